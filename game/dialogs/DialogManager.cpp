@@ -610,6 +610,14 @@ const PlixMovieSlot* DialogManager::FindShownSlot(uint64_t request) const
     return nullptr;
 }
 
+const PlixMovieSlot* DialogManager::FindShownDialog(const ZUN::CObjectId& dialog) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    for (const ShownDialog& s : m_aShown)
+        if (s.dialog == dialog) return &s.slot;
+    return nullptr;
+}
+
 std::vector<ZUN::CObjectId> DialogManager::GetPostedDialogs() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);

@@ -137,6 +137,8 @@ public:
     std::vector<ZUN::CObjectId> GetPostedDialogs() const;
     // The slot of a shown request, or null.
     const PlixMovieSlot* FindShownSlot(uint64_t request) const;
+    // The slot of the first shown request of that dialog, or null.
+    const PlixMovieSlot* FindShownDialog(const ZUN::CObjectId& dialog) const;
     // Why the last request that could not be shown was not.
     std::string GetLastShowError() const;
     // What the last "DeviceSelector" and "VirtualKeyboard" requests asked.

@@ -88,6 +88,15 @@ void MatchOptions::FillStagesOfRally(DataView::OptionsList& list, uint32_t rally
         if (const DB::Track* track = DB::FindTrack(id)) Add(list, id.Hash32(), track->m_Texts);
 }
 
+void MatchOptions::FillSuperSpecialStages(DataView::OptionsList& list)
+{
+    list.Option.Clear();
+    ZUN::CGrowableArray<ZUN::CObjectId> stages;
+    DB::CollectSuperSpecialStageTracks(stages);
+    for (size_t i = 0; i < stages.Count(); ++i)
+        if (const DB::Track* track = DB::FindTrack(stages[i])) Add(list, stages[i].Hash32(), track->m_Texts);
+}
+
 void MatchOptions::InsertNotImportant(DataView::OptionsList& list)
 {
     DataView::Option any;
@@ -114,6 +123,11 @@ void MatchOptions::ReadFromSession(DataView::OLMatchOptions& options, const ONLI
     case ONLINE::MatchData::kTypeChampionship:
         options.NumOfStages = match.GetInt("numstages");
         options.NumOfRallies = match.GetInt("numrallies");
+        break;
+    case ONLINE::MatchData::kTypeSuperSpecialStage:
+        // Read as it is written back: confirming must not replace the count with a stale one.
+        options.NumOfStages = match.GetInt("numstages");
+        options.NumOfRallies = 0;
         break;
     default:
         break;

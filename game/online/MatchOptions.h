@@ -36,11 +36,14 @@ public:
     // The stages of the rally of that fold in running order (nothing for the search's
     // "any" value or a rally the database lacks): the stage's fold and name.
     static void FillStagesOfRally(DataView::OptionsList& list, uint32_t rallyFold);
+    // The super special stages of the available rallies (the super stage page's group), in
+    // its order: the stage's fold and name.
+    static void FillSuperSpecialStages(DataView::OptionsList& list);
     // The search's "any" entry first: 0xFFFFFFFF, "OL_SEARCH_NOT_IMPORTANT".
     static void InsertNotImportant(DataView::OptionsList& list);
 
-    // The session's match: its mode and category and, by mode, its stage count (102, 103)
-    // and rally count (103); 101 counts none; another mode keeps the counts. Nothing
+    // The session's match: its mode and category and, by mode, its stage count (102, 103,
+    // 104) and rally count (103); 101 counts none; another mode keeps the counts. Nothing
     // without a session.
     static void ReadFromSession(DataView::OLMatchOptions& options, const ONLINE::OnlineSessionBase* session);
 };

@@ -2,6 +2,8 @@
 
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
+#include "game/online/CXR_ZVOLWaitDialog.h"
+#include "libs/widget/DialogSlot.h"
 
 CXR_OLBaseViewHelper::~CXR_OLBaseViewHelper()
 {
@@ -19,15 +21,46 @@ void CXR_OLBaseViewHelper::ShowPleaseWait(bool backAllowed, const char* infoText
 {
     m_bBackEnabled = backAllowed;
     m_sInfoText = infoText ? infoText : "";
-    // Open already: its texts change, no second dialog.
-    if (IsPleaseWaitOpen()) return;
     IMessageDispatcher* dispatcher = Dispatcher();
+    // Open already: the one dialog shows the new parameters, no second dialog.
+    if (IsPleaseWaitOpen()) {
+        auto* manager = dynamic_cast<DialogManager*>(dispatcher);
+        const PlixMovieSlot* slot = manager ? manager->FindShownSlot(m_uiPleaseWait) : nullptr;
+        auto* view = slot ? dynamic_cast<CXR_ZVOLWaitDialog*>(DialogSlot::GetDialogView(*slot)) : nullptr;
+        if (!view) return;
+        Widgets::DialogTextParams params;
+        if (backAllowed) params.push_back({u"IsBackEnabled", u"true"});
+        if (infoText) params.push_back({u"InfoText", ZUN::Utf8ToUtf16(infoText)});
+        view->ShowAgain(params);
+        return;
+    }
     if (!dispatcher) return;
     DialogManager::DialogParams params;
     if (backAllowed) params.Set("IsBackEnabled", ZUN::GVariant::FromBool(true));
     if (infoText) params.Set("InfoText", ZUN::GVariant::FromText(infoText));
-    m_uiPleaseWait = dispatcher->PostMessage(ZUN::CObjectId(kPleaseWaitDialog), nullptr, nullptr, &params, 0);
+    m_uiPleaseWait =
+        dispatcher->PostMessage(ZUN::CObjectId(kPleaseWaitDialog), &m_oWaitResponse, nullptr, &params, 0);
+    if (m_uiPleaseWait != IMessageDispatcher::kNoRequest) ++m_iPleaseWaitPosts;
     CloseLeaderboardDropDown();
+}
+
+void CXR_OLBaseViewHelper::AbortWait()
+{
+    m_oWaitResponse.SetResponse(ZUN::CObjectId(kAbortedResponse), ZUN::GVariant::FromInt(0));
+}
+
+void CXR_OLBaseViewHelper::ResetWaitResponse()
+{
+    m_oWaitResponse.SetResponse(ZUN::CObjectId(""), ZUN::GVariant::FromInt(0));
+}
+
+void CXR_OLBaseViewHelper::Update(float)
+{
+    if (m_oWaitResponse.GetResponseId() != ZUN::CObjectId(kAbortedResponse)) return;
+    ++m_iAborts;
+    // Reset first: an observer that opens a new wait dialog from its notice keeps it.
+    ResetWaitResponse();
+    Notify(kEventWaitAborted, 0);
 }
 
 void CXR_OLBaseViewHelper::ClosePleaseWait()
@@ -85,6 +118,24 @@ void CXR_OLBaseViewHelper::ClosePlayerMenu()
         if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiMenu, nullptr, true);
     m_uiMenu = IMessageDispatcher::kNoRequest;
     m_oMenuResponse.Reset();
+}
+
+void CXR_OLBaseViewHelper::ShowVotingCountdown()
+{
+    if (m_oVotingCountdown.IsOpen()) return;
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!dispatcher) return;
+    // Posted with the count-down's own holder: without one it could never be known open,
+    // and each announcement would stack another count-down.
+    m_oVotingCountdown.SetRequestId(dispatcher->PostMessage(ZUN::CObjectId(kVotingCountdownDialog),
+                                                            &m_oVotingCountdown.GetResponseHolder(), nullptr, nullptr, 0));
+    ClosePlayerMenu();
+    FinishPendingResponse(false);
+}
+
+void CXR_OLBaseViewHelper::CloseVotingCountdown()
+{
+    if (m_oVotingCountdown.IsOpen()) m_oVotingCountdown.Close(true);
 }
 
 void CXR_OLBaseViewHelper::FinishPendingResponse(bool answer)

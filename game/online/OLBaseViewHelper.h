@@ -1,35 +1,66 @@
 // The online pages' shared dialogs: the please-wait dialog shown while the online service
 // works (one at a time, its texts changed in place when asked again), the leaderboard row's
-// drop-down, and the empty answer that releases whoever waits on the helper's response.
+// drop-down, and the empty answer that releases whoever waits on the helper's response. The
+// online pages observe it: when the player gives the running operation up with the wait
+// dialog's back button, they hear (0, 0) on the next frame.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/dialogs/AsyncMessageResponse.h"
+#include "game/online/PageDialogHelper.h"
+#include "libs/genericlib/IObject.h"
 
-class CXR_OLBaseViewHelper {
+class CXR_OLBaseViewHelper : public IObject {
 public:
+    // The wait dialog's answer when the player left it with its back button.
+    static constexpr const char* kAbortedResponse = "ABORTED";
+    // What the observers hear then (event, argument).
+    static constexpr int32_t kEventWaitAborted = 0;
     static constexpr const char* kPleaseWaitDialog = "ONLINE_PLEASE_WAIT";
     static constexpr const char* kDropDownDialog = "LEADERBOARD_DROP_DOWN";
     static constexpr const char* kPlayerMenuDialog = "ONLINE_PLAYER_MENU";
+    static constexpr const char* kVotingCountdownDialog = "ONLINE_VOTING_COUNTDOWN";
 
     // `dispatcher`: where the dialogs go (none: the program's dispatcher at each call).
-    explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr) : m_pDispatcher(dispatcher) {}
+    explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr)
+        : m_pDispatcher(dispatcher), m_oVotingCountdown(dispatcher)
+    {
+    }
     // A dialog still open is closed.
-    ~CXR_OLBaseViewHelper();
+    ~CXR_OLBaseViewHelper() override;
     CXR_OLBaseViewHelper(const CXR_OLBaseViewHelper&) = delete;
     CXR_OLBaseViewHelper& operator=(const CXR_OLBaseViewHelper&) = delete;
 
-    void SetDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
+    void SetDispatcher(IMessageDispatcher* dispatcher)
+    {
+        m_pDispatcher = dispatcher;
+        m_oVotingCountdown.SetDispatcher(dispatcher);
+    }
 
     // Posts "ONLINE_PLEASE_WAIT" with "IsBackEnabled" (only when back is allowed) and
-    // "InfoText" (only when given). While it is open nothing is posted: the two values are
-    // applied to the open dialog instead. An open drop-down is closed after posting.
+    // "InfoText" (only when given), its answer going to the wait answer holder. While it is
+    // open nothing is posted: the dialog on screen is shown again with the parameters given
+    // (only those). An open drop-down is closed after posting.
     void ShowPleaseWait(bool backAllowed, const char* infoText);
     void ClosePleaseWait();
     bool IsPleaseWaitOpen() const { return m_uiPleaseWait != IMessageDispatcher::kNoRequest; }
     uint64_t GetPleaseWaitRequest() const { return m_uiPleaseWait; }
+    // The wait dialog's answer holder: "ABORTED" once the player left the dialog.
+    AsyncMessageResponse& GetWaitResponse() { return m_oWaitResponse; }
+    // The wait dialog's back action: the holder reads "ABORTED" with the number 0.
+    void AbortWait();
+    // The holder reads the empty id with the number 0 (a new wait dialog does it).
+    void ResetWaitResponse();
+    // The wait dialog closed itself: it no longer counts as shown.
+    void ForgetPleaseWait() { m_uiPleaseWait = IMessageDispatcher::kNoRequest; }
+    // Once a frame: an aborted wait is told to every observer ((0, 0)) once, and the
+    // holder reset.
+    void Update(float dt);
+    // For the run's report: wait dialogs posted and waits the player gave up.
+    int32_t GetPleaseWaitPostCount() const { return m_iPleaseWaitPosts; }
+    int32_t GetAbortCount() const { return m_iAborts; }
     // What the please-wait dialog shows now (empty: no info text).
     bool IsBackEnabled() const { return m_bBackEnabled; }
     const std::string& GetInfoText() const { return m_sInfoText; }
@@ -52,6 +83,14 @@ public:
     // The entries the last menu offered, in order.
     const std::vector<std::string>& GetPlayerMenuEntries() const { return m_aMenuEntries; }
 
+    // A vote was announced: "ONLINE_VOTING_COUNTDOWN" goes up once (not again while it is
+    // open), and the player menu and the wait dialog close.
+    void ShowVotingCountdown();
+    // Before the flow goes to the voting page: the count-down, when open, plays its exit.
+    void CloseVotingCountdown();
+    bool IsVotingCountdownOpen() const { return m_oVotingCountdown.IsOpen(); }
+    PageDialogHelper& GetVotingCountdown() { return m_oVotingCountdown; }
+
     // The wait the helper stands for is over: the please-wait dialog closes; with `answer`
     // its waiters also get the empty answer.
     void FinishPendingResponse(bool answer);
@@ -73,6 +112,9 @@ private:
 
     IMessageDispatcher* m_pDispatcher;
     AsyncMessageResponse m_oResponse;
+    AsyncMessageResponse m_oWaitResponse;
+    int32_t m_iPleaseWaitPosts = 0;
+    int32_t m_iAborts = 0;
     uint64_t m_uiPleaseWait = IMessageDispatcher::kNoRequest;
     bool m_bBackEnabled = false;
     std::string m_sInfoText;
@@ -81,4 +123,5 @@ private:
     uint64_t m_uiMenuPlayer = 0;
     AsyncMessageResponse m_oMenuResponse;
     std::vector<std::string> m_aMenuEntries;
+    PageDialogHelper m_oVotingCountdown;
 };

@@ -82,6 +82,9 @@ void OL_BaseView::OnShow()
     StopListening();
     ONLINE::CXR_OnlineManager* manager = Manager();
     if (manager && manager->AddObserver(this)) m_pHeardManager = manager;
+    // The helper tells the pages when the player gave the running operation up.
+    if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr; helper && helper->AddObserver(this))
+        m_pHeardHelper = helper;
     FindNavBar();
 }
 
@@ -137,5 +140,7 @@ void OL_BaseView::StopListening()
 {
     // Only the manager still living is told.
     if (m_pHeardManager && m_pHeardManager == Manager()) m_pHeardManager->RemoveObserver(this);
+    if (m_pHeardHelper && m_pHeardHelper == ViewHelper()) m_pHeardHelper->RemoveObserver(this);
     m_pHeardManager = nullptr;
+    m_pHeardHelper = nullptr;
 }

@@ -33,11 +33,12 @@ public:
     ~OL_BaseView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Listens to the online manager and finds the navigation bar.
+    // Listens to the online manager and its view helper, and finds the navigation bar.
     void OnShow() override;
     // The wait dialog closes (unless the next page opens it again) and the manager is left.
     void OnDetach() override;
     bool IsListeningToManager() const { return m_pHeardManager != nullptr; }
+    bool IsListeningToViewHelper() const { return m_pHeardHelper != nullptr; }
     // The view's own handling first; then navigation coming up ("FRM_NAV_EN") while an
     // online operation runs shows the wait dialog (when the page waits on entry) and the
     // page is not told; every other label reaches OnOnlineFrameLabel.
@@ -87,6 +88,7 @@ private:
     CXR_OLBaseViewHelper* ViewHelper() const;
 
     IObject* m_pHeardManager = nullptr;
+    CXR_OLBaseViewHelper* m_pHeardHelper = nullptr;
     IMessageDispatcher* m_pDispatcher = nullptr;
     uint64_t m_uiPageDialog = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_oPageResponse;

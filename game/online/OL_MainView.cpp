@@ -124,7 +124,16 @@ void OL_MainView::CancelOperations()
 void OL_MainView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
-    if (!manager || source != manager) return;
+    if (!manager) return;
+    // The player left the wait dialog: the match making running is called off.
+    if (source && source == manager->GetViewHelper()) {
+        if (event == CXR_OLBaseViewHelper::kEventWaitAborted && (argument == 0 || argument == 1)) {
+            CancelOperations();
+            m_bSearching = false;
+        }
+        return;
+    }
+    if (source != manager) return;
     // The manager's first or last error, else the session's (37, no error, when none).
     if (event != kEventNeverAnError && manager->GetError().IsSet()) {
         CancelOperations();

@@ -34,7 +34,9 @@ void OL_SearchMatchController::FillOptionLists()
     MatchOptions::FillStagePolicy(m_SelecpolicyOptions);
     MatchOptions::FillDamage(m_DamageOpt);
     MatchOptions::FillRallies(m_RallyOptions);
-    for (DataView::OptionsList* list : {&m_CategoryList, &m_SelecpolicyOptions, &m_DamageOpt, &m_RallyOptions})
+    MatchOptions::FillSuperSpecialStages(m_SSStageOptions);
+    for (DataView::OptionsList* list :
+         {&m_CategoryList, &m_SelecpolicyOptions, &m_DamageOpt, &m_RallyOptions, &m_SSStageOptions})
         MatchOptions::InsertNotImportant(*list);
     MatchOptions::FillStagesOfRally(m_StageOptions, MatchOptions::kNotImportant);
     MatchOptions::FillNumbers2To16(m_MaxPlayersOpt);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
@@ -93,12 +94,46 @@ void OL_SearchResultController::FillFromSearch(ONLINE::SearchManagerBase& search
     m_iShownCount = search.HasResults() ? int32_t(count) : -1;
 }
 
+ONLINE::OnlineManagerBase* OL_SearchResultController::Manager() const
+{
+    return m_pManager ? m_pManager : ONLINE::CXR_OnlineManager::GetInstance();
+}
+
+ONLINE::SearchManagerBase* OL_SearchResultController::Search() const
+{
+    if (m_pSearch) return m_pSearch;
+    const ONLINE::OnlineManagerBase* manager = Manager();
+    return manager ? manager->GetSearchManager() : nullptr;
+}
+
+bool OL_SearchResultController::PressRow(int32_t row)
+{
+    if (row < 0 || size_t(row) >= m_SearchResults.Results.Match.Count()) return false;
+    if (m_SearchResults.Results.Match[size_t(row)].PrivateMatch && !m_bPasswordPending) {
+        m_bPasswordPending = true;
+        m_iPendingRow = row;
+        FireLabel("JOIN_PWD");
+        return true;
+    }
+    // A second press while the password is asked joins without it: the host's key check
+    // refuses a wrong one.
+    m_bPasswordPending = false;
+    return JoinRow(row);
+}
+
+bool OL_SearchResultController::JoinRow(int32_t row)
+{
+    if (row < 0 || size_t(row) >= m_SearchResults.Results.Match.Count()) return false;
+    if (ONLINE::SearchManagerBase* search = Search()) search->JoinResult(row);
+    if (ONLINE::OnlineManagerBase* manager = Manager()) manager->SetLobbyRoute(kLobbyRouteJoined);
+    ++m_iJoins;
+    FireLabel("GOTO_LOBBY");
+    return true;
+}
+
 void OL_SearchResultController::Update(float dt)
 {
-    ONLINE::SearchManagerBase* search = m_pSearch;
-    if (!search)
-        if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
-            search = manager->GetSearchManager();
+    ONLINE::SearchManagerBase* search = Search();
     if (!search) return;
     const int32_t count = search->HasResults() ? int32_t(search->GetResultCount()) : -1;
     if (count == m_iShownCount && m_SearchResults.Retrieving == !search->HasResults()) return;
@@ -115,9 +150,42 @@ void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVarian
         FireLabel("BACK");
         return;
     }
-    if (text.substr(0, comma) != "MATCH_INFO") return;
-    const int32_t row = comma != std::string_view::npos ? std::atoi(std::string(text.substr(comma + 1)).c_str())
-                                                        : value.GetInt();
+    const std::string_view event = text.substr(0, comma);
+    const std::string_view argument = comma != std::string_view::npos ? text.substr(comma + 1) : std::string_view();
+    const int32_t row = comma != std::string_view::npos ? std::atoi(std::string(argument).c_str()) : value.GetInt();
+    if (event == "JOIN_MATCH") {
+        PressRow(row);
+        return;
+    }
+    if (event == "JOIN") {
+        JoinRow(row);
+        return;
+    }
+    if (event == "OL_PASS_GOT_TEXT") {
+        if (argument.empty()) {
+            WipePasswordResponse();
+            FireLabel("EMPTY_PWD");
+            return;
+        }
+        std::u16string typed;
+        for (char c : argument) typed += char16_t(static_cast<unsigned char>(c));
+        if (!SetPasswordResponse(typed) || !m_bPasswordPending) return;
+        // The key goes to the match maker, and the held text is wiped once given.
+        if (ONLINE::OnlineManagerBase* manager = Manager())
+            if (NET::INetMatchMaker* maker = manager->GetMatchMaker()) maker->SetMatchKeyText(typed);
+        WipePasswordResponse();
+        typed.assign(typed.size(), u'\0');
+        m_bPasswordPending = false;
+        JoinRow(m_iPendingRow);
+        return;
+    }
+    if (event == "OL_PASS_CANCEL") {
+        WipePasswordResponse();
+        m_bPasswordPending = false;
+        m_iPendingRow = -1;
+        return;
+    }
+    if (event != "MATCH_INFO") return;
     if (!SetInfoIndex(row)) return;
     s_iChosenRow = row;
     FireLabel("GOTO_MATCH_INFO");

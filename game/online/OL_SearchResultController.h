@@ -1,7 +1,9 @@
 // The search results page's controller: the matches found, the scrolling help text, the
 // state of the list (being updated, aborted) and the row whose details are asked for. A
 // private match's password, typed by the player, is held in place for the search view to
-// read until the join used it; it is then wiped.
+// read until the join used it; it is then wiped. A row pressed joins its match: a private
+// one asks its password first ("JOIN_PWD"), the password typed becomes the match maker's
+// key, and the lobby's loading page follows ("GOTO_LOBBY").
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "libs/text/TextEntry.h"
 
 namespace ONLINE {
+class OnlineManagerBase;
 class SearchManagerBase;
 }
 
@@ -59,6 +62,19 @@ public:
     // fires nothing.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void SetSearchManager(ONLINE::SearchManagerBase* search) { m_pSearch = search; }
+    // The online manager joined through (none: the process's).
+    void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pManager = manager; }
+    // The online manager's lobby-entry code of a match joined from the search results.
+    static constexpr int32_t kLobbyRouteJoined = 1;
+    // A row of the list pressed ("JOIN_MATCH,ROW"): a private match asks its password
+    // ("JOIN_PWD") unless it is asked already, when the row is joined at once; any other
+    // match is joined. A row outside the results does nothing (false).
+    bool PressRow(int32_t row);
+    // Joins the row's match ("JOIN"): the search manager joins it, the lobby-entry code is
+    // set and "GOTO_LOBBY" fired. False for a row outside the results.
+    bool JoinRow(int32_t row);
+    bool IsPasswordPending() const { return m_bPasswordPending; }
+    int32_t GetJoinCount() const { return m_iJoins; }
     // The row whose details were last asked for on any results page (-1: none).
     static int32_t GetChosenRow() { return s_iChosenRow; }
     static void SetChosenRow(int32_t row) { s_iChosenRow = row; }
@@ -76,6 +92,12 @@ private:
     int32_t m_iInfoIdx = -1;
     OnlinePages::PublishedController m_published;
     ONLINE::SearchManagerBase* m_pSearch = nullptr;
+    ONLINE::OnlineManagerBase* m_pManager = nullptr;
+    ONLINE::SearchManagerBase* Search() const;
+    ONLINE::OnlineManagerBase* Manager() const;
+    bool m_bPasswordPending = false;
+    int32_t m_iPendingRow = -1;
+    int32_t m_iJoins = 0;
     // What the list last showed of the search: its result count (-1: nothing yet).
     int32_t m_iShownCount = -1;
     static int32_t s_iChosenRow;

@@ -136,6 +136,7 @@
 #include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_LeaderboardBaseController.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
+#include "game/online/CXR_ZVOLWaitDialog.h"
 #include "game/online/OL_ChatDialog.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_LobbyLoadController.h"
@@ -367,6 +368,8 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
+    // The online pages' wait dialog.
+    MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);

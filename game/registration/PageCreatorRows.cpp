@@ -28,6 +28,7 @@
 #include "libs/widget/DynamicMenuBarView.h"
 #include "libs/widget/DynamicModelView.h"
 #include "libs/widget/DynamicTableView.h"
+#include "game/online/EventWidget.h"
 #include "game/online/OL_StartingGridView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
@@ -71,6 +72,11 @@ constexpr const char* kNone = CPropertiesRegister::kNullValue;
 void RegisterBitmapProperties(CPropertiesRegister& properties)
 {
     properties.RegisterProperty("Image", &Widgets::Bitmap::SetTextureByName, kNone);
+}
+
+void RegisterEventWidgetProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("LabelNames", &EventWidget::SetLabelNames, kNone);
 }
 
 void RegisterSlideShowProperties(CPropertiesRegister& properties)
@@ -250,6 +256,8 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterWidgetCreator(&CreateWidgetObject<Image>, Image::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Bitmap>, Bitmap::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<SlideShow>, SlideShow::kType.GetId());
+    // The online pages' timeline-label widget.
+    factory.RegisterWidgetCreator(&CreateWidgetObject<EventWidget>, EventWidget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateClippedImage, ClippedImage::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<ProgressBar>, ProgressBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Time>, Time::kType.GetId());
@@ -396,6 +404,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},
+        {"EventWidget", nullptr, "Widget"},
+        {"EventWidget", &RegisterEventWidgetProperties, nullptr},
     };
     return s_steps;
 }

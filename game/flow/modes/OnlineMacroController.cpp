@@ -16,6 +16,7 @@
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/playermade/DisplayTexts.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -454,13 +455,17 @@ void OnlineMacroController::OnVotingEvent(int32_t argument)
         !(DB::GetOnlineConfig().m_iOnlineMode == kSeriesOnlineMode && m_pConfig->GetChampionship().GetCurrentRaceIndex() > 0))
         return;
     if (!m_bMenusReady) return;
+    CXR_OLBaseViewHelper* helper = m_pManager ? m_pManager->GetViewHelper() : nullptr;
     if (argument == 0) {
         if (!m_dialogs.votingCountdownOpen) {
             m_dialogs.votingCountdownOpen = true;
             ++m_dialogs.votingCountdownOpened;
         }
+        // The count-down over whatever page is on screen.
+        if (helper) helper->ShowVotingCountdown();
     } else if (argument == 1) {
         m_dialogs.votingCountdownOpen = false;
+        if (helper) helper->CloseVotingCountdown();
         FireLabel("GotoVotingLabel");
     }
 }

@@ -815,7 +815,12 @@ void CXR_App::UpdateManagers(float total, float step)
         }
     // The online manager's frame step: the service's login, search and errors become its
     // states and events here.
-    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance()) online->Update(step);
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance()) {
+        online->Update(step);
+        // The online pages' shared dialogs: a wait the player gave up is told to the pages
+        // whatever page is on screen.
+        if (CXR_OLBaseViewHelper* helper = online->GetViewHelper()) helper->Update(step);
+    }
     // The debug cheats follow this frame's input.
     if (ZUN::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr)
         CheatManager::GetInstance().Update(*input);

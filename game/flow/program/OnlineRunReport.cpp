@@ -6,6 +6,7 @@
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
@@ -112,7 +113,27 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
     if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) {
         Print(*manager, out);
         PrintUpload(*manager, out);
+        PrintWaitDialog(*manager, out);
+        PrintMatchOptions(*manager, out);
     }
+}
+
+void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
+{
+    const ONLINE::OnlineSessionBase* session = manager.GetSession();
+    if (!session) return;
+    const ONLINE::MatchData& match = session->GetMatchData();
+    std::fprintf(out, "Qel2 online match options: category %d, stages %d, rallies %d\n", int(match.GetInt("category")),
+                 int(match.GetInt("numstages")), int(match.GetInt("numrallies")));
+}
+
+void OnlineRunReport::PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    const CXR_OLBaseViewHelper* helper = manager.GetViewHelper();
+    if (!helper || helper->GetPleaseWaitPostCount() == 0) return;
+    std::fprintf(out, "Qel2 online wait dialog: posted %d time(s), aborted %d time(s), %s\n",
+                 int(helper->GetPleaseWaitPostCount()), int(helper->GetAbortCount()),
+                 helper->IsPleaseWaitOpen() ? "open" : "closed");
 }
 
 namespace {

@@ -22,6 +22,11 @@ public:
     // result C, page: progress row R, cancel shown|no cancel" once the record upload page has
     // opened (the page part while it is open, "page closed" otherwise).
     static void PrintUpload(const ONLINE::CXR_OnlineManager& manager, std::FILE* out);
+    // "Qel2 online wait dialog: posted N time(s), aborted A time(s), open|closed" once the
+    // online pages' wait dialog was posted.
+    static void PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out);
+    // "Qel2 online match options: category C, stages S, rallies R" while a match is on.
+    static void PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
     // The process's online manager, if any.
     static void PrintRunning(std::FILE* out);
 };

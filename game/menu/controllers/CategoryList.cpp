@@ -84,6 +84,11 @@ void CategoryList::FillCategoryById(DataView::Category& card, const ZUN::CObject
     if (const DB::Category* category = DB::FindCategory(id)) FillCategory(card, category, group, checkOwned, buyables);
 }
 
+bool CategoryList::FillAllCategories(DataView::CategoryList& list)
+{
+    return Build(list, false, false, nullptr, nullptr);
+}
+
 bool CategoryList::Build(DataView::CategoryList& list, bool useCareerGroup, bool checkOwned,
                          const ICareerUnlockableItemsModule* /*unlockables*/, const ICareerBuyableItemsModule* buyables)
 {

@@ -34,6 +34,9 @@ public:
     // `checkOwned`). False, with the list empty, when memory runs out.
     static bool Build(DataView::CategoryList& list, bool useCareerGroup, bool checkOwned,
                       const ICareerUnlockableItemsModule* unlockables, const ICareerBuyableItemsModule* buyables);
+    // Every category of the single-player group as a card, the list emptied first (the
+    // online pages' category choices). False, with the list empty, when memory runs out.
+    static bool FillAllCategories(DataView::CategoryList& list);
     // The menu bar's buttons, one per card: its small logo, a copy of its name, and, with
     // `checkForNew`, the "new" mark when one of its career cars is new. Nothing without the bar.
     static void FillSelectionModel(Widgets::DataView::DynamicMenuBarNewDataView* bar, const DataView::CategoryList& list,

@@ -27,6 +27,7 @@
 //                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
 //   wait Start               waits until the menu flow's state (or the flow) of that name runs
 //                            with its pages shown and taking input
+//   wait dialog:QuitDialog   waits until that dialog is on screen, taking input
 //   30 end                   ends the run (the program's main loop)
 //
 // The number is the frame the step runs at (from 0), counted from the start of the run or,

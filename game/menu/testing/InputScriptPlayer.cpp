@@ -6,12 +6,14 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/State.h"
 #include "fsm/ViewLayer.h"
+#include "game/dialogs/DialogManager.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/DialogSlot.h"
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
 
@@ -79,8 +81,20 @@ const InputScriptStep* InputScriptPlayer::GetUnmetWait() const
     return nullptr;
 }
 
+bool InputScriptPlayer::IsDialogReached(std::string_view dialog)
+{
+    // Shown, not answered yet, and past its entry ("FRM_NAV_EN" starts its clock): a press
+    // told before would reach the page beneath it.
+    DialogManager* dialogs = DialogManager::GetInstance();
+    const PlixMovieSlot* slot = dialogs ? dialogs->FindShownDialog(ZUN::CObjectId(dialog)) : nullptr;
+    const Widgets::DialogViewBase* view = slot ? DialogSlot::GetDialogView(*slot) : nullptr;
+    return view && !view->HasResponded() && view->GetElapsedMilliseconds() > 0;
+}
+
 bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
+    if (std::string_view(name).starts_with(kDialogWaitPrefix))
+        return IsDialogReached(std::string_view(name).substr(std::string_view(kDialogWaitPrefix).size()));
     const State* state = flow ? flow->GetCurrentState() : nullptr;
     if (!state || state->GetPhase() != State::kPhaseRunning) return false;
     // A state that takes no input (a save or a load running) would lose a press told now.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/menu/testing/InputScript.h"
@@ -45,6 +46,9 @@ public:
     // Whether the flow stands in the state (or is the flow) of that name, settled, with every
     // open page entered and the page that takes the pads' buttons taking them.
     static bool IsReached(const std::string& name, const MenuFSM* flow);
+    // A wait naming "dialog:NAME" is met once that dialog is on screen taking input.
+    static constexpr const char* kDialogWaitPrefix = "dialog:";
+    static bool IsDialogReached(std::string_view dialog);
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);

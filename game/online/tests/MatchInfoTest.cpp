@@ -201,4 +201,27 @@ TEST_F(MatchInfoPage, NumberListsAndAStagesList)
     EXPECT_EQ(stages.Option.Count(), 0u);
 }
 
+TEST_F(MatchInfoPage, TheSuperSpecialStageListHoldsTheSuperStagesAndTheSearchOneOpensWithAny)
+{
+    DataView::OptionsList superStages;
+    MatchOptions::FillSuperSpecialStages(superStages);
+    MatchOptions::FillSuperSpecialStages(superStages);
+    ASSERT_EQ(superStages.Option.Count(), 2u) << "made afresh: the sample's two super special stages";
+    const char* const names[] = {"TRACK_TEST_SSS", "TRACK_COAST_SSS"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(superStages.Option[i].Value.GetUInt(), Fold(names[i]));
+        EXPECT_EQ(superStages.Option[i].Name.GetId(), ZUN::CObjectId((std::string("DB_") + names[i]).c_str()))
+            << "labelled with its name";
+    }
+
+    NoLabels labels;
+    OL_SearchMatchController search(nullptr, nullptr, &labels, nullptr);
+    search.FillOptionLists();
+    const DataView::OptionsList& searched = search.GetSSStageOptions();
+    ASSERT_EQ(searched.Option.Count(), 3u);
+    EXPECT_EQ(searched.Option[0].Value.GetUInt(), 0xFFFFFFFFu);
+    EXPECT_EQ(searched.Option[1].Value.GetUInt(), Fold("TRACK_TEST_SSS"));
+}
+
 } // namespace match_info_test

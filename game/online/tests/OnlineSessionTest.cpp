@@ -19,6 +19,8 @@
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/online/MatchOptions.h"
+#include "game/online/OL_MatchOptionsController.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/online/OLMatchSource.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/online/OLMessageOverprint.h"
@@ -902,6 +904,12 @@ protected:
         onlinetest::ShippedDatabase::TearDown();
     }
     static uint32_t Fold(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+    // The match the options pages start from: 5 stages, 2 rallies, category 4.
+    static bool HoldMatchOptions(CXR_OnlineSession& session)
+    {
+        ONLINE::MatchData& match = session.GetMatchData();
+        return match.SetUInt("numstages", 5) && match.SetUInt("numrallies", 2) && match.SetUInt("category", 4);
+    }
 
 private:
     uint32_t m_savedOptions = 0;
@@ -912,15 +920,13 @@ TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
 {
     const struct Case {
         int32_t mode;
-        int32_t stages, rallies; // 99: kept as they were
-    } cases[] = {{101, 0, 0}, {102, 5, 0}, {103, 5, 2}, {104, 99, 99}};
+        int32_t stages, rallies; // read over 99
+    } cases[] = {{101, 0, 0}, {102, 5, 0}, {103, 5, 2}, {104, 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Machine host(kHost, {{kHost, false}}, c.mode);
         CXR_OnlineSession& session = host.ReachLobby();
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
+        ASSERT_TRUE(HoldMatchOptions(session));
         DataView::OLMatchOptions options;
         options.NumOfStages = options.NumOfRallies = 99;
         MatchOptions::ReadFromSession(options, &session);
@@ -933,6 +939,51 @@ TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
     untouched.GameMode = 7;
     MatchOptions::ReadFromSession(untouched, nullptr);
     EXPECT_EQ(untouched.GameMode, 7) << "no session: nothing changes";
+}
+
+TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
+{
+    const struct Case {
+        int32_t mode;
+        uint32_t stages, rallies; // written back (5 and 2 held before)
+    } cases[] = {{101, 5, 2}, {102, 7, 2}, {103, 7, 4}, {104, 7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Machine host(kHost, {{kHost, false}}, c.mode);
+        CXR_OnlineSession& session = host.ReachLobby();
+        ASSERT_TRUE(HoldMatchOptions(session));
+        RecordingFlow labels;
+        OL_MatchOptionsController page(nullptr, nullptr, &labels, nullptr);
+        page.SetOnlineManager(&host.manager);
+        page.OnActivate();
+        page.HandleEvent("CHANGE_CATEGORY", ZUN::GVariant::FromInt(9));
+        page.HandleEvent("CHANGE_NUM_STAGES", ZUN::GVariant::FromInt(7));
+        page.HandleEvent("CHANGE_NUM_RALLIES", ZUN::GVariant::FromInt(4));
+        EXPECT_EQ(session.GetMatchData().GetInt("category"), 4) << "nothing reaches the match before the confirm";
+        EXPECT_TRUE(labels.labels.empty());
+        page.HandleEvent("CONFIRM", ZUN::GVariant());
+        EXPECT_EQ(session.GetMatchData().GetInt("category"), 9);
+        EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("numstages")), c.stages);
+        EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("numrallies")), c.rallies);
+        EXPECT_EQ(labels.labels, (std::vector<std::string>{"GOTO_LOBBY"}));
+    }
+    // A super special stage confirmed untouched keeps its count: it was read before.
+    Machine host(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+    OL_MatchOptionsController page(nullptr, nullptr, nullptr, nullptr);
+    page.SetOnlineManager(&host.manager);
+    page.OnActivate();
+    page.HandleEvent("CONFIRM", ZUN::GVariant());
+    EXPECT_EQ(session.GetMatchData().GetInt("numstages"), 3);
+
+    RecordingFlow labels;
+    CXR_OnlineManager none(nullptr);
+    OL_MatchOptionsController alone(nullptr, nullptr, &labels, nullptr);
+    alone.SetOnlineManager(&none);
+    EXPECT_FALSE(alone.WriteToSession());
+    alone.HandleEvent("CONFIRM", ZUN::GVariant());
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"GOTO_LOBBY"})) << "no session: back to the lobby all the same";
 }
 
 TEST_F(HostStageChoice, TheResultPagesReadTheSessionsModeSeriesAndChoices)

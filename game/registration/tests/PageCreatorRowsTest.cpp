@@ -60,7 +60,8 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 12u) << "the widget, the ten basic widgets and the slide show";
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 13u)
+        << "the widget, the ten basic widgets, the slide show and the online pages' event widget";
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));

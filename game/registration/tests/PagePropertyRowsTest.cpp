@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/online/EventWidget.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
@@ -76,7 +77,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 34u);
+    EXPECT_EQ(reg.GetClassCount(), 35u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -327,5 +328,22 @@ TEST(PagePropertyRows, ADynamicTableViewIsMadeByNameAndTakesItsTableSettings)
     for (const char* bad : {"TXT_name", "x,TXT_name", "2", "-1,TXT_name"})
         rows.reg.SetProperty(cls, &view, NameId("TableText"), bad);
     EXPECT_EQ(view.GetTableTexts(), (Cells{{0, "TXT_name"}, {1, "TXT_gap"}}));
+    MemDeleteObject(made);
+}
+
+TEST(PagePropertyRows, AnEventWidgetIsMadeByItsClassNameAndTakesItsLabelNames)
+{
+    Rows rows;
+    const Widgets::Descriptors::WidgetCreator create = rows.factory.FindWidgetCreator(EventWidget::kType.GetId());
+    ASSERT_NE(create, nullptr);
+    Widgets::Widget* made = create("MOV_timer");
+    ASSERT_NE(made, nullptr);
+    auto* widget = dynamic_cast<EventWidget*>(made);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(rows.reg.SetProperty(EventWidget::kType.GetId(), made, NameId("LabelNames"), "FRM_END,FRM_SHOWN"),
+              PropertyOutcome::kApplied);
+    EXPECT_EQ(widget->GetLabelNames(), (std::vector<std::string>{"FRM_END", "FRM_SHOWN"}));
+    EXPECT_EQ(rows.reg.SetProperty(EventWidget::kType.GetId(), made, NameId("Visible"), "false"), PropertyOutcome::kApplied)
+        << "and the widget's own";
     MemDeleteObject(made);
 }

@@ -72,6 +72,17 @@ TEST_F(EventSetupPages, TheCategoriesOfTheModeCarryTheBrandsOfTheirOfficialRoste
     EXPECT_FALSE(views.bar.Buttons.Row(1).NewObjectVisible.Get());
 }
 
+TEST_F(EventSetupPages, AllCategoriesReplaceWhatTheListHeldWithTheSinglePlayerCards)
+{
+    DataView::CategoryList list;
+    list.Category.EmplaceBack()->Key = ZUN::CObjectId("CAT_STALE");
+    ASSERT_TRUE(CategoryList::FillAllCategories(list));
+    ASSERT_EQ(list.Category.Count(), 2u) << "the stale card is gone";
+    EXPECT_TRUE(list.Category[0].Key.EqualsName("QEL"));
+    EXPECT_TRUE(list.Category[1].Key.EqualsName("SQEL"));
+    EXPECT_EQ(list.Category[0].EligibleCarBrandList.Count(), 2u) << "whole cards, with their brands";
+}
+
 TEST_F(EventSetupPages, ThreeBrandsFillThreeRowsAndTheLastShowsASecondLater)
 {
     ThreeBrandsPage page(nullptr, &registry, &flow, &owner);

@@ -1,0 +1,106 @@
+// Joining a found match from the search results: an open match is joined at once, a private
+// one asks its password first (a second press joins without it), the typed password becomes
+// the match maker's key and is wiped once given; an empty one asks again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/tests/RecordingFlow.h"
+#include "game/online/OL_SearchResultController.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/SearchManagerBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+
+namespace online_search_join_test {
+
+struct KeyedMatchMaker : SessionTest::ScriptedMatchMaker {
+    std::vector<std::u16string> keys;
+    void SetMatchKeyText(const std::u16string& text) override { keys.push_back(text); }
+};
+
+struct JoiningSearch : ONLINE::SearchManagerBase {
+    explicit JoiningSearch(NET::INetMatchMaker* maker) : ONLINE::SearchManagerBase(maker) {}
+    std::vector<int32_t> joined;
+    void JoinResult(int32_t index) override { joined.push_back(index); }
+
+protected:
+    void PrepareQuery(const ONLINE::MatchData&) override {}
+    void ReadResult(NET::CGS_NetHost&, ONLINE::MatchData&) override {}
+};
+
+struct Page {
+    KeyedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    JoiningSearch search{&mm};
+    RecordingFlow labels;
+    OL_SearchResultController controller{nullptr, nullptr, &labels, nullptr};
+    explicit Page(std::initializer_list<bool> privateRows)
+    {
+        controller.SetOnlineManager(&manager);
+        controller.SetSearchManager(&search);
+        for (bool privateMatch : privateRows) {
+            DataView::OLSearchResultsRow row;
+            row.PrivateMatch = privateMatch;
+            controller.GetSearchResults().Results.Match.PushBack(row);
+        }
+    }
+    void Send(const char* event, int32_t value = 0) { controller.HandleEvent(event, ZUN::GVariant::FromInt(value)); }
+};
+
+} // namespace online_search_join_test
+
+namespace sj = online_search_join_test;
+
+TEST(OnlineSearchJoin, AnOpenMatchIsJoinedAtOnceAndARowOutsideTheListDoesNothing)
+{
+    sj::Page page({false, false});
+    page.Send("JOIN_MATCH,1");
+    EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1}));
+    EXPECT_EQ(page.manager.GetLobbyRoute(), OL_SearchResultController::kLobbyRouteJoined);
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"GOTO_LOBBY"}));
+    for (const char* outside : {"JOIN_MATCH,2", "JOIN_MATCH,-1", "JOIN,5"}) page.Send(outside);
+    EXPECT_EQ(page.search.joined.size(), 1u);
+    EXPECT_EQ(page.labels.labels.size(), 1u);
+    page.Send("JOIN", 0);
+    EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1, 0})) << "the row as the event's value";
+}
+
+TEST(OnlineSearchJoin, APrivateMatchAsksItsPasswordAndTheTypedKeyJoinsAndIsWiped)
+{
+    sj::Page page({false, true});
+    page.Send("JOIN_MATCH,1");
+    EXPECT_TRUE(page.search.joined.empty());
+    EXPECT_TRUE(page.controller.IsPasswordPending());
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"JOIN_PWD"}));
+
+    page.Send("OL_PASS_GOT_TEXT,");
+    EXPECT_EQ(page.labels.labels.back(), "EMPTY_PWD") << "an empty password is asked again";
+    EXPECT_TRUE(page.search.joined.empty());
+
+    page.Send("OL_PASS_GOT_TEXT,gravel7");
+    EXPECT_EQ(page.mm.keys, (std::vector<std::u16string>{u"gravel7"}));
+    EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1}));
+    EXPECT_EQ(page.labels.labels.back(), "GOTO_LOBBY");
+    EXPECT_TRUE(page.controller.GetPasswordResponse().empty()) << "wiped once given";
+    EXPECT_FALSE(page.controller.GetPasswordResult());
+    EXPECT_FALSE(page.controller.IsPasswordPending());
+}
+
+TEST(OnlineSearchJoin, ASecondPressWhileThePasswordIsAskedJoinsAndACancelForgetsTheAsk)
+{
+    sj::Page page({true});
+    page.Send("JOIN_MATCH,0");
+    page.Send("JOIN_MATCH,0");
+    EXPECT_EQ(page.search.joined, (std::vector<int32_t>{0}));
+    EXPECT_TRUE(page.mm.keys.empty()) << "no key: the host's check decides";
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"JOIN_PWD", "GOTO_LOBBY"}));
+
+    page.Send("JOIN_MATCH,0");
+    page.Send("OL_PASS_CANCEL");
+    EXPECT_FALSE(page.controller.IsPasswordPending());
+    page.Send("OL_PASS_GOT_TEXT,late");
+    EXPECT_EQ(page.search.joined.size(), 1u) << "a password after the cancel joins nothing";
+    EXPECT_TRUE(page.mm.keys.empty());
+}
