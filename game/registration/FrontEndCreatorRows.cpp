@@ -154,6 +154,7 @@
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
+#include "game/online/OL_SpecialStageResultsView.h"
 #include "game/online/OL_VotingController.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -308,6 +309,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
                                 OL_LobbyStaticMenuBarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLLobbyStd>, CXR_ZVOLLobbyStd::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
+    // The online results pages.
+    factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
+                                OL_SpecialStageResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());

@@ -29,6 +29,7 @@
 #include "libs/widget/DynamicModelView.h"
 #include "libs/widget/DynamicTableView.h"
 #include "game/online/OL_StartingGridView.h"
+#include "game/online/OL_BaseResultsView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -334,6 +335,14 @@ void RegisterStartingGridViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TextQuery", &OL_StartingGridView::SetTextQuery, CPropertiesRegister::kNullValue);
 }
 
+// The online results pages' column bindings, as the starting grid takes them.
+void RegisterBaseResultsViewProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("StateQuery", &OL_BaseResultsView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &OL_BaseResultsView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &OL_BaseResultsView::SetTextQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
@@ -396,6 +405,9 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},
+        {"OL_BaseResultsView", nullptr, "View"},
+        {"OL_BaseResultsView", &RegisterBaseResultsViewProperties, nullptr},
+        {"OL_SpecialStageResultsView", nullptr, "OL_BaseResultsView"},
     };
     return s_steps;
 }
