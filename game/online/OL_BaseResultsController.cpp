@@ -3,6 +3,7 @@
 #include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "libs/db/OnlineConfig.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "platform/engine/String.h"
 
@@ -53,3 +54,9 @@ void OL_BaseResultsController::HandleEvent(const char* name, const ZUN::GVariant
 }
 
 void OL_BaseResultsController::Proceed() { FireLabel(kProceedLabel); }
+
+uint32_t OL_BaseResultsController::GetConfiguredSeconds(ResultsTimeout timeout)
+{
+    const DB::OnlineConfigValues& values = DB::GetOnlineConfig().m_Values;
+    return timeout < DB::OnlineConfigValues::kResultsTimeoutCount ? values.m_aResultsTimeouts[timeout] : 0;
+}

@@ -51,6 +51,20 @@ public:
     // Fires "PROCEED" at the label target, when there is one.
     virtual void Proceed();
 
+    // The results pages' timeouts of the online configuration ("Timeouts"/"Results").
+    enum ResultsTimeout : uint32_t {
+        kTimeoutSpecialStage = 0,
+        kTimeoutSpecialStageLong,
+        kTimeoutSuperSpecialStage,
+        kTimeoutRally,
+        kTimeoutFinalRally,
+        kTimeoutChampionship,
+        kTimeoutFinalChampionship,
+    };
+    static uint32_t GetConfiguredSeconds(ResultsTimeout timeout);
+    // Starts the proceed count-down anew for that many seconds.
+    void StartProceedTimer(uint32_t seconds) { m_timer.Arm(seconds * 1000u); }
+
     EventTimer& GetTimer() { return m_timer; }
     const EventTimer& GetTimer() const { return m_timer; }
 

@@ -6,6 +6,7 @@
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
 #include "game/online/OnlineSession.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/db/StageRecords.h"
@@ -129,7 +130,7 @@ void OL_SpecialStageResultsController::FillStandings()
     m_helper.UpdateRematch(ProceedMatch());
     if (match.mode == ResultsProceedHelper::kModeSuperSpecialStage && match.series)
         m_bShowScores2P = match.series->GetRaceCount() > 1;
-    DataViewFiller::FillOLSpecialStageStandings(m_Standings, shown, shownCount, match, m_bIsPowerStage);
+    OLStandingsFiller::FillSpecialStage(m_Standings, shown, shownCount, match, m_bIsPowerStage);
 }
 
 void OL_SpecialStageResultsController::TryStartProceed()

@@ -155,6 +155,8 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_SpecialStageResultsView.h"
+#include "game/online/OL_RallyResultsView.h"
+#include "game/online/OL_ChampionshipResultsView.h"
 #include "game/online/OL_VotingController.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -312,6 +314,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The online results pages.
     factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
                                 OL_SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipResultsView>,
+                                OL_ChampionshipResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
