@@ -66,12 +66,12 @@ class RaceManager : public GameOnlineManagerBase {
 public:
     explicit RaceManager(NET::MessageDispatcher& dispatcher) : GameOnlineManagerBase(nullptr, nullptr, dispatcher) {}
     void OnParticipantLeft(uint64_t) override {}
-    void ReportOver() { Notify(OL_SpecialStageResultsController::kEventRaceOver, 0); }
+    void ReportOver() { Notify(OL_RaceResultsControllerBase::kEventRaceOver, 0); }
 };
 
 // The race itself, which tells that a participant's result arrived.
 struct Race : IObject {
-    void ResultArrived() { Notify(OL_SpecialStageResultsController::kEventResultArrived, 0); }
+    void ResultArrived() { Notify(OL_RaceResultsControllerBase::kEventResultArrived, 0); }
 };
 
 // A match of two seats (this machine hosts when asked), the game's session on it, the
@@ -113,7 +113,7 @@ struct Match {
     void Acknowledge()
     {
         manager.SetStatsWrittenResult(1);
-        manager.Notify(OL_SpecialStageResultsController::kEventReportFinished, 1);
+        manager.Notify(OL_RaceResultsControllerBase::kEventReportFinished, 1);
     }
     OL_SpecialStageResultsController* Open(IFSMTransitionHandler* target)
     {
