@@ -137,6 +137,7 @@
 #include "game/online/OL_LeaderboardBaseController.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/OL_ChatDialog.h"
+#include "game/online/OLRematchDialog.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_LobbyLoadController.h"
 #include "game/online/OL_LobbyLoadView.h"
@@ -376,6 +377,8 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
+    // The rematch question after a head-to-head online race.
+    MovieViewFactory::SetCreator("OLRematchDialog", &MakeView<OLRematchDialog>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
