@@ -138,6 +138,7 @@
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/OL_ChatDialog.h"
 #include "game/online/OLRematchDialog.h"
+#include "game/online/VotingCountdownDialog.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_LobbyLoadController.h"
 #include "game/online/OL_LobbyLoadView.h"
@@ -379,6 +380,8 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The rematch question after a head-to-head online race.
     MovieViewFactory::SetCreator("OLRematchDialog", &MakeView<OLRematchDialog>);
+    // The count-down shown when a vote of the lobby is announced.
+    MovieViewFactory::SetCreator("ONLINE::VotingCountdownDialog", &MakeView<ONLINE::VotingCountdownDialog>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
