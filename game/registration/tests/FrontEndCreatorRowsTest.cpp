@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/online/OLRematchDialog.h"
+#include "game/online/VotingCountdownDialog.h"
+
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/InputDialogKeyboard.h"
@@ -56,6 +59,9 @@ TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
         {"Menu\\base_overprint.mwf",
          [](CXR_ZView* v) { return dynamic_cast<GenericOverprintView*>(v) != nullptr; }},
         {"Menu\\navigator_map.mwf", [](CXR_ZView* v) { return dynamic_cast<NavigatorMapView*>(v) != nullptr; }},
+        {"Menu\\ol_rematch.mwf", [](CXR_ZView* v) { return dynamic_cast<OLRematchDialog*>(v) != nullptr; }},
+        {"Menu\\ol_voting_timer.mwf",
+         [](CXR_ZView* v) { return dynamic_cast<ONLINE::VotingCountdownDialog*>(v) != nullptr; }},
         {"Menu\\unknown.mwf", [](CXR_ZView* v) { return v == nullptr; }},
     };
     for (const Case& c : cases) {
