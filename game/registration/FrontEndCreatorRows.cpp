@@ -157,6 +157,7 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_SpecialStageResultsView.h"
+#include "game/online/OL_SSSResultsView.h"
 #include "game/online/OL_RallyResultsView.h"
 #include "game/online/OL_ChampionshipResultsView.h"
 #include "game/online/OL_VotingController.h"
@@ -316,6 +317,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The online results pages.
     factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
                                 OL_SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SSSResultsView>, OL_SSSResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipResultsView>,
                                 OL_ChampionshipResultsView::kType.GetId());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/online/OL_SpecialStageResultsController.h"
+#include "game/online/OL_SSSResultsView.h"
 #include "game/online/OL_SpecialStageResultsView.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -152,6 +153,39 @@ TEST(OnlineResultsViews, RefreshingTwiceBindsTheTableOnceAndTheWaitingCountDownS
     EXPECT_TRUE(page.view.GetCountdown().IsEnabled());
     page.view.Update(1.5f);
     EXPECT_EQ(page.view.GetCountdown().GetRemaining(), 29u) << "the page steps it";
+}
+
+TEST(OnlineResultsViews, TheHeadToHeadPageShowsThePairsPointsAndPlaysTheWinOnceTheWaitingIsOver)
+{
+    struct Case {
+        int32_t waitingSeconds;
+        bool win;
+    } cases[] = {{0, true}, {25, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waitingSeconds);
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_SSSResultsView view(nullptr, "SSSResults", nullptr);
+        for (const char* name : {"MOV_pts_P1", "MOV_pts_P2"}) {
+            auto* clip = MemNew<Widgets::Widget>(name);
+            clip->AddChild(MemNew<Widgets::Label>("TXT_num"));
+            view.AddWidget(clip);
+        }
+        view.AddWidget(MemNew<Widgets::Widget>("MOV_win"));
+        OL_SpecialStageResultsController::Links links;
+        links.waitingSeconds = c.waitingSeconds;
+        OL_SpecialStageResultsController controller(nullptr, &registry, nullptr, nullptr, links);
+        view.OnShow();
+        view.BindDataRequesters(&registry);
+        view.ReceiveData(&registry);
+        EXPECT_TRUE(view.FindWidget("MOV_pts_P1")->IsVisible()) << "the pair's points are shown";
+        auto* points = dynamic_cast<Widgets::Label*>(view.FindWidget("MOV_pts_P2")->FindChild("TXT_num"));
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(std::u16string(points->GetText().GetLiteralText()), u"0");
+        EXPECT_EQ(view.IsWinAllowed(), c.win);
+        view.Update(0.1f);
+        view.Update(0.1f);
+        EXPECT_EQ(view.IsWinPlayed(), c.win);
+    }
 }
 
 } // namespace ResultsViewsTest

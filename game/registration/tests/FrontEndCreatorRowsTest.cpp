@@ -141,7 +141,7 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
-                             "OL_RallyResultsView", "OL_ChampionshipResultsView"}) {
+                             "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
