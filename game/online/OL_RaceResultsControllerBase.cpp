@@ -5,6 +5,8 @@
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLOverprint.h"
+#include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/NetRaceMng.h"
@@ -15,7 +17,8 @@
 OL_RaceResultsControllerBase::Links OL_RaceResultsControllerBase::ProcessLinks()
 {
     Links links;
-    links.manager = ONLINE::CXR_OnlineManager::GetInstance();
+    ONLINE::CXR_OnlineManager* process = ONLINE::CXR_OnlineManager::GetInstance();
+    links.manager = process;
     links.session = links.manager ? dynamic_cast<ONLINE::CXR_OnlineSession*>(links.manager->GetSession()) : nullptr;
     links.dialogs = GetMessageDispatcher();
     links.match = OLMatchSource::Current();
@@ -23,6 +26,13 @@ OL_RaceResultsControllerBase::Links OL_RaceResultsControllerBase::ProcessLinks()
         links.race = race;
         links.raceManager = race->GetOnlineManager();
         links.raceOver = links.raceManager && links.raceManager->IsSessionLost();
+        // The race's waiting count-down: the page shows it from here on, the overlay no more.
+        OLOverprintHolder* holder = process ? process->GetOverprintHolder() : nullptr;
+        if (OLOverprint* overlay = holder ? holder->GetView() : nullptr) {
+            TimerController& timer = overlay->GetRaceTimer();
+            links.waitingSeconds = timer.IsRunning() ? int32_t(timer.GetRemaining()) : 0;
+            timer.SetWidgetVisible(false);
+        }
     }
     const DataViewFiller::OLMatch match = links.match;
     links.rows = [match](const GameData::OLSingleStageItemResult** rows, size_t room) {
