@@ -78,6 +78,8 @@ public:
     bool IsWaitingCountdownStarted() const { return m_bCountdownStarted; }
 
 protected:
+    // The page descriptor's columns, for pages with tables of their own.
+    const Widgets::DynamicModelDescription& GetDescription() const { return m_description; }
     // Shows or hides a widget and turns its input on or off with it; a missing one is skipped.
     static void ShowEnabled(Widgets::Widget* widget, bool on);
     // The transition's name answered by the page: the row buttons and "CONFIRM" proceed.

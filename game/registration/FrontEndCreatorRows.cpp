@@ -158,6 +158,7 @@
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_SpecialStageResultsView.h"
 #include "game/online/OL_SSSResultsView.h"
+#include "game/online/OL_SectorsResultsView.h"
 #include "game/online/OL_RallyResultsView.h"
 #include "game/online/OL_ChampionshipResultsView.h"
 #include "game/online/OL_VotingController.h"
@@ -318,6 +319,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
                                 OL_SpecialStageResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SSSResultsView>, OL_SSSResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SectorsResultsView>, OL_SectorsResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipResultsView>,
                                 OL_ChampionshipResultsView::kType.GetId());

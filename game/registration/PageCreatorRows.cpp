@@ -409,6 +409,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_BaseResultsView", &RegisterBaseResultsViewProperties, nullptr},
         {"OL_SpecialStageResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_SSSResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_SectorsResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_RallyResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_ChampionshipResultsView", nullptr, "OL_BaseResultsView"},
     };

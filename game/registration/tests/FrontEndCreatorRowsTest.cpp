@@ -141,7 +141,8 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
-                             "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView"}) {
+                             "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView",
+                             "OL_SectorsResultsView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
