@@ -20,6 +20,8 @@ public:
     void Disarm() { m_bArmed = false; }
     bool IsArmed() const { return m_bArmed; }
     uint64_t GetRemainingMilliseconds() const { return m_bArmed ? m_timer.GetRemainingMilliseconds() : 0; }
+    // The armed duration's seconds minus the whole seconds passed (0 when not armed).
+    uint64_t GetRemainingSeconds() const { return m_bArmed ? m_timer.GetRemainingSeconds() : 0; }
     // The frame step: when armed and the time has passed, disarms and tells the listeners.
     void Update();
 

@@ -20,11 +20,13 @@ DataViewFiller::OLMatch OLMatchSource::Of(ONLINE::OnlineSessionBase* session)
     return match;
 }
 
-DataViewFiller::OLMatch OLMatchSource::Current()
+ONLINE::OnlineSessionBase* OLMatchSource::CurrentSession()
 {
     const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
-    return Of(manager ? manager->GetSession() : nullptr);
+    return manager ? manager->GetSession() : nullptr;
 }
+
+DataViewFiller::OLMatch OLMatchSource::Current() { return Of(CurrentSession()); }
 
 size_t OLMatchSource::CurrentRaceRows(const DataViewFiller::OLMatch& match,
                                       const GameData::OLSingleStageItemResult** rows, size_t room)

@@ -13,6 +13,8 @@ public:
     static DataViewFiller::OLMatch Of(ONLINE::OnlineSessionBase* session);
     // The match of the process's online manager's session.
     static DataViewFiller::OLMatch Current();
+    // The process's online manager's session; null without one.
+    static ONLINE::OnlineSessionBase* CurrentSession();
     // The current race's results in finishing order and their count (16 at most); none
     // before the series holds a race.
     static size_t CurrentRaceRows(const DataViewFiller::OLMatch& match,

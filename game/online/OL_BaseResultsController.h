@@ -1,7 +1,8 @@
 // The base of the online results pages (stage, sectors, rally and championship results):
-// a page controller that owns an event timer and hears it, so that a results page can
-// count down to the next race and act when the time is up. Its page lets go of its data
-// link when it goes.
+// a page controller that owns the proceed count-down and hears it, so that a results page
+// moves the flow on by itself when the time is up, or at once on "CONFIRM". A connection
+// failure reported to the online manager stops the count-down for good: the failure
+// handling takes the flow away from the page. Its page lets go of its data link when it goes.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,10 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
+namespace ONLINE {
+class OnlineManagerBase;
+}
+
 inline constexpr ZUN::TypeDescriptor kOL_BaseResultsControllerTypeDescriptor{"OL_BaseResultsController",
                                                                              &ViewController::kType};
 
@@ -17,23 +22,53 @@ class OL_BaseResultsController : public ViewController, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_BaseResultsControllerTypeDescriptor;
 
+    // The labels the base fires: proceeding, and leaving the race from a results page.
+    static constexpr const char* kProceedLabel = "PROCEED";
+    static constexpr const char* kLeaveRaceLabel = "CONFIRM_LEAVE_RACE";
+
+    // The online manager is the process's (null without one); the count-down is not
+    // started here: each page starts it when it may.
     OL_BaseResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                              IFSMTransitionHandler* labelTarget, CMacroController* owner);
     ~OL_BaseResultsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Steps the timer once a frame.
+    // The manager whose connection failures stop the count-down (not owned; null: none).
+    void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pManager = manager; }
+    ONLINE::OnlineManagerBase* GetOnlineManager() const { return m_pManager; }
+    bool IsConnectionFailurePending() const;
+
+    // Once a frame: with a connection failure pending the count-down is disarmed without a
+    // word, otherwise it is stepped.
     void Update(float dt) override;
+    // The count-down running out proceeds (unless a connection failure is pending).
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // "CONFIRM" proceeds at once; "CONFIRM_LEAVE_RACE" ends the race as left by the player
+    // and fires "CONFIRM_LEAVE_RACE"; "CONFIRM_LEAVE_RACE_FINISH" (leaving once the race is
+    // over) fires it without touching how the race ends. Both leave one online page fewer
+    // shown over the race. Without a label target the leave events do nothing.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // Fires "PROCEED" at the label target, when there is one.
+    virtual void Proceed();
+
+    // The results pages' timeouts of the online configuration ("Timeouts"/"Results").
+    enum ResultsTimeout : uint32_t {
+        kTimeoutSpecialStage = 0,
+        kTimeoutSpecialStageLong,
+        kTimeoutSuperSpecialStage,
+        kTimeoutRally,
+        kTimeoutFinalRally,
+        kTimeoutChampionship,
+        kTimeoutFinalChampionship,
+    };
+    static uint32_t GetConfiguredSeconds(ResultsTimeout timeout);
+    // Starts the proceed count-down anew for that many seconds.
+    void StartProceedTimer(uint32_t seconds) { m_timer.Arm(seconds * 1000u); }
 
     EventTimer& GetTimer() { return m_timer; }
-    int32_t GetElapsedCount() const { return m_iElapsed; }
-
-protected:
-    // The armed time has passed.
-    virtual void OnTimerElapsed() {}
+    const EventTimer& GetTimer() const { return m_timer; }
 
 private:
     EventTimer m_timer;
-    int32_t m_iElapsed = 0;
+    ONLINE::OnlineManagerBase* m_pManager = nullptr;
 };

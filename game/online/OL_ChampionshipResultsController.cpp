@@ -1,6 +1,8 @@
 #include "game/online/OL_ChampionshipResultsController.h"
 
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 ZUN_METADATA_DEFINE(OL_ChampionshipResultsController, "OL_ChampionshipResultsController")
 {
@@ -9,18 +11,27 @@ ZUN_METADATA_DEFINE(OL_ChampionshipResultsController, "OL_ChampionshipResultsCon
     c.Member("Standings", &C::m_Standings);
 }
 
-OL_ChampionshipResultsController::OL_ChampionshipResultsController(Widgets::View* page,
-                                                                   ZUN::CXR_MetadataRegistryContext* registry,
-                                                                   IFSMTransitionHandler* labelTarget,
-                                                                   CMacroController* owner)
+OL_ChampionshipResultsController::OL_ChampionshipResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+          IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : OL_ChampionshipResultsController(page, registry, labelTarget, owner, OLMatchSource::Current(), OLMatchSource::CurrentSession())
+{
+}
+
+OL_ChampionshipResultsController::OL_ChampionshipResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+          IFSMTransitionHandler* labelTarget, CMacroController* owner, const DataViewFiller::OLMatch& match,
+          ONLINE::OnlineSessionBase* session)
     : OL_BaseResultsController(page, registry, labelTarget, owner)
 {
+    OLStandingsFiller::FillChampionship(m_Standings, match, false);
     m_published.Publish(registry, this);
+    (void)session;
+    StartProceedTimer(GetConfiguredSeconds(kTimeoutChampionship));
 }
 
 OL_ChampionshipResultsController::~OL_ChampionshipResultsController() = default;
 
-void OL_ChampionshipResultsController::OnActivate()
+void OL_ChampionshipResultsController::Proceed()
 {
-    DataViewFiller::FillOLChampionshipStandings(m_Standings, OLMatchSource::Current(), false);
+    const DataView::OLChampionshipStandings& s = m_Standings;
+    FireLabel(s.EventsCount == s.CurrentEvent + 1 ? "FINAL_CHAMP_RESULTS" : kProceedLabel);
 }

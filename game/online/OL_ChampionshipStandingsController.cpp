@@ -1,6 +1,7 @@
 #include "game/online/OL_ChampionshipStandingsController.h"
 
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
 
 ZUN_METADATA_DEFINE(OL_ChampionshipStandingsController, "OL_ChampionshipStandingsController")
 {
@@ -22,5 +23,5 @@ OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() = defa
 
 void OL_ChampionshipStandingsController::OnActivate()
 {
-    DataViewFiller::FillOLChampionshipStandingsOverview(m_Standings, OLMatchSource::Current());
+    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Current());
 }

@@ -1,5 +1,10 @@
 #include "game/online/OL_RallyFinalResultsController.h"
 
+#include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
 ZUN_METADATA_DEFINE(OL_RallyFinalResultsController, "OL_RallyFinalResultsController")
 {
     using C = OL_RallyFinalResultsController;
@@ -7,13 +12,22 @@ ZUN_METADATA_DEFINE(OL_RallyFinalResultsController, "OL_RallyFinalResultsControl
     c.Member("Standings", &C::m_Standings);
 }
 
-OL_RallyFinalResultsController::OL_RallyFinalResultsController(Widgets::View* page,
-                                                               ZUN::CXR_MetadataRegistryContext* registry,
-                                                               IFSMTransitionHandler* labelTarget,
-                                                               CMacroController* owner)
+OL_RallyFinalResultsController::OL_RallyFinalResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+          IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : OL_RallyFinalResultsController(page, registry, labelTarget, owner, OLMatchSource::Current(), OLMatchSource::CurrentSession())
+{
+}
+
+OL_RallyFinalResultsController::OL_RallyFinalResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+          IFSMTransitionHandler* labelTarget, CMacroController* owner, const DataViewFiller::OLMatch& match,
+          ONLINE::OnlineSessionBase* session)
     : OL_BaseResultsController(page, registry, labelTarget, owner)
 {
+    OLStandingsFiller::FillRally(m_Standings, match, true);
     m_published.Publish(registry, this);
+    // The race's pages are over: one online page fewer shown over it.
+    Overprints::IncrementOnlineModalCount(false);
+    if (session) StartProceedTimer(GetConfiguredSeconds(kTimeoutFinalRally));
 }
 
 OL_RallyFinalResultsController::~OL_RallyFinalResultsController() = default;

@@ -1,6 +1,8 @@
 #include "game/online/OL_RallyResultsController.h"
 
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 ZUN_METADATA_DEFINE(OL_RallyResultsController, "OL_RallyResultsController")
 {
@@ -10,15 +12,26 @@ ZUN_METADATA_DEFINE(OL_RallyResultsController, "OL_RallyResultsController")
 }
 
 OL_RallyResultsController::OL_RallyResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
-                                                     IFSMTransitionHandler* labelTarget, CMacroController* owner)
+          IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : OL_RallyResultsController(page, registry, labelTarget, owner, OLMatchSource::Current(), OLMatchSource::CurrentSession())
+{
+}
+
+OL_RallyResultsController::OL_RallyResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+          IFSMTransitionHandler* labelTarget, CMacroController* owner, const DataViewFiller::OLMatch& match,
+          ONLINE::OnlineSessionBase* session)
     : OL_BaseResultsController(page, registry, labelTarget, owner)
 {
+    OLStandingsFiller::FillRally(m_Standings, match, false);
     m_published.Publish(registry, this);
+    (void)session;
+    StartProceedTimer(GetConfiguredSeconds(kTimeoutRally));
 }
 
 OL_RallyResultsController::~OL_RallyResultsController() = default;
 
-void OL_RallyResultsController::OnActivate()
+void OL_RallyResultsController::Proceed()
 {
-    DataViewFiller::FillOLRallyStandings(m_Standings, OLMatchSource::Current(), false);
+    const DataView::OLRallyStandings& s = m_Standings;
+    FireLabel(s.EventsCount == s.CurrentEvent + 1 ? "FINAL_RALLY_RESULTS" : kProceedLabel);
 }

@@ -4,6 +4,7 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "game/online/OLMatchSource.h"
+#include "game/online/OLStandingsFiller.h"
 #include "libs/widget/View.h"
 
 ZUN_METADATA_DEFINE(OL_RallyStandingsController, "OL_RallyStandingsController")
@@ -27,15 +28,15 @@ bool OL_RallyStandingsController::SelectStage(int32_t stage)
 {
     if (stage < 0 || stage >= m_Standings.StagesCount) return false;
     m_Standings.SelectedStage = stage;
-    DataViewFiller::FillOLRallyStandingsOverview(m_Standings, stage, OLMatchSource::Current());
+    OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Current());
     return true;
 }
 
 void OL_RallyStandingsController::OnActivate()
 {
     const DataViewFiller::OLMatch match = OLMatchSource::Current();
-    DataViewFiller::FillOLRallyStandingsOverview(m_Standings, -1, match);
-    DataViewFiller::FillOLRallyStandingsOverview(m_Standings, m_Standings.LastRacedStage, match);
+    OLStandingsFiller::FillRallyOverview(m_Standings, -1, match);
+    OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.LastRacedStage, match);
 }
 
 void OL_RallyStandingsController::RefreshPage()

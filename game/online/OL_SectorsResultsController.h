@@ -1,41 +1,55 @@
-// The sectors results page after an online stage: the sector standings, whether the
-// player may go on or ask for a rematch, the countdown to the next race and whether the
-// stage was a power stage.
+// The sector times page after an online stage: the stage cut into its five sectors, each
+// ranked by its own duration, a small table per sector (its leader and the local player)
+// and the full list of the sector in focus; the player moves the focus from sector to
+// sector. It refreshes with every split time and result while the stage is raced, and
+// goes on exactly as the stage results page.
 #pragma once
 #include <cstdint>
 
 #include "game/dataviews/OnlineRecords.h"
-#include "game/online/OL_BaseResultsController.h"
+#include "game/online/OL_RaceResultsControllerBase.h"
 #include "game/online/PublishedController.h"
-#include "game/online/ResultsProceedState.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_SectorsResultsControllerTypeDescriptor{
-    "OL_SectorsResultsController", &kOL_BaseResultsControllerTypeDescriptor};
+    "OL_SectorsResultsController", &kOL_RaceResultsControllerBaseTypeDescriptor};
 
-class OL_SectorsResultsController : public OL_BaseResultsController {
+class OL_SectorsResultsController : public OL_RaceResultsControllerBase {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_SectorsResultsControllerTypeDescriptor;
+    // Sectors 0 to 4; the page opens on the last (the finish).
+    static constexpr int32_t kSectorCount = 5;
+    static constexpr int32_t kFinishSector = kSectorCount - 1;
 
+    // The page factory's form: the process's online manager, session and current online race.
     OL_SectorsResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                 IFSMTransitionHandler* labelTarget, CMacroController* owner);
+    OL_SectorsResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                IFSMTransitionHandler* labelTarget, CMacroController* owner, Links links);
     ~OL_SectorsResultsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     DataView::OLSectorsStandings& GetStandings() { return m_Standings; }
-    ResultsProceedState& GetProceedState() { return m_proceed; }
+    int32_t GetCurrentSector() const { return m_iCurrentSector; }
 
-    // Fills the tables from the current online match.
-    void OnActivate() override;
+    // The base's events, then "NEXT_SECTOR" and "PREV_SECTOR" (within 0 to 4) and
+    // "SET_SECTOR" (a value outside 0 to 4 gives the finish), each refilling and
+    // refreshing the page.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     ZUN_METADATA_DECLARE(OL_SectorsResultsController);
 
+protected:
+    void FillStandings() override;
+    int32_t GetCurrentEvent() const override { return m_Standings.CurrentEvent; }
+    bool HearsSplits() const override { return true; }
+
 private:
-    ResultsProceedState m_proceed;
+    void ChangeSector(int32_t sector);
+
     DataView::OLSectorsStandings m_Standings;
-    bool m_bCountdownVisible = false;
-    int32_t m_iCountdownTimer = 0;
-    bool m_bIsPowerStage = false;
+    int32_t m_iCurrentSector = kFinishSector;
+    DataViewFiller::OLCompetitor m_aCompetitors[kMaxRows];
     OnlinePages::PublishedController m_published;
 };

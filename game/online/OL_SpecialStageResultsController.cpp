@@ -1,9 +1,13 @@
 #include "game/online/OL_SpecialStageResultsController.h"
 
-#include "game/online/OLMatchSource.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "game/online/OLStandingsFiller.h"
+#include "game/online/OnlineSession.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "libs/db/StageRecords.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/RematchTask.h"
 
 ZUN_METADATA_DEFINE(OL_SpecialStageResultsController, "OL_SpecialStageResultsController")
 {
@@ -27,18 +31,55 @@ OL_SpecialStageResultsController::OL_SpecialStageResultsController(Widgets::View
                                                                    ZUN::CXR_MetadataRegistryContext* registry,
                                                                    IFSMTransitionHandler* labelTarget,
                                                                    CMacroController* owner)
-    : OL_BaseResultsController(page, registry, labelTarget, owner)
+    : OL_SpecialStageResultsController(page, registry, labelTarget, owner, ProcessLinks())
 {
-    m_published.Publish(registry, this);
 }
 
-OL_SpecialStageResultsController::~OL_SpecialStageResultsController() = default;
-
-void OL_SpecialStageResultsController::OnActivate()
+OL_SpecialStageResultsController::OL_SpecialStageResultsController(Widgets::View* page,
+                                                                   ZUN::CXR_MetadataRegistryContext* registry,
+                                                                   IFSMTransitionHandler* labelTarget,
+                                                                   CMacroController* owner, Links links)
+    : OL_RaceResultsControllerBase(page, registry, labelTarget, owner, std::move(links))
 {
-    const DataViewFiller::OLMatch match = OLMatchSource::Current();
-    const GameData::OLSingleStageItemResult* rows[GameData::OLChampionship::kMaxRows];
-    const size_t count = OLMatchSource::CurrentRaceRows(match, rows, GameData::OLChampionship::kMaxRows);
-    m_bIsPowerStage = match.series && match.category && match.series->IsPowerStageRace(match.category->GetId());
-    DataViewFiller::FillOLSpecialStageStandings(m_Standings, rows, count, match, m_bIsPowerStage);
+    OpenPage();
+    m_published.Publish(registry, this);
+    if (labelTarget) m_bShowSectorButton = m_links.match.track && !m_links.match.track->m_bIsSuperSingleStage;
+}
+
+OL_SpecialStageResultsController::~OL_SpecialStageResultsController()
+{
+    if (m_links.session) m_links.session->RemoveTask(ONLINE::RematchTask::kKey);
+}
+
+void OL_SpecialStageResultsController::FillStandings()
+{
+    const size_t count = CollectRows();
+    const GameData::OLSingleStageItemResult* shown[kMaxRows] = {};
+    size_t shownCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const GameData::OLSingleStageItemResult* row = m_apRows[i];
+        if (m_bRaceOver || row->IsFinished() || row->GetPlayer().m_bDisconnected) shown[shownCount++] = row;
+    }
+    const DataViewFiller::OLMatch& match = m_links.match;
+    m_bIsPowerStage = false;
+    if (match.mode == ResultsProceedHelper::kModeRally && match.series && match.category)
+        m_bIsPowerStage = match.series->IsPowerStageRace(match.category->GetId());
+    m_helper.UpdateRematch(ProceedMatch());
+    if (match.mode == ResultsProceedHelper::kModeSuperSpecialStage && match.series)
+        m_bShowScores2P = match.series->GetRaceCount() > 1;
+    OLStandingsFiller::FillSpecialStage(m_Standings, shown, shownCount, match, m_bIsPowerStage);
+}
+
+void OL_SpecialStageResultsController::Update(float dt)
+{
+    OL_RaceResultsControllerBase::Update(dt);
+    AsyncMessageResponse& answer = m_helper.GetRematchAnswer();
+    const ZUN::CObjectId id = answer.GetResponseId();
+    const bool yes = id == ZUN::CObjectId("YES");
+    if (!yes && id != ZUN::CObjectId("NO")) return;
+    answer.SetResponse(ZUN::CObjectId(), ZUN::GVariant());
+    const bool hosts = m_links.session && m_links.session->IsHost() && m_links.manager &&
+                       m_links.manager->GetLobbyRoute() == kHostedRoute;
+    FireLabel(yes || hosts ? kProceedLabel : kLeaveRaceLabel);
+    Overprints::IncrementOnlineModalCount(false);
 }

@@ -13,18 +13,35 @@ int32_t ResultsProceedState::UpdateCanRematch(int32_t gameMode, GameData::Online
 {
     if (gameMode != kRematchMode) return gameMode;
     if (!config) return 0;
-    const GameData::OLChampionship& series = config->GetChampionship();
-    const bool settled = series.GetRaceCount() <= 1 || (!series.HasResultsChanged() && !series.IsDecided());
-    m_bCanRematch = settled && series.IsOver() && session && session->GetPlayerCount() > 1;
+    return UpdateCanRematch(gameMode, &config->GetChampionship(), session);
+}
+
+int32_t ResultsProceedState::UpdateCanRematch(int32_t gameMode, const GameData::OLChampionship* series,
+                                              const ONLINE::OnlineSessionBase* session)
+{
+    if (gameMode != kRematchMode) return gameMode;
+    if (!series) return 0;
+    const bool settled = series->GetRaceCount() <= 1 || (!series->HasResultsChanged() && !series->IsDecided());
+    m_bCanRematch = settled && series->IsOver() && session && session->GetPlayerCount() > 1;
     return m_bCanRematch ? 1 : 0;
 }
 
 void ResultsProceedState::SendRematchCandidates(const GameData::EventResult& results, ONLINE::CXR_OnlineSession* session)
 {
     if (!session) return;
+    std::vector<const GameData::OLSingleStageItemResult*> rows;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        rows.push_back(dynamic_cast<const GameData::OLSingleStageItemResult*>(results.GetResult(i)));
+    SendRematchCandidates(rows.data(), rows.size(), session);
+}
+
+void ResultsProceedState::SendRematchCandidates(const GameData::OLSingleStageItemResult* const* rows, size_t count,
+                                                ONLINE::CXR_OnlineSession* session)
+{
+    if (!session) return;
     std::vector<uint64_t> ids;
-    for (uint32_t i = 0; i < results.GetCount(); ++i) {
-        const auto* row = dynamic_cast<const GameData::OLSingleStageItemResult*>(results.GetResult(i));
+    for (size_t i = 0; i < count; ++i) {
+        const GameData::OLSingleStageItemResult* row = rows[i];
         if (!row || row->GetPlayer().m_bFlag3 || row->GetPlayer().m_uiPlayerId == 0) continue;
         ids.push_back(row->GetPlayer().m_uiPlayerId);
     }

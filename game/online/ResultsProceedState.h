@@ -6,8 +6,12 @@
 #pragma once
 #include <cstdint>
 
+#include <cstddef>
+
 namespace GameData {
 class EventResult;
+class OLChampionship;
+class OLSingleStageItemResult;
 class OnlineSingleStageConfig;
 }
 namespace ONLINE {
@@ -25,10 +29,16 @@ struct ResultsProceedState {
     // unchanged and leaves "CanRematch" as it is.
     int32_t UpdateCanRematch(int32_t gameMode, GameData::OnlineSingleStageConfig* config,
                              const ONLINE::OnlineSessionBase* session);
+    // The same test on the online championship itself (null: no rematch).
+    int32_t UpdateCanRematch(int32_t gameMode, const GameData::OLChampionship* series,
+                             const ONLINE::OnlineSessionBase* session);
     // The session's rematch question goes to the players of the race's results who are no
     // special opponents, open for the session's results countdown. Nothing without a
     // session.
     static void SendRematchCandidates(const GameData::EventResult& results, ONLINE::CXR_OnlineSession* session);
+    // The same from the race's rows.
+    static void SendRematchCandidates(const GameData::OLSingleStageItemResult* const* rows, size_t count,
+                                      ONLINE::CXR_OnlineSession* session);
 
     bool m_bProceedAsked = false;
     bool m_bProceedAllowed = false;

@@ -138,6 +138,8 @@
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/CXR_ZVOLWaitDialog.h"
 #include "game/online/OL_ChatDialog.h"
+#include "game/online/OLRematchDialog.h"
+#include "game/online/VotingCountdownDialog.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_LobbyLoadController.h"
 #include "game/online/OL_LobbyLoadView.h"
@@ -155,6 +157,11 @@
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
+#include "game/online/OL_SpecialStageResultsView.h"
+#include "game/online/OL_SSSResultsView.h"
+#include "game/online/OL_SectorsResultsView.h"
+#include "game/online/OL_RallyResultsView.h"
+#include "game/online/OL_ChampionshipResultsView.h"
 #include "game/online/OL_VotingController.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -309,6 +316,14 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
                                 OL_LobbyStaticMenuBarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLLobbyStd>, CXR_ZVOLLobbyStd::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
+    // The online results pages.
+    factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
+                                OL_SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SSSResultsView>, OL_SSSResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SectorsResultsView>, OL_SectorsResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipResultsView>,
+                                OL_ChampionshipResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
@@ -370,6 +385,10 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The online pages' wait dialog.
     MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);
+    // The rematch question after a head-to-head online race.
+    MovieViewFactory::SetCreator("OLRematchDialog", &MakeView<OLRematchDialog>);
+    // The count-down shown when a vote of the lobby is announced.
+    MovieViewFactory::SetCreator("ONLINE::VotingCountdownDialog", &MakeView<ONLINE::VotingCountdownDialog>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);

@@ -30,6 +30,7 @@
 #include "libs/widget/DynamicTableView.h"
 #include "game/online/EventWidget.h"
 #include "game/online/OL_StartingGridView.h"
+#include "game/online/OL_BaseResultsView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -342,6 +343,14 @@ void RegisterStartingGridViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TextQuery", &OL_StartingGridView::SetTextQuery, CPropertiesRegister::kNullValue);
 }
 
+// The online results pages' column bindings, as the starting grid takes them.
+void RegisterBaseResultsViewProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("StateQuery", &OL_BaseResultsView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &OL_BaseResultsView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &OL_BaseResultsView::SetTextQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
@@ -406,6 +415,13 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},
         {"EventWidget", nullptr, "Widget"},
         {"EventWidget", &RegisterEventWidgetProperties, nullptr},
+        {"OL_BaseResultsView", nullptr, "View"},
+        {"OL_BaseResultsView", &RegisterBaseResultsViewProperties, nullptr},
+        {"OL_SpecialStageResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_SSSResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_SectorsResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_RallyResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_ChampionshipResultsView", nullptr, "OL_BaseResultsView"},
     };
     return s_steps;
 }

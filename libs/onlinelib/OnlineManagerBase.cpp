@@ -87,6 +87,7 @@ void OnlineManagerBase::RecordError(int32_t code, int32_t subcode)
 void OnlineManagerBase::ReportError(int32_t code, int32_t subcode)
 {
     ++m_uiErrors;
+    if (code == kConnectionFailureCode) m_bConnectionFailure = true;
     RecordError(code, subcode);
     Notify(code, uintptr_t(uint32_t(subcode)));
 }
@@ -199,6 +200,7 @@ void OnlineManagerBase::Reset()
 {
     if (auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(m_pMatchMaker)) mm->ClearLocalProfile();
     ClearErrors();
+    m_bConnectionFailure = false;
     m_iPendingOperation = kPendingNone;
     m_iMirroredState = 0;
     m_iLoginLevel = 0;

@@ -130,6 +130,11 @@ public:
     const OnlineErrorPair& GetLastError() const { return m_oLastError; }
     // How many errors were reported, kept or not.
     uint32_t GetErrorCount() const { return m_uiErrors; }
+    // A connection failure (an error of class 44) was reported since the manager was last
+    // reset: the pages that move on by themselves hold still, the failure handling takes
+    // the flow away from them.
+    static constexpr int32_t kConnectionFailureCode = 44;
+    bool HasConnectionFailure() const { return m_bConnectionFailure; }
     // (43, 0), then the match maker leaves.
     void AbortMatch();
     void LeaveMatch();
@@ -265,6 +270,7 @@ private:
     uint32_t m_uiRandom = 1;
     int32_t m_iState = 0;
     uint32_t m_uiErrors = 0;
+    bool m_bConnectionFailure = false;
     std::string m_sRichPresence;
     std::string m_sNickname;
     uint64_t m_uiProfileId = 0;

@@ -1210,7 +1210,12 @@ void DataViewFiller::FillOLChampionshipStandings(DataView::OLChampionshipStandin
 void DataViewFiller::FillOLSectorTable(int32_t sector, DataView::OLBaseResultRowList& rows, OLCompetitor* competitors,
                                        size_t count, size_t limit, bool powerStage)
 {
-    std::stable_sort(competitors, competitors + count, OLSectorOrder{sector});
+    // A stable insertion sort: a race holds sixteen at most, and the page refills with every
+    // split time, so the sort must not take room of its own as std::stable_sort does.
+    const OLSectorOrder before{sector};
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && before(competitors[j], competitors[j - 1]); --j)
+            std::swap(competitors[j], competitors[j - 1]);
     bool localSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const OLCompetitor& c = competitors[i];

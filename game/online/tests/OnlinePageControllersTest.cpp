@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/FSMTransitionHandler.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/online/EventTimer.h"
 #include "game/online/OL_BaseMatchParamsController.h"
@@ -254,17 +255,27 @@ TEST(OnlinePageControllers, AnArmedTimerTellsOnceWhenItsTimeHasPassed)
 
 TEST(OnlinePageControllers, AResultsPageHearsItsOwnTimerOnItsFrame)
 {
-    OL_BaseResultsController results(nullptr, nullptr, nullptr, nullptr);
+    struct Labels : IFSMTransitionHandler {
+        std::vector<std::string> fired;
+        int32_t FireLabel(const char* label) override
+        {
+            fired.emplace_back(label);
+            return 1;
+        }
+        void ExitDialogState(const char*) override {}
+    } labels;
+    OL_BaseResultsController results(nullptr, nullptr, &labels, nullptr);
+    results.SetOnlineManager(nullptr);
     results.Update(0.0f);
-    EXPECT_EQ(results.GetElapsedCount(), 0);
+    EXPECT_TRUE(labels.fired.empty());
     results.GetTimer().Arm(0);
     results.Update(0.0f);
     results.Update(0.0f);
-    EXPECT_EQ(results.GetElapsedCount(), 1);
+    EXPECT_EQ(labels.fired, std::vector<std::string>{"PROCEED"}) << "the count-down's end proceeds once";
     // Another object's event 0 is not the timer's.
     EventTimer other;
     results.OnNotify(&other, EventTimer::kEventElapsed, 0);
-    EXPECT_EQ(results.GetElapsedCount(), 1);
+    EXPECT_EQ(labels.fired.size(), 1u);
 }
 
 namespace {
@@ -346,7 +357,7 @@ TEST(OnlinePageControllers, EachResultsPageReadsGoingOnAndRematchFromItsProceedS
     EXPECT_TRUE(stage.GetTypeDescriptor()->IsA(OL_BaseResultsController::kType));
     stage.GetTimer().Arm(0);
     stage.Update(0.0f);
-    EXPECT_EQ(stage.GetElapsedCount(), 1);
+    EXPECT_FALSE(stage.GetTimer().IsArmed()) << "heard and spent on its frame";
 }
 
 TEST(OnlinePageControllers, MembersHaveTheKindsThePagesRead)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/online/OLRematchDialog.h"
+#include "game/online/VotingCountdownDialog.h"
+
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/InputDialogKeyboard.h"
@@ -56,6 +59,9 @@ TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
         {"Menu\\base_overprint.mwf",
          [](CXR_ZView* v) { return dynamic_cast<GenericOverprintView*>(v) != nullptr; }},
         {"Menu\\navigator_map.mwf", [](CXR_ZView* v) { return dynamic_cast<NavigatorMapView*>(v) != nullptr; }},
+        {"Menu\\ol_rematch.mwf", [](CXR_ZView* v) { return dynamic_cast<OLRematchDialog*>(v) != nullptr; }},
+        {"Menu\\ol_voting_timer.mwf",
+         [](CXR_ZView* v) { return dynamic_cast<ONLINE::VotingCountdownDialog*>(v) != nullptr; }},
         {"Menu\\unknown.mwf", [](CXR_ZView* v) { return v == nullptr; }},
     };
     for (const Case& c : cases) {
@@ -134,7 +140,9 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     // Its two pages, the plain grid and the super special stage's, and the online main page.
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
-    for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView"}) {
+    for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
+                             "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView",
+                             "OL_SectorsResultsView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
