@@ -166,7 +166,8 @@ public:
     // The row chosen for download: its stage (rally and stage), its clip file, player,
     // leaderboard value and time. The download mark is set, the delegate takes the stage,
     // and the download starts.
-    void BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId, int64_t value, float rowTime);
+    virtual void BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId, int64_t value,
+                               float rowTime);
     // The page's phases, once a frame.
     void Update(float dt) override;
 

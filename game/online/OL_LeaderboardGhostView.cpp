@@ -58,6 +58,7 @@ void OL_LeaderboardGhostView::OnShow()
         SetWidgetVisible(Numbered("TXT_terrain%d", i).c_str(), false);
     }
     SetWidgetVisible("TXT_stage", false);
+    m_iBegunFile = -1;
     PTK_Table& table = GetTable();
     if (!table.IsBuilt() && table.Setup(kPageSize, 0, std::size(kTextItems), std::size(kImageItems), 0,
                                         PTK_TableRow::kAlternativeLayout, true, "BTN_your", "BTN_row", kTableClip)) {
@@ -176,7 +177,14 @@ bool OL_LeaderboardGhostView::IsGhostAvailable() const
 
 bool OL_LeaderboardGhostView::AskDownload()
 {
-    if (!IsGhostAvailable()) return false;
+    if (!IsGhostAvailable() || IsPageDialogOpen()) return false;
+    // One download at a time, and a row's ghost once a visit: it is saved already.
+    const OL_LeaderboardGhostController* controller = GhostController();
+    if (controller && controller->GetPhase() != OL_LeaderboardGhostController::kIdle &&
+        controller->GetPhase() != OL_LeaderboardGhostController::kInitial)
+        return false;
+    const ONLINE::OnlineTimeStatsRow* row = GetModel() ? GetModel()->GetRow(GetFocusedIndex()) : nullptr;
+    if (row && row->m_iClipFileId == m_iBegunFile) return false;
     DialogManager::ExpectedResponses answers{kConfirmed};
     PostPageDialog(ZUN::CObjectId(kConfirmDialog), &answers, nullptr);
     return true;
@@ -188,6 +196,7 @@ bool OL_LeaderboardGhostView::BeginDownload()
     OL_LeaderboardTimesModel* model = GetModel();
     const ONLINE::OnlineTimeStatsRow* row = model ? model->GetRow(GetFocusedIndex()) : nullptr;
     if (!controller || !row || !IsGhostAvailable()) return false;
+    m_iBegunFile = row->m_iClipFileId;
     controller->BeginDownload(m_stage, row->m_iClipFileId, row->m_uiProfileId, int64_t(row->m_oTime.Pack()), row->GetTime());
     return true;
 }

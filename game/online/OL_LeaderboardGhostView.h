@@ -52,7 +52,8 @@ public:
     // The focused row may be downloaded: of the first hundred, of a rally of this
     // installation, with rows read.
     bool IsGhostAvailable() const;
-    // "DOWNLOAD": the player is asked to confirm; false when no ghost is offered.
+    // "DOWNLOAD": the player is asked to confirm; false when no ghost is offered, while a
+    // download runs, or for the row whose download this visit of the page began.
     bool AskDownload();
     // The focused row's download goes to the controller; false without a loaded row.
     bool BeginDownload();
@@ -79,4 +80,5 @@ private:
     OL_LeaderboardGhostController* m_pGhostController = nullptr;
     SharedHandle<ONLINE::GamertagStatsHelper> m_names;
     int32_t m_iNameRequests = 0;
+    int32_t m_iBegunFile = -1;
 };

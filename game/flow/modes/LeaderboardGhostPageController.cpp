@@ -18,6 +18,11 @@ OnlineMacroController* FindOnlineGameMode(CMacroController* owner)
 
 } // namespace
 
+const LeaderboardGhostPageController* LeaderboardGhostPageController::s_pOpen = nullptr;
+int32_t LeaderboardGhostPageController::s_iOpened = 0;
+int32_t LeaderboardGhostPageController::s_iDownloads = 0;
+std::string LeaderboardGhostPageController::s_sLastSaved;
+
 LeaderboardGhostPageController::LeaderboardGhostPageController(Widgets::View* page,
                                                                ZUN::CXR_MetadataRegistryContext* registry,
                                                                IFSMTransitionHandler* labelTarget, CMacroController* owner)
@@ -58,10 +63,20 @@ LeaderboardGhostPageController::LeaderboardGhostPageController(Widgets::View* pa
     if (m_pSaveSystem)
         m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_saveProvider);
     SetPhase(kIdle);
+    s_pOpen = this;
+    ++s_iOpened;
+}
+
+void LeaderboardGhostPageController::BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId,
+                                                   int64_t value, float rowTime)
+{
+    ++s_iDownloads;
+    OL_LeaderboardGhostController::BeginDownload(stage, fileId, playerId, value, rowTime);
 }
 
 LeaderboardGhostPageController::~LeaderboardGhostPageController()
 {
+    if (s_pOpen == this) s_pOpen = nullptr;
     if (m_bSaveRunning) m_saveState.Exit();
     m_bSaveRunning = false;
     if (m_pSaveSystem) m_pSaveSystem->UnregisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_saveProvider);
@@ -110,5 +125,9 @@ void LeaderboardGhostPageController::Update(float dt)
 int32_t LeaderboardGhostPageController::SaveEnd::FireLabel(const char* label)
 {
     m_owner.m_bSaveEnded = true;
+    if (label && ZUN::CObjectId(label).EqualsName("PROCEED_MC")) {
+        const char* instance = m_owner.m_saveHelper.GetInstanceName();
+        s_sLastSaved = instance ? instance : "";
+    }
     return m_owner.GetSaveDelegate().FireLabel(label);
 }

@@ -6,6 +6,7 @@
 // keeps its ghost slot for the download.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/flow/modules/SaveHelperProvider.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -31,6 +32,16 @@ public:
     void Update(float dt) override;
 
     bool IsSaveRunning() const { return m_bSaveRunning; }
+
+    // What the program's report tells of the page: the page open now (null: none), how
+    // often it opened, the ghost downloads begun and the instance the last saved online
+    // ghost went to (empty: none saved).
+    static const LeaderboardGhostPageController* GetOpen() { return s_pOpen; }
+    static int32_t GetOpenedCount() { return s_iOpened; }
+    static int32_t GetDownloadCount() { return s_iDownloads; }
+    static const std::string& GetLastSaved() { return s_sLastSaved; }
+    void BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId, int64_t value,
+                       float rowTime) override;
     NET::GameClipHelper& GetClips() { return m_clips; }
     SaveGame::PhantomSaveHelper& GetSaveHelper() { return m_saveHelper; }
 
@@ -58,4 +69,9 @@ private:
     SaveSystemState m_saveState;
     bool m_bSaveRunning = false;
     bool m_bSaveEnded = false;
+
+    static const LeaderboardGhostPageController* s_pOpen;
+    static int32_t s_iOpened;
+    static int32_t s_iDownloads;
+    static std::string s_sLastSaved;
 };
