@@ -69,6 +69,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/RankReadStatsHelper.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/onlinelib/StatisticsDescription.h"
@@ -554,6 +555,8 @@ public:
         const DB::Track* track = DB::FindTrack(ZUN::CObjectId(stage.c_str()));
         const DB::Rally* rally = track ? DB::FindRallyOfStage(track->GetId()) : nullptr;
         if (!track || !rally) return kTool.Fail("the installation has no stage %s", stage.c_str());
+        // The rallies' ghost tables, as the game makes them once its stages are keyed.
+        ONLINE::RebuildTrackKeys();
         GameData::PhantomDataSlots::Header ghost;
         ghost.VehicleResults.fRaceTime = seconds;
         ghost.VehicleResults.bFinish = true;
