@@ -1,4 +1,4 @@
-// The car information dialog ("ONLINE_CAR_INFO"): the specification sheet of one car of the
+// The car information dialog ("ONLINE_CAR_INFO"): the technical sheet of one car of the
 // database ("CAR", its numeric identifier), with the driver's car icon when a driver is given
 // ("PILOT", or "none"). The sheet's texts come from the static helpers below.
 #pragma once
