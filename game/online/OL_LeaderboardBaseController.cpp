@@ -1,5 +1,7 @@
 #include "game/online/OL_LeaderboardBaseController.h"
 
+#include "libs/widget/View.h"
+
 ZUN_METADATA_DEFINE(OL_LeaderboardBaseController, "OL_LeaderboardBaseController")
 {
     using C = OL_LeaderboardBaseController;
@@ -21,3 +23,15 @@ OL_LeaderboardBaseController::OL_LeaderboardBaseController(Widgets::View* page,
 }
 
 OL_LeaderboardBaseController::~OL_LeaderboardBaseController() = default;
+
+void OL_LeaderboardBaseController::ReloadFromTop()
+{
+    m_bUpdateTop = true;
+    if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
+    m_bUpdateTop = false;
+}
+
+void OL_LeaderboardBaseController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    if (name && ZUN::CObjectId(name).EqualsName("OL_LEADERBOARD_REFRESH")) ReloadFromTop();
+}

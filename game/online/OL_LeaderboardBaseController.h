@@ -22,15 +22,34 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     DataView::OptionsList& GetModeOptions() { return m_ModeOptions; }
+    // "OL_LEADERBOARD_REFRESH": the page reads its data again with "UpdateTop" raised for
+    // that one delivery (the page reloads from the top).
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The page's data delivered again, with "UpdateTop" raised for that delivery.
+    void ReloadFromTop();
+
+    bool IsUpdateTop() const { return m_bUpdateTop; }
+    bool IsStatsReloadEnabled() const { return m_bStatsReloadEnabled; }
+    void SetStatsReloadEnabled(bool on) { m_bStatsReloadEnabled = on; }
+    // The page is fixed on one stage (its switches locked on it).
+    void SetStageLock(bool locked, const ZUN::CObjectId& stage)
+    {
+        m_bStageLock = locked;
+        m_StageLockId = stage;
+    }
+    bool IsStageLocked() const { return m_bStageLock; }
+    const ZUN::CObjectId& GetStageLockId() const { return m_StageLockId; }
+    void SetKilometers(bool on) { m_bIsKilometers = on; }
+    bool IsKilometers() const { return m_bIsKilometers; }
 
     ZUN_METADATA_DECLARE(OL_LeaderboardBaseController);
 
 private:
     DataView::OptionsList m_ModeOptions;
     bool m_bUpdateTop = false;
-    bool m_bStatsReloadEnabled = false;
+    bool m_bStatsReloadEnabled = true;
     bool m_bStageLock = false;
     ZUN::CObjectId m_StageLockId;
-    bool m_bIsKilometers = false;
+    bool m_bIsKilometers = true;
     OnlinePages::PublishedController m_published;
 };

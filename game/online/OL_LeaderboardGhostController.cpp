@@ -14,7 +14,7 @@ OL_LeaderboardGhostController::OL_LeaderboardGhostController(Widgets::View* page
                                                              ZUN::CXR_MetadataRegistryContext* registry,
                                                              IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                                              IMessageDispatcher* dispatcher)
-    : ViewController(page, registry, labelTarget, owner), m_pDispatcher(dispatcher), m_clipBuffer(kClipBytes, 0)
+    : OL_LeaderboardBaseController(page, registry, labelTarget, owner), m_pDispatcher(dispatcher), m_clipBuffer(kClipBytes, 0)
 {
     m_clip.clip.SetBlock(m_clipBuffer.data(), uint32_t(m_clipBuffer.size()), true);
 }
@@ -200,7 +200,7 @@ void OL_LeaderboardGhostController::HandleEvent(const char* name, const ZUN::GVa
         return;
     }
     if (event.EqualsName("ERROR_CONFIRM")) return;
-    ViewController::HandleEvent(name, value);
+    OL_LeaderboardBaseController::HandleEvent(name, value);
 }
 
 bool OL_LeaderboardGhostController::IsCriticalCode(int32_t code)

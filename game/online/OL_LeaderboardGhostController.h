@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "fsm/ViewController.h"
+#include "game/online/OL_LeaderboardBaseController.h"
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/TypeDescriptor.h"
@@ -20,9 +20,9 @@
 #include "libs/network/GameClipData.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_LeaderboardGhostControllerTypeDescriptor{"OL_LeaderboardGhostController",
-                                                                                  &ViewController::kType};
+                                                                                  &OL_LeaderboardBaseController::kType};
 
-class OL_LeaderboardGhostController : public ViewController, public IObject {
+class OL_LeaderboardGhostController : public OL_LeaderboardBaseController, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_LeaderboardGhostControllerTypeDescriptor;
 
@@ -166,7 +166,8 @@ public:
     // The row chosen for download: its stage (rally and stage), its clip file, player,
     // leaderboard value and time. The download mark is set, the delegate takes the stage,
     // and the download starts.
-    void BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId, int64_t value, float rowTime);
+    virtual void BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId, int64_t value,
+                               float rowTime);
     // The page's phases, once a frame.
     void Update(float dt) override;
 

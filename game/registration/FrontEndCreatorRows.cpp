@@ -145,6 +145,7 @@
 #include "game/online/OL_LobbyLoadView.h"
 #include "game/online/OL_LobbyStaticMenuBarView.h"
 #include "game/online/OL_MainView.h"
+#include "game/online/OL_LeaderboardGhostView.h"
 #include "game/online/OL_MatchOptionsController.h"
 #include "game/online/OL_RallyFinalResultsController.h"
 #include "game/online/OL_RallyResultsController.h"
@@ -310,6 +311,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
+    // The time records with their ghosts.
+    factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardGhostView>, OL_LeaderboardGhostView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,

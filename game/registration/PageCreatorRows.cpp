@@ -410,6 +410,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_StartingGridView", &RegisterStartingGridViewProperties, nullptr},
         {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
         {"OL_MainView", nullptr, "View"},
+        {"OL_LeaderboardGhostView", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},

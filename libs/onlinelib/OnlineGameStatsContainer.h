@@ -79,6 +79,7 @@ public:
     int32_t GetFirstRankOffset() const { return m_iFirstRankOffset; }
     void SetKeepInvalid(bool keep) { m_bKeepInvalid = keep; }
     const std::vector<Row>& GetRows() const { return m_aRows; }
+    std::vector<Row>& GetRowsForUpdate() { return m_aRows; }
 
 private:
     int32_t m_iRowCount = 0;

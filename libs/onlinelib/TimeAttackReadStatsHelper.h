@@ -19,6 +19,8 @@ public:
     void ReadResult(const NET::StatsResultSet& result) override;
     OnlineGameStatsContainerBase& GetContainer() override { return m_oRows; }
     const OnlineGameStatsContainer<OnlineTimeStatsRow>& GetRows() const { return m_oRows; }
+    // The rows read, for a page that writes the players' names into them.
+    std::vector<OnlineTimeStatsRow>& GetRowsForUpdate() { return m_oRows.GetRowsForUpdate(); }
 
     // The stage (not owned; null: none) and its rally as the database knows it.
     void SetTrack(const DB::Track* track);

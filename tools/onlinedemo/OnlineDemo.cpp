@@ -10,6 +10,9 @@
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
+//   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS   uploads a ghost
+//       of that stage and time to the stage's time records, as a time attack's upload does
+//       (the ghost's path is empty: it is for the records' download, not for racing).
 // The race: each machine builds the match's online race through the tools' race set-up
 // (InstalledRace) as the program's single stage lists it: its own car the one racing car,
 // driven by a scripted player (handbrake until the start, then full throttle), the other
@@ -30,12 +33,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "game/gamedata/playermade/DownloadedGhostReader.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceEvents.h"
@@ -45,6 +51,8 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_CompetitionService.h"
+#include "libs/network/GS_GameClipHelperImpl.h"
+#include "libs/network/GameClipHelper.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_SessionSearch.h"
@@ -61,6 +69,9 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/RankReadStatsHelper.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
+#include "libs/onlinelib/StatKeys.h"
+#include "libs/onlinelib/TimeStatValue.h"
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -72,7 +83,8 @@ namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] |\n"
-                           "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL\n"
+                           "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
+                           "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
                            "       (the password on standard input)\n"};
 
 // The game's online manager, telling each step of the match maker as it passes it on.
@@ -152,6 +164,9 @@ struct SearchResult : NET::CNetSearchCompleteCallback {
 // The car every player races, the online single stage's game mode (its race flow), and the
 // bounds of a race: its race time and the wall clock.
 constexpr const char kCar[] = "TestCar";
+// A ghost's clip: its slot's bytes, at most the clip block.
+constexpr int32_t kGhostBytes = 153600;
+constexpr int32_t kClipBytes = 156376;
 constexpr const char kOnlineGameMode[] = "OnlineQuickrace";
 constexpr float kGiveUpRacingAfter = 120.0f;
 constexpr int kRaceSeconds = 60;
@@ -534,6 +549,52 @@ public:
         return nullptr;
     }
 
+    // The ghost of a run of the stage in the given time, uploaded to the stage's records.
+    int UploadGhost(const std::string& stage, float seconds, const std::string& nick)
+    {
+        const DB::Track* track = DB::FindTrack(ZUN::CObjectId(stage.c_str()));
+        const DB::Rally* rally = track ? DB::FindRallyOfStage(track->GetId()) : nullptr;
+        if (!track || !rally) return kTool.Fail("the installation has no stage %s", stage.c_str());
+        // The rallies' ghost tables, as the game makes them once its stages are keyed.
+        ONLINE::RebuildTrackKeys();
+        GameData::PhantomDataSlots::Header ghost;
+        ghost.VehicleResults.fRaceTime = seconds;
+        ghost.VehicleResults.bFinish = true;
+        ghost.TrackHash = track->GetId();
+        ghost.VehicleHash = ZUN::CObjectId(kCar);
+        ghost.m_bUsed = true;
+        ghost.Checksum = ghost.ComputeChecksum();
+        GameData::DownloadedGhostReader writer;
+        const size_t header = writer.GetHeaderSize();
+        if (header == 0 || header >= size_t(kGhostBytes)) return kTool.Fail("the ghost's header cannot be written");
+        std::vector<uint8_t> bytes = writer.Write(ghost, std::vector<uint8_t>(size_t(kGhostBytes) - header, 0));
+        if (bytes.empty()) return kTool.Fail("the ghost cannot be written");
+
+        NET::GameClipHelper clips;
+        clips.Configure(m_system.GetProfileId(), nick, 0, kGhostBytes, kClipBytes, 100);
+        NET::GameClipData clip;
+        clip.clip.SetBlock(bytes.data(), uint32_t(bytes.size()), true);
+        clip.clipSize = int32_t(bytes.size());
+        clip.tableId = ONLINE::StatKeys::GetGhostTableId(rally->m_szGameSpyName.c_str());
+        clip.fieldId = ONLINE::StatKeys::GetTimeStatId(track->m_szGameSpyName.c_str(), clip.tableId);
+        ONLINE::TimeStatValue value;
+        value.m_fTime = seconds;
+        value.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+        clip.value = int64_t(value.Pack());
+        // The tool has no game profile: the transfer starts without the profile check.
+        if (clip.tableId < 0 || !clips.GetBackEnd() || clips.GetBackEnd()->StartUpload(clip) != 1)
+            return kTool.Fail("the ghost's upload did not start");
+        int32_t state = 1;
+        Until([&] {
+            clips.Update();
+            state = clips.GetBackEnd()->HasTask() ? 1 : clips.GetLastResult().state;
+            return state != 1;
+        }, 30);
+        if (state != 0) return kTool.Fail("the ghost's upload ended with %d", state);
+        std::printf("ghost uploaded: %s in %.2f s, %zu bytes\n", stage.c_str(), double(seconds), bytes.size());
+        return 0;
+    }
+
     int List()
     {
         NET::CGS_NetSessionQueryFormat query;
@@ -631,7 +692,8 @@ int main(int argc, char** argv)
     if (argc < 4) return kTool.Usage();
     const std::string mode = argv[1];
     long port = NET::NetMatchMakerBase::kProtocolPort;
-    std::string data, raceRoot;
+    std::string data, raceRoot, stage;
+    float ghostTime = 0.0f;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         char* end = nullptr;
@@ -640,14 +702,20 @@ int main(int argc, char** argv)
             if (*end || port < 0 || port > 65535) return kTool.Usage();
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
-        } else if (mode != "--list" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {
+        } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {
             raceRoot = arg.substr(7);
+        } else if (mode == "--ghost" && arg.rfind("--stage=", 0) == 0 && arg.size() > 8) {
+            stage = arg.substr(8);
+        } else if (mode == "--ghost" && arg.rfind("--time=", 0) == 0) {
+            ghostTime = std::strtof(arg.c_str() + 7, &end);
+            if (*end || !(ghostTime > 0.0f) || ghostTime > 3600.0f) return kTool.Usage();
         } else {
             return kTool.Usage();
         }
     }
-    if (mode != "--host" && mode != "--join" && mode != "--list") return kTool.Usage();
-    if (mode != "--list" && (data.empty() || raceRoot.empty())) return kTool.Usage();
+    if (mode != "--host" && mode != "--join" && mode != "--list" && mode != "--ghost") return kTool.Usage();
+    if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
+    if (mode == "--ghost" && (data.empty() || stage.empty() || !(ghostTime > 0.0f))) return kTool.Usage();
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
@@ -676,6 +744,8 @@ int main(int argc, char** argv)
             result = demo.Host(uint16_t(port));
         else if (mode == "--join")
             result = demo.Join();
+        else if (mode == "--ghost")
+            result = demo.UploadGhost(stage, ghostTime, argv[2]);
         else
             result = demo.List();
     }

@@ -1,5 +1,6 @@
 #include "game/flow/director/GDController.h"
 
+#include "game/flow/modes/LeaderboardGhostPageController.h"
 #include "game/flow/race/OrbitController.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
@@ -238,6 +239,10 @@ void CGDController::RegisterPageCreators()
         Registration::RegisterControllerCreators(*flows);
         FrontEnd::RegisterPageController<OrbitController>(*flows);
         FrontEnd::RegisterPageController<RecordUploadController>(*flows);
+        // The ghost records page downloads and saves through the game's transfer and save
+        // system, which live in this library.
+        flows->RegisterControllerCreator(&CreateControllerObject<LeaderboardGhostPageController>,
+                                         OL_LeaderboardGhostController::kType.GetId());
     }
 }
 

@@ -4,7 +4,11 @@
 # account NICK, EMAIL, PASSWORD that the launcher's settings name (written by ACCOUNTTOOL).
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
-# after the run. The run must end on the script's end with 0 and its report match each
+# after the run. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
+# answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
+# file must be in the save folder after the run.
+# The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
 # on the wall clock while the match maker's time-outs count the frames' time, and at the
 # menus' usual 40 ms a frame a headless run would use up a 30 s time-out in a few
@@ -53,8 +57,23 @@ if(HOST_DEMO)
   endif()
 endif()
 
+if(GHOST_DEMO)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
+                  COMMAND timeout 120 ${GHOST_DEMO} --ghost guest guest@example.org --data=${DATA} --stage=${GHOST_STAGE}
+                          --time=${GHOST_TIME}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE why ERROR_VARIABLE why)
+  if(NOT code EQUAL 0)
+    execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+    message(FATAL_ERROR "the other player's ghost was not uploaded: ${why}")
+  endif()
+endif()
+set(answer "")
+if(ANSWER)
+  set(answer --answer=${ANSWER})
+endif()
+
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.0002 --frames=4000000 --report --no-window
-                        --input-script=${SCRIPT}
+                        --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)
   execute_process(COMMAND kill ${host_pid})
@@ -65,4 +84,8 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
 endif()
 qel2_check_scripted_report("${text}" ${SCRIPT})
+if(SAVED_FILE AND NOT EXISTS ${WORK}/appdata/Saves/${SAVED_FILE})
+  file(GLOB saved RELATIVE ${WORK}/appdata ${WORK}/appdata/Saves/*)
+  message(FATAL_ERROR "the save folder lacks ${SAVED_FILE} (it holds: ${saved}):\n${text}")
+endif()
 message(STATUS "${text}")
