@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PhotoPageTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -51,28 +52,9 @@ ZUN_METADATA_DEFINE(Controller, "manage_photo_view_test::Controller")
     c.Member("Enabled", &Controller::Enabled);
 }
 
-struct Events : Widgets::IActionController {
-    std::vector<std::string> names;
-    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { names.push_back(name); }
-};
-
-std::vector<uint8_t> PageMovie()
-{
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
-    w.ShowFrame();
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    EXPECT_FALSE(w.Failed()) << w.GetError();
-    return bytes;
-}
-
-SInputMessage Press(int code)
-{
-    SInputMessage message;
-    message.code = int8_t(code);
-    return message;
-}
+using photo_page_test::Events;
+using photo_page_test::PageMovie;
+using photo_page_test::Press;
 
 using Code = CXR_ZInputMng;
 
