@@ -102,6 +102,7 @@
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/EndRaceView.h"
 #include "game/menu/views/InfoOverlayView.h"
+#include "game/menu/views/ManagePhotoView.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/PhotoModeFramesView.h"
 #include "game/menu/views/PictureGalleryView.h"
@@ -352,6 +353,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RepairCarView>, RepairCarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<PhotoModeFramesView>, PhotoModeFramesView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ManagePhotoView>, ManagePhotoView::kType.GetId());
     // The picture gallery's strip and its full-size photo.
     factory.RegisterViewFactory(&CreateViewObject<PictureGalleryView>, PictureGalleryView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<PictureView>, PictureView::kType.GetId());

@@ -183,6 +183,7 @@ void RegisterDynamicMenuBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TableImage", &DynamicMenuBar::AddTableImage, kNone);
     properties.RegisterProperty("TableWidget", &DynamicMenuBar::AddTableWidget, kNone);
     properties.RegisterProperty("TableText", &DynamicMenuBar::AddTableText, kNone);
+    properties.RegisterProperty("RowPrefix", &DynamicMenuBar::SetRowPrefix, kNone);
     properties.RegisterProperty("WindowedImageLoading", &DynamicMenuBar::SetWindowedImageLoading, kNone);
     properties.RegisterProperty("WindowedImageLoadingSize", &DynamicMenuBar::SetWindowedImageLoadingSize, kNone);
     // A bar whose rows stand in a column: up and down step it.

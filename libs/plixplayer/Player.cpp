@@ -259,6 +259,14 @@ void CXR_ZPlayer::ReleaseHeldMovie(CXR_ZFlashFile* movie)
     m_aHeld.erase(it);
 }
 
+void CXR_ZPlayer::PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to)
+{
+    if (!from || !to || from == to || !IsOpen(from) || !IsOpen(to)) return;
+    HoldMovie(from);
+    ReleaseHeldMovie(to);
+    if (m_pFocus == from) m_pFocus = to;
+}
+
 void CXR_ZPlayer::HoldAllExcept(CXR_ZFlashFile* movie)
 {
     for (CXR_ZFlashFile* m : m_aOpen)

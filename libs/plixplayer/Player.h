@@ -88,6 +88,10 @@ public:
     bool IsHolding() const { return m_bHold; }
     bool HasInputFocus(const CXR_ZFlashFile* movie) const { return m_pFocus == movie || m_pFocus == nullptr; }
     CXR_ZFlashFile* GetFocusMovie() const { return m_pFocus; }
+    // A movie lends the input to another for a while (a panel over its page): `from` is held,
+    // `to` goes back to how it was before it was held and takes the input focus when `from`
+    // had it; PassInput(to, from) gives it back.
+    void PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to);
 
     // The two frame halves: early (movies' clocks, actions, stages) and late (drawing).
     void Update(float dt);

@@ -74,7 +74,7 @@ void DynamicMenuBar::OnShow()
 {
     if (!m_oTable.IsBuilt() &&
         m_oTable.Setup(GetMaxItems(), m_uiWidgets, m_uiTexts, m_uiImages, m_uiSubRenderers, kLayoutFlags,
-                       m_bHighlightable, kAlternativePrefix, kRowPrefix, kTableObject)) {
+                       m_bHighlightable, kAlternativePrefix, m_sRowPrefix.c_str(), kTableObject)) {
         for (const auto& [column, name] : m_aImages)
             if (column < m_uiImages) m_oTable.SetImageNameInRows(column, name.c_str());
         for (const auto& [column, name] : m_aWidgets)

@@ -107,6 +107,10 @@ public:
     void AddTableImage(const PropertyStringList32& pair);
     void AddTableText(const PropertyStringList32& pair);
     void AddTableWidget(const PropertyStringList32& pair);
+    // The rows' names are this prefix and their two-digit number ("BTN_icon_" unless set);
+    // taken when the table is built at the first show.
+    void SetRowPrefix(const ZUN::TString& prefix) { m_sRowPrefix = prefix.empty() ? kRowPrefix : prefix.c_str(); }
+    const std::string& GetRowPrefix() const { return m_sRowPrefix; }
     void SetWindowedImageLoading(bool on) { m_bWindowedImageLoading = on; }
     void SetWindowedImageLoadingSize(uint32_t count) { m_uiWindowSize = count; }
 
@@ -179,6 +183,7 @@ private:
     std::vector<CellName> m_aTexts;
     std::vector<CellName> m_aWidgets;
     bool m_bCircular = false;
+    std::string m_sRowPrefix = kRowPrefix;
     bool m_bVertical = false;
     bool m_bWindowedImageLoading = false;
     std::vector<DynamicColumnEntry> m_aImageColumns;

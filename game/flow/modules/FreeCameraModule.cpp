@@ -38,6 +38,20 @@ cameralib::CXR_CameraSet* AsSet(cameralib::CXR_Camera* camera)
     return camera && camera->IsCameraSet() ? static_cast<cameralib::CXR_CameraSet*>(camera) : nullptr;
 }
 
+// The first set of that name in the tree under `set`, depth first (the race's manager holds
+// the camera files' roots, the photo set sits in one of them).
+cameralib::CXR_CameraSet* FindSetBelow(cameralib::CXR_CameraSet& set, const ZUN::CObjectId& name, int depth)
+{
+    if (depth > 16) return nullptr;
+    for (size_t i = 0; i < set.GetEntryCount(); ++i) {
+        cameralib::CXR_CameraSet* entry = AsSet(set.GetEntry(i));
+        if (!entry) continue;
+        if (entry->GetNameId().IsEqual(name)) return entry;
+        if (cameralib::CXR_CameraSet* found = FindSetBelow(*entry, name, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void FreeCameraModule::SetCameraManager(cameralib::CXR_CameraMng* manager)
@@ -48,8 +62,9 @@ void FreeCameraModule::SetCameraManager(cameralib::CXR_CameraMng* manager)
     m_pNoMovement = nullptr;
     m_pPhotoEffect = nullptr;
     m_iPhotoMode = 0;
+    m_iRaised = 0;
     if (!manager) return;
-    m_pPhotoSet = AsSet(manager->FindCamera(kPhotoSetName));
+    m_pPhotoSet = FindSetBelow(*manager, ZUN::CObjectId(kPhotoSetName), 0);
     if (!m_pPhotoSet) return;
     m_pPhotoCameras = AsSet(m_pPhotoSet->FindCamera(kPhotoCamerasName));
     m_pNoMovement = m_pPhotoSet->FindCamera(kStillCameraName);
@@ -87,13 +102,23 @@ void FreeCameraModule::PreviousCamera()
 int32_t FreeCameraModule::SetPhotoMode(int32_t mode)
 {
     if (!m_pPhotoSet) return -1;
-    cameralib::CXR_CameraSet* holder = m_pPhotoSet->GetParent();
-    if ((mode != 0) != (m_iPhotoMode != 0) && holder) {
-        // The race cameras come back as they were when the photo set leaves.
-        if (mode != 0)
-            holder->SelectCameraWithHistory(m_pPhotoSet);
-        else
-            holder->SelectPreviousFromHistory(nullptr);
+    if ((mode != 0) != (m_iPhotoMode != 0)) {
+        // The race cameras come back as they were when the photo set leaves: every set on
+        // the way from the photo set to the manager that showed another of its entries
+        // shows the way to the photo set, and goes back to what it showed.
+        if (mode != 0) {
+            m_iRaised = 0;
+            for (cameralib::CXR_Camera* child = m_pPhotoSet; child->GetParent() && m_iRaised < kMaxRaised;
+                 child = child->GetParent()) {
+                cameralib::CXR_CameraSet* holder = child->GetParent();
+                if (child != m_pPhotoSet && holder->GetEntry(size_t(unsigned(holder->GetRequestedIndex()))) == child)
+                    continue;
+                holder->SelectCameraWithHistory(child);
+                m_apRaised[m_iRaised++] = holder;
+            }
+        } else {
+            while (m_iRaised > 0) m_apRaised[--m_iRaised]->SelectPreviousFromHistory(nullptr);
+        }
     }
     m_iPhotoMode = mode != 0 ? 1 : 0;
     if (mode == 1 && m_pPhotoCameras) return m_pPhotoSet->SelectCamera(m_pPhotoCameras);
@@ -138,10 +163,11 @@ void FreeCameraModule::SetCameraFree(cameralib::CXR_Camera& camera, bool on)
 
 void FreeCameraModule::UpdateCamera()
 {
-    cameralib::CXR_Camera* camera = CurrentPhotoCamera();
-    if (!camera || !m_pManager) return;
-    cameralib::CameraContext& context = m_pManager->GetContext();
-    camera->Update(context);
+    // The race's camera frame steps the photo camera (and its turning, zooming behaviours)
+    // with the rest of the tree, paused or not: stepping it again here would put it back to
+    // where it stands before the player's turn.
+    if (!CurrentPhotoCamera() || !m_pManager) return;
+    const cameralib::CameraContext& context = m_pManager->GetContext();
     ZUN::GVector3 up = context.up;
     if (up.LengthSq() > 0.0f) m_vUp = up.Normalize();
     ZUN::GVector3 direction;

@@ -73,4 +73,8 @@ private:
     ZUN::GVector3 m_vUp{0.0f, 1.0f, 0.0f};
     ZUN::GVector3 m_vDirection{0.0f, 0.0f, 1.0f};
     int32_t m_iPhotoMode = 0;
+    // The sets the photo set was put in front in, nearest first, to be put back on leaving.
+    static constexpr int32_t kMaxRaised = 8;
+    cameralib::CXR_CameraSet* m_apRaised[kMaxRaised] = {};
+    int32_t m_iRaised = 0;
 };

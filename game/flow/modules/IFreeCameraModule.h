@@ -44,7 +44,8 @@ public:
     virtual int32_t SetPhotoMode(int32_t mode) = 0;
     virtual bool IsCameraFree() const = 0;
     virtual void SetCameraFree(bool on) = 0;
-    // Per frame while the photo mode is on.
+    // Per frame while the photo mode is on: takes the view the race's camera frame left (the
+    // race steps its cameras, the photo camera among them, paused or not).
     virtual void UpdateCamera() = 0;
     virtual void ResetAfterEffects() = 0;
     virtual bool IsFixedCockpitCamera() const = 0;

@@ -1,5 +1,6 @@
 #include "game/flow/program/PhotoModeRunReport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -24,13 +25,29 @@ std::string PhotoModeRunReport::DescribeSavedPhotos(const std::string& saveRoot)
     return text.empty() ? "none" : text;
 }
 
+std::string PhotoModeRunReport::DescribeStands(const Tally& t)
+{
+    if (!t.opening.seen || !t.atSnapshot.seen) return "no snapshot";
+    auto stand = [](const Tally::Stand& s) {
+        char text[128];
+        std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f) facing %.1f, zoom %.1f", double(s.x), double(s.y),
+                      double(s.z), double(s.yaw), double(s.zoom));
+        return std::string(text);
+    };
+    const float dx = t.atSnapshot.x - t.opening.x, dy = t.atSnapshot.y - t.opening.y, dz = t.atSnapshot.z - t.opening.z;
+    char apart[48];
+    std::snprintf(apart, sizeof apart, ", %.2f m apart", std::sqrt(double(dx * dx + dy * dy + dz * dz)));
+    return "from " + stand(t.opening) + " to " + stand(t.atSnapshot) + " at the snapshot" + apart;
+}
+
 void PhotoModeRunReport::Print(std::FILE* out)
 {
     const Tally& t = Get();
     if (t.pages == 0) return;
-    char camera[96];
-    std::snprintf(camera, sizeof camera, "camera moved %.2f m over %u switches", double(t.cameraTravel),
+    char travel[96];
+    std::snprintf(travel, sizeof travel, "camera moved %.2f m over %u switches", double(t.cameraTravel),
                   unsigned(t.cameraSwitches));
+    const std::string camera = std::string(travel) + " " + DescribeStands(t);
     char slider[96] = "no slider";
     if (t.sliderChanges > 0)
         std::snprintf(slider, sizeof slider, "%u slider changes, last %s %+.2f", unsigned(t.sliderChanges),
@@ -38,7 +55,7 @@ void PhotoModeRunReport::Print(std::FILE* out)
     std::fprintf(out,
                  "Qel2 photo mode: %u pages, %s, preset %s to %s, %s, %u snapshots (%u captured), %u photos saved, "
                  "%u failed, photo count %d, saved photos: %s\n",
-                 unsigned(t.pages), camera, t.firstPreset.empty() ? "none" : t.firstPreset.c_str(),
+                 unsigned(t.pages), camera.c_str(), t.firstPreset.empty() ? "none" : t.firstPreset.c_str(),
                  t.lastPreset.empty() ? "none" : t.lastPreset.c_str(), slider, unsigned(t.snapshots),
                  unsigned(t.capturesDone), unsigned(t.photosSaved), unsigned(t.savesFailed), int(t.photoCount),
                  DescribeSavedPhotos(ZUN::GetSaveRoot()).c_str());

@@ -13,6 +13,15 @@ public:
         uint32_t pages = 0;
         float cameraTravel = 0.0f;
         uint32_t cameraSwitches = 0;
+        // Where the camera stood and looked on the first page's first frame, and when the
+        // last snapshot was taken: position (m), yaw and zoom (degrees).
+        struct Stand {
+            bool seen = false;
+            float x = 0.0f, y = 0.0f, z = 0.0f;
+            float yaw = 0.0f, zoom = 0.0f;
+        };
+        Stand opening;
+        Stand atSnapshot;
         std::string firstPreset;
         std::string lastPreset;
         uint32_t sliderChanges = 0;
@@ -28,6 +37,9 @@ public:
     // The photo packages' containers in the save folder ("Saves" of the save root), as
     // "Saves/NAME (N bytes), ..." in name order; "none" when there is none.
     static std::string DescribeSavedPhotos(const std::string& saveRoot);
+    // "from (X, Y, Z) facing YAW, zoom ZOOM to (...) ... at the snapshot, D m apart", or
+    // "no snapshot" without one.
+    static std::string DescribeStands(const Tally& tally);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);
 };

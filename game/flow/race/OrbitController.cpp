@@ -223,7 +223,6 @@ void OrbitController::Update(float dt)
 {
     m_pHelper->Update();
     m_oPhotoMode.RefreshOnlyCameraInfo = true;
-    // The race is paused: the photo camera is stepped here, once a frame.
     if (m_pCamera) m_pCamera->UpdateCamera();
     IFreeCameraModule::CameraPose pose;
     if (m_pCamera && m_pCamera->GetCameraPose(pose)) {
@@ -237,6 +236,8 @@ void OrbitController::Update(float dt)
             pose.position.Subtract(step, m_vLastPosition);
             m_fCameraTravel += step.Length();
         }
+        PhotoModeRunReport::Tally::Stand& opening = PhotoModeRunReport::Get().opening;
+        if (!opening.seen) opening = {true, pose.position.x, pose.position.y, pose.position.z, pose.yaw, pose.zoom};
         m_vLastPosition = pose.position;
         m_bHasPose = true;
     }
@@ -275,7 +276,12 @@ void OrbitController::TakeSnapshot()
 {
     m_iStateBeforeSnapshot = m_oPhotoMode.State;
     m_oPhotoMode.LockInputCommands = true;
-    ++PhotoModeRunReport::Get().snapshots;
+    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    ++tally.snapshots;
+    // Where the photo is taken from: the camera of the last frame.
+    if (m_bHasPose)
+        tally.atSnapshot = {true, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z, m_oPhotoMode.CameraYaw,
+                            m_oPhotoMode.CameraZoom};
     RenderLib::Base3dWorld* world = m_pHost ? m_pHost->GetPhotoWorld() : nullptr;
     // Without a world to capture the helper never reports back: the page is not left locked.
     if (!m_pHelper->StartPhotoMode(world, m_pHost ? m_pHost->GetPhotoSceneId() : 0))

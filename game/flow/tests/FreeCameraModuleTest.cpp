@@ -216,6 +216,75 @@ TEST_F(FreeCameraTest, TheLensIsReportedInDegreesAndTheViewIsKeptNormalised)
     EXPECT_NEAR(view.x * view.x + view.y * view.y + view.z * view.z, 1.0f, 1e-5f);
 }
 
+// The race's camera frame steps the photo camera with the rest of the tree: the photo mode's
+// own step only takes the view that frame left, and moves nothing.
+TEST_F(FreeCameraTest, TheFramesViewIsTakenAsItIsNotSteppedAgain)
+{
+    Show(0);
+    CameraContext& context = cameras.manager.GetContext();
+    context.position = ZUN::GVector3{3.0f, 2.0f, -7.0f};
+    context.interest = ZUN::GVector3{3.0f, 2.0f, 1.0f};
+    context.up = ZUN::GVector3{0.0f, 1.0f, 0.0f};
+    module.UpdateCamera();
+    EXPECT_FLOAT_EQ(context.position.x, 3.0f) << "the still camera would have put its own place back";
+    EXPECT_FLOAT_EQ(context.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(context.position.z, -7.0f);
+    EXPECT_NEAR(module.GetViewDirection().z, 1.0f, 1e-6f);
+}
+
+// The race's manager holds the camera files' roots: the photo set sits two levels down, in a
+// root the manager may not show. Photo mode puts every set on the way in front and leaving
+// puts each back to what it showed.
+TEST(FreeCameraModule, APhotoSetInsideACameraFileIsFoundAndItsWayShownAndPutBack)
+{
+    CXR_CameraMng::SXR_Params params;
+    auto* tv = Named<CXR_CameraSet::SXR_Params>("Tv Cameras");
+    tv->AddEntry(Named<CXR_StillCamera::SXR_Params>("Bend"));
+    params.AddEntry(tv);
+    auto* file = Named<CXR_CameraSet::SXR_Params>("Cameras");
+    auto* game = Named<CXR_CameraSet::SXR_Params>("Game Cameras");
+    game->AddEntry(Named<CXR_StillCamera::SXR_Params>("Rear"));
+    file->AddEntry(game);
+    auto* photo = Named<CXR_CameraSet::SXR_Params>("PhotoModeSet");
+    auto* moving = Named<CXR_TimedCameraSet::SXR_Params>("PhotoModeCameras");
+    moving->AddEntry(Named<CXR_StillCamera::SXR_Params>("Free"));
+    photo->AddEntry(moving);
+    photo->AddEntry(Named<CXR_StillCamera::SXR_Params>("NoMovement"));
+    file->AddEntry(photo);
+    params.AddEntry(file);
+    CXR_CameraMng manager;
+    manager.SetParams(&params);
+    manager.Initialise();
+    manager.AttachBehaviours(&manager);
+    FreeCameraModule module;
+    module.SetCameraManager(&manager);
+    ASSERT_NE(module.GetPhotoSet(), nullptr) << "found below the file's root";
+    ASSERT_NE(module.GetPhotoCameras(), nullptr);
+    ASSERT_NE(module.GetStillCamera(), nullptr);
+    auto* files = static_cast<CXR_CameraSet*>(manager.GetEntry(1));
+    ASSERT_EQ(manager.GetRequestedIndex(), 0) << "the manager shows the track's cameras";
+    ASSERT_EQ(files->GetRequestedIndex(), 0);
+
+    EXPECT_EQ(module.SetPhotoMode(1), 0);
+    EXPECT_EQ(manager.GetRequestedIndex(), 1) << "the file's root is shown";
+    EXPECT_EQ(files->GetRequestedIndex(), 1) << "and in it the photo set";
+    manager.Update(manager.GetContext());
+    EXPECT_EQ(manager.GetActiveLeafCamera(), module.GetPhotoCameras()->GetEntry(0));
+    EXPECT_EQ(module.SetPhotoMode(2), 1);
+    module.SetPhotoMode(0);
+    EXPECT_EQ(files->GetRequestedIndex(), 0) << "the game cameras are back in the file";
+    EXPECT_EQ(manager.GetRequestedIndex(), 0) << "and the track's cameras in the manager";
+
+    // Shown already, the file's root is left as it is, with nothing to go back to.
+    manager.SelectCamera(files);
+    module.SetPhotoMode(1);
+    EXPECT_EQ(manager.GetHistory(0), nullptr) << "the manager was not asked to show it again";
+    EXPECT_EQ(files->GetHistory(0), files->GetEntry(0));
+    module.SetPhotoMode(0);
+    EXPECT_EQ(manager.GetRequestedIndex(), 1);
+    EXPECT_EQ(files->GetRequestedIndex(), 0);
+}
+
 TEST(FreeCameraModule, WithoutPhotoCamerasEveryOperationDoesNothing)
 {
     CXR_CameraMng::SXR_Params params;

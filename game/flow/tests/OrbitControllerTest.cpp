@@ -398,6 +398,30 @@ TEST_F(OrbitPage, TheCameraEventsDriveTheFreeCameraAndItsTravelIsSummed)
     EXPECT_FALSE(page->GetPhotoMode().RefreshOnlyCameraInfo);
 }
 
+// The run report's stands: where the camera was on the page's first frame, and on the frame
+// before the snapshot (where the photo is taken from), with their distance.
+TEST_F(OrbitPage, TheReportKeepsTheOpeningStandAndTheSnapshotsOne)
+{
+    EXPECT_EQ(PhotoModeRunReport::DescribeStands(PhotoModeRunReport::Get()), "no snapshot");
+    auto page = Open();
+    camera.pose.position = ZUN::GVector3{1.0f, 2.0f, 3.0f};
+    camera.pose.yaw = 0.0f;
+    camera.pose.zoom = 60.0f;
+    page->Update(0.04f);
+    EXPECT_EQ(PhotoModeRunReport::DescribeStands(PhotoModeRunReport::Get()), "no snapshot") << "not taken yet";
+    camera.pose.position = ZUN::GVector3{4.0f, 6.0f, 3.0f};
+    camera.pose.yaw = -53.25f;
+    camera.pose.zoom = 54.0f;
+    page->Update(0.04f);
+    Send(*page, "SNAPSHOT");
+    // Frames after the snapshot move neither stand.
+    camera.pose.position = ZUN::GVector3{9.0f, 9.0f, 9.0f};
+    page->Update(0.04f);
+    EXPECT_EQ(PhotoModeRunReport::DescribeStands(PhotoModeRunReport::Get()),
+              "from (1.00, 2.00, 3.00) facing 0.0, zoom 60.0 to (4.00, 6.00, 3.00) facing -53.2, zoom 54.0 at the "
+              "snapshot, 5.00 m apart");
+}
+
 TEST(OrbitZoomSound, ItFadesOutWhileTheZoomRestsAndIsFullAfterFiveChangingFrames)
 {
     // Without the template there is no sound and the updates do nothing.

@@ -1,5 +1,7 @@
 #include "game/menu/controllers/ManagePhotoController.h"
 
+#include <algorithm>
+
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/FrontEndIds.h"
 #include "libs/contentbrowser/ContentBrowser.h"
@@ -35,6 +37,17 @@ ManagePhotoController::ManagePhotoController(Widgets::View* page, ZUN::CXR_Metad
 
 ManagePhotoController::~ManagePhotoController() = default;
 
+ManagePhotoController::Tally& ManagePhotoController::GetTally()
+{
+    static Tally s_tally;
+    return s_tally;
+}
+
+void ManagePhotoController::OnListingDone()
+{
+    GetTally().listed = std::max(GetTally().listed, uint32_t(GetPhotoCount()));
+}
+
 void ManagePhotoController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     if (m_bClosing || !m_bAttached) return;
@@ -58,6 +71,7 @@ void ManagePhotoController::HandleEvent(const char* name, const ZUN::GVariant& v
     } else if (EventIs(name, "DO_DELETE_PHOTO", EventCase::kAnyCase)) {
         m_bLockInput = false;
         if (RemoveSelected()) {
+            ++GetTally().deleted;
             if (GetPhotoCount() > 0 && size_t(m_iSelectedItem) >= GetPhotoCount()) --m_iSelectedItem;
             AnnounceCount();
         }
@@ -68,6 +82,7 @@ void ManagePhotoController::OnLayerMessage(const LayerMessage& message)
 {
     if (message.message == ZUN::CObjectId("SHOW_PHOTO_DIALOG")) {
         if (!m_bAttached) OpenSession();
+        if (!m_bVisible) ++GetTally().shown;
         m_bVisible = true;
     } else if (message.message == ZUN::CObjectId("HIDE_PHOTO_DIALOG")) {
         m_bVisible = false;
@@ -92,5 +107,6 @@ void ManagePhotoController::OnSessionClosed()
     m_uiPendingDelete = 0;
     m_bUpdateCount = false;
     OnContentReset();
+    ++GetTally().closed;
     FrontEnd::PostLayerMessage(*this, "BACK_FROM_MANAGE", "*");
 }

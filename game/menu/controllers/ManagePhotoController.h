@@ -28,6 +28,19 @@ public:
     void OnLayerMessage(const LayerMessage& message) override;
     void OnSessionClosed() override;
 
+    // The listing is over: the most photos listed goes to the run's tally.
+    void OnListingDone() override;
+
+    // What the saved-photo panels of the run did, for the program's run report: times shown,
+    // the most photos one listed, photos deleted and sessions closed.
+    struct Tally {
+        uint32_t shown = 0;
+        uint32_t listed = 0;
+        uint32_t deleted = 0;
+        uint32_t closed = 0;
+    };
+    static Tally& GetTally();
+
     bool IsVisible() const { return m_bVisible; }
     bool IsEnabled() const { return m_bEnabled; }
 

@@ -33,7 +33,7 @@ inline constexpr ZUN::TypeDescriptor kGameStatsViewType{"GameStatsView", &Widget
 inline constexpr ZUN::TypeDescriptor kGammaCorrectionViewType{"GammaCorrectionView", &Widgets::kViewTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kGhostSelectionViewType{"GhostSelectionView", &Widgets::kViewTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kInfoOverlayViewType{"InfoOverlayView", &Widgets::kViewTypeDescriptor};
-inline constexpr ZUN::TypeDescriptor kManagePhotoViewType{"ManagePhotoView", &Widgets::kDynamicModelViewTypeDescriptor};
+inline constexpr ZUN::TypeDescriptor kManagePhotoViewType{"ManagePhotoView", &Widgets::kDynamicMenuBarViewTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kOptionsViewType{"OptionsView", &Widgets::kStaticMenuBarViewTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kOrbitViewType{"OrbitView", &Widgets::kViewTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kPartyStandingsViewType{"PartyStandingsView", &Widgets::kDynamicModelViewTypeDescriptor};

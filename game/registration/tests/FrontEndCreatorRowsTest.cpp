@@ -163,7 +163,7 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
                              "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView",
                              "RespawnView", "AcademyView", "EndRaceView", "VictoryPageView", "ReplayView",
-                             "RewindView", "InfoOverlayView", "OrbitView", "PhotoModeFramesView",
+                             "RewindView", "InfoOverlayView", "OrbitView", "PhotoModeFramesView", "ManagePhotoView",
                              "PictureGalleryView", "PictureView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));

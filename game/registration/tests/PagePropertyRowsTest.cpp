@@ -91,7 +91,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
                  {"Balloon", 5}, {"SlideShow", 6}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
                  {"StaticMenuBarView", 21}, {"NavBar", 3}, {"NavBarView", 18}, {"Switch", 8},
                  {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10},
-                 {"DynamicMenuBar", 16}, {"DynamicMenuBarView", 27}};
+                 {"DynamicMenuBar", 17}, {"DynamicMenuBarView", 27}};
     for (const auto& c : cases) {
         ASSERT_NE(rows.reg.FindClass(NameId(c.cls)), nullptr) << c.cls;
         EXPECT_EQ(rows.reg.FindClass(NameId(c.cls))->size(), c.count) << c.cls;

@@ -585,6 +585,8 @@ void CXR_RaceViewManger::UpdateRaceCameras(float frameTime)
     CopyTargetVehicleState(c);
     CopyRiderState(c);
     cameralib::CameraFrameInput in(m_pViewCamera, nullptr, frameTime, delta < 0.0f ? -delta : delta, delta < 0.0f);
+    // The cameras the player turns (photo mode's) read the race's own input.
+    in.inputManager = m_pRace ? m_pRace->GetInputManager() : nullptr;
     UpdateFrame(in);
 
     const bool humanDriver = vehicle->GetPhysicsComponent() && vehicle->GetPhysicsComponent()->GetConfig() &&

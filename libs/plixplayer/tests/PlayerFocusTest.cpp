@@ -59,3 +59,28 @@ TEST(PlayerFocus, DuringAHoldNewMoviesAreHeldAndResumingRestoresAll)
     s.player.CloseMovie(dialog->GetKey());
     EXPECT_EQ(page, s.player.GetFocusMovie());
 }
+
+// A panel over the focused page borrows the input: the page is held and the panel, held as
+// one that wants no focus, reads and has the focus; lent back, each is as it was.
+TEST(PlayerFocus, ALentInputGoesToThePanelAndComesBackToThePage)
+{
+    Movies s;
+    CXR_ZFlashFile* page = s.Open(true, 1, 0);
+    CXR_ZFlashFile* panel = s.Open(false, 1, 2);
+    ASSERT_EQ(page, s.player.GetFocusMovie());
+    ASSERT_TRUE(Movies::Held(panel));
+    s.player.PassInput(page, panel);
+    EXPECT_EQ(panel, s.player.GetFocusMovie());
+    EXPECT_TRUE(s.player.HasInputFocus(panel));
+    EXPECT_FALSE(Movies::Held(panel));
+    EXPECT_TRUE(Movies::Held(page));
+    s.player.PassInput(panel, page);
+    EXPECT_EQ(page, s.player.GetFocusMovie());
+    EXPECT_FALSE(Movies::Held(page));
+    EXPECT_TRUE(Movies::Held(panel));
+    // Nothing is lent to itself or by a movie that is not open.
+    s.player.PassInput(page, page);
+    s.player.PassInput(nullptr, panel);
+    EXPECT_EQ(page, s.player.GetFocusMovie());
+    EXPECT_TRUE(Movies::Held(panel));
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PhotoPageTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -50,28 +51,9 @@ ZUN_METADATA_DEFINE(Controller, "picture_gallery_views_test::Controller")
     c.Member("UpdateCount", &Controller::UpdateCount);
 }
 
-struct Events : Widgets::IActionController {
-    std::vector<std::string> names;
-    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { names.push_back(name); }
-};
-
-std::vector<uint8_t> PageMovie()
-{
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
-    w.ShowFrame();
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    EXPECT_FALSE(w.Failed()) << w.GetError();
-    return bytes;
-}
-
-SInputMessage Press(int code)
-{
-    SInputMessage message;
-    message.code = int8_t(code);
-    return message;
-}
+using photo_page_test::Events;
+using photo_page_test::PageMovie;
+using photo_page_test::Press;
 
 // A small picture as the browser gives the photos; released by the test.
 ZUN::ITexture* MakePicture()

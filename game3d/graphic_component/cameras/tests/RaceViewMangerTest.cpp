@@ -34,6 +34,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
 
 namespace fs = std::filesystem;
 
@@ -679,5 +680,33 @@ TEST(RaceViewManger, ARaceOwnsItsCameraManagerAndItsFramesDriveTheViewCamera)
     EXPECT_GT((eye - ZUN::GVector3{0.0f, 0.0f, 0.0f}).Length(), 1.0f) << "the camera follows the car, not the origin";
     views->SetViewCamera(nullptr);
     EXPECT_EQ(views->GetViewCamera() == camera, false);
+    ZUN::ObjectRef::Release(camera);
+}
+
+// The cameras a player turns (photo mode's) read the race's input: each frame hands the
+// race's input manager to the camera context, none when the race has none.
+TEST(RaceViewManger, EachFrameGivesTheCamerasTheRacesInput)
+{
+    Installation inst;
+    racecam::RaceOf field{2};
+    auto* views = dynamic_cast<CXR_RaceViewManger*>(field.race.GetRaceViewManager());
+    ASSERT_NE(views, nullptr);
+    CXR_GameConfig config;
+    views->SetGameConfig(&config);
+    field.Vehicle(0).LocalHuman = true;
+    views->LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny", CRace::kCamerasFile, CRace::kOrbitCameraFile);
+    ASSERT_TRUE(views->IsLoaded());
+    auto* camera = new ZUN::CCamera();
+    ZUN::ObjectRef::AddRef(camera);
+    views->SetViewCamera(camera);
+    views->FollowPlayerVehicle(true);
+    ZUN::CInputManager input;
+    field.race.SetInputManager(&input);
+    views->UpdateRaceCameras(0.04f);
+    EXPECT_EQ(views->GetContext().inputManager, &input);
+    field.race.SetInputManager(nullptr);
+    views->UpdateRaceCameras(0.04f);
+    EXPECT_EQ(views->GetContext().inputManager, nullptr);
+    views->SetViewCamera(nullptr);
     ZUN::ObjectRef::Release(camera);
 }
