@@ -226,6 +226,9 @@ void CareerGarageController::HandleAction(const char* name, const ZUN::GVariant&
             char expected[32];
             std::snprintf(expected, sizeof(expected), "HIRE_CHANGE_%u", unsigned(n));
             if (event != expected) continue;
+            // A mechanic slot's button was pressed: the content has the focus (a click may
+            // have put it there), so the slot goes on to the mechanics page.
+            m_Focus.SetMenuBarFocused(false);
             m_Focus.SetSelectedSlot(n);
             FrontEnd::FireLabel(*this, "HIRE_MECHANIC");
             return;

@@ -6,6 +6,7 @@
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerMainMenuController.h"
+#include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
@@ -29,6 +30,7 @@
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
+#include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
 #include "game/dataviews/CareerOfficeEventsDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
@@ -55,6 +57,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerOfficePalmaresController>(factory);
     FrontEnd::RegisterPageController<CareerOfficeEventsMainController>(factory);
     FrontEnd::RegisterPageController<CareerOfficeSponsorsMainController>(factory);
+    FrontEnd::RegisterPageController<CareerMechanicsManagementController>(factory);
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
@@ -97,6 +100,9 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficeSponsorsDataView>,
         DataView::CareerOfficeSponsorsDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerMechanicsMngDataView>,
+        DataView::CareerMechanicsMngDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerGarageDataView>,
                                     DataView::CareerGarageDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,

@@ -9,6 +9,7 @@
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
+#include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
 #include "game/dataviews/CareerOfficeEventsDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
@@ -165,6 +166,17 @@ void PrintNegotiations(std::FILE* out)
               events->FreeSlots.Get());
 }
 
+void PrintMechanics(std::FILE* out)
+{
+    const auto* mechanics = FrontEnd::ExistingDataView<DataView::CareerMechanicsMngDataView>();
+    if (!mechanics) return;
+    const ZUN::GVector4& colour = mechanics->NewMechanicSalaryColor.Get();
+    std::fprintf(out, "Qel2 career mechanics page: salary %s (%s), arrows %s %s %s overall %s\n",
+                 Narrow(mechanics->NewMechanicSalary.Get()).c_str(), colour.x > 0.5f ? "red" : "black",
+                 Arrow(mechanics->ImgDeltaResearchLevel.Get()), Arrow(mechanics->ImgDeltaDevelopmentLevel.Get()),
+                 Arrow(mechanics->ImgDeltaAbilityLevel.Get()), Arrow(mechanics->ImgDeltaOverallLevel.Get()));
+}
+
 void PrintPalmares(std::FILE* out)
 {
     const auto* palmares = FrontEnd::ExistingDataView<DataView::CareerOfficePalmaresDataView>();
@@ -186,6 +198,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintOffice(out);
     PrintPalmares(out);
     PrintNegotiations(out);
+    PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
     if (!sponsors) return;
     const char* focus = sponsors->B1Focus.Get() ? "main switch" : sponsors->B2Focus.Get() ? "side switch" : "menu bar";

@@ -10,7 +10,8 @@
 // palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)"), the
 // office's negotiation slots ("Qel2 career office negotiations: empty|locked|sponsor|event
 // (week N of M), ...") and the negotiation pages ("Qel2 career sponsor|event negotiation page: N
-// item(s), cursor I, focused locked|begun|negotiable, free slots K").
+// item(s), cursor I, focused locked|begun|negotiable, free slots K") and the mechanics
+// hiring page ("Qel2 career mechanics page: salary N (black|red), arrows ...").
 #pragma once
 #include <cstdio>
 

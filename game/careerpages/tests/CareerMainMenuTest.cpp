@@ -61,7 +61,8 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerPreRaceController",
                              "CareerReportRDController", "CareerReportPRController", "CareerOfficeController",
                              "CareerStaffManagementController", "CareerOfficePalmaresController",
-                             "CareerOfficeEventsMainController", "CareerOfficeSponsorsMainController"}) {
+                             "CareerOfficeEventsMainController", "CareerOfficeSponsorsMainController",
+                             "CareerMechanicsManagementController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -88,7 +89,7 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     EXPECT_NE(dynamic_cast<DataView::CareerMainMenuDataView*>(data), nullptr);
     MemDeleteObject(data);
     for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView",
-                             "CareerOfficeEventsDataView", "CareerOfficeSponsorsDataView",
+                             "CareerOfficeEventsDataView", "CareerOfficeSponsorsDataView", "CareerMechanicsMngDataView",
                              "CareerGarageDataView", "CareerEditCarDataView"}) {
         Widgets::DataView::IModel* made = pages.CreateDataView(CObjectId(name));
         EXPECT_NE(made, nullptr) << name;
