@@ -28,6 +28,18 @@ std::vector<ZUN::CObjectId> CareerNegotiationList::SponsorCandidates()
     return out;
 }
 
+const char* CareerNegotiationList::EventPicture(const ZUN::CObjectId& event)
+{
+    const DB::CareerEvent* record = DB::FindCareerEvent(event);
+    return record ? record->m_szPicture.c_str() : nullptr;
+}
+
+const char* CareerNegotiationList::SponsorLogo(const ZUN::CObjectId& sponsor)
+{
+    const DB::CareerSponsor* record = DB::FindCareerSponsor(sponsor);
+    return record ? record->m_szIcon.c_str() : nullptr;
+}
+
 std::vector<CareerNegotiationList::Item> CareerNegotiationList::Build(const ICareerOffice& office,
                                                                      const ICareerUnlockableItemsModule& unlocks,
                                                                      const ZUN::CObjectId& kind, int32_t newKind,

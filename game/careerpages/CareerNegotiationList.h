@@ -23,6 +23,9 @@ public:
     static std::vector<ZUN::CObjectId> EventCandidates();
     // Every sponsor but the team's own first one ("Sponsor_00").
     static std::vector<ZUN::CObjectId> SponsorCandidates();
+    // The picture of an event and the logo of a sponsor on the lists; null without a record.
+    static const char* EventPicture(const ZUN::CObjectId& event);
+    static const char* SponsorLogo(const ZUN::CObjectId& sponsor);
     // The candidates the office offers, each in its group, the groups in order and each in
     // the candidates' order. `newKind` is the unlockables' kind of the "new" marks.
     static std::vector<Item> Build(const ICareerOffice& office, const ICareerUnlockableItemsModule& unlocks,

@@ -27,8 +27,7 @@ std::vector<ZUN::CObjectId> CareerOfficeEventsMainController::GetCandidates() co
 
 const char* CareerOfficeEventsMainController::GetItemImage(const ZUN::CObjectId& item) const
 {
-    const DB::CareerEvent* event = DB::FindCareerEvent(item);
-    return event ? event->m_szPicture.c_str() : nullptr;
+    return CareerNegotiationList::EventPicture(item);
 }
 
 TextLib::TextEntry CareerOfficeEventsMainController::GetItemBalloon(const ZUN::CObjectId& item) const

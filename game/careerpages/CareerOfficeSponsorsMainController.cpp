@@ -25,8 +25,7 @@ std::vector<ZUN::CObjectId> CareerOfficeSponsorsMainController::GetCandidates() 
 
 const char* CareerOfficeSponsorsMainController::GetItemImage(const ZUN::CObjectId& item) const
 {
-    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(item);
-    return sponsor ? sponsor->m_szIcon.c_str() : nullptr;
+    return CareerNegotiationList::SponsorLogo(item);
 }
 
 TextLib::TextEntry CareerOfficeSponsorsMainController::GetItemBalloon(const ZUN::CObjectId& item) const

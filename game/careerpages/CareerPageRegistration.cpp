@@ -8,8 +8,10 @@
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerOfficeController.h"
+#include "game/careerpages/CareerOfficeEventsController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
+#include "game/careerpages/CareerOfficeSponsorsController.h"
 #include "game/careerpages/CareerOfficeSponsorsMainController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
@@ -58,6 +60,8 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerOfficeEventsMainController>(factory);
     FrontEnd::RegisterPageController<CareerOfficeSponsorsMainController>(factory);
     FrontEnd::RegisterPageController<CareerMechanicsManagementController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeEventsController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeSponsorsController>(factory);
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);

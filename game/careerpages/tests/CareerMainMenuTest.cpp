@@ -62,7 +62,8 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
                              "CareerReportRDController", "CareerReportPRController", "CareerOfficeController",
                              "CareerStaffManagementController", "CareerOfficePalmaresController",
                              "CareerOfficeEventsMainController", "CareerOfficeSponsorsMainController",
-                             "CareerMechanicsManagementController"}) {
+                             "CareerMechanicsManagementController", "CareerOfficeEventsController",
+                             "CareerOfficeSponsorsController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);

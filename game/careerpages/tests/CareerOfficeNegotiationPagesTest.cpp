@@ -18,7 +18,9 @@
 #include "game/career/CareerTutorialModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerNegotiationList.h"
+#include "game/careerpages/CareerOfficeEventsController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
+#include "game/careerpages/CareerOfficeSponsorsController.h"
 #include "game/careerpages/CareerOfficeSponsorsMainController.h"
 #include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
@@ -31,6 +33,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "libs/widget/MultiStateObject.h"
@@ -566,6 +569,43 @@ TEST_F(NegotiationPages, TheSwapClipWaitsASecond)
     EXPECT_FALSE(page.IsSwapPending());
     page.HandleAction("EVENT_SWAP", ZUN::GVariant(), CObjectId());
     EXPECT_TRUE(page.IsSwapPending());
+}
+
+// The picture strip: the pictures in the list's order (the logo of each sponsor, empty for
+// one without), the window on the list's cursor; the list page's focus moves it, through
+// the strip's scroll action, and the events' strip holds the events' pictures.
+TEST_F(NegotiationPages, TheStripHoldsTheListsPicturesAndFollowsTheFocus)
+{
+    office.states = {{"SPONSOR_FUEL", {true, true}},
+                     {"SPONSOR_TYRES", {true, false, false, true}},
+                     {"SPONSOR_GARAGE", {true, false, false, true}},
+                     {"Sponsor_14", {}},
+                     {"SPONSOR_DINER", {}},
+                     {"EVENT_QEL_CHAMP", {true, false, false, true}}};
+    CareerOfficeSponsorsController strip(nullptr, nullptr, &flow, &owner);
+    strip.OnActivate();
+    const auto logo = [](const char* sponsor) { return DB::FindCareerSponsor(CObjectId(sponsor))->m_szIcon; };
+    EXPECT_EQ(strip.GetPictures(), (std::vector<std::string>{logo("SPONSOR_FUEL"), "", logo("SPONSOR_GARAGE"),
+                                                             logo("Sponsor_14"), logo("SPONSOR_DINER")}));
+    EXPECT_EQ(strip.GetWindow().GetItemCount(), 5u);
+    EXPECT_TRUE(strip.GetWindow().IsCovered(3)) << "the cursor: past the signed and negotiable ones";
+    EXPECT_FALSE(strip.GetWindow().IsCovered(0));
+
+    CareerOfficeSponsorsMainController page(nullptr, nullptr, &flow, &owner);
+    page.RegisterController(CObjectId("CareerOfficeSponsorsController"), &strip);
+    page.OnActivate();
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_TRUE(strip.GetWindow().IsCovered(0));
+    EXPECT_FALSE(strip.GetWindow().IsCovered(3));
+    page.UnregisterController(CObjectId("CareerOfficeSponsorsController"));
+    // Another controller's id or action moves nothing.
+    EXPECT_FALSE(bool(strip.GetParameterById(CObjectId("CareerOfficeEventsScroll")).run));
+
+    CareerOfficeEventsController events(nullptr, nullptr, &flow, &owner);
+    events.OnActivate();
+    EXPECT_EQ(events.GetPictures(),
+              (std::vector<std::string>{DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"))->m_szPicture}));
+    EXPECT_TRUE(bool(events.GetParameterById(CObjectId("CareerOfficeEventsScroll")).run));
 }
 
 // A new career's own office over the sample: the team's two signed sponsors, the one it
