@@ -14,6 +14,7 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerButtonListChoice.h"
+#include "game/careerpages/CareerTeamMemberFill.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -32,13 +33,6 @@ namespace {
 using Widgets::DataView::DynamicMenuBarNewDataView;
 
 constexpr const char* kHireChangePrefix = "HIRE_CHANGE_";
-
-TextLib::TextEntry NumberText(int32_t value)
-{
-    TextLib::TextEntry text;
-    text.SetNumber(value);
-    return text;
-}
 
 TextLib::TextEntry ReadyInWeeks(int32_t weeks)
 {
@@ -94,19 +88,8 @@ void CareerGarageController::OnActivate()
 
 void CareerGarageController::FillTeam(DataView::CareerGarageDataView& view) const
 {
-    const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
-    const ICareerCustomTeamModule* team = FrontEnd::GetModule<ICareerCustomTeamModule>(*this);
-    DataView::CareerGarageTeamProperties& panel = view.Team.GetRecord();
-    TextLib::TextEntry name;
-    name.SetText(team->GetTeamName());
-    panel.Name.Set(name);
-    const int32_t research = office->GetSkillTotal1(GameData::CareerIds::kGarage);
-    const int32_t development = office->GetSkillTotal2(GameData::CareerIds::kGarage);
-    const int32_t ability = office->GetSkillTotal3(GameData::CareerIds::kGarage);
-    panel.ResearchLevel.Set(uint32_t(research < 0 ? 0 : research));
-    panel.DevelopmentLevel.Set(uint32_t(development < 0 ? 0 : development));
-    panel.AbilityLevel.Set(uint32_t(ability < 0 ? 0 : ability));
-    panel.OverallLevel.Set(NumberText(office->GetOverallSkill(GameData::CareerIds::kGarage)));
+    CareerTeamMemberFill::FillGarageTeamProperties(view.Team.GetRecord(), FrontEnd::GetModule<ICareerOffice>(*this),
+                                                   FrontEnd::GetModule<ICareerCustomTeamModule>(*this));
     view.Team.SetChanged(true);
 }
 
@@ -226,6 +209,9 @@ void CareerGarageController::HandleAction(const char* name, const ZUN::GVariant&
             char expected[32];
             std::snprintf(expected, sizeof(expected), "HIRE_CHANGE_%u", unsigned(n));
             if (event != expected) continue;
+            // A mechanic slot's button was pressed: the content has the focus (a click may
+            // have put it there), so the slot goes on to the mechanics page.
+            m_Focus.SetMenuBarFocused(false);
             m_Focus.SetSelectedSlot(n);
             FrontEnd::FireLabel(*this, "HIRE_MECHANIC");
             return;

@@ -6,8 +6,13 @@
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerMainMenuController.h"
+#include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerOfficeController.h"
+#include "game/careerpages/CareerOfficeEventsController.h"
+#include "game/careerpages/CareerOfficeEventsMainController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
+#include "game/careerpages/CareerOfficeSponsorsController.h"
+#include "game/careerpages/CareerOfficeSponsorsMainController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
 #include "game/careerpages/CareerPrizesController.h"
@@ -27,8 +32,11 @@
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
+#include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficeEventsDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
+#include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
@@ -49,6 +57,11 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerOfficeController>(factory);
     FrontEnd::RegisterPageController<CareerStaffManagementController>(factory);
     FrontEnd::RegisterPageController<CareerOfficePalmaresController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeEventsMainController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeSponsorsMainController>(factory);
+    FrontEnd::RegisterPageController<CareerMechanicsManagementController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeEventsController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeSponsorsController>(factory);
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
@@ -86,6 +99,14 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficePalmaresDataView>,
         DataView::CareerOfficePalmaresDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficeEventsDataView>,
+                                    DataView::CareerOfficeEventsDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficeSponsorsDataView>,
+        DataView::CareerOfficeSponsorsDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerMechanicsMngDataView>,
+        DataView::CareerMechanicsMngDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerGarageDataView>,
                                     DataView::CareerGarageDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,

@@ -9,11 +9,15 @@
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
+#include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficeEventsDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
+#include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
 
 namespace {
@@ -128,6 +132,51 @@ void PrintOffice(std::FILE* out)
     }
 }
 
+// The office's negotiation slots and the detail of the negotiation pages.
+void PrintNegotiations(std::FILE* out)
+{
+    if (const auto* office = FrontEnd::ExistingDataView<DataView::CareerOfficeDataView>()) {
+        std::string slots;
+        for (size_t i = 0; i < office->Negotiations.GetCount(); ++i) {
+            const DataView::CareerOfficeNegotiation& row = office->Negotiations[i].Get();
+            slots += i ? ", " : "";
+            const bool sponsor = row.ContractCategory.Get().HasId(ZUN::CObjectId("CAREER_SPONSOR"));
+            slots += row.FilledSlotInfoVisible.Get()
+                         ? std::string(sponsor ? "sponsor" : "event") + " (week " + std::to_string(row.ProgressValue.Get()) +
+                               " of " + std::to_string(int(row.ProgressRange.Get().y)) + ")"
+                     : row.LockedSlotInfoVisible.Get() ? std::string("locked")
+                     : row.EmptySlotInfoVisible.Get()  ? std::string("empty")
+                                                       : std::string("none");
+        }
+        std::fprintf(out, "Qel2 career office negotiations: %s\n", slots.c_str());
+    }
+    const auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarPlayerImageDataView>();
+    const auto print = [&](const char* page, bool locked, bool begun, const TextLib::TextEntry& slots) {
+        const TextLib::TextEntryParam* free = slots.FindParam(u"N");
+        std::fprintf(out, "Qel2 career %s negotiation page: %zu item(s), cursor %d, focused %s, free slots %s\n", page,
+                     bar ? bar->Buttons.GetCount() : size_t(0), bar ? int(bar->InitialFocus.Get()) : -1,
+                     locked ? "locked" : begun ? "begun" : "negotiable",
+                     free ? std::string(free->text.begin(), free->text.end()).c_str() : "none");
+    };
+    if (const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerOfficeSponsorsDataView>())
+        print("sponsor", sponsors->Sponsor.Get().IsLocked.Get(), sponsors->Sponsor.Get().HasAtLeastBegun.Get(),
+              sponsors->FreeSlots.Get());
+    if (const auto* events = FrontEnd::ExistingDataView<DataView::CareerOfficeEventsDataView>())
+        print("event", events->Event.Get().IsLocked.Get(), events->Event.Get().HasAtLeastBegun.Get(),
+              events->FreeSlots.Get());
+}
+
+void PrintMechanics(std::FILE* out)
+{
+    const auto* mechanics = FrontEnd::ExistingDataView<DataView::CareerMechanicsMngDataView>();
+    if (!mechanics) return;
+    const ZUN::GVector4& colour = mechanics->NewMechanicSalaryColor.Get();
+    std::fprintf(out, "Qel2 career mechanics page: salary %s (%s), arrows %s %s %s overall %s\n",
+                 Narrow(mechanics->NewMechanicSalary.Get()).c_str(), colour.x > 0.5f ? "red" : "black",
+                 Arrow(mechanics->ImgDeltaResearchLevel.Get()), Arrow(mechanics->ImgDeltaDevelopmentLevel.Get()),
+                 Arrow(mechanics->ImgDeltaAbilityLevel.Get()), Arrow(mechanics->ImgDeltaOverallLevel.Get()));
+}
+
 void PrintPalmares(std::FILE* out)
 {
     const auto* palmares = FrontEnd::ExistingDataView<DataView::CareerOfficePalmaresDataView>();
@@ -148,6 +197,8 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintPrizes(out);
     PrintOffice(out);
     PrintPalmares(out);
+    PrintNegotiations(out);
+    PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
     if (!sponsors) return;
     const char* focus = sponsors->B1Focus.Get() ? "main switch" : sponsors->B2Focus.Get() ? "side switch" : "menu bar";

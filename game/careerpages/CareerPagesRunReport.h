@@ -7,7 +7,11 @@
 // side list M at J, focus on the main switch|side switch|menu bar"), the office page
 // ("Qel2 career office page: levels PR NEG EFF overall N, staff slots ...") and the staff
 // hiring page ("Qel2 career staff page: salary N (black|red), arrows ...") and the
-// palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)").
+// palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)"), the
+// office's negotiation slots ("Qel2 career office negotiations: empty|locked|sponsor|event
+// (week N of M), ...") and the negotiation pages ("Qel2 career sponsor|event negotiation page: N
+// item(s), cursor I, focused locked|begun|negotiable, free slots K") and the mechanics
+// hiring page ("Qel2 career mechanics page: salary N (black|red), arrows ...").
 #pragma once
 #include <cstdio>
 

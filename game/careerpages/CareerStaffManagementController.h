@@ -3,87 +3,16 @@
 // person now in the slot, the team's office levels as they would be after the contract with
 // an arrow per level, and the contract signed once the player has confirmed it.
 #pragma once
-#include <cstdint>
-#include <vector>
 
-#include "fsm/ViewController.h"
-#include "libs/genericlib/ObjectId.h"
-#include "libs/widget/WrappedProperty.h"
-
-namespace DataView {
-class CareerOfficeTeamProperties;
-class CareerStaffMember;
-class CareerStaffMngDataView;
-} // namespace DataView
+#include "game/careerpages/CareerMemberManagementPage.h"
+#include "game/careerpages/CareerMemberPageTraits.h"
 
 inline constexpr ZUN::TypeDescriptor kCareerStaffManagementControllerType{"CareerStaffManagementController",
                                                                           &ViewController::kType};
 
-class CareerStaffManagementController : public ViewController {
+class CareerStaffManagementController : public CareerMemberManagementPage<CareerStaffPageTraits> {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerStaffManagementControllerType;
-    static constexpr const char* kSlotMember = "SelectedStaffMemberSlotIndex";
-    static constexpr const char* kContentPage = "CareerStaffMngContent";
-    static constexpr const char* kMenuBarPage = "DynamicMenuBarCareerStaff";
-    static constexpr const char* kClip = "MOV_garage";
-    // Seconds after the page opens (or a step of the bar) before the clip plays.
-    static constexpr float kAnimationDelay = 1.0f;
-
-    using ViewController::ViewController;
+    using CareerMemberManagementPage::CareerMemberManagementPage;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
-
-    // The clip's timer.
-    void Update(float dt) override;
-    // Needs the office module: the team's levels, the slot's member, the note on the next
-    // contracts, the candidates on the menu bar with the cursor on the first new one (else
-    // the last), and the page's text in the bottom bar.
-    void OnActivate() override;
-    // "UPDATE_SELECTED_BUTTON" focuses candidate n; "CONFIRM" (or the bar's own press of
-    // the focused candidate) asks "ASK_HIRE" for an empty slot, "ASK_CHANGE" for an
-    // occupied one, when the candidate is affordable; "SUBSCRIBE_CONTRACT" (the question's
-    // yes) signs once a visit and fires "BACK"; "BACK" fires "BACK"; "EVENT_SWAP" restarts
-    // the clip.
-    void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
-    // The slot the office page chose.
-    void ReadInputPackage(DataPackage& package) override;
-
-    // The person's record into the row, the salary into the page and whether the money
-    // covers it; false, and nothing changed, without the record.
-    bool FillMemberModel(DataView::CareerStaffMember& row, const ZUN::CObjectId& member);
-    // "freccia_giu" below 0, "freccia_uguale" at 0, "freccia_su" above.
-    static void SetDeltaArrow(Widgets::DataView::WrappedProperty<const char*>& arrow, int32_t difference);
-    // The team's levels now, kept as the base of the preview.
-    void SnapshotTeam(DataView::CareerOfficeTeamProperties& team);
-    // The team's levels with the focused candidate in the slot.
-    void UpdateHirePreview();
-    // The tutorial's first-hire step completed when it is the current one.
-    bool TriggerFirstHireTutorial();
-    void RestartGarageAnimation();
-
-    int32_t GetSelectedSlot() const { return m_iSelectedSlot; }
-    bool IsSlotEmpty() const { return m_bSlotEmpty; }
-    const std::vector<ZUN::CObjectId>& GetCandidates() const { return m_aCandidates; }
-    int32_t GetFocusedCandidate() const { return m_iFocused; }
-    bool IsAffordable() const { return m_bAffordable; }
-    bool IsContractSigned() const { return m_bSigned; }
-    bool IsAnimationPending() const { return m_bAnimationPending; }
-    static DataView::CareerStaffMngDataView* GetDataView();
-
-private:
-    void FocusCandidate(int32_t index);
-    void FocusMenuBar();
-    void Confirm();
-    void Sign();
-
-    int32_t m_iSelectedSlot = -1;
-    bool m_bSlotEmpty = true;
-    std::vector<ZUN::CObjectId> m_aCandidates;
-    int32_t m_iFocused = -1;
-    // The team's three office skill totals and their sum when the page opened.
-    int32_t m_aTeamSkills[3] = {0, 0, 0};
-    int32_t m_iTeamOverall = 0;
-    bool m_bAffordable = false;
-    bool m_bSigned = false;
-    bool m_bAnimationPending = true;
-    float m_fAnimationTimer = 0.0f;
 };

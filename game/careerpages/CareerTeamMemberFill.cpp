@@ -5,6 +5,7 @@
 
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/career/ICareerOffice.h"
+#include "game/dataviews/CareerGarageTeamProperties.h"
 #include "game/dataviews/CareerTeamMemberModels.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -15,6 +16,12 @@ namespace CareerTeamMemberFill {
 namespace {
 
 const ZUN::CObjectId kOffice("OFFICE");
+const ZUN::CObjectId kGarage("GARAGE");
+
+void FillTeamName(TextLib::TextEntry& out, const ICareerCustomTeamModule* customTeam)
+{
+    out.SetText(customTeam->GetTeamName());
+}
 
 } // namespace
 
@@ -47,13 +54,36 @@ void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMemb
     row.EfficiencyLevel.Set(Level(record.m_iThirdSkill));
 }
 
+void FillMechanic(DataView::CareerMechanic& row, const DB::CareerStaffMember& record)
+{
+    FillMember(row, record);
+    row.ResearchLevel.Set(Level(record.m_iFirstSkill));
+    row.DevelopmentLevel.Set(Level(record.m_iSecondSkill));
+    row.AbilityLevel.Set(Level(record.m_iThirdSkill));
+}
+
+void FillGarageTeamProperties(DataView::CareerGarageTeamProperties& team, const ICareerOffice* office,
+                              const ICareerCustomTeamModule* customTeam)
+{
+    if (!office) return;
+    if (customTeam) {
+        TextLib::TextEntry name;
+        FillTeamName(name, customTeam);
+        team.Name.Set(name);
+    }
+    team.ResearchLevel.Set(Level(office->GetSkillTotal1(kGarage)));
+    team.DevelopmentLevel.Set(Level(office->GetSkillTotal2(kGarage)));
+    team.AbilityLevel.Set(Level(office->GetSkillTotal3(kGarage)));
+    team.OverallLevel.Set(Number(office->GetOverallSkill(kGarage)));
+}
+
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam)
 {
     if (!office) return;
     if (customTeam) {
         TextLib::TextEntry name;
-        name.SetText(customTeam->GetTeamName());
+        FillTeamName(name, customTeam);
         team.Name.Set(name);
     }
     team.PRLevel.Set(Level(office->GetSkillTotal1(kOffice)));

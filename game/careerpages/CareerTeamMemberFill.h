@@ -14,6 +14,8 @@ namespace DB {
 class CareerStaffMember;
 }
 namespace DataView {
+class CareerGarageTeamProperties;
+class CareerMechanic;
 class CareerOfficeTeamProperties;
 class CareerStaffMember;
 class CareerTeamMember;
@@ -26,9 +28,14 @@ namespace CareerTeamMemberFill {
 void FillMember(DataView::CareerTeamMember& row, const DB::CareerStaffMember& record);
 // The same and the three skills.
 void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMember& record);
+// The same and the three skills of a mechanic (research, development, ability).
+void FillMechanic(DataView::CareerMechanic& row, const DB::CareerStaffMember& record);
 // The team's name (when the custom team module is given) and the office's three skill
 // totals with their sum; nothing without the office.
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
+                              const ICareerCustomTeamModule* customTeam);
+// The same with the garage's three skill totals.
+void FillGarageTeamProperties(DataView::CareerGarageTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam);
 // A number as the pages show it (a literal text), and a skill level (below 0 as 0).
 TextLib::TextEntry Number(int32_t value);

@@ -455,6 +455,28 @@ TEST_F(CareerGaragePage, OnlyTheContentsFocusHandsTheMechanicSlotOn)
     EXPECT_EQ(*slot, 2);
 }
 
+// A mechanic slot's button pressed while the menu bar still counted as focused (a click
+// on the slot, or its response sent as the page's event) hands the slot on all the same:
+// the mechanics page then hires into it.
+TEST_F(CareerGaragePage, AMechanicSlotsButtonHandsItsSlotOnFromTheMenuBar)
+{
+    program.program = "PROGRAM_ROOKIE";
+    CareerGarageController page(nullptr, nullptr, &flow, &owner);
+    Attach(page);
+    page.OnActivate();
+    page.HandleAction("HIRE_CHANGE_1", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"HIRE_MECHANIC"}));
+    ZUN::Metadata::DataPackageClass output{"OutputDataPackage"};
+    DataPackage package(&output);
+    page.DeclareOutputPackage(package);
+    ASSERT_EQ(output.GetMemberCount(), 1u);
+    ASSERT_TRUE(output.AllocateStorage());
+    page.FillOutputPackage(package);
+    const auto* slot = static_cast<const int32_t*>(package.GetProperty("SelectedMechanicSlotIndex"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(*slot, 1);
+}
+
 TEST_F(CareerGaragePage, TheEditCarChoiceMakesTheTeamsCarCurrentAndLeaves)
 {
     program.program = "PROGRAM_ROOKIE";

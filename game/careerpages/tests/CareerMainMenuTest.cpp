@@ -60,7 +60,10 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     CFSMFactory& flows = *CFSMFactory::GetInstance();
     for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerPreRaceController",
                              "CareerReportRDController", "CareerReportPRController", "CareerOfficeController",
-                             "CareerStaffManagementController", "CareerOfficePalmaresController"}) {
+                             "CareerStaffManagementController", "CareerOfficePalmaresController",
+                             "CareerOfficeEventsMainController", "CareerOfficeSponsorsMainController",
+                             "CareerMechanicsManagementController", "CareerOfficeEventsController",
+                             "CareerOfficeSponsorsController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -87,6 +90,7 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     EXPECT_NE(dynamic_cast<DataView::CareerMainMenuDataView*>(data), nullptr);
     MemDeleteObject(data);
     for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView",
+                             "CareerOfficeEventsDataView", "CareerOfficeSponsorsDataView", "CareerMechanicsMngDataView",
                              "CareerGarageDataView", "CareerEditCarDataView"}) {
         Widgets::DataView::IModel* made = pages.CreateDataView(CObjectId(name));
         EXPECT_NE(made, nullptr) << name;
