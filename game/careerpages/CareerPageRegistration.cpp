@@ -5,6 +5,9 @@
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerRDController.h"
+#include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopColorMainController.h"
+#include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
@@ -52,6 +55,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
+    FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
+    FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
+    FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

@@ -1,0 +1,77 @@
+#include "game/careerpages/CareerShopItems.h"
+
+#include <algorithm>
+
+#include "game/career/CareerShopListFillers.h"
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/career/CareerShopRecords.h"
+
+namespace {
+
+int32_t Group(const CareerShopItems::Order& order, const ZUN::CObjectId& item)
+{
+    if (order.buyable && order.buyable->IsBought(order.buyableKind, item)) return 1;
+    if (order.unlockable && order.unlockable->IsItemUnlocked(order.unlockableKind, item)) return 2;
+    if (order.unlockable && order.unlockable->IsNew(order.unlockableKind, item)) return 3;
+    return 4;
+}
+
+} // namespace
+
+int32_t CareerShopItems::BuyableKind(Goods goods)
+{
+    switch (goods) {
+    case kCars: return kCarShopKinds[0];
+    case kColors: return kColourShopKinds[0];
+    case kLiveries: return kLiveryShopKinds[0];
+    }
+    return kCarShopKinds[0];
+}
+
+int32_t CareerShopItems::UnlockableKind(Goods goods)
+{
+    switch (goods) {
+    case kCars: return kCarShopKinds[1];
+    case kColors: return kColourShopKinds[1];
+    case kLiveries: return kLiveryShopKinds[1];
+    }
+    return kCarShopKinds[1];
+}
+
+bool CareerShopItems::CompareShopItems(const Order& order, const ZUN::CObjectId& a, const ZUN::CObjectId& b)
+{
+    if (a.Get64() == b.Get64()) return false;
+    const int32_t ga = Group(order, a);
+    const int32_t gb = Group(order, b);
+    if (ga != gb) return ga < gb;
+    return uint64_t(a.Get64()) < uint64_t(b.Get64());
+}
+
+std::vector<ZUN::CObjectId> CareerShopItems::Collect(Goods goods, const ZUN::CObjectId& category,
+                                                     const ICareerBuyableItemsModule* buyable,
+                                                     const ICareerUnlockableItemsModule* unlockable)
+{
+    std::vector<ZUN::CObjectId> items;
+    if (goods == kCars) {
+        for (size_t i = 0; i < DB::GetCareerVehicleCount(); ++i) {
+            const DB::CareerVehicle* car = DB::GetCareerVehicle(i);
+            if (!car || DB::FindTeamByRecordId(car->m_oVehicleKey)) continue;
+            if (!category.IsEmpty() && !car->m_oCategory.IsEqual(category)) continue;
+            items.push_back(car->GetId());
+        }
+    } else if (goods == kColors) {
+        for (size_t i = 0; i < DB::GetCareerColorCount(); ++i)
+            if (const DB::CareerColor* colour = DB::GetCareerColor(i)) items.push_back(colour->GetId());
+    } else {
+        for (size_t i = 0; i < DB::GetCareerLiveryCount(); ++i)
+            if (const DB::CareerLivery* livery = DB::GetCareerLivery(i)) items.push_back(livery->GetId());
+    }
+    const Order order{BuyableKind(goods), UnlockableKind(goods), buyable, unlockable};
+    std::stable_sort(items.begin(), items.end(), [&order](const ZUN::CObjectId& a, const ZUN::CObjectId& b) {
+        return CareerShopItems::CompareShopItems(order, a, b);
+    });
+    return items;
+}

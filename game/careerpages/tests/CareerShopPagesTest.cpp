@@ -1,0 +1,230 @@
+// The career shop's order of its goods and its buy pages over the sample database and a new
+// career: the list on sale, the purchase asked for only when it can be made, the purchase
+// itself, the way out saving after a purchase, and a locked item naming what unlocks it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/tests/RecordingFlow.h"
+#include "game/career/CareerMacroController.h"
+#include "game/career/FindListScrollStart.h"
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/career/tests/ShopProviderFakes.h"
+#include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopColorMainController.h"
+#include "game/careerpages/CareerShopItems.h"
+#include "game/careerpages/CareerShopLiveryMainController.h"
+#include "game/careerpages/tests/NavBarConfirm.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "game/menu/controllers/NavBarController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+#include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
+#include "libs/widget/NavBarDataView.h"
+
+namespace career_shop_pages_test {
+
+using ZUN::CObjectId;
+
+// Four ids in ascending order of their 64-bit values.
+std::vector<CObjectId> AscendingIds(std::vector<CObjectId> ids)
+{
+    std::sort(ids.begin(), ids.end(), [](const CObjectId& a, const CObjectId& b) { return a.Get64() < b.Get64(); });
+    return ids;
+}
+
+TEST(CareerShopOrder, OwnedThenUnlockedThenNewThenTheRestEachByIdWithTheCursorOnTheFirstToBuy)
+{
+    careertest::ShopOwnership ownership;
+    careertest::ShopAvailability availability;
+    const std::vector<CObjectId> ids =
+        AscendingIds({CObjectId("SHOP_ITEM_ONE"), CObjectId("SHOP_ITEM_TWO"), CObjectId("SHOP_ITEM_THREE"),
+                      CObjectId("SHOP_ITEM_FOUR"), CObjectId("SHOP_ITEM_FIVE"), CObjectId("SHOP_ITEM_SIX")});
+    const int32_t buy = ICareerBuyableItemsModule::kCar;
+    const int32_t unlock = ICareerUnlockableItemsModule::kCar;
+    // The owned ones take the two highest ids, the locked one the lowest: only the groups
+    // can put them first and last.
+    const CObjectId a = ids[4], b = ids[5], c = ids[2], d = ids[0];
+    for (const CObjectId& id : {a, b}) ownership.owned.insert({buy, id.Get64()});
+    for (const CObjectId& id : {a, b, c}) availability.unlocked.insert({unlock, id.Get64()});
+    const CareerShopItems::Order order{buy, unlock, &ownership, &availability};
+    std::vector<CObjectId> items = {d, c, b, a};
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const CObjectId& x, const CObjectId& y) { return CareerShopItems::CompareShopItems(order, x, y); });
+    EXPECT_EQ(items, (std::vector<CObjectId>{a, b, c, d}));
+    EXPECT_EQ(FindListScrollStart(items, &ownership, &availability, buy, unlock), 2) << "the cursor on C";
+    EXPECT_FALSE(CareerShopItems::CompareShopItems(order, c, c));
+
+    // An item unlocked and new sorts with the unlocked ones, by id; one new but not unlocked
+    // goes after every unlocked item and before the other locked ones, either way round.
+    const CObjectId unlockedNew = ids[3], newLocked = ids[1];
+    availability.unlocked.insert({unlock, unlockedNew.Get64()});
+    availability.fresh.insert({unlock, unlockedNew.Get64()});
+    availability.fresh.insert({unlock, newLocked.Get64()});
+    const struct {
+        CObjectId first, second;
+        bool before;
+    } cases[] = {{c, unlockedNew, true},   {unlockedNew, c, false}, {unlockedNew, newLocked, true},
+                 {newLocked, unlockedNew, false}, {newLocked, d, true}, {d, newLocked, false},
+                 {b, newLocked, true},    {newLocked, b, false}};
+    for (const auto& k : cases)
+        EXPECT_EQ(CareerShopItems::CompareShopItems(order, k.first, k.second), k.before)
+            << k.first.Get64() << " before " << k.second.Get64();
+}
+
+class Views : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
+    {
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarPlayerImageDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView::ClassId()))
+            return &colours;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        return nullptr;
+    }
+    Widgets::DataView::DynamicMenuBarPlayerImageDataView bar;
+    Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView colours;
+    Widgets::DataView::NavBarDataView nav;
+};
+
+class CareerShopPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Load(&views);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        unlockable = career->GetModule<ICareerUnlockableItemsModule>();
+        ASSERT_NE(buyable, nullptr);
+        ASSERT_NE(unlockable, nullptr);
+        FrontEnd::FillButtonList(views.nav.Buttons, CObjectId("NavBarMain"));
+    }
+    void TearDown() override
+    {
+        career.reset();
+        database.Unload();
+    }
+    int32_t& Money() { return career->GetConfig().PlayerState.Money; }
+    void Send(CareerShopBuyController& page, const char* event, int32_t value = 0)
+    {
+        page.HandleAction(event, ZUN::GVariant::FromInt(value), CObjectId());
+    }
+
+    SampleCareerDatabase database;
+    Views views;
+    std::unique_ptr<CareerMacroController> career;
+    ICareerBuyableItemsModule* buyable = nullptr;
+    ICareerUnlockableItemsModule* unlockable = nullptr;
+    const CObjectId kOnSale{"CAREER_CAR_S2"};
+};
+
+// The team cars are not sold: the page lists the one car no team drives, as the shop's list
+// fill makes its row (its action, no sold-out mark, available), with the confirm shown.
+TEST_F(CareerShopPages, TheCarPageSellsTheCarsNoTeamDrives)
+{
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_EQ(page.GetItems(), std::vector<CObjectId>{kOnSale});
+    ASSERT_EQ(views.bar.Buttons.GetCount(), 1u);
+    const auto& button = views.bar.Buttons.Row(0);
+    EXPECT_STREQ(button.Response.Get(), "PROCEED");
+    EXPECT_EQ(button.PlayerImage.Get(), nullptr);
+    EXPECT_EQ(button.State.Get(), CXR_ZOMultiStateObject::kDefault);
+    EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+    EXPECT_TRUE(NavBarConfirmVisible(views.nav));
+}
+
+// The question is asked only for a car that is not owned and that the money covers.
+TEST_F(CareerShopPages, ThePurchaseIsAskedOnlyWhenItCanBeMade)
+{
+    const int32_t price = DB::FindCareerVehicle(kOnSale)->m_iPrize;
+    const struct {
+        const char* name;
+        int32_t money;
+        bool ownedBefore;
+        bool asked;
+    } cases[] = {{"affordable", price, false, true}, {"too dear", price - 1, false, false}, {"owned", price * 2, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        career = CareerMacroController::Create();
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        Money() = c.money + (c.ownedBefore ? price : 0);
+        if (c.ownedBefore) ASSERT_TRUE(buyable->Buy(ICareerBuyableItemsModule::kCar, kOnSale));
+        RecordingFlow flow;
+        CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+        page.OnActivate();
+        EXPECT_EQ(NavBarConfirmVisible(views.nav), c.asked);
+        Send(page, "CONFIRM");
+        Send(page, "MenuBarItemSelected");
+        EXPECT_EQ(flow.labels, c.asked ? std::vector<std::string>(2, "ConfirmBuyDialog") : std::vector<std::string>{});
+    }
+}
+
+// The yes buys the car once: the price goes, the row shows it sold and keeps its action, and
+// the way out saves; a page that bought nothing (or was refused) just goes back.
+TEST_F(CareerShopPages, TheYesBuysOnceAndTheWayOutSavesOnlyAfterAPurchase)
+{
+    const int32_t price = DB::FindCareerVehicle(kOnSale)->m_iPrize;
+    for (bool enough : {true, false}) {
+        SCOPED_TRACE(enough);
+        career = CareerMacroController::Create();
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        Money() = enough ? price + 500 : price - 1;
+        RecordingFlow flow;
+        CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+        page.OnActivate();
+        Send(page, "CONFIRM_BUY");
+        Send(page, "CONFIRM_BUY");
+        EXPECT_EQ(buyable->IsBought(ICareerBuyableItemsModule::kCar, kOnSale), enough);
+        EXPECT_EQ(Money(), enough ? 500 : price - 1);
+        EXPECT_EQ(page.HasBought(), enough);
+        const auto& button = views.bar.Buttons.Row(0);
+        EXPECT_EQ(button.PlayerImage.Get() != nullptr && std::string(button.PlayerImage.Get()) == "icon_sold_out", enough);
+        EXPECT_STREQ(button.Response.Get(), "PROCEED");
+        EXPECT_FALSE(NavBarConfirmVisible(views.nav));
+        Send(page, "LEAVE_SHOP");
+        EXPECT_EQ(flow.labels, std::vector<std::string>{enough ? "SHOP_SAVE" : "BACK"});
+    }
+}
+
+// A colour the reputation has not reached asks for nothing and names the reputation level it
+// needs, on its row and in the bottom bar once focused; the colours the player owns are
+// listed first.
+TEST_F(CareerShopPages, ALockedColourNamesTheReputationItNeeds)
+{
+    const CObjectId silver("COLOR_SILVER");
+    ASSERT_FALSE(unlockable->IsItemUnlocked(ICareerUnlockableItemsModule::kColor, silver));
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CObjectId>& items = page.GetItems();
+    ASSERT_EQ(items.size(), DB::GetCareerColorCount());
+    const auto at = std::find(items.begin(), items.end(), silver);
+    ASSERT_NE(at, items.end());
+    const int32_t row = int32_t(at - items.begin());
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(!buyable->IsBought(0, items[i - 1]) && buyable->IsBought(0, items[i])) << "owned first, row " << i;
+    const auto& button = views.colours.Buttons.Row(size_t(row));
+    EXPECT_EQ(button.State.Get(), CXR_ZOMultiStateObject::kLocked);
+    TextLib::TextEntry expected("CAREER_UNLOCK_REPUTATION", 0);
+    expected.SetParamUInt(u"REQ_REPUTATION", uint32_t(DB::GetCareerReputationLevel(DB::FindCareerColor(silver)->m_iMinimumReputation)));
+    EXPECT_EQ(button.LongDescription.Get(), expected);
+    Send(page, "UPDATE_SELECTED_BUTTON", row);
+    EXPECT_EQ(page.GetFocus(), row);
+    EXPECT_EQ(views.nav.Description.Get(), expected);
+    EXPECT_FALSE(NavBarConfirmVisible(views.nav));
+    Send(page, "CONFIRM");
+    EXPECT_TRUE(flow.labels.empty());
+    // A row past the list moves nothing.
+    Send(page, "UPDATE_SELECTED_BUTTON", int32_t(items.size()));
+    EXPECT_EQ(page.GetFocus(), row);
+}
+
+} // namespace career_shop_pages_test
