@@ -6,6 +6,7 @@
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopMainController.h"
 #include "game/careerpages/CareerShopColorMainController.h"
 #include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerMainMenuController.h"
@@ -55,6 +56,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
+    FrontEnd::RegisterPageController<CareerShopMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);

@@ -18,12 +18,16 @@
 #include "game/careerpages/CareerShopColorMainController.h"
 #include "game/careerpages/CareerShopItems.h"
 #include "game/careerpages/CareerShopLiveryMainController.h"
+#include "game/careerpages/CareerShopMainController.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
 #include "libs/widget/NavBarDataView.h"
 
@@ -85,11 +89,13 @@ public:
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView::ClassId()))
             return &colours;
         if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &hub;
         return nullptr;
     }
     Widgets::DataView::DynamicMenuBarPlayerImageDataView bar;
     Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView colours;
     Widgets::DataView::NavBarDataView nav;
+    Widgets::DataView::DynamicMenuBarNewDataView hub;
 };
 
 class CareerShopPages : public ::testing::Test {
@@ -225,6 +231,34 @@ TEST_F(CareerShopPages, ALockedColourNamesTheReputationItNeeds)
     // A row past the list moves nothing.
     Send(page, "UPDATE_SELECTED_BUTTON", int32_t(items.size()));
     EXPECT_EQ(page.GetFocus(), row);
+}
+
+// The shop's entry lists the page's shops, the cars' entry marked while a car is new and
+// the liveries' and colours' not; the bottom bar describes the focused entry, and a press
+// leads to its shop unless the entry is locked.
+TEST_F(CareerShopPages, TheEntryLeadsToEachShopAndMarksTheOnesWithSomethingNew)
+{
+    career->GetConfig().VehiclesState.Set(GameData::CareerIds::kNew, int32_t(DB::GetCareerVehicleIndex(kOnSale)), true);
+    unlockable->RecomputeNewFlags();
+    ASSERT_TRUE(unlockable->GetNewFlag(ICareerUnlockableItemsModule::kCar));
+    ASSERT_FALSE(unlockable->GetNewFlag(ICareerUnlockableItemsModule::kLivery));
+    RecordingFlow flow;
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonList", ZUN::GVariant::FromText("CareerShopMenu"));
+    CareerShopMainController page(nullptr, nullptr, &flow, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    ASSERT_EQ(views.hub.Buttons.GetCount(), 3u);
+    EXPECT_TRUE(views.hub.Buttons.Row(0).NewObjectVisible.Get());
+    EXPECT_FALSE(views.hub.Buttons.Row(1).NewObjectVisible.Get());
+    EXPECT_EQ(views.nav.Description.Get(), views.hub.Buttons.Row(0).Description.Get());
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
+    EXPECT_EQ(page.GetFocusedButton(), 2);
+    EXPECT_EQ(views.nav.Description.Get(), views.hub.Buttons.Row(2).Description.Get());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    views.hub.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
+    for (int32_t entry : {0, 1, 3}) page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(entry), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SHOP_COLORS", "SHOP_CARS"}));
 }
 
 } // namespace career_shop_pages_test
