@@ -191,7 +191,7 @@ void CareerGarageController::SelectMenuBarItem(int32_t index)
         return;
     }
     // The garage's car pages work on the official team's car: it becomes the current car.
-    if (chosen == "EDIT_MY_QEL_CAR" || chosen == "RESEARCH") {
+    if (chosen == "EDIT_MY_QEL_CAR" || chosen == "RESEARCH" || chosen == "PAINT_CAR") {
         ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
         const ICareerState* state = FrontEnd::GetModule<ICareerState>(*this);
         if (cars && state) cars->SetSelectedCar(state->GetQelVehicle());

@@ -4,6 +4,9 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/CareerPaintCarController.h"
+#include "game/careerpages/CareerPaintColorController.h"
+#include "game/careerpages/CareerPaintPatternController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerShopCarMainController.h"
 #include "game/careerpages/CareerShopMainController.h"
@@ -57,6 +60,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
     FrontEnd::RegisterPageController<CareerShopMainController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintCarController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintColorController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintPatternController>(factory);
     FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);

@@ -208,7 +208,12 @@ void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant
     if (!name) return;
     if (EventIs(name, "VIEW_DISPLAYED")) ShowFocusedInNavBar();
     else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) Focus(value.GetInt());
-    else if (EventIs(name, "CONFIRM") || EventIs(name, "MenuBarItemSelected")) Confirm();
+    else if (EventIs(name, "CONFIRM")) Confirm();
+    else if (EventIs(name, "MenuBarItemSelected")) {
+        // The row pressed is the one asked for, focused first when the press came alone.
+        if (value.GetInt() != m_iFocus) Focus(value.GetInt());
+        if (value.GetInt() == m_iFocus) Confirm();
+    }
     else if (EventIs(name, "CONFIRM_BUY")) Buy();
     else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
         FrontEnd::FireLabel(*this, m_bBought ? "SHOP_SAVE" : "BACK");

@@ -231,6 +231,12 @@ TEST_F(CareerShopPages, ALockedColourNamesTheReputationItNeeds)
     // A row past the list moves nothing.
     Send(page, "UPDATE_SELECTED_BUTTON", int32_t(items.size()));
     EXPECT_EQ(page.GetFocus(), row);
+    // A press on a free colour's row alone focuses it and asks for it.
+    const auto white = std::find(items.begin(), items.end(), CObjectId("COLOR_WHITE"));
+    ASSERT_NE(white, items.end());
+    Send(page, "MenuBarItemSelected", int32_t(white - items.begin()));
+    EXPECT_EQ(page.GetFocus(), int32_t(white - items.begin()));
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"ConfirmBuyDialog"});
 }
 
 // The shop's entry lists the page's shops, the cars' entry marked while a car is new and
