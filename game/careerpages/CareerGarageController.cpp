@@ -14,6 +14,7 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerButtonListChoice.h"
+#include "game/careerpages/CareerTeamMemberFill.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -75,6 +76,8 @@ void CareerGarageController::OnActivate()
     if (DataView::CareerGarageDataView* view = GetDataView()) {
         view->NewsVisible.Set(false);
         FillTeam(*view);
+        FillChiefEngineer(*view);
+        FillMechanics(*view);
         FillResearches(*view);
         if (FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this)) view->NewsVisible.Set(false);
         view->CommitChanges();
@@ -108,6 +111,42 @@ void CareerGarageController::FillTeam(DataView::CareerGarageDataView& view) cons
     panel.AbilityLevel.Set(uint32_t(ability < 0 ? 0 : ability));
     panel.OverallLevel.Set(NumberText(office->GetOverallSkill(GameData::CareerIds::kGarage)));
     view.Team.SetChanged(true);
+}
+
+void CareerGarageController::FillChiefEngineer(DataView::CareerGarageDataView& view) const
+{
+    DataView::CareerTeamMember& engineer = view.ChiefEngineer.GetRecord();
+    // The database's record gives the level, the player the rest.
+    if (const DB::CareerStaffMember* record = DB::GetCareerChiefEngineer())
+        engineer.Level.Set(CareerTeamMemberFill::Number(record->m_iFirstSkill + record->m_iSecondSkill +
+                                                        record->m_iThirdSkill));
+    if (const auto* characters = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this)) {
+        const auto person = ICareerCustomCharactersModule::kChiefEngineer;
+        TextLib::TextEntry name;
+        name.SetText(characters->GetName(person));
+        engineer.Name.Set(name);
+        const bool male = characters->IsMale(person);
+        engineer.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
+        engineer.IconGender.Set(male ? "icon_male" : "icon_female");
+        if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(person)))
+            engineer.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
+    }
+    view.ChiefEngineer.SetChanged(true);
+}
+
+void CareerGarageController::FillMechanics(DataView::CareerGarageDataView& view) const
+{
+    const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
+    const ZUN::CObjectId& garage = GameData::CareerIds::kGarage;
+    const int32_t count = office->GetMemberSlotCount(garage);
+    for (int32_t i = 0; i < count && size_t(i) < view.Mechanics.GetCount(); ++i) {
+        const bool empty = office->IsMemberSlotEmpty(garage, i);
+        CareerTeamMemberFill::FillMemberSlot(view.Mechanics.Row(size_t(i)), uint32_t(i),
+                                             office->IsMemberSlotLocked(garage, i), empty,
+                                             empty ? nullptr : DB::FindCareerMechanic(office->GetMember(garage, i)),
+                                             DB::GetCareerGarageSlotReputation(i));
+    }
+    view.Mechanics.SetChanged(true);
 }
 
 void CareerGarageController::FillResearches(DataView::CareerGarageDataView& view) const
@@ -158,6 +197,11 @@ void CareerGarageController::FillMenuBar()
     if (list.IsEmpty()) list = CareerButtonListChoice::ParameterList(*this);
     if (FrontEnd::FillButtonList(bar->Buttons, list)) {
         for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
+        // The mechanics' entry is marked while a new mechanic is on offer.
+        if (const auto* unlocks = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this))
+            for (size_t i = 0; i < bar->Buttons.GetCount(); ++i)
+                if (const char* name = bar->Buttons.Row(i).Name.Get(); name && std::string_view(name) == "BTN_MECHANICS")
+                    bar->Buttons.Row(i).NewObjectVisible.Set(unlocks->HasNewGarageItems());
         bar->InitialFocus.Set(0);
         bar->CurrentFocus.Set(0);
     }

@@ -14,6 +14,7 @@ namespace DB {
 class CareerStaffMember;
 }
 namespace DataView {
+class CareerDynamicTeamMember;
 class CareerOfficeTeamProperties;
 class CareerStaffMember;
 class CareerTeamMember;
@@ -30,6 +31,12 @@ void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMemb
 // totals with their sum; nothing without the office.
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam);
+// One member slot of a team (the office's staff or the garage's mechanics): its panels
+// (locked, empty or filled), a locked slot's "NORESPONSE" and the reputation level that
+// opens it, an open slot's "HIRE_CHANGE_<slot>" and hire or change balloon, and an occupied
+// slot's person from its record (none: the row keeps what it showed).
+void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool locked, bool empty,
+                    const DB::CareerStaffMember* record, int32_t requiredReputation);
 // A number as the pages show it (a literal text), and a skill level (below 0 as 0).
 TextLib::TextEntry Number(int32_t value);
 uint32_t Level(int32_t value);
