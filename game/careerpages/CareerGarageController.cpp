@@ -115,22 +115,10 @@ void CareerGarageController::FillTeam(DataView::CareerGarageDataView& view) cons
 
 void CareerGarageController::FillChiefEngineer(DataView::CareerGarageDataView& view) const
 {
-    DataView::CareerTeamMember& engineer = view.ChiefEngineer.GetRecord();
     // The database's record gives the level, the player the rest.
-    if (const DB::CareerStaffMember* record = DB::GetCareerChiefEngineer())
-        engineer.Level.Set(CareerTeamMemberFill::Number(record->m_iFirstSkill + record->m_iSecondSkill +
-                                                        record->m_iThirdSkill));
-    if (const auto* characters = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this)) {
-        const auto person = ICareerCustomCharactersModule::kChiefEngineer;
-        TextLib::TextEntry name;
-        name.SetText(characters->GetName(person));
-        engineer.Name.Set(name);
-        const bool male = characters->IsMale(person);
-        engineer.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
-        engineer.IconGender.Set(male ? "icon_male" : "icon_female");
-        if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(person)))
-            engineer.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
-    }
+    CareerTeamMemberFill::FillCharacter(view.ChiefEngineer.GetRecord(),
+                                        FrontEnd::GetModule<ICareerCustomCharactersModule>(*this),
+                                        ICareerCustomCharactersModule::kChiefEngineer, DB::GetCareerChiefEngineer());
     view.ChiefEngineer.SetChanged(true);
 }
 

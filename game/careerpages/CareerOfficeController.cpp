@@ -103,23 +103,9 @@ void CareerOfficeController::FillDataView(DataView::CareerOfficeDataView& data) 
                                                    FrontEnd::GetModule<ICareerCustomTeamModule>(*this));
     data.Team.SetChanged(true);
     // The team manager: the database's record gives the level, the player the rest.
-    DataView::CareerStaffMember& manager = data.TeamManager.GetRecord();
-    if (const DB::CareerStaffMember* record = DB::GetCareerTeamManager()) {
-        TextLib::TextEntry level;
-        level.SetNumber(record->m_iFirstSkill + record->m_iSecondSkill + record->m_iThirdSkill);
-        manager.Level.Set(level);
-    }
-    if (const auto* characters = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this)) {
-        const auto person = ICareerCustomCharactersModule::kTeamManager;
-        TextLib::TextEntry name;
-        name.SetText(characters->GetName(person));
-        manager.Name.Set(name);
-        const bool male = characters->IsMale(person);
-        manager.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
-        manager.IconGender.Set(male ? "icon_male" : "icon_female");
-        if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(person)))
-            manager.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
-    }
+    CareerTeamMemberFill::FillCharacter(data.TeamManager.GetRecord(),
+                                        FrontEnd::GetModule<ICareerCustomCharactersModule>(*this),
+                                        ICareerCustomCharactersModule::kTeamManager, DB::GetCareerTeamManager());
     data.TeamManager.SetChanged(true);
     FillStaffSlots(data);
     FillNegotiationSlots(data);

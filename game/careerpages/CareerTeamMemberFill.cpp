@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/career/ICareerOffice.h"
 #include "game/dataviews/CareerTeamMemberModels.h"
@@ -69,6 +70,22 @@ const char* HireChangeResponse(uint32_t slot)
     static std::deque<std::string> responses;
     while (responses.size() <= slot) responses.push_back("HIRE_CHANGE_" + std::to_string(responses.size()));
     return responses[slot].c_str();
+}
+
+void FillCharacter(DataView::CareerTeamMember& row, const ICareerCustomCharactersModule* characters, int32_t person,
+                   const DB::CareerStaffMember* record)
+{
+    if (record) row.Level.Set(Number(record->m_iFirstSkill + record->m_iSecondSkill + record->m_iThirdSkill));
+    if (!characters) return;
+    const auto who = ICareerCustomCharactersModule::Person(person);
+    TextLib::TextEntry name;
+    name.SetText(characters->GetName(who));
+    row.Name.Set(name);
+    const bool male = characters->IsMale(who);
+    row.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
+    row.IconGender.Set(male ? "icon_male" : "icon_female");
+    if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(who)))
+        row.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
 }
 
 void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool locked, bool empty,

@@ -7,6 +7,7 @@
 
 #include "libs/text/TextEntry.h"
 
+class ICareerCustomCharactersModule;
 class ICareerCustomTeamModule;
 class ICareerOffice;
 
@@ -31,6 +32,11 @@ void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMemb
 // totals with their sum; nothing without the office.
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam);
+// A person the player names (the team manager, the chief engineer): the name, gender and
+// its icon from the characters module, the flag only when the nation is known; the level
+// as the sum of the database record's three skills (none: the level stays).
+void FillCharacter(DataView::CareerTeamMember& row, const ICareerCustomCharactersModule* characters, int32_t person,
+                   const DB::CareerStaffMember* record);
 // One member slot of a team (the office's staff or the garage's mechanics): its panels
 // (locked, empty or filled), a locked slot's "NORESPONSE" and the reputation level that
 // opens it, an open slot's "HIRE_CHANGE_<slot>" and hire or change balloon, and an occupied
