@@ -4,7 +4,6 @@
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
-#include "game/careerpages/CareerUnlockObjectiveText.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
@@ -20,30 +19,31 @@ using Widgets::DataView::DynamicMenuBarPlayerImageDataView;
 
 const CareerShopBuyController* s_pOpen = nullptr;
 
-// The text a locked item shows: the objective that unlocks it, in the player's units;
-// without one its record's own text; for an item that asks no objective at all the
-// reputation level it needs.
-template <typename Record>
-void FillUnlockText(ButtonPlayerImageObject& button, const Record& record, bool imperial,
-                    bool (*fill)(const Record&, Widgets::DataView::IModel&, CareerUnlockObjectiveText::TextProperty&,
-                                 bool))
-{
-    if (record.m_aTokenDependency.Count() == 0) {
-        TextLib::TextEntry text("CAREER_UNLOCK_REPUTATION", 0);
-        text.SetParamUInt(u"REQ_REPUTATION", uint32_t(DB::GetCareerReputationLevel(record.m_iMinimumReputation)));
-        button.LongDescription.Set(text);
-        return;
-    }
-    if (!fill(record, button, button.LongDescription, imperial)) button.LongDescription.Set(record.m_CustomUnlockCondition);
-}
-
 } // namespace
 
 CareerShopBuyController::CareerShopBuyController(CareerShopItems::Goods goods, Widgets::View* page,
                                                  ZUN::CXR_MetadataRegistryContext* registry,
                                                  IFSMTransitionHandler* target, CMacroController* owner)
-    : ViewController(page, registry, target, owner), m_eGoods(goods)
+    : ViewController(page, registry, target, owner), m_eGoods(goods), m_Catalogue(goods)
 {
+}
+
+bool CareerShopBuyController::IsForwardMove(CareerShopItems::Goods goods, int32_t from, int32_t to, size_t count)
+{
+    if (goods != CareerShopItems::kCars && count > 1) {
+        const int32_t last = int32_t(count) - 1;
+        if (from == last && to == 0) return true;
+        if (from == 0 && to == last) return false;
+    }
+    return from < to;
+}
+
+void CareerShopBuyController::FillCatalogue() const
+{
+    const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
+    m_Catalogue.Fill(m_aItems, FrontEnd::GetModule<ICareerBuyableItemsModule>(*this),
+                     FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this),
+                     options && !options->GetKMSpeedUnitActive());
 }
 
 CareerShopBuyController::~CareerShopBuyController()
@@ -65,6 +65,8 @@ void CareerShopBuyController::OnActivate()
     s_pOpen = this;
     Refresh();
     ShowFocusedInNavBar();
+    m_Catalogue.Init(m_iFocus, m_aItems.size());
+    FillCatalogue();
 }
 
 void CareerShopBuyController::Refresh()
@@ -119,16 +121,7 @@ void CareerShopBuyController::FillButton(size_t index)
     if (button.State.Get() == CXR_ZOMultiStateObject::kLocked) {
         const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
         const bool imperial = options && !options->GetKMSpeedUnitActive();
-        const ZUN::CObjectId& item = m_aItems[index];
-        if (m_eGoods == CareerShopItems::kCars) {
-            if (const DB::CareerVehicle* car = DB::FindCareerVehicle(item))
-                FillUnlockText(button, *car, imperial, &CareerUnlockObjectiveText::FillVehicle);
-        } else if (m_eGoods == CareerShopItems::kColors) {
-            if (const DB::CareerColor* colour = DB::FindCareerColor(item))
-                FillUnlockText(button, *colour, imperial, &CareerUnlockObjectiveText::FillColor);
-        } else if (const DB::CareerLivery* livery = DB::FindCareerLivery(item)) {
-            FillUnlockText(button, *livery, imperial, &CareerUnlockObjectiveText::FillLivery);
-        }
+        CareerShopItems::FillUnlockText(m_eGoods, m_aItems[index], button, button.LongDescription, imperial);
     }
     bar->Buttons[index].SetChanged(true);
 }
@@ -163,6 +156,10 @@ void CareerShopBuyController::ShowFocusedInNavBar()
 void CareerShopBuyController::Focus(int32_t index)
 {
     const int32_t previous = m_iFocus;
+    if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) {
+        m_Catalogue.Scroll(IsForwardMove(m_eGoods, previous, index, bar->Buttons.GetCount()), previous, m_aItems.size());
+        FillCatalogue();
+    }
     ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
     // The item left has been seen: its new mark goes.
     if (unlockable && previous >= 0 && size_t(previous) < m_aItems.size()) {
@@ -193,6 +190,9 @@ void CareerShopBuyController::Buy()
     m_bBought = true;
     FillList();
     FillButton(index);
+    // The catalogue shows the item sold.
+    m_Catalogue.Init(m_iFocus, m_aItems.size());
+    FillCatalogue();
     if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) bar->CommitChanges();
     if (m_eGoods == CareerShopItems::kCars && !m_bCarBought) {
         m_bCarBought = true;
@@ -215,6 +215,9 @@ void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant
         if (value.GetInt() == m_iFocus) Confirm();
     }
     else if (EventIs(name, "CONFIRM_BUY")) Buy();
-    else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
+    else if (EventIs(name, "FRM_switch_ffw") || EventIs(name, "FRM_switch_rew")) {
+        m_Catalogue.Swap();
+        FillCatalogue();
+    } else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
         FrontEnd::FireLabel(*this, m_bBought ? "SHOP_SAVE" : "BACK");
 }

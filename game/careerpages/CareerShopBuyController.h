@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fsm/ViewController.h"
+#include "game/careerpages/CareerShopCatalogue.h"
 #include "game/careerpages/CareerShopItems.h"
 #include "game/dataviews/CareerShopListDataView.h"
 
@@ -29,14 +30,20 @@ public:
 
     // Rebuilds the list and the menu bar, the cursor on the shop's start row.
     void OnActivate() override;
-    // "VIEW_DISPLAYED", "UPDATE_SELECTED_BUTTON", "CONFIRM" (and the menu bar's press),
-    // "CONFIRM_BUY", "LEAVE_SHOP" and "BACK".
+    // "VIEW_DISPLAYED", "UPDATE_SELECTED_BUTTON" (the catalogue turns a page), "CONFIRM"
+    // (and the menu bar's press), "CONFIRM_BUY", "LEAVE_SHOP", "BACK" and the catalogue's
+    // end of a turn ("FRM_switch_ffw", "FRM_switch_rew").
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     CareerShopItems::Goods GetGoods() const { return m_eGoods; }
     const std::vector<ZUN::CObjectId>& GetItems() const { return m_aItems; }
     int32_t GetFocus() const { return m_iFocus; }
     bool HasBought() const { return m_bBought; }
+    const CareerShopCatalogue& GetCatalogue() const { return m_Catalogue; }
+    // Whether a move of the focus from `from` to `to` turns the catalogue forward: for cars
+    // when `to` is after `from`; for colours and liveries the same, but the last to the first
+    // is forward and the first to the last backward.
+    static bool IsForwardMove(CareerShopItems::Goods goods, int32_t from, int32_t to, size_t count);
     // Whether the focused item may be asked for: not owned, unlocked and (with `money`)
     // within the career's money.
     bool IsFocusedPurchasable(bool money) const;
@@ -59,10 +66,12 @@ private:
     void ShowFocusedInNavBar();
     void Confirm();
     void Buy();
+    void FillCatalogue() const;
 
     CareerShopItems::Goods m_eGoods;
     std::vector<ZUN::CObjectId> m_aItems;
     DataView::CareerShopListDataView m_List;
+    CareerShopCatalogue m_Catalogue;
     int32_t m_iFocus = 0;
     bool m_bBought = false;
     bool m_bCarBought = false;

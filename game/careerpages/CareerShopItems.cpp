@@ -5,6 +5,7 @@
 #include "game/career/CareerShopListFillers.h"
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerUnlockObjectiveText.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/Queries.h"
 #include "libs/db/career/CareerShopRecords.h"
@@ -19,7 +20,35 @@ int32_t Group(const CareerShopItems::Order& order, const ZUN::CObjectId& item)
     return 4;
 }
 
+template <typename Record>
+void FillLockedText(const Record& record, Widgets::DataView::IModel& model, CareerUnlockObjectiveText::TextProperty& text,
+                    bool imperial,
+                    bool (*fill)(const Record&, Widgets::DataView::IModel&, CareerUnlockObjectiveText::TextProperty&, bool))
+{
+    if (record.m_aTokenDependency.Count() == 0) {
+        TextLib::TextEntry reputation("CAREER_UNLOCK_REPUTATION", 0);
+        reputation.SetParamUInt(u"REQ_REPUTATION", uint32_t(DB::GetCareerReputationLevel(record.m_iMinimumReputation)));
+        text.Set(reputation);
+        return;
+    }
+    if (!fill(record, model, text, imperial)) text.Set(record.m_CustomUnlockCondition);
+}
+
 } // namespace
+
+void CareerShopItems::FillUnlockText(Goods goods, const ZUN::CObjectId& item, Widgets::DataView::IModel& model,
+                                     Widgets::DataView::WrappedProperty<TextLib::TextEntry>& text, bool imperial)
+{
+    if (goods == kCars) {
+        if (const DB::CareerVehicle* car = DB::FindCareerVehicle(item))
+            FillLockedText(*car, model, text, imperial, &CareerUnlockObjectiveText::FillVehicle);
+    } else if (goods == kColors) {
+        if (const DB::CareerColor* colour = DB::FindCareerColor(item))
+            FillLockedText(*colour, model, text, imperial, &CareerUnlockObjectiveText::FillColor);
+    } else if (const DB::CareerLivery* livery = DB::FindCareerLivery(item)) {
+        FillLockedText(*livery, model, text, imperial, &CareerUnlockObjectiveText::FillLivery);
+    }
+}
 
 int32_t CareerShopItems::BuyableKind(Goods goods)
 {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Model.h"
+#include "libs/widget/WrappedProperty.h"
 
 class ICareerBuyableItemsModule;
 class ICareerUnlockableItemsModule;
@@ -33,6 +36,13 @@ public:
     // The goods on sale in database order, then stably put in the shop's order. Cars: the
     // career cars no team of the database drives, of the category when one is given (a
     // null category takes every category).
+    // What a locked item asks of the player into `text` (of `model`): the objective that
+    // unlocks it in the player's units, else its record's own text; for an item asking no
+    // objective at all, "CAREER_UNLOCK_REPUTATION" with the reputation level it needs.
+    // Nothing for an item the database does not hold.
+    static void FillUnlockText(Goods goods, const ZUN::CObjectId& item, Widgets::DataView::IModel& model,
+                               Widgets::DataView::WrappedProperty<TextLib::TextEntry>& text, bool imperial);
+
     static std::vector<ZUN::CObjectId> Collect(Goods goods, const ZUN::CObjectId& category,
                                                const ICareerBuyableItemsModule* buyable,
                                                const ICareerUnlockableItemsModule* unlockable);

@@ -15,15 +15,20 @@
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/tests/ShopProviderFakes.h"
 #include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopCatalogue.h"
 #include "game/careerpages/CareerShopColorMainController.h"
 #include "game/careerpages/CareerShopItems.h"
 #include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerShopMainController.h"
+#include "game/dataviews/CareerShopCarDataView.h"
+#include "game/dataviews/CareerShopColorDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
@@ -81,6 +86,45 @@ TEST(CareerShopOrder, OwnedThenUnlockedThenNewThenTheRestEachByIdWithTheCursorOn
             << k.first.Get64() << " before " << k.second.Get64();
 }
 
+// The catalogue's neighbour pages: forward past the end is the first; backward before the
+// first stays there for cars and is the last for colours and liveries; nothing for an empty
+// list or an index outside it. The buy pages turn forward to a later row, and the colour and
+// livery pages forward from the last row to the first, backward from the first to the last.
+TEST(CareerShopCatalogueSteps, NeighboursAndDirections)
+{
+    using G = CareerShopItems::Goods;
+    const struct {
+        G goods;
+        bool forward;
+        uint32_t index;
+        size_t count;
+        uint32_t neighbour;
+    } steps[] = {{G::kCars, false, 0, 4, 0},     {G::kColors, false, 0, 4, 3},  {G::kLiveries, false, 0, 2, 1},
+                 {G::kCars, true, 3, 4, 0},      {G::kColors, true, 3, 4, 0},   {G::kCars, true, 1, 4, 2},
+                 {G::kColors, false, 2, 4, 1},   {G::kColors, true, 0, 0, 0},   {G::kCars, false, 0, 0, 0},
+                 {G::kColors, false, 7, 4, 0}};
+    for (const auto& c : steps)
+        EXPECT_EQ(CareerShopCatalogue::Neighbour(c.goods, c.forward, c.index, c.count), c.neighbour)
+            << int(c.goods) << " " << c.forward << " " << c.index << " of " << c.count;
+    const struct {
+        G goods;
+        int32_t from, to;
+        bool forward;
+    } moves[] = {{G::kColors, 0, 3, false}, {G::kColors, 3, 0, true}, {G::kLiveries, 0, 3, false},
+                 {G::kCars, 0, 3, true},    {G::kCars, 3, 0, false},  {G::kColors, 1, 2, true}, {G::kColors, 2, 1, false}};
+    for (const auto& m : moves)
+        EXPECT_EQ(CareerShopBuyController::IsForwardMove(m.goods, m.from, m.to, 4), m.forward)
+            << int(m.goods) << " " << m.from << " to " << m.to;
+
+    CareerShopCatalogue catalogue(G::kColors);
+    catalogue.Init(3, 4);
+    EXPECT_EQ(catalogue.GetCurrentIndex(), 3u);
+    EXPECT_EQ(catalogue.GetIncomingIndex(), 0u) << "item 0 after the last";
+    catalogue.Init(9, 4);
+    EXPECT_EQ(catalogue.GetCurrentIndex(), 0u);
+    EXPECT_EQ(catalogue.GetIncomingIndex(), 1u);
+}
+
 class Views : public Widgets::Descriptors::IDataViewSource {
 public:
     Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
@@ -90,12 +134,16 @@ public:
             return &colours;
         if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &hub;
+        if (classId.IsEqual(DataView::CareerShopCarDataView::ClassId())) return &carCatalogue;
+        if (classId.IsEqual(DataView::CareerShopColorDataView::ClassId())) return &colourCatalogue;
         return nullptr;
     }
     Widgets::DataView::DynamicMenuBarPlayerImageDataView bar;
     Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView colours;
     Widgets::DataView::NavBarDataView nav;
     Widgets::DataView::DynamicMenuBarNewDataView hub;
+    DataView::CareerShopCarDataView carCatalogue;
+    DataView::CareerShopColorDataView colourCatalogue;
 };
 
 class CareerShopPages : public ::testing::Test {
@@ -271,6 +319,66 @@ TEST_F(CareerShopPages, TheEntryLeadsToEachShopAndMarksTheOnesWithSomethingNew)
     views.hub.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
     for (int32_t entry : {0, 1, 3}) page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(entry), CObjectId());
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"SHOP_COLORS", "SHOP_CARS"}));
+}
+
+// On the colour page a move from the first colour to the last turns backward: the incoming
+// page shows the last colour and the turn's end puts it on view; a locked colour's page
+// names what unlocks it and hides its price.
+TEST_F(CareerShopPages, TheColourCatalogueTurnsFromTheFirstColourBackToTheLast)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CObjectId>& items = page.GetItems();
+    ASSERT_GE(items.size(), 3u);
+    ASSERT_EQ(page.GetFocus(), 0);
+    auto name = [](const CObjectId& id) { return DB::FindCareerColor(id)->m_Name; };
+    const auto& first = views.colourCatalogue.MovInfo1.GetRecord();
+    const auto& second = views.colourCatalogue.MovInfo2.GetRecord();
+    EXPECT_EQ(first.ColorName.Get(), name(items[0]));
+    EXPECT_EQ(second.ColorName.Get(), name(items[1]));
+    EXPECT_FALSE(second.MovVisibility.Get());
+    const int32_t last = int32_t(items.size()) - 1;
+    Send(page, "UPDATE_SELECTED_BUTTON", last);
+    EXPECT_TRUE(second.MovVisibility.Get());
+    EXPECT_EQ(second.ColorName.Get(), name(items[size_t(last)]));
+    EXPECT_EQ(first.ColorName.Get(), name(items[0]));
+    Send(page, "FRM_switch_rew");
+    EXPECT_EQ(first.ColorName.Get(), name(items[size_t(last)]));
+    EXPECT_FALSE(second.MovVisibility.Get());
+    const TextLib::TextEntryParam* number = first.NumOfPage.Get().FindParam(u"num");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(std::string(number->text.begin(), number->text.end()), std::to_string(items.size()));
+    const bool locked = !unlockable->IsItemUnlocked(ICareerUnlockableItemsModule::kColor, items[size_t(last)]);
+    ASSERT_TRUE(locked) << "the shop lists the locked colours last";
+    EXPECT_TRUE(first.IsLocked.Get());
+    EXPECT_FALSE(first.ShowPrice.Get());
+    EXPECT_EQ(first.UnlockCondition.Get(), views.colours.Buttons.Row(size_t(last)).LongDescription.Get())
+        << "the row's unlock text";
+}
+
+// The car catalogue shows the car sold once bought: no price, no credits, "sold out"; and a
+// step back from the first car stays on it.
+TEST_F(CareerShopPages, TheCarCatalogueShowsTheCarSoldAndStaysOnTheFirstCar)
+{
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const auto& first = views.carCatalogue.MovInfo1.GetRecord();
+    EXPECT_EQ(first.CarName.Get(), DB::FindVehicle(DB::FindCareerVehicle(kOnSale)->m_oVehicleKey)->m_Texts);
+    EXPECT_TRUE(first.ShowPrice.Get());
+    EXPECT_FALSE(first.NoCredits.Get());
+    const TextLib::TextEntry& price = first.Price.Get();
+    EXPECT_EQ(std::string(price.GetLiteralText().begin(), price.GetLiteralText().end()),
+              std::to_string(DB::FindCareerVehicle(kOnSale)->m_iPrize));
+    Send(page, "CONFIRM_BUY");
+    ASSERT_TRUE(page.HasBought());
+    EXPECT_FALSE(first.ShowPrice.Get());
+    EXPECT_TRUE(first.NoCredits.Get());
+    EXPECT_TRUE(first.NoCreditsText.Get().HasId(CObjectId("CAREER_SHOP_SOLD_OUT")));
+    Send(page, "UPDATE_SELECTED_BUTTON", 0);
+    EXPECT_EQ(page.GetCatalogue().GetIncomingIndex(), 0u);
+    EXPECT_TRUE(views.carCatalogue.MovInfo2.GetRecord().Visible.Get());
 }
 
 } // namespace career_shop_pages_test
