@@ -206,7 +206,13 @@ void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant
 {
     using FrontEnd::EventIs;
     if (!name) return;
-    if (EventIs(name, "VIEW_DISPLAYED")) ShowFocusedInNavBar();
+    if (EventIs(name, "VIEW_DISPLAYED")) {
+        ShowFocusedInNavBar();
+        // The livery shop's first visit shows its hint.
+        ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+        const ZUN::CObjectId hint("FirstTimeShop");
+        if (m_eGoods == CareerShopItems::kLiveries && tutorial && tutorial->IsFirstTime(hint)) TriggerDialog(hint);
+    }
     else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) Focus(value.GetInt());
     else if (EventIs(name, "CONFIRM")) Confirm();
     else if (EventIs(name, "MenuBarItemSelected")) {

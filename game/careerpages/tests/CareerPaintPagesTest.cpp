@@ -14,6 +14,7 @@
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerCars.h"
 #include "game/career/ICareerState.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintColorController.h"
 #include "game/careerpages/CareerPaintPatternController.h"
@@ -210,6 +211,24 @@ TEST_F(CareerPaintPages, ThePatternPageWearsTheFocusedPatternAndKeepsThePressedO
     Send(page, "MenuBarItemSelected", 1);
     EXPECT_EQ(cars->GetLivery(), kChevron);
     EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+}
+
+// The hub's showing puts the focused entry in the bottom bar and asks for the paint's
+// first-time hint once.
+TEST_F(CareerPaintPages, TheHubsShowingAsksForThePaintHint)
+{
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    RecordingFlow flow;
+    CareerPaintCarController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_GT(views.hub.Buttons.GetCount(), 0u);
+    Send(page, "VIEW_DISPLAYED");
+    EXPECT_EQ(views.nav.Description.Get(), views.hub.Buttons.Row(0).Description.Get());
+    const TextLib::TextEntry& shown = views.nav.Description.Get();
+    EXPECT_TRUE(!shown.GetId().IsEmpty() || shown.HasLiteralText()) << "the entry's description";
+    EXPECT_FALSE(tutorial->IsFirstTime(CObjectId("FirstTimePaintCar"))) << "already asked";
+    EXPECT_TRUE(tutorial->IsFirstTime(CObjectId("FirstTimeShop"))) << "another hint untouched";
 }
 
 } // namespace career_paint_pages_test

@@ -12,6 +12,7 @@
 #include "game/career/CareerMacroController.h"
 #include "game/career/FindListScrollStart.h"
 #include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/tests/ShopProviderFakes.h"
 #include "game/careerpages/CareerShopCarMainController.h"
@@ -379,6 +380,26 @@ TEST_F(CareerShopPages, TheCarCatalogueShowsTheCarSoldAndStaysOnTheFirstCar)
     Send(page, "UPDATE_SELECTED_BUTTON", 0);
     EXPECT_EQ(page.GetCatalogue().GetIncomingIndex(), 0u);
     EXPECT_TRUE(views.carCatalogue.MovInfo2.GetRecord().Visible.Get());
+}
+
+// The livery shop's first showing asks for its first-time hint (so a later ask finds it
+// shown); the colour shop's does not.
+TEST_F(CareerShopPages, OnlyTheLiveryShopShowsTheFirstTimeHint)
+{
+    for (bool livery : {false, true}) {
+        SCOPED_TRACE(livery);
+        career = CareerMacroController::Create();
+        ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+        ASSERT_NE(tutorial, nullptr);
+        RecordingFlow flow;
+        std::unique_ptr<CareerShopBuyController> page;
+        if (livery) page = std::make_unique<CareerShopLiveryMainController>(nullptr, nullptr, &flow, career.get());
+        else page = std::make_unique<CareerShopColorMainController>(nullptr, nullptr, &flow, career.get());
+        page->OnActivate();
+        Send(*page, "VIEW_DISPLAYED");
+        EXPECT_EQ(tutorial->IsFirstTime(CObjectId("FirstTimeShop")), !livery) << "asked only by the livery shop";
+        EXPECT_TRUE(flow.labels.empty());
+    }
 }
 
 } // namespace career_shop_pages_test
