@@ -17,7 +17,13 @@ class ShopOwnership : public ICareerBuyableItemsModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"ShopFillersOwnership", &ICareerBuyableItemsModule::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool Buy(int32_t, const CObjectId&) override { return false; }
+    // What the money covers becomes owned, once.
+    bool Buy(int32_t kind, const CObjectId& item) override
+    {
+        if (!affordable.count({kind, item.Get64()}) || owned.count({kind, item.Get64()})) return false;
+        owned.insert({kind, item.Get64()});
+        return true;
+    }
     bool CanAfford(int32_t kind, const CObjectId& item) const override
     {
         return affordable.count({kind, item.Get64()}) > 0;

@@ -25,6 +25,10 @@
 #include "game/dataviews/CareerShopColorDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/careerpages/tests/NavBarConfirm.h"
+#include "game/career/CareerTutorialModule.h"
+#include "game/flow/machine/MacroController.h"
+#include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
@@ -400,6 +404,50 @@ TEST_F(CareerShopPages, OnlyTheLiveryShopShowsTheFirstTimeHint)
         EXPECT_EQ(tutorial->IsFirstTime(CObjectId("FirstTimeShop")), !livery) << "asked only by the livery shop";
         EXPECT_TRUE(flow.labels.empty());
     }
+}
+
+// A tutorial that is still running and records the tags it is told.
+class TagLog : public CareerTutorialModule {
+public:
+    TagLog() : CareerTutorialModule(nullptr, nullptr) {}
+    bool IsTutorialOver() const override { return false; }
+    bool OnTag(const CObjectId& tag) override
+    {
+        tags.push_back(tag);
+        return true;
+    }
+    std::vector<CObjectId> tags;
+};
+
+// Two cars bought in one visit tell the tutorial of the first purchase once.
+TEST_F(CareerShopPages, TwoCarsBoughtTellTheTutorialOnce)
+{
+    dbtest::XmlText doc("ShopCars.xml", "<CareerVehicleList>"
+                                        "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
+                                        "</CareerVehicleList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    DB::g_database->m_CareerVehicleList.ReadPackage(doc.Root(), CObjectId("PACK_SHOP_CARS"));
+    careertest::ShopOwnership ownership;
+    careertest::ShopAvailability availability;
+    TagLog tutorial;
+    CMacroController owner;
+    owner.RegisterModule(&ownership);
+    owner.RegisterModule(&availability);
+    owner.RegisterModule(&tutorial);
+    const CObjectId cars[] = {kOnSale, CObjectId("CAREER_CAR_S2_EVO")};
+    for (const CObjectId& car : cars) {
+        availability.unlocked.insert({ICareerUnlockableItemsModule::kCar, car.Get64()});
+        ownership.affordable.insert({ICareerBuyableItemsModule::kCar, car.Get64()});
+    }
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    ASSERT_EQ(page.GetItems().size(), 2u);
+    Send(page, "CONFIRM_BUY");
+    Send(page, "UPDATE_SELECTED_BUTTON", page.GetFocus() == 0 ? 1 : 0);
+    Send(page, "CONFIRM_BUY");
+    for (const CObjectId& car : cars) EXPECT_TRUE(ownership.IsBought(ICareerBuyableItemsModule::kCar, car));
+    EXPECT_EQ(tutorial.tags, std::vector<CObjectId>{CObjectId("TUTORIAL_FIRST_CAR_BUY")});
 }
 
 } // namespace career_shop_pages_test
