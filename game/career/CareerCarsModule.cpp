@@ -75,28 +75,40 @@ void CareerCarsModule::ClearUpgradeMark(const ZUN::CObjectId& upgrade, const ZUN
     m_pCareer->NewUpgradeTable.Set(index, upgrade, level - 1, false);
 }
 
+namespace {
+
+// A car never painted wears the career's default paint.
+ZUN::CObjectId PaintOrDefault(const ZUN::CObjectId& worn, ZUN::CObjectId DB::CareerCustomCarData::*standard)
+{
+    if (!worn.IsEmpty()) return worn;
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    return settings ? settings->m_DefaultCustomCarData.*standard : ZUN::CObjectId();
+}
+
+} // namespace
+
 ZUN::CObjectId CareerCarsModule::GetLivery() const
 {
     const GameData::SingleCarState* state = SelectedState();
-    return state ? state->CustomizationStates.Livery : ZUN::CObjectId();
+    return state ? PaintOrDefault(state->CustomizationStates.Livery, &DB::CareerCustomCarData::m_oLivery) : ZUN::CObjectId();
 }
 
 ZUN::CObjectId CareerCarsModule::GetPrimaryColor() const
 {
     const GameData::SingleCarState* state = SelectedState();
-    return state ? state->CustomizationStates.PrimaryColor : ZUN::CObjectId();
+    return state ? PaintOrDefault(state->CustomizationStates.PrimaryColor, &DB::CareerCustomCarData::m_oPrimaryColor) : ZUN::CObjectId();
 }
 
 ZUN::CObjectId CareerCarsModule::GetSecondaryColor() const
 {
     const GameData::SingleCarState* state = SelectedState();
-    return state ? state->CustomizationStates.SecondaryColor : ZUN::CObjectId();
+    return state ? PaintOrDefault(state->CustomizationStates.SecondaryColor, &DB::CareerCustomCarData::m_oSecondaryColor) : ZUN::CObjectId();
 }
 
 ZUN::CObjectId CareerCarsModule::GetThirdColor() const
 {
     const GameData::SingleCarState* state = SelectedState();
-    return state ? state->CustomizationStates.ThirdColor : ZUN::CObjectId();
+    return state ? PaintOrDefault(state->CustomizationStates.ThirdColor, &DB::CareerCustomCarData::m_oThirdColor) : ZUN::CObjectId();
 }
 
 void CareerCarsModule::SetLivery(const ZUN::CObjectId& id)

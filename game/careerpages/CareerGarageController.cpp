@@ -69,6 +69,8 @@ void CareerGarageController::OnActivate()
     if (DataView::CareerGarageDataView* view = GetDataView()) {
         view->NewsVisible.Set(false);
         FillTeam(*view);
+        FillChiefEngineer(*view);
+        FillMechanics(*view);
         FillResearches(*view);
         if (FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this)) view->NewsVisible.Set(false);
         view->CommitChanges();
@@ -91,6 +93,30 @@ void CareerGarageController::FillTeam(DataView::CareerGarageDataView& view) cons
     CareerTeamMemberFill::FillGarageTeamProperties(view.Team.GetRecord(), FrontEnd::GetModule<ICareerOffice>(*this),
                                                    FrontEnd::GetModule<ICareerCustomTeamModule>(*this));
     view.Team.SetChanged(true);
+}
+
+void CareerGarageController::FillChiefEngineer(DataView::CareerGarageDataView& view) const
+{
+    // The database's record gives the level, the player the rest.
+    CareerTeamMemberFill::FillCharacter(view.ChiefEngineer.GetRecord(),
+                                        FrontEnd::GetModule<ICareerCustomCharactersModule>(*this),
+                                        ICareerCustomCharactersModule::kChiefEngineer, DB::GetCareerChiefEngineer());
+    view.ChiefEngineer.SetChanged(true);
+}
+
+void CareerGarageController::FillMechanics(DataView::CareerGarageDataView& view) const
+{
+    const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
+    const ZUN::CObjectId& garage = GameData::CareerIds::kGarage;
+    const int32_t count = office->GetMemberSlotCount(garage);
+    for (int32_t i = 0; i < count && size_t(i) < view.Mechanics.GetCount(); ++i) {
+        const bool empty = office->IsMemberSlotEmpty(garage, i);
+        CareerTeamMemberFill::FillMemberSlot(view.Mechanics.Row(size_t(i)), uint32_t(i),
+                                             office->IsMemberSlotLocked(garage, i), empty,
+                                             empty ? nullptr : DB::FindCareerMechanic(office->GetMember(garage, i)),
+                                             DB::GetCareerGarageSlotReputation(i));
+    }
+    view.Mechanics.SetChanged(true);
 }
 
 void CareerGarageController::FillResearches(DataView::CareerGarageDataView& view) const
@@ -141,6 +167,11 @@ void CareerGarageController::FillMenuBar()
     if (list.IsEmpty()) list = CareerButtonListChoice::ParameterList(*this);
     if (FrontEnd::FillButtonList(bar->Buttons, list)) {
         for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
+        // The mechanics' entry is marked while a new mechanic is on offer.
+        if (const auto* unlocks = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this))
+            for (size_t i = 0; i < bar->Buttons.GetCount(); ++i)
+                if (const char* name = bar->Buttons.Row(i).Name.Get(); name && std::string_view(name) == "BTN_MECHANICS")
+                    bar->Buttons.Row(i).NewObjectVisible.Set(unlocks->HasNewGarageItems());
         bar->InitialFocus.Set(0);
         bar->CurrentFocus.Set(0);
     }
@@ -174,7 +205,7 @@ void CareerGarageController::SelectMenuBarItem(int32_t index)
         return;
     }
     // The garage's car pages work on the official team's car: it becomes the current car.
-    if (chosen == "EDIT_MY_QEL_CAR" || chosen == "RESEARCH") {
+    if (chosen == "EDIT_MY_QEL_CAR" || chosen == "RESEARCH" || chosen == "PAINT_CAR") {
         ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
         const ICareerState* state = FrontEnd::GetModule<ICareerState>(*this);
         if (cars && state) cars->SetSelectedCar(state->GetQelVehicle());

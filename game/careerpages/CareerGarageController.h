@@ -57,6 +57,8 @@ public:
 
 private:
     void FillTeam(DataView::CareerGarageDataView& view) const;
+    void FillChiefEngineer(DataView::CareerGarageDataView& view) const;
+    void FillMechanics(DataView::CareerGarageDataView& view) const;
     void FillResearches(DataView::CareerGarageDataView& view) const;
     void FillMenuBar();
     // The bottom bar shows menu-bar button n: its description and whether it confirms.

@@ -82,13 +82,24 @@ void CareerGarageRunReport::Print(std::FILE* out)
                  : slot.EmptySlotInfoVisible.Get() ? "empty"
                                                    : "locked";
     }
+    std::string mechanics;
+    for (size_t i = 0; i < garage->Mechanics.GetCount(); ++i) {
+        const DataView::CareerTeamResourceSlot& slot = garage->Mechanics.Row(i).Slot.GetRecord();
+        mechanics += i ? " " : "";
+        mechanics += slot.FilledSlotInfoVisible.Get()   ? "filled"
+                     : slot.EmptySlotInfoVisible.Get()  ? "empty"
+                     : slot.LockedSlotInfoVisible.Get() ? "locked"
+                                                        : "none";
+    }
+    const std::string chief = GarageLiteral(garage->ChiefEngineer.GetRecord().Level.Get());
     std::string buttons;
     if (auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>())
         for (size_t i = 0; i < bar->Buttons.GetCount(); ++i)
             buttons += (i ? " " : "") + std::string(bar->Buttons.Row(i).Name.Get());
     const std::string level = GarageLiteral(garage->Team.GetRecord().OverallLevel.Get());
-    std::fprintf(out, "Qel2 career garage page: level %s, research slots %s, menu bar %s", level.empty() ? "none" : level.c_str(),
-                 slots.c_str(), buttons.empty() ? "none" : buttons.c_str());
+    std::fprintf(out, "Qel2 career garage page: level %s, research slots %s, mechanic slots %s, chief engineer level %s, menu bar %s",
+                 level.empty() ? "none" : level.c_str(), slots.c_str(), mechanics.c_str(),
+                 chief.empty() ? "none" : chief.c_str(), buttons.empty() ? "none" : buttons.c_str());
     if (const CareerGarageController* open = FindOpenGarage())
         std::fprintf(out, ", focus on the %s", open->IsMenuBarFocused() ? "menu bar" : "content");
     std::fprintf(out, "\n");

@@ -103,23 +103,9 @@ void CareerOfficeController::FillDataView(DataView::CareerOfficeDataView& data) 
                                                    FrontEnd::GetModule<ICareerCustomTeamModule>(*this));
     data.Team.SetChanged(true);
     // The team manager: the database's record gives the level, the player the rest.
-    DataView::CareerStaffMember& manager = data.TeamManager.GetRecord();
-    if (const DB::CareerStaffMember* record = DB::GetCareerTeamManager()) {
-        TextLib::TextEntry level;
-        level.SetNumber(record->m_iFirstSkill + record->m_iSecondSkill + record->m_iThirdSkill);
-        manager.Level.Set(level);
-    }
-    if (const auto* characters = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this)) {
-        const auto person = ICareerCustomCharactersModule::kTeamManager;
-        TextLib::TextEntry name;
-        name.SetText(characters->GetName(person));
-        manager.Name.Set(name);
-        const bool male = characters->IsMale(person);
-        manager.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
-        manager.IconGender.Set(male ? "icon_male" : "icon_female");
-        if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(person)))
-            manager.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
-    }
+    CareerTeamMemberFill::FillCharacter(data.TeamManager.GetRecord(),
+                                        FrontEnd::GetModule<ICareerCustomCharactersModule>(*this),
+                                        ICareerCustomCharactersModule::kTeamManager, DB::GetCareerTeamManager());
     data.TeamManager.SetChanged(true);
     FillStaffSlots(data);
     FillNegotiationSlots(data);
@@ -131,27 +117,10 @@ void CareerOfficeController::FillStaffSlots(DataView::CareerOfficeDataView& data
     const int32_t count = office->GetMemberSlotCount(kOffice);
     if (count > 0 && size_t(count) > data.Staff.GetCount()) data.Staff.Resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-        DataView::CareerDynamicTeamMember& row = data.Staff.Row(size_t(i));
-        DataView::CareerTeamResourceSlot& slot = row.Slot.GetRecord();
-        const bool locked = office->IsMemberSlotLocked(kOffice, i);
         const bool empty = office->IsMemberSlotEmpty(kOffice, i);
-        slot.EmptySlotInfoVisible.Set(empty && !locked);
-        slot.FilledSlotInfoVisible.Set(!empty && !locked);
-        slot.LockedSlotInfoVisible.Set(locked);
-        row.Slot.SetChanged(true);
-        row.UnlockedSlotInfoVisible.Set(!locked);
-        if (locked) {
-            row.BtnResponse.Set("NORESPONSE");
-            slot.UnlockingCondition.Set(WithInt("CAREER_PROGRAM_UNLOCKING_CONDITION_REP", u"REQ_REPUTATION",
-                                                DB::GetCareerReputationLevel(DB::GetCareerOfficeSlotReputation(i))));
-            continue;
-        }
-        row.BtnResponse.Set(CareerTeamMemberFill::HireChangeResponse(uint32_t(i)));
-        row.AvailableAction.Set(TextLib::TextEntry(empty ? "CAREER_HIRE_BALOON" : "CAREER_CHANGE_BALOON", 0));
-        if (empty) continue;
-        // A member without a record keeps what the row showed.
-        if (const DB::CareerStaffMember* record = DB::FindCareerStaffMember(office->GetMember(kOffice, i)))
-            CareerTeamMemberFill::FillMember(row, *record);
+        CareerTeamMemberFill::FillMemberSlot(data.Staff.Row(size_t(i)), uint32_t(i), office->IsMemberSlotLocked(kOffice, i),
+                                             empty, empty ? nullptr : DB::FindCareerStaffMember(office->GetMember(kOffice, i)),
+                                             DB::GetCareerOfficeSlotReputation(i));
     }
 }
 

@@ -4,7 +4,14 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/CareerPaintCarController.h"
+#include "game/careerpages/CareerPaintColorController.h"
+#include "game/careerpages/CareerPaintPatternController.h"
 #include "game/careerpages/CareerRDController.h"
+#include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopMainController.h"
+#include "game/careerpages/CareerShopColorMainController.h"
+#include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerOfficeController.h"
@@ -28,6 +35,8 @@
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
+#include "game/dataviews/CareerShopCarDataView.h"
+#include "game/dataviews/CareerShopColorDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -65,6 +74,13 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
+    FrontEnd::RegisterPageController<CareerShopMainController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintCarController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintColorController>(factory);
+    FrontEnd::RegisterPageController<CareerPaintPatternController>(factory);
+    FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
+    FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
+    FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -111,6 +127,10 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerGarageDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,
                                     DataView::CareerEditCarDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerShopCarDataView>,
+                                    DataView::CareerShopCarDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerShopColorDataView>,
+                                    DataView::CareerShopColorDataView::ClassId());
 }
 
 namespace {

@@ -3,10 +3,12 @@
 #include <deque>
 #include <string>
 
+#include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/career/ICareerOffice.h"
 #include "game/dataviews/CareerGarageTeamProperties.h"
 #include "game/dataviews/CareerTeamMemberModels.h"
+#include "libs/db/CareerQueries.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/career/CareerOfficeRecords.h"
@@ -98,6 +100,43 @@ const char* HireChangeResponse(uint32_t slot)
     static std::deque<std::string> responses;
     while (responses.size() <= slot) responses.push_back("HIRE_CHANGE_" + std::to_string(responses.size()));
     return responses[slot].c_str();
+}
+
+void FillCharacter(DataView::CareerTeamMember& row, const ICareerCustomCharactersModule* characters, int32_t person,
+                   const DB::CareerStaffMember* record)
+{
+    if (record) row.Level.Set(Number(record->m_iFirstSkill + record->m_iSecondSkill + record->m_iThirdSkill));
+    if (!characters) return;
+    const auto who = ICareerCustomCharactersModule::Person(person);
+    TextLib::TextEntry name;
+    name.SetText(characters->GetName(who));
+    row.Name.Set(name);
+    const bool male = characters->IsMale(who);
+    row.Gender.Set(TextLib::TextEntry(male ? "MALE" : "FEMALE", 0));
+    row.IconGender.Set(male ? "icon_male" : "icon_female");
+    if (const DB::Nation* nation = DB::FindNation(characters->GetNationality(who)))
+        row.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
+}
+
+void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool locked, bool empty,
+                    const DB::CareerStaffMember* record, int32_t requiredReputation)
+{
+    DataView::CareerTeamResourceSlot& panels = row.Slot.GetRecord();
+    panels.EmptySlotInfoVisible.Set(empty && !locked);
+    panels.FilledSlotInfoVisible.Set(!empty && !locked);
+    panels.LockedSlotInfoVisible.Set(locked);
+    row.Slot.SetChanged(true);
+    row.UnlockedSlotInfoVisible.Set(!locked);
+    if (locked) {
+        row.BtnResponse.Set("NORESPONSE");
+        TextLib::TextEntry condition("CAREER_PROGRAM_UNLOCKING_CONDITION_REP", 0);
+        condition.SetParamUInt(u"REQ_REPUTATION", uint32_t(DB::GetCareerReputationLevel(requiredReputation)));
+        panels.UnlockingCondition.Set(condition);
+        return;
+    }
+    row.BtnResponse.Set(HireChangeResponse(slot));
+    row.AvailableAction.Set(TextLib::TextEntry(empty ? "CAREER_HIRE_BALOON" : "CAREER_CHANGE_BALOON", 0));
+    if (!empty && record) FillMember(row, *record);
 }
 
 } // namespace CareerTeamMemberFill

@@ -7,6 +7,7 @@
 
 #include "libs/text/TextEntry.h"
 
+class ICareerCustomCharactersModule;
 class ICareerCustomTeamModule;
 class ICareerOffice;
 
@@ -16,6 +17,7 @@ class CareerStaffMember;
 namespace DataView {
 class CareerGarageTeamProperties;
 class CareerMechanic;
+class CareerDynamicTeamMember;
 class CareerOfficeTeamProperties;
 class CareerStaffMember;
 class CareerTeamMember;
@@ -37,6 +39,17 @@ void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const 
 // The same with the garage's three skill totals.
 void FillGarageTeamProperties(DataView::CareerGarageTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam);
+// A person the player names (the team manager, the chief engineer): the name, gender and
+// its icon from the characters module, the flag only when the nation is known; the level
+// as the sum of the database record's three skills (none: the level stays).
+void FillCharacter(DataView::CareerTeamMember& row, const ICareerCustomCharactersModule* characters, int32_t person,
+                   const DB::CareerStaffMember* record);
+// One member slot of a team (the office's staff or the garage's mechanics): its panels
+// (locked, empty or filled), a locked slot's "NORESPONSE" and the reputation level that
+// opens it, an open slot's "HIRE_CHANGE_<slot>" and hire or change balloon, and an occupied
+// slot's person from its record (none: the row keeps what it showed).
+void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool locked, bool empty,
+                    const DB::CareerStaffMember* record, int32_t requiredReputation);
 // A number as the pages show it (a literal text), and a skill level (below 0 as 0).
 TextLib::TextEntry Number(int32_t value);
 uint32_t Level(int32_t value);

@@ -1,4 +1,5 @@
-// The properties of the garage hub's data view by name, with its research slots made.
+// The properties of the garage hub's data view by name, with its research and mechanic
+// slots made.
 #include "game/dataviews/CareerGarageDataView.h"
 
 namespace DataView {
@@ -14,8 +15,12 @@ CareerGarageDataView::CareerGarageDataView()
     RegisterProperty("Team", &Team);
     RegisterProperty("Researches", &Researches);
     RegisterProperty("NewsVisible", &NewsVisible);
+    RegisterProperty("ChiefEngineer", &ChiefEngineer);
+    RegisterProperty("Mechanics", &Mechanics);
     Researches.Resize(kResearchRows);
     Researches.SetChanged(false);
+    Mechanics.Resize(kMechanicRows);
+    Mechanics.SetChanged(false);
 }
 
 } // namespace DataView

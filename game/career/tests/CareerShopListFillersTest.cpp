@@ -12,6 +12,7 @@
 
 #include "game/career/CareerShopListFillers.h"
 #include "game/career/tests/CareerFixture.h"
+#include "game/career/tests/ShopProviderFakes.h"
 #include "game/dataviews/CareerShopListDataView.h"
 
 namespace shop_fillers_test {
@@ -19,59 +20,8 @@ namespace shop_fillers_test {
 using DataView::CareerShopListDataView;
 using ZUN::CObjectId;
 
-// Answers from sets of (kind, item); records the kinds it was asked under.
-class Ownership : public ICareerBuyableItemsModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"ShopFillersOwnership", &ICareerBuyableItemsModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool Buy(int32_t, const CObjectId&) override { return false; }
-    bool CanAfford(int32_t, const CObjectId&) const override { return false; }
-    bool IsBought(int32_t kind, const CObjectId& item) const override
-    {
-        kinds.insert(kind);
-        return owned.count({kind, item.Get64()}) > 0;
-    }
-    bool TakeIfFree(int32_t, const CObjectId&) override { return false; }
-    std::set<std::pair<int32_t, uint64_t>> owned;
-    mutable std::set<int32_t> kinds;
-};
-
-class Availability : public ICareerUnlockableItemsModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"ShopFillersAvailability", &ICareerUnlockableItemsModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void GrantReward(const DB::CareerReward&, const CObjectId&, const CObjectId&) override {}
-    void GrantSourcedReward(const DB::CareerReward&, const CObjectId&, int32_t, const CObjectId&,
-                            const CObjectId&) override
-    {
-    }
-    void AddManufacturerRespect(const SortedIdMap<int32_t>&) override {}
-    bool IsItemUnlocked(int32_t kind, const CObjectId& item) const override
-    {
-        kinds.insert(kind);
-        return unlocked.count({kind, item.Get64()}) > 0;
-    }
-    bool IsTeamUnlocked(const CObjectId&) const override { return false; }
-    bool IsEventUnlocked(const CObjectId&) const override { return false; }
-    bool IsSponsorAvailable(const CObjectId&) const override { return false; }
-    bool IsNew(int32_t kind, const CObjectId& item) const override { return fresh.count({kind, item.Get64()}) > 0; }
-    bool IsQelTeamNew(const CObjectId&) const override { return false; }
-    void ClearNew(int32_t, const CObjectId&) override {}
-    bool ClearAllNew(int32_t) override { return false; }
-    void ClearAllNewFlags() override {}
-    void RecomputeNewFlags() override {}
-    bool GetNewFlag(int32_t) const override { return false; }
-    void ClearNewFlag(int32_t) override {}
-    bool ClearQelTeamNew(const CObjectId&) override { return false; }
-    const GameData::CareerUnlockInfo* GetPendingPrizes() const override { return nullptr; }
-    void ClearPendingPrizes() override {}
-    void ClearMoneyPrizes() override {}
-    bool HasNewItems() const override { return false; }
-    bool HasNewGarageItems() const override { return false; }
-    std::set<std::pair<int32_t, uint64_t>> unlocked;
-    std::set<std::pair<int32_t, uint64_t>> fresh;
-    mutable std::set<int32_t> kinds;
-};
+using Ownership = careertest::ShopOwnership;
+using Availability = careertest::ShopAvailability;
 
 class CareerShopLists : public careertest::CareerModules {};
 

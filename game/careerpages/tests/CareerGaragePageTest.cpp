@@ -4,6 +4,7 @@
 // bar's list by precedence and the bottom bar.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerOfficeRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/tests/EventCounterAchievement.h"
@@ -69,9 +71,43 @@ public:
     int32_t GetSkillTotal2(const CObjectId& category) const override { return category.EqualsName("GARAGE") ? 5 : 0; }
     int32_t GetSkillTotal3(const CObjectId& category) const override { return category.EqualsName("GARAGE") ? 6 : 0; }
     int32_t GetOverallSkill(const CObjectId& category) const override { return category.EqualsName("GARAGE") ? 15 : 0; }
+    // The mechanic slots, when the test gives some: slot 0 holds Leroy, slot 1 is locked,
+    // the rest empty.
+    int32_t GetMemberSlotCount(const CObjectId& category) const override
+    {
+        return category.EqualsName("GARAGE") ? mechanicSlots : 0;
+    }
+    bool IsMemberSlotLocked(const CObjectId&, int32_t index) const override { return index == 1; }
+    bool IsMemberSlotEmpty(const CObjectId&, int32_t index) const override { return index != 0; }
+    CObjectId GetMember(const CObjectId&, int32_t index) const override
+    {
+        return index == 0 ? CObjectId(mechanic) : CObjectId();
+    }
     int32_t slots = 3;
     int32_t lockedFrom = 2;
     const char* upgrade = "UPGRADE_ENGINE";
+    int32_t mechanicSlots = 0;
+    const char* mechanic = "MECHANIC_LEROY";
+};
+
+// The player's chief engineer as the test names it.
+class Characters : public CareerCustomCharactersModule {
+public:
+    std::u16string_view GetName(Person person) const override
+    {
+        return person == kChiefEngineer ? std::u16string_view(name) : CareerCustomCharactersModule::GetName(person);
+    }
+    bool IsMale(Person person) const override
+    {
+        return person == kChiefEngineer ? male : CareerCustomCharactersModule::IsMale(person);
+    }
+    ZUN::CObjectId GetNationality(Person person) const override
+    {
+        return person == kChiefEngineer ? nation : CareerCustomCharactersModule::GetNationality(person);
+    }
+    std::u16string name = u"Ines";
+    bool male = false;
+    ZUN::CObjectId nation{"FIN"};
 };
 
 class Team : public CareerCustomTeamModule {
@@ -172,7 +208,7 @@ protected:
     std::map<std::string, int> heard;
     Office office;
     Team team;
-    CareerCustomCharactersModule characters;
+    Characters characters;
     Tutorial tutorial;
     Program program;
     Cars cars;
@@ -216,6 +252,66 @@ TEST_F(CareerGaragePage, EveryOpeningReportsBothEventsBeforeAnyPageEvent)
         before[0] = heard["CAREER_OFFICE_OR_GARAGE_MENU"];
         before[1] = heard["CAREER_GARAGE_MENU"];
     }
+}
+
+// The chief engineer: the database's level, the player's name and gender. The mechanic
+// slots: the filled one its mechanic with the change balloon, the empty one the hire
+// balloon, each its hire event; the locked one no response and the reputation level that
+// opens it; a slot past the garage's left as it was; a mechanic the database lacks leaves
+// the row's person as it was.
+TEST_F(CareerGaragePage, TheChiefEngineerAndTheMechanicSlotsShowTheGaragesPeople)
+{
+    office.mechanicSlots = 3;
+    CareerGarageController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    const DataView::CareerTeamMember& chief = views.garage.ChiefEngineer.GetRecord();
+    const DB::CareerStaffMember* chiefRecord = DB::GetCareerChiefEngineer();
+    ASSERT_NE(chiefRecord, nullptr);
+    EXPECT_EQ(Narrow(chief.Level.Get().GetLiteralText().c_str()),
+              std::to_string(chiefRecord->m_iFirstSkill + chiefRecord->m_iSecondSkill + chiefRecord->m_iThirdSkill));
+    EXPECT_EQ(Narrow(chief.Name.Get().GetLiteralText().c_str()), "Ines");
+    EXPECT_TRUE(chief.Gender.Get().HasId(CObjectId("FEMALE")));
+    EXPECT_STREQ(chief.IconGender.Get(), "icon_female");
+    EXPECT_STREQ(chief.NationalityFlag.Get(), "Flag_FIN.dds");
+
+    const DB::CareerStaffMember* leroy = DB::FindCareerMechanic(CObjectId("MECHANIC_LEROY"));
+    ASSERT_NE(leroy, nullptr);
+    const struct {
+        const char* response;
+        const char* action;
+        bool empty, filled, locked;
+    } rows[] = {{"HIRE_CHANGE_0", "CAREER_CHANGE_BALOON", false, true, false},
+                {"NORESPONSE", nullptr, false, false, true},
+                {"HIRE_CHANGE_2", "CAREER_HIRE_BALOON", true, false, false}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const DataView::CareerDynamicTeamMember& row = views.garage.Mechanics.Row(i);
+        EXPECT_STREQ(row.BtnResponse.Get(), rows[i].response);
+        if (rows[i].action) EXPECT_TRUE(row.AvailableAction.Get().HasId(CObjectId(rows[i].action)));
+        const DataView::CareerTeamResourceSlot& panels = row.Slot.GetRecord();
+        EXPECT_EQ(panels.EmptySlotInfoVisible.Get(), rows[i].empty);
+        EXPECT_EQ(panels.FilledSlotInfoVisible.Get(), rows[i].filled);
+        EXPECT_EQ(panels.LockedSlotInfoVisible.Get(), rows[i].locked);
+        EXPECT_EQ(row.UnlockedSlotInfoVisible.Get(), !rows[i].locked);
+    }
+    EXPECT_EQ(Narrow(views.garage.Mechanics.Row(0).Level.Get().GetLiteralText().c_str()),
+              std::to_string(leroy->m_iFirstSkill + leroy->m_iSecondSkill + leroy->m_iThirdSkill));
+    const TextLib::TextEntry& opens = views.garage.Mechanics.Row(1).Slot.GetRecord().UnlockingCondition.Get();
+    EXPECT_TRUE(opens.HasId(CObjectId("CAREER_PROGRAM_UNLOCKING_CONDITION_REP")));
+    ASSERT_GT(DB::GetCareerGarageSlotReputation(1), 0);
+    const TextLib::TextEntryParam* level = opens.FindParam(u"REQ_REPUTATION");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(Narrow(level->text.c_str()),
+              std::to_string(DB::GetCareerReputationLevel(DB::GetCareerGarageSlotReputation(1))));
+    EXPECT_EQ(views.garage.Mechanics.Row(3).BtnResponse.Get(), nullptr) << "past the garage's slots";
+
+    office.mechanic = "MECHANIC_NOT_THERE";
+    CareerGarageController again(nullptr, nullptr, &flow, &owner);
+    again.OnActivate();
+    EXPECT_EQ(Narrow(views.garage.Mechanics.Row(0).Level.Get().GetLiteralText().c_str()),
+              std::to_string(leroy->m_iFirstSkill + leroy->m_iSecondSkill + leroy->m_iThirdSkill))
+        << "the person the row showed stays";
+    EXPECT_STREQ(views.garage.Mechanics.Row(0).BtnResponse.Get(), "HIRE_CHANGE_0");
 }
 
 TEST_F(CareerGaragePage, TheTeamPanelAndTheResearchSlotsShowTheGarage)
@@ -297,7 +393,7 @@ TEST(CareerGarageWithoutOffice, TheActivationDoesNothing)
     Views views;
     database.Load(&views);
     Team team;
-    CareerCustomCharactersModule characters;
+    Characters characters;
     CMacroController bare;
     bare.RegisterModule(&team);
     bare.RegisterModule(&characters);
@@ -323,8 +419,8 @@ TEST_F(CareerGaragePage, TheMenuBarListGoesTutorialThenChampionshipThenParameter
         // The tutorial's list beats the championship's.
         {"CareerSponsorMenu", false, "PROGRAM_ROOKIE", {"BTN_icon_00", "BTN_icon_01"}},
         // A finished tutorial, or a step naming none, leaves the championship's list.
-        {"CareerSponsorMenu", true, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH"}},
-        {"NONE", false, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH"}},
+        {"CareerSponsorMenu", true, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT"}},
+        {"NONE", false, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT"}},
         // Outside the championships no parameter means no list.
         {"NONE", false, "PROGRAM_NOT_THERE", {}},
     };
@@ -496,7 +592,7 @@ TEST_F(CareerGaragePage, TheBottomBarFollowsTheFocusedButton)
     program.program = "PROGRAM_ROOKIE";
     CareerGarageController page(nullptr, nullptr, &flow, &owner);
     page.OnActivate();
-    ASSERT_EQ(views.bar.Buttons.GetCount(), 3u);
+    ASSERT_EQ(views.bar.Buttons.GetCount(), 4u);
     EXPECT_TRUE(ConfirmVisible());
     views.bar.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
@@ -507,7 +603,7 @@ TEST_F(CareerGaragePage, TheBottomBarFollowsTheFocusedButton)
     EXPECT_TRUE(ConfirmVisible());
     EXPECT_EQ(views.nav.Description.Get(), views.bar.Buttons.Row(2).Description.Get());
     // Past the bar: nothing changes.
-    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(3), CObjectId());
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(4), CObjectId());
     EXPECT_EQ(page.GetFocusedButton(), 2);
 }
 

@@ -443,10 +443,9 @@ std::vector<std::string> Names(const ZUN::CGrowableArray<ZUN::CObjectId>& ids,
 TEST(RecordFillers, UnteamedCareerCarsOfABrand)
 {
     SampleDatabase sample;
-    // Next to the sample's two teamed career cars, two unteamed Ardenas and one whose car
-    // record is missing.
+    // Next to the sample's two teamed career cars and its unteamed Ardena, another unteamed
+    // Ardena and one whose car record is missing.
     dbtest::XmlText doc("MoreCareerCars.xml", "<CareerVehicleList>"
-                                              "<CareerVehicle Key=\"CAREER_CAR_S2\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
                                               "<CareerVehicle Key=\"CAREER_CAR_GONE\"><VehicleKey>CAR_GONE</VehicleKey></CareerVehicle>"
                                               "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
                                               "</CareerVehicleList>");

@@ -179,12 +179,12 @@ TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienc
         ASSERT_TRUE(sponsors.GetValue(kSponsorXp, last, xp));
         EXPECT_EQ(xp, 0u) << last;
     }
-    // Two cars, the engine and the brakes, the engine's three levels in category "QEL".
+    // Three cars, the engine and the brakes, the engine's three levels in category "QEL".
     GameData::PropertyTableNewUpgrade upgrades;
     GameData::BuildNewUpgradeTable(upgrades);
     EXPECT_EQ(upgrades.GetUpgradeCount(), 2);
     EXPECT_EQ(upgrades.GetMaxLevelCount(), 3);
-    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 2u);
+    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 3u);
     EXPECT_EQ(upgrades.IndexOfUpgrade(CObjectId("UPGRADE_BRAKES")), 1);
     DB::DestroyDatabase();
 }

@@ -1,0 +1,45 @@
+#include "game/careerpages/CareerPaintRunReport.h"
+
+#include <string>
+
+#include "game/career/ICareerCars.h"
+#include "game/careerpages/CareerPaintChoiceController.h"
+#include "game/flow/program/ProgramReportLines.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/CareerQueries.h"
+
+namespace {
+
+const CareerPaintChoiceController* s_pOpen = nullptr;
+
+std::string ColourPlace(const ZUN::CObjectId& id)
+{
+    return DB::FindCareerColor(id) ? std::to_string(DB::GetCareerColorIndex(id) + 1) : std::string("none");
+}
+
+} // namespace
+
+void CareerPaintRunReport::SetOpen(const CareerPaintChoiceController* page) { s_pOpen = page; }
+
+void CareerPaintRunReport::Close(const CareerPaintChoiceController* page)
+{
+    if (s_pOpen == page) s_pOpen = nullptr;
+}
+
+void CareerPaintRunReport::Print(std::FILE* out)
+{
+    const ICareerCars* cars = s_pOpen ? FrontEnd::GetModule<ICareerCars>(*s_pOpen) : nullptr;
+    if (!cars) return;
+    const ZUN::CObjectId livery = cars->GetLivery();
+    const std::string pattern =
+        DB::FindCareerLivery(livery) ? std::to_string(DB::GetCareerLiveryIndex(livery) + 1) : std::string("none");
+    std::fprintf(out, "Qel2 career paint page: items %zu, livery %s, colours %s %s %s\n", s_pOpen->GetItems().size(),
+                 pattern.c_str(), ColourPlace(cars->GetPrimaryColor()).c_str(),
+                 ColourPlace(cars->GetSecondaryColor()).c_str(), ColourPlace(cars->GetThirdColor()).c_str());
+}
+
+namespace {
+
+const bool s_paintReportAdded = ProgramReportLines::Add(&CareerPaintRunReport::Print);
+
+} // namespace

@@ -1,0 +1,16 @@
+// The open career paint page's line of the program's run report: what the current car
+// wears, by place in the database's lists (1 for the first; "none" for an id the list does
+// not hold), and the number of owned items the page lists ("Qel2 career paint page: items
+// N, livery L, colours P S T").
+#pragma once
+#include <cstdio>
+
+class CareerPaintChoiceController;
+
+class CareerPaintRunReport {
+public:
+    static void Print(std::FILE* out);
+    // The page shown now (null: none); a page going clears itself.
+    static void SetOpen(const CareerPaintChoiceController* page);
+    static void Close(const CareerPaintChoiceController* page);
+};

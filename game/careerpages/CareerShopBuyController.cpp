@@ -1,0 +1,229 @@
+#include "game/careerpages/CareerShopBuyController.h"
+
+#include "game/career/CareerShopListFillers.h"
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerTutorial.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/NavBarController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+#include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
+
+namespace {
+
+using Widgets::DataView::ButtonPlayerImageObject;
+using Widgets::DataView::DynamicMenuBarPlayerImageDataView;
+
+const CareerShopBuyController* s_pOpen = nullptr;
+
+} // namespace
+
+CareerShopBuyController::CareerShopBuyController(CareerShopItems::Goods goods, Widgets::View* page,
+                                                 ZUN::CXR_MetadataRegistryContext* registry,
+                                                 IFSMTransitionHandler* target, CMacroController* owner)
+    : ViewController(page, registry, target, owner), m_eGoods(goods), m_Catalogue(goods)
+{
+}
+
+bool CareerShopBuyController::IsForwardMove(CareerShopItems::Goods goods, int32_t from, int32_t to, size_t count)
+{
+    if (goods != CareerShopItems::kCars && count > 1) {
+        const int32_t last = int32_t(count) - 1;
+        if (from == last && to == 0) return true;
+        if (from == 0 && to == last) return false;
+    }
+    return from < to;
+}
+
+void CareerShopBuyController::FillCatalogue() const
+{
+    const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
+    m_Catalogue.Fill(m_aItems, FrontEnd::GetModule<ICareerBuyableItemsModule>(*this),
+                     FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this),
+                     options && !options->GetKMSpeedUnitActive());
+}
+
+CareerShopBuyController::~CareerShopBuyController()
+{
+    if (s_pOpen == this) s_pOpen = nullptr;
+}
+
+const CareerShopBuyController* CareerShopBuyController::GetOpen() { return s_pOpen; }
+
+DynamicMenuBarPlayerImageDataView* CareerShopBuyController::GetMenuBar(CareerShopItems::Goods goods)
+{
+    if (goods == CareerShopItems::kColors)
+        return FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView>();
+    return FrontEnd::ExistingDataView<DynamicMenuBarPlayerImageDataView>();
+}
+
+void CareerShopBuyController::OnActivate()
+{
+    s_pOpen = this;
+    Refresh();
+    ShowFocusedInNavBar();
+    m_Catalogue.Init(m_iFocus, m_aItems.size());
+    FillCatalogue();
+}
+
+void CareerShopBuyController::Refresh()
+{
+    const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
+    const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    m_aItems.clear();
+    m_iFocus = 0;
+    if (!buyable || !unlockable) return;
+    m_aItems = CareerShopItems::Collect(m_eGoods, m_oCategory, buyable, unlockable);
+    DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    if (!bar) return;
+    FillList();
+    bar->Buttons.Resize(m_aItems.size());
+    for (size_t i = 0; i < m_aItems.size(); ++i) FillButton(i);
+    m_iFocus = m_List.SelectedRow.Get();
+    if (m_iFocus < 0 || size_t(m_iFocus) >= m_aItems.size()) m_iFocus = 0;
+    bar->InitialFocus.Set(m_iFocus);
+    bar->CurrentFocus.Set(m_iFocus);
+    bar->CommitChanges();
+}
+
+void CareerShopBuyController::FillList()
+{
+    const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
+    const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    // The shop's own list fill makes the rows; the menu bar's buttons show them.
+    switch (m_eGoods) {
+    case CareerShopItems::kCars: FillCareerVehicleShopList(m_List, m_aItems, buyable, unlockable); break;
+    case CareerShopItems::kColors: FillCareerColourShopList(m_List, m_aItems, buyable, unlockable); break;
+    case CareerShopItems::kLiveries: FillCareerLiveryShopList(m_List, m_aItems, buyable, unlockable); break;
+    }
+}
+
+void CareerShopBuyController::FillButton(size_t index)
+{
+    DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    if (!bar || index >= m_aItems.size() || index >= bar->Buttons.GetCount()) return;
+    if (index >= m_List.Rows.GetCount()) return;
+    const DataView::CareerShopListDataView::Row& row = m_List.Rows[index];
+    ButtonPlayerImageObject& button = bar->Buttons.Row(index);
+    button.Text.Set(row.Name.Get());
+    button.Description.Set(row.Label.Get());
+    button.Image.Set(row.Image.Get());
+    button.PlayerImage.Set(row.StatusImage.Get());
+    button.NewObjectVisible.Set(row.IsNew.Get());
+    button.Response.Set(row.Action.Get());
+    button.State.Set(row.State.Get() == DataView::CareerShopListDataView::kRowLocked ? CXR_ZOMultiStateObject::kLocked
+                                                                                       : CXR_ZOMultiStateObject::kDefault);
+    button.Visible.Set(true);
+    button.LongDescription.Set(TextLib::TextEntry());
+    if (button.State.Get() == CXR_ZOMultiStateObject::kLocked) {
+        const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
+        const bool imperial = options && !options->GetKMSpeedUnitActive();
+        CareerShopItems::FillUnlockText(m_eGoods, m_aItems[index], button, button.LongDescription, imperial);
+    }
+    bar->Buttons[index].SetChanged(true);
+}
+
+bool CareerShopBuyController::IsFocusedPurchasable(bool money) const
+{
+    const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
+    const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    if (!buyable || !unlockable || m_iFocus < 0 || size_t(m_iFocus) >= m_aItems.size()) return false;
+    const ZUN::CObjectId& item = m_aItems[size_t(m_iFocus)];
+    const int32_t kind = CareerShopItems::BuyableKind(m_eGoods);
+    return !buyable->IsBought(kind, item) &&
+           unlockable->IsItemUnlocked(CareerShopItems::UnlockableKind(m_eGoods), item) &&
+           (!money || buyable->CanAfford(kind, item));
+}
+
+void CareerShopBuyController::ShowFocusedInNavBar()
+{
+    DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    if (bar && m_iFocus >= 0 && size_t(m_iFocus) < bar->Buttons.GetCount()) {
+        const ButtonPlayerImageObject& button = bar->Buttons.Row(size_t(m_iFocus));
+        // A locked item names what unlocks it.
+        TextLib::TextEntry text;
+        text.Assign(button.State.Get() == CXR_ZOMultiStateObject::kLocked ? button.LongDescription.Get()
+                                                                           : button.Description.Get());
+        FrontEnd::ChangeNavBarDescription(text);
+    }
+    // Cars are checked against the money at once, colours and liveries when asked for.
+    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", IsFocusedPurchasable(m_eGoods == CareerShopItems::kCars));
+}
+
+void CareerShopBuyController::Focus(int32_t index)
+{
+    const int32_t previous = m_iFocus;
+    if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) {
+        m_Catalogue.Scroll(IsForwardMove(m_eGoods, previous, index, bar->Buttons.GetCount()), previous, m_aItems.size());
+        FillCatalogue();
+    }
+    ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    // The item left has been seen: its new mark goes.
+    if (unlockable && previous >= 0 && size_t(previous) < m_aItems.size()) {
+        unlockable->ClearNew(CareerShopItems::UnlockableKind(m_eGoods), m_aItems[size_t(previous)]);
+        FillList();
+        FillButton(size_t(previous));
+    }
+    DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    if (bar && index >= 0 && size_t(index) < bar->Buttons.GetCount() && size_t(index) < m_aItems.size()) {
+        m_iFocus = index;
+        bar->CurrentFocus.Set(index);
+    }
+    if (bar) bar->CommitChanges();
+    ShowFocusedInNavBar();
+}
+
+void CareerShopBuyController::Confirm()
+{
+    if (IsFocusedPurchasable(true)) FrontEnd::FireLabel(*this, kConfirmDialog);
+}
+
+void CareerShopBuyController::Buy()
+{
+    ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
+    if (!buyable || !IsFocusedPurchasable(true)) return;
+    const size_t index = size_t(m_iFocus);
+    if (!buyable->Buy(CareerShopItems::BuyableKind(m_eGoods), m_aItems[index])) return;
+    m_bBought = true;
+    FillList();
+    FillButton(index);
+    // The catalogue shows the item sold.
+    m_Catalogue.Init(m_iFocus, m_aItems.size());
+    FillCatalogue();
+    if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) bar->CommitChanges();
+    if (m_eGoods == CareerShopItems::kCars && !m_bCarBought) {
+        m_bCarBought = true;
+        ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+        if (tutorial && !tutorial->IsTutorialOver()) tutorial->OnTag(ZUN::CObjectId("TUTORIAL_FIRST_CAR_BUY"));
+    }
+    ShowFocusedInNavBar();
+}
+
+void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
+{
+    using FrontEnd::EventIs;
+    if (!name) return;
+    if (EventIs(name, "VIEW_DISPLAYED")) {
+        ShowFocusedInNavBar();
+        // The livery shop's first visit shows its hint.
+        ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+        const ZUN::CObjectId hint("FirstTimeShop");
+        if (m_eGoods == CareerShopItems::kLiveries && tutorial && tutorial->IsFirstTime(hint)) TriggerDialog(hint);
+    }
+    else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) Focus(value.GetInt());
+    else if (EventIs(name, "CONFIRM")) Confirm();
+    else if (EventIs(name, "MenuBarItemSelected")) {
+        // The row pressed is the one asked for, focused first when the press came alone.
+        if (value.GetInt() != m_iFocus) Focus(value.GetInt());
+        if (value.GetInt() == m_iFocus) Confirm();
+    }
+    else if (EventIs(name, "CONFIRM_BUY")) Buy();
+    else if (EventIs(name, "FRM_switch_ffw") || EventIs(name, "FRM_switch_rew")) {
+        m_Catalogue.Swap();
+        FillCatalogue();
+    } else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
+        FrontEnd::FireLabel(*this, m_bBought ? "SHOP_SAVE" : "BACK");
+}

@@ -1,0 +1,78 @@
+// A buy page of the career shop (cars, colours or liveries): the goods on its picture menu
+// bar (the shared "DynamicMenuBarPlayerImageDataView", the colours' transformed one), each
+// owned, unlocked, new or locked, a locked one naming in the bottom bar what unlocks it;
+// the purchase asked for ("ConfirmBuyDialog") and made on "CONFIRM_BUY"; and on the way
+// out ("LEAVE_SHOP") the career saved ("SHOP_SAVE") when something was bought.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "fsm/ViewController.h"
+#include "game/careerpages/CareerShopCatalogue.h"
+#include "game/careerpages/CareerShopItems.h"
+#include "game/dataviews/CareerShopListDataView.h"
+
+namespace Widgets::DataView {
+class DynamicMenuBarPlayerImageDataView;
+class ButtonPlayerImageObject;
+} // namespace Widgets::DataView
+
+inline constexpr ZUN::TypeDescriptor kCareerShopBuyControllerType{"CareerShopBuyController", &ViewController::kType};
+
+class CareerShopBuyController : public ViewController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kCareerShopBuyControllerType;
+    static constexpr const char* kConfirmDialog = "ConfirmBuyDialog";
+
+    CareerShopBuyController(CareerShopItems::Goods goods, Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                            IFSMTransitionHandler* target, CMacroController* owner);
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // Rebuilds the list and the menu bar, the cursor on the shop's start row.
+    void OnActivate() override;
+    // "VIEW_DISPLAYED", "UPDATE_SELECTED_BUTTON" (the catalogue turns a page), "CONFIRM"
+    // (and the menu bar's press), "CONFIRM_BUY", "LEAVE_SHOP", "BACK" and the catalogue's
+    // end of a turn ("FRM_switch_ffw", "FRM_switch_rew").
+    void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
+
+    CareerShopItems::Goods GetGoods() const { return m_eGoods; }
+    const std::vector<ZUN::CObjectId>& GetItems() const { return m_aItems; }
+    int32_t GetFocus() const { return m_iFocus; }
+    bool HasBought() const { return m_bBought; }
+    const CareerShopCatalogue& GetCatalogue() const { return m_Catalogue; }
+    // Whether a move of the focus from `from` to `to` turns the catalogue forward: for cars
+    // when `to` is after `from`; for colours and liveries the same, but the last to the first
+    // is forward and the first to the last backward.
+    static bool IsForwardMove(CareerShopItems::Goods goods, int32_t from, int32_t to, size_t count);
+    // Whether the focused item may be asked for: not owned, unlocked and (with `money`)
+    // within the career's money.
+    bool IsFocusedPurchasable(bool money) const;
+
+    // The page's menu bar, when the layer manager keeps it.
+    static Widgets::DataView::DynamicMenuBarPlayerImageDataView* GetMenuBar(CareerShopItems::Goods goods);
+    // The page open now (null: none), for the run report.
+    static const CareerShopBuyController* GetOpen();
+    ~CareerShopBuyController() override;
+
+protected:
+    // The car page's category (null: every category).
+    ZUN::CObjectId m_oCategory;
+
+private:
+    void Refresh();
+    void FillList();
+    void FillButton(size_t index);
+    void Focus(int32_t index);
+    void ShowFocusedInNavBar();
+    void Confirm();
+    void Buy();
+    void FillCatalogue() const;
+
+    CareerShopItems::Goods m_eGoods;
+    std::vector<ZUN::CObjectId> m_aItems;
+    DataView::CareerShopListDataView m_List;
+    CareerShopCatalogue m_Catalogue;
+    int32_t m_iFocus = 0;
+    bool m_bBought = false;
+    bool m_bCarBought = false;
+};

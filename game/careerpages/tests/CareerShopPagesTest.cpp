@@ -1,0 +1,453 @@
+// The career shop's order of its goods and its buy pages over the sample database and a new
+// career: the list on sale, the purchase asked for only when it can be made, the purchase
+// itself, the way out saving after a purchase, and a locked item naming what unlocks it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/tests/RecordingFlow.h"
+#include "game/career/CareerMacroController.h"
+#include "game/career/FindListScrollStart.h"
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerTutorial.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/career/tests/ShopProviderFakes.h"
+#include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopCatalogue.h"
+#include "game/careerpages/CareerShopColorMainController.h"
+#include "game/careerpages/CareerShopItems.h"
+#include "game/careerpages/CareerShopLiveryMainController.h"
+#include "game/careerpages/CareerShopMainController.h"
+#include "game/dataviews/CareerShopCarDataView.h"
+#include "game/dataviews/CareerShopColorDataView.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/careerpages/tests/NavBarConfirm.h"
+#include "game/career/CareerTutorialModule.h"
+#include "game/flow/machine/MacroController.h"
+#include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "game/menu/controllers/NavBarController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+#include "libs/widget/NamedParameters.h"
+#include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
+#include "libs/widget/NavBarDataView.h"
+
+namespace career_shop_pages_test {
+
+using ZUN::CObjectId;
+
+// Four ids in ascending order of their 64-bit values.
+std::vector<CObjectId> AscendingIds(std::vector<CObjectId> ids)
+{
+    std::sort(ids.begin(), ids.end(), [](const CObjectId& a, const CObjectId& b) { return a.Get64() < b.Get64(); });
+    return ids;
+}
+
+TEST(CareerShopOrder, OwnedThenUnlockedThenNewThenTheRestEachByIdWithTheCursorOnTheFirstToBuy)
+{
+    careertest::ShopOwnership ownership;
+    careertest::ShopAvailability availability;
+    const std::vector<CObjectId> ids =
+        AscendingIds({CObjectId("SHOP_ITEM_ONE"), CObjectId("SHOP_ITEM_TWO"), CObjectId("SHOP_ITEM_THREE"),
+                      CObjectId("SHOP_ITEM_FOUR"), CObjectId("SHOP_ITEM_FIVE"), CObjectId("SHOP_ITEM_SIX")});
+    const int32_t buy = ICareerBuyableItemsModule::kCar;
+    const int32_t unlock = ICareerUnlockableItemsModule::kCar;
+    // The owned ones take the two highest ids, the locked one the lowest: only the groups
+    // can put them first and last.
+    const CObjectId a = ids[4], b = ids[5], c = ids[2], d = ids[0];
+    for (const CObjectId& id : {a, b}) ownership.owned.insert({buy, id.Get64()});
+    for (const CObjectId& id : {a, b, c}) availability.unlocked.insert({unlock, id.Get64()});
+    const CareerShopItems::Order order{buy, unlock, &ownership, &availability};
+    std::vector<CObjectId> items = {d, c, b, a};
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const CObjectId& x, const CObjectId& y) { return CareerShopItems::CompareShopItems(order, x, y); });
+    EXPECT_EQ(items, (std::vector<CObjectId>{a, b, c, d}));
+    EXPECT_EQ(FindListScrollStart(items, &ownership, &availability, buy, unlock), 2) << "the cursor on C";
+    EXPECT_FALSE(CareerShopItems::CompareShopItems(order, c, c));
+
+    // An item unlocked and new sorts with the unlocked ones, by id; one new but not unlocked
+    // goes after every unlocked item and before the other locked ones, either way round.
+    const CObjectId unlockedNew = ids[3], newLocked = ids[1];
+    availability.unlocked.insert({unlock, unlockedNew.Get64()});
+    availability.fresh.insert({unlock, unlockedNew.Get64()});
+    availability.fresh.insert({unlock, newLocked.Get64()});
+    const struct {
+        CObjectId first, second;
+        bool before;
+    } cases[] = {{c, unlockedNew, true},   {unlockedNew, c, false}, {unlockedNew, newLocked, true},
+                 {newLocked, unlockedNew, false}, {newLocked, d, true}, {d, newLocked, false},
+                 {b, newLocked, true},    {newLocked, b, false}};
+    for (const auto& k : cases)
+        EXPECT_EQ(CareerShopItems::CompareShopItems(order, k.first, k.second), k.before)
+            << k.first.Get64() << " before " << k.second.Get64();
+}
+
+// The catalogue's neighbour pages: forward past the end is the first; backward before the
+// first stays there for cars and is the last for colours and liveries; nothing for an empty
+// list or an index outside it. The buy pages turn forward to a later row, and the colour and
+// livery pages forward from the last row to the first, backward from the first to the last.
+TEST(CareerShopCatalogueSteps, NeighboursAndDirections)
+{
+    using G = CareerShopItems::Goods;
+    const struct {
+        G goods;
+        bool forward;
+        uint32_t index;
+        size_t count;
+        uint32_t neighbour;
+    } steps[] = {{G::kCars, false, 0, 4, 0},     {G::kColors, false, 0, 4, 3},  {G::kLiveries, false, 0, 2, 1},
+                 {G::kCars, true, 3, 4, 0},      {G::kColors, true, 3, 4, 0},   {G::kCars, true, 1, 4, 2},
+                 {G::kColors, false, 2, 4, 1},   {G::kColors, true, 0, 0, 0},   {G::kCars, false, 0, 0, 0},
+                 {G::kColors, false, 7, 4, 0}};
+    for (const auto& c : steps)
+        EXPECT_EQ(CareerShopCatalogue::Neighbour(c.goods, c.forward, c.index, c.count), c.neighbour)
+            << int(c.goods) << " " << c.forward << " " << c.index << " of " << c.count;
+    const struct {
+        G goods;
+        int32_t from, to;
+        bool forward;
+    } moves[] = {{G::kColors, 0, 3, false}, {G::kColors, 3, 0, true}, {G::kLiveries, 0, 3, false},
+                 {G::kCars, 0, 3, true},    {G::kCars, 3, 0, false},  {G::kColors, 1, 2, true}, {G::kColors, 2, 1, false}};
+    for (const auto& m : moves)
+        EXPECT_EQ(CareerShopBuyController::IsForwardMove(m.goods, m.from, m.to, 4), m.forward)
+            << int(m.goods) << " " << m.from << " to " << m.to;
+
+    CareerShopCatalogue catalogue(G::kColors);
+    catalogue.Init(3, 4);
+    EXPECT_EQ(catalogue.GetCurrentIndex(), 3u);
+    EXPECT_EQ(catalogue.GetIncomingIndex(), 0u) << "item 0 after the last";
+    catalogue.Init(9, 4);
+    EXPECT_EQ(catalogue.GetCurrentIndex(), 0u);
+    EXPECT_EQ(catalogue.GetIncomingIndex(), 1u);
+}
+
+class Views : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
+    {
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarPlayerImageDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView::ClassId()))
+            return &colours;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &hub;
+        if (classId.IsEqual(DataView::CareerShopCarDataView::ClassId())) return &carCatalogue;
+        if (classId.IsEqual(DataView::CareerShopColorDataView::ClassId())) return &colourCatalogue;
+        return nullptr;
+    }
+    Widgets::DataView::DynamicMenuBarPlayerImageDataView bar;
+    Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView colours;
+    Widgets::DataView::NavBarDataView nav;
+    Widgets::DataView::DynamicMenuBarNewDataView hub;
+    DataView::CareerShopCarDataView carCatalogue;
+    DataView::CareerShopColorDataView colourCatalogue;
+};
+
+class CareerShopPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Load(&views);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        unlockable = career->GetModule<ICareerUnlockableItemsModule>();
+        ASSERT_NE(buyable, nullptr);
+        ASSERT_NE(unlockable, nullptr);
+        FrontEnd::FillButtonList(views.nav.Buttons, CObjectId("NavBarMain"));
+    }
+    void TearDown() override
+    {
+        career.reset();
+        database.Unload();
+    }
+    int32_t& Money() { return career->GetConfig().PlayerState.Money; }
+    void Send(CareerShopBuyController& page, const char* event, int32_t value = 0)
+    {
+        page.HandleAction(event, ZUN::GVariant::FromInt(value), CObjectId());
+    }
+
+    SampleCareerDatabase database;
+    Views views;
+    std::unique_ptr<CareerMacroController> career;
+    ICareerBuyableItemsModule* buyable = nullptr;
+    ICareerUnlockableItemsModule* unlockable = nullptr;
+    const CObjectId kOnSale{"CAREER_CAR_S2"};
+};
+
+// The team cars are not sold: the page lists the one car no team drives, as the shop's list
+// fill makes its row (its action, no sold-out mark, available), with the confirm shown.
+TEST_F(CareerShopPages, TheCarPageSellsTheCarsNoTeamDrives)
+{
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_EQ(page.GetItems(), std::vector<CObjectId>{kOnSale});
+    ASSERT_EQ(views.bar.Buttons.GetCount(), 1u);
+    const auto& button = views.bar.Buttons.Row(0);
+    EXPECT_STREQ(button.Response.Get(), "PROCEED");
+    EXPECT_EQ(button.PlayerImage.Get(), nullptr);
+    EXPECT_EQ(button.State.Get(), CXR_ZOMultiStateObject::kDefault);
+    EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+    EXPECT_TRUE(NavBarConfirmVisible(views.nav));
+}
+
+// The question is asked only for a car that is not owned and that the money covers.
+TEST_F(CareerShopPages, ThePurchaseIsAskedOnlyWhenItCanBeMade)
+{
+    const int32_t price = DB::FindCareerVehicle(kOnSale)->m_iPrize;
+    const struct {
+        const char* name;
+        int32_t money;
+        bool ownedBefore;
+        bool asked;
+    } cases[] = {{"affordable", price, false, true}, {"too dear", price - 1, false, false}, {"owned", price * 2, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        career = CareerMacroController::Create();
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        Money() = c.money + (c.ownedBefore ? price : 0);
+        if (c.ownedBefore) ASSERT_TRUE(buyable->Buy(ICareerBuyableItemsModule::kCar, kOnSale));
+        RecordingFlow flow;
+        CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+        page.OnActivate();
+        EXPECT_EQ(NavBarConfirmVisible(views.nav), c.asked);
+        Send(page, "CONFIRM");
+        Send(page, "MenuBarItemSelected");
+        EXPECT_EQ(flow.labels, c.asked ? std::vector<std::string>(2, "ConfirmBuyDialog") : std::vector<std::string>{});
+    }
+}
+
+// The yes buys the car once: the price goes, the row shows it sold and keeps its action, and
+// the way out saves; a page that bought nothing (or was refused) just goes back.
+TEST_F(CareerShopPages, TheYesBuysOnceAndTheWayOutSavesOnlyAfterAPurchase)
+{
+    const int32_t price = DB::FindCareerVehicle(kOnSale)->m_iPrize;
+    for (bool enough : {true, false}) {
+        SCOPED_TRACE(enough);
+        career = CareerMacroController::Create();
+        buyable = career->GetModule<ICareerBuyableItemsModule>();
+        Money() = enough ? price + 500 : price - 1;
+        RecordingFlow flow;
+        CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+        page.OnActivate();
+        Send(page, "CONFIRM_BUY");
+        Send(page, "CONFIRM_BUY");
+        EXPECT_EQ(buyable->IsBought(ICareerBuyableItemsModule::kCar, kOnSale), enough);
+        EXPECT_EQ(Money(), enough ? 500 : price - 1);
+        EXPECT_EQ(page.HasBought(), enough);
+        const auto& button = views.bar.Buttons.Row(0);
+        EXPECT_EQ(button.PlayerImage.Get() != nullptr && std::string(button.PlayerImage.Get()) == "icon_sold_out", enough);
+        EXPECT_STREQ(button.Response.Get(), "PROCEED");
+        EXPECT_FALSE(NavBarConfirmVisible(views.nav));
+        Send(page, "LEAVE_SHOP");
+        EXPECT_EQ(flow.labels, std::vector<std::string>{enough ? "SHOP_SAVE" : "BACK"});
+    }
+}
+
+// A colour the reputation has not reached asks for nothing and names the reputation level it
+// needs, on its row and in the bottom bar once focused; the colours the player owns are
+// listed first.
+TEST_F(CareerShopPages, ALockedColourNamesTheReputationItNeeds)
+{
+    const CObjectId silver("COLOR_SILVER");
+    ASSERT_FALSE(unlockable->IsItemUnlocked(ICareerUnlockableItemsModule::kColor, silver));
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CObjectId>& items = page.GetItems();
+    ASSERT_EQ(items.size(), DB::GetCareerColorCount());
+    const auto at = std::find(items.begin(), items.end(), silver);
+    ASSERT_NE(at, items.end());
+    const int32_t row = int32_t(at - items.begin());
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(!buyable->IsBought(0, items[i - 1]) && buyable->IsBought(0, items[i])) << "owned first, row " << i;
+    const auto& button = views.colours.Buttons.Row(size_t(row));
+    EXPECT_EQ(button.State.Get(), CXR_ZOMultiStateObject::kLocked);
+    const TextLib::TextEntry& expected = button.LongDescription.Get();
+    EXPECT_TRUE(expected.HasId(CObjectId("CAREER_UNLOCK_REPUTATION")));
+    const TextLib::TextEntryParam* level = expected.FindParam(u"REQ_REPUTATION");
+    ASSERT_NE(level, nullptr);
+    std::string shown;
+    for (char16_t ch : level->text) shown += char(ch);
+    EXPECT_EQ(shown, std::to_string(DB::GetCareerReputationLevel(DB::FindCareerColor(silver)->m_iMinimumReputation)));
+    Send(page, "UPDATE_SELECTED_BUTTON", row);
+    EXPECT_EQ(page.GetFocus(), row);
+    EXPECT_EQ(views.nav.Description.Get(), expected);
+    ASSERT_NE(views.nav.Description.Get().FindParam(u"REQ_REPUTATION"), nullptr) << "the bottom bar names the level";
+    EXPECT_TRUE(*views.nav.Description.Get().FindParam(u"REQ_REPUTATION") == *level);
+    EXPECT_FALSE(NavBarConfirmVisible(views.nav));
+    Send(page, "CONFIRM");
+    EXPECT_TRUE(flow.labels.empty());
+    // A row past the list moves nothing.
+    Send(page, "UPDATE_SELECTED_BUTTON", int32_t(items.size()));
+    EXPECT_EQ(page.GetFocus(), row);
+    // A press on a free colour's row alone focuses it and asks for it.
+    const auto white = std::find(items.begin(), items.end(), CObjectId("COLOR_WHITE"));
+    ASSERT_NE(white, items.end());
+    Send(page, "MenuBarItemSelected", int32_t(white - items.begin()));
+    EXPECT_EQ(page.GetFocus(), int32_t(white - items.begin()));
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"ConfirmBuyDialog"});
+}
+
+// The shop's entry lists the page's shops, the cars' entry marked while a car is new and
+// the liveries' and colours' not; the bottom bar describes the focused entry, and a press
+// leads to its shop unless the entry is locked.
+TEST_F(CareerShopPages, TheEntryLeadsToEachShopAndMarksTheOnesWithSomethingNew)
+{
+    career->GetConfig().VehiclesState.Set(GameData::CareerIds::kNew, int32_t(DB::GetCareerVehicleIndex(kOnSale)), true);
+    unlockable->RecomputeNewFlags();
+    ASSERT_TRUE(unlockable->GetNewFlag(ICareerUnlockableItemsModule::kCar));
+    ASSERT_FALSE(unlockable->GetNewFlag(ICareerUnlockableItemsModule::kLivery));
+    RecordingFlow flow;
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonList", ZUN::GVariant::FromText("CareerShopMenu"));
+    CareerShopMainController page(nullptr, nullptr, &flow, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    ASSERT_EQ(views.hub.Buttons.GetCount(), 3u);
+    EXPECT_TRUE(views.hub.Buttons.Row(0).NewObjectVisible.Get());
+    EXPECT_FALSE(views.hub.Buttons.Row(1).NewObjectVisible.Get());
+    EXPECT_EQ(views.nav.Description.Get(), views.hub.Buttons.Row(0).Description.Get());
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
+    EXPECT_EQ(page.GetFocusedButton(), 2);
+    EXPECT_EQ(views.nav.Description.Get(), views.hub.Buttons.Row(2).Description.Get());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    views.hub.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
+    for (int32_t entry : {0, 1, 3}) page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(entry), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SHOP_COLORS", "SHOP_CARS"}));
+}
+
+// On the colour page a move from the first colour to the last turns backward: the incoming
+// page shows the last colour and the turn's end puts it on view; a locked colour's page
+// names what unlocks it and hides its price.
+TEST_F(CareerShopPages, TheColourCatalogueTurnsFromTheFirstColourBackToTheLast)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CObjectId>& items = page.GetItems();
+    ASSERT_GE(items.size(), 3u);
+    ASSERT_EQ(page.GetFocus(), 0);
+    auto name = [](const CObjectId& id) { return DB::FindCareerColor(id)->m_Name; };
+    const auto& first = views.colourCatalogue.MovInfo1.GetRecord();
+    const auto& second = views.colourCatalogue.MovInfo2.GetRecord();
+    EXPECT_EQ(first.ColorName.Get(), name(items[0]));
+    EXPECT_EQ(second.ColorName.Get(), name(items[1]));
+    EXPECT_FALSE(second.MovVisibility.Get());
+    const int32_t last = int32_t(items.size()) - 1;
+    Send(page, "UPDATE_SELECTED_BUTTON", last);
+    EXPECT_TRUE(second.MovVisibility.Get());
+    EXPECT_EQ(second.ColorName.Get(), name(items[size_t(last)]));
+    EXPECT_EQ(first.ColorName.Get(), name(items[0]));
+    Send(page, "FRM_switch_rew");
+    EXPECT_EQ(first.ColorName.Get(), name(items[size_t(last)]));
+    EXPECT_FALSE(second.MovVisibility.Get());
+    const TextLib::TextEntryParam* number = first.NumOfPage.Get().FindParam(u"num");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(std::string(number->text.begin(), number->text.end()), std::to_string(items.size()));
+    const bool locked = !unlockable->IsItemUnlocked(ICareerUnlockableItemsModule::kColor, items[size_t(last)]);
+    ASSERT_TRUE(locked) << "the shop lists the locked colours last";
+    EXPECT_TRUE(first.IsLocked.Get());
+    EXPECT_FALSE(first.ShowPrice.Get());
+    EXPECT_EQ(first.UnlockCondition.Get(), views.colours.Buttons.Row(size_t(last)).LongDescription.Get())
+        << "the row's unlock text";
+}
+
+// The car catalogue shows the car sold once bought: no price, no credits, "sold out"; and a
+// step back from the first car stays on it.
+TEST_F(CareerShopPages, TheCarCatalogueShowsTheCarSoldAndStaysOnTheFirstCar)
+{
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const auto& first = views.carCatalogue.MovInfo1.GetRecord();
+    EXPECT_EQ(first.CarName.Get(), DB::FindVehicle(DB::FindCareerVehicle(kOnSale)->m_oVehicleKey)->m_Texts);
+    EXPECT_TRUE(first.ShowPrice.Get());
+    EXPECT_FALSE(first.NoCredits.Get());
+    const TextLib::TextEntry& price = first.Price.Get();
+    EXPECT_EQ(std::string(price.GetLiteralText().begin(), price.GetLiteralText().end()),
+              std::to_string(DB::FindCareerVehicle(kOnSale)->m_iPrize));
+    Send(page, "CONFIRM_BUY");
+    ASSERT_TRUE(page.HasBought());
+    EXPECT_FALSE(first.ShowPrice.Get());
+    EXPECT_TRUE(first.NoCredits.Get());
+    EXPECT_TRUE(first.NoCreditsText.Get().HasId(CObjectId("CAREER_SHOP_SOLD_OUT")));
+    Send(page, "UPDATE_SELECTED_BUTTON", 0);
+    EXPECT_EQ(page.GetCatalogue().GetIncomingIndex(), 0u);
+    EXPECT_TRUE(views.carCatalogue.MovInfo2.GetRecord().Visible.Get());
+}
+
+// The livery shop's first showing asks for its first-time hint (so a later ask finds it
+// shown); the colour shop's does not.
+TEST_F(CareerShopPages, OnlyTheLiveryShopShowsTheFirstTimeHint)
+{
+    for (bool livery : {false, true}) {
+        SCOPED_TRACE(livery);
+        career = CareerMacroController::Create();
+        ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+        ASSERT_NE(tutorial, nullptr);
+        RecordingFlow flow;
+        std::unique_ptr<CareerShopBuyController> page;
+        if (livery) page = std::make_unique<CareerShopLiveryMainController>(nullptr, nullptr, &flow, career.get());
+        else page = std::make_unique<CareerShopColorMainController>(nullptr, nullptr, &flow, career.get());
+        page->OnActivate();
+        Send(*page, "VIEW_DISPLAYED");
+        EXPECT_EQ(tutorial->IsFirstTime(CObjectId("FirstTimeShop")), !livery) << "asked only by the livery shop";
+        EXPECT_TRUE(flow.labels.empty());
+    }
+}
+
+// A tutorial that is still running and records the tags it is told.
+class TagLog : public CareerTutorialModule {
+public:
+    TagLog() : CareerTutorialModule(nullptr, nullptr) {}
+    bool IsTutorialOver() const override { return false; }
+    bool OnTag(const CObjectId& tag) override
+    {
+        tags.push_back(tag);
+        return true;
+    }
+    std::vector<CObjectId> tags;
+};
+
+// Two cars bought in one visit tell the tutorial of the first purchase once.
+TEST_F(CareerShopPages, TwoCarsBoughtTellTheTutorialOnce)
+{
+    dbtest::XmlText doc("ShopCars.xml", "<CareerVehicleList>"
+                                        "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
+                                        "</CareerVehicleList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    DB::g_database->m_CareerVehicleList.ReadPackage(doc.Root(), CObjectId("PACK_SHOP_CARS"));
+    careertest::ShopOwnership ownership;
+    careertest::ShopAvailability availability;
+    TagLog tutorial;
+    CMacroController owner;
+    owner.RegisterModule(&ownership);
+    owner.RegisterModule(&availability);
+    owner.RegisterModule(&tutorial);
+    const CObjectId cars[] = {kOnSale, CObjectId("CAREER_CAR_S2_EVO")};
+    for (const CObjectId& car : cars) {
+        availability.unlocked.insert({ICareerUnlockableItemsModule::kCar, car.Get64()});
+        ownership.affordable.insert({ICareerBuyableItemsModule::kCar, car.Get64()});
+    }
+    RecordingFlow flow;
+    CareerShopCarMainController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    ASSERT_EQ(page.GetItems().size(), 2u);
+    Send(page, "CONFIRM_BUY");
+    Send(page, "UPDATE_SELECTED_BUTTON", page.GetFocus() == 0 ? 1 : 0);
+    Send(page, "CONFIRM_BUY");
+    for (const CObjectId& car : cars) EXPECT_TRUE(ownership.IsBought(ICareerBuyableItemsModule::kCar, car));
+    EXPECT_EQ(tutorial.tags, std::vector<CObjectId>{CObjectId("TUTORIAL_FIRST_CAR_BUY")});
+}
+
+} // namespace career_shop_pages_test
