@@ -4,6 +4,7 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/CareerInfoOverlayController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerOfficeController.h"
@@ -23,6 +24,7 @@
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
+#include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -52,6 +54,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     FrontEnd::RegisterPageController<CareerRDController>(factory);
+    FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -90,6 +93,9 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerGarageDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,
                                     DataView::CareerEditCarDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerInfoOverlayDataView>,
+        DataView::CareerInfoOverlayDataView::ClassId());
 }
 
 namespace {

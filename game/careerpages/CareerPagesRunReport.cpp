@@ -7,6 +7,7 @@
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
@@ -15,6 +16,9 @@
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/text/TextDictionarySet.h"
 
 namespace {
 
@@ -139,10 +143,37 @@ void PrintPalmares(std::FILE* out)
                  palmares->ProgramResultsTitle.Get().GetId().IsEmpty() ? "none" : "shown", rows);
 }
 
+// A text as the player reads it, in the words of the movie player's dictionaries; "-" for
+// an empty one.
+std::string Read(const TextLib::TextEntry& entry)
+{
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    TextDictionarySet* texts = player ? &player->GetTextDictionarySet() : nullptr;
+    TextLib::TextEntry text = entry;
+    if (texts) text.Resolve(texts);
+    const char16_t* raw = text.GetRawText(texts);
+    if (!raw || !*raw) return "-";
+    return ZUN::ConstructNarrowFromWide(raw).c_str();
+}
+
+void PrintInfoOverlay(std::FILE* out)
+{
+    const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
+    if (!strip) return;
+    std::fprintf(out,
+                 "Qel2 career information strip: player %s, team %s (%s), credits %s, season %s, date %s %s, "
+                 "reputation %s, completion %s\n",
+                 Read(strip->PlayerName.Get()).c_str(), Read(strip->TeamName.Get()).c_str(),
+                 strip->ShowTeam.Get() ? "shown" : "hidden", Read(strip->Credits.Get()).c_str(),
+                 Read(strip->Season.Get()).c_str(), Read(strip->Day.Get()).c_str(), Read(strip->Month.Get()).c_str(),
+                 Read(strip->Reputation.Get()).c_str(), Read(strip->CareerCompletion.Get()).c_str());
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
 {
+    PrintInfoOverlay(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);
