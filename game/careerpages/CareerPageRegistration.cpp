@@ -21,6 +21,7 @@
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/careerpages/CareerStaffManagementController.h"
+#include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
@@ -96,6 +97,8 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerInfoOverlayDataView>,
         DataView::CareerInfoOverlayDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerCalendarDataView>,
+                                    DataView::CareerCalendarDataView::ClassId());
 }
 
 namespace {

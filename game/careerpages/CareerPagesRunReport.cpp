@@ -6,6 +6,7 @@
 #include "fsm/ViewLayer.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
+#include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
@@ -19,6 +20,7 @@
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
+#include "libs/widget/NavBarDataView.h"
 
 namespace {
 
@@ -169,11 +171,50 @@ void PrintInfoOverlay(std::FILE* out)
                  Read(strip->Reputation.Get()).c_str(), Read(strip->CareerCompletion.Get()).c_str());
 }
 
+// The calendar's content and the nav bar's buttons for the focused entry.
+void PrintCalendar(std::FILE* out)
+{
+    const auto* calendar = FrontEnd::ExistingDataView<DataView::CareerCalendarDataView>();
+    if (!calendar) return;
+    const DataView::CareerCalendarInfo& rally = calendar->Info.GetRecord();
+    const DataView::CareerCalendarEventInfo& event = calendar->EventInfo.GetRecord();
+    const DataView::CareerCalendar& grid = calendar->Calendar.GetRecord();
+    const char* panel = rally.Visible.Get() && event.Visible.Get() ? "both"
+                        : rally.Visible.Get()                      ? "rally"
+                        : event.Visible.Get()                      ? "event"
+                                                                   : "none";
+    size_t days = 0, flags = 0, stages = 0;
+    std::string lit, marked;
+    for (size_t i = 0; i < grid.Days.GetCount(); ++i) {
+        const DataView::CareerCalendarItem& day = grid.Days[i].Get();
+        if (!day.Visible.Get()) continue;
+        ++days;
+        std::string& list = day.HighLight.Get() ? lit : day.VisibleIcon.Get() ? marked : lit;
+        if (!day.HighLight.Get() && !day.VisibleIcon.Get()) continue;
+        list += (list.empty() ? "" : " ") + std::to_string(i + 1);
+    }
+    for (size_t i = 0; i < event.Flags.GetCount(); ++i) flags += event.Flags[i].Get().Visible.Get() ? 1 : 0;
+    for (size_t i = 0; i < rally.Stages.GetCount(); ++i) stages += rally.Stages[i].Get().Visible.Get() ? 1 : 0;
+    std::string confirm = "none", skip = "hidden";
+    if (Widgets::DataView::NavBarDataView* nav = Widgets::DataView::GetNavBarDataView()) {
+        const Widgets::DataView::Button* button = nav->Buttons.FindButton("PCBTN_confirm");
+        if (button && button->Visible.Get() && button->Response.Get()) confirm = button->Response.Get();
+        const Widgets::DataView::Button* extra = nav->Buttons.FindButton("PCBTN_extra1");
+        if (extra && extra->Visible.Get()) skip = "shown";
+    }
+    std::fprintf(out,
+                 "Qel2 career calendar: panel %s, month %s, %zu days (lit %s; marked %s), %zu flag(s), %zu stage(s), "
+                 "confirm %s, skip %s\n",
+                 panel, Read(grid.Month.Get()).c_str(), days, lit.empty() ? "none" : lit.c_str(),
+                 marked.empty() ? "none" : marked.c_str(), flags, stages, confirm.c_str(), skip.c_str());
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
 {
     PrintInfoOverlay(out);
+    PrintCalendar(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);
