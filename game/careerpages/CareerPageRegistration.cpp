@@ -26,6 +26,7 @@
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
+#include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -99,6 +100,8 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
         DataView::CareerInfoOverlayDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerCalendarDataView>,
                                     DataView::CareerCalendarDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPreRaceDataView>,
+                                    DataView::CareerPreRaceDataView::ClassId());
 }
 
 namespace {

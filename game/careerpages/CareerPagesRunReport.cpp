@@ -9,6 +9,7 @@
 #include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
+#include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
@@ -209,12 +210,32 @@ void PrintCalendar(std::FILE* out)
                  marked.empty() ? "none" : marked.c_str(), flags, stages, confirm.c_str(), skip.c_str());
 }
 
+// The pre-race page's content: the sponsors, the objectives, the rally and the cars.
+void PrintPreRace(std::FILE* out)
+{
+    const auto* page = FrontEnd::ExistingDataView<DataView::CareerPreRaceDataView>();
+    if (!page) return;
+    std::fprintf(out,
+                 "Qel2 career pre-race page: %s, main sponsor %s (%s, level %s), side sponsor %s (%s, level %s), "
+                 "objectives %s / %s credits %s / %s, rally %s difficulty %d, allowed car %s, car %s rating %d\n",
+                 page->bQELProgram.Get() ? "team event" : "event", Read(page->MainSponsorName.Get()).c_str(),
+                 Read(page->MainSponsorTitle.Get()).c_str(), Read(page->MainLvl.Get()).c_str(),
+                 Read(page->SideSponsorName.Get()).c_str(), Read(page->SideSponsorTitle.Get()).c_str(),
+                 Read(page->SideLvl.Get()).c_str(), Shown(page->Main2Description.Get()),
+                 Shown(page->SideDescription.Get()), Read(page->Main2Cred.Get()).c_str(),
+                 Read(page->SideCred.Get()).c_str(), Read(page->StageName.Get()).c_str(),
+                 int(page->BarDifficult.Get()),
+                 page->IsVehicle.Get() ? Read(page->EleCarName.Get()).c_str() : "any of the category",
+                 Read(page->CarName.Get()).c_str(), int(page->BarRating.Get()));
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
 {
     PrintInfoOverlay(out);
     PrintCalendar(out);
+    PrintPreRace(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);
