@@ -160,40 +160,42 @@ DataView::CareerCalendarDataView* CareerCalendarController::GetDataView()
     return FrontEnd::ExistingDataView<DataView::CareerCalendarDataView>();
 }
 
-bool CareerCalendarController::ShowCalendarInfo()
+namespace {
+
+// Both panels' "Visible", each as the rule gives it from what it was; false without the
+// data view.
+template <typename Rule>
+bool SetPanels(Rule rule)
 {
-    DataView::CareerCalendarDataView* view = GetDataView();
+    DataView::CareerCalendarDataView* view = CareerCalendarController::GetDataView();
     if (!view) return false;
-    view->Info.GetRecord().Visible.Set(true);
-    view->EventInfo.GetRecord().Visible.Set(false);
+    DataView::CareerCalendarInfo& rally = view->Info.GetRecord();
+    DataView::CareerCalendarEventInfo& event = view->EventInfo.GetRecord();
+    bool rallyShown = rally.Visible.Get(), eventShown = event.Visible.Get();
+    rule(rallyShown, eventShown);
+    rally.Visible.Set(rallyShown);
+    event.Visible.Set(eventShown);
     view->Info.SetChanged(true);
     view->EventInfo.SetChanged(true);
     view->CommitChanges();
     return true;
+}
+
+} // namespace
+
+bool CareerCalendarController::ShowCalendarInfo()
+{
+    return SetPanels([](bool& rally, bool& event) { rally = true, event = false; });
 }
 
 bool CareerCalendarController::ShowEventInfo()
 {
-    DataView::CareerCalendarDataView* view = GetDataView();
-    if (!view) return false;
-    view->Info.GetRecord().Visible.Set(false);
-    view->EventInfo.GetRecord().Visible.Set(true);
-    view->Info.SetChanged(true);
-    view->EventInfo.SetChanged(true);
-    view->CommitChanges();
-    return true;
+    return SetPanels([](bool& rally, bool& event) { rally = false, event = true; });
 }
 
 bool CareerCalendarController::ToggleInfoPanels()
 {
-    DataView::CareerCalendarDataView* view = GetDataView();
-    if (!view) return false;
-    view->Info.GetRecord().Visible.Set(!view->Info.GetRecord().Visible.Get());
-    view->EventInfo.GetRecord().Visible.Set(!view->EventInfo.GetRecord().Visible.Get());
-    view->Info.SetChanged(true);
-    view->EventInfo.SetChanged(true);
-    view->CommitChanges();
-    return true;
+    return SetPanels([](bool& rally, bool& event) { rally = !rally, event = !event; });
 }
 
 bool CareerCalendarController::SetExtraButtonVisible(bool visible)
