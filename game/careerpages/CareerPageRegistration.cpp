@@ -28,6 +28,7 @@
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
@@ -102,6 +103,9 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerCalendarDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPreRaceDataView>,
                                     DataView::CareerPreRaceDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceProgramDataView>,
+        DataView::CareerRaceProgramDataView::ClassId());
 }
 
 namespace {

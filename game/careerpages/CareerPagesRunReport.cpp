@@ -11,6 +11,7 @@
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
@@ -229,6 +230,18 @@ void PrintPreRace(std::FILE* out)
                  Read(page->CarName.Get()).c_str(), int(page->BarRating.Get()));
 }
 
+// The race programme page's content: the focused programme and its event rows.
+void PrintProgramme(std::FILE* out)
+{
+    const auto* page = FrontEnd::ExistingDataView<DataView::CareerRaceProgramDataView>();
+    if (!page) return;
+    size_t rows = 0;
+    for (size_t i = 0; i < page->Events.GetCount(); ++i) rows += page->Events[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career programme page: programme %s %s (%s), %zu event row(s)\n",
+                 Read(page->ProgramNumber.Get()).c_str(), Read(page->Name.Get()).c_str(),
+                 page->Locked.Get() ? "locked" : "open", rows);
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
@@ -236,6 +249,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintInfoOverlay(out);
     PrintCalendar(out);
     PrintPreRace(out);
+    PrintProgramme(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);
