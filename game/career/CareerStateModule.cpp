@@ -52,6 +52,7 @@ bool CareerStateModule::CanChangeQelVehicle() const { return m_pPlayerState && m
 
 void CareerStateModule::SetChangeListener(ICareerStateListener* listener)
 {
+    m_pListener = listener;
     if (m_pCareer) m_pCareer->SetDateListener(listener);
     if (m_pPlayerState) m_pPlayerState->SetListener(listener);
 }

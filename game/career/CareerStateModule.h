@@ -23,6 +23,7 @@ public:
     void SetCanChangeQelVehicle(bool allowed) override;
     bool CanChangeQelVehicle() const override;
     void SetChangeListener(ICareerStateListener* listener) override;
+    ICareerStateListener* GetChangeListener() const override { return m_pListener; }
     void SetCategoryChoice(const ZUN::CObjectId& category) override { m_categoryChoice = category; }
     ZUN::CObjectId GetCategoryChoice() const override { return m_categoryChoice; }
 
@@ -31,4 +32,5 @@ private:
     GameData::CareerPlayerState* m_pPlayerState = nullptr;
     GameData::DynamicPilot* m_pDriver = nullptr;
     ZUN::CObjectId m_categoryChoice;
+    ICareerStateListener* m_pListener = nullptr;
 };

@@ -29,6 +29,8 @@ public:
     virtual bool CanChangeQelVehicle() const = 0;
     // Becomes the career's date listener and the player state's listener; null for none.
     virtual void SetChangeListener(ICareerStateListener* listener) = 0;
+    // The listener last set; null for none.
+    virtual ICareerStateListener* GetChangeListener() const = 0;
     // The car category the pages offer first (the show room's car chooses it).
     virtual void SetCategoryChoice(const ZUN::CObjectId& category) = 0;
     virtual ZUN::CObjectId GetCategoryChoice() const = 0;

@@ -7,8 +7,10 @@
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
 #include "game/career/ICareerStats.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -135,8 +137,28 @@ void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant
         FrontEnd::FireLabel(*this, value.GetStringRef().c_str());
 }
 
+void CareerMainMenuController::ShowFirstTimeDialogs()
+{
+    ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+    if (!tutorial) return;
+    DialogHelper* dialogs = GetDialogHelper();
+    const auto open = [&](const ZUN::CObjectId& trigger) {
+        return dialogs && dialogs->OpenTrigger(trigger, this, GetRegistry(), GetOwner());
+    };
+    if (!tutorial->IsTutorialOver() && !tutorial->IsCurrentStepShown()) {
+        const ZUN::CObjectId dialog = tutorial->GetDialog();
+        const bool opened = !dialog.IsEmpty() && open(dialog);
+        tutorial->MarkCurrentStepShown();
+        if (opened) return;
+    }
+    static const ZUN::CObjectId kRespect("FirstTimeQelRespect"), kChampion("FirstTimeQelChampion");
+    if (tutorial->HasAppliedRespect() && tutorial->IsFirstTime(kRespect) && open(kRespect)) return;
+    if (tutorial->HasQelChampionshipWin() && tutorial->IsFirstTime(kChampion)) open(kChampion);
+}
+
 void CareerMainMenuController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
 {
+    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) return ShowFirstTimeDialogs();
     if (!FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) return HandleEvent(name, value);
     const int32_t index = value.GetInt();
     m_uiSelectedButton = index < 0 ? 0 : uint32_t(index);

@@ -41,7 +41,7 @@ public:
     // The panel timer.
     void Update(float dt) override;
     // "UPDATE_SELECTED_BUTTON" (the index of the menu-bar button with the focus) picks the
-    // panel and restarts the timer; "BACK" fires "BACK"; "MenuBarItemSelected" fires the
+    // panel and restarts the timer; "VIEW_DISPLAYED" opens at most one first-time dialog; "BACK" fires "BACK"; "MenuBarItemSelected" fires the
     // chosen button's response (the page's bar is its own); other events are ignored.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
@@ -55,6 +55,13 @@ public:
 
     // The page's data view, when the layer manager keeps one.
     static DataView::CareerMainMenuDataView* GetDataView();
+
+    // The first of the hub's dialogs still to show, through the page's dialog helper: the
+    // tutorial step's dialog (once per step, while the tutorial runs), then the first-time
+    // dialogs of the first respect applied ("FirstTimeQelRespect") and of the first team
+    // championship won ("FirstTimeQelChampion"), each once per career. One at most for each
+    // display of the page; nothing without the tutorial module.
+    void ShowFirstTimeDialogs();
 
 private:
     void FillSummary(DataView::CareerMainMenuDataView& view) const;

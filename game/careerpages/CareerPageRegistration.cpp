@@ -7,6 +7,7 @@
 #include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintColorController.h"
 #include "game/careerpages/CareerPaintPatternController.h"
+#include "game/careerpages/CareerInfoOverlayController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerShopCarMainController.h"
 #include "game/careerpages/CareerShopMainController.h"
@@ -32,12 +33,16 @@
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/careerpages/CareerStaffManagementController.h"
+#include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/dataviews/CareerShopCarDataView.h"
 #include "game/dataviews/CareerShopColorDataView.h"
+#include "game/dataviews/CareerInfoOverlayDataView.h"
+#include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
@@ -81,6 +86,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
+    FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -131,6 +137,16 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerShopCarDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerShopColorDataView>,
                                     DataView::CareerShopColorDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerInfoOverlayDataView>,
+        DataView::CareerInfoOverlayDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerCalendarDataView>,
+                                    DataView::CareerCalendarDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPreRaceDataView>,
+                                    DataView::CareerPreRaceDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceProgramDataView>,
+        DataView::CareerRaceProgramDataView::ClassId());
 }
 
 namespace {

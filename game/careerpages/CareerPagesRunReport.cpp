@@ -6,8 +6,12 @@
 #include "fsm/ViewLayer.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
+#include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerInfoOverlayDataView.h"
+#include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
@@ -19,6 +23,10 @@
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/widget/NavBarDataView.h"
 
 namespace {
 
@@ -188,10 +196,109 @@ void PrintPalmares(std::FILE* out)
                  palmares->ProgramResultsTitle.Get().GetId().IsEmpty() ? "none" : "shown", rows);
 }
 
+// A text as the player reads it, in the words of the movie player's dictionaries; "-" for
+// an empty one.
+std::string Read(const TextLib::TextEntry& entry)
+{
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    TextDictionarySet* texts = player ? &player->GetTextDictionarySet() : nullptr;
+    TextLib::TextEntry text = entry;
+    if (texts) text.Resolve(texts);
+    const char16_t* raw = text.GetRawText(texts);
+    if (!raw || !*raw) return "-";
+    return ZUN::ConstructNarrowFromWide(raw).c_str();
+}
+
+void PrintInfoOverlay(std::FILE* out)
+{
+    const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
+    if (!strip) return;
+    std::fprintf(out,
+                 "Qel2 career information strip: player %s, team %s (%s), credits %s, season %s, date %s %s, "
+                 "reputation %s, completion %s\n",
+                 Read(strip->PlayerName.Get()).c_str(), Read(strip->TeamName.Get()).c_str(),
+                 strip->ShowTeam.Get() ? "shown" : "hidden", Read(strip->Credits.Get()).c_str(),
+                 Read(strip->Season.Get()).c_str(), Read(strip->Day.Get()).c_str(), Read(strip->Month.Get()).c_str(),
+                 Read(strip->Reputation.Get()).c_str(), Read(strip->CareerCompletion.Get()).c_str());
+}
+
+// The calendar's content and the nav bar's buttons for the focused entry.
+void PrintCalendar(std::FILE* out)
+{
+    const auto* calendar = FrontEnd::ExistingDataView<DataView::CareerCalendarDataView>();
+    if (!calendar) return;
+    const DataView::CareerCalendarInfo& rally = calendar->Info.GetRecord();
+    const DataView::CareerCalendarEventInfo& event = calendar->EventInfo.GetRecord();
+    const DataView::CareerCalendar& grid = calendar->Calendar.GetRecord();
+    const char* panel = rally.Visible.Get() && event.Visible.Get() ? "both"
+                        : rally.Visible.Get()                      ? "rally"
+                        : event.Visible.Get()                      ? "event"
+                                                                   : "none";
+    size_t days = 0, flags = 0, stages = 0;
+    std::string lit, marked;
+    for (size_t i = 0; i < grid.Days.GetCount(); ++i) {
+        const DataView::CareerCalendarItem& day = grid.Days[i].Get();
+        if (!day.Visible.Get()) continue;
+        ++days;
+        std::string& list = day.HighLight.Get() ? lit : day.VisibleIcon.Get() ? marked : lit;
+        if (!day.HighLight.Get() && !day.VisibleIcon.Get()) continue;
+        list += (list.empty() ? "" : " ") + std::to_string(i + 1);
+    }
+    for (size_t i = 0; i < event.Flags.GetCount(); ++i) flags += event.Flags[i].Get().Visible.Get() ? 1 : 0;
+    for (size_t i = 0; i < rally.Stages.GetCount(); ++i) stages += rally.Stages[i].Get().Visible.Get() ? 1 : 0;
+    std::string confirm = "none", skip = "hidden";
+    if (Widgets::DataView::NavBarDataView* nav = Widgets::DataView::GetNavBarDataView()) {
+        const Widgets::DataView::Button* button = nav->Buttons.FindButton("PCBTN_confirm");
+        if (button && button->Visible.Get() && button->Response.Get()) confirm = button->Response.Get();
+        const Widgets::DataView::Button* extra = nav->Buttons.FindButton("PCBTN_extra1");
+        if (extra && extra->Visible.Get()) skip = "shown";
+    }
+    std::fprintf(out,
+                 "Qel2 career calendar: panel %s, month %s, %zu days (lit %s; marked %s), %zu flag(s), %zu stage(s), "
+                 "confirm %s, skip %s\n",
+                 panel, Read(grid.Month.Get()).c_str(), days, lit.empty() ? "none" : lit.c_str(),
+                 marked.empty() ? "none" : marked.c_str(), flags, stages, confirm.c_str(), skip.c_str());
+}
+
+// The pre-race page's content: the sponsors, the objectives, the rally and the cars.
+void PrintPreRace(std::FILE* out)
+{
+    const auto* page = FrontEnd::ExistingDataView<DataView::CareerPreRaceDataView>();
+    if (!page) return;
+    std::fprintf(out,
+                 "Qel2 career pre-race page: %s, main sponsor %s (%s, level %s), side sponsor %s (%s, level %s), "
+                 "objectives %s / %s credits %s / %s, rally %s difficulty %d, allowed car %s, car %s rating %d\n",
+                 page->bQELProgram.Get() ? "team event" : "event", Read(page->MainSponsorName.Get()).c_str(),
+                 Read(page->MainSponsorTitle.Get()).c_str(), Read(page->MainLvl.Get()).c_str(),
+                 Read(page->SideSponsorName.Get()).c_str(), Read(page->SideSponsorTitle.Get()).c_str(),
+                 Read(page->SideLvl.Get()).c_str(), Shown(page->Main2Description.Get()),
+                 Shown(page->SideDescription.Get()), Read(page->Main2Cred.Get()).c_str(),
+                 Read(page->SideCred.Get()).c_str(), Read(page->StageName.Get()).c_str(),
+                 int(page->BarDifficult.Get()),
+                 page->IsVehicle.Get() ? Read(page->EleCarName.Get()).c_str() : "any of the category",
+                 Read(page->CarName.Get()).c_str(), int(page->BarRating.Get()));
+}
+
+// The race programme page's content: the focused programme and its event rows.
+void PrintProgramme(std::FILE* out)
+{
+    const auto* page = FrontEnd::ExistingDataView<DataView::CareerRaceProgramDataView>();
+    if (!page) return;
+    size_t rows = 0;
+    for (size_t i = 0; i < page->Events.GetCount(); ++i) rows += page->Events[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career programme page: programme %s %s (%s), %zu event row(s)\n",
+                 Read(page->ProgramNumber.Get()).c_str(), Read(page->Name.Get()).c_str(),
+                 page->Locked.Get() ? "locked" : "open", rows);
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
 {
+    PrintInfoOverlay(out);
+    PrintCalendar(out);
+    PrintPreRace(out);
+    PrintProgramme(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);

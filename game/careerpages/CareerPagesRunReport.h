@@ -1,4 +1,9 @@
-// The career pages' lines of the program's run report, each when its page was opened: what
+// The career pages' lines of the program's run report, each when its page was opened: the
+// information strip above the career pages ("Qel2 career information strip: player ..., team
+// ... (shown|hidden), credits N, season S, date D MON, reputation R, completion C"), the
+// calendar's content and nav bar ("Qel2 career calendar: panel event|rally|both|none, month
+// M, N days (lit ...; marked ...), K flag(s), S stage(s), confirm RESPONSE|none, skip
+// shown|hidden"), what
 // the current objectives page showed ("Qel2 career objectives page: championship
 // shown|none, rally ..., stage ..."), the amounts of the rewards page and its reputation
 // bar ("Qel2 career rewards page: ..."), the prize on the prizes page ("Qel2 career prizes

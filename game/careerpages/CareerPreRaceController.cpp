@@ -9,7 +9,9 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerButtonListChoice.h"
+#include "game/careerpages/CareerObjectiveSet.h"
 #include "game/careerpages/CareerPageLists.h"
+#include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/NamedIds.h"
@@ -17,6 +19,9 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/MultiStateObject.h"
@@ -47,9 +52,138 @@ bool CareerPreRaceController::HasOwnedEligibleCar(const ZUN::CObjectId& eventId,
     return false;
 }
 
+void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program)
+{
+    view.ChampEnabled.Set(false);
+    const DB::CareerEvent* event = DB::FindCareerEvent(program.GetCurrentEventId());
+    if (!event) return;
+    view.EligCars.Set(event->m_CarCategory);
+    const bool title = event->m_oCategory.IsEqual(GameData::CategoryIds::kQEL);
+    view.MainSponsorTitle.Set(TextLib::TextEntry(title ? "CAREER_TITLE_SPONSOR" : "CAREER_MAIN_OBJ", 0));
+    view.SideSponsorTitle.Set(TextLib::TextEntry(title ? "CAREER_SIDE_QEL_SPONSOR" : "CAREER_SIDE_OBJ", 0));
+    view.bQELProgram.Set(title);
+
+    // The sponsors: a missing one keeps its picture, name and level, and asks level 99.
+    const ZUN::CObjectId main = program.GetPrimarySponsor(), side = program.GetSecondarySponsor();
+    const int32_t mainIndex = int32_t(DB::GetCareerSponsorIndex(main));
+    const int32_t sideIndex = int32_t(DB::GetCareerSponsorIndex(side));
+    const DB::CareerSponsor* mainRecord = DB::FindCareerSponsor(main);
+    const DB::CareerSponsor* sideRecord = DB::FindCareerSponsor(side);
+    int32_t mainLevel = 99, sideLevel = 99;
+    if (mainRecord) {
+        mainLevel = program.GetSponsorLevel(main);
+        view.MainSponsorImage.Set(mainRecord->m_szIcon.c_str());
+        if (!title) view.MainSponsorName.Set(mainRecord->m_Name);
+        SetNumberText(view.MainLvl, mainLevel);
+    }
+    if (sideRecord) {
+        sideLevel = program.GetSponsorLevel(side);
+        view.SideSponsorImage.Set(sideRecord->m_szIcon.c_str());
+        if (!title) view.SideSponsorName.Set(sideRecord->m_Name);
+        SetNumberText(view.SideLvl, sideLevel);
+    }
+
+    CareerObjectiveSet set;
+    const DB::Rally* rally = nullptr;
+    int32_t rallyIndex = 0;
+    const bool tournament = event->m_oType.IsEqual(DB::kTournamentId);
+    if (event->m_oType.IsEqual(DB::kChampionshipId)) {
+        view.ChampEnabled.Set(true);
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        static const ZUN::CObjectId kRunning("ChampionshipContainer");
+        int32_t rallyLevel = mainLevel;
+        if (program.IsCurrentContainerOfKind(kRunning)) {
+            rallyIndex = program.GetIndexInContainer(kRunning) + 1;
+            // While the championship runs its levels are the programme's, with both sponsors.
+            if (mainRecord && sideRecord) {
+                mainLevel = program.GetObjectiveCount(DB::kChampionshipId);
+                sideLevel = program.GetObjectiveCount(DB::kStageId);
+            }
+            rallyLevel = program.GetObjectiveCount(DB::kRallyId);
+        }
+        if (championship && rallyIndex >= 0 && size_t(rallyIndex) < championship->m_aRally.Count())
+            rally = DB::FindRally(championship->m_aRally[size_t(rallyIndex)]);
+        set.Set(CareerObjectiveSet::kFirst,
+                CareerObjectiveSet::Find(program, DB::kChampionshipId, 0, mainIndex, mainLevel));
+        set.Set(CareerObjectiveSet::kSecond,
+                CareerObjectiveSet::Find(program, DB::kRallyId, rallyIndex, mainIndex, rallyLevel));
+        set.Set(CareerObjectiveSet::kSide, CareerObjectiveSet::Find(program, DB::kStageId, rallyIndex, sideIndex, sideLevel));
+    } else if (event->m_oType.IsEqual(DB::kRallyId)) {
+        rally = DB::FindRally(event->m_oRallyId);
+        set.Set(CareerObjectiveSet::kSecond, CareerObjectiveSet::Find(program, DB::kRallyId, 0, mainIndex, mainLevel));
+        set.Set(CareerObjectiveSet::kSide, CareerObjectiveSet::Find(program, DB::kStageId, 0, sideIndex, sideLevel));
+    } else if (tournament) {
+        set.Set(CareerObjectiveSet::kSecond,
+                CareerObjectiveSet::Find(program, DB::kTournamentId, 0, mainIndex, mainLevel));
+        set.Set(CareerObjectiveSet::kSide, CareerObjectiveSet::SuperSpecialStageObjective());
+    }
+    set.SetReward(CareerObjectiveSet::kFirst, program, *event, DB::kChampionshipId, mainLevel);
+    set.SetReward(CareerObjectiveSet::kSecond, program, *event, tournament ? DB::kTournamentId : DB::kRallyId, mainLevel);
+    set.SetReward(CareerObjectiveSet::kSide, program, *event, DB::kStageId, sideLevel);
+    set.Describe(program, *event, rally, rallyIndex, sideIndex, 120.0f, 120.0f);
+    set.Write(CareerObjectiveSet::kFirst, &view.Main1Cred, &view.Main1Rep, &view.Main1Description);
+    set.Write(CareerObjectiveSet::kSecond, &view.Main2Cred, &view.Main2Rep, &view.Main2Description);
+    set.Write(CareerObjectiveSet::kSide, &view.SideCred, &view.SideRep, &view.SideDescription);
+
+    // The cars the event allows: one by its name and maker, several by the category.
+    const DB::AllowedVehicles& allowed = event->m_AllowedVehicles;
+    if (allowed.GetItemCount() == 1) {
+        view.IsVehicle.Set(true);
+        DB::VehicleEntry* const* entry = allowed.GetEntryAt(0);
+        const DB::CareerVehicle* career =
+            entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId()) : nullptr;
+        const DB::Vehicle* vehicle = career ? DB::FindVehicle(career->m_oVehicleKey)
+                                     : entry && *entry ? DB::FindVehicle((*entry)->GetId())
+                                                       : nullptr;
+        if (vehicle) {
+            view.EleCarName.Set(vehicle->m_Texts);
+            if (const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer))
+                view.ElegImg.Set(maker->m_szBrandTextureName.c_str());
+        }
+    } else {
+        view.IsVehicle.Set(false);
+        if (const DB::Category* category = DB::FindCategory(event->m_oCategory))
+            view.ElegImg.Set(category->m_szMainLogo.c_str());
+    }
+
+    // The rally: a tournament's is the one holding its stage, at the tournament's difficulty.
+    if (tournament) {
+        const DB::CareerTournament* record = DB::FindCareerTournament(event->m_oTournamentId);
+        const DB::Rally* holding = record ? DB::FindRallyOfStage(record->m_oTrack) : nullptr;
+        if (holding) {
+            view.StageImage.Set(holding->m_szLogo.c_str());
+            view.StageName.Set(holding->m_Name);
+        }
+        if (record) view.BarDifficult.Set(record->m_iDifficulty);
+    } else if (rally) {
+        view.StageImage.Set(rally->m_szLogo.c_str());
+        view.StageName.Set(rally->m_Name);
+        view.BarDifficult.Set(rally->m_iDifficulty);
+    }
+
+    // The player's car; in a team event the sponsors are its maker.
+    const DB::CareerVehicle* career = DB::FindCareerVehicle(program.GetSelectedCar());
+    const DB::Vehicle* vehicle = career ? DB::FindVehicle(career->m_oVehicleKey) : nullptr;
+    if (!vehicle) return;
+    view.CarName.Set(vehicle->m_Texts);
+    view.BarRating.Set(int32_t(vehicle->m_fOverall));
+    if (const DB::Category* category = DB::FindCategory(career->m_oCategory))
+        view.Category.Set(category->m_szMainLogo.c_str());
+    if (title) {
+        if (const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer)) {
+            view.MainSponsorName.Set(maker->m_Name);
+            view.SideSponsorName.Set(maker->m_Name);
+        }
+    }
+}
+
 void CareerPreRaceController::OnActivate()
 {
     const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+    if (auto* view = FrontEnd::ExistingDataView<DataView::CareerPreRaceDataView>(); view && program) {
+        FillDataView(*view, *program);
+        view->CommitChanges();
+    }
     const ZUN::CObjectId running = program ? program->GetCurrentEventId() : ZUN::CObjectId();
     const DB::CareerEvent* event = DB::FindCareerEvent(running);
     m_bTeamEvent = event && event->m_oCategory.IsEqual(GameData::CategoryIds::kQEL);

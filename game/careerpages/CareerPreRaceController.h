@@ -9,6 +9,11 @@
 #include "libs/genericlib/ObjectId.h"
 
 class ICareerBuyableItemsModule;
+class ICareerProgram;
+
+namespace DataView {
+class CareerPreRaceDataView;
+}
 
 inline constexpr ZUN::TypeDescriptor kCareerPreRaceControllerType{"CareerPreRaceController", &ViewController::kType};
 
@@ -28,6 +33,13 @@ public:
     // "GOTORACE" (a race to drive) or "GOTOSIMULATE" (one to simulate), then clears every
     // new mark; another button's response is fired as the flow's label; "VIEW_DISPLAYED" shows the tutorial step's dialog once.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
+
+    // The page's data view for the running event: the sponsors (a team event's titles and
+    // the team car's maker in place of their names), the objectives with their credits,
+    // reputation and descriptions, the rally or the tournament's stage, the allowed cars and
+    // the player's car with its rating cut to a whole number. Records the database lacks
+    // leave what they would fill as it was.
+    static void FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program);
 
     // Whether one of the event's allowed cars is bought, tried in list order; false without
     // the module, for an event the database lacks or one with no allowed car.

@@ -3,9 +3,16 @@
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerPageLists.h"
+#include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
 
@@ -50,13 +57,92 @@ void CareerProgramSelectionController::OnActivate()
         bar->InitialFocus.Set(int32_t(m_focused));
         bar->CommitChanges();
     }
+    FillDataView(m_focused);
     if (ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this)) tutorial->MarkTutorialEnd();
+}
+
+void CareerProgramSelectionController::FillDataView(size_t index) const
+{
+    auto* view = FrontEnd::ExistingDataView<DataView::CareerRaceProgramDataView>();
+    const DB::CareerRaceProgram* record =
+        index < m_programmes.Count() ? DB::FindCareerRaceProgram(m_programmes[index]) : nullptr;
+    if (!view || !record) return;
+    const ICareerUnlockableItemsModule* unlocks = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+    view->Name.Set(record->m_Name);
+    view->Icon.Set(record->m_szIcon.c_str());
+    view->Preview.Set(record->m_szPreview.c_str());
+    const bool locked = !IsUnlocked(unlocks, record->GetId());
+    view->Locked.Set(locked);
+    TextLib::TextEntry number;
+    number.SetNumber(int32_t(index + 1));
+    view->ProgramNumber.Set(number);
+    if (locked) {
+        TextLib::TextEntry condition = record->m_CustomUnlockCondition;
+        condition.SetParamInt(u"REQ_REPUTATION", DB::GetCareerReputationLevel(record->m_iMinimumReputation));
+        view->Description.Set(condition);
+    } else {
+        view->Description.Set(record->m_Description);
+    }
+    for (size_t k = 0; k < view->Events.GetCount(); ++k) {
+        DataView::CareerRaceProgramEvent& row = view->Events.Row(k);
+        const DB::CareerEvent* event =
+            k < record->m_aCareerEvent.Count() ? DB::FindCareerEvent(record->m_aCareerEvent[k]) : nullptr;
+        row.Visible.Set(event != nullptr);
+        if (!event) continue;
+        row.EventName.Set(event->m_Name);
+        TextLib::TextEntry eventNumber;
+        eventNumber.SetNumber(int32_t(k + 1));
+        row.EventNum.Set(eventNumber);
+        if (event->m_oType.IsEqual(DB::kTournamentId)) {
+            row.EventInfo.Set(TextLib::TextEntry("CAREER_SSS_TOURNAMENT", 0));
+        } else if (event->m_oType.IsEqual(DB::kChampionshipId) || event->m_oType.IsEqual(DB::kRallyId) ||
+                   event->m_oType.IsEqual(DB::kStageId)) {
+            const DB::Championship* championship = event->m_oType.IsEqual(DB::kChampionshipId)
+                                                       ? DB::FindChampionship(event->m_oChampionshipId)
+                                                       : nullptr;
+            TextLib::TextEntry rallies("CAREER_RALLIES", 0);
+            rallies.SetParamInt(u"num", championship ? int32_t(championship->m_aRally.Count()) : 1);
+            row.EventInfo.Set(rallies);
+        }
+        row.CarBrandInfoVisible.Set(event->m_bIsManufacturerEvent);
+        row.CarBrandInfoNotVisible.Set(!event->m_bIsManufacturerEvent);
+        const bool eventLocked = unlocks && !unlocks->IsItemUnlocked(ICareerUnlockableItemsModule::kEvent, event->GetId());
+        row.Locked.Set(eventLocked);
+        row.NotLocked.Set(!eventLocked);
+        // The first allowed car the career knows, by its maker's picture and its name.
+        for (size_t a = 0; a < event->m_AllowedVehicles.GetItemCount(); ++a) {
+            DB::VehicleEntry* const* item = event->m_AllowedVehicles.GetEntryAt(a);
+            const DB::CareerVehicle* car =
+                item && *item ? CareerPageLists::FindAllowedCareerVehicle((*item)->GetId()) : nullptr;
+            if (!car) continue;
+            if (const DB::Vehicle* vehicle = DB::FindVehicle(car->m_oVehicleKey)) {
+                const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer);
+                row.CarBrand.Set(maker ? maker->m_szBrandTextureName.c_str() : nullptr);
+                row.CarName.Set(vehicle->m_Texts);
+            }
+            break;
+        }
+        int32_t best = 0;
+        TextLib::TextEntry result;
+        if (program && program->GetPalmaresResult(event->GetId(), best)) {
+            result.SetFromName("CAREER_BEST_POSITION", 0);
+            result.SetParamInt(u"num", best + 1);
+        } else {
+            result.SetFromName("CAREER_UNKNOWN_POSITION", 0);
+        }
+        row.BestResult.Set(result);
+        if (const DB::Category* category = DB::FindCategory(event->m_oCategory)) row.Category.Set(category->m_Name);
+    }
+    view->Events.SetChanged(true);
+    view->CommitChanges();
 }
 
 void CareerProgramSelectionController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
 {
     if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON") || FrontEnd::EventIs(name, "MenuBarItemSelected")) {
         if (value.GetInt() >= 0) m_focused = size_t(value.GetInt());
+        if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) FillDataView(m_focused);
         return;
     }
     if (!FrontEnd::EventIs(name, "CONFIRM")) return;

@@ -1,7 +1,7 @@
 // The career's race programme page: one menu-bar button per programme the career settings
 // do not hide (a locked one in its locked state), the focus first on the current programme,
-// and the focused programme chosen ("PROGRAM_SELECTED"). Opening the page ends the career's
-// tutorial.
+// the focused programme's details and events beside the bar, and the focused programme
+// chosen ("PROGRAM_SELECTED"). Opening the page ends the career's tutorial.
 #pragma once
 #include <cstddef>
 
@@ -21,10 +21,17 @@ public:
     // The programme list and the menu bar's buttons; the focus on the current programme
     // (kept when it is not listed); the tutorial ended.
     void OnActivate() override;
-    // "UPDATE_SELECTED_BUTTON" and "MenuBarItemSelected" focus that programme; "CONFIRM"
+    // "UPDATE_SELECTED_BUTTON" focuses that programme and shows it, "MenuBarItemSelected"
+    // only focuses it; "CONFIRM"
     // chooses the focused one when it is listed and unlocked: the career's programme becomes
     // it and "PROGRAM_SELECTED" is fired. Others are ignored.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
+
+    // The page's data view for the listed programme at that index: its icon, preview, name,
+    // description (its unlock condition with the reputation level it asks while locked),
+    // lock, number, and a row per event (its first seven; the rows past them hidden).
+    // Nothing for an index past the list.
+    void FillDataView(size_t index) const;
 
     const ZUN::CGrowableArray<ZUN::CObjectId>& GetProgrammes() const { return m_programmes; }
     size_t GetFocused() const { return m_focused; }

@@ -13,6 +13,9 @@
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/ICareerTutorial.h"
+#include "game/dialogs/DialogHelper.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageLists.h"
@@ -579,6 +582,43 @@ TEST_F(CareerMainMenu, ThePreRacePageLocksWhatIsNotAvailableAndStartsTheRace)
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_TRUE(flow.labels.empty());
     EXPECT_TRUE(page.GetEligibleCars().Count() == 0);
+}
+
+// The hub's dialogs: one for each display of the page, the tutorial step's first, then the
+// first respect's and the first team championship's, each once; none after them.
+TEST_F(CareerMainMenu, EachDisplayOpensOneFirstTimeDialogAtMost)
+{
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    const CObjectId step = tutorial->GetDialog();
+    ASSERT_FALSE(step.IsEmpty()) << "the sample's first step welcomes the player";
+    career->GetConfig().ApplyRespectCount = 1;
+    career->GetConfig().HasQelChampionshipWin = true;
+    ScriptedMessageDispatcher dispatcher;
+    DialogHelper helper;
+    dispatcher.SetAnswer("Ok");
+    dispatcher.SetAnswerDelay(0);
+    helper.SetDispatcher(&dispatcher);
+    helper.SetDialog("DIALOG_WELCOME", "DLG_WELCOME");
+    helper.SetDialog("FirstTimeQelRespect", "DLG_FIRST_RESPECT");
+    helper.SetDialog("FirstTimeQelChampion", "DLG_FIRST_CHAMPION");
+    ZUN::CXR_MetadataRegistryContext context;
+    CareerMainMenuController page(nullptr, &context, nullptr, career.get());
+    page.SetDialogHelper(&helper);
+    const std::vector<const char*> expected{"DLG_WELCOME", "DLG_FIRST_RESPECT", "DLG_FIRST_CHAMPION"};
+    for (size_t display = 0; display < expected.size() + 1; ++display) {
+        SCOPED_TRACE(display);
+        page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+        ASSERT_EQ(dispatcher.GetRequests().size(), std::min(display + 1, expected.size()));
+        if (display < expected.size())
+            EXPECT_TRUE(dispatcher.GetRequests().back().dialog.IsEqual(CObjectId(expected[display])));
+        // The player answers before the page shows again.
+        dispatcher.ProcessQueue();
+        DialogHelper::DialogOutcome outcome;
+        helper.Poll(&outcome);
+        ASSERT_FALSE(helper.IsWaiting());
+    }
+    EXPECT_TRUE(tutorial->IsCurrentStepShown());
 }
 
 } // namespace career_main_menu_test
