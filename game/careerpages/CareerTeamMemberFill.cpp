@@ -64,34 +64,39 @@ void FillMechanic(DataView::CareerMechanic& row, const DB::CareerStaffMember& re
     row.AbilityLevel.Set(Level(record.m_iThirdSkill));
 }
 
-void FillGarageTeamProperties(DataView::CareerGarageTeamProperties& team, const ICareerOffice* office,
-                              const ICareerCustomTeamModule* customTeam)
+namespace {
+
+// A team's panel of the office or the garage: its name (with the custom team) and its three
+// skill totals with their sum, each into the panel's own fields.
+template <typename Team, typename Field>
+void FillTeamTotals(Team& team, const ICareerOffice& office, const ICareerCustomTeamModule* customTeam,
+                    const ZUN::CObjectId& part, Field Team::*first, Field Team::*second, Field Team::*third)
 {
-    if (!office) return;
     if (customTeam) {
         TextLib::TextEntry name;
         FillTeamName(name, customTeam);
         team.Name.Set(name);
     }
-    team.ResearchLevel.Set(Level(office->GetSkillTotal1(kGarage)));
-    team.DevelopmentLevel.Set(Level(office->GetSkillTotal2(kGarage)));
-    team.AbilityLevel.Set(Level(office->GetSkillTotal3(kGarage)));
-    team.OverallLevel.Set(Number(office->GetOverallSkill(kGarage)));
+    (team.*first).Set(Level(office.GetSkillTotal1(part)));
+    (team.*second).Set(Level(office.GetSkillTotal2(part)));
+    (team.*third).Set(Level(office.GetSkillTotal3(part)));
+    team.OverallLevel.Set(Number(office.GetOverallSkill(part)));
+}
+
+} // namespace
+
+void FillGarageTeamProperties(DataView::CareerGarageTeamProperties& team, const ICareerOffice* office,
+                              const ICareerCustomTeamModule* customTeam)
+{
+    using T = DataView::CareerGarageTeamProperties;
+    if (office) FillTeamTotals(team, *office, customTeam, kGarage, &T::ResearchLevel, &T::DevelopmentLevel, &T::AbilityLevel);
 }
 
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam)
 {
-    if (!office) return;
-    if (customTeam) {
-        TextLib::TextEntry name;
-        FillTeamName(name, customTeam);
-        team.Name.Set(name);
-    }
-    team.PRLevel.Set(Level(office->GetSkillTotal1(kOffice)));
-    team.NegotiationLevel.Set(Level(office->GetSkillTotal2(kOffice)));
-    team.EfficiencyLevel.Set(Level(office->GetSkillTotal3(kOffice)));
-    team.OverallLevel.Set(Number(office->GetOverallSkill(kOffice)));
+    using T = DataView::CareerOfficeTeamProperties;
+    if (office) FillTeamTotals(team, *office, customTeam, kOffice, &T::PRLevel, &T::NegotiationLevel, &T::EfficiencyLevel);
 }
 
 const char* HireChangeResponse(uint32_t slot)
