@@ -5,12 +5,14 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "libs/db/Queries.h"
+#include "libs/db/TableRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -545,4 +547,47 @@ TEST_F(SampleDatabase, ARallysReferenceTimeAddsItsStagesTotalsAndAClosingSuperSp
     EXPECT_FALSE(DB::IsSameStageList(list, rally)) << "one id short";
     ZUN::CGrowableArray<ZUN::CObjectId> none;
     EXPECT_FALSE(DB::IsSameStageList(none, rally));
+}
+
+// Every text a button of the sample's menu and nav bar lists writes down names its entry: as
+// many named texts and descriptions load as the file holds such elements, so none of them is
+// written in a form the reader does not take (which would leave the bar's label empty).
+TEST_F(SampleDatabase, EveryButtonTextOfTheSampleListsNamesItsEntry)
+{
+    std::ifstream file(SampleRoot() + "Data/DB/DB_ButtonList.xml");
+    ASSERT_TRUE(file.good());
+    std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto countElements = [&](const std::string& tag) {
+        size_t count = 0;
+        for (size_t at = xml.find("<" + tag); at != std::string::npos; at = xml.find("<" + tag, at + 1)) {
+            char next = at + tag.size() + 1 < xml.size() ? xml[at + tag.size() + 1] : '\0';
+            if (next == ' ' || next == '>' || next == '/') ++count;
+        }
+        return count;
+    };
+    size_t texts = 0, descriptions = 0, buttons = 0;
+    for (size_t i = 0; i < db->m_ButtonListGroup.GetItemCount(); ++i) {
+        const DB::ButtonList* list = db->m_ButtonListGroup.GetItem(i);
+        ASSERT_NE(list, nullptr);
+        for (const DB::Button* b : list->m_aButtons) {
+            ++buttons;
+            texts += b->m_Text.GetId().IsEmpty() ? 0 : 1;
+            descriptions += b->m_Description.GetId().IsEmpty() ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(buttons, countElements("Button"));
+    EXPECT_GT(countElements("Text"), 0u);
+    EXPECT_EQ(texts, countElements("Text"));
+    EXPECT_GT(countElements("Description"), 0u);
+    EXPECT_EQ(descriptions, countElements("Description"));
+
+    const DB::ButtonList* calendar = DB::FindButtonList(ZUN::CObjectId("NavBarCareerCalendar"));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_GE(calendar->m_aButtons.Count(), 3u);
+    EXPECT_TRUE(calendar->m_aButtons[0]->m_Text.HasId(ZUN::CObjectId("CAREER_SUBSCRIBE")));
+    EXPECT_TRUE(calendar->m_aButtons[2]->m_Text.HasId(ZUN::CObjectId("BACK")));
+    const DB::ButtonList* preRace = DB::FindButtonList(ZUN::CObjectId("CareerPreRaceMenu"));
+    ASSERT_NE(preRace, nullptr);
+    ASSERT_GE(preRace->m_aButtons.Count(), 1u);
+    EXPECT_TRUE(preRace->m_aButtons[0]->m_Description.HasId(ZUN::CObjectId("CAREER_PRE_RACE_RACE_DESC")));
 }

@@ -217,6 +217,24 @@ TEST(DatabaseRecords, SmallTablesReadTheirSubRecords)
     EXPECT_TRUE(buttons.m_aButtons[0]->m_bVisible);
     EXPECT_EQ(buttons.m_aButtons[1]->m_szState, "DEFAULT");
 
+    // A button's texts name their entries by attribute; a name written as the element's text
+    // is not one, and the text stays empty.
+    DB::ButtonList bar;
+    ReadRecord(bar, "<ButtonList Key=\"NavBar\"><Button><Name>PCBTN_confirm</Name><Text entry=\"CONFIRM\" row=\"0\"/>"
+                    "<Description entry=\"CONFIRM_DESC\" row=\"2\"/><LongDescription entry=\"CONFIRM_LONG\"/></Button>"
+                    "<Button><Name>PCBTN_back</Name><Text>BACK</Text><Description>BACK_DESC</Description></Button>"
+                    "</ButtonList>",
+               "ButtonList");
+    ASSERT_EQ(bar.m_aButtons.Count(), 2u);
+    const DB::Button& confirm = *bar.m_aButtons[0];
+    EXPECT_TRUE(confirm.m_Text.HasId(ZUN::CObjectId("CONFIRM")));
+    EXPECT_EQ(confirm.m_Text.GetRow(), 0);
+    EXPECT_TRUE(confirm.m_Description.HasId(ZUN::CObjectId("CONFIRM_DESC")));
+    EXPECT_EQ(confirm.m_Description.GetRow(), 2);
+    EXPECT_TRUE(confirm.m_LongDescription.HasId(ZUN::CObjectId("CONFIRM_LONG")));
+    EXPECT_TRUE(bar.m_aButtons[1]->m_Text.GetId().IsEmpty());
+    EXPECT_TRUE(bar.m_aButtons[1]->m_Description.GetId().IsEmpty());
+
     DB::RandomObjectType type;
     ReadRecord(type, "<RandomObjectType Key=\"CROWD\"><Item Object=\"FLAG\"><Probability>0.5</Probability>"
                      "<Default>YES</Default></Item><Item/></RandomObjectType>",
