@@ -147,6 +147,8 @@
 #include "game/online/OL_LobbyStaticMenuBarView.h"
 #include "game/online/OL_MainView.h"
 #include "game/online/OL_LeaderboardGhostView.h"
+#include "game/online/OL_ProgressionTable.h"
+#include "game/online/OL_ProgressionTableController.h"
 #include "game/online/OL_MatchOptionsController.h"
 #include "game/online/OL_RallyFinalResultsController.h"
 #include "game/online/OL_RallyResultsController.h"
@@ -218,6 +220,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_BaseMatchParamsController>(factory);
     FrontEnd::RegisterPageController<OL_CreateMatchController>(factory);
     FrontEnd::RegisterPageController<OL_SearchMatchController>(factory);
+    // The progression table, filled from the player's statistics row.
+    FrontEnd::RegisterPageController<OL_ProgressionTableController>(factory);
     FrontEnd::RegisterPageController<OL_VotingController>(factory);
     FrontEnd::RegisterPageController<OL_FriendsListController>(factory);
     FrontEnd::RegisterPageController<OL_SearchResultController>(factory);
@@ -314,6 +318,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
     // The time records with their ghosts.
     factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardGhostView>, OL_LeaderboardGhostView::kType.GetId());
+    // The player's levels, ranks and lifetime counts.
+    factory.RegisterViewFactory(&CreateViewObject<OL_ProgressionTable>, OL_ProgressionTable::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,

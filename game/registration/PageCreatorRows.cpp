@@ -412,6 +412,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
         {"OL_MainView", nullptr, "View"},
         {"OL_LeaderboardGhostView", nullptr, "View"},
+        {"OL_ProgressionTable", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},
