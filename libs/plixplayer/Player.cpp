@@ -156,6 +156,7 @@ void CXR_ZPlayer::RemoveMovie(CXR_ZFlashFile* movie)
     m_aOpen.erase(it);
     ForgetHeldMovie(movie);
     if (m_pFocus == movie) OnMovieClosing(movie);
+    else ForgetBorrowing(movie);
 }
 
 void CXR_ZPlayer::SetMovieOrder(CXR_ZFlashFile* movie, int32_t layer, int32_t position)
@@ -265,6 +266,27 @@ void CXR_ZPlayer::PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to)
     HoldMovie(from);
     ReleaseHeldMovie(to);
     if (m_pFocus == from) m_pFocus = to;
+    // Given back to the lender: nothing borrows any longer.
+    if (from == m_pBorrower) ForgetBorrowing(from);
+    else if (m_pFocus == to) m_pBorrower = to;
+}
+
+void CXR_ZPlayer::ForgetBorrowing(CXR_ZFlashFile* movie)
+{
+    if (m_pBorrower == movie) m_pBorrower = nullptr;
+    m_aOverBorrower.erase(std::remove_if(m_aOverBorrower.begin(), m_aOverBorrower.end(),
+                                         [&](const OverBorrower& o) { return o.movie == movie || o.borrower == movie; }),
+                          m_aOverBorrower.end());
+}
+
+CXR_ZFlashFile* CXR_ZPlayer::TakeBorrowerBack(CXR_ZFlashFile* movie)
+{
+    auto it = std::find_if(m_aOverBorrower.begin(), m_aOverBorrower.end(),
+                           [&](const OverBorrower& o) { return o.movie == movie; });
+    if (it == m_aOverBorrower.end()) return nullptr;
+    CXR_ZFlashFile* borrower = it->borrower;
+    m_aOverBorrower.erase(it);
+    return IsOpen(borrower) ? borrower : nullptr;
 }
 
 void CXR_ZPlayer::HoldAllExcept(CXR_ZFlashFile* movie)
@@ -299,6 +321,12 @@ void CXR_ZPlayer::OnMovieOpened(CXR_ZFlashFile* m)
         if (!m_pFocus) {
             if (!m_bHold) HoldAllExcept(m);
             m_pFocus = m;
+        } else if (m_pFocus == m_pBorrower) {
+            // Opened while a movie has borrowed the input (its question): it takes the input
+            // while it is up, whatever it ranks against the borrower.
+            HoldMovie(m_bHold ? m : m_pFocus);
+            m_aOverBorrower.push_back({m, m_pFocus});
+            m_pFocus = m;
         } else if (m->GetLayer() >= m_pFocus->GetLayer() && m->GetPosition() >= m_pFocus->GetPosition()) {
             HoldMovie(m_bHold ? m : m_pFocus);
             m_pFocus = m;
@@ -313,8 +341,10 @@ void CXR_ZPlayer::OnMovieOpened(CXR_ZFlashFile* m)
 void CXR_ZPlayer::OnMovieClosing(CXR_ZFlashFile* m)
 {
     ForgetHeldMovie(m);
+    CXR_ZFlashFile* borrower = TakeBorrowerBack(m);
+    ForgetBorrowing(m);
     if (m_pFocus != m) return;
-    CXR_ZFlashFile* next = FindNextFocusMovie(m);
+    CXR_ZFlashFile* next = borrower ? borrower : FindNextFocusMovie(m);
     if (next) {
         if (!m_bHold) ReleaseHeldMovie(next);
         m_pFocus = next;

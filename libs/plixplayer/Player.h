@@ -90,8 +90,12 @@ public:
     CXR_ZFlashFile* GetFocusMovie() const { return m_pFocus; }
     // A movie lends the input to another for a while (a panel over its page): `from` is held,
     // `to` goes back to how it was before it was held and takes the input focus when `from`
-    // had it; PassInput(to, from) gives it back.
+    // had it; PassInput(to, from) gives it back. A movie wanting the focus that opens while
+    // the borrower has it (a question the panel asks) takes the input whatever its rank
+    // against the borrower, and gives it back to the borrower when it closes.
     void PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to);
+    // The movie that borrowed the input and has it or lent it on to a movie opened over it.
+    CXR_ZFlashFile* GetInputBorrower() const { return m_pBorrower; }
 
     // The two frame halves: early (movies' clocks, actions, stages) and late (drawing).
     void Update(float dt);
@@ -159,6 +163,11 @@ private:
         CXR_ZFlashFile* movie;
         bool hold;
     };
+    // A movie opened over the input's borrower, and the borrower it gives the input back to.
+    struct OverBorrower {
+        CXR_ZFlashFile* movie;
+        CXR_ZFlashFile* borrower;
+    };
 
     int32_t Open(const std::string& name, const void* image, size_t size, bool wantsFocus, int32_t attachArg,
                  const CXR_ZViewFactory& factory, int32_t layer, int32_t position, const ZUN::CObjectId& section);
@@ -169,6 +178,9 @@ private:
     void HoldAllExcept(CXR_ZFlashFile* movie);
     void ReleaseAllHeld();
     void ForgetHeldMovie(CXR_ZFlashFile* movie);
+    void ForgetBorrowing(CXR_ZFlashFile* movie);
+    // The borrower the movie opened over gives the input back to (null: none, or it is gone).
+    CXR_ZFlashFile* TakeBorrowerBack(CXR_ZFlashFile* movie);
     CXR_ZFlashFile* FindNextFocusMovie(CXR_ZFlashFile* except) const;
     void OnMovieOpened(CXR_ZFlashFile* movie);
     void OnMovieClosing(CXR_ZFlashFile* movie);
@@ -203,6 +215,8 @@ private:
     CXR_Z2dManager* m_p2dManager = nullptr; // one counted reference
     CXR_ZFlashFile* m_pFocus = nullptr;
     std::vector<HeldMovie> m_aHeld;
+    CXR_ZFlashFile* m_pBorrower = nullptr;
+    std::vector<OverBorrower> m_aOverBorrower;
     bool m_bHold = false;
     bool m_bClosing = false; // the player is going: shared movies go all at once
     std::string m_sTextFolder = "Text\\";

@@ -9,6 +9,8 @@
 # of KEPT, so what the script changed survives a restart of the game.
 # With AGAIN (a list of regular expressions) the script is played once more in the last run's
 # folder, on what the runs before saved, and that run must report each of AGAIN.
+# GONE (a list of file patterns) must match nothing in the player's folder after each run: what
+# the script deleted is no longer there.
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -41,6 +43,12 @@ foreach(run RANGE 1 ${RUNS})
     if(NOT saved)
       file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/*)
       message(FATAL_ERROR "Qel2 with ${SCRIPT} should leave ${pattern} in the player's folder; it holds: ${all}")
+    endif()
+  endforeach()
+  foreach(pattern IN LISTS GONE)
+    file(GLOB_RECURSE left RELATIVE ${WORK}/appdata${run} ${WORK}/appdata${run}/${pattern})
+    if(left)
+      message(FATAL_ERROR "Qel2 with ${SCRIPT} should leave no ${pattern} in the player's folder; it holds: ${left}")
     endif()
   endforeach()
   message(STATUS "run ${run}: ${CMAKE_MATCH_1} frames\n${text}")

@@ -56,7 +56,10 @@ void ManagePhotoController::HandleEvent(const char* name, const ZUN::GVariant& v
         if (SlidingWindow* window = Window()) window->MoveTo(m_iSelectedItem, true);
         FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "ASK_DELETE_PHOTO", EventCase::kAnyCase)) {
-        FrontEnd::FireLabel(*this, "DELETE_PHOTO");
+        // The question is photo mode's state's: asked through its dialogs, the answer coming
+        // back to this panel; without them the flow hears the label.
+        if (!GetDialogHelper() || !TriggerDialog(ZUN::CObjectId("DELETE_PHOTO")))
+            FrontEnd::FireLabel(*this, "DELETE_PHOTO");
     } else if (EventIs(name, "GO_BACK", EventCase::kAnyCase)) {
         if (ContentBrowser* browser = Browser()) browser->CloseSession(this, true);
         m_bLockInput = true;

@@ -84,3 +84,37 @@ TEST(PlayerFocus, ALentInputGoesToThePanelAndComesBackToThePage)
     EXPECT_EQ(page, s.player.GetFocusMovie());
     EXPECT_TRUE(Movies::Held(panel));
 }
+
+// A question opened while the panel has the borrowed input takes the input, however it ranks
+// against the panel, and hands it back to the panel (not to the page that lent it) on closing.
+TEST(PlayerFocus, AQuestionOverTheBorrowerTakesTheInputAndGivesItBackToTheBorrower)
+{
+    struct Case {
+        int32_t layer, position;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 3}, Case{3, 1}}) {
+        SCOPED_TRACE(testing::Message() << "question at layer " << c.layer << ", position " << c.position);
+        Movies s;
+        CXR_ZFlashFile* page = s.Open(true, 1, 0);
+        CXR_ZFlashFile* panel = s.Open(false, 2, 2);
+        s.player.PassInput(page, panel);
+        ASSERT_EQ(panel, s.player.GetInputBorrower());
+        CXR_ZFlashFile* question = s.Open(true, c.layer, c.position);
+        EXPECT_EQ(question, s.player.GetFocusMovie());
+        EXPECT_FALSE(Movies::Held(question));
+        EXPECT_TRUE(Movies::Held(panel));
+        EXPECT_TRUE(Movies::Held(page));
+        s.player.CloseMovie(question->GetKey());
+        EXPECT_EQ(panel, s.player.GetFocusMovie());
+        EXPECT_FALSE(Movies::Held(panel));
+        EXPECT_TRUE(Movies::Held(page)) << "the page stays lent out";
+        s.player.PassInput(panel, page);
+        EXPECT_EQ(nullptr, s.player.GetInputBorrower());
+        EXPECT_EQ(page, s.player.GetFocusMovie());
+        EXPECT_FALSE(Movies::Held(page));
+        // Nothing borrows now: a movie opened below the page ranks as before and is held.
+        CXR_ZFlashFile* below = s.Open(true, 0, 0);
+        EXPECT_EQ(page, s.player.GetFocusMovie());
+        EXPECT_TRUE(Movies::Held(below));
+    }
+}
