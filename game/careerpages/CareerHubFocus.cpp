@@ -36,6 +36,9 @@ void CareerHubFocus::ToContent(const ViewController& page)
 void CareerHubFocus::ToMenuBar(const ViewController& page, int32_t initialFocus, bool nameButton)
 {
     page.GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(m_szContentPage))({});
+    // The content gave the focus up, so the page is on the menu bar whether or not the bar
+    // can be told (a movie that keeps its own navigation): the next back leaves the page.
+    m_bMenuBarFocused = true;
     const Widgets::Action& enable = page.GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(m_szMenuBarPage));
     if (!enable.run) return;
     if (auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>()) {
@@ -43,7 +46,6 @@ void CareerHubFocus::ToMenuBar(const ViewController& page, int32_t initialFocus,
         bar->CommitChanges();
     }
     enable(nameButton ? FocusedMenuBarButton() : Widgets::ActionArguments{});
-    m_bMenuBarFocused = true;
 }
 
 Widgets::ActionArguments CareerHubFocus::FocusedMenuBarButton()

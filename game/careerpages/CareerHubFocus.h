@@ -30,9 +30,9 @@ public:
     // Into the content: the menu bar gives the focus up (the side changes only when it has
     // that action), the content's first button takes it.
     void ToContent(const ViewController& page);
-    // Back to the menu bar: the content gives it up; when the menu bar can take it, its
-    // initial focus becomes initialFocus and it takes it (on its focused button by name
-    // with nameButton).
+    // Back to the menu bar: the content gives it up and the page is on the menu bar; when
+    // the menu bar can take the focus, its initial focus becomes initialFocus and it takes
+    // it (on its focused button by name with nameButton).
     void ToMenuBar(const ViewController& page, int32_t initialFocus, bool nameButton);
     // The shared menu bar's focused button by name, the menu bar's enable action's target
     // (its movie keeps no navigation of its own once the focus was taken away); none

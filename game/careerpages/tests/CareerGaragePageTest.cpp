@@ -510,6 +510,30 @@ TEST_F(CareerGaragePage, TheFocusSideSurvivesAVisitToAnotherPage)
     EXPECT_EQ(log[1], "CareerGarageContent:EnableFocusAction(MOV_member_level/BTN_mechanic00)");
 }
 
+// Back from the mechanics page the garage opens on the content again; with pages that
+// offer no focus actions (their movies keep their own navigation) the back still moves the
+// page to the menu bar and the next back leaves the garage.
+TEST_F(CareerGaragePage, BackOnTheContentOfPagesWithoutFocusActionsReachesTheMenuBarThenLeaves)
+{
+    program.program = "PROGRAM_ROOKIE";
+    CareerGarageController page(nullptr, nullptr, &flow, &owner);
+    ZUN::Metadata::DataPackageClass kept{"InternalDataPackage"};
+    DataPackage package(&kept);
+    page.DeclareInternalPackage(package);
+    ASSERT_TRUE(kept.AllocateStorage());
+    const bool focused = false;
+    ASSERT_TRUE(package.SetValue("IsMenuBarFocused", &focused));
+    page.ReadInternalPackage(package);
+    page.OnActivate();
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    ASSERT_FALSE(page.IsMenuBarFocused());
+    page.HandleAction("GO_BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(page.IsMenuBarFocused());
+    EXPECT_TRUE(flow.labels.empty()) << "the first back leaves the content only";
+    page.HandleAction("GO_BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK_TO_CAREER_MAIN_MENU"}));
+}
+
 TEST_F(CareerGaragePage, AHireEventSelectsItsSlotAndAnyOtherDoesNothing)
 {
     const struct {

@@ -155,6 +155,28 @@ TEST_F(CareerOffice, GoBackLeavesTheOfficeUnlessThePageOnlyPicksASlot)
     }
 }
 
+// Back from the staff page the office opens on its slots; with pages that offer no focus
+// actions the back still moves the office to its menu bar and the next back leaves it.
+TEST_F(CareerOffice, BackOnTheSlotsOfPagesWithoutFocusActionsReachesTheMenuBarThenLeaves)
+{
+    RecordingFlow flow;
+    CareerOfficeController page(nullptr, nullptr, &flow, career.get());
+    ZUN::Metadata::DataPackageClass kept{"InternalDataPackage"};
+    DataPackage package(&kept);
+    page.DeclareInternalPackage(package);
+    ASSERT_TRUE(kept.AllocateStorage());
+    const bool focused = false;
+    ASSERT_TRUE(package.SetValue("IsMenuBarFocused", &focused));
+    page.ReadInternalPackage(package);
+    page.OnActivate();
+    ASSERT_FALSE(page.IsMenuBarFocused());
+    page.HandleAction("GO_BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(page.IsMenuBarFocused());
+    EXPECT_TRUE(flow.labels.empty()) << "the first back leaves the slots only";
+    page.HandleAction("GO_BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK_TO_CAREER_MAIN_MENU"}));
+}
+
 // The office's slots: the first one open and empty with its hire balloon and response,
 // then filled by a hire with the member's level; the team's levels are the office's.
 TEST_F(CareerOffice, TheStaffSlotsShowTheirStateAndTheTeamItsLevels)
