@@ -144,6 +144,11 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
     // Nothing recorded (no finished run became the best ghost): nothing to store.
     if (m_manager.GetRecording().empty()) return;
+    // The run stored is the recorded one, with the results its finish left: by the time the
+    // race is left the car's own results may have been cleared (they are, in a time attack).
+    // Bytes handed in without a finished recording go with the car's results.
+    const CAbsVehicleResults& recorded = m_manager.GetBestRecording().GetResults();
+    const CAbsVehicleResults& finished = recorded.fRaceTime > 0.0f ? recorded : *player->results;
     const int32_t playerSlot = m_pGhostData->GetCurrentSlot();
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;
@@ -161,8 +166,8 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     GetLocalDateTime(now);
     run.calendarTime = PackDateTime(now);
     run.startedFromGrid = player->startingGridPosition > 0;
-    if (m_pGhostData->StoreRun(*player->results, run, m_manager.GetRecording(), false)) {
-        EnterResult(player->driver, *player->results, playerSlot);
+    if (m_pGhostData->StoreRun(finished, run, m_manager.GetRecording(), false)) {
+        EnterResult(player->driver, finished, playerSlot);
         m_pGhostData->SetNewGhost(playerSlot, 1);
     }
     if (m_pTarget && ((m_iResultsMode == 1 && slot == 0) || m_iResultsMode == 2))
