@@ -35,6 +35,8 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
     m_pSaveSystem = GetModule<ISaveSystemModule>();
     if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
     m_pStageGhost = std::make_unique<StageGhost>(m_pConfig->GetPhantomBuffers());
+    // The car's results are cleared by the time the race is left.
+    m_pStageGhost->GetModule().SetRecordedResultsFlag(true);
     RegisterModule(&m_pStageGhost->GetModule());
     RegisterModule(&m_pStageGhost->GetRaceBehaviours());
 }

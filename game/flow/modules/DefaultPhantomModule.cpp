@@ -144,11 +144,12 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
     // Nothing recorded (no finished run became the best ghost): nothing to store.
     if (m_manager.GetRecording().empty()) return;
-    // The run stored is the recorded one, with the results its finish left: by the time the
-    // race is left the car's own results may have been cleared (they are, in a time attack).
-    // Bytes handed in without a finished recording go with the car's results.
+    // The run stored goes with the car's results, or, for a mode whose car results are
+    // cleared before the race is left (the time attack), with those the recording kept at
+    // the finish when the car's are cleared.
     const CAbsVehicleResults& recorded = m_manager.GetBestRecording().GetResults();
-    const CAbsVehicleResults& finished = recorded.fRaceTime > 0.0f ? recorded : *player->results;
+    const CAbsVehicleResults& finished =
+        m_bRecordedResults && player->results->fRaceTime <= 0.0f ? recorded : *player->results;
     const int32_t playerSlot = m_pGhostData->GetCurrentSlot();
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;

@@ -602,9 +602,11 @@ TEST_F(GhostRaces, TheRunRecordedInOneRaceIsStoredThenLoadedAndRacedAgainstInThe
 }
 
 // The car's own results cleared between the finish and the race's leaving (as a time attack
-// leaves them): the run stored still carries the time its finish gave.
+// leaves them): with the recorded-results flag the run stored still carries the time its
+// finish gave.
 TEST_F(GhostRaces, TheStoredRunKeepsItsFinishTimeWhenTheCarsResultsAreClearedBeforeTheRaceIsLeft)
 {
+    module.SetRecordedResultsFlag(true);
     float finishTime = 0.0f;
     Race(127, 120, true, {}, [&](CRace& race) {
         const VData* human = race.GetHumanVData(0);

@@ -47,6 +47,18 @@ protected:
     ZUN::CObjectId savedPreset;
 };
 
+// A finished run of the sample stage in 95 s stored in the mode's first ghost slot, as the
+// race leaves it; whether the slot took it.
+bool StoreFinishedRun(TimeAttackMacroController& mode)
+{
+    CAbsVehicleResults run;
+    run.fRaceTime = 95.0f;
+    run.bFinish = true;
+    GameData::PhantomDataSlots::RunDescription about;
+    about.track = kPointToPoint;
+    return mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false);
+}
+
 } // namespace
 
 TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
@@ -55,12 +67,7 @@ TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
     TimeAttackMacroController mode;
     Choose(mode, flow);
     EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
-    CAbsVehicleResults run;
-    run.fRaceTime = 95.0f;
-    run.bFinish = true;
-    GameData::PhantomDataSlots::RunDescription about;
-    about.track = kPointToPoint;
-    ASSERT_TRUE(mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+    ASSERT_TRUE(StoreFinishedRun(mode));
     for (const char* e : {"RALLY_SELECTED", "STAGE_SELECTED"}) {
         FSMLabel out("untouched");
         EXPECT_FALSE(mode.OnEvent(FSMLabel(e), out)) << e;
@@ -85,13 +92,7 @@ TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
         ASSERT_NE(mode.GetConfig().GetRaceEvent(), nullptr);
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
         if (newGhost) {
-            CAbsVehicleResults run;
-            run.fRaceTime = 95.0f;
-            run.bFinish = true;
-            GameData::PhantomDataSlots::RunDescription about;
-            about.track = kPointToPoint;
-            ASSERT_TRUE(
-                mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+            ASSERT_TRUE(StoreFinishedRun(mode));
         }
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom" : "Save_GameProg");
@@ -211,12 +212,7 @@ TEST_F(TimeAttackModeGame, TheStagesSavedGhostIsRacedFromTheFirstSlotAndABetterR
         EXPECT_FALSE(mode.GetConfig().GetPhantomBuffers().IsChanged()) << "a loaded ghost is nothing new to save";
 
         // The player's run beats it: the run is what the ghost save writes.
-        CAbsVehicleResults run;
-        run.fRaceTime = 95.0f;
-        run.bFinish = true;
-        GameData::PhantomDataSlots::RunDescription about;
-        about.track = kPointToPoint;
-        ASSERT_TRUE(mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+        ASSERT_TRUE(StoreFinishedRun(mode));
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), "Save_Phantom");
         const GameData::PhantomDataSlots::Slot* saved = mode.GetSavedGhost().GetSlot(0);
