@@ -6,6 +6,7 @@
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/flow/modes/SavingGameModeMacroController.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -27,9 +28,24 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();
+    // The stage's ghost is saved and loaded in the one-slot form the rallies use (the files
+    // of a stage are shared); it is raced from the configuration's first slot.
+    m_pPhantomSaveHelper->SetGhostSlot(0, &m_savedGhost);
+    m_phantomProvider.SetHelper(m_pPhantomSaveHelper.get());
+    m_pSaveSystem = GetModule<ISaveSystemModule>();
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
+    m_pStageGhost = std::make_unique<StageGhost>(m_pConfig->GetPhantomBuffers());
+    // The car's results are cleared by the time the race is left.
+    m_pStageGhost->GetModule().SetRecordedResultsFlag(true);
+    RegisterModule(&m_pStageGhost->GetModule());
+    RegisterModule(&m_pStageGhost->GetRaceBehaviours());
 }
 
-TimeAttackMacroController::~TimeAttackMacroController() = default;
+TimeAttackMacroController::~TimeAttackMacroController()
+{
+    // Another mode may own the id by now; only this mode's helper is withdrawn.
+    if (m_pSaveSystem) m_pSaveSystem->UnregisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
+}
 
 bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 {
@@ -45,6 +61,8 @@ bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label
         // The ghosts are loaded and saved under the chosen stage; both slots start empty.
         m_pPhantomSaveHelper->SetStageId(choice.m_oTrackKey);
         m_pConfig->GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
+        m_pConfig->GetPhantomBuffers().SetMaxTime(GameData::TimeAttackConfig::kPhantomSeconds);
+        m_savedGhost = GameData::PhantomDataSlots(1);
         FireLabel("SAVE_GoToPhantomLoad");
         return false;
     }
@@ -54,11 +72,16 @@ bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label
 void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_startError.clear();
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    // The stage's saved ghost (when one was read) is raced from the first slot.
+    const GameData::PhantomDataSlots::Slot* saved = m_savedGhost.GetSlot(0);
+    if (saved && saved->header.m_bUsed && saved->header.TrackHash.IsEqual(choice.m_oTrackKey))
+        m_pConfig->GetPhantomBuffers().Store(0, *saved, true);
     m_pConfig->StartTimeAttack(&m_startError);
+    m_pStageGhost->Show(choice.m_oTrackKey);
     SetInRaceResultsEvent(&m_pConfig->GetContainer());
     HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_TATTACK");
-    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
     if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
         SetupToRaceBackground(*roster, DB::GetPlayerConfigByNumber(0), choice.m_oTrackKey);
 }
@@ -73,6 +96,10 @@ void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
         GameData::PhantomDataSlots& ghosts = m_pConfig->GetPhantomBuffers();
         const bool newGhost = ghosts.IsChanged();
         ghosts.ClearChanged();
+        // The run that beat the stage's ghost is the one saved.
+        if (newGhost)
+            if (const GameData::PhantomDataSlots::Slot* run = ghosts.GetSlot(0)) m_savedGhost.Store(0, *run, true);
+        m_pStageGhost->Reset();
         SetReturnLabel(newGhost ? "Save_Phantom" : "Save_GameProg");
     }
     m_reported.emplace_back("TIME_ATTACK_END");

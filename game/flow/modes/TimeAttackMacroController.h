@@ -1,7 +1,9 @@
 // The time attack mode's controller: the player races a stage alone against the ghosts of
-// its two slots. It answers the flow's rally and stage choices with the ghost loads,
-// starts the time attack when the flow leaves for the race and, once the race is over,
-// goes on to save a new ghost or the game's progress and reports "TIME_ATTACK_END".
+// its two slots. It answers the flow's rally and stage choices with the ghost loads (the
+// stage's saved ghost is read into a one-slot record, the form the rallies save too, and
+// raced from the first slot), starts the time attack when the flow leaves for the race and,
+// once the race is over, goes on to save a new ghost (a run that beat the stage's ghost) or
+// the game's progress and reports "TIME_ATTACK_END".
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/modes/StageGhost.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/SaveHelperProvider.h"
 #include "game/gamedata/config/modes/TimeAttackConfig.h"
 #include "game/savegame/PhantomSaveHelper.h"
 
@@ -32,6 +36,10 @@ public:
 
     GameData::TimeAttackConfig& GetConfig() { return *m_pConfig; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
+    // The stage's ghost as it is saved and loaded: one slot.
+    GameData::PhantomDataSlots& GetSavedGhost() { return m_savedGhost; }
+    // The ghost raced against (the configuration's slots) and the player's run stored there.
+    StageGhost& GetStageGhost() { return *m_pStageGhost; }
     // Why the last start refused (empty when it started).
     const ZUN::TString& GetStartError() const { return m_startError; }
     // The achievement events reported, in order, since construction.
@@ -40,6 +48,11 @@ public:
 private:
     std::unique_ptr<GameData::TimeAttackConfig> m_pConfig;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    GameData::PhantomDataSlots m_savedGhost{1};
+    std::unique_ptr<StageGhost> m_pStageGhost;
+    // The save system the ghost helper is registered with; null without one.
+    ISaveSystemModule* m_pSaveSystem = nullptr;
+    SaveHelperProvider m_phantomProvider;
     // The set-up pages' choices in the configuration's record.
     DefaultPlayerChoicesModule m_playerChoices;
     ZUN::TString m_startError;

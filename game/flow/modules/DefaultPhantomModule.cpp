@@ -144,6 +144,12 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
     // Nothing recorded (no finished run became the best ghost): nothing to store.
     if (m_manager.GetRecording().empty()) return;
+    // The run stored goes with the car's results, or, for a mode whose car results are
+    // cleared before the race is left (the time attack), with those the recording kept at
+    // the finish when the car's are cleared.
+    const CAbsVehicleResults& recorded = m_manager.GetBestRecording().GetResults();
+    const CAbsVehicleResults& finished =
+        m_bRecordedResults && player->results->fRaceTime <= 0.0f ? recorded : *player->results;
     const int32_t playerSlot = m_pGhostData->GetCurrentSlot();
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;
@@ -161,8 +167,8 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     GetLocalDateTime(now);
     run.calendarTime = PackDateTime(now);
     run.startedFromGrid = player->startingGridPosition > 0;
-    if (m_pGhostData->StoreRun(*player->results, run, m_manager.GetRecording(), false)) {
-        EnterResult(player->driver, *player->results, playerSlot);
+    if (m_pGhostData->StoreRun(finished, run, m_manager.GetRecording(), false)) {
+        EnterResult(player->driver, finished, playerSlot);
         m_pGhostData->SetNewGhost(playerSlot, 1);
     }
     if (m_pTarget && ((m_iResultsMode == 1 && slot == 0) || m_iResultsMode == 2))

@@ -107,6 +107,9 @@ public:
     // Ghost results appear in the event standings.
     void SetStandingsFlag(bool on) { m_bStandings = on; }
     void SetCopyFlag(bool on) { m_bCopy = on; }
+    // A run whose car results were cleared before the race was left is stored with the
+    // results its recording kept at the finish (off: such a run is not stored).
+    void SetRecordedResultsFlag(bool on) { m_bRecordedResults = on; }
 
     // A race is set up: its results, the player whose run is recorded and its track.
     void PrepareRace(GameData::EventResult* results, const PhantomManager::Player& player,
@@ -148,6 +151,7 @@ private:
 
     bool m_bStandings = false;
     bool m_bCopy = false;
+    bool m_bRecordedResults = false;
     bool m_bActive = false;
     int32_t m_iVisibilityMode = 1;
     int32_t m_iBestMarkMode = 1;

@@ -23,6 +23,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/tests/DrivingWorldSetup.h"
 #include "libs/gamelib/tests/RaceTestSupport.h"
 #include "libs/gamelib/tests/SampleInstallation.h"
@@ -476,10 +477,12 @@ protected:
     }
 
     // One race: the player's throttle each step; after `steps` steps the player finishes
-    // (or not) and the race ends. `during` looks at the race after each frame. The player's
-    // body origin after each step is returned (index n: after step n).
+    // (or not) and the race ends. `during` looks at the race after each frame, `ended` at the
+    // ended race before it is left. The player's body origin after each step is returned
+    // (index n: after step n).
     std::vector<ZUN::GVector3> Race(int throttle, int steps, bool finish,
-                                    const std::function<void(int, const ZUN::GVector3&)>& during = {})
+                                    const std::function<void(int, const ZUN::GVector3&)>& during = {},
+                                    const std::function<void(CRace&)>& ended = {})
     {
         CAbsRaceSettings settings;
         RaceTest::FillSettings(settings, 3);
@@ -515,6 +518,7 @@ protected:
         }
         if (finish) race.FinishVehicleByIndex(0);
         race.EndRaceNow();
+        if (ended) ended(race);
         module.OnRaceLeft();
         race.Release();
         return path;
@@ -595,6 +599,25 @@ TEST_F(GhostRaces, TheRunRecordedInOneRaceIsStoredThenLoadedAndRacedAgainstInThe
     EXPECT_GT(ahead, 30) << "the faster ghost pulls ahead of the slower player";
     EXPECT_EQ(module.GetGhost(0)->VehicleResults.fRaceTime, stored.GetResults().fRaceTime)
         << "a slower run replaces nothing";
+}
+
+// The car's own results cleared between the finish and the race's leaving (as a time attack
+// leaves them): with the recorded-results flag the run stored still carries the time its
+// finish gave.
+TEST_F(GhostRaces, TheStoredRunKeepsItsFinishTimeWhenTheCarsResultsAreClearedBeforeTheRaceIsLeft)
+{
+    module.SetRecordedResultsFlag(true);
+    float finishTime = 0.0f;
+    Race(127, 120, true, {}, [&](CRace& race) {
+        const VData* human = race.GetHumanVData(0);
+        ASSERT_NE(human, nullptr);
+        ASSERT_NE(human->results, nullptr);
+        finishTime = human->results->fRaceTime;
+        human->results->Clear();
+    });
+    ASSERT_GT(finishTime, 0.0f) << "the finish gave the car a time";
+    ASSERT_TRUE(module.HasRecording(0)) << "the finished run is stored all the same";
+    EXPECT_FLOAT_EQ(module.GetGhost(0)->VehicleResults.fRaceTime, finishTime);
 }
 
 } // namespace

@@ -47,6 +47,18 @@ protected:
     ZUN::CObjectId savedPreset;
 };
 
+// A finished run of the sample stage in 95 s stored in the mode's first ghost slot, as the
+// race leaves it; whether the slot took it.
+bool StoreFinishedRun(TimeAttackMacroController& mode)
+{
+    CAbsVehicleResults run;
+    run.fRaceTime = 95.0f;
+    run.bFinish = true;
+    GameData::PhantomDataSlots::RunDescription about;
+    about.track = kPointToPoint;
+    return mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false);
+}
+
 } // namespace
 
 TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
@@ -55,12 +67,7 @@ TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
     TimeAttackMacroController mode;
     Choose(mode, flow);
     EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
-    CAbsVehicleResults run;
-    run.fRaceTime = 95.0f;
-    run.bFinish = true;
-    GameData::PhantomDataSlots::RunDescription about;
-    about.track = kPointToPoint;
-    ASSERT_TRUE(mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+    ASSERT_TRUE(StoreFinishedRun(mode));
     for (const char* e : {"RALLY_SELECTED", "STAGE_SELECTED"}) {
         FSMLabel out("untouched");
         EXPECT_FALSE(mode.OnEvent(FSMLabel(e), out)) << e;
@@ -85,13 +92,7 @@ TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
         ASSERT_NE(mode.GetConfig().GetRaceEvent(), nullptr);
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
         if (newGhost) {
-            CAbsVehicleResults run;
-            run.fRaceTime = 95.0f;
-            run.bFinish = true;
-            GameData::PhantomDataSlots::RunDescription about;
-            about.track = kPointToPoint;
-            ASSERT_TRUE(
-                mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+            ASSERT_TRUE(StoreFinishedRun(mode));
         }
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom" : "Save_GameProg");
@@ -178,4 +179,48 @@ TEST_F(TimeAttackModeGame, TheRunIsRacedWithThePlayersRaceOptionsFromTheMainMenu
     ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out)) << mode.GetStartError();
     EXPECT_EQ(mode.GetConfig().GetContainer().GetRaceOptions(), &raceOptions);
     mode.SetLabelSink(nullptr);
+}
+
+TEST_F(TimeAttackModeGame, TheStagesSavedGhostIsRacedFromTheFirstSlotAndABetterRunBecomesTheSavedOne)
+{
+    struct Case {
+        const char* title;
+        ZUN::CObjectId savedTrack; // the stage the saved ghost was run on
+        bool raced;
+    } cases[] = {{"the chosen stage's ghost", kPointToPoint, true},
+                 {"another stage's ghost", ZUN::CObjectId("TRACK_ELSEWHERE"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        modetest::ModeFlow flow;
+        TimeAttackMacroController mode;
+        Choose(mode, flow);
+        EXPECT_EQ(mode.GetPhantomSaveHelper().GetGhostSlot(0), &mode.GetSavedGhost()) << "the one-slot form is saved";
+        EXPECT_EQ(mode.GetSavedGhost().GetSlotCount(), 1);
+        // What the load before the race read.
+        GameData::PhantomDataSlots::Header loaded;
+        loaded.m_bUsed = true;
+        loaded.TrackHash = c.savedTrack;
+        loaded.VehicleResults.fRaceTime = 120.0f;
+        ASSERT_TRUE(mode.GetSavedGhost().StoreLoaded(0, loaded, std::vector<uint8_t>(16, 2)));
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out)) << mode.GetStartError();
+        const GameData::PhantomDataSlots::Slot* first = mode.GetConfig().GetPhantomBuffers().GetSlot(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->header.m_bUsed, c.raced);
+        EXPECT_EQ(mode.GetStageGhost().GetModule().GetSlotRecord(0).visible, c.raced);
+        if (c.raced) EXPECT_FLOAT_EQ(first->header.VehicleResults.fRaceTime, 120.0f);
+        EXPECT_FALSE(mode.GetConfig().GetPhantomBuffers().IsChanged()) << "a loaded ghost is nothing new to save";
+
+        // The player's run beats it: the run is what the ghost save writes.
+        ASSERT_TRUE(StoreFinishedRun(mode));
+        mode.OnRaceExit(FSMLabel("FromRace_Forced"));
+        EXPECT_EQ(mode.GetReturnLabel().view(), "Save_Phantom");
+        const GameData::PhantomDataSlots::Slot* saved = mode.GetSavedGhost().GetSlot(0);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_TRUE(saved->header.m_bUsed);
+        EXPECT_TRUE(saved->header.TrackHash.IsEqual(kPointToPoint));
+        EXPECT_FLOAT_EQ(saved->header.VehicleResults.fRaceTime, 95.0f);
+        EXPECT_FALSE(mode.GetStageGhost().GetModule().GetSlotRecord(0).visible) << "nothing raced after the stage";
+        mode.SetLabelSink(nullptr);
+    }
 }
