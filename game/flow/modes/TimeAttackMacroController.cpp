@@ -66,6 +66,16 @@ bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label
         FireLabel("SAVE_GoToPhantomLoad");
         return false;
     }
+    if (text == "GHOST_LOADED") {
+        // The stage's saved ghost (when one was read) is raced from the first slot, unless
+        // the ghost page then says otherwise.
+        const GameData::PhantomDataSlots::Slot* saved = m_savedGhost.GetSlot(0);
+        if (saved && saved->header.m_bUsed && saved->header.TrackHash.IsEqual(choice.m_oTrackKey))
+            m_pConfig->GetPhantomBuffers().Store(0, *saved, true);
+        m_pStageGhost->Show(choice.m_oTrackKey);
+        FireLabel("GoToGhostSel");
+        return false;
+    }
     return GameModeMacroController::OnEvent(event, o_label);
 }
 
@@ -73,12 +83,8 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_startError.clear();
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
-    // The stage's saved ghost (when one was read) is raced from the first slot.
-    const GameData::PhantomDataSlots::Slot* saved = m_savedGhost.GetSlot(0);
-    if (saved && saved->header.m_bUsed && saved->header.TrackHash.IsEqual(choice.m_oTrackKey))
-        m_pConfig->GetPhantomBuffers().Store(0, *saved, true);
+    // The ghost slots and the one raced against are as the ghost page left them.
     m_pConfig->StartTimeAttack(&m_startError);
-    m_pStageGhost->Show(choice.m_oTrackKey);
     SetInRaceResultsEvent(&m_pConfig->GetContainer());
     HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_TATTACK");

@@ -1,7 +1,7 @@
 // The time attack mode's controller: the player races a stage alone against the ghosts of
 // its two slots. It answers the flow's rally and stage choices with the ghost loads (the
-// stage's saved ghost is read into a one-slot record, the form the rallies save too, and
-// raced from the first slot), starts the time attack when the flow leaves for the race and,
+// stage's saved ghost is read into a one-slot record, the form the rallies save too, and put
+// in the first slot, raced against unless the ghost page that follows chooses none), starts the time attack when the flow leaves for the race and,
 // once the race is over, goes on to save a new ghost (a run that beat the stage's ghost) or
 // the game's progress and reports "TIME_ATTACK_END".
 #pragma once

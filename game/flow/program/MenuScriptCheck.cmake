@@ -8,7 +8,8 @@
 # and rests on the main menu: it must load the progression the script saved and report each
 # of KEPT, so what the script changed survives a restart of the game.
 # With AGAIN (a list of regular expressions) the script is played once more in the last run's
-# folder, on what the runs before saved, and that run must report each of AGAIN.
+# folder, on what the runs before saved, and that run must report each of AGAIN; with
+# AGAIN_SCRIPT that run plays AGAIN_SCRIPT instead (the player makes other choices there).
 # GONE (a list of file patterns) must match nothing in the player's folder after each run: what
 # the script deleted is no longer there.
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
@@ -68,14 +69,17 @@ if(KEPT)
   message(STATUS "started again:\n${text}")
 endif()
 if(AGAIN)
+  if(NOT AGAIN_SCRIPT)
+    set(AGAIN_SCRIPT ${SCRIPT})
+  endif()
   if(ANSWER)
-    qel2_play(${SCRIPT} "again with ${SCRIPT}" 900 --answer=${ANSWER})
+    qel2_play(${AGAIN_SCRIPT} "again with ${AGAIN_SCRIPT}" 900 --answer=${ANSWER})
   else()
-    qel2_play(${SCRIPT} "again with ${SCRIPT}" 900)
+    qel2_play(${AGAIN_SCRIPT} "again with ${AGAIN_SCRIPT}" 900)
   endif()
   foreach(expected IN LISTS AGAIN)
     if(NOT text MATCHES "${expected}")
-      message(FATAL_ERROR "Qel2 with ${SCRIPT} played again should report '${expected}':\n${text}")
+      message(FATAL_ERROR "Qel2 with ${AGAIN_SCRIPT} played after ${SCRIPT} should report '${expected}':\n${text}")
     endif()
   endforeach()
   message(STATUS "played again:\n${text}")

@@ -186,9 +186,12 @@ TEST_F(TimeAttackModeGame, TheStagesSavedGhostIsRacedFromTheFirstSlotAndABetterR
     struct Case {
         const char* title;
         ZUN::CObjectId savedTrack; // the stage the saved ghost was run on
+        bool noneChosen;           // the ghost page's pick is no ghost
+        bool kept;                 // the slot holds the saved ghost at the start
         bool raced;
-    } cases[] = {{"the chosen stage's ghost", kPointToPoint, true},
-                 {"another stage's ghost", ZUN::CObjectId("TRACK_ELSEWHERE"), false}};
+    } cases[] = {{"the chosen stage's ghost", kPointToPoint, false, true, true},
+                 {"the chosen stage's ghost, none picked", kPointToPoint, true, true, false},
+                 {"another stage's ghost", ZUN::CObjectId("TRACK_ELSEWHERE"), false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         modetest::ModeFlow flow;
@@ -203,12 +206,17 @@ TEST_F(TimeAttackModeGame, TheStagesSavedGhostIsRacedFromTheFirstSlotAndABetterR
         loaded.VehicleResults.fRaceTime = 120.0f;
         ASSERT_TRUE(mode.GetSavedGhost().StoreLoaded(0, loaded, std::vector<uint8_t>(16, 2)));
         FSMLabel out;
+        // Loaded, the ghost is put in the slot and the ghost page comes next.
+        EXPECT_FALSE(mode.OnEvent(FSMLabel("GHOST_LOADED"), out));
+        EXPECT_EQ(flow.fired, (Steps{"GoToGhostSel"}));
+        EXPECT_EQ(mode.GetStageGhost().GetModule().GetSlotRecord(0).visible, c.kept) << "the page focuses the own ghost";
+        if (c.noneChosen) mode.GetStageGhost().GetModule().HideGhosts();
         ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out)) << mode.GetStartError();
         const GameData::PhantomDataSlots::Slot* first = mode.GetConfig().GetPhantomBuffers().GetSlot(0);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->header.m_bUsed, c.raced);
-        EXPECT_EQ(mode.GetStageGhost().GetModule().GetSlotRecord(0).visible, c.raced);
-        if (c.raced) EXPECT_FLOAT_EQ(first->header.VehicleResults.fRaceTime, 120.0f);
+        EXPECT_EQ(first->header.m_bUsed, c.kept);
+        EXPECT_EQ(mode.GetStageGhost().GetModule().GetSlotRecord(0).visible, c.raced) << "the page's pick is raced";
+        if (c.kept) EXPECT_FLOAT_EQ(first->header.VehicleResults.fRaceTime, 120.0f);
         EXPECT_FALSE(mode.GetConfig().GetPhantomBuffers().IsChanged()) << "a loaded ghost is nothing new to save";
 
         // The player's run beats it: the run is what the ghost save writes.
