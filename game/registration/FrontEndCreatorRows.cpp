@@ -118,6 +118,7 @@
 #include "game/menu/views/RecordStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
+#include "game/menu/views/GhostSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/LoadingSpecialStageView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
@@ -337,6 +338,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.

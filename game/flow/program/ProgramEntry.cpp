@@ -46,6 +46,7 @@
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/RecordStatsView.h"
 #include "game/dataviews/PTK_TextfieldHashListModel.h"
+#include "game/menu/views/GhostSelectionView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
@@ -146,22 +147,42 @@ std::string ShownText(const Widgets::Label* label, CXR_ZPlayer& player)
     return ZUN::ConstructNarrowFromWide(text.GetRawText(&player.GetTextDictionarySet())).c_str();
 }
 
-// The stage pages' panel on the layers as the player reads it, the highlighted stage's
-// name and length in the dictionaries' words; nothing while no stage page is up.
-void PrintStagePanel()
+// Each view of type `Panel` under a page on the layers, handed to `use`.
+template <typename Panel, typename Use>
+void ForEachPagePanel(Use use)
 {
     if (!Layers::LayerManager::HasInstance()) return;
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
         const Widgets::View* page = layer ? layer->GetPage() : nullptr;
-        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i) {
-            const auto* panel = dynamic_cast<const StageSelectionView*>(page->GetChildView(i));
-            CXR_ZPlayer* player = panel ? panel->GetPlayer() : nullptr;
-            if (!player) continue;
-            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel->GetPanel().name, *player).c_str(),
-                        ShownText(panel->GetPanel().length, *player).c_str());
-        }
+        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i)
+            if (const auto* panel = dynamic_cast<const Panel*>(page->GetChildView(i))) use(*panel);
     }
+}
+
+// The stage pages' panel on the layers as the player reads it, the highlighted stage's
+// name and length in the dictionaries' words; nothing while no stage page is up.
+void PrintStagePanel()
+{
+    ForEachPagePanel<StageSelectionView>([](const StageSelectionView& panel) {
+        if (CXR_ZPlayer* player = panel.GetPlayer())
+            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel.GetPanel().name, *player).c_str(),
+                        ShownText(panel.GetPanel().length, *player).c_str());
+    });
+}
+
+// The ghost page's panel on the layers as the player reads it: shown or hidden, the
+// highlighted ghost's driver, time and car; nothing while no ghost page is up.
+void PrintGhostPanel()
+{
+    ForEachPagePanel<GhostSelectionView>([](const GhostSelectionView& panel) {
+        CXR_ZPlayer* player = panel.GetPlayer();
+        const GhostSelectionView::Panel& parts = panel.GetPanel();
+        if (!player || !parts.clip) return;
+        std::printf("Qel2 ghost panel: %s, %s, %s, %s\n", parts.clip->IsVisible() ? "shown" : "hidden",
+                    ShownText(parts.gamerTag, *player).c_str(), ShownText(parts.time, *player).c_str(),
+                    ShownText(parts.carName, *player).c_str());
+    });
 }
 
 // The academy page's previews on the layers: which of the six clips show ('1') and, for
@@ -169,33 +190,27 @@ void PrintStagePanel()
 // academy page is up.
 void PrintAcademyPreviews()
 {
-    if (!Layers::LayerManager::HasInstance()) return;
     static constexpr const char* kStates[AcademyView::kStates] = {"unlock", "lock", "passed", "complete"};
-    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
-        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
-        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
-        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i) {
-            const auto* previews = dynamic_cast<const AcademyView*>(page->GetChildView(i));
-            if (!previews) continue;
-            std::string shown;
-            std::string states;
-            for (int clip = 0; clip < AcademyView::kPreviews; ++clip) {
-                const AcademyView::Preview& preview = previews->GetPreview(clip);
-                const bool visible = preview.clip && preview.clip->IsVisible();
-                shown += visible ? '1' : '0';
-                if (!visible) continue;
-                const char* state = "-";
-                int count = 0;
-                for (int j = 0; j < AcademyView::kStates; ++j)
-                    if (preview.states[j] && preview.states[j]->IsVisible()) {
-                        state = kStates[j];
-                        ++count;
-                    }
-                states += std::string(states.empty() ? "" : " ") + (count == 1 ? state : "-");
-            }
-            std::printf("Qel2 academy previews: %s, states %s\n", shown.c_str(), states.empty() ? "none" : states.c_str());
+    ForEachPagePanel<AcademyView>([](const AcademyView& panel) {
+        const AcademyView* previews = &panel;
+        std::string shown;
+        std::string states;
+        for (int clip = 0; clip < AcademyView::kPreviews; ++clip) {
+            const AcademyView::Preview& preview = previews->GetPreview(clip);
+            const bool visible = preview.clip && preview.clip->IsVisible();
+            shown += visible ? '1' : '0';
+            if (!visible) continue;
+            const char* state = "-";
+            int count = 0;
+            for (int j = 0; j < AcademyView::kStates; ++j)
+                if (preview.states[j] && preview.states[j]->IsVisible()) {
+                    state = kStates[j];
+                    ++count;
+                }
+            states += std::string(states.empty() ? "" : " ") + (count == 1 ? state : "-");
         }
-    }
+        std::printf("Qel2 academy previews: %s, states %s\n", shown.c_str(), states.empty() ? "none" : states.c_str());
+    });
 }
 
 // The statistics page on the layers: the category switch's value (0 all categories), the
@@ -375,6 +390,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintGhostPanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintCreditsPage();
