@@ -124,6 +124,7 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/menu/views/StyleSelectionView.h"
 #include "game/menu/views/SpecialStageResultsView.h"
 #include "game/menu/views/RallyStandingsView.h"
 #include "game/menu/views/ChampionshipStandingsView.h"
@@ -339,6 +340,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.

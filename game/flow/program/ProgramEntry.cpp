@@ -48,6 +48,7 @@
 #include "game/dataviews/PTK_TextfieldHashListModel.h"
 #include "game/menu/views/GhostSelectionView.h"
 #include "game/menu/views/StageSelectionView.h"
+#include "game/menu/views/StyleSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -172,16 +173,31 @@ void PrintStagePanel()
 }
 
 // The ghost page's panel on the layers as the player reads it: shown or hidden, the
-// highlighted ghost's driver, time and car; nothing while no ghost page is up.
+// highlighted ghost's driver, time and car, and how many highlights it followed; nothing
+// while no ghost page is up.
 void PrintGhostPanel()
 {
     ForEachPagePanel<GhostSelectionView>([](const GhostSelectionView& panel) {
         CXR_ZPlayer* player = panel.GetPlayer();
         const GhostSelectionView::Panel& parts = panel.GetPanel();
         if (!player || !parts.clip) return;
-        std::printf("Qel2 ghost panel: %s, %s, %s, %s\n", parts.clip->IsVisible() ? "shown" : "hidden",
-                    ShownText(parts.gamerTag, *player).c_str(), ShownText(parts.time, *player).c_str(),
-                    ShownText(parts.carName, *player).c_str());
+        std::printf("Qel2 ghost panel: %s, %s, %s, %s (%u highlights followed)\n",
+                    parts.clip->IsVisible() ? "shown" : "hidden", ShownText(parts.gamerTag, *player).c_str(),
+                    ShownText(parts.time, *player).c_str(), ShownText(parts.carName, *player).c_str(),
+                    unsigned(panel.GetHighlightCount()));
+    });
+}
+
+// The style page's box on the layers as the player reads it: the face drawn last and the
+// style's name on it; nothing while no style page is up.
+void PrintStyleBox()
+{
+    ForEachPagePanel<StyleSelectionView>([](const StyleSelectionView& box) {
+        CXR_ZPlayer* player = box.GetPlayer();
+        const int32_t face = box.GetDrawnFace();
+        if (!player) return;
+        std::printf("Qel2 style box: face %d, %s\n", int(face),
+                    face < 0 ? "-" : ShownText(box.GetFace(face).title, *player).c_str());
     });
 }
 
@@ -391,6 +407,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
     PrintGhostPanel();
+    PrintStyleBox();
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintCreditsPage();

@@ -97,6 +97,8 @@ void GhostSelectionController::HandleEvent(const char* name, const ZUN::GVariant
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         m_iCurrentSelection = value.GetInt();
         ShowEntry(m_iCurrentSelection, false);
+        // The page's panel shows the highlighted ghost.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPLOAD_CONFIRMED")) {
         FrontEnd::FireLabel(*this, "UPLOAD_CONFIRMED");
     } else if (EventIs(name, "BACK")) {

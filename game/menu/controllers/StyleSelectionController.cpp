@@ -61,6 +61,8 @@ void StyleSelectionController::HandleEvent(const char* name, const ZUN::GVariant
     if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         m_iCurrentStyle = value.GetInt();
         m_iDrawingFace = ~m_iDrawingFace & 1;
+        // The page's box draws the highlighted style on its other face.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "MenuBarItemSelected")) {
         Pick(value.GetInt());
     } else if (EventIs(name, "BACK")) {

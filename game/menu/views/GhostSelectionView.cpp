@@ -58,6 +58,8 @@ void GhostSelectionView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
         const auto* ghost = current >= 0 ? static_cast<const DataView::PhantomData*>(
                                                m_reader.ResolveRegistryPathItem(kGhostsQuery, size_t(current)))
                                          : nullptr;
+        if (current != m_iShownEntry) ++m_uiHighlights;
+        m_iShownEntry = current;
         const bool shown = ghost && ghost->ContainsData;
         if (m_panel.clip) m_panel.clip->SetVisible(shown);
         if (ghost) {

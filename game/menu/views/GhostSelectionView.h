@@ -49,6 +49,8 @@ public:
 
     const Panel& GetPanel() const { return m_panel; }
     bool IsReplayPending() const { return m_bPending; }
+    // How many highlights the panel has followed (each change of the page data's entry).
+    uint32_t GetHighlightCount() const { return m_uiHighlights; }
 
 private:
     void ForgetMenuBar();
@@ -57,5 +59,7 @@ private:
     FrontEnd::RegistryPathReader m_reader;
     IObject* m_pMenuBar = nullptr;
     float m_fElapsed = 0.0f;
+    int32_t m_iShownEntry = -1;
+    uint32_t m_uiHighlights = 0;
     bool m_bPending = false;
 };
