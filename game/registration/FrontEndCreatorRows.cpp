@@ -122,6 +122,7 @@
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/LoadingSpecialStageView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
+#include "game/menu/views/RallyDurationView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
 #include "game/menu/views/StyleSelectionView.h"
@@ -341,6 +342,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyDurationView>, RallyDurationView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.

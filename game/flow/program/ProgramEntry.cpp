@@ -47,6 +47,9 @@
 #include "game/menu/views/RecordStatsView.h"
 #include "game/dataviews/PTK_TextfieldHashListModel.h"
 #include "game/menu/views/GhostSelectionView.h"
+#include "game/dataviews/RallyRecords.h"
+#include "game/menu/views/RallyDurationView.h"
+#include "libs/widget/ProgressBar.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
@@ -198,6 +201,22 @@ void PrintStyleBox()
         if (!player) return;
         std::printf("Qel2 style box: face %d, %s\n", int(face),
                     face < 0 ? "-" : ShownText(box.GetFace(face).title, *player).c_str());
+    });
+}
+
+// The rally-length page's panel on the layers: which part shows, the rally's difficulty and
+// surface; nothing while no such page is up.
+void PrintDurationPanel()
+{
+    ForEachPagePanel<RallyDurationView>([](const RallyDurationView& view) {
+        const RallyDurationView::Panel& panel = view.GetPanel();
+        const bool single = panel.singleRally && panel.singleRally->IsVisible();
+        const bool championship = panel.championship && panel.championship->IsVisible();
+        const DataView::Rally* rally = view.GetRally();
+        std::printf("Qel2 rally length panel: %s, difficulty %lld, surface %s\n",
+                    single && !championship ? "single rally" : championship && !single ? "championship" : "-",
+                    panel.difficulty ? (long long)panel.difficulty->GetValue() : -1LL,
+                    rally && rally->Surface && *rally->Surface ? rally->Surface : "-");
     });
 }
 
@@ -408,6 +427,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintStagePanel();
     PrintGhostPanel();
     PrintStyleBox();
+    PrintDurationPanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintCreditsPage();
