@@ -117,6 +117,7 @@
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/RecordStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
+#include "game/menu/views/DriverSelectionView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/GhostSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -343,6 +344,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyDurationView>, RallyDurationView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<DriverSelectionView>, DriverSelectionView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.

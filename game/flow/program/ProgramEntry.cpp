@@ -46,6 +46,7 @@
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/RecordStatsView.h"
 #include "game/dataviews/PTK_TextfieldHashListModel.h"
+#include "game/menu/views/DriverSelectionView.h"
 #include "game/menu/views/GhostSelectionView.h"
 #include "game/dataviews/RallyRecords.h"
 #include "game/menu/views/RallyDurationView.h"
@@ -217,6 +218,26 @@ void PrintDurationPanel()
                     single && !championship ? "single rally" : championship && !single ? "championship" : "-",
                     panel.difficulty ? (long long)panel.difficulty->GetValue() : -1LL,
                     rally && rally->Surface && *rally->Surface ? rally->Surface : "-");
+    });
+}
+
+// The driver page's panel on the layers as the player reads it: the highlighted driver and
+// car, the car's power, and for a party the row lit and whether the ready clip shows;
+// nothing while no driver page is up.
+void PrintDriverPanel()
+{
+    ForEachPagePanel<DriverSelectionView>([](const DriverSelectionView& view) {
+        CXR_ZPlayer* player = view.GetPlayer();
+        if (!player) return;
+        const DriverSelectionView::Info& info = view.GetInfo();
+        const DriverSelectionView::Players& party = view.GetPlayers();
+        std::string lit;
+        for (int32_t i = 0; i < party.count; ++i)
+            if (party.rows[i].lit && party.rows[i].lit->IsVisible()) lit += (lit.empty() ? "" : " ") + std::to_string(i);
+        std::printf("Qel2 driver panel: %s, %s, %s, %d player rows, lit %s, ready %s\n",
+                    ShownText(info.name, *player).c_str(), ShownText(info.carName, *player).c_str(),
+                    ShownText(info.power, *player).c_str(), int(party.count), lit.empty() ? "none" : lit.c_str(),
+                    party.ready && party.ready->IsVisible() ? "shown" : "hidden");
     });
 }
 
@@ -428,6 +449,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintGhostPanel();
     PrintStyleBox();
     PrintDurationPanel();
+    PrintDriverPanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintCreditsPage();

@@ -74,7 +74,6 @@ struct GhostPage {
 } // namespace ghost_selection_view_test
 
 using ghost_selection_view_test::GhostPage;
-using ghost_selection_view_test::Literal;
 
 TEST(GhostSelectionView, ThePanelShowsTheHighlightedGhostAndHidesForAnEntryWithout)
 {
@@ -86,8 +85,8 @@ TEST(GhostSelectionView, ThePanelShowsTheHighlightedGhostAndHidesForAnEntryWitho
     page.controller.CurrentSelection = 1;
     page.page.ReceiveData(&page.context);
     EXPECT_TRUE(panel.clip->IsVisible());
-    EXPECT_EQ(Literal(panel.gamerTag), u"Marc Aubert");
-    EXPECT_EQ(Literal(panel.carName), u"Ardena A1");
+    EXPECT_EQ(ghost_selection_view_test::Literal(panel.gamerTag), u"Marc Aubert");
+    EXPECT_EQ(ghost_selection_view_test::Literal(panel.carName), u"Ardena A1");
     EXPECT_TRUE(panel.carBrand->IsVisible());
     EXPECT_TRUE(panel.time->GetText().HasId(ZUN::CObjectId("TIME_FORMAT_2"))) << "the time in the race-time format";
 

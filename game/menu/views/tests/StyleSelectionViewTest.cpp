@@ -58,7 +58,6 @@ struct Events : Widgets::IActionController {
 
 } // namespace style_selection_view_test
 
-using style_selection_view_test::Literal;
 
 TEST(StyleSelectionView, TheHighlightedStyleIsDrawnOnTheFaceTheControllerNames)
 {
@@ -99,8 +98,8 @@ TEST(StyleSelectionView, TheHighlightedStyleIsDrawnOnTheFaceTheControllerNames)
         page.ReceiveData(&context);
         EXPECT_EQ(box->GetDrawnFace(), step.drawn);
         for (int f = 0; f < StyleSelectionView::kFaces; ++f) {
-            EXPECT_EQ(Literal(box->GetFace(f).title), step.titles[f]) << f;
-            EXPECT_EQ(Literal(box->GetFace(f).info), step.titles[f]) << f;
+            EXPECT_EQ(style_selection_view_test::Literal(box->GetFace(f).title), step.titles[f]) << f;
+            EXPECT_EQ(style_selection_view_test::Literal(box->GetFace(f).info), step.titles[f]) << f;
         }
         ASSERT_EQ(events.names, std::vector<std::string>{"DESCRIPTION_CHANGED_REQUEST"});
         EXPECT_EQ(events.texts[0], "SCROLL_BAR_WELCOME_TEXT");
