@@ -290,7 +290,7 @@ std::string TrackScene::Elements() const
         "    <Param Name=\"Diffuse\" Value=\"0.16 0.33 0.14 1\"/>\n  </Material>\n"
         "  <Material Name=\"TrackGate\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
         "    <Param Name=\"Diffuse\" Value=\"0.85 0.2 0.15 1\"/>\n  </Material>\n"
-        "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"6\"/>\n"
+        "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"4\"/>\n"
         "  <Mesh Name=\"TrackTree\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" Segments=\"6\"/>\n"
         "  <Mesh Name=\"TrackGateUpright\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
     // The banner spans the road between the uprights: its width from the first section.
