@@ -36,6 +36,25 @@ std::string Text(float v)
 
 } // namespace
 
+std::vector<std::string> TrackCentreLine::Words(std::string_view line)
+{
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> words;
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.emplace_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::string TrackCentreLine::NumberText(float v)
+{
+    return Text(v);
+}
+
 bool TrackCentreLine::Parse(std::string_view text, std::string* error)
 {
     TrackCentreLine read = *this;
@@ -53,15 +72,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string> words;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-            size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-            if (j > i) words.emplace_back(line.substr(i, j - i));
-            i = j;
-        }
+        const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
         const std::string& w = words[0];
         auto count = [&](size_t n) { return words.size() == n; };

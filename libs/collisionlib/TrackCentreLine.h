@@ -61,6 +61,11 @@ public:
     static std::string GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,
                                         float margin, float cell);
 
+    // The words of one line of the text, its "#" comment left out.
+    static std::vector<std::string> Words(std::string_view line);
+    // A number as the made files write it: four decimals at most, no trailing zeros, never "-0".
+    static std::string NumberText(float v);
+
     float HalfWidth = 6.0f;
     float Spacing = 2.0f;
     std::string Material = "TARMAC";

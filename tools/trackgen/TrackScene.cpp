@@ -34,12 +34,7 @@ bool Number(const std::string& word, double low, double high, double& out)
 
 std::string Text(float v)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", double(v));
-    std::string s = buffer;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
+    return CollisionLib::TrackCentreLine::NumberText(v);
 }
 
 std::string Hex(uint32_t v)
@@ -113,15 +108,7 @@ bool TrackScene::ParseDress(std::string_view text, std::string* error)
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string> words;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-            size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-            if (j > i) words.emplace_back(line.substr(i, j - i));
-            i = j;
-        }
+        const std::vector<std::string> words = CollisionLib::TrackCentreLine::Words(line);
         if (words.empty() || words[0] != "dress") continue;
         if (words.size() != 3) return fail("dress takes a word and one number");
         const std::string& w = words[1];
