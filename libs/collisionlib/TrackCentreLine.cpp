@@ -36,6 +36,25 @@ std::string Text(float v)
 
 } // namespace
 
+std::vector<std::string> TrackCentreLine::Words(std::string_view line)
+{
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> words;
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.emplace_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::string TrackCentreLine::NumberText(float v)
+{
+    return Text(v);
+}
+
 bool TrackCentreLine::Parse(std::string_view text, std::string* error)
 {
     TrackCentreLine read = *this;
@@ -53,15 +72,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string> words;
-        for (size_t i = 0; i < line.size();) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-            size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-            if (j > i) words.emplace_back(line.substr(i, j - i));
-            i = j;
-        }
+        const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
         const std::string& w = words[0];
         auto count = [&](size_t n) { return words.size() == n; };
@@ -87,7 +98,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
             if (total > kMaxLength) return fail("the line is longer than 60 km");
             if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
             read.m_pieces.push_back(p);
-        } else {
+        } else if (w != "dress") {
             return fail("unknown word \"" + w.substr(0, 32) + "\"");
         }
     }
@@ -157,6 +168,35 @@ ZUN::GVector3 TrackCentreLine::PointAt(float along, float offset, ZUN::GVector3*
     if (heading) *heading = {float(std::sin(ph)), 0.0f, float(std::cos(ph))};
     // Across the road: +x when heading +z.
     return {float(px + std::cos(ph) * offset), 0.0f, float(pz - std::sin(ph) * offset)};
+}
+
+std::vector<TrackCentreLine::Frame> TrackCentreLine::FramesEvery(float step) const
+{
+    std::vector<Frame> frames;
+    const float length = Length();
+    if (!(step > 0.0f)) return frames;
+    const int whole = int(std::floor(length / step + 1e-4f));
+    std::vector<float> targets;
+    for (int i = 0; i <= whole; ++i) targets.push_back(float(i) * step);
+    if (length - targets.back() > 1e-3f) targets.push_back(length);
+    // PointAt's rule: the last step walked within half a step past the distance asked.
+    double px = 0.0, pz = 0.0, ph = 0.0;
+    size_t next = 0;
+    auto emit = [&](float along) {
+        Frame f;
+        f.along = along;
+        f.point = {float(px), 0.0f, float(pz)};
+        f.heading = {float(std::sin(ph)), 0.0f, float(std::cos(ph))};
+        frames.push_back(f);
+    };
+    Walk([&](double x, double z, double h, double a) {
+        while (next < targets.size() && a > double(targets[next]) + double(kStep) * 0.5) emit(targets[next++]);
+        if (next == targets.size()) return false;
+        px = x, pz = z, ph = h;
+        return true;
+    });
+    while (next < targets.size()) emit(targets[next++]);
+    return frames;
 }
 
 std::string TrackCentreLine::SplineCsv() const

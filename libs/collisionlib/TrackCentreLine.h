@@ -9,6 +9,8 @@
 //   ground TARMAC 60 20  the ground's material, margin round the line and cell size
 //   straight 120         metres
 //   arc 150 40           radius in metres, degrees turned (positive: towards +x from +z)
+//   dress posts 50       the stage's look (its render scene's builder reads these; the line
+//                        itself passes them by)
 #pragma once
 #include <string>
 #include <string_view>
@@ -42,6 +44,14 @@ public:
     // to the side of +x at the start; the heading there in `heading` when asked.
     ZUN::GVector3 PointAt(float along, float offset = 0.0f, ZUN::GVector3* heading = nullptr) const;
     float Length() const;
+    // What PointAt(i * step) gives, with its heading, for every i from 0 while i * step is
+    // within the line (and the line's end when it falls between): one walk of the line.
+    struct Frame {
+        float along = 0.0f;
+        ZUN::GVector3 point;
+        ZUN::GVector3 heading;
+    };
+    std::vector<Frame> FramesEvery(float step) const;
     // "x,y,z,left,right,sector" lines, sector 0.
     std::string SplineCsv() const;
     // The flat ground covering the line with the margin, two triangles a cell.
@@ -50,6 +60,11 @@ public:
     // cells of `cell` metres, as a text mesh for the adjacency map.
     static std::string GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,
                                         float margin, float cell);
+
+    // The words of one line of the text, its "#" comment left out.
+    static std::vector<std::string> Words(std::string_view line);
+    // A number as the made files write it: four decimals at most, no trailing zeros, never "-0".
+    static std::string NumberText(float v);
 
     float HalfWidth = 6.0f;
     float Spacing = 2.0f;

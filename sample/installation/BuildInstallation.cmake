@@ -16,7 +16,9 @@
 #                                 NAME.adj beside it when there is one
 #   NAME.track.txt  -> NAME.adj and NAME.buf   a stage from its text centre line: trackgen
 #                                 writes the ground mesh and spline source, adjtool and
-#                                 splinetool build them (the sources are not shipped)
+#                                 splinetool build them (the sources are not shipped);
+#                   -> NAME.bin   and its render scene (trackgen scene), put into the
+#                                 NAME.scene.xml beside it, which is built with it alone
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
@@ -93,7 +95,11 @@ foreach(_rel ${_files})
     run(${ZTDTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.scene\\.xml$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
-    run(${SCENETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".track.txt" _line ${_rel})
+    # A stage's scene with its centre line beside it is built with the line's render scene.
+    if(NOT EXISTS ${SRC}/${_line})
+      run(${SCENETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+    endif()
   elseif(_lower MATCHES "\\.mwf\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${MOVIETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
@@ -128,6 +134,12 @@ foreach(_rel ${_files})
     run(${TRACKGEN} build ${SRC}/${_rel} ${_gen}.buf.csv ${_gen}.adj.mesh)
     run(${ADJTOOL} build ${_gen}.adj.mesh ${STAGE}/${_base}.adj)
     run(${SPLINETOOL} build ${_gen}.buf.csv ${STAGE}/${_base}.buf --adj ${STAGE}/${_base}.adj)
+    set(_scene)
+    if(EXISTS ${SRC}/${_base}.scene.xml)
+      set(_scene ${SRC}/${_base}.scene.xml)
+    endif()
+    run(${TRACKGEN} scene ${SRC}/${_rel} ${_gen}.scene.xml ${_scene})
+    run(${SCENETOOL} build ${_gen}.scene.xml ${STAGE}/${_base}.bin)
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
     run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})

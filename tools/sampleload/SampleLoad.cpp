@@ -32,6 +32,7 @@
 #include "tools/sampleload/SamplePages.h"
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
+#include "tools/sampleload/SampleScenes.h"
 #include "tools/sampleload/SampleSettings.h"
 #include "tools/sampleload/SampleSound.h"
 #include "tools/sampleload/SampleStage.h"
@@ -237,6 +238,8 @@ int main(int argc, char** argv)
         ShowSampleMovie();
         ShowSamplePages();
         ShowFreeCamera();
+        ShowSceneBudgets();
+        ShowCarWheels();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

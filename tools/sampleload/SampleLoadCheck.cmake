@@ -106,6 +106,23 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
   endforeach()
 endforeach()
 
+# The scenes' triangles within what the software renderer keeps up with (sampleload fails a
+# scene over its budget), and the test car's wheels where its driving records put them, from
+# the last run above.
+foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at most 40000\\), [0-9]+ within 300 m \\(at most 10000\\)"
+             "Data.Tracks.LongStage.LongStage.bin: [0-9]+ triangles \\(at most 40000\\), [0-9]+ within 300 m \\(at most 10000\\)"
+             "Data.Cars.TestCar.TestCar.bin: [0-9]+ triangles \\(at most 2000\\), its four wheels included"
+             "Data.Sky.Sky.bin: [0-9]+ triangles \\(at most 300\\)"
+             "Standard.xml: wheelbase 2.50 m, track 1.56 m, wheel radius 0.320 m\n  WHEEL_FL@TestCar at \\(-0.78, 0.32, 1.25\\)\n  WHEEL_FR@TestCar at \\(0.78, 0.32, 1.25\\)\n  WHEEL_RL@TestCar at \\(-0.78, 0.32, -1.25\\)\n  WHEEL_RR@TestCar at \\(0.78, 0.32, -1.25\\)\n"
+             "WHEEL_D_GRAV@Tyres_D: tyre radius 0.320 m\n"
+             "2 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar")
+  set(found FALSE)
+  if(out MATCHES "${line}")
+    set(found TRUE)
+  endif()
+  expect("the report lacks '${line}'" found)
+endforeach()
+
 # A wrong digest: one digit changed. The archive is still used, the data marked modified.
 string(SUBSTRING "${digest}" 0 1 head)
 string(SUBSTRING "${digest}" 1 -1 tail)

@@ -4,6 +4,9 @@
 //                                                            adjacency tools build from
 //   trackgen point LINE.track.txt ALONG [OFFSET]             "x,y,z hx,hy,hz": the point that
 //                                                            far along (and aside), its heading
+//   trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml]   the stage's render scene
+//                                                            (TrackScene.h), put into BASE's
+//                                                            scene when given
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +14,14 @@
 
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/ToolMain.h"
+#include "tools/trackgen/TrackScene.h"
 
 namespace {
 
 constexpr ToolMain::Tool kTool{"trackgen",
                                "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
-                               "       trackgen point LINE.track.txt ALONG [OFFSET]\n"};
+                               "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
+                               "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml]\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -51,6 +56,20 @@ int main(int argc, char** argv)
         if (!ToolMain::WriteFile(argv[3], csv.data(), csv.size())) return kTool.Fail("cannot write %s", argv[3]);
         if (!ToolMain::WriteFile(argv[4], mesh.data(), mesh.size())) return kTool.Fail("cannot write %s", argv[4]);
         std::printf("%s: %.1f m, %zu samples\n", argv[2], double(line.Length()), line.Points().size());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "scene") == 0 && (argc == 4 || argc == 5)) {
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        std::string text, base, scene;
+        TrackScene dressed;
+        if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("cannot read %s", argv[2]);
+        if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
+        if (argc == 5 && !ToolMain::ReadFile(argv[4], base)) return kTool.Fail("cannot read %s", argv[4]);
+        dressed.Build(line);
+        if (!dressed.Scene(base, scene)) return kTool.Fail("%s: no closing </Scene> to put the stage into", argv[4]);
+        if (!ToolMain::WriteFile(argv[3], scene.data(), scene.size())) return kTool.Fail("cannot write %s", argv[3]);
+        std::printf("%s: %zu chunks, %zu sections, %zu objects, %zu ground triangles\n", argv[2], dressed.Chunks().size(),
+                    dressed.SectionsAlong().size(), dressed.Objects().size(), dressed.Triangles());
         return 0;
     }
     if (std::strcmp(argv[1], "point") == 0 && (argc == 4 || argc == 5)) {

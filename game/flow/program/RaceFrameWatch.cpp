@@ -25,6 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DisplayWindow.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderDevice.h"
 
@@ -98,6 +99,24 @@ std::string CheckSurfaceTyres(const GCLib::GraphicComponentInterface& body)
         if (hasVariants && chosen.empty()) return "the car shows no wheels of the stage's surface";
     }
     return "";
+}
+
+// The effects and techniques the frame's materials drew with, each once, sorted.
+std::string DrawnTechniques(const ZUN::CRenderDevice& device)
+{
+    std::vector<std::string> names;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind != ZUN::RenderEventKind::kTechniqueBegin || !e.subject) continue;
+        const auto* material = static_cast<const ZUN::Material*>(e.subject);
+        const ZUN::CEffect* effect = material->GetEffect();
+        const ZUN::CEffect::Technique* technique = effect ? effect->FindTechnique(material->GetTechnique()) : nullptr;
+        std::string name = effect ? effect->GetName() + " " + (technique ? technique->name : "(none)") : "(no effect)";
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? "none" : text;
 }
 
 bool DrewObject(const ZUN::CRenderDevice& device, const void* object)
@@ -266,8 +285,10 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
         std::string placement;
         const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
         tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
-        if (why.empty()) ++tally.drawn;
-        else if (tally.firstShort.empty()) tally.firstShort = "frame " + std::to_string(tally.frames) + ": " + why;
+        if (why.empty()) {
+            ++tally.drawn;
+            tally.effects = DrawnTechniques(*device);
+        } else if (tally.firstShort.empty()) tally.firstShort = "frame " + std::to_string(tally.frames) + ": " + why;
         if (placement.empty()) ++tally.placed;
         else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
     }
@@ -310,6 +331,7 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race frames drawn %d of %d, camera, car objects %d\n", t.drawn, t.frames,
                      std::max(t.carObjects, 0));
         if (!t.firstShort.empty()) std::fprintf(out, "Qel2 race frame drawn short: %s\n", t.firstShort.c_str());
+        if (!t.effects.empty()) std::fprintf(out, "Qel2 race frame effects: %s\n", t.effects.c_str());
         std::fprintf(out, "Qel2 race frames with the car's wheels at its physics wheels: %d of %d\n", t.placed, t.frames);
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)

@@ -41,6 +41,9 @@ public:
         // Frames whose drawn wheels stood at their physics wheels (within kWheelTolerance).
         int placed = 0;
         std::string firstUnplaced;
+        // The effects and techniques the last frame drawn in full drew with ("Generic.fx
+        // Sky, ..."), each once, sorted: the stage's sky and ground beside the car's.
+        std::string effects;
         // In a window: the racing frames that followed a racing frame, the real time between
         // them, and the most draw calls and triangles the GPU was given in one of them.
         int windowFrames = 0;

@@ -99,6 +99,34 @@ TEST(TrackCentreLine, ABadLineIsRefusedWithItsLineAndReasonAndChangesNothing)
     EXPECT_NE(error.find("line 257: more than 256 pieces"), std::string::npos) << error;
 }
 
+TEST(TrackCentreLine, FramesEveryStepAreWherePointAtPutsThemAndDressLinesArePassedBy)
+{
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("dress posts 50\nstraight 13\narc 30 75\ndress trees 3\nstraight 9.7\narc 12 -200\n", &error))
+        << error;
+    struct Case {
+        float step;
+    };
+    for (const Case c : {Case{2.0f}, Case{0.7f}, Case{5.0f}, Case{50.0f}}) {
+        SCOPED_TRACE(c.step);
+        const std::vector<TrackCentreLine::Frame> frames = line.FramesEvery(c.step);
+        ASSERT_FALSE(frames.empty());
+        // Every step's distance from the start, the line's end the last.
+        EXPECT_NEAR(frames.back().along, line.Length(), 1e-3f);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (i + 1 < frames.size()) ASSERT_FLOAT_EQ(frames[i].along, float(i) * c.step);
+            ZUN::GVector3 heading;
+            const ZUN::GVector3 p = line.PointAt(frames[i].along, 0.0f, &heading);
+            ASSERT_EQ(frames[i].point.x, p.x) << "at " << frames[i].along;
+            ASSERT_EQ(frames[i].point.z, p.z) << "at " << frames[i].along;
+            ASSERT_EQ(frames[i].heading.x, heading.x) << "at " << frames[i].along;
+            ASSERT_EQ(frames[i].heading.z, heading.z) << "at " << frames[i].along;
+        }
+    }
+    EXPECT_TRUE(line.FramesEvery(0.0f).empty());
+}
+
 } // namespace
 
 TEST(TrackCentreLine, ALineOfUpTo60KmIsTaken)

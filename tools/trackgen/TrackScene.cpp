@@ -1,0 +1,321 @@
+#include "tools/trackgen/TrackScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The sample's colours (its README lists them for the picture checks).
+constexpr uint32_t kTarmac = 0xFF5A5A5F;
+constexpr uint32_t kGravel = 0xFF967850;
+constexpr uint32_t kVerge = 0xFF3C6E32;
+constexpr uint32_t kGround = 0xFF376430;
+// The ground grid's cell and how far below the collision ground it lies, so that the verges
+// drawn on the collision ground stay in front of it.
+constexpr float kGroundCell = 100.0f;
+constexpr float kGroundDrop = 0.05f;
+// The posts stand half a metre beyond the shoulder; the trees keep two metres off the verge
+// and stand within 30 m beyond that.
+constexpr float kPostOut = 0.5f;
+constexpr float kTreeClear = 2.0f;
+constexpr float kTreeReach = 30.0f;
+
+bool Number(const std::string& word, double low, double high, double& out)
+{
+    const char* begin = word.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(v) || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+std::string Text(float v)
+{
+    return CollisionLib::TrackCentreLine::NumberText(v);
+}
+
+std::string Hex(uint32_t v)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%08X", unsigned(v));
+    return buffer;
+}
+
+// The written value: what the archive will hold, so that every check sees the same numbers.
+float Written(float v)
+{
+    return std::strtof(Text(v).c_str(), nullptr);
+}
+
+ZUN::GVector3 Right(const ZUN::GVector3& heading)
+{
+    return {heading.z, 0.0f, -heading.x};
+}
+
+void Grow(TrackScene::Chunk& c, const ZUN::GVector3& p)
+{
+    if (c.vertices.size() == 1) c.boxMin = c.boxMax = p;
+    c.boxMin = {std::min(c.boxMin.x, p.x), std::min(c.boxMin.y, p.y), std::min(c.boxMin.z, p.z)};
+    c.boxMax = {std::max(c.boxMax.x, p.x), std::max(c.boxMax.y, p.y), std::max(c.boxMax.z, p.z)};
+}
+
+// A small fixed generator: the same seed plants the same trees on every build.
+struct Random {
+    uint32_t state;
+    float Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    }
+};
+
+std::string MeshXml(const std::string& name, const std::string& material, const TrackScene::Chunk& c)
+{
+    std::string s = "  <Mesh Name=\"" + name + "\" Material=\"" + material +
+                    "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 Colour:Colour TexCoord0:Float2\">\n"
+                    "    <Vertices>\n";
+    for (const TrackScene::Vertex& v : c.vertices)
+        s += "      " + Text(v.position.x) + " " + Text(v.position.y) + " " + Text(v.position.z) + " 0 1 0 " +
+             Hex(v.colour) + " " + Text(v.u) + " " + Text(v.v) + "\n";
+    s += "    </Vertices>\n    <Indices>";
+    for (size_t i = 0; i < c.indices.size(); ++i) s += (i ? " " : "") + std::to_string(c.indices[i]);
+    s += "</Indices>\n  </Mesh>\n";
+    return s;
+}
+
+std::string BoxText(const ZUN::GVector3& lo, const ZUN::GVector3& hi)
+{
+    return Text(lo.x) + " " + Text(lo.y) + " " + Text(lo.z) + " " + Text(hi.x) + " " + Text(hi.y) + " " + Text(hi.z);
+}
+
+} // namespace
+
+bool TrackScene::ParseDress(std::string_view text, std::string* error)
+{
+    Dress read = m_dress;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const std::vector<std::string> words = CollisionLib::TrackCentreLine::Words(line);
+        if (words.empty() || words[0] != "dress") continue;
+        if (words.size() != 3) return fail("dress takes a word and one number");
+        const std::string& w = words[1];
+        double v = 0.0;
+        if (w == "posts") {
+            if (!Number(words[2], 0.0, 1000.0, v) || (v > 0.0 && v < 5.0))
+                return fail("dress posts takes 0 (none) or 5 to 1000 metres");
+            read.PostSpacing = float(v);
+        } else if (w == "trees") {
+            if (!Number(words[2], 0.0, 50.0, v)) return fail("dress trees takes 0 to 50 trees per 100 m");
+            read.TreesPer100m = float(v);
+        } else if (w == "seed") {
+            if (!Number(words[2], 0.0, 2147483647.0, v) || v != std::floor(v))
+                return fail("dress seed takes a whole number, 0 to 2147483647");
+            read.Seed = uint32_t(v);
+        } else if (w == "shoulder") {
+            if (!Number(words[2], 0.0, 10.0, v)) return fail("dress shoulder takes 0 to 10 metres");
+            read.Shoulder = float(v);
+        } else if (w == "verge") {
+            if (!Number(words[2], 0.5, 50.0, v)) return fail("dress verge takes 0.5 to 50 metres");
+            read.Verge = float(v);
+        } else if (w == "start" || w == "finish") {
+            if (!Number(words[2], 0.0, double(CollisionLib::TrackCentreLine::kMaxLength), v))
+                return fail("dress " + w + " takes a distance along the line, 0 to 60000 metres");
+            (w == "start" ? read.Start : read.Finish) = float(v);
+        } else {
+            return fail("unknown dress word \"" + w.substr(0, 32) + "\"");
+        }
+    }
+    m_dress = read;
+    return true;
+}
+
+void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
+{
+    m_chunks.clear();
+    m_along.clear();
+    m_placed.clear();
+    m_ground = Chunk();
+    const float w = line.HalfWidth, s = m_dress.Shoulder, g = m_dress.Verge;
+    // The band edges across the line, from the left verge's outer edge to the right one's.
+    const float edges[kBands + 1] = {-(w + s + g), -(w + s), -w, w, w + s, w + s + g};
+    const bool gravelRoad = line.Material.rfind("GRAV", 0) == 0;
+    const uint32_t colours[kBands] = {kVerge, kGravel, gravelRoad ? kGravel : kTarmac, kGravel, kVerge};
+
+    const std::vector<CollisionLib::TrackCentreLine::Frame> frames = line.FramesEvery(kSectionStep);
+    // Each section's vertices once: a chunk's last section is the next chunk's first, the same numbers.
+    std::vector<std::vector<Vertex>> sections;
+    for (const auto& f : frames) {
+        m_along.push_back(f.along);
+        const ZUN::GVector3 r = Right(f.heading);
+        std::vector<Vertex> vs;
+        for (int b = 0; b < kBands; ++b)
+            for (int side = 0; side < 2; ++side) {
+                const float o = edges[b + side];
+                Vertex v;
+                v.position = {Written(f.point.x + r.x * o), 0.0f, Written(f.point.z + r.z * o)};
+                v.colour = colours[b];
+                v.u = Written(float(side));
+                // The road's texture runs along it, a repeat every 10 m.
+                v.v = Written(f.along / 10.0f);
+                vs.push_back(v);
+            }
+        sections.push_back(vs);
+    }
+    for (size_t first = 0; first + 1 < sections.size(); first += kSectionsPerChunk) {
+        const size_t last = std::min(sections.size() - 1, first + kSectionsPerChunk);
+        Chunk c;
+        for (size_t i = first; i <= last; ++i)
+            for (const Vertex& v : sections[i]) {
+                c.vertices.push_back(v);
+                Grow(c, v.position);
+            }
+        const uint32_t per = 2 * kBands;
+        for (uint32_t i = 0; i < uint32_t(last - first); ++i)
+            for (uint32_t b = 0; b < uint32_t(kBands); ++b) {
+                const uint32_t a0 = i * per + 2 * b, a1 = a0 + 1, b0 = a0 + per, b1 = b0 + 1;
+                // Seen from above (y up), wound as the stage's other ground is.
+                c.indices.insert(c.indices.end(), {a0, b0, a1, a1, b0, b1});
+            }
+        m_chunks.push_back(std::move(c));
+    }
+
+    // The ground: a grid over the collision ground's extent.
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    for (const ZUN::GVector3& p : line.Points())
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    x0 -= line.Margin, x1 += line.Margin, z0 -= line.Margin, z1 += line.Margin;
+    const int nx = std::max(1, int(std::ceil((x1 - x0) / kGroundCell)));
+    const int nz = std::max(1, int(std::ceil((z1 - z0) / kGroundCell)));
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            Vertex v;
+            v.position = {Written(std::min(x1, x0 + kGroundCell * float(i))), -kGroundDrop,
+                          Written(std::min(z1, z0 + kGroundCell * float(j)))};
+            v.colour = kGround;
+            m_ground.vertices.push_back(v);
+            Grow(m_ground, v.position);
+        }
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const uint32_t a = uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 1), d = c + 1;
+            m_ground.indices.insert(m_ground.indices.end(), {a, c, b, b, c, d});
+        }
+
+    const float length = line.Length();
+    // Marker posts on both sides.
+    if (m_dress.PostSpacing > 0.0f)
+        for (const auto& f : line.FramesEvery(m_dress.PostSpacing)) {
+            const ZUN::GVector3 r = Right(f.heading);
+            for (float side : {-1.0f, 1.0f}) {
+                const float o = side * (w + s + kPostOut);
+                m_placed.push_back({"TrackPost", {f.point.x + r.x * o, 0.5f, f.point.z + r.z * o}, f.heading});
+            }
+        }
+    // Gates: two uprights beyond the shoulders and the banner across.
+    const float finish = m_dress.Finish < 0.0f ? length : std::min(m_dress.Finish, length);
+    for (float along : {std::min(m_dress.Start, length), finish}) {
+        ZUN::GVector3 h;
+        const ZUN::GVector3 p = line.PointAt(along, 0.0f, &h);
+        const ZUN::GVector3 r = Right(h);
+        for (float side : {-1.0f, 1.0f}) {
+            const float o = side * (w + s);
+            m_placed.push_back({"TrackGateUpright", {p.x + r.x * o, 2.0f, p.z + r.z * o}, h});
+        }
+        m_placed.push_back({"TrackGateBanner", {p.x, 3.6f, p.z}, h});
+    }
+    // Trees beyond the verges, kept off every part of the line (a bend may come back near).
+    const std::vector<ZUN::GVector3> points = line.Points();
+    const float clear = w + s + g + kTreeClear;
+    auto offTheRoad = [&](const ZUN::GVector3& t) {
+        for (const ZUN::GVector3& p : points)
+            if ((p.x - t.x) * (p.x - t.x) + (p.z - t.z) * (p.z - t.z) < clear * clear) return false;
+        return true;
+    };
+    Random random{m_dress.Seed * 2654435761u + 1u};
+    const int trees = int(std::floor(length / 100.0f * m_dress.TreesPer100m));
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < trees; ++i) {
+            const float along = random.Next() * length;
+            const float out = clear + random.Next() * kTreeReach;
+            const float tall = 0.8f + 0.5f * random.Next();
+            const ZUN::GVector3 p = line.PointAt(along, side ? out : -out);
+            const ZUN::GVector3 t{p.x, 2.5f * tall, p.z};
+            if (offTheRoad(t)) m_placed.push_back({"TrackTree", t, {0.0f, 0.0f, 1.0f}, tall});
+        }
+}
+
+size_t TrackScene::Triangles() const
+{
+    size_t n = m_ground.indices.size() / 3;
+    for (const Chunk& c : m_chunks) n += c.indices.size() / 3;
+    return n;
+}
+
+std::string TrackScene::Elements() const
+{
+    std::string s =
+        "  <!-- Made by trackgen from the stage's centre line: the road, shoulders and verges in chunks of\n"
+        "       about 100 m on the collision ground, the ground round them, posts, trees and gates. -->\n"
+        "  <Material Name=\"TrackGround\" Effect=\"Generic.fx\" Technique=\"VertexColour\">\n"
+        "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n  </Material>\n"
+        "  <Material Name=\"TrackPost\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+        "    <Param Name=\"Diffuse\" Value=\"0.9 0.9 0.85 1\"/>\n  </Material>\n"
+        "  <Material Name=\"TrackTree\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+        "    <Param Name=\"Diffuse\" Value=\"0.16 0.33 0.14 1\"/>\n  </Material>\n"
+        "  <Material Name=\"TrackGate\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+        "    <Param Name=\"Diffuse\" Value=\"0.85 0.2 0.15 1\"/>\n  </Material>\n"
+        "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"4\"/>\n"
+        "  <Mesh Name=\"TrackTree\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" Segments=\"6\"/>\n"
+        "  <Mesh Name=\"TrackGateUpright\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
+    // The banner spans the road between the uprights: its width from the first section.
+    float across = 12.0f;
+    if (!m_chunks.empty()) {
+        const ZUN::GVector3& a = m_chunks[0].vertices[2].position;
+        const ZUN::GVector3& b = m_chunks[0].vertices[7].position;
+        across = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+    }
+    s += "  <Mesh Name=\"TrackGateBanner\" Material=\"TrackGate\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
+    s += MeshXml("TrackGround", "TrackGround", m_ground);
+    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), "TrackGround", m_chunks[i]);
+    s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
+         "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        const std::string n = "TrackChunk" + std::to_string(i);
+        s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + "\" Box=\"" + BoxText(m_chunks[i].boxMin, m_chunks[i].boxMax) +
+             "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    }
+    for (size_t i = 0; i < m_placed.size(); ++i) {
+        const Placed& p = m_placed[i];
+        const ZUN::GVector3 r = Right(p.heading);
+        s += "  <Object Name=\"" + p.mesh + std::to_string(i) + "\" Mesh=\"" + p.mesh + "\" Matrix=\"" + Text(r.x) +
+             " 0 " + Text(r.z) + " 0 0 " + Text(p.scaleY) + " 0 0 " + Text(p.heading.x) + " 0 " + Text(p.heading.z) +
+             " 0 " + Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
+             " 1\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    }
+    return s;
+}
+
+bool TrackScene::Scene(const std::string& base, std::string& out) const
+{
+    if (base.empty()) {
+        out = "<Scene Kind=\"World\">\n" + Elements() + "</Scene>\n";
+        return true;
+    }
+    const size_t close = base.rfind("</Scene>");
+    if (close == std::string::npos) return false;
+    out = base.substr(0, close) + Elements() + base.substr(close);
+    return true;
+}

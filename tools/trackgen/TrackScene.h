@@ -1,0 +1,90 @@
+// The render scene of a stage made from its centre line: what the race draws of the stage
+// (road, shoulders and verges on the collision ground, the ground round them, posts along
+// the road, trees beyond the verges, gates at the start and the finish), written as the
+// scene tool's XML.
+//
+// The look comes from "dress" lines in the line's text (the centre line passes them by):
+//   dress posts 50       metres between the marker posts on each side (0: none; 5 to 1000)
+//   dress trees 4        trees per 100 m on each side (0 to 50)
+//   dress seed 7         where the trees stand (0 to 2147483647)
+//   dress shoulder 1     gravel shoulder beside the road, metres (0 to 10)
+//   dress verge 3        grass verge beyond the shoulder, metres (0.5 to 50)
+//   dress start 0        the start gate's distance along the line (default 0)
+//   dress finish 1300    the finish gate's (default: the line's end)
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libs/collisionlib/TrackCentreLine.h"
+
+class TrackScene {
+public:
+    struct Dress {
+        float PostSpacing = 50.0f;
+        float TreesPer100m = 4.0f;
+        uint32_t Seed = 1;
+        float Shoulder = 1.0f;
+        float Verge = 3.0f;
+        float Start = 0.0f;
+        float Finish = -1.0f; // the line's end
+    };
+    struct Vertex {
+        ZUN::GVector3 position;
+        uint32_t colour = 0; // 0xAARRGGBB
+        float u = 0.0f, v = 0.0f;
+    };
+    // About 100 m of the ribbon: the sections it holds, the first shared with the chunk before.
+    struct Chunk {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        ZUN::GVector3 boxMin, boxMax;
+    };
+    // A placed copy of one of the scene's meshes.
+    struct Placed {
+        std::string mesh;
+        ZUN::GVector3 position;
+        ZUN::GVector3 heading; // the object's +z
+        float scaleY = 1.0f;
+    };
+
+    // Metres between sections and the sections a chunk spans.
+    static constexpr float kSectionStep = 2.0f;
+    static constexpr int kSectionsPerChunk = 50;
+    // Vertices of a section: two for each band across (verge, shoulder, road, shoulder, verge).
+    static constexpr int kBands = 5;
+    static constexpr int kRoadBand = 2;
+
+    // Reads the "dress" lines of a centre line's text; false with the line number and the
+    // reason for an unknown word or a value out of its range, the dress left as it was.
+    bool ParseDress(std::string_view text, std::string* error);
+    const Dress& GetDress() const { return m_dress; }
+
+    void Build(const CollisionLib::TrackCentreLine& line);
+
+    const std::vector<Chunk>& Chunks() const { return m_chunks; }
+    // The distance along the line of every section, in order (chunk k holds sections
+    // k * kSectionsPerChunk to (k + 1) * kSectionsPerChunk).
+    const std::vector<float>& SectionsAlong() const { return m_along; }
+    const std::vector<Placed>& Objects() const { return m_placed; }
+    // The ground beyond the verges: a grid over the collision ground's extent, a little below it.
+    const Chunk& Ground() const { return m_ground; }
+
+    // Triangles of the ribbon's chunks and the ground.
+    size_t Triangles() const;
+
+    // The scene's elements (materials, meshes and objects), named "Track...", for a
+    // <Scene Kind="World"> of `name`'s stage.
+    std::string Elements() const;
+    // `base`, a scene's XML, with the elements put before its closing tag; a whole scene of
+    // its own when `base` is empty. False when `base` has no closing "</Scene>".
+    bool Scene(const std::string& base, std::string& out) const;
+
+private:
+    Dress m_dress;
+    std::vector<Chunk> m_chunks;
+    std::vector<float> m_along;
+    std::vector<Placed> m_placed;
+    Chunk m_ground;
+};

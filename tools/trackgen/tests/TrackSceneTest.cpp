@@ -1,0 +1,309 @@
+// The stage's render scene made from its centre line: the ribbon lies on the collision
+// ground and follows the line, its chunks meet without cracks, the dress lines are read or
+// refused with the line, and the look stays the same from build to build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/trackgen/TrackScene.h"
+
+namespace {
+
+using CollisionLib::TrackCentreLine;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The collision ground as the adjacency tool gets it (TrackCentreLine::GroundMesh), with the
+// triangles bucketed by cell so that the height under a point is found quickly.
+class Ground {
+public:
+    explicit Ground(const std::string& mesh)
+    {
+        std::istringstream in(mesh);
+        std::string word;
+        while (in >> word) {
+            if (word == "v") {
+                ZUN::GVector3 p;
+                in >> p.x >> p.y >> p.z;
+                m_points.push_back(p);
+            } else if (word == "t") {
+                int a = 0, b = 0, c = 0;
+                in >> a >> b >> c;
+                m_triangles.push_back({a, b, c});
+                const int t = int(m_triangles.size()) - 1;
+                float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+                for (int i : {a, b, c}) {
+                    x0 = std::min(x0, m_points[size_t(i)].x), x1 = std::max(x1, m_points[size_t(i)].x);
+                    z0 = std::min(z0, m_points[size_t(i)].z), z1 = std::max(z1, m_points[size_t(i)].z);
+                }
+                for (int i = Cell(x0); i <= Cell(x1); ++i)
+                    for (int j = Cell(z0); j <= Cell(z1); ++j) m_buckets[{i, j}].push_back(t);
+            } else {
+                std::getline(in, word);
+            }
+        }
+    }
+    // The ground's height under (x, z); false when no triangle lies under it.
+    bool HeightAt(float x, float z, float& y) const
+    {
+        const auto found = m_buckets.find({Cell(x), Cell(z)});
+        if (found == m_buckets.end()) return false;
+        for (int t : found->second) {
+            const ZUN::GVector3& a = m_points[size_t(m_triangles[size_t(t)][0])];
+            const ZUN::GVector3& b = m_points[size_t(m_triangles[size_t(t)][1])];
+            const ZUN::GVector3& c = m_points[size_t(m_triangles[size_t(t)][2])];
+            const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            const float l1 = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+            const float l2 = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+            const float l3 = 1.0f - l1 - l2;
+            if (l1 >= -1e-4f && l2 >= -1e-4f && l3 >= -1e-4f) {
+                y = l1 * a.y + l2 * b.y + l3 * c.y;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static int Cell(float v) { return int(std::floor(v / 20.0f)); }
+    std::vector<ZUN::GVector3> m_points;
+    std::vector<std::array<int, 3>> m_triangles;
+    std::map<std::pair<int, int>, std::vector<int>> m_buckets;
+};
+
+struct Stage {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Stage> Stages()
+{
+    const std::string tracks = std::string(QEL_SAMPLE_DIR) + "/installation/files/Data/Tracks/";
+    return {
+        {"SampleStage", ReadText(tracks + "SampleStage/SampleStage.track.txt")},
+        {"LongStage", ReadText(tracks + "LongStage/LongStage.track.txt")},
+        {"TrafficStage", ReadText(tracks + "TrafficStage/TrafficStage.track.txt")},
+        // A line that doubles back on itself through a loop, on gravel, with a section left over at the end.
+        {"Loop", "width 3\nground GRAV 40 10\ndress verge 5\nstraight 31\narc 25 -300\nstraight 41.3\n"},
+    };
+}
+
+struct Built {
+    TrackCentreLine line;
+    TrackScene scene;
+};
+
+bool Build(const Stage& stage, Built& out)
+{
+    std::string error;
+    if (!out.line.Parse(stage.text, &error)) {
+        ADD_FAILURE() << stage.name << ": " << error;
+        return false;
+    }
+    if (!out.scene.ParseDress(stage.text, &error)) {
+        ADD_FAILURE() << stage.name << ": " << error;
+        return false;
+    }
+    out.scene.Build(out.line);
+    return !out.scene.Chunks().empty();
+}
+
+// The vertices of section `i` of the ribbon (from the chunk that holds it first).
+const TrackScene::Vertex* Section(const TrackScene& scene, size_t i)
+{
+    const size_t chunk = std::min(i / TrackScene::kSectionsPerChunk, scene.Chunks().size() - 1);
+    const size_t local = i - chunk * TrackScene::kSectionsPerChunk;
+    return &scene.Chunks()[chunk].vertices[local * 2 * TrackScene::kBands];
+}
+
+TEST(TrackScene, EveryRibbonVertexLiesOnTheCollisionGroundUnderIt)
+{
+    for (const Stage& stage : Stages()) {
+        SCOPED_TRACE(stage.name);
+        Built b;
+        ASSERT_TRUE(Build(stage, b));
+        const Ground ground(b.line.GroundMesh());
+        size_t checked = 0;
+        for (const TrackScene::Chunk& c : b.scene.Chunks())
+            for (const TrackScene::Vertex& v : c.vertices) {
+                float y = 0.0f;
+                ASSERT_TRUE(ground.HeightAt(v.position.x, v.position.z, y))
+                    << "no ground under " << v.position.x << ", " << v.position.z;
+                ASSERT_NEAR(v.position.y, y, 0.01f) << "at " << v.position.x << ", " << v.position.z;
+                ++checked;
+            }
+        EXPECT_EQ(checked, b.scene.SectionsAlong().size() * 2 * TrackScene::kBands +
+                               (b.scene.Chunks().size() - 1) * 2 * TrackScene::kBands);
+    }
+}
+
+TEST(TrackScene, EachSectionsRoadIsCentredOnTheLineAndAsWideAsIt)
+{
+    for (const Stage& stage : Stages()) {
+        SCOPED_TRACE(stage.name);
+        Built b;
+        ASSERT_TRUE(Build(stage, b));
+        const std::vector<float>& along = b.scene.SectionsAlong();
+        // Every 2 m to the line's end, the end itself included.
+        ASSERT_NEAR(along.back(), b.line.Length(), 1e-3f);
+        for (size_t i = 0; i < along.size(); ++i) {
+            const TrackScene::Vertex* v = Section(b.scene, i);
+            const ZUN::GVector3& left = v[2 * TrackScene::kRoadBand].position;
+            const ZUN::GVector3& right = v[2 * TrackScene::kRoadBand + 1].position;
+            const ZUN::GVector3 at = b.line.PointAt(along[i]);
+            ASSERT_NEAR((left.x + right.x) * 0.5f, at.x, 0.01f) << "section " << i << " at " << along[i] << " m";
+            ASSERT_NEAR((left.z + right.z) * 0.5f, at.z, 0.01f) << "section " << i << " at " << along[i] << " m";
+            const float width = std::hypot(left.x - right.x, left.z - right.z);
+            ASSERT_NEAR(width, 2.0f * b.line.HalfWidth, 0.01f) << "section " << i;
+            if (i > 0) ASSERT_NEAR(along[i] - along[i - 1], TrackScene::kSectionStep, 2.0f) << "section " << i;
+        }
+    }
+}
+
+TEST(TrackScene, NeighbouringChunksShareTheirEdgeVerticesExactly)
+{
+    for (const Stage& stage : Stages()) {
+        SCOPED_TRACE(stage.name);
+        Built b;
+        ASSERT_TRUE(Build(stage, b));
+        const auto& chunks = b.scene.Chunks();
+        ASSERT_GT(chunks.size(), 1u);
+        const size_t per = 2 * TrackScene::kBands;
+        for (size_t k = 0; k + 1 < chunks.size(); ++k) {
+            const auto& a = chunks[k].vertices;
+            const auto& next = chunks[k + 1].vertices;
+            ASSERT_EQ(a.size(), (TrackScene::kSectionsPerChunk + 1) * per) << "chunk " << k;
+            for (size_t i = 0; i < per; ++i) {
+                const ZUN::GVector3& p = a[a.size() - per + i].position;
+                const ZUN::GVector3& q = next[i].position;
+                ASSERT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << "chunk " << k << " vertex " << i;
+            }
+            // Each chunk's box holds its vertices, and about 100 m of road.
+            for (const TrackScene::Vertex& v : a) {
+                ASSERT_GE(v.position.x, chunks[k].boxMin.x);
+                ASSERT_LE(v.position.x, chunks[k].boxMax.x);
+                ASSERT_GE(v.position.z, chunks[k].boxMin.z);
+                ASSERT_LE(v.position.z, chunks[k].boxMax.z);
+            }
+        }
+        // The indices reach every vertex of the chunk and none past it.
+        for (const TrackScene::Chunk& c : chunks) {
+            std::vector<bool> used(c.vertices.size());
+            for (uint32_t i : c.indices) {
+                ASSERT_LT(i, c.vertices.size());
+                used[i] = true;
+            }
+            for (size_t i = 0; i < used.size(); ++i) ASSERT_TRUE(used[i]) << "vertex " << i;
+        }
+    }
+}
+
+TEST(TrackScene, TreesStayOffTheRoadAndPostsStandAtTheirSpacing)
+{
+    for (const Stage& stage : Stages()) {
+        SCOPED_TRACE(stage.name);
+        Built b;
+        ASSERT_TRUE(Build(stage, b));
+        const TrackScene::Dress& d = b.scene.GetDress();
+        const float clear = b.line.HalfWidth + d.Shoulder + d.Verge;
+        const std::vector<ZUN::GVector3> points = b.line.Points();
+        int posts = 0, gates = 0, trees = 0;
+        for (const TrackScene::Placed& p : b.scene.Objects()) {
+            if (p.mesh == "TrackPost") ++posts;
+            if (p.mesh == "TrackGateBanner") ++gates;
+            if (p.mesh != "TrackTree") continue;
+            ++trees;
+            for (const ZUN::GVector3& q : points)
+                ASSERT_GT(std::hypot(p.position.x - q.x, p.position.z - q.z), clear) << "a tree on the verge";
+        }
+        EXPECT_EQ(gates, 2);
+        const int expectedPosts =
+            d.PostSpacing > 0.0f ? 2 * (int(std::floor(b.line.Length() / d.PostSpacing + 1e-4f)) + 1) : 0;
+        // The line's end gets a post pair too when it falls between two.
+        EXPECT_TRUE(posts == expectedPosts || posts == expectedPosts + 2) << posts << " posts";
+        if (d.TreesPer100m > 0.0f) EXPECT_GT(trees, 0);
+    }
+}
+
+TEST(TrackScene, TheSameLineAndSeedGiveTheSameSceneAndAnotherSeedMovesTheTrees)
+{
+    const Stage stage = Stages()[0];
+    Built a, b, c;
+    ASSERT_TRUE(Build(stage, a));
+    ASSERT_TRUE(Build(stage, b));
+    std::string sa, sb, sc;
+    ASSERT_TRUE(a.scene.Scene("", sa));
+    ASSERT_TRUE(b.scene.Scene("", sb));
+    EXPECT_EQ(sa, sb);
+    ASSERT_TRUE(Build({"Reseeded", stage.text + "\ndress seed 999\n"}, c));
+    ASSERT_TRUE(c.scene.Scene("", sc));
+    EXPECT_NE(sa, sc);
+}
+
+TEST(TrackScene, TheElementsGoIntoTheBaseSceneBeforeItsClosingTag)
+{
+    Built b;
+    ASSERT_TRUE(Build(Stages()[3], b));
+    std::string out;
+    ASSERT_TRUE(b.scene.Scene("<Scene Kind=\"World\">\n  <Object Name=\"Loop\"/>\n</Scene>\n", out));
+    EXPECT_EQ(out.rfind("<Scene Kind=\"World\">\n  <Object Name=\"Loop\"/>\n", 0), 0u);
+    EXPECT_NE(out.find("<Object Name=\"TrackChunk0\" Mesh=\"TrackChunk0\""), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 9), "</Scene>\n");
+    EXPECT_FALSE(b.scene.Scene("<Scene Kind=\"World\">", out));
+}
+
+TEST(TrackScene, DressLinesAreReadAndBadOnesRefusedWithTheLine)
+{
+    TrackScene scene;
+    std::string error;
+    ASSERT_TRUE(scene.ParseDress("width 3\ndress posts 25 # every 25 m\ndress trees 0\ndress seed 12\n"
+                                 "dress shoulder 0\ndress verge 4\ndress start 20\ndress finish 900\nstraight 10\n",
+                                 &error))
+        << error;
+    const TrackScene::Dress& d = scene.GetDress();
+    EXPECT_EQ(d.PostSpacing, 25.0f);
+    EXPECT_EQ(d.TreesPer100m, 0.0f);
+    EXPECT_EQ(d.Seed, 12u);
+    EXPECT_EQ(d.Shoulder, 0.0f);
+    EXPECT_EQ(d.Verge, 4.0f);
+    EXPECT_EQ(d.Start, 20.0f);
+    EXPECT_EQ(d.Finish, 900.0f);
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"straight 10\ndress colour 3\n", "line 2: unknown dress word \"colour\""},
+        {"dress posts\n", "line 1: dress takes a word and one number"},
+        {"dress posts 2\n", "line 1: dress posts takes 0 (none) or 5 to 1000 metres"},
+        {"\n\ndress trees 51\n", "line 3: dress trees takes 0 to 50 trees per 100 m"},
+        {"dress seed 1.5\n", "line 1: dress seed takes a whole number, 0 to 2147483647"},
+        {"dress verge 0.1\n", "line 1: dress verge takes 0.5 to 50 metres"},
+        {"dress shoulder nan\n", "line 1: dress shoulder takes 0 to 10 metres"},
+        {"dress finish -4\n", "line 1: dress finish takes a distance along the line, 0 to 60000 metres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(scene.ParseDress(c.text, &error));
+        EXPECT_EQ(error, c.error);
+        // The dress read before stays as it was.
+        EXPECT_EQ(scene.GetDress().PostSpacing, 25.0f);
+        EXPECT_EQ(scene.GetDress().Seed, 12u);
+    }
+}
+
+} // namespace
