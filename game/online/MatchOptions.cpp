@@ -1,5 +1,8 @@
 #include "game/online/MatchOptions.h"
 
+#include <algorithm>
+
+#include "libs/db/DataContent.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -95,6 +98,25 @@ void MatchOptions::FillSuperSpecialStages(DataView::OptionsList& list)
     DB::CollectSuperSpecialStageTracks(stages);
     for (size_t i = 0; i < stages.Count(); ++i)
         if (const DB::Track* track = DB::FindTrack(stages[i])) Add(list, stages[i].Hash32(), track->m_Texts);
+}
+
+void MatchOptions::FillContentPacks(DataView::OptionsList& list, const std::vector<ContentHelper::Package>& installed)
+{
+    list.Option.Clear();
+    for (size_t i = 0, n = DB::GetDataContentCount(); i < n; ++i) {
+        const DB::DataContent* pack = DB::GetDataContent(i);
+        if (!pack) continue;
+        const bool present = std::any_of(installed.begin(), installed.end(),
+                                         [pack](const ContentHelper::Package& p) { return p.id == pack->GetId(); });
+        if (!present || !DB::DataContentHasRallies(pack->GetId())) continue;
+        DataView::Option option;
+        option.Value.SetObjectId(pack->GetId().Get64());
+        option.Name = pack->m_Name;
+        option.SortIndex = pack->m_iOrderIndex;
+        list.Option.PushBack(option);
+    }
+    std::stable_sort(list.Option.begin(), list.Option.end(),
+                     [](const DataView::Option& a, const DataView::Option& b) { return a.SortIndex < b.SortIndex; });
 }
 
 void MatchOptions::InsertNotImportant(DataView::OptionsList& list)

@@ -2,9 +2,11 @@
 // entries made afresh, and the reading of a session's match options.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/dataviews/OnlineRecords.h"
 #include "game/dataviews/OptionRecords.h"
+#include "libs/savesystem/ContentHelper.h"
 
 namespace ONLINE {
 class OnlineSessionBase;
@@ -39,6 +41,10 @@ public:
     // The super special stages of the available rallies (the super stage page's group), in
     // its order: the stage's fold and name.
     static void FillSuperSpecialStages(DataView::OptionsList& list);
+    // The data-content packs installed (the packages `installed` lists) that hold an
+    // available rally: the pack's id, its name and (as the sort index) its number, in the
+    // order of their numbers.
+    static void FillContentPacks(DataView::OptionsList& list, const std::vector<ContentHelper::Package>& installed);
     // The search's "any" entry first: 0xFFFFFFFF, "OL_SEARCH_NOT_IMPORTANT".
     static void InsertNotImportant(DataView::OptionsList& list);
 

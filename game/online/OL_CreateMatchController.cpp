@@ -139,6 +139,8 @@ void OL_CreateMatchController::FillOptionLists()
     MatchOptions::FillNumbers3To13(m_NumberOfCStagesOptions);
     MatchOptions::FillOneOrThree(m_NumberOfSStagesOptions);
     MatchOptions::FillYesNo(m_DLCYesNoOptions);
+    const ContentHelper* packages = ContentHelper::GetInstance();
+    MatchOptions::FillContentPacks(m_DLCList, packages ? packages->GetInstalled() : std::vector<ContentHelper::Package>());
 }
 
 bool OL_CreateMatchController::HasContentPackages() const
@@ -372,7 +374,8 @@ void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant
     } else if (EventIs(name, "CHANGED_DLC_SEL")) {
         const int32_t position = std::atoi(std::string(EventArgument(name)).c_str());
         if (position < 0 || size_t(position) >= m_DLCList.Option.Count()) return;
-        const uint32_t bits = uint32_t(m_DLCList.Option[size_t(position)].SortIndex);
+        // An entry's sort index is its pack's number; the mask holds the pack's bit.
+        const uint32_t bits = 1u << (uint32_t(m_DLCList.Option[size_t(position)].SortIndex) % 32u);
         m_iDLCMask = value.GetInt() == 1 ? int32_t(uint32_t(m_iDLCMask) | bits) : int32_t(uint32_t(m_iDLCMask) & ~bits);
     }
 }

@@ -436,6 +436,15 @@ void CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out, uint32_t owne
     GetAvailableRallyIdsByPackage(out, included, false);
 }
 
+bool DataContentHasRallies(const ZUN::CObjectId& package)
+{
+    const AvailableRallies* list = List(&Database::m_AvailableRallies);
+    if (!list) return false;
+    ZUN::CGrowableArray<ZUN::CObjectId> packages;
+    packages.PushBack(package);
+    return list->GetIdCount(packages, false) > 0;
+}
+
 void CollectSuperSpecialStageTracks(ZUN::CGrowableArray<ZUN::CObjectId>& out)
 {
     ZUN::CGrowableArray<ZUN::CObjectId> rallies;

@@ -182,6 +182,8 @@ bool IsPlayerConfigId(const ZUN::CObjectId& id);
 // The rallies of the game's own package and of the owned packs: bit (order index modulo
 // 32) of the mask owns a pack.
 void CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out, uint32_t ownedPacks);
+// Whether the data-content pack holds an available rally.
+bool DataContentHasRallies(const ZUN::CObjectId& package);
 // Every super special stage track of the available rallies, once per rally holding it.
 void CollectSuperSpecialStageTracks(ZUN::CGrowableArray<ZUN::CObjectId>& out);
 

@@ -40,7 +40,12 @@ RecordUploadController::RecordUploadController(Widgets::View* page, ZUN::CXR_Met
     s_pOpen = this;
     ++s_iOpened;
     if (!m_pFlow) return;
-    m_pFlow->Setup(FrontEnd::GetModule<IPhantomModule>(*this), FrontEnd::GetModule<IPlayerChoices>(*this), true);
+    // The page opens from the results, before the race is left, where the run just driven
+    // is stored as the stage's ghost: stored now, so that the upload sends it (and not an
+    // empty or older slot). Storing it again on the way out changes nothing.
+    IPhantomModule* ghosts = FrontEnd::GetModule<IPhantomModule>(*this);
+    if (ghosts) ghosts->StoreRun(0);
+    m_pFlow->Setup(ghosts, FrontEnd::GetModule<IPlayerChoices>(*this), true);
     m_pFlow->AddObserver(this);
     m_pFlow->Start(true);
 }

@@ -12,7 +12,8 @@
 # regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
 # on the wall clock while the match maker's time-outs count the frames' time, and at the
 # menus' usual 40 ms a frame a headless run would use up a 30 s time-out in a few
-# milliseconds.
+# milliseconds. FRAME_TIME sets another frame time for a run that races a stage first
+# (driven at 0.2 ms a frame a stage takes hours), FRAMES another bound of the run's frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -67,12 +68,18 @@ if(GHOST_DEMO)
     message(FATAL_ERROR "the other player's ghost was not uploaded: ${why}")
   endif()
 endif()
+if(NOT FRAME_TIME)
+  set(FRAME_TIME 0.0002)
+endif()
+if(NOT FRAMES)
+  set(FRAMES 4000000)
+endif()
 set(answer "")
 if(ANSWER)
   set(answer --answer=${ANSWER})
 endif()
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.0002 --frames=4000000 --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --report --no-window
                         --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)

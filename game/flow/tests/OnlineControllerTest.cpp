@@ -26,6 +26,7 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modes/OnlineRaceExperienceOwner.h"
 #include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
@@ -957,6 +958,49 @@ TEST_F(OnlineGhostUpload, TheRecordUploadPagesCancelAsksOnceAndTheClosedPageHear
     page.reset();
     flow->Notify(PhantomUploadFlowHelper::kGhostUploaded, 0);
     EXPECT_TRUE(labels.labels.empty());
+}
+
+namespace {
+
+// The race's ghosts as the page finds them before the race is left: the run just driven is
+// in slot 0 only once it is stored.
+struct RunStoringGhosts : DefaultPhantomModule {
+    RunStoringGhosts() : DefaultPhantomModule(2) {}
+    void StoreRun(int32_t slot) override
+    {
+        ++stored;
+        if (slot == 0) AddLoadedGhost(run, std::vector<uint8_t>(size_t(GameData::PhantomDataSlots::kStandardBufferSize), 3), 0);
+    }
+    GameData::PhantomDataSlots::Header run;
+    int32_t stored = 0;
+};
+
+struct RaceWithGhosts : CMacroController {
+    explicit RaceWithGhosts(IModule* ghosts) : CMacroController(nullptr) { RegisterModule(ghosts); }
+};
+
+} // namespace
+
+TEST_F(OnlineGhostUpload, TheRecordUploadPageSendsTheRunJustDrivenNotTheSlotsOlderGhost)
+{
+    GameData::GhostStore raceStore{2, GameData::PhantomDataSlots::kStandardBufferSize, 480.0f};
+    RunStoringGhosts raceGhosts;
+    raceGhosts.SetGhostData(&raceStore);
+    GameData::PhantomDataSlots::Header older = *ghosts->GetGhost(0);
+    raceGhosts.AddLoadedGhost(older, std::vector<uint8_t>(size_t(GameData::PhantomDataSlots::kStandardBufferSize), 7), 0);
+    raceGhosts.run = older;
+    raceGhosts.run.VehicleResults.fRaceTime = 91.75f;
+    raceGhosts.run.Checksum = raceGhosts.run.ComputeChecksum();
+    RaceWithGhosts race(&raceGhosts);
+
+    RecordingFlow labels;
+    RecordUploadController page(nullptr, nullptr, &labels, &race, flow.get());
+    EXPECT_EQ(raceGhosts.stored, 1) << "the run stored once, as the page opens";
+    // Past the login: the checks fill the clip from the ghost the page handed over.
+    flow->SetState(PhantomUploadFlowHelper::kLoggedIn);
+    for (int32_t i = 0; i < 10 && flow->GetState() != PhantomUploadFlowHelper::kUploading; ++i) manager->Update(0.016f);
+    ASSERT_EQ(flow->GetState(), PhantomUploadFlowHelper::kUploading);
+    EXPECT_NEAR(ONLINE::TimeStatValue::Unpack(uint64_t(flow->GetClip().value)).m_fTime, 91.75f, 0.0005f);
 }
 
 namespace {

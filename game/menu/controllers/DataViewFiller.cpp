@@ -1207,6 +1207,52 @@ void DataViewFiller::FillOLChampionshipStandings(DataView::OLChampionshipStandin
     }
 }
 
+namespace {
+
+// The participant's points in the series' standings; `score` kept when he has no entry.
+void ScoreOf(const GameData::OLChampionship* series, const GameData::OLSingleStageItemResult& item, int32_t& score)
+{
+    if (!series) return;
+    const GameData::OLChampionship::Standings& table = series->GetStandings();
+    const GameData::OLParticipantKey key = GameData::OLParticipantKey::Of(item.GetPlayer());
+    for (uint32_t i = 0; i < table.m_uiCount; ++i)
+        if (table.m_aEntries[i].GetKey() == key) {
+            score = table.m_aEntries[i].m_iPoints;
+            return;
+        }
+}
+
+} // namespace
+
+void DataViewFiller::FillOLDuelHeader(ZUN::TString& leftPicture, ZUN::TString& rightPicture, int32_t& leftScore,
+                                      int32_t& rightScore, const OLMatch& match,
+                                      const GameData::OLSingleStageItemResult* const* items, size_t count)
+{
+    leftPicture = "";
+    rightPicture = "";
+    if (count > 0 && items[0]) {
+        if (const DB::IPilot* driver = items[0]->GetPlayer().m_pDriver) leftPicture = driver->GetCarBigLeft();
+        ScoreOf(match.series, *items[0], leftScore);
+    }
+    if (count > 1 && items[1]) {
+        if (const DB::IPilot* driver = items[1]->GetPlayer().m_pDriver) rightPicture = driver->GetCarBigRight();
+        ScoreOf(match.series, *items[1], rightScore);
+    }
+}
+
+void DataViewFiller::FillOLDuelHeaderFromResult(ZUN::TString& leftPicture, ZUN::TString& rightPicture,
+                                                int32_t& leftScore, int32_t& rightScore, const OLMatch& match,
+                                                const GameData::EventResult& result)
+{
+    // The header needs the first two only.
+    const GameData::OLSingleStageItemResult* items[2] = {};
+    size_t count = 0;
+    for (uint32_t i = 0; i < result.GetCount() && count < 2; ++i)
+        if (const auto* item = dynamic_cast<const GameData::OLSingleStageItemResult*>(result.GetResult(i)))
+            items[count++] = item;
+    FillOLDuelHeader(leftPicture, rightPicture, leftScore, rightScore, match, items, count);
+}
+
 void DataViewFiller::FillOLSectorTable(int32_t sector, DataView::OLBaseResultRowList& rows, OLCompetitor* competitors,
                                        size_t count, size_t limit, bool powerStage)
 {

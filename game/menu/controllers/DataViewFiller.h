@@ -295,6 +295,17 @@ public:
     // total-time tables, or, past the last stage raced, its name only ("RALLY_OVERVIEW_EMPTY").
     static void FillOLRallyStandingsOverview(DataView::OLRallyStandingsOverview& overview, int32_t selected,
                                              const OLMatch& match);
+    // The head-to-head header of the first two results in `items`: the first one's driver's
+    // left car picture and his championship points, the second one's right picture and
+    // points. Pictures start empty; a side without a result keeps the empty picture, a
+    // participant without a standings entry leaves his score as it was.
+    static void FillOLDuelHeader(ZUN::TString& leftPicture, ZUN::TString& rightPicture, int32_t& leftScore,
+                                 int32_t& rightScore, const OLMatch& match,
+                                 const GameData::OLSingleStageItemResult* const* items, size_t count);
+    // The same over the online results of the match's event result, in their stored order.
+    static void FillOLDuelHeaderFromResult(ZUN::TString& leftPicture, ZUN::TString& rightPicture, int32_t& leftScore,
+                                           int32_t& rightScore, const OLMatch& match,
+                                           const GameData::EventResult& result);
     // The championship's overview: a flag per race run and, per player of the standings,
     // his points in each race (-1: none or dropped out), padded with -2 to 13 races.
     static void FillOLChampionshipStandingsOverview(DataView::OLChampionshipStandingsOverview& overview,

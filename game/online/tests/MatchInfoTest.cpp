@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+#include "libs/db/tests/DbTestSupport.h"
 
 namespace match_info_test {
 
@@ -222,6 +224,69 @@ TEST_F(MatchInfoPage, TheSuperSpecialStageListHoldsTheSuperStagesAndTheSearchOne
     ASSERT_EQ(searched.Option.Count(), 3u);
     EXPECT_EQ(searched.Option[0].Value.GetUInt(), 0xFFFFFFFFu);
     EXPECT_EQ(searched.Option[1].Value.GetUInt(), Fold("TRACK_TEST_SSS"));
+}
+
+// The content-pack list: the installed packs holding an available rally, by pack number.
+// The sample's packs are the game's own (number 0) and pack 1 (number 33, no rally of its
+// own); a second pack (number 2) is read in with a rally, pack 1 is given one.
+TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOrderOfTheirNumbers)
+{
+    DB::Database* db = DB::GetQueriedDatabase();
+    ASSERT_NE(db, nullptr);
+    const ZUN::CObjectId second("DLC_PACK_2");
+    // The pack's documents are written in the test's own folder (the installation is the sample's).
+    auto read = [](const char* name, const std::string& text) {
+        const std::string root = ZUN::GetInstallRoot();
+        EXPECT_TRUE(ZUN::SetInstallRoot(QelTest::TempFolder().c_str()));
+        auto doc = std::make_unique<dbtest::XmlText>(name, text);
+        ZUN::SetInstallRoot(root.c_str());
+        return doc;
+    };
+    const auto packs = read("PackContents.xml",
+                            "<DataContents><DataContent Key=\"DLC_PACK_2\"><Name entry=\"DB_CONTENT_PACK2\" row=\"0\"/>"
+                            "<OrderIndex>2</OrderIndex></DataContent></DataContents>");
+    ASSERT_NE(packs->Root(), nullptr);
+    db->m_DataContentList.ReadPackage(packs->Root(), second);
+
+    auto installed = [](std::initializer_list<const char*> ids) {
+        std::vector<ContentHelper::Package> out;
+        for (const char* id : ids) {
+            ContentHelper::Package package;
+            package.id = ZUN::CObjectId(id);
+            out.push_back(package);
+        }
+        return out;
+    };
+    auto listed = [](const DataView::OptionsList& list) {
+        std::vector<std::pair<uint64_t, int32_t>> out;
+        for (const DataView::Option& o : list.Option) out.emplace_back(o.Value.GetObjectId(), o.SortIndex);
+        return out;
+    };
+    const uint64_t base = ZUN::CObjectId("DEFAULT_CONTENT").Get64();
+    const uint64_t first = ZUN::CObjectId("DLC_PACK_1").Get64();
+    DataView::OptionsList list;
+    MatchOptions::FillContentPacks(list, installed({}));
+    EXPECT_EQ(list.Option.Count(), 0u) << "nothing installed";
+    MatchOptions::FillContentPacks(list, installed({"DEFAULT_CONTENT", "DLC_PACK_1", "DLC_PACK_2"}));
+    EXPECT_EQ(listed(list), (std::vector<std::pair<uint64_t, int32_t>>{{base, 0}}))
+        << "the packs without a rally are left out";
+    ASSERT_EQ(list.Option.Count(), 1u);
+    EXPECT_EQ(list.Option[0].Name.GetId(), ZUN::CObjectId("DB_CONTENT_BASE"));
+
+    const auto rallies = read("PackRallies.xml", "<AvailableRallies><Rally>RALLY_SAMPLE_COAST</Rally></AvailableRallies>");
+    ASSERT_NE(rallies->Root(), nullptr);
+    db->m_AvailableRallies.ReadPackage(rallies->Root(), ZUN::CObjectId("DLC_PACK_1"));
+    db->m_AvailableRallies.ReadPackage(rallies->Root(), second);
+    MatchOptions::FillContentPacks(list, installed({"DLC_PACK_1", "DLC_PACK_2", "DEFAULT_CONTENT"}));
+    MatchOptions::FillContentPacks(list, installed({"DLC_PACK_1", "DLC_PACK_2", "DEFAULT_CONTENT"}));
+    EXPECT_EQ(listed(list),
+              (std::vector<std::pair<uint64_t, int32_t>>{{base, 0}, {second.Get64(), 2}, {first, 33}}))
+        << "made afresh, by pack number";
+    MatchOptions::FillContentPacks(list, installed({"DLC_PACK_1"}));
+    EXPECT_EQ(listed(list), (std::vector<std::pair<uint64_t, int32_t>>{{first, 33}})) << "only the installed";
+    db->m_AvailableRallies.UnloadPackage(second);
+    db->m_AvailableRallies.UnloadPackage(ZUN::CObjectId("DLC_PACK_1"));
+    db->m_DataContentList.UnloadPackage(second);
 }
 
 } // namespace match_info_test

@@ -121,6 +121,29 @@ TEST_F(MatchPages, WithoutContentPackagesEachModeShowsItsRowsLessTheContentRow)
     }
 }
 
+TEST_F(MatchPages, ChoosingAContentPackSetsThatPacksBitOfTheMask)
+{
+    auto page = OpenCreatePage();
+    // The list's entries as the content-pack list makes them: the sort index is the pack's
+    // number (bit number modulo 32 of the mask).
+    DataView::OptionsList& packs = page->GetDLCList();
+    packs.Option.Clear();
+    for (int32_t number : {2, 33}) {
+        DataView::Option pack;
+        pack.SortIndex = number;
+        packs.Option.PushBack(pack);
+    }
+    page->SetDLCMask(0);
+    page->SendEvent("CHANGED_DLC_SEL,1", ZUN::GVariant::FromInt(1), ZUN::CObjectId());
+    EXPECT_EQ(page->GetDLCMask(), 2) << "pack 33: bit 1";
+    page->SendEvent("CHANGED_DLC_SEL,0", ZUN::GVariant::FromInt(1), ZUN::CObjectId());
+    EXPECT_EQ(page->GetDLCMask(), 6) << "pack 2: bit 2";
+    page->SendEvent("CHANGED_DLC_SEL,1", ZUN::GVariant::FromInt(0), ZUN::CObjectId());
+    EXPECT_EQ(page->GetDLCMask(), 4) << "unticked";
+    page->SendEvent("CHANGED_DLC_SEL,2", ZUN::GVariant::FromInt(1), ZUN::CObjectId());
+    EXPECT_EQ(page->GetDLCMask(), 4) << "no such entry";
+}
+
 TEST_F(MatchPages, ASuperSpecialStageIsHostedForTwoPlayersWithoutContentAndTheLobbyFollows)
 {
     auto page = OpenCreatePage();

@@ -15,6 +15,7 @@
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "libs/db/ChampionshipPoints.h"
+#include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/StageRecords.h"
@@ -368,6 +369,63 @@ TEST_F(OnlineTables, TheRallyOverviewShowsARacedStageOrItsEmptyPage)
     untouched.StagesCount = 42;
     DataViewFiller::FillOLRallyStandingsOverview(untouched, 0, Match{});
     EXPECT_EQ(untouched.StagesCount, 42) << "no series: nothing written";
+}
+
+TEST_F(OnlineTables, TheDuelHeaderShowsTheFirstTwoDriversCarsAndTheirPoints)
+{
+    // Points: 1 wins the first race, the local player the second.
+    Run(3, OLChampionship::kRuleChampionship, {InOrder({1, kLocal}), InOrder({kLocal, 1})});
+    DB::Pilot left, right;
+    left.m_szCarBigLeft = "car_left_1";
+    left.m_szCarBigRight = "car_right_1";
+    right.m_szCarBigLeft = "car_left_7";
+    right.m_szCarBigRight = "car_right_7";
+    Rows rows = {Row(1, 90.0f), Row(kLocal, 91.0f), Row(9, 92.0f)};
+    rows[0].GetPlayer().m_pDriver = &left;
+    rows[1].GetPlayer().m_pDriver = &right;
+    const OLSingleStageItemResult* items[] = {&rows[0], &rows[1], &rows[2]};
+    const int32_t points = DB::GetChampionshipPoints(0) + DB::GetChampionshipPoints(1);
+
+    struct Case {
+        size_t count;
+        const char* left;
+        const char* right;
+        int32_t leftScore;
+        int32_t rightScore;
+    };
+    // An absent side keeps the empty picture and its score (-5 here).
+    const Case cases[] = {{0, "", "", -5, -5}, {1, "car_left_1", "", points, -5}, {3, "car_left_1", "car_right_7", points, points}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        ZUN::TString leftPicture = "old", rightPicture = "old";
+        int32_t leftScore = -5, rightScore = -5;
+        DataViewFiller::FillOLDuelHeader(leftPicture, rightPicture, leftScore, rightScore, OfSeries(103), items, c.count);
+        EXPECT_STREQ(leftPicture.c_str(), c.left);
+        EXPECT_STREQ(rightPicture.c_str(), c.right);
+        EXPECT_EQ(leftScore, c.leftScore);
+        EXPECT_EQ(rightScore, c.rightScore);
+    }
+
+    // A participant the standings lack (9) keeps his score; the event result's items in their
+    // stored order.
+    const OLSingleStageItemResult* newcomer[] = {&rows[2], &rows[0]};
+    ZUN::TString leftPicture, rightPicture;
+    int32_t leftScore = -5, rightScore = -5;
+    DataViewFiller::FillOLDuelHeader(leftPicture, rightPicture, leftScore, rightScore, OfSeries(103), newcomer, 2);
+    EXPECT_EQ(leftScore, -5);
+    EXPECT_EQ(rightScore, points);
+    EXPECT_STREQ(rightPicture.c_str(), "car_right_1");
+
+    result.Clear(false);
+    for (size_t i : {1u, 0u}) {
+        ASSERT_TRUE(result.AddParticipantResult(rows[i].GetPlayer()));
+    }
+    leftScore = rightScore = -5;
+    DataViewFiller::FillOLDuelHeaderFromResult(leftPicture, rightPicture, leftScore, rightScore, OfSeries(103), result);
+    EXPECT_STREQ(leftPicture.c_str(), "car_left_7") << "the local player's result is stored first";
+    EXPECT_STREQ(rightPicture.c_str(), "car_right_1");
+    EXPECT_EQ(leftScore, points);
+    EXPECT_EQ(rightScore, points);
 }
 
 TEST_F(OnlineTables, TheChampionshipOverviewCountsThirteenRaces)
