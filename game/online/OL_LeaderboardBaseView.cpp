@@ -31,7 +31,7 @@ OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN:
 OL_LeaderboardBaseView::~OL_LeaderboardBaseView()
 {
     StopListeningToStats();
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
 }
 
 void OL_LeaderboardBaseView::StopListeningToStats()
@@ -76,7 +76,7 @@ void OL_LeaderboardBaseView::OnShow()
     SetWidgetVisible("MOV_left", false);
     SetWidgetVisible("MOV_right", false);
 
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
     m_pModel = CreateModel();
     if (m_pModel) {
         if (m_queue) {
@@ -87,8 +87,8 @@ void OL_LeaderboardBaseView::OnShow()
             });
         }
         m_pModel->SetLocalPlayer(LocalPlayer());
-        m_pModel->AddObserver(this);
-        m_table.SetObjectSet(m_pModel.get());
+        m_pModel->GetList().AddObserver(this);
+        m_table.SetObjectSet(&m_pModel->GetList());
     }
     if (ONLINE::CXR_OnlineManager* manager = GetOnlineManager(); manager && !m_pStats) {
         m_pStats = &manager->GetStatsHelper();
@@ -105,7 +105,7 @@ void OL_LeaderboardBaseView::OnDetach()
     OL_BaseView::OnDetach();
     StopListeningToStats();
     m_table.SetObjectSet(nullptr);
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
     m_pModel.reset();
 }
 
@@ -227,9 +227,9 @@ void OL_LeaderboardBaseView::OnRowsArrived()
     if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr) helper->FinishPendingResponse(false);
     if (m_pModel && m_pModel->GetQueryKind() == ONLINE::StatsReadQuery::kAroundLocalPlayer) {
         const int32_t own = m_pModel->FindPlayer(LocalPlayer());
-        const ONLINE::OnlineTimeStatsRow* row = own >= 0 ? m_pModel->GetRow(own) : nullptr;
-        if (row && row->m_iPosition > 0) {
-            const int32_t index = row->m_iPosition - 1;
+        const int32_t rank = own >= 0 ? m_pModel->GetRankAt(own) : 0;
+        if (rank > 0) {
+            const int32_t index = rank - 1;
             SetPage(index / kPageSize);
             m_iHighlighted = index % kPageSize;
             m_table.SetHighlightedRow(m_iHighlighted);
@@ -340,13 +340,13 @@ void OL_LeaderboardBaseView::OnNotify(IObject* source, int32_t event, uintptr_t 
 {
     OL_BaseView::OnNotify(source, event, argument);
     if (!source) return;
-    if (m_pModel && source == m_pModel.get()) {
-        if (event == OL_LeaderboardTimesModel::kEventRequestStarted) {
+    if (m_pModel && source == static_cast<IObject*>(&m_pModel->GetList())) {
+        if (event == OL_LeaderboardRows::kEventRequestStarted) {
             ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
             if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr)
                 helper->ShowPleaseWait(false, nullptr);
             SetLabelText(kTotalLabel, "EMPTY_STRING", 5);
-        } else if (event == OL_LeaderboardTimesModel::kEventRowsArrived) {
+        } else if (event == OL_LeaderboardRows::kEventRowsArrived) {
             OnRowsArrived();
         }
         return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "game/online/OL_BaseView.h"
+#include "game/online/OL_LeaderboardRows.h"
 #include "game/online/OL_LeaderboardTimesModel.h"
 #include "libs/widget/PTK_PagedTable.h"
 #include "libs/widget/PTK_Table.h"
@@ -66,12 +67,12 @@ public:
     bool TurnPage(bool forward);
 
     // The statistics reads go here (none: the online manager's queue); for tests.
-    void SetStatsQueue(OL_LeaderboardTimesModel::Queue queue) { m_queue = std::move(queue); }
+    void SetStatsQueue(OL_LeaderboardRows::Queue queue) { m_queue = std::move(queue); }
     void SetStatsReloadEnabled(bool on) { m_bStatsReload = on; }
     // The local player's id (none: the online manager's).
     void SetLocalPlayer(uint64_t id) { m_uiLocalPlayer = id; }
 
-    OL_LeaderboardTimesModel* GetModel() const { return m_pModel.get(); }
+    OL_LeaderboardRows* GetRows() const { return m_pModel.get(); }
     int32_t GetFilter() const { return m_iFilter; }
     // The text row the filter button shows ("OL_LEADERBOARD_BUTTONS").
     int32_t GetFilterButtonText() const { return m_iFilterButtonText; }
@@ -92,7 +93,7 @@ public:
 
 protected:
     // The page's model (ten rows a page).
-    virtual std::unique_ptr<OL_LeaderboardTimesModel> CreateModel() = 0;
+    virtual std::unique_ptr<OL_LeaderboardRows> CreateModel() = 0;
     // The query of the next read: around the local player when jumping to his row, else
     // friends or everyone.
     virtual void SetupQuery();
@@ -115,8 +116,8 @@ private:
     void ShowRowCount();
     void StopListeningToStats();
 
-    std::unique_ptr<OL_LeaderboardTimesModel> m_pModel;
-    OL_LeaderboardTimesModel::Queue m_queue;
+    std::unique_ptr<OL_LeaderboardRows> m_pModel;
+    OL_LeaderboardRows::Queue m_queue;
     ONLINE::OnlineStatsHelper* m_pStats = nullptr;
     PTK_Table m_table;
     int32_t m_iFilter = kAllPlayers;
