@@ -4,7 +4,6 @@
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/OnlineRanks.h"
-#include "libs/db/StageRecords.h"
 #include "libs/text/TextEntry.h"
 
 namespace {
@@ -28,12 +27,11 @@ const DB::OnlineRanks& OL_LeaderboardRankingModel::Ranks() const
     return m_pRanks ? *m_pRanks : DB::GetOnlineConfig().m_Ranks;
 }
 
-void OL_LeaderboardRankingModel::SetCategory(const DB::Category* category)
+void OL_LeaderboardRankingModel::SetCategory(const char* key)
 {
-    m_pCategory = category;
-    if (m_pReader)
-        m_pReader->SetCategory(category && !category->m_szGameSpyName.empty() ? category->m_szGameSpyName.c_str()
-                                                                             : nullptr);
+    m_bCategory = key != nullptr;
+    m_sCategory = key ? key : "";
+    if (m_pReader) m_pReader->SetCategory(key);
 }
 
 void OL_LeaderboardRankingModel::SetMode(int32_t mode)
@@ -64,7 +62,8 @@ bool OL_LeaderboardRankingModel::GetTextAt(int32_t row, uint32_t column, TextLib
         out->SetFromName("EMPTY_STRING", 5);
         return false;
     }
-    const ZUN::CObjectId* category = m_pCategory ? &m_pCategory->GetId() : nullptr;
+    const ZUN::CObjectId id(m_sCategory.c_str());
+    const ZUN::CObjectId* category = m_bCategory ? &id : nullptr;
     const int32_t level = Ranks().GetRank(read->m_iA, category, superSpecial);
     switch (column) {
     case kColumnPoints: SetNumber(out, read->m_iA); break;

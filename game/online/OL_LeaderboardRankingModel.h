@@ -4,14 +4,14 @@
 // second the row's races and victories.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/online/OL_LeaderboardPointsModel.h"
 #include "libs/onlinelib/RankReadStatsHelper.h"
 
 namespace DB {
-class Category;
 class OnlineRanks;
-} // namespace DB
+}
 
 class OL_LeaderboardRankingModel : public OL_LeaderboardPointsModel {
 public:
@@ -27,9 +27,10 @@ public:
     explicit OL_LeaderboardRankingModel(ONLINE::OnlineManagerBase* manager = nullptr,
                                         const DB::OnlineRanks* ranks = nullptr);
 
-    // The category ranked (none: every category).
-    void SetCategory(const DB::Category* category);
-    const DB::Category* GetCategory() const { return m_pCategory; }
+    // The category ranked by its database key ("QEL", ...; null: every category).
+    void SetCategory(const char* key);
+    bool HasCategory() const { return m_bCategory; }
+    const std::string& GetCategoryKey() const { return m_sCategory; }
     // Mode 1 ranks the super special stages (their levels, races and victories).
     void SetMode(int32_t mode);
     int32_t GetMode() const { return m_iMode; }
@@ -47,6 +48,7 @@ private:
 
     ONLINE::RankReadStatsHelper* m_pReader = nullptr;
     const DB::OnlineRanks* m_pRanks = nullptr;
-    const DB::Category* m_pCategory = nullptr;
+    std::string m_sCategory;
+    bool m_bCategory = false;
     int32_t m_iMode = 0;
 };

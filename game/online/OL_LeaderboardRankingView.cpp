@@ -29,7 +29,7 @@ OL_LeaderboardRankingView::~OL_LeaderboardRankingView()
 std::unique_ptr<OL_LeaderboardRows> OL_LeaderboardRankingView::CreateModel()
 {
     auto model = std::make_unique<OL_LeaderboardRankingModel>();
-    model->SetCategory(m_pCategory);
+    model->SetCategory(m_bCategory ? m_sCategory.c_str() : nullptr);
     model->SetMode(m_iMode);
     return model;
 }
@@ -56,10 +56,11 @@ void OL_LeaderboardRankingView::ShowTitles()
     SetWidgetVisible("TXT_victories_title", m_iMode == 1);
 }
 
-void OL_LeaderboardRankingView::SelectCategory(const DB::Category* category)
+void OL_LeaderboardRankingView::SelectCategory(const char* key)
 {
-    m_pCategory = category;
-    if (OL_LeaderboardRankingModel* model = GetModel()) model->SetCategory(category);
+    m_bCategory = key != nullptr;
+    m_sCategory = key ? key : "";
+    if (OL_LeaderboardRankingModel* model = GetModel()) model->SetCategory(key);
     SetLabelText(kTotalLabel, "EMPTY_STRING", 5);
     Reload(true);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/online/OL_LeaderboardBaseView.h"
 #include "game/online/OL_LeaderboardRankingModel.h"
@@ -24,8 +25,9 @@ public:
     // The table's rows and the titles of the mode.
     void OnShow() override;
 
-    // The class switch chose a category (none: all); the page reloads once it rests.
-    void SelectCategory(const DB::Category* category);
+    // The class switch chose a category by its database key (null: all); the page reloads
+    // once it rests.
+    void SelectCategory(const char* key);
     // The mode switch chose mode 0 (levels) or 1 (super special stages); the titles follow
     // and the page reloads once it rests.
     void SelectMode(int32_t mode);
@@ -43,7 +45,8 @@ protected:
 private:
     void ShowTitles();
 
-    const DB::Category* m_pCategory = nullptr;
+    std::string m_sCategory;
+    bool m_bCategory = false;
     int32_t m_iMode = 0;
     static const OL_LeaderboardRankingView* s_pShown;
     static int32_t s_iShown;

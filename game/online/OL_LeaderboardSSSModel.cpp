@@ -1,6 +1,5 @@
 #include "game/online/OL_LeaderboardSSSModel.h"
 
-#include "libs/db/StageRecords.h"
 #include "libs/text/TextEntry.h"
 
 namespace {
@@ -18,12 +17,11 @@ OL_LeaderboardSSSModel::OL_LeaderboardSSSModel(ONLINE::OnlineManagerBase* manage
     m_pReader = static_cast<ONLINE::SSSReadStatsHelper*>(GetStatsReader());
 }
 
-void OL_LeaderboardSSSModel::SetCategory(const DB::Category* category)
+void OL_LeaderboardSSSModel::SetCategory(const char* key)
 {
-    m_pCategory = category;
-    if (m_pReader)
-        m_pReader->SetCategory(category && !category->m_szGameSpyName.empty() ? category->m_szGameSpyName.c_str()
-                                                                             : nullptr);
+    m_bCategory = key != nullptr;
+    m_sCategory = key ? key : "";
+    if (m_pReader) m_pReader->SetCategory(key);
 }
 
 void OL_LeaderboardSSSModel::TakeRows(std::vector<ONLINE::OnlineRankStatsRow>& rows, int32_t& firstRankIndex,

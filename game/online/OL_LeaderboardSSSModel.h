@@ -2,13 +2,10 @@
 // row's points, stages raced and stages won, as numbers.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/online/OL_LeaderboardPointsModel.h"
 #include "libs/onlinelib/SSSReadStatsHelper.h"
-
-namespace DB {
-class Category;
-}
 
 class OL_LeaderboardSSSModel : public OL_LeaderboardPointsModel {
 public:
@@ -16,9 +13,10 @@ public:
 
     explicit OL_LeaderboardSSSModel(ONLINE::OnlineManagerBase* manager = nullptr);
 
-    // The category ranked (none: every category).
-    void SetCategory(const DB::Category* category);
-    const DB::Category* GetCategory() const { return m_pCategory; }
+    // The category ranked by its database key ("QEL", ...; null: every category).
+    void SetCategory(const char* key);
+    bool HasCategory() const { return m_bCategory; }
+    const std::string& GetCategoryKey() const { return m_sCategory; }
     ONLINE::SSSReadStatsHelper* GetReader() const { return m_pReader; }
 
     int32_t HasTextColumns() const override { return 5; }
@@ -30,5 +28,6 @@ protected:
 
 private:
     ONLINE::SSSReadStatsHelper* m_pReader = nullptr;
-    const DB::Category* m_pCategory = nullptr;
+    std::string m_sCategory;
+    bool m_bCategory = false;
 };

@@ -26,7 +26,7 @@ OL_LeaderboardSSSView::~OL_LeaderboardSSSView()
 std::unique_ptr<OL_LeaderboardRows> OL_LeaderboardSSSView::CreateModel()
 {
     auto model = std::make_unique<OL_LeaderboardSSSModel>();
-    model->SetCategory(m_pCategory);
+    model->SetCategory(m_bCategory ? m_sCategory.c_str() : nullptr);
     return model;
 }
 
@@ -41,10 +41,11 @@ void OL_LeaderboardSSSView::OnShow()
     ++s_iShown;
 }
 
-void OL_LeaderboardSSSView::SelectCategory(const DB::Category* category)
+void OL_LeaderboardSSSView::SelectCategory(const char* key)
 {
-    m_pCategory = category;
-    if (OL_LeaderboardSSSModel* model = GetModel()) model->SetCategory(category);
+    m_bCategory = key != nullptr;
+    m_sCategory = key ? key : "";
+    if (OL_LeaderboardSSSModel* model = GetModel()) model->SetCategory(key);
     SetLabelText(kTotalLabel, "EMPTY_STRING", 5);
     Reload(true);
 }

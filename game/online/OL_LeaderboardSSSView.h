@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/online/OL_LeaderboardBaseView.h"
 #include "game/online/OL_LeaderboardSSSModel.h"
@@ -21,8 +22,9 @@ public:
 
     // The table's rows.
     void OnShow() override;
-    // The class switch chose a category (none: all); the page reloads once it rests.
-    void SelectCategory(const DB::Category* category);
+    // The class switch chose a category by its database key (null: all); the page reloads
+    // once it rests.
+    void SelectCategory(const char* key);
     OL_LeaderboardSSSModel* GetModel() const { return static_cast<OL_LeaderboardSSSModel*>(GetRows()); }
 
     // The page shown now (none: no such page) and how often one was shown, for the run report.
@@ -33,7 +35,8 @@ protected:
     std::unique_ptr<OL_LeaderboardRows> CreateModel() override;
 
 private:
-    const DB::Category* m_pCategory = nullptr;
+    std::string m_sCategory;
+    bool m_bCategory = false;
     static const OL_LeaderboardSSSView* s_pShown;
     static int32_t s_iShown;
 };
