@@ -69,6 +69,8 @@ protected:
     std::unique_ptr<OL_LeaderboardRows> CreateModel() override;
     void SetupQuery() override;
     void OnRowsArrived() override;
+    // The focused row's ghost, when it may be downloaded.
+    bool OffersGhost(int32_t index) const override { return index == GetFocusedIndex() && IsGhostAvailable(); }
 
 private:
     OL_LeaderboardGhostController* GhostController() const;

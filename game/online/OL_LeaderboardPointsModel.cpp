@@ -118,6 +118,11 @@ uint64_t OL_LeaderboardPointsModel::GetPlayerAt(int32_t index) const
     return IsRowRead(index) ? GetResultSet()->rows[size_t(index - GetResultSet()->firstRow)].playerId : 0;
 }
 
+std::u16string OL_LeaderboardPointsModel::GetNameAt(int32_t index) const
+{
+    return IsRowRead(index) ? GetResultSet()->rows[size_t(index - GetResultSet()->firstRow)].name : std::u16string();
+}
+
 void OL_LeaderboardPointsModel::SetNumber(TextLib::TextEntry* out, int32_t value)
 {
     const std::string text = std::to_string(value);

@@ -33,6 +33,7 @@ public:
     int32_t FindPlayer(uint64_t id) const override;
     int32_t GetRankAt(int32_t index) const override;
     uint64_t GetPlayerAt(int32_t index) const override;
+    std::u16string GetNameAt(int32_t index) const override;
 
     void StartQuery() override;
     bool IsTimeQuery() const override { return false; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "libs/network/SharedHandle.h"
 #include "libs/onlinelib/StatsReadingHelper.h"
@@ -46,4 +47,7 @@ public:
     virtual int32_t GetRankAt(int32_t index) const = 0;
     // The player of the loaded row at that absolute index; 0 when it is not loaded.
     virtual uint64_t GetPlayerAt(int32_t index) const = 0;
+    // The player's name in the loaded row at that absolute index; empty when it is not
+    // loaded or has none.
+    virtual std::u16string GetNameAt(int32_t index) const = 0;
 };

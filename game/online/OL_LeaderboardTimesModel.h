@@ -64,6 +64,7 @@ public:
     int32_t FindPlayer(uint64_t id) const override;
     int32_t GetRankAt(int32_t index) const override;
     uint64_t GetPlayerAt(int32_t index) const override;
+    std::u16string GetNameAt(int32_t index) const override;
     PTK_ListModel& GetList() override { return *this; }
     // Writes a name into the loaded rows of that player; true when one took it.
     bool SetPlayerName(uint64_t id, std::u16string_view name);

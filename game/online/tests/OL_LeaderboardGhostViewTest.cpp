@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardGhostController.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -281,6 +282,22 @@ TEST_F(TimeRecordsPage, ThePagesTurnWithinTheRowsOnlyAndAskTheirWindow)
     EXPECT_EQ(page.GetCurrentPage(), 1);
     page.GetModel()->FetchFrom(60);
     EXPECT_EQ(reads.asked.back().m_iFirstRow, 0) << "paging back asks from 60 rows before";
+}
+
+TEST_F(TimeRecordsPage, ARowsMenuOffersItsGhostOnTheRanksThatKeepIt)
+{
+    CXR_OLBaseViewHelper helper(&dialogs);
+    page.SetViewHelper(&helper);
+    dialogs.SetAnswerDelay(1000);
+    Open({{1, 0x4242, u"guest", 75.5f, 9001}}, 1);
+    ASSERT_TRUE(page.OpenRowMenu());
+    ASSERT_FALSE(dialogs.GetRequests().empty());
+    const auto& menu = dialogs.GetRequests().back();
+    EXPECT_TRUE(menu.dialog.EqualsName(CXR_OLBaseViewHelper::kDropDownDialog));
+    bool ghost = false;
+    for (const auto& p : menu.params) ghost = ghost || p.first == "GHOST_DOWNLOAD";
+    EXPECT_TRUE(ghost);
+    EXPECT_EQ(page.GetMenuPlayer(), 0x4242u);
 }
 
 TEST_F(TimeRecordsPage, AConfirmedDownloadHandsTheRowsFilePlayerAndTimeToTheController)

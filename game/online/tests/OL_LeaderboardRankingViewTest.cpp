@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/network/NetworkMemoryPool.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/network/StatsResultSet.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/text/TextEntry.h"
@@ -194,6 +197,20 @@ TEST_F(Rankings, ReadsAskTheirWindowAndAShortAnswerIsNotAskedAgain)
     model.RemoveObserver(&heard);
 }
 
+const ScriptedMessageDispatcher::Request* Find(const ScriptedMessageDispatcher& dialogs, const char* dialog)
+{
+    for (const auto& request : dialogs.GetRequests())
+        if (request.dialog.EqualsName(dialog)) return &request;
+    return nullptr;
+}
+
+bool HasParam(const ScriptedMessageDispatcher::Request& r, const char* name)
+{
+    for (const auto& p : r.params)
+        if (p.first == name) return true;
+    return false;
+}
+
 // The ranking page, its reads answered by the test.
 class RankingPage : public Rankings {
 protected:
@@ -203,6 +220,8 @@ protected:
         Rankings::SetUp();
         page.SetStatsQueue(reads.Queue());
         page.SetLocalPlayer(kSelf);
+        page.SetViewHelper(&helper);
+        page.SetDialogDispatcher(&dialogs);
         page.OnShow();
     }
     void Open(const std::vector<Listed>& rows, int32_t total)
@@ -212,6 +231,8 @@ protected:
         reads.Answer(*page.GetRows(), rows, total);
     }
     Reads reads;
+    ScriptedMessageDispatcher dialogs;
+    CXR_OLBaseViewHelper helper{&dialogs};
     OL_LeaderboardRankingView page{nullptr, ZUN::TString("OnlineStatsLeaderboardsPlayersRanking"), nullptr};
 };
 
@@ -297,6 +318,40 @@ TEST_F(RankingPage, TheSuperSpecialStagePageReadsItsOwnLeaderboard)
     sss.SelectCategory("SQEL");
     sss.Update(0.9f);
     EXPECT_EQ(own.asked.size(), 2u);
+}
+
+TEST_F(RankingPage, ARowPressedOpensItsPlayersMenuWhosePlayerStatsOpenThePlayerInformationOnce)
+{
+    dialogs.SetAnswerDelay(1000);
+    EXPECT_FALSE(page.OpenRowMenu()) << "no row loaded";
+    Open({{1, 0x4242, u"Ace", 260, 0, 0}, {2, 0x4343, u"Second", 90, 0, 0}}, 2);
+    CXR_ZTransitionSlot pressed;
+    pressed.Set("BTN_row00", 0, nullptr);
+    EXPECT_EQ(page.OnTransition(pressed), 0);
+    const ScriptedMessageDispatcher::Request* menu = Find(dialogs, CXR_OLBaseViewHelper::kDropDownDialog);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(HasParam(*menu, "PLAYER_STATS"));
+    EXPECT_FALSE(HasParam(*menu, "GHOST_DOWNLOAD")) << "a ranking has no ghosts";
+    EXPECT_FALSE(HasParam(*menu, "CAR_INFO"));
+    EXPECT_EQ(page.GetMenuPlayer(), 0x4242u);
+
+    page.Update(0.016f);
+    EXPECT_EQ(Find(dialogs, PlayerInfoDialogHelper::kDialog), nullptr) << "not before the answer";
+    helper.GetDropDownResponse().SetResponse(ZUN::CObjectId("PLAYER_STATS"), ZUN::GVariant());
+    page.Update(0.016f);
+    const ScriptedMessageDispatcher::Request* info = Find(dialogs, PlayerInfoDialogHelper::kDialog);
+    ASSERT_NE(info, nullptr);
+    bool nick = false;
+    for (const auto& p : info->params) {
+        if (p.first == "PLAYER_GUID") EXPECT_EQ(p.second.GetStringRef(), std::to_string(0x4242));
+        if (p.first == "PLAYER_NICK") nick = true;
+    }
+    EXPECT_TRUE(nick) << "the row's name goes with the player";
+    EXPECT_FALSE(helper.GetDropDownResponse().GetResponseId().EqualsName("PLAYER_STATS")) << "the answer is taken";
+    const size_t posted = dialogs.GetRequests().size();
+    helper.GetDropDownResponse().SetResponse(ZUN::CObjectId("PLAYER_STATS"), ZUN::GVariant());
+    page.Update(0.016f);
+    EXPECT_EQ(dialogs.GetRequests().size(), posted) << "one information dialog while it is open";
 }
 
 } // namespace leaderboard_ranking_test
