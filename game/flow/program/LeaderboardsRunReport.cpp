@@ -38,6 +38,10 @@ std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsMod
 
 void LeaderboardsRunReport::Print(std::FILE* out)
 {
+    // The rows' menus of every leaderboard page, the time records' included.
+    if (OL_LeaderboardBaseView::GetRowMenuCount() > 0)
+        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d\n",
+                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount());
     if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";
