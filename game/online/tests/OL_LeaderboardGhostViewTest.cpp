@@ -13,6 +13,7 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/tests/LeaderboardReads.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -59,25 +60,7 @@ NET::StatsResultSet Rows(const std::vector<Listed>& rows, int32_t total)
 }
 
 // The reads the page or model asks, answered by the test.
-struct Reads {
-    Model::Queue Queue()
-    {
-        return [this](SharedHandle<ONLINE::StatsReadingHelper>& reader) {
-            reader->SetRequestId(++next);
-            asked.push_back(reader->GetQuery());
-            readers.push_back(reader);
-        };
-    }
-    // The last read answered with these rows; true when its model took them.
-    bool Answer(Model& model, const std::vector<Listed>& rows, int32_t total)
-    {
-        readers.back()->ReadResult(Rows(rows, total));
-        return model.OnReadEnded(readers.back()->GetRequestId());
-    }
-    int32_t next = 0;
-    std::vector<StatsReadQuery> asked;
-    std::vector<SharedHandle<ONLINE::StatsReadingHelper>> readers;
-};
+using Reads = LeaderboardReads<Listed, &Rows>;
 
 struct Heard : IObject {
     void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }

@@ -13,6 +13,7 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardSSSView.h"
+#include "game/online/tests/LeaderboardReads.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -59,25 +60,7 @@ std::vector<Listed> Ranks(int32_t from, int32_t count)
 }
 
 // The reads the page or model asks, answered by the test.
-struct Reads {
-    OL_LeaderboardRows::Queue Queue()
-    {
-        return [this](SharedHandle<ONLINE::StatsReadingHelper>& reader) {
-            reader->SetRequestId(++next);
-            asked.push_back(reader->GetQuery());
-            readers.push_back(reader);
-        };
-    }
-    // The last read answered with these rows; true when its model took them.
-    bool Answer(OL_LeaderboardRows& model, const std::vector<Listed>& rows, int32_t total)
-    {
-        readers.back()->ReadResult(Rows(rows, total));
-        return model.OnReadEnded(readers.back()->GetRequestId());
-    }
-    int32_t next = 0;
-    std::vector<StatsReadQuery> asked;
-    std::vector<SharedHandle<ONLINE::StatsReadingHelper>> readers;
-};
+using Reads = LeaderboardReads<Listed, &Rows>;
 
 std::u16string Text(PTK_ListModel& model, int32_t row, uint32_t column)
 {
