@@ -79,7 +79,9 @@ void CXR_OLBaseViewHelper::ShowLeaderboardDropDown(int32_t contextValue, int32_t
     params.Set("PLAYER_STATS", ZUN::GVariant());
     if (ghost) params.Set("GHOST_DOWNLOAD", ZUN::GVariant());
     if (carInfo) params.Set("CAR_INFO", ZUN::GVariant::FromUInt64(*carInfo));
-    m_oDropDown.request = dispatcher->PostMessage(ZUN::CObjectId(kDropDownDialog), nullptr, nullptr, &params, 0);
+    m_oDropDownResponse.Reset();
+    m_oDropDown.request =
+        dispatcher->PostMessage(ZUN::CObjectId(kDropDownDialog), &m_oDropDownResponse, nullptr, &params, 0);
     m_oDropDown.contextValue = contextValue;
     m_oDropDown.contextNumber = contextNumber;
 }

@@ -70,6 +70,11 @@ public:
     void ShowLeaderboardDropDown(int32_t contextValue, int32_t contextNumber, bool ghost, const uint64_t* carInfo);
     void CloseLeaderboardDropDown();
     bool IsDropDownOpen() const { return m_oDropDown.request != IMessageDispatcher::kNoRequest; }
+    // The drop-down's answer ("PLAYER_STATS", "GHOST_DOWNLOAD", "CAR_INFO"), for the page
+    // that opened it to take and reset.
+    AsyncMessageResponse& GetDropDownResponse() { return m_oDropDownResponse; }
+    int32_t GetDropDownContextValue() const { return m_oDropDown.contextValue; }
+    int32_t GetDropDownContextNumber() const { return m_oDropDown.contextNumber; }
 
     // Posts "ONLINE_PLAYER_MENU" for a player of the match with the entries it offers:
     // "PLAYER_STATS"; "MUTE_PLAYER" or, for a muted player, "UNMUTE_PLAYER" (none for the
@@ -119,6 +124,7 @@ private:
     bool m_bBackEnabled = false;
     std::string m_sInfoText;
     DropDown m_oDropDown;
+    AsyncMessageResponse m_oDropDownResponse;
     uint64_t m_uiMenu = IMessageDispatcher::kNoRequest;
     uint64_t m_uiMenuPlayer = 0;
     AsyncMessageResponse m_oMenuResponse;

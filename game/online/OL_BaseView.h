@@ -80,10 +80,13 @@ protected:
     // The online manager the page follows; null when none.
     ONLINE::CXR_OnlineManager* GetOnlineManager() const { return Manager(); }
 
+protected:
+    // Where the page's dialogs go: the one set, else the program's.
+    IMessageDispatcher* Dispatcher() const;
+
 private:
     void StopListening();
     void FindNavBar();
-    IMessageDispatcher* Dispatcher() const;
     ONLINE::CXR_OnlineManager* Manager() const;
     CXR_OLBaseViewHelper* ViewHelper() const;
 

@@ -1,6 +1,7 @@
 #include "game/online/OL_LeaderboardBaseView.h"
 
 #include <string>
+#include <string_view>
 
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/genericlib/MetadataQuery.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int32_t kPageTransitionKind = 100;
 } // namespace
 
+int32_t OL_LeaderboardBaseView::s_iRowMenus = 0;
+int32_t OL_LeaderboardBaseView::s_iPlayerInfos = 0;
+
 OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
 {
@@ -31,7 +35,7 @@ OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN:
 OL_LeaderboardBaseView::~OL_LeaderboardBaseView()
 {
     StopListeningToStats();
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
 }
 
 void OL_LeaderboardBaseView::StopListeningToStats()
@@ -76,7 +80,7 @@ void OL_LeaderboardBaseView::OnShow()
     SetWidgetVisible("MOV_left", false);
     SetWidgetVisible("MOV_right", false);
 
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
     m_pModel = CreateModel();
     if (m_pModel) {
         if (m_queue) {
@@ -87,8 +91,8 @@ void OL_LeaderboardBaseView::OnShow()
             });
         }
         m_pModel->SetLocalPlayer(LocalPlayer());
-        m_pModel->AddObserver(this);
-        m_table.SetObjectSet(m_pModel.get());
+        m_pModel->GetList().AddObserver(this);
+        m_table.SetObjectSet(&m_pModel->GetList());
     }
     if (ONLINE::CXR_OnlineManager* manager = GetOnlineManager(); manager && !m_pStats) {
         m_pStats = &manager->GetStatsHelper();
@@ -105,7 +109,7 @@ void OL_LeaderboardBaseView::OnDetach()
     OL_BaseView::OnDetach();
     StopListeningToStats();
     m_table.SetObjectSet(nullptr);
-    if (m_pModel) m_pModel->RemoveObserver(this);
+    if (m_pModel) m_pModel->GetList().RemoveObserver(this);
     m_pModel.reset();
 }
 
@@ -159,6 +163,7 @@ void OL_LeaderboardBaseView::SetupQuery()
 void OL_LeaderboardBaseView::Update(float dt)
 {
     OL_BaseView::Update(dt);
+    CheckRowMenuAnswer();
     // The table's first rows are asked once the page runs and may read.
     if (!m_bStarted && m_bStatsReload && m_pModel) Reload(false);
     if (!m_bReloadPending) return;
@@ -227,9 +232,9 @@ void OL_LeaderboardBaseView::OnRowsArrived()
     if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr) helper->FinishPendingResponse(false);
     if (m_pModel && m_pModel->GetQueryKind() == ONLINE::StatsReadQuery::kAroundLocalPlayer) {
         const int32_t own = m_pModel->FindPlayer(LocalPlayer());
-        const ONLINE::OnlineTimeStatsRow* row = own >= 0 ? m_pModel->GetRow(own) : nullptr;
-        if (row && row->m_iPosition > 0) {
-            const int32_t index = row->m_iPosition - 1;
+        const int32_t rank = own >= 0 ? m_pModel->GetRankAt(own) : 0;
+        if (rank > 0) {
+            const int32_t index = rank - 1;
             SetPage(index / kPageSize);
             m_iHighlighted = index % kPageSize;
             m_table.SetHighlightedRow(m_iHighlighted);
@@ -306,6 +311,10 @@ bool OL_LeaderboardBaseView::HandleAction(const char* action)
 
 int32_t OL_LeaderboardBaseView::OnTransition(CXR_ZTransitionSlot& slot)
 {
+    if (const std::string_view name(slot.name); name.starts_with("BTN_row") || name.starts_with("BTN_your")) {
+        OpenRowMenu();
+        return 0;
+    }
     if (const char* action = GetButtonAction(slot.name); action && HandleAction(action)) return 0;
     if (HandleAction(slot.name)) return 0;
     return OL_BaseView::OnTransition(slot);
@@ -340,13 +349,13 @@ void OL_LeaderboardBaseView::OnNotify(IObject* source, int32_t event, uintptr_t 
 {
     OL_BaseView::OnNotify(source, event, argument);
     if (!source) return;
-    if (m_pModel && source == m_pModel.get()) {
-        if (event == OL_LeaderboardTimesModel::kEventRequestStarted) {
+    if (m_pModel && source == static_cast<IObject*>(&m_pModel->GetList())) {
+        if (event == OL_LeaderboardRows::kEventRequestStarted) {
             ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
             if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr)
                 helper->ShowPleaseWait(false, nullptr);
             SetLabelText(kTotalLabel, "EMPTY_STRING", 5);
-        } else if (event == OL_LeaderboardTimesModel::kEventRowsArrived) {
+        } else if (event == OL_LeaderboardRows::kEventRowsArrived) {
             OnRowsArrived();
         }
         return;
@@ -354,4 +363,40 @@ void OL_LeaderboardBaseView::OnNotify(IObject* source, int32_t event, uintptr_t 
     if (m_pStats && source == m_pStats && m_pModel &&
         (event == ONLINE::OnlineStatsHelper::kEventRead || event == ONLINE::OnlineStatsHelper::kEventFailed))
         m_pModel->OnReadEnded(int32_t(argument));
+}
+
+CXR_OLBaseViewHelper* OL_LeaderboardBaseView::ViewHelper() const
+{
+    if (m_pViewHelper) return m_pViewHelper;
+    ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
+    return manager ? manager->GetViewHelper() : nullptr;
+}
+
+bool OL_LeaderboardBaseView::OpenRowMenu()
+{
+    const int32_t index = GetFocusedIndex();
+    const uint64_t player = m_pModel && index >= 0 ? m_pModel->GetPlayerAt(index) : 0;
+    CXR_OLBaseViewHelper* helper = ViewHelper();
+    if (player == 0 || !helper) return false;
+    m_uiMenuPlayer = player;
+    m_sMenuName = m_pModel->GetNameAt(index);
+    helper->ShowLeaderboardDropDown(index, m_iPage, OffersGhost(index), GetRowCar(index));
+    ++s_iRowMenus;
+    return true;
+}
+
+void OL_LeaderboardBaseView::CheckRowMenuAnswer()
+{
+    CXR_OLBaseViewHelper* helper = m_uiMenuPlayer != 0 ? ViewHelper() : nullptr;
+    if (!helper || !helper->GetDropDownResponse().GetResponseId().EqualsName("PLAYER_STATS")) return;
+    helper->GetDropDownResponse().Reset();
+    // The name as the loaded rows have it, while the player is among them.
+    std::u16string name;
+    if (m_pModel) {
+        const int32_t at = m_pModel->FindPlayer(m_uiMenuPlayer);
+        if (at >= 0) name = m_pModel->GetNameAt(at);
+    }
+    m_playerInfo.SetDispatcher(Dispatcher());
+    if (!m_playerInfo.IsOpen()) ++s_iPlayerInfos;
+    m_playerInfo.ShowPlayerInfo(true, m_bKilometers, m_uiMenuPlayer, true, name.empty() ? nullptr : name.c_str());
 }

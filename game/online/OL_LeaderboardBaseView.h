@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "game/online/OL_BaseView.h"
+#include "game/online/OL_LeaderboardRows.h"
 #include "game/online/OL_LeaderboardTimesModel.h"
+#include "game/online/PlayerInfoDialogHelper.h"
 #include "libs/widget/PTK_PagedTable.h"
 #include "libs/widget/PTK_Table.h"
 
@@ -20,6 +22,7 @@ class CXR_MetadataRegistryContext;
 namespace ONLINE {
 class OnlineStatsHelper;
 }
+class CXR_OLBaseViewHelper;
 
 inline constexpr ZUN::TypeDescriptor kOL_LeaderboardBaseViewTypeDescriptor{"OL_LeaderboardBaseView",
                                                                           &kOL_BaseViewTypeDescriptor};
@@ -66,12 +69,12 @@ public:
     bool TurnPage(bool forward);
 
     // The statistics reads go here (none: the online manager's queue); for tests.
-    void SetStatsQueue(OL_LeaderboardTimesModel::Queue queue) { m_queue = std::move(queue); }
+    void SetStatsQueue(OL_LeaderboardRows::Queue queue) { m_queue = std::move(queue); }
     void SetStatsReloadEnabled(bool on) { m_bStatsReload = on; }
     // The local player's id (none: the online manager's).
     void SetLocalPlayer(uint64_t id) { m_uiLocalPlayer = id; }
 
-    OL_LeaderboardTimesModel* GetModel() const { return m_pModel.get(); }
+    OL_LeaderboardRows* GetRows() const { return m_pModel.get(); }
     int32_t GetFilter() const { return m_iFilter; }
     // The text row the filter button shows ("OL_LEADERBOARD_BUTTONS").
     int32_t GetFilterButtonText() const { return m_iFilterButtonText; }
@@ -90,15 +93,35 @@ public:
     int32_t GetFocusedIndex() const;
     PTK_Table& GetTable() { return m_table; }
 
+    // A row pressed ("BTN_row..", "BTN_your.."): the leaderboard drop-down opens for the
+    // focused row's player, with the ghost entry when the row offers its ghost and the car
+    // entry when the row has a car. False without a loaded row or a view helper.
+    bool OpenRowMenu();
+    // The player the last drop-down was opened for (0: none).
+    uint64_t GetMenuPlayer() const { return m_uiMenuPlayer; }
+    // The drop-down goes through this helper (none: the online manager's); for tests.
+    void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pViewHelper = helper; }
+    // The page's player information dialog; its dialogs go where the page's go.
+    PlayerInfoDialogHelper& GetPlayerInfo() { return m_playerInfo; }
+    // For the run's report: the drop-downs opened and the player information dialogs asked
+    // from them, by every leaderboard page.
+    static int32_t GetRowMenuCount() { return s_iRowMenus; }
+    static int32_t GetPlayerInfoCount() { return s_iPlayerInfos; }
+
 protected:
     // The page's model (ten rows a page).
-    virtual std::unique_ptr<OL_LeaderboardTimesModel> CreateModel() = 0;
+    virtual std::unique_ptr<OL_LeaderboardRows> CreateModel() = 0;
     // The query of the next read: around the local player when jumping to his row, else
     // friends or everyone.
     virtual void SetupQuery();
     virtual void OnRowsArrived();
     // The confirm button: visible and enabled while a row holds the focus.
     virtual void UpdateConfirmButton();
+    // Whether the row at that absolute index offers its ghost (none in the base).
+    virtual bool OffersGhost(int32_t index) const { return false; }
+    // The car of the row at that absolute index (none in the base).
+    virtual const uint64_t* GetRowCar(int32_t index) const { return nullptr; }
+    CXR_OLBaseViewHelper* ViewHelper() const;
     void RefetchFromTop();
     void SetPage(int32_t page);
     void PlayTransition(const char* name);
@@ -114,9 +137,11 @@ private:
     void UpdateArrows();
     void ShowRowCount();
     void StopListeningToStats();
+    // The drop-down's "PLAYER_STATS": the player information for its player.
+    void CheckRowMenuAnswer();
 
-    std::unique_ptr<OL_LeaderboardTimesModel> m_pModel;
-    OL_LeaderboardTimesModel::Queue m_queue;
+    std::unique_ptr<OL_LeaderboardRows> m_pModel;
+    OL_LeaderboardRows::Queue m_queue;
     ONLINE::OnlineStatsHelper* m_pStats = nullptr;
     PTK_Table m_table;
     int32_t m_iFilter = kAllPlayers;
@@ -133,4 +158,10 @@ private:
     int32_t m_iHighlighted = -1;
     uint64_t m_uiLocalPlayer = 0;
     const char* m_pLastTransition = nullptr;
+    CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
+    PlayerInfoDialogHelper m_playerInfo;
+    uint64_t m_uiMenuPlayer = 0;
+    std::u16string m_sMenuName;
+    static int32_t s_iRowMenus;
+    static int32_t s_iPlayerInfos;
 };

@@ -45,7 +45,7 @@ OL_LeaderboardGhostController* OL_LeaderboardGhostView::GhostController() const
     return m_pGhostController ? m_pGhostController : dynamic_cast<OL_LeaderboardGhostController*>(GetController());
 }
 
-std::unique_ptr<OL_LeaderboardTimesModel> OL_LeaderboardGhostView::CreateModel()
+std::unique_ptr<OL_LeaderboardRows> OL_LeaderboardGhostView::CreateModel()
 {
     return std::make_unique<OL_LeaderboardTimesModel>(true);
 }

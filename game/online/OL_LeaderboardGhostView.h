@@ -62,11 +62,15 @@ public:
     // The names read of the last rows (null: none asked).
     ONLINE::GamertagStatsHelper* GetNamesReader() const { return m_names.Get(); }
     int32_t GetNameRequests() const { return m_iNameRequests; }
+    // The page's time records (none before the page is shown).
+    OL_LeaderboardTimesModel* GetModel() const { return static_cast<OL_LeaderboardTimesModel*>(GetRows()); }
 
 protected:
-    std::unique_ptr<OL_LeaderboardTimesModel> CreateModel() override;
+    std::unique_ptr<OL_LeaderboardRows> CreateModel() override;
     void SetupQuery() override;
     void OnRowsArrived() override;
+    // The focused row's ghost, when it may be downloaded.
+    bool OffersGhost(int32_t index) const override { return index == GetFocusedIndex() && IsGhostAvailable(); }
 
 private:
     OL_LeaderboardGhostController* GhostController() const;

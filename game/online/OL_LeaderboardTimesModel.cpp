@@ -77,6 +77,24 @@ int32_t OL_LeaderboardTimesModel::FindPlayer(uint64_t id) const
     return index < 0 ? -1 : index + m_reader->GetRows().GetFirstRankOffset();
 }
 
+int32_t OL_LeaderboardTimesModel::GetRankAt(int32_t index) const
+{
+    const ONLINE::OnlineTimeStatsRow* row = GetRow(index);
+    return row && row->m_iPosition > 0 ? row->m_iPosition : 0;
+}
+
+uint64_t OL_LeaderboardTimesModel::GetPlayerAt(int32_t index) const
+{
+    const ONLINE::OnlineTimeStatsRow* row = GetRow(index);
+    return row ? row->m_uiProfileId : 0;
+}
+
+std::u16string OL_LeaderboardTimesModel::GetNameAt(int32_t index) const
+{
+    const ONLINE::OnlineTimeStatsRow* row = GetRow(index);
+    return row ? std::u16string(row->GetName()) : std::u16string();
+}
+
 bool OL_LeaderboardTimesModel::SetPlayerName(uint64_t id, std::u16string_view name)
 {
     if (!m_reader.Get()) return false;

@@ -23,6 +23,8 @@ public:
     virtual void ShowPlayerInfo(bool show, bool kilometers, uint64_t player, bool retrieve, const char16_t* nick);
     // Open while its answer holder waits.
     bool IsOpen() const;
+    // Where the next dialogs go (none: the program's at each call).
+    void SetDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
     uint64_t GetRequest() const { return m_uiRequest; }
 
 private:

@@ -151,6 +151,8 @@
 #include "game/online/OL_LobbyStaticMenuBarView.h"
 #include "game/online/OL_MainView.h"
 #include "game/online/OL_LeaderboardGhostView.h"
+#include "game/online/OL_LeaderboardRankingView.h"
+#include "game/online/OL_LeaderboardSSSView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
 #include "game/online/OL_MatchOptionsController.h"
@@ -322,6 +324,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
     // The time records with their ghosts.
     factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardGhostView>, OL_LeaderboardGhostView::kType.GetId());
+    // The players ranking and the super special stage ranking.
+    factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardRankingView>, OL_LeaderboardRankingView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardSSSView>, OL_LeaderboardSSSView::kType.GetId());
     // The player's levels, ranks and lifetime counts.
     factory.RegisterViewFactory(&CreateViewObject<OL_ProgressionTable>, OL_ProgressionTable::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.

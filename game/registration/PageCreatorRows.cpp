@@ -412,6 +412,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
         {"OL_MainView", nullptr, "View"},
         {"OL_LeaderboardGhostView", nullptr, "View"},
+        {"OL_LeaderboardRankingView", nullptr, "View"},
+        {"OL_LeaderboardSSSView", nullptr, "View"},
         {"OL_ProgressionTable", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},

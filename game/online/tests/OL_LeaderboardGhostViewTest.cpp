@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/tests/LeaderboardReads.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -58,25 +60,7 @@ NET::StatsResultSet Rows(const std::vector<Listed>& rows, int32_t total)
 }
 
 // The reads the page or model asks, answered by the test.
-struct Reads {
-    Model::Queue Queue()
-    {
-        return [this](SharedHandle<ONLINE::StatsReadingHelper>& reader) {
-            reader->SetRequestId(++next);
-            asked.push_back(reader->GetQuery());
-            readers.push_back(reader);
-        };
-    }
-    // The last read answered with these rows; true when its model took them.
-    bool Answer(Model& model, const std::vector<Listed>& rows, int32_t total)
-    {
-        readers.back()->ReadResult(Rows(rows, total));
-        return model.OnReadEnded(readers.back()->GetRequestId());
-    }
-    int32_t next = 0;
-    std::vector<StatsReadQuery> asked;
-    std::vector<SharedHandle<ONLINE::StatsReadingHelper>> readers;
-};
+using Reads = LeaderboardReads<Listed, &Rows>;
 
 struct Heard : IObject {
     void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
@@ -281,6 +265,22 @@ TEST_F(TimeRecordsPage, ThePagesTurnWithinTheRowsOnlyAndAskTheirWindow)
     EXPECT_EQ(page.GetCurrentPage(), 1);
     page.GetModel()->FetchFrom(60);
     EXPECT_EQ(reads.asked.back().m_iFirstRow, 0) << "paging back asks from 60 rows before";
+}
+
+TEST_F(TimeRecordsPage, ARowsMenuOffersItsGhostOnTheRanksThatKeepIt)
+{
+    CXR_OLBaseViewHelper helper(&dialogs);
+    page.SetViewHelper(&helper);
+    dialogs.SetAnswerDelay(1000);
+    Open({{1, 0x4242, u"guest", 75.5f, 9001}}, 1);
+    ASSERT_TRUE(page.OpenRowMenu());
+    ASSERT_FALSE(dialogs.GetRequests().empty());
+    const auto& menu = dialogs.GetRequests().back();
+    EXPECT_TRUE(menu.dialog.EqualsName(CXR_OLBaseViewHelper::kDropDownDialog));
+    bool ghost = false;
+    for (const auto& p : menu.params) ghost = ghost || p.first == "GHOST_DOWNLOAD";
+    EXPECT_TRUE(ghost);
+    EXPECT_EQ(page.GetMenuPlayer(), 0x4242u);
 }
 
 TEST_F(TimeRecordsPage, AConfirmedDownloadHandsTheRowsFilePlayerAndTimeToTheController)

@@ -1,0 +1,59 @@
+#include "game/flow/program/LeaderboardsRunReport.h"
+
+#include <string>
+
+#include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_LeaderboardRankingView.h"
+#include "game/online/OL_LeaderboardSSSView.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Widget.h"
+
+namespace {
+
+std::string Narrow(std::u16string_view wide)
+{
+    std::string out;
+    for (char16_t c : wide) out.push_back(c < 0x80 ? char(c) : '?');
+    return out;
+}
+
+std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsModel* model)
+{
+    std::string text = " (";
+    if (!model) return text + "no rows)";
+    text += "reads " + std::to_string(model->GetReadCount());
+    if (model->IsFetching()) text += ", waiting";
+    text += ", rows " + std::to_string(model->GetRowCount()) + ", first ";
+    const ONLINE::OnlineRankStatsRow* first = model->GetPointsRow(0);
+    if (first)
+        text += std::to_string(first->m_iPosition) + " " + Narrow(first->GetName()) + " " + std::to_string(first->m_iA);
+    else
+        text += "none";
+    const Widgets::Widget* panel = page.FindWidget(OL_LeaderboardBaseView::kNoEntryPanel);
+    text += std::string(", no entry ") + (panel && panel->IsVisible() ? "shown" : "hidden") + ")";
+    return text;
+}
+
+} // namespace
+
+void LeaderboardsRunReport::Print(std::FILE* out)
+{
+    // The rows' menus of every leaderboard page, the time records' included.
+    if (OL_LeaderboardBaseView::GetRowMenuCount() > 0)
+        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d\n",
+                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount());
+    if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
+    std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
+                       " time(s)";
+    if (const OL_LeaderboardRankingView* ranking = OL_LeaderboardRankingView::GetShown())
+        line += Describe(*ranking, ranking->GetModel());
+    line += ", super special stage shown " + std::to_string(OL_LeaderboardSSSView::GetShownCount()) + " time(s)";
+    if (const OL_LeaderboardSSSView* sss = OL_LeaderboardSSSView::GetShown()) line += Describe(*sss, sss->GetModel());
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+namespace {
+
+const bool s_leaderboardsReportAdded = ProgramReportLines::Add(&LeaderboardsRunReport::Print);
+
+} // namespace
