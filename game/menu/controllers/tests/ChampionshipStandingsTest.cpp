@@ -82,7 +82,7 @@ TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePla
 {
     Championship results;
     Calendar calendar;
-    calendar.rallies = {"RALLY_SAMPLE"};
+    calendar.rallies = {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST"};
     CMacroController mode;
     mode.RegisterModule(&calendar);
     mode.RegisterModule(&results);
@@ -108,7 +108,7 @@ TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePla
     EXPECT_NE(registry.Find("Controller"), nullptr);
 
     // The same rallies in another order, or others: a calendar of the player's own.
-    calendar.rallies = {"RALLY_SAMPLE", "RALLY_COAST"};
+    calendar.rallies = {"RALLY_SAMPLE_COAST", "RALLY_SAMPLE"};
     DataView::ChampionshipStandings custom;
     DataViewFiller().FillChampionshipStandings(custom, results, ZUN::CObjectId(), calendar, nullptr);
     EXPECT_TRUE(custom.EventName.HasId(ZUN::CObjectId("CHAMP_EVENT_TITLE_CUSTOM")));
