@@ -24,15 +24,22 @@ const char* const kA = "PILOT_AUBERT";
 const char* const kB = "PILOT_LAINE";
 const char* const kC = "PILOT_MORGAN";
 
-// Championship results: drivers with their points in order.
-void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
+// Championship results of their own items: drivers with their points in order.
+bool SetPoints(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
 {
-    out.CreateChampItems(21);
     out.Clear(false);
     for (const auto& [d, p] : rows) {
         out.AddResult(Driver(d), Driver(d).GetId());
         static_cast<GameData::ChampItemResults*>(out.FindResult(Driver(d)))->SetPoints(p);
     }
+    return true;
+}
+
+// Championship results: drivers with their points in order.
+void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
+{
+    out.CreateChampItems(21);
+    SetPoints(out, rows);
 }
 
 // A championship after its second rally: the standings before and after it, and the rally's
@@ -125,15 +132,6 @@ public:
             races->Count() > 1 && (*races)[1] ? (*races)[1]->GetResults().GetResult(0) : nullptr;
         secondRallyLeader = lead ? lead->GetParticipant() : ParticipantId();
         return SetPoints(out, {{kA, 45}, {kB, 43}, {kC, 7}});
-    }
-    static bool SetPoints(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
-    {
-        out.Clear(false);
-        for (const auto& [d, p] : rows) {
-            out.AddResult(Driver(d), Driver(d).GetId());
-            static_cast<GameData::ChampItemResults*>(out.FindResult(Driver(d)))->SetPoints(p);
-        }
-        return true;
     }
     GameData::RallyHistoryItem first, second;
     mutable int32_t rallyRankedTo = -1;
