@@ -250,11 +250,15 @@ const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
     {"EVENT_ENDED", [](CareerMacroController& c) { return c.OnEventEnded(); }},
     {"CHECK_QEL_PROGRAM", [](CareerMacroController& c) { return c.OnCheckQelProgram(); }},
     // The events of a programme the database holds are on the calendar; a career whose
-    // programme it does not hold (a new career's first programme missing) chooses one first.
+    // programme it does not hold (a new career's first programme missing), or whose programme
+    // has no event left to run (every one of them done), chooses one first.
     {"CHECK_RACE_PROGRAM",
      [](CareerMacroController& c) {
-         return DB::FindCareerRaceProgram(c.m_program.GetSelectedProgram()) ? "GoTo_CareerCalendar"
-                                                                            : "ProgramSelectionLabel";
+         ZUN::CObjectId event, race;
+         c.m_program.GetNextEvent(event, race);
+         return DB::FindCareerRaceProgram(c.m_program.GetSelectedProgram()) && DB::FindCareerEvent(event)
+                    ? "GoTo_CareerCalendar"
+                    : "ProgramSelectionLabel";
      }},
     {"GOTO_DATE_OF_FIRST_EVENT",
      [](CareerMacroController& c) {

@@ -359,6 +359,8 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
          "ProgramSelectionLabel", true, nullptr},
         {"a programme of the database: its calendar", "CHECK_RACE_PROGRAM", programme("PROGRAM_ROOKIE", 0, false),
          "GoTo_CareerCalendar", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), 0); }},
+        {"a programme whose events are all run: choose the next", "CHECK_RACE_PROGRAM",
+         programme("PROGRAM_ROOKIE", 2, false), "ProgramSelectionLabel", true, nullptr},
         {"nobody to pay", "PAY_CONTRACTS", hire(10, {}), "NoMemberToPayLabel", true, nullptr},
         {"everyone paid", "PAY_CONTRACTS", hire(5000, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}),
          "PayAllContractsLabel", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().PlayerState.Money, 2800); }},

@@ -96,6 +96,7 @@ void InRacePagesWatch::OnFrame()
     bool rewinding = false;
     bool rallyStandings = false;
     bool partyStandings = false;
+    bool championshipStandings = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -215,10 +216,14 @@ void InRacePagesWatch::OnFrame()
                         player = "player " + std::to_string(row.BaseInfo.Position) + " with " +
                                  std::to_string(row.Score) + " points";
                 }
-                m_sChampionshipStandings = "rally " + std::to_string(standings.CurrentRallyID + 1) + " of " +
-                                           std::to_string(standings.NumRallies) + ", " +
-                                           std::to_string(standings.Results.Result.Count()) + " rows, " + player +
-                                           ", leader " + std::to_string(leader) + " points";
+                const std::string shown = "rally " + std::to_string(standings.CurrentRallyID + 1) + " of " +
+                                          std::to_string(standings.NumRallies) + ", " +
+                                          std::to_string(standings.Results.Result.Count()) + " rows, " + player +
+                                          ", leader " + std::to_string(leader) + " points";
+                // A new entry each time the page comes.
+                if (!m_bChampionshipStandingsShown) m_aChampionshipStandings.emplace_back();
+                championshipStandings = true;
+                m_aChampionshipStandings.back() = shown;
             } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
                 // The table as its controller built it: rows, the player's place, the buttons.
                 const DataView::SpecialStageStandings& standings = results->GetStandings();
@@ -258,6 +263,7 @@ void InRacePagesWatch::OnFrame()
     // loading thread is still setting the race up and resets its clock.
     m_bRallyStandingsShown = rallyStandings;
     m_bPartyStandingsShown = partyStandings;
+    m_bChampionshipStandingsShown = championshipStandings;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -285,8 +291,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
         for (const std::string& entry : m_aRallyStandings) rally += (rally.empty() ? "" : ", ") + entry;
         std::fprintf(out, "Qel2 rally standings: %s\n", rally.c_str());
     }
-    if (!m_sChampionshipStandings.empty())
-        std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
+    if (!m_aChampionshipStandings.empty()) {
+        std::string champ;
+        for (const std::string& entry : m_aChampionshipStandings) champ += (champ.empty() ? "" : "; ") + entry;
+        std::fprintf(out, "Qel2 championship standings: %s\n", champ.c_str());
+    }
     if (!m_aPartyStandings.empty()) {
         std::string party;
         for (const std::string& entry : m_aPartyStandings) party += (party.empty() ? "" : "; ") + entry;

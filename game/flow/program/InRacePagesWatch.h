@@ -55,9 +55,10 @@ private:
     // and whether its confirm ends the rally.
     std::vector<std::string> m_aRallyStandings;
     bool m_bRallyStandingsShown = false;
-    // The championship standings page's table: rally of rallies, rows, the player's place
-    // and points, and the leader's points.
-    std::string m_sChampionshipStandings;
+    // One entry a championship standings page shown: rally of rallies, rows, the player's
+    // place and points, and the leader's points.
+    std::vector<std::string> m_aChampionshipStandings;
+    bool m_bChampionshipStandingsShown = false;
     // One entry a party standings page shown: its rows and the best human on the podium.
     std::vector<std::string> m_aPartyStandings;
     bool m_bPartyStandingsShown = false;

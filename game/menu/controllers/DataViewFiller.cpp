@@ -19,6 +19,7 @@
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
 #include "game/gamedata/history/EventHistoryItems.h"
+#include "libs/genericlib/Memory.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "libs/db/ChampionshipPoints.h"
@@ -911,6 +912,18 @@ void DataViewFiller::FillChampionshipGainRow(DataView::ChampionshipStandingsRow&
     row.DriverGlobalTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
 }
 
+GameData::EventHistoryItem* DataViewFiller::RallyJustEnded(const IInRaceResults& results, int32_t completed)
+{
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!results.HasContainer(s_rally) || results.IsFinished(s_rally) || results.IsFinished(s_champ)) return nullptr;
+    const int32_t stages = results.GetRaceCount(s_rally);
+    // The stage just run is the one after the completed ones: the rally's last.
+    if (stages <= 0 || results.GetCompletedRaceCount(s_rally) + 1 != stages) return nullptr;
+    if (!results.GetRaceResultObject(s_rally, stages - 1, false)) return nullptr;
+    return results.GetRaceResultObject(s_champ, completed, false);
+}
+
 void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& standings,
                                                const IInRaceResults& results, const ZUN::CObjectId& roster,
                                                const IPlayerChoices& choices, const ICareerProgram* career) const
@@ -941,7 +954,23 @@ void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& 
     rally.CreateRallyItems(kFieldSize);
     results.GetStandings(s_champ, current);
     if (completed > 0) results.ComputeStandingsAfter(s_champ, earlier, completed - 1, nullptr);
-    const bool rallyRun = results.GetRaceResults(s_champ, rally, completed, false);
+    bool rallyRun = results.GetRaceResults(s_champ, rally, completed, false);
+    // In the race the page comes after the rally's last stage, before the mode has taken the
+    // rally into the championship: the table counts the rally just run, ranked with that stage.
+    if (GameData::EventHistoryItem* ended = RallyJustEnded(results, completed)) {
+        static const ZUN::CObjectId s_rally("RallyContainer");
+        GameData::EventHistoryItem* copy = ended->Clone();
+        if (copy && results.ComputeStandingsAfter(s_rally, copy->GetResults(), results.GetCompletedRaceCount(s_rally),
+                                                  nullptr)) {
+            GameData::HistoryItems races;
+            for (int32_t r = 0; r < results.GetRaceCount(s_champ); ++r)
+                races.PushBack(r == completed ? copy : results.GetRaceResultObject(s_champ, r, true));
+            current.Clear(false);
+            results.ComputeStandingsAfter(s_champ, current, completed, &races);
+            rallyRun = rally.CopyFrom(copy->GetResults());
+        }
+        if (copy) MemDeleteObject(copy);
+    }
     standings.Results.Result = ZUN::CGrowableArray<DataView::ChampionshipStandingsRow>();
     for (uint32_t i = 0; i < current.GetCount(); ++i) {
         const GameData::ItemResults* item = current.GetResult(i);

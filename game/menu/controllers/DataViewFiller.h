@@ -22,6 +22,7 @@ struct TrackTerrain;
 } // namespace DB
 class CAbsVehicleResults;
 namespace GameData {
+class EventHistoryItem;
 class EventResult;
 class ItemResults;
 class OLChampionship;
@@ -176,6 +177,10 @@ public:
     void FillChampionshipStandings(DataView::ChampionshipStandings& standings, const IInRaceResults& results,
                                    const ZUN::CObjectId& roster, const IPlayerChoices& choices,
                                    const ICareerProgram* career) const;
+    // The championship's item of the rally at that place when the rally's last stage has just
+    // been run and the mode has not yet taken the rally into the championship (the table then
+    // counts the rally with that stage); null otherwise.
+    static GameData::EventHistoryItem* RallyJustEnded(const IInRaceResults& results, int32_t completed);
     void FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
                                       const GameData::EventResult& current, const GameData::EventResult* earlier,
                                       size_t index) const;

@@ -135,8 +135,9 @@ TEST_F(ChampionshipGame, WithoutConfigTheRallyReadsTheDatabaseItself)
 {
     choice.m_oChampionshipKey = ZUN::CObjectId("QEL_CHAMP");
     Start(nullptr);
-    EXPECT_EQ(champ.GetRallyCount(), 1u);
+    EXPECT_EQ(champ.GetRallyCount(), 2u);
     EXPECT_TRUE(champ.GetRally(0).EqualsName("RALLY_SAMPLE"));
+    EXPECT_TRUE(champ.GetRally(1).EqualsName("RALLY_SAMPLE_COAST"));
     champ.StartNextRace(&race);
     champ.StartNextRace(&race);
     RallyContainer* rally = CurrentRally();

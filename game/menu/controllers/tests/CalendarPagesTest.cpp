@@ -57,12 +57,12 @@ protected:
     {
         EventSetupPages::SetUp();
         choices.category = ZUN::CObjectId("QEL");
-        // The category's championship runs both available rallies (the sample's runs the
-        // first only).
-        auto* championship = const_cast<DB::Championship*>(DB::FindChampionship(ZUN::CObjectId("QEL_CHAMP")));
+        // The category's championship runs both available rallies, the sample rally first.
+        const DB::Championship* championship = DB::FindChampionship(ZUN::CObjectId("QEL_CHAMP"));
         ASSERT_NE(championship, nullptr);
-        ASSERT_EQ(championship->m_aRally.Count(), 1u);
-        championship->m_aRally.PushBack(kCoast);
+        ASSERT_EQ(championship->m_aRally.Count(), 2u);
+        ASSERT_TRUE(championship->m_aRally[0].IsEqual(kSample));
+        ASSERT_TRUE(championship->m_aRally[1].IsEqual(kCoast));
     }
     // The sample rally "RALLY_SAMPLE" runs two more stages, five in all.
     static void GiveTheSampleRallyFiveStages()

@@ -24,15 +24,22 @@ const char* const kA = "PILOT_AUBERT";
 const char* const kB = "PILOT_LAINE";
 const char* const kC = "PILOT_MORGAN";
 
-// Championship results: drivers with their points in order.
-void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
+// Championship results of their own items: drivers with their points in order.
+bool SetPoints(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
 {
-    out.CreateChampItems(21);
     out.Clear(false);
     for (const auto& [d, p] : rows) {
         out.AddResult(Driver(d), Driver(d).GetId());
         static_cast<GameData::ChampItemResults*>(out.FindResult(Driver(d)))->SetPoints(p);
     }
+    return true;
+}
+
+// Championship results: drivers with their points in order.
+void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
+{
+    out.CreateChampItems(21);
+    SetPoints(out, rows);
 }
 
 // A championship after its second rally: the standings before and after it, and the rally's
@@ -76,13 +83,70 @@ public:
     std::vector<const char*> rallies;
 };
 
+// The championship's second rally whose last stage has just been run, as the page finds it in
+// the race: the mode takes the rally into the championship only once the race is left, so the
+// championship's standings are still those after its first rally, and the rally's item in the
+// championship's history still holds its standings from before that stage.
+class SecondRallyJustRun : public TableResults {
+public:
+    SecondRallyJustRun()
+    {
+        Container& champ = containers["ChampionshipContainer"];
+        champ.completed = 1;
+        champ.raceCount = 2;
+        Points(champ.standings, {{kB, 25}, {kA, 20}, {kC, 7}});
+        Container& rally = Rally(3, {{{kB, 60.0f}, {kA, 61.0f}}, {{kA, 50.0f}, {kB, 55.0f}}, {{kA, 50.0f}, {kB, 55.0f}}});
+        rally.completed = 2;
+        for (const char* d : {kB, kA, kC}) first.GetResults().AddResult(Driver(d), Driver(d).GetId());
+        for (const char* d : {kB, kA}) second.GetResults().AddResult(Driver(d), Driver(d).GetId());
+    }
+    GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& id, int32_t race, bool ignoreRange) const override
+    {
+        if (id.EqualsName("ChampionshipContainer")) {
+            if (race == 0) return const_cast<GameData::RallyHistoryItem*>(&first);
+            return race == 1 && (ignoreRange || containers.at("ChampionshipContainer").completed >= 1)
+                       ? const_cast<GameData::RallyHistoryItem*>(&second)
+                       : nullptr;
+        }
+        const Container& rally = containers.at("RallyContainer");
+        return race >= 0 && size_t(race) < rally.races.size() && (ignoreRange || race <= rally.completed)
+                   ? rally.races[size_t(race)]
+                   : nullptr;
+    }
+    bool ComputeStandingsAfter(const ZUN::CObjectId& id, GameData::EventResult& out, int32_t race,
+                               const GameData::HistoryItems* races) const override
+    {
+        if (id.EqualsName("RallyContainer")) {
+            // The rally ranked over its stages up to that one: the player ahead after the last.
+            rallyRankedTo = race;
+            out.Clear(false);
+            for (const char* d : {kA, kB}) out.AddResult(Driver(d), Driver(d).GetId());
+            return true;
+        }
+        if (!races) return SetPoints(out, {{kB, 25}, {kA, 20}, {kC, 7}});
+        // Over the history given: what stands in each rally's place.
+        championshipRankedTo = race;
+        slots.clear();
+        for (const GameData::EventHistoryItem* item : *races) slots.push_back(item);
+        const GameData::ItemResults* lead =
+            races->Count() > 1 && (*races)[1] ? (*races)[1]->GetResults().GetResult(0) : nullptr;
+        secondRallyLeader = lead ? lead->GetParticipant() : ParticipantId();
+        return SetPoints(out, {{kA, 45}, {kB, 43}, {kC, 7}});
+    }
+    GameData::RallyHistoryItem first, second;
+    mutable int32_t rallyRankedTo = -1;
+    mutable int32_t championshipRankedTo = -1;
+    mutable std::vector<const GameData::EventHistoryItem*> slots;
+    mutable ParticipantId secondRallyLeader;
+};
+
 } // namespace
 
 TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePlaceOfTheRallyJustRun)
 {
     Championship results;
     Calendar calendar;
-    calendar.rallies = {"RALLY_SAMPLE"};
+    calendar.rallies = {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST"};
     CMacroController mode;
     mode.RegisterModule(&calendar);
     mode.RegisterModule(&results);
@@ -108,7 +172,7 @@ TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePla
     EXPECT_NE(registry.Find("Controller"), nullptr);
 
     // The same rallies in another order, or others: a calendar of the player's own.
-    calendar.rallies = {"RALLY_SAMPLE", "RALLY_COAST"};
+    calendar.rallies = {"RALLY_SAMPLE_COAST", "RALLY_SAMPLE"};
     DataView::ChampionshipStandings custom;
     DataViewFiller().FillChampionshipStandings(custom, results, ZUN::CObjectId(), calendar, nullptr);
     EXPECT_TRUE(custom.EventName.HasId(ZUN::CObjectId("CHAMP_EVENT_TITLE_CUSTOM")));
@@ -158,4 +222,46 @@ TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCo
     EXPECT_TRUE(flow.labels.empty());
     page.SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
     EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+}
+
+TEST_F(EventSetupPages, AfterTheRallysLastStageTheTableCountsTheRallyJustRunRankedWithThatStage)
+{
+    SecondRallyJustRun results;
+    Calendar calendar;
+    calendar.rallies = {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST"};
+    DataView::ChampionshipStandings table;
+    DataViewFiller().FillChampionshipStandings(table, results, ZUN::CObjectId(), calendar, nullptr);
+    EXPECT_EQ(results.rallyRankedTo, 2) << "the rally ranked through the stage just run";
+    EXPECT_EQ(results.championshipRankedTo, 1) << "the championship counted through the rally just run";
+    ASSERT_EQ(results.slots.size(), 2u);
+    EXPECT_EQ(results.slots[0], &results.first) << "the first rally as the championship keeps it";
+    EXPECT_NE(results.slots[1], &results.second) << "the second rally's standings stand in for its stale item";
+    EXPECT_TRUE(results.secondRallyLeader == Driver(kA)) << "the rally's winner once the last stage counts";
+    EXPECT_EQ(table.CurrentRallyID, 1);
+    ASSERT_EQ(table.Results.Result.Count(), 3u);
+    const struct Row {
+        int32_t score;
+        const char* trend;
+    } rows[] = {{45, "freccia_su"}, {43, "freccia_giu"}, {7, ""}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.Results.Result[i].Score, rows[i].score);
+        if (*rows[i].trend) EXPECT_STREQ(table.Results.Result[i].DriverGlobalTrend, rows[i].trend);
+    }
+    EXPECT_EQ(results.second.GetResults().GetResult(0)->GetParticipant(), Driver(kB)) << "the mode's item left as it was";
+
+    // Before the rally's last stage, or with the rally over (the mode has counted it), the
+    // table is the championship's standings as they are.
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        SecondRallyJustRun earlier;
+        if (over) earlier.containers["RallyContainer"].finished = true;
+        else earlier.containers["RallyContainer"].completed = 1;
+        DataView::ChampionshipStandings plain;
+        DataViewFiller().FillChampionshipStandings(plain, earlier, ZUN::CObjectId(), calendar, nullptr);
+        EXPECT_EQ(earlier.championshipRankedTo, -1);
+        ASSERT_EQ(plain.Results.Result.Count(), 3u);
+        EXPECT_EQ(plain.Results.Result[0].Score, 25);
+        EXPECT_EQ(plain.Results.Result[1].Score, 20);
+    }
 }
