@@ -718,9 +718,8 @@ TEST_F(CareerMainMenu, TheNewMarksShowTheAreasWithNewItems)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         if (c.shopStep) {
-            const DB::CareerTutorialStep* step = career->GetModule<ICareerTutorial>()->AdvanceStep();
-            ASSERT_NE(step, nullptr);
-            ASSERT_TRUE(career->GetModule<ICareerTutorial>()->IsShopLiveryColorAvailable());
+            ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+            while (!tutorial->IsShopLiveryColorAvailable()) ASSERT_NE(tutorial->AdvanceStep(), nullptr);
         }
         unlocks->ClearAllNewFlags();
         unlocks->MarkNew(c.kind);
