@@ -9,6 +9,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/flow/director/GDController.h"
 #include "game/flow/modes/GameModeTable.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
@@ -57,7 +58,9 @@ CareerMacroController::CareerMacroController(void* package)
     m_program.SetCareer(&career);
     m_program.SetListener(this);
     career.SetEventListener(this);
-    m_pTutorial = std::make_unique<CareerTutorialModule>(&career, nullptr);
+    // The first steps follow the menus the director shows (none without a director).
+    CGDController* director = CGDController::GetInstance();
+    m_pTutorial = std::make_unique<CareerTutorialModule>(&career, director ? &director->GetStateEventPublisher() : nullptr);
 
     // The career's driver is the player's pilot, always.
     career.m_PlayerChoice.m_aoPilotKey[0] = kPlayerPilot;

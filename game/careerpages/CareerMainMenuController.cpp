@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerCars.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
@@ -12,6 +13,7 @@
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/CheatManager.h"
@@ -21,7 +23,10 @@
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/MultiStateObject.h"
+#include "libs/widget/NavBarDataView.h"
 
 namespace {
 
@@ -41,6 +46,17 @@ constexpr CheatRow kCheats[] = {
     {24, "CAREER_BUY_ALL_CARS"},
 };
 
+// Autosave is on unless the save layer says otherwise.
+bool IsAutosaveOn()
+{
+    return !SaveSystem::SaveSystemLayer::HasInstance() || SaveSystem::SaveSystemLayer::GetInstance()->IsAutosaveEnabled();
+}
+
+Widgets::DataView::DynamicMenuBarNewDataView* MenuBar()
+{
+    return FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
+}
+
 } // namespace
 
 CareerMainMenuController::CareerMainMenuController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
@@ -48,6 +64,8 @@ CareerMainMenuController::CareerMainMenuController(Widgets::View* page, ZUN::CXR
     : ViewController(page, registry, target, owner)
 {
     m_panels = {{"BTN_EVENTS", kEventPanel}, {"BTN_GARAGE", kResearchPanel}, {"BTN_OFFICE", kNegotiationPanel}};
+    // The first frame's watch finds a change and loads the nav bar.
+    m_bStoredAutosave = !IsAutosaveOn();
     // A cheat runs once a press: only its press handler is set (a release running it again
     // would grant each reward twice).
     for (const CheatRow& cheat : kCheats)
@@ -69,10 +87,103 @@ DataView::CareerMainMenuDataView* CareerMainMenuController::GetDataView()
 
 void CareerMainMenuController::OnActivate()
 {
+    if (ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this)) {
+        cars->SetCarProvider(ZUN::CObjectId("MainMenuStep"));
+        cars->ApplyProviderCar();
+    }
+    LoadNavBar(IsAutosaveOn());
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    if (bar && bar->Buttons.GetCount() != 0) FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(0).Description.Get());
     DataView::CareerMainMenuDataView* view = GetDataView();
-    if (!view) return;
-    FillSummary(*view);
-    view->CommitChanges();
+    if (view) FillSummary(*view);
+    const bool tutorialRunning = IsTutorialRunning();
+    if (LoadMenuBar() && view && tutorialRunning)
+        if (const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this))
+            view->ShowSponsors.Set(tutorial->ShowMainMenuContent());
+    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(0));
+    if (tutorialRunning && IsButtonLocked(0)) {
+        if (view) view->EventMovVisible.Set(false);
+        m_panelKind = kNoPanel;
+    }
+    MarkNewButtons();
+    if (bar) {
+        const int32_t focus = bar->CurrentFocus.Get();
+        m_uiSelectedButton = focus < 0 ? 0 : uint32_t(focus);
+        bar->CommitChanges();
+    }
+    if (view) view->CommitChanges();
+}
+
+bool CareerMainMenuController::IsTutorialRunning() const
+{
+    const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+    return tutorial && !tutorial->IsTutorialOver();
+}
+
+bool CareerMainMenuController::IsButtonLocked(uint32_t index)
+{
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    return bar && index < bar->Buttons.GetCount() &&
+           bar->Buttons.Row(index).State.Get() == CXR_ZOMultiStateObject::kLocked;
+}
+
+void CareerMainMenuController::LoadNavBar(bool autosave)
+{
+    if (auto* nav = Widgets::DataView::GetNavBarDataView()) {
+        FrontEnd::FillButtonList(nav->Buttons, ZUN::CObjectId(autosave ? kNavBarList : kNavBarSaveDisabledList));
+        nav->CommitChanges();
+    }
+    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(m_uiSelectedButton));
+}
+
+bool CareerMainMenuController::LoadMenuBar()
+{
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    if (!bar) return false;
+    ZUN::CObjectId list;
+    if (IsTutorialRunning()) {
+        list = FrontEnd::GetModule<ICareerTutorial>(*this)->GetMainMenuButtonList();
+    } else if (const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+               program && program->IsCurrentContainerOfKind(ZUN::CObjectId("ChampionshipContainer"))) {
+        ZUN::GVariant standings;
+        if (GetParameter("DynMenuBarButtonListStandings", standings)) {
+            if (standings.GetType() == ZUN::GVariant::kObjectId) list = ZUN::CObjectId::FromHash(standings.GetObjectId());
+            else if (standings.IsText()) list = ZUN::CObjectId(standings.GetString());
+        }
+    }
+    if (list.IsEmpty() || !FrontEnd::FillButtonList(bar->Buttons, list)) return false;
+    for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
+    bar->Buttons.SetChanged(true);
+    bar->InitialFocus.Set(0);
+    bar->CurrentFocus.Set(0);
+    return true;
+}
+
+void CareerMainMenuController::MarkNewButtons() const
+{
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    const ICareerUnlockableItemsModule* unlocks = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
+    if (!bar || !unlocks) return;
+    const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+    using Unlocks = ICareerUnlockableItemsModule;
+    for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) {
+        Widgets::DataView::ButtonNewObject& button = bar->Buttons.Row(i);
+        const std::string_view name = button.Name.Get() ? button.Name.Get() : "";
+        if (name == "BTN_GARAGE") {
+            button.NewObjectVisible.Set(unlocks->HasNewGarageItems());
+        } else if (name == "BTN_OFFICE") {
+            button.NewObjectVisible.Set(unlocks->GetNewFlag(Unlocks::kStaffMember) ||
+                                        unlocks->GetNewFlag(Unlocks::kNewQelTeams) ||
+                                        unlocks->GetNewFlag(Unlocks::kSponsor));
+        } else if (name == "BTN_SHOP" && tutorial) {
+            // While the first steps run, the shop's liveries and colours wait for their step.
+            const bool paintOpen = !tutorial->IsTutorialActive() || tutorial->IsShopLiveryColorAvailable();
+            button.NewObjectVisible.Set(unlocks->GetNewFlag(Unlocks::kCar) ||
+                                        (paintOpen && (unlocks->GetNewFlag(Unlocks::kLivery) ||
+                                                       unlocks->GetNewFlag(Unlocks::kColor))));
+        }
+    }
+    bar->Buttons.SetChanged(true);
 }
 
 void CareerMainMenuController::FillSummary(DataView::CareerMainMenuDataView& view) const
@@ -162,7 +273,9 @@ void CareerMainMenuController::HandleAction(const char* name, const ZUN::GVarian
     if (!FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) return HandleEvent(name, value);
     const int32_t index = value.GetInt();
     m_uiSelectedButton = index < 0 ? 0 : uint32_t(index);
-    const PanelKind kind = index < 0 ? kNoPanel : PanelOfButton(m_uiSelectedButton);
+    PanelKind kind = index < 0 ? kNoPanel : PanelOfButton(m_uiSelectedButton);
+    // While the first steps run a locked button tells nothing.
+    if (IsTutorialRunning() && IsButtonLocked(m_uiSelectedButton)) kind = kNoPanel;
     if (DataView::CareerMainMenuDataView* view = GetDataView()) {
         view->ResearchesVisible.Set(false);
         view->EventMovVisible.Set(false);
@@ -179,9 +292,24 @@ void CareerMainMenuController::HandleAction(const char* name, const ZUN::GVarian
     m_panelKind = kind;
     static const ZUN::CObjectId kClipAction("CareerMainMenuContent");
     GetMainPageAction(kClipAction)({ZUN::GVariant::FromText("MOV_info"), ZUN::GVariant::FromInt(0)});
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    if (bar && index >= 0 && m_uiSelectedButton < bar->Buttons.GetCount())
+        FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(m_uiSelectedButton).Description.Get());
+    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(m_uiSelectedButton));
 }
 
 void CareerMainMenuController::Update(float dt)
+{
+    UpdatePanel(dt);
+    // The first frame finds a change (the watch starts on the other state): the nav bar's
+    // list is the page's own once the bar's own controller has filled it.
+    if (const bool autosave = IsAutosaveOn(); autosave != m_bStoredAutosave) {
+        m_bStoredAutosave = autosave;
+        LoadNavBar(autosave);
+    }
+}
+
+void CareerMainMenuController::UpdatePanel(float dt)
 {
     if (!m_bPanelPending) return;
     m_fPanelTimer += dt;

@@ -1,7 +1,9 @@
 // The hub page of a running career: the career at a glance (season, reputation level,
 // completion, the current event with its rally and programme), an information panel shown
 // one second after the player rests on the events, garage or office button, and, while the
-// page is open, the career's debug cheats.
+// page is open, the career's debug cheats. Its bars come from the database's button lists:
+// the nav bar's by the autosave state, the menu bar's the tutorial step's while the first
+// steps run (a championship's standings list otherwise), with the areas' new marks.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,6 +30,9 @@ public:
     static constexpr std::array<int32_t, 7> kCheatNumbers{12, 13, 14, 15, 16, 17, 24};
     // Respect each manufacturer gains from the respect cheat.
     static constexpr int32_t kCheatRespect = 25;
+    // The nav bar's button lists, with autosave on and off.
+    static constexpr const char* kNavBarList = "NavBarCareerMainMenu";
+    static constexpr const char* kNavBarSaveDisabledList = "NavBarCareerMainMenu_SaveDisabled";
 
     // Registers the cheats, refreshes the career's statistics and reports the visit.
     CareerMainMenuController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
@@ -36,9 +41,15 @@ public:
     ~CareerMainMenuController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The career summary filled; both panels hidden until the focus rests on a button.
+    // The show room on the hub's car; the nav bar's list (by the autosave state) with the
+    // description of the menu bar's first button; the career summary; the menu bar's list
+    // (the tutorial step's while the first steps run, else the standings list of the
+    // parameter "DynMenuBarButtonListStandings" in a championship); the confirm shown
+    // unless the first button is locked (a locked first button while the first steps run
+    // shows no panel); the new marks; the selection on the bar's focus. Both panels hidden
+    // until the focus rests on a button.
     void OnActivate() override;
-    // The panel timer.
+    // The panel timer; then the autosave watch: a change reloads the nav bar's list at once.
     void Update(float dt) override;
     // "UPDATE_SELECTED_BUTTON" (the index of the menu-bar button with the focus) picks the
     // panel and restarts the timer; "VIEW_DISPLAYED" opens at most one first-time dialog; "BACK" fires "BACK"; "MenuBarItemSelected" fires the
@@ -55,6 +66,13 @@ public:
 
     // The page's data view, when the layer manager keeps one.
     static DataView::CareerMainMenuDataView* GetDataView();
+    // Whether the menu bar's button at that index is locked; false past the bar or without one.
+    static bool IsButtonLocked(uint32_t index);
+    // The areas' new marks on the menu bar's buttons, by name: the garage's new items, the
+    // office's new staff, teams or sponsors, the shop's new cars (and, once its liveries and
+    // colours are open, its new ones); other buttons keep theirs.
+    void MarkNewButtons() const;
+    bool GetStoredAutosave() const { return m_bStoredAutosave; }
 
     // The first of the hub's dialogs still to show, through the page's dialog helper: the
     // tutorial step's dialog (once per step, while the tutorial runs), then the first-time
@@ -67,6 +85,15 @@ private:
     void FillSummary(DataView::CareerMainMenuDataView& view) const;
     // The panel of the menu-bar button at that index, by its name.
     PanelKind PanelOfButton(uint32_t index) const;
+    // The panel shown once the focus has rested long enough.
+    void UpdatePanel(float dt);
+    // Whether the first steps run (the tutorial module there and not over).
+    bool IsTutorialRunning() const;
+    // The nav bar's list for that autosave state; the confirm by the lock of the selected
+    // button.
+    void LoadNavBar(bool autosave);
+    // The menu bar's list of the tutorial step or of the standings; false when neither loads.
+    bool LoadMenuBar();
     void GrantCheatReward(const char* reward);
     void BuyAllCars();
     void AddRespectEverywhere();
@@ -76,4 +103,5 @@ private:
     PanelKind m_panelKind = kEventPanel;
     float m_fPanelTimer = 0.0f;
     bool m_bPanelPending = true;
+    bool m_bStoredAutosave = false;
 };

@@ -25,6 +25,7 @@
 #include "game/careerpages/CareerPreRaceController.h"
 #include "game/careerpages/CareerPrizesController.h"
 #include "game/careerpages/CareerPrizesView.h"
+#include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
@@ -64,6 +65,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerCalendarController>(factory);
     FrontEnd::RegisterPageController<CareerPreRaceController>(factory);
     FrontEnd::RegisterPageController<CareerProgramSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerProgramPageController>(factory);
     FrontEnd::RegisterPageController<CareerSponsorSelectController>(factory);
     FrontEnd::RegisterPageController<CareerCurrObjController>(factory);
     FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);

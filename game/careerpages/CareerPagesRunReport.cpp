@@ -4,6 +4,7 @@
 
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
+#include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/dataviews/CareerCalendarDataView.h"
@@ -23,6 +24,7 @@
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
@@ -291,6 +293,28 @@ void PrintProgramme(std::FILE* out)
                  page->Locked.Get() ? "locked" : "open", rows);
 }
 
+// The race programme page's picture strip: its pictures, the items its window covers and
+// whether the shown one's picture is in the page's textures.
+void PrintProgrammeStrip(std::FILE* out)
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; layers && position < Layers::kLayerCount; ++position) {
+        Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        const ViewController* controller = layer ? layer->GetController() : nullptr;
+        if (!controller || !controller->GetTypeDescriptor()->IsA(CareerProgramPageController::kType)) continue;
+        const auto& strip = static_cast<const CareerProgramPageController&>(*controller);
+        const SlidingWindow& window = strip.GetWindow();
+        const int32_t shown = window.GetLower() + window.GetBackwardBuffer();
+        const size_t first = size_t(shown < 0 ? 0 : shown);
+        const char* state = strip.IsPictureLoaded(first)    ? "loaded"
+                            : strip.IsPicturePending(first) ? "loading"
+                                                            : "absent";
+        std::fprintf(out, "Qel2 career programme strip: %zu picture(s), covering %d to %d, picture %zu %s\n",
+                     strip.GetPictures().size(), int(window.GetLower()), int(window.GetUpper()), first, state);
+        return;
+    }
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
@@ -299,6 +323,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintCalendar(out);
     PrintPreRace(out);
     PrintProgramme(out);
+    PrintProgrammeStrip(out);
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);

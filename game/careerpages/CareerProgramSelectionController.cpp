@@ -5,6 +5,7 @@
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -58,7 +59,41 @@ void CareerProgramSelectionController::OnActivate()
         bar->CommitChanges();
     }
     FillDataView(m_focused);
+    ScanOfferedProgrammes();
     if (ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this)) tutorial->MarkTutorialEnd();
+}
+
+void CareerProgramSelectionController::ScanOfferedProgrammes()
+{
+    size_t official = 0;
+    for (size_t i = 0; i < m_programmes.Count(); ++i) {
+        if (DB::IsQELCareerRaceProgram(m_programmes[i])) {
+            m_bQelOffered = true;
+            continue;
+        }
+        const DB::CareerRaceProgram* record = DB::FindCareerRaceProgram(m_programmes[i]);
+        for (size_t k = 0; record && k < record->m_aCareerEvent.Count(); ++k) {
+            const DB::CareerEvent* event = DB::FindCareerEvent(record->m_aCareerEvent[k]);
+            if (event && event->m_oType.IsEqual(DB::kChampionshipId) && event->m_bIsOfficialEvent) ++official;
+        }
+    }
+    if (official != 0) m_bOfficialOffered = true;
+}
+
+void CareerProgramSelectionController::ShowFirstTimeHints()
+{
+    ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+    if (!tutorial) return;
+    DialogHelper* dialogs = GetDialogHelper();
+    const auto open = [&](const ZUN::CObjectId& trigger) {
+        return dialogs && dialogs->OpenTrigger(trigger, this, GetRegistry(), GetOwner());
+    };
+    static const ZUN::CObjectId kProgramme("FirstTimeRaceprogram"), kQel("FirstTimeUnlockQel"),
+        kSupport("FirstTimeUnlockSupport");
+    bool shown = false;
+    if (tutorial->IsFirstTime(kProgramme)) shown = open(kProgramme);
+    if (!shown && m_bQelOffered && tutorial->IsFirstTime(kQel)) shown = open(kQel);
+    if (!shown && m_bOfficialOffered && tutorial->IsFirstTime(kSupport)) open(kSupport);
 }
 
 void CareerProgramSelectionController::FillDataView(size_t index) const
@@ -142,9 +177,13 @@ void CareerProgramSelectionController::HandleAction(const char* name, const ZUN:
 {
     if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON") || FrontEnd::EventIs(name, "MenuBarItemSelected")) {
         if (value.GetInt() >= 0) m_focused = size_t(value.GetInt());
-        if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) FillDataView(m_focused);
+        if (!FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) return;
+        FillDataView(m_focused);
+        GetControllerAction(ZUN::CObjectId("CareerProgramPageScroll"), ZUN::CObjectId("CareerProgramPageController"))(
+            {ZUN::GVariant::FromInt(int32_t(m_focused))});
         return;
     }
+    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) return ShowFirstTimeHints();
     if (!FrontEnd::EventIs(name, "CONFIRM")) return;
     ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (!program || m_focused >= m_programmes.Count()) return;

@@ -164,7 +164,9 @@ TEST_F(CareerController, TheCareerAndItsTutorialAnswerThePagesQuestionsWhileTheC
     EXPECT_TRUE(queries.providers.empty()) << "both withdrawn with the career";
 }
 
-TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoTheOffice)
+// The welcome step moves on into the first event's pre-race page: the first event's step
+// follows, whose end completes the career's first event.
+TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoThePreRacePage)
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
     ASSERT_NE(career, nullptr);
@@ -172,9 +174,15 @@ TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoTheOffi
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "a new career starts on the welcome step";
     tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("GARAGE"));
-    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only a change into the office";
-    tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("OFFICE"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only a change into the pre-race page";
+    tutorial->OnStateTransition(CObjectId("CareerCalendar"), CObjectId("CareerPreRace"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_01"));
+    tutorial->OnStateTransition(CObjectId("CareerPreRace"), CObjectId("CareerPreRace"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_01")) << "the first event's step waits for its end";
+    EXPECT_FALSE(career->GetConfig().IsFirstEventCompleted);
+    tutorial->AdvanceStep();
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("STEP_SHOP"));
+    EXPECT_TRUE(career->GetConfig().IsFirstEventCompleted);
 }
 
 TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMode)
@@ -302,9 +310,13 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
          true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
         {"past the tutorial's last step: the hub", "CHOOSE_CAREER_FLOW",
          [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId(); }, "CAREER_HUB", true, nullptr},
-        {"an event ended in the first steps, the next step without a label: saved, to the hub", "EVENT_ENDED", none,
+        {"the first event ended in the first steps, the next step without a label: saved, to the hub", "EVENT_ENDED",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("Step_01"); },
          "GoTo_SAVE_TO_CareerMainMenu", true,
-         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().CurrentTutorialStep, CObjectId("STEP_SHOP")); }},
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().CurrentTutorialStep, CObjectId("STEP_SHOP"));
+             EXPECT_TRUE(c.GetConfig().IsFirstEventCompleted);
+         }},
         {"an event ended past the tutorial's last step", "EVENT_ENDED",
          [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("STEP_SHOP"); },
          "GoTo_SAVE_TO_CareerMainMenu", true, nullptr},

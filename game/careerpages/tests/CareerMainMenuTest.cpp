@@ -13,6 +13,8 @@
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/ICareerTutorial.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/career/CareerUnlockableItemsModule.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -38,6 +40,9 @@
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
+#include "libs/widget/NamedParameters.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
@@ -142,11 +147,13 @@ public:
         if (classId.IsEqual(DataView::CareerMainMenuDataView::ClassId())) return &menu;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &bar;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarDataView::ClassId())) return &plainBar;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
         return nullptr;
     }
     DataView::CareerMainMenuDataView menu;
     Widgets::DataView::DynamicMenuBarNewDataView bar;
     Widgets::DataView::DynamicMenuBarDataView plainBar;
+    Widgets::DataView::NavBarDataView nav;
 };
 
 std::string Narrow(const TextLib::TextEntry& text)
@@ -243,6 +250,8 @@ TEST_F(CareerMainMenu, APanelShowsAfterASecondOnItsButtonAndAMoveRestartsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        // Past the first steps: the bar keeps the hub's four buttons, none locked.
+        career->GetModule<ICareerTutorial>()->MarkTutorialEnd();
         CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
         page.OnActivate();
         EXPECT_FALSE(views.menu.EventMovVisible.Get());
@@ -619,6 +628,109 @@ TEST_F(CareerMainMenu, EachDisplayOpensOneFirstTimeDialogAtMost)
         ASSERT_FALSE(helper.IsWaiting());
     }
     EXPECT_TRUE(tutorial->IsCurrentStepShown());
+}
+
+// The names of the buttons of a list, in order.
+template <typename List>
+std::vector<std::string> ButtonNames(List& buttons)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < buttons.GetCount(); ++i)
+        names.emplace_back(buttons.Row(i).Name.Get() ? buttons.Row(i).Name.Get() : "");
+    return names;
+}
+
+// The hub's bars from the database: the nav bar's list by the autosave state (a switch
+// swaps it on the next frame), the tutorial step's menu bar before the standings list, its
+// first button locked (no confirm and no panel while it has the focus), and once the first
+// steps are over no championship's standings for a new career.
+TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
+{
+    SaveSystem::SaveSystemLayer& saves = *SaveSystem::SaveSystemLayer::GetInstance();
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonListStandings", ZUN::GVariant::FromText("CareerOfficeMenu"));
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->GetMainMenuButtonList().EqualsName("CAREER_MAIN_TUTORIAL"));
+    CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    const std::vector<std::string> saving{"PCBTN_confirm", "PCBTN_back"};
+    EXPECT_EQ(ButtonNames(views.nav.Buttons), saving);
+    EXPECT_EQ(ButtonNames(views.bar.Buttons),
+              (std::vector<std::string>{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP"}))
+        << "the tutorial's list, not the standings";
+    EXPECT_EQ(views.bar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kLocked);
+    const auto confirmShown = [&] { return views.nav.Buttons.FindButton("PCBTN_confirm")->Visible.Get(); };
+    EXPECT_FALSE(confirmShown());
+    EXPECT_EQ(page.GetPanelKind(), CareerMainMenuController::kNoPanel);
+    page.Update(1.5f);
+    EXPECT_FALSE(views.menu.EventMovVisible.Get()) << "a locked first button shows no panel";
+
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
+    EXPECT_TRUE(confirmShown());
+    EXPECT_EQ(page.GetPanelKind(), CareerMainMenuController::kNegotiationPanel);
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_FALSE(confirmShown());
+    EXPECT_EQ(page.GetPanelKind(), CareerMainMenuController::kNoPanel) << "locked while the first steps run";
+
+    // Autosave switched off, then on again: the next frame swaps the list each time.
+    saves.SetAutosaveEnabled(false, true);
+    EXPECT_EQ(ButtonNames(views.nav.Buttons), saving);
+    page.Update(0.0f);
+    EXPECT_EQ(ButtonNames(views.nav.Buttons), (std::vector<std::string>{"PCBTN_confirm", "PCBTN_back", "PCBTN_extra1"}));
+    EXPECT_FALSE(confirmShown()) << "the selected button is still locked";
+    saves.SetAutosaveEnabled(true, false);
+    page.Update(0.0f);
+    EXPECT_EQ(ButtonNames(views.nav.Buttons), saving);
+
+    // The first steps over: a new career runs no championship, the bar keeps its buttons.
+    tutorial->MarkTutorialEnd();
+    views.bar.Buttons.Row(0).Name.Set("KEPT");
+    page.OnActivate();
+    EXPECT_EQ(ButtonNames(views.bar.Buttons).front(), "KEPT");
+}
+
+// The areas' new marks on the hub's buttons: the garage's new mechanics, the office's new
+// staff or sponsors, the shop's new cars and, once the first steps reach the shop's step
+// that opens its paint, its new liveries; a new event marks no area, and a button of no
+// area keeps its mark.
+TEST_F(CareerMainMenu, TheNewMarksShowTheAreasWithNewItems)
+{
+    auto* unlocks = static_cast<CareerUnlockableItemsModule*>(career->GetModule<ICareerUnlockableItemsModule>());
+    ASSERT_NE(unlocks, nullptr);
+    views.bar.Buttons.Resize(5);
+    views.bar.Buttons.Row(4).Name.Set("BTN_STANDINGS");
+    using Unlocks = ICareerUnlockableItemsModule;
+    const struct {
+        int32_t kind;
+        bool shopStep;
+        std::vector<bool> marks;
+    } cases[] = {
+        {Unlocks::kSponsor, false, {true, false, true, false, true}},
+        {Unlocks::kStaffMember, false, {true, false, true, false, true}},
+        {Unlocks::kMechanic, false, {true, true, false, false, true}},
+        {Unlocks::kCar, false, {true, false, false, true, true}},
+        {Unlocks::kLivery, false, {true, false, false, false, true}},
+        {Unlocks::kEvent, false, {true, false, false, false, true}},
+        {Unlocks::kLivery, true, {true, false, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.shopStep) {
+            ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+            while (!tutorial->IsShopLiveryColorAvailable()) ASSERT_NE(tutorial->AdvanceStep(), nullptr);
+        }
+        unlocks->ClearAllNewFlags();
+        unlocks->MarkNew(c.kind);
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i) views.bar.Buttons.Row(i).NewObjectVisible.Set(true);
+        CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
+        page.MarkNewButtons();
+        std::vector<bool> marks;
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i)
+            marks.push_back(views.bar.Buttons.Row(i).NewObjectVisible.Get());
+        EXPECT_EQ(marks, c.marks);
+    }
 }
 
 } // namespace career_main_menu_test

@@ -5,13 +5,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/career/CareerMacroController.h"
+#include "game/career/ICareerProgram.h"
+#include "game/career/ICareerTutorial.h"
+#include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "game/dialogs/DialogHelper.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/widget/NamedParameters.h"
 
 namespace career_program_page_test {
 
@@ -94,6 +102,123 @@ TEST_F(CareerProgramPage, TheFocusedProgrammeShowsItsEventsAndItsLock)
     EXPECT_TRUE(views.programme.Name.Get().HasId(CObjectId("MARK")));
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_FALSE(views.programme.Name.Get().HasId(CObjectId("MARK")));
+}
+
+// The picture strip: the preview of every listed programme in the list's order, its window
+// on the first; the season's recap page holds the career's current programme's alone. Its
+// scroll action is its own.
+TEST_F(CareerProgramPage, TheStripHoldsTheListedPreviewsOrTheCurrentOneOnTheRecap)
+{
+    ZUN::CGrowableArray<CObjectId> listed;
+    DB::CollectCareerRacePrograms(listed);
+    std::vector<std::string> previews;
+    for (size_t i = 0; i < listed.Count(); ++i)
+        previews.emplace_back(DB::FindCareerRaceProgram(listed[i])->m_szPreview.c_str());
+    ASSERT_EQ(previews, (std::vector<std::string>{"ProgramRookieBig.dds"})) << "the first steps' programme is hidden";
+
+    Widgets::NamedParameters params;
+    params.Set("IsSeasonRecapPage", ZUN::GVariant::FromBool(false));
+    CareerProgramPageController strip(nullptr, nullptr, nullptr, career.get());
+    strip.SetParameters(&params);
+    strip.OnActivate();
+    EXPECT_EQ(strip.GetPictures(), previews);
+    EXPECT_EQ(strip.GetWindow().GetItemCount(), previews.size());
+    EXPECT_TRUE(strip.GetWindow().IsCovered(0));
+    EXPECT_FALSE(strip.IsPictureLoaded(0)) << "no page, no textures";
+    EXPECT_TRUE(bool(strip.GetParameterById(CObjectId("CareerProgramPageScroll")).run));
+    EXPECT_FALSE(bool(strip.GetParameterById(CObjectId("CareerOfficeEventsScroll")).run));
+
+    // The recap: the new career's current programme, the first steps'.
+    const ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    const DB::CareerRaceProgram* current = DB::FindCareerRaceProgram(program->GetSelectedProgram());
+    ASSERT_NE(current, nullptr);
+    params.Set("IsSeasonRecapPage", ZUN::GVariant::FromBool(true));
+    strip.OnActivate();
+    EXPECT_EQ(strip.GetPictures(), (std::vector<std::string>{"ProgramFirstStepsBig.dds"}));
+    EXPECT_EQ(strip.GetPictures().front(), current->m_szPreview.c_str());
+    // Without the programme module the recap keeps what it had.
+    CareerProgramPageController bare(nullptr, nullptr, nullptr, nullptr);
+    bare.SetParameters(&params);
+    bare.OnActivate();
+    EXPECT_TRUE(bare.GetPictures().empty());
+}
+
+// A stand-in for the strip beside the programme page: the items its scroll action is sent.
+class ScrollSpy : public ViewController {
+public:
+    ScrollSpy() : ViewController(nullptr, nullptr, nullptr, nullptr)
+    {
+        m_scroll.run = [this](const Widgets::ActionArguments& values) {
+            scrolled.push_back(values.empty() ? -1 : values[0].GetInt());
+        };
+    }
+    const Widgets::Action& GetParameterById(const CObjectId& id) const override
+    {
+        return id.IsEqual(CObjectId("CareerProgramPageScroll")) ? m_scroll : ViewController::GetParameterById(id);
+    }
+    std::vector<int32_t> scrolled;
+
+private:
+    Widgets::Action m_scroll;
+};
+
+// The focus scrolls the strip to the focused programme; the menu bar's choice alone does not.
+TEST_F(CareerProgramPage, TheFocusScrollsTheStripToTheFocusedProgramme)
+{
+    CareerProgramSelectionController page(nullptr, nullptr, nullptr, career.get());
+    ScrollSpy strip;
+    page.RegisterController(CObjectId("CareerProgramPageController"), &strip);
+    page.OnActivate();
+    EXPECT_TRUE(strip.scrolled.empty());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_TRUE(strip.scrolled.empty());
+    for (int32_t index : {0, 3}) page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(index), CObjectId());
+    EXPECT_EQ(strip.scrolled, (std::vector<int32_t>{0, 3}));
+    page.UnregisterController(CObjectId("CareerProgramPageController"));
+}
+
+// The page's hints over the sample: the rookie season, a team programme, is offered (its
+// official championship is never looked at), so each display opens one hint at most, the
+// page's own first, then the team programmes'; a hint whose dialog cannot open is used up
+// all the same and the next one opens at once.
+TEST_F(CareerProgramPage, EachDisplayOpensOneFirstTimeHintAtMost)
+{
+    ASSERT_NE(career->GetModule<ICareerTutorial>(), nullptr);
+    const struct {
+        bool pageHintShown;
+        std::vector<const char*> expected;
+    } cases[] = {{true, {"DLG_FIRST_PROGRAM", "DLG_UNLOCK_QEL"}}, {false, {"DLG_UNLOCK_QEL"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageHintShown);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        ScriptedMessageDispatcher dispatcher;
+        DialogHelper helper;
+        dispatcher.SetAnswer("Ok");
+        dispatcher.SetAnswerDelay(0);
+        helper.SetDispatcher(&dispatcher);
+        if (c.pageHintShown) helper.SetDialog("FirstTimeRaceprogram", "DLG_FIRST_PROGRAM");
+        helper.SetDialog("FirstTimeUnlockQel", "DLG_UNLOCK_QEL");
+        helper.SetDialog("FirstTimeUnlockSupport", "DLG_UNLOCK_SUPPORT");
+        ZUN::CXR_MetadataRegistryContext context;
+        CareerProgramSelectionController page(nullptr, &context, nullptr, career.get());
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        EXPECT_TRUE(page.IsQelProgrammeOffered());
+        EXPECT_FALSE(page.IsOfficialEventOffered()) << "the championship belongs to a team programme";
+        for (size_t display = 0; display < c.expected.size() + 2; ++display) {
+            SCOPED_TRACE(display);
+            page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+            ASSERT_EQ(dispatcher.GetRequests().size(), std::min(display + 1, c.expected.size()));
+            if (display < c.expected.size())
+                EXPECT_TRUE(dispatcher.GetRequests().back().dialog.IsEqual(CObjectId(c.expected[display])));
+            dispatcher.ProcessQueue();
+            DialogHelper::DialogOutcome outcome;
+            helper.Poll(&outcome);
+            ASSERT_FALSE(helper.IsWaiting());
+        }
+    }
 }
 
 } // namespace career_program_page_test

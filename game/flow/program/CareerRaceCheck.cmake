@@ -2,9 +2,9 @@
 # run plays the committed career script: a new career's hub, the calendar's subscription to
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
-# again. The second run goes into the
-# career from the main menu and rests on its hub: the career it shows is the one the first
-# run saved, with the same values (money, reputation, the events done).
+# again. The second run goes into the career from the main menu: its first event done and
+# its first programme over, it opens the programme page; the career it shows is the one the
+# first run saved, with the same values (money, reputation, the events done).
 # SCRIPTS: the folder of the committed input scripts.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -55,12 +55,14 @@ endif()
 message(STATUS "${first}")
 
 # The second run in the same folder: the career comes back with the first run's values.
-file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the hub a while\nwait Start\n0 pad 0:start\nwait MainMenu\n0 confirm BTN_icon_04\nwait CareerMainMenu\n30 end\n")
+# The first event done, its programme (the first steps') over: the loaded career goes to the
+# programme page of the next season.
+file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the programme page a while\nwait Start\n0 pad 0:start\nwait MainMenu\n0 confirm BTN_icon_04\nwait CareerProgram\n30 end\n")
 qel2_play(${WORK}/rest.txt "into the saved career" 900)
 foreach(expected
-        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_Go[A-Za-z_]+\n"
+        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
         "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, LoadCareer SUCCESS\n"
-        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n")
+        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "Qel2 into the saved career should report '${expected}':\n${text}")
   endif()

@@ -758,15 +758,24 @@ TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirs
     EXPECT_EQ(first->m_oDialog, CObjectId("DIALOG_WELCOME"));
     const DB::CareerTutorialStep* next = career.AdvanceTutorialStep();
     ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetId(), CObjectId("Step_01")) << "the first event's step";
+    EXPECT_FALSE(career.IsFirstEventCompleted);
+    // Leaving the first event's step completes the first event.
+    next = career.AdvanceTutorialStep();
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetId(), CObjectId("STEP_SHOP"));
     EXPECT_EQ(career.CurrentTutorialStep, CObjectId("STEP_SHOP"));
-    EXPECT_FALSE(career.IsFirstEventCompleted);
-    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step has no next step";
-
-    career.CurrentTutorialStep = CObjectId("Step_01");
-    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "no such record in the sample";
     EXPECT_TRUE(career.IsFirstEventCompleted);
-    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_01")) << "stays without a record";
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step has no next step";
+    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "past the shop step";
+
+    // Once: leaving "Step_01" again keeps the flag; a step without a record stays.
+    career.CurrentTutorialStep = CObjectId("Step_01");
+    EXPECT_NE(career.AdvanceTutorialStep(), nullptr);
+    EXPECT_TRUE(career.IsFirstEventCompleted);
+    career.CurrentTutorialStep = CObjectId("NO_SUCH_STEP");
+    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "no such record in the sample";
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("NO_SUCH_STEP")) << "stays without a record";
 }
 
 
