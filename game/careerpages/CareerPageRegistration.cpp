@@ -26,6 +26,7 @@
 #include "game/careerpages/CareerPrizesController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
+#include "game/careerpages/CareerQELTeamSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
@@ -42,6 +43,7 @@
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -87,6 +89,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
     FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
+    FrontEnd::RegisterPageController<CareerQELTeamSelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -147,6 +150,9 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceProgramDataView>,
         DataView::CareerRaceProgramDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerQELTeamSelectionDataView>,
+        DataView::CareerQELTeamSelectionDataView::ClassId());
 }
 
 namespace {

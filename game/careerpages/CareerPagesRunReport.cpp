@@ -11,6 +11,7 @@
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
@@ -209,6 +210,23 @@ std::string Read(const TextLib::TextEntry& entry)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+// The championship team page: its shown teams and the first of them as the player sees it.
+void PrintQelTeams(std::FILE* out)
+{
+    const auto* teams = FrontEnd::ExistingDataView<DataView::CareerQELTeamSelectionDataView>();
+    if (!teams) return;
+    size_t shown = 0;
+    for (size_t i = 0; i < teams->TeamInfo.GetCount(); ++i) shown += teams->TeamInfo[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career team selection page: %zu team(s) shown", shown);
+    if (shown > 0) {
+        const DataView::CareerQELTeam& first = teams->TeamInfo[0].Get();
+        std::fprintf(out, ", first %s (%s%s%s), reputation %u %%, respect %u %%", Read(first.Name.Get()).c_str(),
+                     first.Locked.Get() ? "locked" : "open", first.Used.Get() ? ", used" : "",
+                     first.New.Get() ? ", new" : "", first.Reputation.Get(), first.Respect.Get());
+    }
+    std::fprintf(out, ", scroll %s %s\n", YesNo(teams->CanScrollLeft.Get()), YesNo(teams->CanScrollRight.Get()));
+}
+
 void PrintInfoOverlay(std::FILE* out)
 {
     const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
@@ -304,6 +322,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintPrizes(out);
     PrintOffice(out);
     PrintPalmares(out);
+    PrintQelTeams(out);
     PrintNegotiations(out);
     PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
