@@ -1,6 +1,7 @@
 #include "game/careerpages/CareerPageRegistration.h"
 
 #include "game/careerpages/CareerCalendarController.h"
+#include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
@@ -33,8 +34,10 @@
 #include "game/careerpages/CareerReportController.h"
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
+#include "game/careerpages/CareerTeamCustomizationController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
 #include "game/dataviews/CareerCalendarDataView.h"
+#include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
@@ -54,6 +57,7 @@
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
+#include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
 #include "libs/genericlib/PropertiesRegister.h"
@@ -90,6 +94,8 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
     FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
     FrontEnd::RegisterPageController<CareerQELTeamSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerTeamCustomizationController>(factory);
+    FrontEnd::RegisterPageController<CareerCharacterCustomizationController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -153,6 +159,12 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerQELTeamSelectionDataView>,
         DataView::CareerQELTeamSelectionDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerTeamCustomizationDataView>,
+        DataView::CareerTeamCustomizationDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerCharacterCustomizationDataView>,
+        DataView::CareerCharacterCustomizationDataView::ClassId());
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/dataviews/CareerCalendarDataView.h"
+#include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
@@ -21,6 +22,7 @@
 #include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
+#include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -227,6 +229,19 @@ void PrintQelTeams(std::FILE* out)
     std::fprintf(out, ", scroll %s %s\n", YesNo(teams->CanScrollLeft.Get()), YesNo(teams->CanScrollRight.Get()));
 }
 
+// The new career's team and the person of the character page, as the player reads them.
+void PrintIdentity(std::FILE* out)
+{
+    if (const auto* team = FrontEnd::ExistingDataView<DataView::CareerTeamCustomizationDataView>())
+        std::fprintf(out, "Qel2 career team page: name %s, number %s, plate %s\n", Read(team->Name.Get()).c_str(),
+                     Read(team->Number.Get()).c_str(), Read(team->CarPlate.Get()).c_str());
+    if (const auto* person = FrontEnd::ExistingDataView<DataView::CareerCharacterCustomizationDataView>())
+        std::fprintf(out, "Qel2 career character page: %s, name %s %s, nation %s, %s\n",
+                     Read(person->PageTitle.Get()).c_str(), Read(person->Name.Get()).c_str(),
+                     Read(person->Surname.Get()).c_str(), Read(person->NationalityName.Get()).c_str(),
+                     person->IconGender.Get() ? person->IconGender.Get() : "-");
+}
+
 void PrintInfoOverlay(std::FILE* out)
 {
     const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
@@ -323,6 +338,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintOffice(out);
     PrintPalmares(out);
     PrintQelTeams(out);
+    PrintIdentity(out);
     PrintNegotiations(out);
     PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();

@@ -18,7 +18,9 @@
 // item(s), cursor I, focused locked|begun|negotiable, free slots K") and the mechanics
 // hiring page ("Qel2 career mechanics page: salary N (black|red), arrows ...") and the
 // championship team page ("Qel2 career team selection page: N team(s) shown, first NAME
-// (locked|open[, used][, new]), reputation R %, respect S %, scroll LEFT RIGHT").
+// (locked|open[, used][, new]), reputation R %, respect S %, scroll LEFT RIGHT"), the
+// team customisation page ("Qel2 career team page: name N, number K, plate P") and the
+// character page ("Qel2 career character page: TITLE, name N S, nation X, icon_male|icon_female").
 #pragma once
 #include <cstdio>
 
