@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "fsm/DataPackage.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
@@ -11,6 +12,7 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/genericlib/DataPackageClass.h"
 
 namespace {
 
@@ -62,7 +64,34 @@ void CareerCharacterCustomizationController::OnActivate()
         for (size_t i = 0; i < std::size(kPeople); ++i)
             if (id == kPeople[i].id) m_ePerson = Person(i);
     }
+    m_bAskedNation = false;
+    // Back from the nationality page with its choice.
+    if (!m_oChosenNation.IsEmpty() && DB::FindNation(m_oChosenNation))
+        if (ICareerCustomCharactersModule* people = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this))
+            people->SetNationality(m_ePerson, m_oChosenNation);
+    m_oChosenNation = ZUN::CObjectId();
     Show();
+}
+
+void CareerCharacterCustomizationController::ReadInputPackage(DataPackage& package)
+{
+    ViewController::ReadInputPackage(package);
+    if (!package.HasProperty("SelectedNation")) return;
+    if (const auto* nation = static_cast<const ZUN::CObjectId*>(package.GetProperty("SelectedNation")))
+        m_oChosenNation = *nation;
+}
+
+void CareerCharacterCustomizationController::DeclareOutputPackage(DataPackageBuilder& builder)
+{
+    if (m_bAskedNation) builder.AddMember(ZUN::Metadata::Declare<ZUN::CObjectId>("CurrentSelection"));
+}
+
+void CareerCharacterCustomizationController::FillOutputPackage(DataPackage& package)
+{
+    const ICareerCustomCharactersModule* people = FrontEnd::GetModule<ICareerCustomCharactersModule>(*this);
+    if (!m_bAskedNation || !people) return;
+    const ZUN::CObjectId nation = people->GetNationality(m_ePerson);
+    package.SetValue("CurrentSelection", &nation);
 }
 
 void CareerCharacterCustomizationController::Show()
@@ -106,6 +135,7 @@ void CareerCharacterCustomizationController::HandleEvent(const char* name, const
             m_keyboard.Open("CHANGE_SURNAME", "VK_EDIT_TEXT_DESC", people->GetSurname(m_ePerson), texts.surname,
                             kMaxName);
     } else if (FrontEnd::EventIs(name, "CHANGE_NATIONALITY")) {
+        m_bAskedNation = true;
         FrontEnd::FireLabel(*this, "CHANGE_NATION");
     } else if (FrontEnd::EventIs(name, "CHANGE_GENDER")) {
         if (!people) return;

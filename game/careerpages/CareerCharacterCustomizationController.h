@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "fsm/ViewController.h"
+#include "libs/genericlib/ObjectId.h"
 #include "game/career/ICareerCustomCharactersModule.h"
 #include "game/careerpages/CareerKeyboardEdit.h"
 
@@ -35,6 +36,11 @@ public:
     // "CHANGE_NATION"), "CHANGE_GENDER" (0 male, else female), "FOCUS_CHANGED" (the nav
     // bar's text for the focused field) and "SUBMIT_FORM".
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // A nation chosen on the nationality page ("SelectedNation") becomes the person's.
+    void ReadInputPackage(DataPackage& package) override;
+    // The person's nation ("CurrentSelection") once the nationality page was asked for.
+    void DeclareOutputPackage(DataPackageBuilder& builder) override;
+    void FillOutputPackage(DataPackage& package) override;
 
     static DataView::CareerCharacterCustomizationDataView* GetDataView();
     Person GetPerson() const { return m_ePerson; }
@@ -52,4 +58,6 @@ private:
 
     CareerKeyboardEdit m_keyboard;
     Person m_ePerson = ICareerCustomCharactersModule::kDriver;
+    ZUN::CObjectId m_oChosenNation;
+    bool m_bAskedNation = false;
 };

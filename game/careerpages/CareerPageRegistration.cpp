@@ -16,6 +16,7 @@
 #include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
+#include "game/careerpages/CareerNationalitySelectionController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficeEventsController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
@@ -96,6 +97,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerQELTeamSelectionController>(factory);
     FrontEnd::RegisterPageController<CareerTeamCustomizationController>(factory);
     FrontEnd::RegisterPageController<CareerCharacterCustomizationController>(factory);
+    FrontEnd::RegisterPageController<CareerNationalitySelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

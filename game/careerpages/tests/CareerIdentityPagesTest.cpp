@@ -11,18 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "fsm/DataPackage.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerKeyboardEdit.h"
+#include "game/careerpages/CareerNationalitySelectionController.h"
 #include "game/careerpages/CareerTeamCustomizationController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/NavBarDataView.h"
@@ -64,12 +71,42 @@ public:
         if (classId.IsEqual(DataView::CareerTeamCustomizationDataView::ClassId())) return &team;
         if (classId.IsEqual(DataView::CareerCharacterCustomizationDataView::ClassId())) return &person;
         if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &bar;
         return nullptr;
     }
     DataView::CareerTeamCustomizationDataView team;
     DataView::CareerCharacterCustomizationDataView person;
     Widgets::DataView::NavBarDataView nav;
+    Widgets::DataView::DynamicMenuBarNewDataView bar;
 };
+
+// The page's output package: its members declared, then filled; the object id of the member,
+// or the empty id when the page named none.
+template <typename Page>
+CObjectId OutputId(Page& page, const char* member, size_t* members = nullptr)
+{
+    ZUN::Metadata::DataPackageClass output("Output");
+    DataPackage builder(&output);
+    page.DeclareOutputPackage(builder);
+    if (members) *members = output.GetMemberCount();
+    if (output.GetMemberCount() == 0 || !output.AllocateStorage()) return CObjectId();
+    DataPackage filled(&output);
+    page.FillOutputPackage(filled);
+    const auto* id = static_cast<const CObjectId*>(filled.GetProperty(member));
+    return id ? *id : CObjectId();
+}
+
+// An input package holding one object id.
+void ReadId(ViewController& page, const char* member, const CObjectId& value)
+{
+    ZUN::Metadata::DataPackageClass input("Input");
+    ZUN::Metadata::Property property = ZUN::Metadata::Declare<CObjectId>(member);
+    input.AppendMember(property);
+    ASSERT_TRUE(input.AllocateStorage());
+    DataPackage package(&input);
+    package.SetValue(member, &value);
+    page.ReadInputPackage(package);
+}
 
 std::u16string Shown(const TextLib::TextEntry& text) { return std::u16string(text.GetLiteralText()); }
 
@@ -289,6 +326,77 @@ TEST_F(CareerIdentity, TheCharacterPageMakesTheDriverByDefault)
         EXPECT_TRUE(views.person.PageTitle.Get().GetId().IsEqual(CObjectId("CAREER_CHARACTER_CUSTOMIZE_DRIVER_TITLE")));
         EXPECT_TRUE(views.person.NationalityName.Get().GetId().IsEqual(CObjectId("DB_NATION")));
     }
+}
+
+// The nations in database order on the menu bar; the page starts on the given nation, or on
+// the first without one or without a match; the confirm hands back the focused nation, and
+// nothing is handed back before it.
+TEST_F(CareerIdentity, TheNationalityPageHandsBackTheFocusedNation)
+{
+    ASSERT_GE(DB::GetNationCount(), 3u);
+    const CObjectId second = DB::GetNation(1)->GetId();
+    const CObjectId third = DB::GetNation(2)->GetId();
+    const struct {
+        CObjectId current;
+        int32_t start;
+    } cases[] = {{CObjectId(), 0}, {CObjectId("ATLANTIS"), 0}, {second, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        RecordingFlow flow;
+        CareerNationalitySelectionController page(nullptr, nullptr, &flow, career.get());
+        if (!c.current.IsEmpty()) ReadId(page, CareerNationalitySelectionController::kCurrentMember, c.current);
+        page.OnActivate();
+        ASSERT_EQ(page.GetNations().size(), DB::GetNationCount());
+        EXPECT_EQ(views.bar.Buttons.GetCount(), DB::GetNationCount());
+        EXPECT_EQ(views.bar.CurrentFocus.Get(), c.start);
+        EXPECT_EQ(views.bar.InitialFocus.Get(), c.start);
+        EXPECT_STREQ(views.bar.Buttons.Row(2).Image.Get(), DB::GetNation(2)->m_szFlagTexture.c_str());
+        size_t members = 99;
+        EXPECT_TRUE(OutputId(page, CareerNationalitySelectionController::kSelectedMember, &members).IsEmpty());
+        EXPECT_EQ(members, 0u) << "nothing chosen yet";
+        page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(99));
+        EXPECT_EQ(page.GetFocused(), c.start) << "past the list";
+        page.HandleEvent("CONFIRM", ZUN::GVariant());
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+        EXPECT_TRUE(OutputId(page, CareerNationalitySelectionController::kSelectedMember)
+                        .IsEqual(DB::GetNation(size_t(c.start))->GetId()));
+        page.OnActivate();
+        page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2));
+        page.HandleEvent("MenuBarItemSelected", ZUN::GVariant::FromInt(2));
+        EXPECT_TRUE(OutputId(page, CareerNationalitySelectionController::kSelectedMember).IsEqual(third));
+    }
+}
+
+// The character page hands its person's nation on only when the nationality page is asked
+// for, and the nation chosen there becomes that person's when the page shows again.
+TEST_F(CareerIdentity, TheCharacterPageTakesTheChosenNation)
+{
+    using P = ICareerCustomCharactersModule;
+    const CObjectId first = DB::GetNation(0)->GetId();
+    const CObjectId third = DB::GetNation(2)->GetId();
+    people->SetNationality(P::kDriver, first);
+    people->SetNationality(P::kCodriver, first);
+    Widgets::NamedParameters params;
+    params.Set("Character", ZUN::GVariant::FromText("Codriver"));
+    RecordingFlow flow;
+    CareerCharacterCustomizationController page(nullptr, nullptr, &flow, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    size_t members = 99;
+    OutputId(page, "CurrentSelection", &members);
+    EXPECT_EQ(members, 0u);
+    page.HandleEvent("CHANGE_NATIONALITY", ZUN::GVariant());
+    EXPECT_TRUE(OutputId(page, "CurrentSelection").IsEqual(first));
+
+    ReadId(page, "SelectedNation", third);
+    page.OnActivate();
+    EXPECT_TRUE(people->GetNationality(P::kCodriver).IsEqual(third));
+    EXPECT_TRUE(people->GetNationality(P::kDriver).IsEqual(first));
+    EXPECT_TRUE(views.person.NationalityName.Get().GetId().IsEqual(DB::GetNation(2)->m_Texts.GetId()));
+    EXPECT_EQ(views.person.NationalityName.Get().GetRow(), DB::GetNation(2)->m_Texts.GetRow());
+    // Shown once more without a new choice: the nation stays.
+    page.OnActivate();
+    EXPECT_TRUE(people->GetNationality(P::kCodriver).IsEqual(third));
 }
 
 } // namespace career_identity_pages_test
