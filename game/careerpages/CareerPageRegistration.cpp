@@ -17,6 +17,7 @@
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerNationalitySelectionController.h"
+#include "game/careerpages/CareerNumberSelectionController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficeEventsController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
@@ -98,6 +99,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerTeamCustomizationController>(factory);
     FrontEnd::RegisterPageController<CareerCharacterCustomizationController>(factory);
     FrontEnd::RegisterPageController<CareerNationalitySelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerNumberSelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

@@ -1,10 +1,13 @@
 #include "game/careerpages/CareerTeamCustomizationController.h"
 
+#include "fsm/DataPackage.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/MetadataRegistration.h"
 
 namespace {
 
@@ -13,6 +16,26 @@ TextLib::TextEntry Literal(std::u16string_view text)
     TextLib::TextEntry entry;
     entry.SetText(text);
     return entry;
+}
+
+using KeptText = char16_t[CareerTeamCustomizationController::kKeptText + 1];
+
+void Keep(DataPackage& package, const char* member, const std::u16string& text)
+{
+    KeptText kept = {};
+    text.copy(kept, CareerTeamCustomizationController::kKeptText);
+    package.SetValue(member, kept);
+}
+
+bool Kept(DataPackage& package, const char* member, std::u16string& text)
+{
+    if (!package.HasProperty(member)) return false;
+    const auto* kept = static_cast<const char16_t*>(package.GetProperty(member));
+    if (!kept) return false;
+    size_t length = 0;
+    while (length < CareerTeamCustomizationController::kKeptText && kept[length] != u'\0') ++length;
+    text.assign(kept, length);
+    return true;
 }
 
 } // namespace
@@ -55,8 +78,61 @@ void CareerTeamCustomizationController::Show()
 
 void CareerTeamCustomizationController::OnActivate()
 {
+    m_bHandedOn = false;
     if (!m_bEdited) LoadFromModule();
     Show();
+}
+
+void CareerTeamCustomizationController::ReadInputPackage(DataPackage& package)
+{
+    ViewController::ReadInputPackage(package);
+    if (!package.HasProperty("SelectedNumber")) return;
+    const auto* position = static_cast<const int32_t*>(package.GetProperty("SelectedNumber"));
+    const DB::CareerDriverNumber* entry =
+        position && *position >= 0 ? DB::GetCareerDriverNumber(size_t(*position)) : nullptr;
+    if (!entry) return;
+    if (!m_bEdited) LoadFromModule();
+    m_iNumber = entry->m_iNumber;
+    m_bEdited = true;
+}
+
+void CareerTeamCustomizationController::DeclareOutputPackage(DataPackageBuilder& builder)
+{
+    if (m_bHandedOn) builder.AddMember(ZUN::Metadata::Declare<int32_t>("CurrentNumber"));
+}
+
+void CareerTeamCustomizationController::FillOutputPackage(DataPackage& package)
+{
+    if (m_bHandedOn) package.SetValue("CurrentNumber", &m_iNumber);
+}
+
+void CareerTeamCustomizationController::DeclareInternalPackage(DataPackageBuilder& builder)
+{
+    if (!m_bHandedOn) return;
+    builder.AddMember(ZUN::Metadata::Declare<int32_t>("CurrentNumber"));
+    builder.AddMember(ZUN::Metadata::Declare<KeptText>("CurrentTeamName"));
+    builder.AddMember(ZUN::Metadata::Declare<KeptText>("CurrentCarPlate"));
+}
+
+void CareerTeamCustomizationController::FillInternalPackage(DataPackage& package)
+{
+    if (!m_bHandedOn) return;
+    package.SetValue("CurrentNumber", &m_iNumber);
+    Keep(package, "CurrentTeamName", m_teamName);
+    Keep(package, "CurrentCarPlate", m_numberPlate);
+}
+
+void CareerTeamCustomizationController::ReadInternalPackage(DataPackage& package)
+{
+    std::u16string name, plate;
+    const auto* number = package.HasProperty("CurrentNumber")
+                             ? static_cast<const int32_t*>(package.GetProperty("CurrentNumber"))
+                             : nullptr;
+    if (!number || !Kept(package, "CurrentTeamName", name) || !Kept(package, "CurrentCarPlate", plate)) return;
+    m_iNumber = *number;
+    m_teamName = std::move(name);
+    m_numberPlate = std::move(plate);
+    m_bEdited = true;
 }
 
 void CareerTeamCustomizationController::Update(float)
@@ -78,6 +154,7 @@ void CareerTeamCustomizationController::HandleEvent(const char* name, const ZUN:
     } else if (FrontEnd::EventIs(name, "CHANGE_PLATE")) {
         m_keyboard.Open("CHANGE_PLATE", "VK_EDIT_TEXT_DESC", m_numberPlate, "VK_NUMBER_PLATE_DESC", kMaxNumberPlate);
     } else if (FrontEnd::EventIs(name, "CHANGE_NUMBER")) {
+        m_bHandedOn = true;
         FrontEnd::FireLabel(*this, "CHANGE_DRIVER_NUMBER");
     } else if (FrontEnd::EventIs(name, "FOCUS_CHANGED")) {
         static const struct {

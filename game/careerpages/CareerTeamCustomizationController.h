@@ -22,6 +22,8 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerTeamCustomizationControllerType;
     static constexpr size_t kMaxTeamName = 16;
     static constexpr size_t kMaxNumberPlate = 10;
+    // The texts the page keeps while the number page stands, in characters.
+    static constexpr size_t kKeptText = 32;
 
     using ViewController::ViewController;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
@@ -35,6 +37,17 @@ public:
     // "CHANGE_DRIVER_NUMBER"), "FOCUS_CHANGED" (the nav bar's text for the focused field),
     // "SUBMIT_FORM" (stores an edit, then "PROCEED") and "BACK" (the module's values again).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The number chosen on the number page ("SelectedNumber", its position in the list)
+    // becomes the edited number.
+    void ReadInputPackage(DataPackage& package) override;
+    // Once the number page is asked for: the number for it ("CurrentNumber"), and the
+    // page's edits kept while it stands ("CurrentNumber", "CurrentTeamName",
+    // "CurrentCarPlate"); reading them back makes them the page's edits.
+    void DeclareOutputPackage(DataPackageBuilder& builder) override;
+    void FillOutputPackage(DataPackage& package) override;
+    void DeclareInternalPackage(DataPackageBuilder& builder) override;
+    void FillInternalPackage(DataPackage& package) override;
+    void ReadInternalPackage(DataPackage& package) override;
 
     static DataView::CareerTeamCustomizationDataView* GetDataView();
 
@@ -57,4 +70,5 @@ private:
     std::u16string m_numberPlate;
     int32_t m_iNumber = 0;
     bool m_bEdited = false;
+    bool m_bHandedOn = false;
 };

@@ -19,6 +19,7 @@
 #include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerKeyboardEdit.h"
 #include "game/careerpages/CareerNationalitySelectionController.h"
+#include "game/careerpages/CareerNumberSelectionController.h"
 #include "game/careerpages/CareerTeamCustomizationController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
@@ -397,6 +398,115 @@ TEST_F(CareerIdentity, TheCharacterPageTakesTheChosenNation)
     // Shown once more without a new choice: the nation stays.
     page.OnActivate();
     EXPECT_TRUE(people->GetNationality(P::kCodriver).IsEqual(third));
+}
+
+// The number page starts on the team's number, or on the first entry without a match (-1
+// is none); the confirm hands back the focused entry's position in the list.
+TEST_F(CareerIdentity, TheNumberPageHandsBackThePositionOfTheChosenNumber)
+{
+    ASSERT_GE(DB::GetCareerDriverNumberCount(), 3u);
+    const int32_t third = DB::GetCareerDriverNumber(2)->m_iNumber;
+    const struct {
+        int32_t current;
+        int32_t start;
+    } cases[] = {{third, 2}, {-1, 0}, {12345, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        RecordingFlow flow;
+        CareerNumberSelectionController page(nullptr, nullptr, &flow, career.get());
+        {
+            ZUN::Metadata::DataPackageClass input("Input");
+            ZUN::Metadata::Property property = ZUN::Metadata::Declare<int32_t>(CareerNumberSelectionController::kCurrentMember);
+            input.AppendMember(property);
+            ASSERT_TRUE(input.AllocateStorage());
+            DataPackage package(&input);
+            package.SetValue(CareerNumberSelectionController::kCurrentMember, &c.current);
+            page.ReadInputPackage(package);
+        }
+        page.OnActivate();
+        EXPECT_EQ(page.GetFocused(), c.start);
+        EXPECT_EQ(views.bar.CurrentFocus.Get(), c.start);
+        ASSERT_EQ(views.bar.Buttons.GetCount(), DB::GetCareerDriverNumberCount());
+        EXPECT_TRUE(views.bar.Buttons.Row(0).Description.Get().GetId().IsEqual(CObjectId("BALLOON_NUMBER_SELECTION")));
+        ZUN::Metadata::DataPackageClass before("Output");
+        DataPackage none(&before);
+        page.DeclareOutputPackage(none);
+        EXPECT_EQ(before.GetMemberCount(), 0u);
+        page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1));
+        page.HandleEvent("CONFIRM", ZUN::GVariant());
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+        ZUN::Metadata::DataPackageClass output("Output");
+        DataPackage builder(&output);
+        page.DeclareOutputPackage(builder);
+        ASSERT_EQ(output.GetMemberCount(), 1u);
+        ASSERT_TRUE(output.AllocateStorage());
+        DataPackage filled(&output);
+        page.FillOutputPackage(filled);
+        const auto* position = static_cast<const int32_t*>(filled.GetProperty(CareerNumberSelectionController::kSelectedMember));
+        ASSERT_NE(position, nullptr);
+        EXPECT_EQ(*position, 1);
+    }
+}
+
+// The team page's edits wait while the number page stands: the number is handed on, the
+// edits kept in the page's own package; back with the chosen entry, the page shows the kept
+// name and the chosen number as its edits, which the submit stores.
+TEST_F(CareerIdentity, TheTeamsEditsWaitForTheNumberPage)
+{
+    const std::u16string original(team->GetTeamName());
+    RecordingFlow flow;
+    auto first = std::make_unique<CareerTeamCustomizationController>(nullptr, nullptr, &flow, career.get());
+    first->OnActivate();
+    {
+        ZUN::Metadata::DataPackageClass output("Output");
+        DataPackage builder(&output);
+        first->DeclareOutputPackage(builder);
+        EXPECT_EQ(output.GetMemberCount(), 0u) << "nothing handed on before the number is asked for";
+    }
+    first->HandleEvent("CHANGE_NAME", ZUN::GVariant());
+    dialogs.Answer("Text_Entered", u"Night Owls");
+    first->Update(0.0f);
+    first->HandleEvent("CHANGE_NUMBER", ZUN::GVariant());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"CHANGE_DRIVER_NUMBER"});
+
+    ZUN::Metadata::DataPackageClass output("Output");
+    DataPackage outputBuilder(&output);
+    first->DeclareOutputPackage(outputBuilder);
+    ASSERT_EQ(output.GetMemberCount(), 1u);
+    ASSERT_TRUE(output.AllocateStorage());
+    DataPackage handed(&output);
+    first->FillOutputPackage(handed);
+    EXPECT_EQ(*static_cast<const int32_t*>(handed.GetProperty("CurrentNumber")), first->GetNumber());
+
+    ZUN::Metadata::DataPackageClass internal("Internal");
+    DataPackage internalBuilder(&internal);
+    first->DeclareInternalPackage(internalBuilder);
+    ASSERT_EQ(internal.GetMemberCount(), 3u);
+    ASSERT_TRUE(internal.AllocateStorage());
+    DataPackage kept(&internal);
+    first->FillInternalPackage(kept);
+    first.reset();
+
+    CareerTeamCustomizationController back(nullptr, nullptr, &flow, career.get());
+    back.ReadInternalPackage(kept);
+    {
+        ZUN::Metadata::DataPackageClass input("Input");
+        ZUN::Metadata::Property property = ZUN::Metadata::Declare<int32_t>("SelectedNumber");
+        input.AppendMember(property);
+        ASSERT_TRUE(input.AllocateStorage());
+        DataPackage package(&input);
+        const int32_t position = 2;
+        package.SetValue("SelectedNumber", &position);
+        back.ReadInputPackage(package);
+    }
+    back.OnActivate();
+    EXPECT_EQ(back.GetTeamName(), u"Night Owls");
+    EXPECT_EQ(back.GetNumber(), DB::GetCareerDriverNumber(2)->m_iNumber);
+    EXPECT_EQ(Shown(views.team.Name.Get()), u"Night Owls");
+    EXPECT_EQ(team->GetTeamName(), original);
+    back.HandleEvent("SUBMIT_FORM", ZUN::GVariant());
+    EXPECT_EQ(team->GetTeamName(), u"Night Owls");
+    EXPECT_EQ(team->GetNumber(), DB::GetCareerDriverNumber(2)->m_iNumber);
 }
 
 } // namespace career_identity_pages_test
