@@ -3,6 +3,7 @@
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerPaintCarController.h"
@@ -100,6 +101,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerCharacterCustomizationController>(factory);
     FrontEnd::RegisterPageController<CareerNationalitySelectionController>(factory);
     FrontEnd::RegisterPageController<CareerNumberSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerDriverSelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

@@ -4,11 +4,13 @@
 
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
@@ -242,6 +244,18 @@ void PrintIdentity(std::FILE* out)
                      person->IconGender.Get() ? person->IconGender.Get() : "-");
 }
 
+// The open car page: its cars and the focused one's detail.
+void PrintCarChoice(std::FILE* out)
+{
+    const CareerDriverSelectionController* page = CareerDriverSelectionController::GetOpen();
+    if (!page) return;
+    std::string focused = "none";
+    if (const auto* detail = FrontEnd::ExistingDataView<DataView::CareerEditCarDataView>(); detail && !page->GetCars().empty())
+        focused = Read(detail->InfoList.GetRecord().CarName.Get());
+    std::fprintf(out, "Qel2 career car page: %zu car(s), focused %d %s, replay %s\n", page->GetCars().size(),
+                 page->GetFocused(), focused.c_str(), page->IsReplayPending() ? "pending" : "done");
+}
+
 void PrintInfoOverlay(std::FILE* out)
 {
     const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
@@ -339,6 +353,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintPalmares(out);
     PrintQelTeams(out);
     PrintIdentity(out);
+    PrintCarChoice(out);
     PrintNegotiations(out);
     PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();

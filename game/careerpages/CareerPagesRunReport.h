@@ -20,7 +20,8 @@
 // championship team page ("Qel2 career team selection page: N team(s) shown, first NAME
 // (locked|open[, used][, new]), reputation R %, respect S %, scroll LEFT RIGHT"), the
 // team customisation page ("Qel2 career team page: name N, number K, plate P") and the
-// character page ("Qel2 career character page: TITLE, name N S, nation X, icon_male|icon_female").
+// character page ("Qel2 career character page: TITLE, name N S, nation X, icon_male|icon_female")
+// and the car page ("Qel2 career car page: N car(s), focused I NAME, replay pending|done").
 #pragma once
 #include <cstdio>
 
