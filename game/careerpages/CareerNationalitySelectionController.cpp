@@ -19,13 +19,13 @@ void CareerNationalitySelectionController::ReadInputPackage(DataPackage& package
 void CareerNationalitySelectionController::OnActivate()
 {
     m_aNations.clear();
-    m_iFocused = 0;
-    m_bChosen = false;
+    int32_t focused = 0;
     for (size_t i = 0; i < DB::GetNationCount(); ++i)
         if (const DB::Nation* nation = DB::GetNation(i)) {
-            if (!m_oCurrent.IsEmpty() && nation->GetId().IsEqual(m_oCurrent)) m_iFocused = int32_t(m_aNations.size());
+            if (!m_oCurrent.IsEmpty() && nation->GetId().IsEqual(m_oCurrent)) focused = int32_t(m_aNations.size());
             m_aNations.push_back(nation->GetId());
         }
+    StartList(focused);
     auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
     if (!bar) return;
     bar->Buttons.Resize(m_aNations.size());
@@ -39,21 +39,7 @@ void CareerNationalitySelectionController::OnActivate()
         button.State.Set(CXR_ZOMultiStateObject::kDefault);
         button.Visible.Set(true);
     }
-    bar->InitialFocus.Set(m_iFocused);
-    bar->CurrentFocus.Set(m_iFocused);
     bar->CommitChanges();
-}
-
-void CareerNationalitySelectionController::HandleEvent(const char* name, const ZUN::GVariant& value)
-{
-    if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) {
-        const int32_t index = value.GetInt();
-        if (index >= 0 && size_t(index) < m_aNations.size()) m_iFocused = index;
-    } else if (FrontEnd::EventIs(name, "CONFIRM") || FrontEnd::EventIs(name, "MenuBarItemSelected")) {
-        if (m_aNations.empty()) return;
-        m_bChosen = true;
-        FrontEnd::FireLabel(*this, "BACK");
-    }
 }
 
 void CareerNationalitySelectionController::DeclareOutputPackage(DataPackageBuilder& builder)

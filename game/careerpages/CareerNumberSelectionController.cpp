@@ -18,14 +18,14 @@ void CareerNumberSelectionController::ReadInputPackage(DataPackage& package)
 void CareerNumberSelectionController::OnActivate()
 {
     m_aNumbers.clear();
-    m_iFocused = 0;
-    m_bChosen = false;
+    int32_t focused = 0;
     for (size_t i = 0; i < DB::GetCareerDriverNumberCount(); ++i)
         if (const DB::CareerDriverNumber* entry = DB::GetCareerDriverNumber(i)) {
             // -1 stands for no number.
-            if (m_iCurrent != -1 && entry->m_iNumber == m_iCurrent) m_iFocused = int32_t(m_aNumbers.size());
+            if (m_iCurrent != -1 && entry->m_iNumber == m_iCurrent) focused = int32_t(m_aNumbers.size());
             m_aNumbers.push_back(entry->m_iNumber);
         }
+    StartList(focused);
     auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
     if (!bar) return;
     bar->Buttons.Resize(m_aNumbers.size());
@@ -39,21 +39,7 @@ void CareerNumberSelectionController::OnActivate()
         button.State.Set(CXR_ZOMultiStateObject::kDefault);
         button.Visible.Set(true);
     }
-    bar->InitialFocus.Set(m_iFocused);
-    bar->CurrentFocus.Set(m_iFocused);
     bar->CommitChanges();
-}
-
-void CareerNumberSelectionController::HandleEvent(const char* name, const ZUN::GVariant& value)
-{
-    if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) {
-        const int32_t index = value.GetInt();
-        if (index >= 0 && size_t(index) < m_aNumbers.size()) m_iFocused = index;
-    } else if (FrontEnd::EventIs(name, "CONFIRM") || FrontEnd::EventIs(name, "MenuBarItemSelected")) {
-        if (m_aNumbers.empty()) return;
-        m_bChosen = true;
-        FrontEnd::FireLabel(*this, "BACK");
-    }
 }
 
 void CareerNumberSelectionController::DeclareOutputPackage(DataPackageBuilder& builder)

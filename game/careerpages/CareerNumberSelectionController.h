@@ -5,36 +5,33 @@
 #include <cstdint>
 #include <vector>
 
-#include "fsm/ViewController.h"
+#include "game/careerpages/CareerListChoiceController.h"
 
 inline constexpr ZUN::TypeDescriptor kCareerNumberSelectionControllerType{"CareerNumberSelectionController",
                                                                           &ViewController::kType};
 
-class CareerNumberSelectionController : public ViewController {
+class CareerNumberSelectionController : public CareerListChoiceController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerNumberSelectionControllerType;
     static constexpr const char* kCurrentMember = "CurrentNumber";
     static constexpr const char* kSelectedMember = "SelectedNumber";
 
-    using ViewController::ViewController;
+    using CareerListChoiceController::CareerListChoiceController;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     void ReadInputPackage(DataPackage& package) override;
     // The numbers on the menu bar, the current one focused (the first without a match).
     void OnActivate() override;
-    // "UPDATE_SELECTED_BUTTON" (n) focuses entry n; "CONFIRM" or "MenuBarItemSelected"
-    // chooses the focused one and fires "BACK".
-    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // "SelectedNumber" once a number was chosen.
     void DeclareOutputPackage(DataPackageBuilder& builder) override;
     void FillOutputPackage(DataPackage& package) override;
 
     const std::vector<int32_t>& GetNumbers() const { return m_aNumbers; }
-    int32_t GetFocused() const { return m_iFocused; }
+
+protected:
+    size_t GetEntryCount() const override { return m_aNumbers.size(); }
 
 private:
     int32_t m_iCurrent = -1;
     std::vector<int32_t> m_aNumbers;
-    int32_t m_iFocused = 0;
-    bool m_bChosen = false;
 };
