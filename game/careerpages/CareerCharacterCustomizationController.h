@@ -1,7 +1,19 @@
-// The page where the player makes the career's driver; once the driver is made the career
-// goes on to its next event.
+// The page where the player makes one of the racing team's four people (the driver, the
+// co-driver, the team manager or the chief engineer, from the page's "Character"): name and
+// surname on the on-screen keyboard, nationality and gender; each change goes into the
+// career's custom characters at once. The submitted form goes on ("PROCEED"), or, with
+// "StartEvent", starts the career's next event.
 #pragma once
+#include <cstddef>
+
 #include "fsm/ViewController.h"
+#include "libs/genericlib/ObjectId.h"
+#include "game/career/ICareerCustomCharactersModule.h"
+#include "game/careerpages/CareerKeyboardEdit.h"
+
+namespace DataView {
+class CareerCharacterCustomizationDataView;
+}
 
 inline constexpr ZUN::TypeDescriptor kCareerCharacterCustomizationControllerType{"CareerCharacterCustomizationController",
                                                                                  &ViewController::kType};
@@ -9,8 +21,30 @@ inline constexpr ZUN::TypeDescriptor kCareerCharacterCustomizationControllerType
 class CareerCharacterCustomizationController : public ViewController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerCharacterCustomizationControllerType;
+    static constexpr size_t kMaxName = 10;
+    using Person = ICareerCustomCharactersModule::Person;
+
     using ViewController::ViewController;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The person from "Character" ("Driver" when absent or unknown), the page filled from
+    // the module.
+    void OnActivate() override;
+    // The keyboard's answer goes into the name or surname it edits.
+    void Update(float dt) override;
+    // "CHANGE_NAME", "CHANGE_SURNAME" (the keyboard), "CHANGE_NATIONALITY" (fires
+    // "CHANGE_NATION"), "CHANGE_GENDER" (0 male, else female), "FOCUS_CHANGED" (the nav
+    // bar's text for the focused field) and "SUBMIT_FORM".
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // A nation chosen on the nationality page ("SelectedNation") becomes the person's.
+    void ReadInputPackage(DataPackage& package) override;
+    // The person's nation ("CurrentSelection") once the nationality page was asked for.
+    void DeclareOutputPackage(DataPackageBuilder& builder) override;
+    void FillOutputPackage(DataPackage& package) override;
+
+    static DataView::CareerCharacterCustomizationDataView* GetDataView();
+    Person GetPerson() const { return m_ePerson; }
+    bool IsKeyboardOpen() const { return m_keyboard.IsPending(); }
 
     // Starts the event the career's programme runs next, unless the tutorial holds it back:
     // an event not yet running is started first; then its next race is prepared and the
@@ -18,4 +52,12 @@ public:
     // ("LAYERS_SIMULATE_EVENT"). Nothing without the programme module, without an event that
     // runs, or for a race that is neither raced nor simulated.
     void StartNextCareerEvent();
+
+private:
+    void Show();
+
+    CareerKeyboardEdit m_keyboard;
+    Person m_ePerson = ICareerCustomCharactersModule::kDriver;
+    ZUN::CObjectId m_oChosenNation;
+    bool m_bAskedNation = false;
 };

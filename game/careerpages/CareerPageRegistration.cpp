@@ -1,7 +1,9 @@
 #include "game/careerpages/CareerPageRegistration.h"
 
 #include "game/careerpages/CareerCalendarController.h"
+#include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerPaintCarController.h"
@@ -15,6 +17,8 @@
 #include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
+#include "game/careerpages/CareerNationalitySelectionController.h"
+#include "game/careerpages/CareerNumberSelectionController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficeEventsController.h"
 #include "game/careerpages/CareerOfficeEventsMainController.h"
@@ -27,14 +31,17 @@
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
+#include "game/careerpages/CareerQELTeamSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/careerpages/CareerReportController.h"
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
+#include "game/careerpages/CareerTeamCustomizationController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
 #include "game/dataviews/CareerCalendarDataView.h"
+#include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
@@ -43,6 +50,7 @@
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -53,6 +61,7 @@
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
+#include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
 #include "libs/genericlib/PropertiesRegister.h"
@@ -89,6 +98,12 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
     FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
+    FrontEnd::RegisterPageController<CareerQELTeamSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerTeamCustomizationController>(factory);
+    FrontEnd::RegisterPageController<CareerCharacterCustomizationController>(factory);
+    FrontEnd::RegisterPageController<CareerNationalitySelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerNumberSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerDriverSelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -149,6 +164,15 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceProgramDataView>,
         DataView::CareerRaceProgramDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerQELTeamSelectionDataView>,
+        DataView::CareerQELTeamSelectionDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerTeamCustomizationDataView>,
+        DataView::CareerTeamCustomizationDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerCharacterCustomizationDataView>,
+        DataView::CareerCharacterCustomizationDataView::ClassId());
 }
 
 namespace {

@@ -5,13 +5,17 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/careerpages/CareerProgramPageController.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/dataviews/CareerCalendarDataView.h"
+#include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerInfoOverlayDataView.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
@@ -21,6 +25,7 @@
 #include "game/dataviews/CareerOfficeSponsorsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
+#include "game/dataviews/CareerTeamCustomizationDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -211,6 +216,48 @@ std::string Read(const TextLib::TextEntry& entry)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+// The championship team page: its shown teams and the first of them as the player sees it.
+void PrintQelTeams(std::FILE* out)
+{
+    const auto* teams = FrontEnd::ExistingDataView<DataView::CareerQELTeamSelectionDataView>();
+    if (!teams) return;
+    size_t shown = 0;
+    for (size_t i = 0; i < teams->TeamInfo.GetCount(); ++i) shown += teams->TeamInfo[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career team selection page: %zu team(s) shown", shown);
+    if (shown > 0) {
+        const DataView::CareerQELTeam& first = teams->TeamInfo[0].Get();
+        std::fprintf(out, ", first %s (%s%s%s), reputation %u %%, respect %u %%", Read(first.Name.Get()).c_str(),
+                     first.Locked.Get() ? "locked" : "open", first.Used.Get() ? ", used" : "",
+                     first.New.Get() ? ", new" : "", first.Reputation.Get(), first.Respect.Get());
+    }
+    std::fprintf(out, ", scroll %s %s\n", YesNo(teams->CanScrollLeft.Get()), YesNo(teams->CanScrollRight.Get()));
+}
+
+// The new career's team and the person of the character page, as the player reads them.
+void PrintIdentity(std::FILE* out)
+{
+    if (const auto* team = FrontEnd::ExistingDataView<DataView::CareerTeamCustomizationDataView>())
+        std::fprintf(out, "Qel2 career team page: name %s, number %s, plate %s\n", Read(team->Name.Get()).c_str(),
+                     Read(team->Number.Get()).c_str(), Read(team->CarPlate.Get()).c_str());
+    if (const auto* person = FrontEnd::ExistingDataView<DataView::CareerCharacterCustomizationDataView>())
+        std::fprintf(out, "Qel2 career character page: %s, name %s %s, nation %s, %s\n",
+                     Read(person->PageTitle.Get()).c_str(), Read(person->Name.Get()).c_str(),
+                     Read(person->Surname.Get()).c_str(), Read(person->NationalityName.Get()).c_str(),
+                     person->IconGender.Get() ? person->IconGender.Get() : "-");
+}
+
+// The open car page: its cars and the focused one's detail.
+void PrintCarChoice(std::FILE* out)
+{
+    const CareerDriverSelectionController* page = CareerDriverSelectionController::GetOpen();
+    if (!page) return;
+    std::string focused = "none";
+    if (const auto* detail = FrontEnd::ExistingDataView<DataView::CareerEditCarDataView>(); detail && !page->GetCars().empty())
+        focused = Read(detail->InfoList.GetRecord().CarName.Get());
+    std::fprintf(out, "Qel2 career car page: %zu car(s), focused %d %s, replay %s\n", page->GetCars().size(),
+                 page->GetFocused(), focused.c_str(), page->IsReplayPending() ? "pending" : "done");
+}
+
 void PrintInfoOverlay(std::FILE* out)
 {
     const auto* strip = FrontEnd::ExistingDataView<DataView::CareerInfoOverlayDataView>();
@@ -329,6 +376,9 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintPrizes(out);
     PrintOffice(out);
     PrintPalmares(out);
+    PrintQelTeams(out);
+    PrintIdentity(out);
+    PrintCarChoice(out);
     PrintNegotiations(out);
     PrintMechanics(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();

@@ -16,7 +16,12 @@
 // office's negotiation slots ("Qel2 career office negotiations: empty|locked|sponsor|event
 // (week N of M), ...") and the negotiation pages ("Qel2 career sponsor|event negotiation page: N
 // item(s), cursor I, focused locked|begun|negotiable, free slots K") and the mechanics
-// hiring page ("Qel2 career mechanics page: salary N (black|red), arrows ...").
+// hiring page ("Qel2 career mechanics page: salary N (black|red), arrows ...") and the
+// championship team page ("Qel2 career team selection page: N team(s) shown, first NAME
+// (locked|open[, used][, new]), reputation R %, respect S %, scroll LEFT RIGHT"), the
+// team customisation page ("Qel2 career team page: name N, number K, plate P") and the
+// character page ("Qel2 career character page: TITLE, name N S, nation X, icon_male|icon_female")
+// and the car page ("Qel2 career car page: N car(s), focused I NAME, replay pending|done").
 #pragma once
 #include <cstdio>
 

@@ -17,7 +17,7 @@ namespace {
 using Widgets::DataView::ButtonPlayerImageObject;
 using Widgets::DataView::DynamicMenuBarPlayerImageDataView;
 
-const CareerShopBuyController* s_pOpen = nullptr;
+const CareerShopBuyController* s_pOpenShopPage = nullptr;
 
 } // namespace
 
@@ -48,10 +48,10 @@ void CareerShopBuyController::FillCatalogue() const
 
 CareerShopBuyController::~CareerShopBuyController()
 {
-    if (s_pOpen == this) s_pOpen = nullptr;
+    if (s_pOpenShopPage == this) s_pOpenShopPage = nullptr;
 }
 
-const CareerShopBuyController* CareerShopBuyController::GetOpen() { return s_pOpen; }
+const CareerShopBuyController* CareerShopBuyController::GetOpen() { return s_pOpenShopPage; }
 
 DynamicMenuBarPlayerImageDataView* CareerShopBuyController::GetMenuBar(CareerShopItems::Goods goods)
 {
@@ -62,7 +62,7 @@ DynamicMenuBarPlayerImageDataView* CareerShopBuyController::GetMenuBar(CareerSho
 
 void CareerShopBuyController::OnActivate()
 {
-    s_pOpen = this;
+    s_pOpenShopPage = this;
     Refresh();
     ShowFocusedInNavBar();
     m_Catalogue.Init(m_iFocus, m_aItems.size());

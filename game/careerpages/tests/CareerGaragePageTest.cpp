@@ -419,8 +419,8 @@ TEST_F(CareerGaragePage, TheMenuBarListGoesTutorialThenChampionshipThenParameter
         // The tutorial's list beats the championship's.
         {"CareerSponsorMenu", false, "PROGRAM_ROOKIE", {"BTN_icon_00", "BTN_icon_01"}},
         // A finished tutorial, or a step naming none, leaves the championship's list.
-        {"CareerSponsorMenu", true, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT"}},
-        {"NONE", false, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT"}},
+        {"CareerSponsorMenu", true, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT", "BTN_CARS"}},
+        {"NONE", false, "PROGRAM_ROOKIE", {"BTN_MECHANICS", "BTN_EDIT_CAR", "BTN_RESEARCH", "BTN_PAINT", "BTN_CARS"}},
         // Outside the championships no parameter means no list.
         {"NONE", false, "PROGRAM_NOT_THERE", {}},
     };
@@ -616,7 +616,7 @@ TEST_F(CareerGaragePage, TheBottomBarFollowsTheFocusedButton)
     program.program = "PROGRAM_ROOKIE";
     CareerGarageController page(nullptr, nullptr, &flow, &owner);
     page.OnActivate();
-    ASSERT_EQ(views.bar.Buttons.GetCount(), 4u);
+    ASSERT_EQ(views.bar.Buttons.GetCount(), 5u);
     EXPECT_TRUE(ConfirmVisible());
     views.bar.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
@@ -627,7 +627,7 @@ TEST_F(CareerGaragePage, TheBottomBarFollowsTheFocusedButton)
     EXPECT_TRUE(ConfirmVisible());
     EXPECT_EQ(views.nav.Description.Get(), views.bar.Buttons.Row(2).Description.Get());
     // Past the bar: nothing changes.
-    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(4), CObjectId());
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(int32_t(views.bar.Buttons.GetCount())), CObjectId());
     EXPECT_EQ(page.GetFocusedButton(), 2);
 }
 

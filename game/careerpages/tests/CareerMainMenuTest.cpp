@@ -71,7 +71,8 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
                              "CareerStaffManagementController", "CareerOfficePalmaresController",
                              "CareerOfficeEventsMainController", "CareerOfficeSponsorsMainController",
                              "CareerMechanicsManagementController", "CareerOfficeEventsController",
-                             "CareerOfficeSponsorsController"}) {
+                             "CareerOfficeSponsorsController", "CareerQELTeamSelectionController",
+                             "CareerTeamCustomizationController", "CareerCharacterCustomizationController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -99,7 +100,8 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     MemDeleteObject(data);
     for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView",
                              "CareerOfficeEventsDataView", "CareerOfficeSponsorsDataView", "CareerMechanicsMngDataView",
-                             "CareerGarageDataView", "CareerEditCarDataView"}) {
+                             "CareerGarageDataView", "CareerEditCarDataView", "CareerQELTeamSelectionDataView",
+                             "CareerTeamCustomizationDataView", "CareerCharacterCustomizationDataView"}) {
         Widgets::DataView::IModel* made = pages.CreateDataView(CObjectId(name));
         EXPECT_NE(made, nullptr) << name;
         if (made) MemDeleteObject(made);

@@ -1,0 +1,186 @@
+// The car page over the sample database and a new career: the cars of an event (the owned
+// ones among those it allows, or of its category when it allows none by name) and of a
+// category, the page's list and its first car's detail, the choice of the focused car and
+// the clips rewound on each focus change of the menu bars, replayed a second later.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/LayerMessage.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/career/CareerMacroController.h"
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerCars.h"
+#include "game/career/ICareerProgram.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "game/dataviews/CareerEditCarDataView.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/NamedParameters.h"
+#include "libs/widget/NavBarDataView.h"
+
+namespace career_car_choice_test {
+
+using ZUN::CObjectId;
+
+class Views : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
+    {
+        if (classId.IsEqual(DataView::CareerEditCarDataView::ClassId())) return &detail;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        return nullptr;
+    }
+    DataView::CareerEditCarDataView detail;
+    Widgets::DataView::DynamicMenuBarNewDataView bar;
+    Widgets::DataView::NavBarDataView nav;
+};
+
+class CareerCarChoice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Load(&views);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        shop = career->GetModule<ICareerBuyableItemsModule>();
+        cars = career->GetModule<ICareerCars>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(cars, nullptr);
+    }
+    void TearDown() override
+    {
+        career.reset();
+        database.Unload();
+    }
+    // An event of the sample with a list of allowed cars, and one without.
+    const DB::CareerEvent* EventWithList(bool list) const
+    {
+        for (size_t i = 0; i < DB::GetCareerEventCount(); ++i)
+            if (const DB::CareerEvent* event = DB::GetCareerEvent(i);
+                event && (event->m_AllowedVehicles.GetItemCount() > 0) == list)
+                return event;
+        return nullptr;
+    }
+
+    static inline const CObjectId kA1{"CAREER_CAR_A1"};
+    static inline const CObjectId kB4{"CAREER_CAR_B4"};
+    static inline const CObjectId kS2{"CAREER_CAR_S2"};
+    SampleCareerDatabase database;
+    Views views;
+    std::unique_ptr<CareerMacroController> career;
+    ICareerBuyableItemsModule* shop = nullptr;
+    ICareerCars* cars = nullptr;
+};
+
+TEST_F(CareerCarChoice, ACategoryOffersItsOwnedCars)
+{
+    using V = std::vector<CObjectId>;
+    EXPECT_EQ(CareerDriverSelectionController::CategoryCars(CObjectId("QEL"), *shop), V{kA1});
+    EXPECT_TRUE(CareerDriverSelectionController::CategoryCars(CObjectId("SQEL"), *shop).empty());
+    EXPECT_TRUE(CareerDriverSelectionController::CategoryCars(CObjectId(), *shop).empty());
+    career->GetConfig().PlayerState.Money = 1000000;
+    ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kB4));
+    EXPECT_EQ(CareerDriverSelectionController::CategoryCars(CObjectId("QEL"), *shop), (V{kA1, kB4}));
+}
+
+// An event's list keeps the owned cars it allows, in its order; an event that allows none
+// by name offers the owned cars of its category.
+TEST_F(CareerCarChoice, AnEventOffersTheOwnedCarsItAllows)
+{
+    const DB::CareerEvent* listed = EventWithList(true);
+    ASSERT_NE(listed, nullptr);
+    std::vector<CObjectId> owned;
+    for (size_t i = 0; i < listed->m_AllowedVehicles.GetItemCount(); ++i)
+        if (const DB::CareerVehicle* car = DB::FindCareerVehicleByLinkedId((*listed->m_AllowedVehicles.GetEntryAt(i))->GetId());
+            car && shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()))
+            owned.push_back(car->GetId());
+    EXPECT_FALSE(owned.empty());
+    EXPECT_EQ(CareerDriverSelectionController::EventCars(listed->GetId(), *shop), owned);
+    EXPECT_TRUE(CareerDriverSelectionController::EventCars(CObjectId("NO_SUCH_EVENT"), *shop).empty());
+
+    const DB::AllowedVehicles none;
+    career->GetConfig().PlayerState.Money = 1000000;
+    ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kS2));
+    EXPECT_EQ(CareerDriverSelectionController::AllowedCars(none, CObjectId("SQEL"), *shop), std::vector<CObjectId>{kS2});
+    EXPECT_EQ(CareerDriverSelectionController::AllowedCars(none, CObjectId("QEL"), *shop), std::vector<CObjectId>{kA1});
+    EXPECT_EQ(CareerDriverSelectionController::AllowedCars(listed->m_AllowedVehicles, CObjectId("SQEL"), *shop), owned)
+        << "a list wins over the category";
+}
+
+// Without a category handed in the page offers the category of the car the career drives,
+// shows the first car's detail and its name in the nav bar; the press drives the focused car.
+TEST_F(CareerCarChoice, ThePageOffersTheCurrentCarsCategoryAndDrivesTheChoice)
+{
+    career->GetConfig().PlayerState.Money = 1000000;
+    ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kB4));
+    cars->SetSelectedCar(kA1);
+    RecordingFlow flow;
+    CareerDriverSelectionController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_EQ(page.GetCars(), (std::vector<CObjectId>{kA1, kB4}));
+    EXPECT_EQ(CareerDriverSelectionController::GetOpen(), &page);
+    EXPECT_EQ(views.bar.Buttons.GetCount(), 2u);
+    EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+    const DB::Vehicle* a1 = DB::FindVehicle(DB::FindCareerVehicle(kA1)->m_oVehicleKey);
+    const DB::Vehicle* b4 = DB::FindVehicle(DB::FindCareerVehicle(kB4)->m_oVehicleKey);
+    EXPECT_TRUE(views.detail.InfoList.GetRecord().CarName.Get().GetId().IsEqual(a1->m_Texts.GetId()));
+    EXPECT_TRUE(views.nav.Description.Get().GetId().IsEqual(a1->m_Texts.GetId()));
+
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_EQ(page.GetFocused(), 1);
+    EXPECT_TRUE(views.detail.InfoList.GetRecord().CarName.Get().GetId().IsEqual(b4->m_Texts.GetId()));
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(5), CObjectId());
+    EXPECT_EQ(page.GetFocused(), 1) << "past the list";
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(cars->GetSelectedCar().IsEqual(kB4));
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"CAR_SELECTED"});
+}
+
+// Before a race the page offers the coming event's cars.
+TEST_F(CareerCarChoice, BeforeARaceThePageOffersTheEventsCars)
+{
+    Widgets::NamedParameters params;
+    params.Set("PreRace", ZUN::GVariant::FromBool(true));
+    CareerDriverSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    const ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(page.GetCars(), CareerDriverSelectionController::EventCars(program->GetCurrentEventId(), *shop));
+}
+
+// Each focus change of the menu bars (and each focus step on the page) rewinds the clips; a
+// second of frame time later they replay, once.
+TEST_F(CareerCarChoice, TheClipsRestartOnEachFocusChange)
+{
+    CareerDriverSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    EXPECT_FALSE(page.IsReplayPending());
+    LayerMessage message;
+    message.message = CObjectId("MENU_BAR_FOCUS_CHANGED");
+    page.OnLayerMessage(message);
+    EXPECT_TRUE(page.IsReplayPending());
+    page.Update(0.6f);
+    EXPECT_TRUE(page.IsReplayPending());
+    page.OnLayerMessage(message);
+    page.Update(0.6f);
+    EXPECT_TRUE(page.IsReplayPending()) << "the second change started the delay again";
+    page.Update(0.5f);
+    EXPECT_FALSE(page.IsReplayPending());
+    message.message = CObjectId("SOMETHING_ELSE");
+    page.OnLayerMessage(message);
+    EXPECT_FALSE(page.IsReplayPending());
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_TRUE(page.IsReplayPending());
+}
+
+} // namespace career_car_choice_test

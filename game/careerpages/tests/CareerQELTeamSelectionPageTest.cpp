@@ -1,0 +1,237 @@
+// The championship team page over the sample database and a new career: the share of a
+// team's requirements the career reaches, the teams of the page with their locks, the
+// focus taken from the focused slot's name, the signing of an open team (asked first, or
+// at once in the dialogs mode), and the page's answer to the menus' team-name question for
+// as long as it stands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/tests/RecordingFlow.h"
+#include "game/career/CareerMacroController.h"
+#include "game/career/ICareerState.h"
+#include "game/careerpages/CareerQELTeamSelectionController.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "game/dataviews/CareerQELTeamSelectionDataView.h"
+#include "game/flow/modules/DataQueryModule.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/NamedParameters.h"
+#include "libs/widget/NavBarDataView.h"
+
+namespace career_qel_team_selection_test {
+
+using ZUN::CObjectId;
+
+class Views : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
+    {
+        if (classId.IsEqual(DataView::CareerQELTeamSelectionDataView::ClassId())) return &teams;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        return nullptr;
+    }
+    DataView::CareerQELTeamSelectionDataView teams;
+    Widgets::DataView::NavBarDataView nav;
+};
+
+TEST(CareerQELTeamShare, IsRoundedCappedAndFullWithoutRequirement)
+{
+    const struct {
+        int32_t have;
+        int32_t required;
+        uint32_t percent;
+    } cases[] = {{0, 0, 100},     {250, 0, 100},    {0, 1000, 0},    {500, 1000, 50}, {1000, 1000, 100},
+                 {3000, 1000, 100}, {1, 3, 33},     {2, 3, 67},      {-5, 10, 0},     {7, -1, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.have) + " of " + std::to_string(c.required));
+        EXPECT_EQ(CareerQELTeamSelectionController::ReachedPercentage(c.have, c.required), c.percent);
+    }
+}
+
+class CareerQELTeams : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Load(&views);
+        queries = std::make_unique<CMacroController>();
+        queries->RegisterModule(&queryModule);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        state = career->GetModule<ICareerState>();
+        ASSERT_NE(state, nullptr);
+        ASSERT_NE(DB::FindCareerTeamInfo(kArdenaInfo), nullptr);
+    }
+    void TearDown() override
+    {
+        career.reset();
+        queries.reset();
+        database.Unload();
+    }
+    // What the works team asks, handed to the career: its reputation and its maker's respect.
+    void ReachArdena()
+    {
+        const DB::CareerQELTeamInfo* info = DB::FindCareerTeamInfo(kArdenaInfo);
+        const DB::CareerVehicle* car = DB::FindCareerVehicle(info->m_oVehicle);
+        const DB::Vehicle* vehicle = DB::FindVehicle(car->m_oVehicleKey);
+        career->GetConfig().PlayerState.Reputation = info->m_iMinimumReputation;
+        career->GetConfig().PlayerState.Respect.InsertOrAssign(vehicle->m_oManufacturer, info->m_iMinimumRespect);
+    }
+
+    static inline const CObjectId kArdenaInfo{"TEAM_INFO_ARDENA"};
+    static inline const CObjectId kArdenaCar{"CAREER_CAR_A1"};
+    static inline const CObjectId kBorealCar{"CAREER_CAR_B4"};
+    SampleCareerDatabase database;
+    Views views;
+    DataQueryModule queryModule;
+    std::unique_ptr<CMacroController> queries;
+    std::unique_ptr<CareerMacroController> career;
+    ICareerState* state = nullptr;
+};
+
+// The sample's two championship cars make two teams, in database order, on one page that
+// scrolls neither way; the rest of the page's slots are hidden. The works team of the new
+// career's own car is the career's, and locked: a new career reaches none of what it asks.
+TEST_F(CareerQELTeams, TheSampleTeamsFillOnePageWithTheirLocks)
+{
+    CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    ASSERT_EQ(page.GetTeams().size(), 2u);
+    EXPECT_TRUE(page.GetTeams()[0].car.IsEqual(kArdenaCar));
+    EXPECT_TRUE(page.GetTeams()[0].info.IsEqual(kArdenaInfo));
+    EXPECT_TRUE(page.GetTeams()[1].car.IsEqual(kBorealCar));
+    EXPECT_FALSE(views.teams.CanScrollLeft.Get());
+    EXPECT_FALSE(views.teams.CanScrollRight.Get());
+    const DataView::CareerQELTeam& ardena = views.teams.TeamInfo.Row(0);
+    EXPECT_TRUE(ardena.Visible.Get());
+    EXPECT_TRUE(ardena.Locked.Get());
+    EXPECT_EQ(ardena.Used.Get(), state->GetQelVehicle().IsEqual(kArdenaCar));
+    EXPECT_EQ(ardena.Reputation.Get(), 0u);
+    EXPECT_EQ(ardena.Respect.Get(), 0u);
+    EXPECT_TRUE(ardena.Name.Get().GetId().IsEqual(CObjectId("DB_TEAM_ARDENA")));
+    EXPECT_TRUE(ardena.ReputationText.Get().GetId().IsEqual(CObjectId("REPUTATION_BAR_TEXT")));
+    // The second car's team has no record of what it asks: nothing to reach, and no contract.
+    const DataView::CareerQELTeam& boreal = views.teams.TeamInfo.Row(1);
+    EXPECT_TRUE(boreal.Visible.Get());
+    EXPECT_TRUE(boreal.Locked.Get());
+    EXPECT_EQ(boreal.Reputation.Get(), 100u);
+    for (size_t slot = 2; slot < CareerQELTeamSelectionController::kTeamsPerPage; ++slot)
+        EXPECT_FALSE(views.teams.TeamInfo.Row(slot).Visible.Get()) << slot;
+    EXPECT_TRUE(views.nav.Description.Get().GetId().IsEqual(CObjectId("SCROLL_BAR_CAREER_QEL_TEAMS")));
+
+    // One page: neither scroll moves it.
+    page.HandleAction("SCROLL_RIGHT", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(page.GetPage(), 0);
+    page.HandleAction("SCROLL_LEFT", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(page.GetPage(), 0);
+}
+
+// Half of what the team asks shows half bars; all of it opens the team.
+TEST_F(CareerQELTeams, TheBarsFollowTheCareersStanding)
+{
+    const DB::CareerQELTeamInfo* info = DB::FindCareerTeamInfo(kArdenaInfo);
+    career->GetConfig().PlayerState.Reputation = info->m_iMinimumReputation / 2;
+    CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    EXPECT_EQ(views.teams.TeamInfo.Row(0).Reputation.Get(), 50u);
+    EXPECT_TRUE(views.teams.TeamInfo.Row(0).Locked.Get());
+    ReachArdena();
+    page.OnActivate();
+    EXPECT_EQ(views.teams.TeamInfo.Row(0).Reputation.Get(), 100u);
+    EXPECT_EQ(views.teams.TeamInfo.Row(0).Respect.Get(), 100u);
+    EXPECT_FALSE(views.teams.TeamInfo.Row(0).Locked.Get());
+}
+
+// The focused slot comes from the two digits ending a "BTN_" name; other names, and slots
+// past the page, leave it.
+TEST_F(CareerQELTeams, TheFocusFollowsTheSlotsName)
+{
+    CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    const struct {
+        const char* object;
+        int32_t slot;
+    } steps[] = {{"BTN_team01", 1}, {"MOV_teams", 1}, {"team00", 1}, {"BTN_team09", 1},
+                 {"BTN_teamXY", 1}, {"BTN_team00", 0}, {"BTN_team07", 7}};
+    for (const auto& step : steps) {
+        page.HandleAction("EVENT_OBJECT_FOCUS_CHANGED", ZUN::GVariant::FromText(step.object), CObjectId());
+        EXPECT_EQ(page.GetFocusedSlot(), step.slot) << step.object;
+    }
+    EXPECT_EQ(page.GetFocusedTeam(), nullptr) << "the slot holds no team";
+}
+
+// A locked team cannot be signed; an open one is asked first ("TEAM_SELECTED"), and the
+// yes signs the career with it and closes the change of team.
+TEST_F(CareerQELTeams, AnOpenTeamIsAskedThenSigned)
+{
+    RecordingFlow flow;
+    CareerQELTeamSelectionController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    page.HandleAction("EVENT_OBJECT_FOCUS_CHANGED", ZUN::GVariant::FromText("BTN_team00"), CObjectId());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    page.HandleAction("TEAM_SEL_YES", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(flow.labels.empty()) << "a locked team";
+
+    ReachArdena();
+    state->SetQelVehicle(CObjectId());
+    state->SetCanChangeQelVehicle(true);
+    page.OnActivate();
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"TEAM_SELECTED"});
+    EXPECT_TRUE(state->GetQelVehicle().IsEmpty()) << "nothing signed before the answer";
+    page.HandleAction("TEAM_SEL_YES", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"TEAM_SELECTED", "TEAM_SEL_YES"}));
+    EXPECT_TRUE(state->GetQelVehicle().IsEqual(kArdenaCar));
+    EXPECT_FALSE(state->CanChangeQelVehicle());
+    page.HandleAction("NEW_CONTRACT_SIGNED", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels.back(), "NEW_CONTRACT_SIGNED");
+}
+
+// In the dialogs mode the confirm signs at once, and the change of team stays open.
+TEST_F(CareerQELTeams, TheDialogsModeSignsOnTheConfirm)
+{
+    ReachArdena();
+    state->SetQelVehicle(CObjectId());
+    state->SetCanChangeQelVehicle(true);
+    RecordingFlow flow;
+    Widgets::NamedParameters params;
+    params.Set("DisplayQELTeamDialogs", ZUN::GVariant::FromBool(true));
+    CareerQELTeamSelectionController page(nullptr, nullptr, &flow, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    EXPECT_TRUE(page.IsDialogsMode());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"TEAM_SEL_YES"});
+    EXPECT_TRUE(state->GetQelVehicle().IsEqual(kArdenaCar));
+    EXPECT_TRUE(state->CanChangeQelVehicle());
+}
+
+// The page answers the team-name question (in any case) for as long as it stands, and only
+// that question; a page without a data-query module leaves the module's providers alone.
+TEST_F(CareerQELTeams, ThePageAnswersTheTeamNameWhileItStands)
+{
+    const size_t before = queryModule.GetProviderCount();
+    std::u16string answer;
+    EXPECT_FALSE(queryModule.Query("QEL_TEAM_NAME", answer));
+    {
+        CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
+        EXPECT_EQ(queryModule.GetProviderCount(), before + 1);
+        page.OnActivate();
+        EXPECT_TRUE(queryModule.Query("qel_team_name", answer));
+        EXPECT_FALSE(queryModule.Query("QEL_TEAM_LOGO", answer));
+        {
+            CareerQELTeamSelectionController lone(nullptr, nullptr, nullptr, nullptr);
+            lone.OnActivate();
+        }
+        EXPECT_EQ(queryModule.GetProviderCount(), before + 1) << "the page without a module took nothing away";
+        EXPECT_TRUE(queryModule.Query("QEL_TEAM_NAME", answer));
+    }
+    EXPECT_EQ(queryModule.GetProviderCount(), before);
+    EXPECT_FALSE(queryModule.Query("QEL_TEAM_NAME", answer));
+}
+
+} // namespace career_qel_team_selection_test
