@@ -1143,6 +1143,15 @@ struct CountingListener : ONLINE::IRaceCollisionListener {
     int attached = 0;
 };
 
+// Counts the session's "this machine has loaded the race" notices.
+struct LoadedNotices : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t) override
+    {
+        if (event == ONLINE::OnlineSessionBase::kEventLocalLoaded) ++count;
+    }
+    int count = 0;
+};
+
 struct NoLabels : IFSMTransitionHandler {
     int32_t FireLabel(const char* label) override
     {
@@ -1177,6 +1186,8 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
         OnlineSessionBase& session = ReachLobby(101);
         CountingListener listener;
         session.SetRaceCollisionListener(&listener);
+        LoadedNotices loaded;
+        session.AddObserver(&loaded);
         CurrentRace = MemNew<PreparedRace>();
         {
             RaceMacroController race(nullptr, 0);
@@ -1187,12 +1198,16 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
             EXPECT_EQ(flow.fired, std::vector<std::string>{"PROCEED"});
             EXPECT_TRUE(overprint.GetView()->IsObservingRace());
             EXPECT_EQ(listener.attached, 1);
+            // The other machines hear this one has its race loaded: the host's count-down
+            // waits for every machine.
+            EXPECT_EQ(loaded.count, 1);
             race.DetachFromRace();
         }
         // Back from the race, the overlay lets the race go.
         online.OnReturnFromRace(FSMLabel("FromRace"));
         EXPECT_FALSE(overprint.GetView()->IsObservingRace());
         session.SetRaceCollisionListener(nullptr);
+        session.RemoveObserver(&loaded);
         if (CAbsRace* race = CurrentRace.Get()) race->Release();
         CurrentRace = nullptr;
         Overprints::ResetVisibility();
