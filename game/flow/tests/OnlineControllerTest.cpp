@@ -258,6 +258,35 @@ TEST_F(OnlineGame, TheOnlineOverprintOpensWithTheModeAndClosesWhenTheModeEndsWit
     manager->SetOverprintHolder(nullptr);
 }
 
+// Nobody chose a car on the way to the lobby: the local player races a driver of the
+// match's category with that driver's car, which his record tells the session; a car he
+// has is kept.
+TEST_F(OnlineGame, ThePlayerEnteringTheLobbyWithoutACarRacesADriverOfTheCategoryWithHisCar)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const ONLINE::PlayerData* local = session.GetLocalPlayerRecord();
+    ASSERT_NE(local, nullptr);
+    // The manager tells the mode the lobby is entered once the player is listed there.
+    online.OnNotify(manager.get(), 2, 0);
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), false);
+    ASSERT_NE(category, nullptr);
+    const DB::Roster* roster = DB::GetOfficialRoster(category->GetId());
+    ASSERT_NE(roster, nullptr);
+    const ZUN::CObjectId driver = ZUN::CObjectId::FromHash(local->m_aChoiceIds[0]);
+    ASSERT_FALSE(driver.IsEmpty());
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(roster->GetId(), driver);
+    ASSERT_NE(car, nullptr) << "a driver of the category's roster";
+    EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
+
+    // Entering the lobby again keeps the car the record has.
+    ONLINE::PlayerData other = *local;
+    other.m_aChoiceIds[1] = 77;
+    ASSERT_TRUE(session.UpdateLocalPlayerData(other));
+    online.OnNotify(manager.get(), 2, 0);
+    EXPECT_EQ(session.GetLocalPlayerRecord()->m_aChoiceIds[1], 77u);
+}
+
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)
 {
     OnlineFlow labels;
