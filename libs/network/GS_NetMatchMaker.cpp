@@ -88,6 +88,12 @@ void CGS_NetMatchMaker::UpdateOperations(float dt)
         NetMatchMakerBase::UpdateOperations(dt);
 }
 
+void CGS_NetMatchMaker::SetArbitrationService(IArbitrationService* service)
+{
+    m_pArbitrationService = service;
+    if (m_pArbitration && m_iState != kStateArbitrating) m_pArbitration = std::make_unique<ArbitrationTask>(this, service);
+}
+
 void CGS_NetMatchMaker::CreateExtraOperations()
 {
     m_pArbitration = std::make_unique<ArbitrationTask>(this, m_pArbitrationService);

@@ -37,7 +37,9 @@ public:
     void CreateExtraOperations() override;
     void DeleteExtraOperations() override;
     // Not owned; set before Initialise.
-    void SetArbitrationService(IArbitrationService* service) { m_pArbitrationService = service; }
+    // The service the races' arbitration asks; given after the match maker is initialised,
+    // its arbitration is made again over it (not while a race is being arbitrated).
+    void SetArbitrationService(IArbitrationService* service);
     ArbitrationTask* GetArbitrationTask() { return m_pArbitration.get(); }
     bool MayStartWithoutArbitration() override;
     void ApplyLocalProfile() override;

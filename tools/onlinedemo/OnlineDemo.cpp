@@ -3,10 +3,11 @@
 // it: through the game's online manager and its session, on the installation's data
 // (--data=DIR, the installation's files folder; --race=ROOT, the built installation the
 // race is built from).
-//   onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N]   creates a single-stage
-//       match on the sample stage, waits for one joiner, gets ready once the joiner is,
-//       starts the race, races the stage, ends it, brings everyone back to the lobby, waits
-//       for the joiner to leave, leaves.
+//   onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]   creates a
+//       single-stage match on the sample stage, waits for one joiner, gets ready once the
+//       joiner is, starts the race, races the stage, ends it, brings everyone back to the
+//       lobby, waits for the joiner to leave, leaves. --patience=N (1 to 20) waits N times as
+//       long for each step of the match (a joiner on a busy machine may be slow).
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
@@ -82,10 +83,13 @@
 namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
-                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] |\n"
+                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
                            "       (the password on standard input)\n"};
+
+// How many times as long each wait of the match lasts (--patience).
+int g_patience = 1;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -216,7 +220,7 @@ public:
     // Frame steps (50 a second) until the condition holds; false after the seconds given.
     bool Until(const std::function<bool()>& done, int seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * g_patience);
         while (std::chrono::steady_clock::now() < deadline) {
             // The manager's frame: the service, the match maker, the session.
             if (m_manager)
@@ -700,6 +704,10 @@ int main(int argc, char** argv)
         if (mode == "--host" && arg.rfind("--port=", 0) == 0) {
             port = std::strtol(arg.c_str() + 7, &end, 10);
             if (*end || port < 0 || port > 65535) return kTool.Usage();
+        } else if (mode == "--host" && arg.rfind("--patience=", 0) == 0) {
+            const long patience = std::strtol(arg.c_str() + 11, &end, 10);
+            if (*end || patience < 1 || patience > 20) return kTool.Usage();
+            g_patience = int(patience);
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
         } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {

@@ -14,6 +14,8 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
+#include "libs/db/Roster.h"
+#include "libs/onlinelib/PlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/online/OLBaseViewHelper.h"
@@ -243,6 +245,8 @@ void OnlineMacroController::PrepareParticipants()
 {
     ONLINE::OnlineSessionBase* session = Session();
     if (!session) return;
+    // A player who never got a car of his own races the one he would have been given.
+    SendLocalCarIfNone();
     const int32_t mode = DB::GetOnlineConfig().m_iOnlineMode;
     int32_t soundCode = kModeKinds[0].soundCode;
     for (const ModeKind& kind : kModeKinds)
@@ -497,6 +501,21 @@ void OnlineMacroController::ApplyTrackSetup(const DB::Track* track, IPlayerChoic
     }
 }
 
+void OnlineMacroController::SendLocalCarIfNone()
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    const ONLINE::PlayerData* local =
+        session && session->IsLocalPlayerListed() ? session->GetLocalPlayerRecord() : nullptr;
+    if (!local || local->m_aChoiceIds[1] != 0) return;
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session->GetMatchData().GetInt("category")), false);
+    const DB::Roster* roster = category ? DB::GetOfficialRoster(category->GetId()) : nullptr;
+    if (!roster) return;
+    ZUN::CObjectId driver = m_playerChoices.GetPilotKey(0);
+    if (driver.IsEmpty() || !DB::GetRosterEntryVehicle(roster->GetId(), driver))
+        driver = roster->GetCount(false) > 0 ? roster->GetAt(0).m_oDriver : ZUN::CObjectId();
+    if (!driver.IsEmpty()) OnlineModule::SendPlayerCar(session, driver, roster->GetId());
+}
+
 void OnlineMacroController::FollowSession()
 {
     ONLINE::OnlineSessionBase* session = Session();
@@ -540,6 +559,8 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
         break;
     case 2:
         NotifyAchievements("IN_LOBBY");
+        FollowSession();
+        SendLocalCarIfNone();
         [[fallthrough]];
     case 1:
         FollowSession();

@@ -179,6 +179,10 @@ public:
     // The local player's driver and the car of his roster entry are preloaded in the 3D
     // resources (car slot 0); nothing without both modules or without such a pair.
     void PreloadLocalCar();
+    // In the lobby with no car of his own yet, the local player races the driver he has
+    // chosen in the match's category, else the first driver of its roster, with that
+    // driver's car: his record tells the session (and the other machines) so.
+    void SendLocalCarIfNone();
     const Dialogs& GetDialogs() const { return m_dialogs; }
     // The mode's own question to the player (one at a time: a question still unanswered is
     // withdrawn first), through the dispatcher set (none: the process's). False when

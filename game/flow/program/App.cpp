@@ -57,6 +57,8 @@
 #include "libs/iolib/EnFile.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/GS_StatsService.h"
+#include "libs/network/GS_CompetitionService.h"
+#include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_System.h"
 #include "libs/db/CheatManager.h"
 #include "platform/engine/InputManager.h"
@@ -649,6 +651,13 @@ void CXR_App::SetupOnlineService()
         if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online cheats follow the process's cheat manager, which the frames step.
         manager->RegisterCheats(&CheatManager::GetInstance());
+        // A match's race starts through arbitration with the service's competition session
+        // (every machine logged in fully takes part): without it a joined match is lost as
+        // soon as its host starts the race.
+        if (auto* matchMaker = dynamic_cast<NET::CGS_NetMatchMaker*>(manager->GetMatchMaker())) {
+            static NET::GS_CompetitionService s_competition;
+            matchMaker->SetArbitrationService(&s_competition);
+        }
         // The online pages' dialogs go to the program's dispatcher at each call.
         if (!manager->GetViewHelper()) {
             m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();

@@ -4,7 +4,8 @@
 # account NICK, EMAIL, PASSWORD that the launcher's settings name (written by ACCOUNTTOOL).
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
-# after the run. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# after the run; with HOST_PATIENCE he waits that many times as long for each step of the
+# match. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run.
@@ -39,7 +40,13 @@ if(HOST_DEMO)
   # The other player hosts in the background, bounded; his log says when he hosts (made
   # here: the background shell may open it later than the first look).
   file(WRITE ${WORK}/host.log "")
-  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout 120 '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 >'${WORK}/host.log' 2>&1 & echo $!"
+  set(patience "")
+  set(host_bound 120)
+  if(HOST_PATIENCE)
+    set(patience --patience=${HOST_PATIENCE})
+    math(EXPR host_bound "120 * ${HOST_PATIENCE}")
+  endif()
+  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} >'${WORK}/host.log' 2>&1 & echo $!"
                   OUTPUT_VARIABLE host_pid)
   string(STRIP "${host_pid}" host_pid)
   set(hosting FALSE)

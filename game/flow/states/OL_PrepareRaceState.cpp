@@ -30,7 +30,11 @@ void OL_PrepareRaceState::OnEnter()
     // The online overlay follows the race just built: its count-downs and its end.
     if (OLOverprintHolder* overprint = manager->GetOverprintHolder())
         if (OLOverprint* view = overprint->GetView()) view->ObserveRace();
+    ONLINE::OnlineSessionBase* session = manager->GetSession();
+    if (!session) return;
     // The match log hears the local car's collisions and the race's events.
-    if (ONLINE::OnlineSessionBase* session = manager->GetSession())
-        if (ONLINE::IRaceCollisionListener* listener = session->GetRaceCollisionListener()) listener->AttachToRace();
+    if (ONLINE::IRaceCollisionListener* listener = session->GetRaceCollisionListener()) listener->AttachToRace();
+    // This machine's race is built: the others hear it (the host's count-down waits for
+    // every machine to have loaded).
+    session->NotifyLocalLoaded();
 }

@@ -1,7 +1,7 @@
 // The online race's preparation: as PrepareRaceState (its "PROCEED" first), then the race
 // starts at once and the HUD is hidden for the starting grid, whose view shows it again when
-// it goes; the online overlay observes the new race and the session's collision listener
-// attaches to it.
+// it goes; the online overlay observes the new race, the session's collision listener
+// attaches to it and the session tells the other machines this one has loaded its race.
 #pragma once
 #include "game/flow/states/PrepareRaceState.h"
 

@@ -259,6 +259,35 @@ TEST_F(OnlineGame, TheOnlineOverprintOpensWithTheModeAndClosesWhenTheModeEndsWit
     manager->SetOverprintHolder(nullptr);
 }
 
+// Nobody chose a car on the way to the lobby: the local player races a driver of the
+// match's category with that driver's car, which his record tells the session; a car he
+// has is kept.
+TEST_F(OnlineGame, ThePlayerEnteringTheLobbyWithoutACarRacesADriverOfTheCategoryWithHisCar)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const ONLINE::PlayerData* local = session.GetLocalPlayerRecord();
+    ASSERT_NE(local, nullptr);
+    // The manager tells the mode the lobby is entered once the player is listed there.
+    online.OnNotify(manager.get(), 2, 0);
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), false);
+    ASSERT_NE(category, nullptr);
+    const DB::Roster* roster = DB::GetOfficialRoster(category->GetId());
+    ASSERT_NE(roster, nullptr);
+    const ZUN::CObjectId driver = ZUN::CObjectId::FromHash(local->m_aChoiceIds[0]);
+    ASSERT_FALSE(driver.IsEmpty());
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(roster->GetId(), driver);
+    ASSERT_NE(car, nullptr) << "a driver of the category's roster";
+    EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
+
+    // Entering the lobby again keeps the car the record has.
+    ONLINE::PlayerData other = *local;
+    other.m_aChoiceIds[1] = 77;
+    ASSERT_TRUE(session.UpdateLocalPlayerData(other));
+    online.OnNotify(manager.get(), 2, 0);
+    EXPECT_EQ(session.GetLocalPlayerRecord()->m_aChoiceIds[1], 77u);
+}
+
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)
 {
     OnlineFlow labels;
@@ -1187,6 +1216,15 @@ struct CountingListener : ONLINE::IRaceCollisionListener {
     int attached = 0;
 };
 
+// Counts the session's "this machine has loaded the race" notices.
+struct LoadedNotices : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t) override
+    {
+        if (event == ONLINE::OnlineSessionBase::kEventLocalLoaded) ++count;
+    }
+    int count = 0;
+};
+
 struct NoLabels : IFSMTransitionHandler {
     int32_t FireLabel(const char* label) override
     {
@@ -1221,6 +1259,8 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
         OnlineSessionBase& session = ReachLobby(101);
         CountingListener listener;
         session.SetRaceCollisionListener(&listener);
+        LoadedNotices loaded;
+        session.AddObserver(&loaded);
         CurrentRace = MemNew<PreparedRace>();
         {
             RaceMacroController race(nullptr, 0);
@@ -1231,12 +1271,16 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
             EXPECT_EQ(flow.fired, std::vector<std::string>{"PROCEED"});
             EXPECT_TRUE(overprint.GetView()->IsObservingRace());
             EXPECT_EQ(listener.attached, 1);
+            // The other machines hear this one has its race loaded: the host's count-down
+            // waits for every machine.
+            EXPECT_EQ(loaded.count, 1);
             race.DetachFromRace();
         }
         // Back from the race, the overlay lets the race go.
         online.OnReturnFromRace(FSMLabel("FromRace"));
         EXPECT_FALSE(overprint.GetView()->IsObservingRace());
         session.SetRaceCollisionListener(nullptr);
+        session.RemoveObserver(&loaded);
         if (CAbsRace* race = CurrentRace.Get()) race->Release();
         CurrentRace = nullptr;
         Overprints::ResetVisibility();

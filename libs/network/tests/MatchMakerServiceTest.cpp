@@ -278,6 +278,24 @@ TEST_F(MatchWithService, AFullLoginsRaceIsArbitratedWithTheServicesCompetitionSe
     EXPECT_TRUE(m_host->listener.failures.empty());
 }
 
+// The program gives its match maker the competition service only once the online manager
+// has initialised it: the race is then arbitrated over that service, not failed for want
+// of one.
+TEST_F(MatchWithService, ACompetitionServiceGivenAfterTheStartUpArbitratesTheRace)
+{
+    LogIn(true);
+    CreateMatch(false);
+    ASSERT_FALSE(m_host->mm.UsesArbitration());
+    GS_CompetitionService competition(m_system.get());
+    m_host->mm.SetArbitrationService(&competition);
+    ASSERT_TRUE(m_host->mm.UsesArbitration());
+    m_host->mm.StartGame();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
+    EXPECT_EQ(m_host->mm.GetState(), kStateInGame);
+    EXPECT_TRUE(m_host->listener.failures.empty());
+    EXPECT_EQ(m_host->mm.GetSession()->GetArbitrationList().size(), 1u);
+}
+
 TEST_F(MatchWithService, TheRacesStatisticsAreAcceptedForArbitratedPlayersOnly)
 {
     LogIn(true);
