@@ -37,7 +37,9 @@ cat > "$BUILD_DIR/qel2-main-job-race.txt" <<'SCRIPT'
 # the start page, the main menu's game-mode entry, the single stage mode and its race
 wait Start
 0 pad 0:start
-wait MainMenu
+wait maybe:FirstBootInit
+0 pad 0:ok
+wait Main
 0 pad 0:ok
 wait GameMode
 0 label SSTAGE_SELECTED

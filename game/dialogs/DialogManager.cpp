@@ -596,6 +596,14 @@ size_t DialogManager::GetShownCount() const
     return m_aShown.size();
 }
 
+bool DialogManager::IsShownDialogMovie(const CXR_ZFlashFile* movie) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    for (const ShownDialog& shown : m_aShown)
+        if (movie && shown.slot.GetMovie() == movie) return true;
+    return false;
+}
+
 std::vector<uint64_t> DialogManager::GetShownLog() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);

@@ -131,6 +131,8 @@ public:
     size_t GetDefinitionCount() const { return m_aDefinitions.size(); }
     size_t GetQueuedCount() const;
     size_t GetShownCount() const;
+    // Whether the movie is a shown dialog's, still asking (not one answered and leaving).
+    bool IsShownDialogMovie(const CXR_ZFlashFile* movie) const;
     // Request ids of every request taken from the queue to be shown, in order.
     std::vector<uint64_t> GetShownLog() const;
     // The dialog of every request queued, in posting order.

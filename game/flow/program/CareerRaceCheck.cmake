@@ -22,7 +22,7 @@ foreach(expected
         "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
-        "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, SaveCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SaveCareer SUCCESS\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
         "Qel2 inputs: [^\n]*, end\n"
         "Qel2 missing texts: (none|EMPTY_STRING)\n")
@@ -57,11 +57,11 @@ message(STATUS "${first}")
 # The second run in the same folder: the career comes back with the first run's values.
 # The first event done, its programme (the first steps') over: the loaded career goes to the
 # programme page of the next season.
-file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the programme page a while\nwait Start\n0 pad 0:start\nwait MainMenu\n0 confirm BTN_icon_04\nwait CareerProgram\n30 end\n")
+file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the programme page a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 confirm BTN_icon_04\nwait CareerProgram\n30 end\n")
 qel2_play(${WORK}/rest.txt "into the saved career" 900)
 foreach(expected
         "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
-        "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, LoadCareer SUCCESS\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "Qel2 into the saved career should report '${expected}':\n${text}")

@@ -15,7 +15,7 @@ qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
 foreach(expected
         "Qel2 labels: [^\n]*OPTIONS, CONTROLLER_OPTIONS, SAVE, BACK, BACK, event OPTIONS_EXIT, SAVE_GoToSaveOptions, PROCEED_MC, event GAMEPROGRESSION_SAVE, GoToMainMenu\n"
         "Qel2 pages shown: [^\n]*Options, ControllerOptions[^\n]*"
-        "Qel2 saves: LoadProgression SKIPPED, SaveOptions SUCCESS\n"
+        "Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveOptions SUCCESS\n"
         "Qel2 missing texts: none\n"
         "Qel2 inputs: [^\n]*, end\n"
         "${swapped}")

@@ -27,16 +27,17 @@ macro(expect what pattern)
   endif()
 endmacro()
 
-# A first start rests on the main menu: nothing to load, the options as a new player has them.
-file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait Main\n30 end\n")
+# A first start rests on the main menu: nothing to load, the options as a new player has them
+# (the first start's style page keeps the first style, and its save writes the progression).
+file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
 qel2_play(${WORK}/rest.txt "on a first start" 600)
-expect("on a first start" "Qel2 saves: LoadProgression SKIPPED\n")
+expect("on a first start" "Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS\n")
 expect("on a first start" "${options_line}")
 set(fresh ${CMAKE_MATCH_1})
 
 # The next run saves the progression the options page changed.
 qel2_play(${SCRIPTS}/options.txt "saving the options" 600)
-expect("saving the options" "Qel2 saves: LoadProgression SKIPPED, SaveOptions SUCCESS\n")
+expect("saving the options" "Qel2 saves: LoadProgression SUCCESS, SaveOptions SUCCESS\n")
 expect("saving the options" "${options_line}")
 set(chosen ${CMAKE_MATCH_1})
 if(chosen EQUAL fresh)
@@ -64,10 +65,11 @@ if(NOT code EQUAL 0 OR damaged STREQUAL good)
   message(FATAL_ERROR "dd could not change the byte at ${at} of ${saved} (${code})")
 endif()
 
-# Going on without it: a fresh progression, nothing written over the damaged save.
+# Going on without it: a fresh progression (whose first start comes again), nothing written
+# over the damaged save.
 qel2_play(${SCRIPTS}/damaged_progression.txt "going on without the damaged progression" 600)
 expect("going on without the damaged progression" "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR\n")
-expect("going on without the damaged progression" "Qel2 saves: LoadProgression ABORTED, SaveOptions DISABLED\n")
+expect("going on without the damaged progression" "Qel2 saves: LoadProgression ABORTED, FirstSave DISABLED, SaveOptions DISABLED\n")
 expect("going on without the damaged progression" "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
 expect("going on without the damaged progression" "Qel2 missing texts: none\n")
 file(SHA256 ${saved} after)
@@ -78,8 +80,8 @@ endif()
 # Deleting it by the pad: the options' save writes a new progression.
 qel2_play(${SCRIPTS}/damaged_progression_delete.txt "deleting the damaged progression" 600)
 expect("deleting the damaged progression"
-       "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR, SAVEGAME_FILE_DELETE_CONFIRM, FCO_OPERATION\n")
-expect("deleting the damaged progression" "Qel2 saves: LoadProgression DELETED, SaveOptions SUCCESS\n")
+       "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR, SAVEGAME_FILE_DELETE_CONFIRM, FCO_OPERATION, FCO_OPERATION\n")
+expect("deleting the damaged progression" "Qel2 saves: LoadProgression DELETED, FirstSave SUCCESS, SaveOptions SUCCESS\n")
 expect("deleting the damaged progression" "Qel2 missing texts: none\n")
 file(SHA256 ${saved} after)
 if(after STREQUAL damaged)

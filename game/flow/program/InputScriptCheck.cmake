@@ -14,7 +14,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mode page\n0 confirm BTN_start\n"
-                              "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\nwait GameMode\n"
+                              "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\nwait GameMode\n"
                               "0 event MOV_box:REFRESH\n1 confirm BTN_Nowhere\n2 pad 0:back\n1000 end\n")
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
@@ -30,7 +30,7 @@ endif()
 if(NOT text MATCHES "Qel2 pages: layer 0 MainMenu \\(shown\\), layer 1 NavBar \\(shown\\)\n")
   message(FATAL_ERROR "Qel2 should end with the main menu shown on layer 0 under the nav bar, the start page gone:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_start, at Start, pad 0:start, at MainMenu, pad 0:ok, at GameMode, event REFRESH, no BTN_Nowhere, pad 0:back, end\n")
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, at Start, pad 0:start, at FirstBootInit, pad 0:ok, at Main, pad 0:ok, at GameMode, event REFRESH, no BTN_Nowhere, pad 0:back, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 # The run ended on the script's end, not on its frame bound.

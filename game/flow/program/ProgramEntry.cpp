@@ -405,6 +405,8 @@ void PrintProgression()
                 int(raced.RacedStages), int(raced.DistanceRun), int(raced.RacedTime), records);
     if (records == 0) std::printf("none\n");
     else std::printf("%.2f s\n", double(best));
+    // Whether the player has been through the first start's style page.
+    std::printf("Qel2 progression first start: %s\n", progression->IsFirstTimeDone() ? "done" : "not done");
     // The options page's settings the progression carries from run to run.
     const GameData::RaceOptions& race = *progression->GetRaceOptions();
     std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s, damage setting %d\n",

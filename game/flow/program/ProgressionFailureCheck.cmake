@@ -9,10 +9,11 @@ file(MAKE_DIRECTORY ${WORK})
 
 # Each case: its name, what stands in the save's way, and the save runs the report tells.
 # - unreadable: a folder where the progression's file would be: the load fails, so the
-#   options' save is skipped with autosave off;
-# - unwritable: a file where the save folder would be: nothing to load, the save fails.
-set(cases "unreadable|Saves/Progression|LoadProgression FAILED, SaveOptions DISABLED|SAVEGAME_OPERATION_FAILED"
-          "unwritable|Saves|LoadProgression SKIPPED, SaveOptions FAILED|FCO_OPERATION, SAVEGAME_OPERATION_FAILED")
+#   first start's save and the options' save are skipped with autosave off;
+# - unwritable: a file where the save folder would be: nothing to load, the first start's
+#   save fails (autosave goes off, so the options' save is skipped).
+set(cases "unreadable|Saves/Progression|LoadProgression FAILED, FirstSave DISABLED, SaveOptions DISABLED|SAVEGAME_OPERATION_FAILED"
+          "unwritable|Saves|LoadProgression SKIPPED, FirstSave FAILED, SaveOptions DISABLED|FCO_OPERATION, SAVEGAME_OPERATION_FAILED")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)

@@ -15,7 +15,7 @@ set(progression_line "Qel2 progression: stages raced ([0-9]+), distance ([0-9]+)
 
 qel2_play(${SCRIPTS}/single_stage.txt "through the single stage race" 900)
 # Nothing saved yet: the load finds no progression and the menus go on; the race's end saves.
-if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, SaveProgression SUCCESS\n")
+if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveProgression SUCCESS\n")
   message(FATAL_ERROR "Qel2 should load the progression at start and save it once the stage is driven:\n${text}")
 endif()
 if(NOT text MATCHES "${progression_line}")

@@ -26,7 +26,7 @@ endfunction()
 # A second run in the same folder that only starts and rests on the main menu: it must load
 # the progression saved before. Sets `text` to what it printed.
 function(qel2_rest_with_saved_progression)
-  file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait Main\n30 end\n")
+  file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
   qel2_play(${WORK}/rest.txt "on the main menu" 600)
   if(NOT text MATCHES "Qel2 saves: LoadProgression SUCCESS\n")
     message(FATAL_ERROR "Qel2 should load the saved progression at start:\n${text}")

@@ -15,7 +15,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 # Each run's script waits for each page and state it plays on (however long the worker's
 # loading takes) and ends the run; the frame count only bounds a run that never gets there,
 # which fails.
-string(CONCAT to_the_mode "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\nwait GameMode\n"
+string(CONCAT to_the_mode "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\nwait GameMode\n"
                           "0 pad 0:ok\nwait Category\n")
 file(WRITE ${WORK}/mode.txt "# the sample's start page, main menu, game-mode page and single stage mode\n"
                             "${to_the_mode}0 end\n")
@@ -27,7 +27,7 @@ endif()
 if(NOT text MATCHES "Qel2 pages: layer 0 DynamicMenuBarNewLayer \\(shown\\), layer 1 NavBar \\(shown\\)\n")
   message(FATAL_ERROR "Qel2 should close the game-mode page on leaving the menus for the mode's category page:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start, at MainMenu, pad 0:ok, at GameMode, pad 0:ok, at Category, end\n")
+if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start, at FirstBootInit, pad 0:ok, at Main, pad 0:ok, at GameMode, pad 0:ok, at Category, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 message(STATUS "${text}")

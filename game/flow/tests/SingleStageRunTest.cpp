@@ -107,6 +107,8 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     // The script: the label each state gets once it runs.
     const std::map<std::string, std::string> script = {
         {"IntroFlow/Start", "SKIP_DLC"},
+        // A first start: the first style.
+        {"MainMenu/FirstBootInit", "STYLE_SELECTED"},
         {"MainMenu/Main", "GAME_MODE"},
         {"MainMenu/GameMode", "SSTAGE_SELECTED"},
         {"GameModeConf/Category", "CATEGORY_SELECTED"},
@@ -197,10 +199,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     ASSERT_NE(from, states.end()) << passed;
     EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
     EXPECT_NE(std::find(states.begin(), from, "MainMenu/GameMode"), from) << "through the game-mode page";
-    // The main menu loads the player's progression before its first page.
+    // The main menu loads the player's progression before its first page; none was saved, so
+    // the first start's style page and its save come between.
     const auto load = std::find(states.begin(), from, "MainMenu/LoadProgression");
     ASSERT_NE(load, from) << passed;
-    EXPECT_EQ(std::find(states.begin(), from, "MainMenu/Main"), load + 1) << passed;
+    const auto style = std::find(load, from, "MainMenu/FirstBootInit");
+    const auto firstSave = std::find(style, from, "MainMenu/FirstSave");
+    const auto main = std::find(firstSave, from, "MainMenu/Main");
+    EXPECT_NE(main, from) << passed;
+    EXPECT_EQ(std::find(states.begin(), from, "MainMenu/Main"), main) << "the main menu after the first start\n" << passed;
     // The mode's own race kind and race flow; the race built once and gone with the race.
     EXPECT_EQ(director.GetPhaseState("Race")->GetLastEntryLabel().view(), "SSTAGE");
     EXPECT_EQ(director.GetPhaseState("Race")->GetFlowName(), "SingleStage");

@@ -462,9 +462,10 @@ TEST_F(WhoDrivesPages, TheStylesListTheStockOnesThenThePlayersAndAPickReachesBot
     page.HandleEvent("UPDATE_SELECTED_BUTTON", Index(1));
     EXPECT_EQ(page.GetDrawingFace(), 0) << "two highlights turn the card back";
 
+    optionsModule.SetDirectionalAssistance(0);
     page.HandleEvent("MenuBarItemSelected", Index(0));
     EXPECT_EQ(flow.labels, std::vector<std::string>{"STYLE_SELECTED"});
-    EXPECT_EQ(optionsModule.GetDirectionalAssistance(), 2) << "the amateur's directional help";
+    EXPECT_EQ(optionsModule.GetDirectionalAssistance(), 1) << "the amateur's directional help";
     EXPECT_TRUE(raceOptionsModule.GetDrivingStyle().EqualsName("STYLE_AMATEUR"));
 
     // No style at the index: nothing.

@@ -123,6 +123,7 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         const std::string_view state = NextWord(line, at);
         const std::string_view extra = NextWord(line, at);
         if (state.empty()) return "no state after 'wait'";
+        if (state == "maybe:") return "no state after 'wait maybe:'";
         if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
         for (char c : state)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";

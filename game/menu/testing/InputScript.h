@@ -28,6 +28,9 @@
 //   wait Start               waits until the menu flow's state (or the flow) of that name runs
 //                            with its pages shown and taking input
 //   wait dialog:QuitDialog   waits until that dialog is on screen, taking input
+//   wait maybe:FirstBootInit waits for that state unless the next wait is met first, which
+//                            passes it over with the lines up to that wait (pages that only
+//                            some runs show, as a first start's)
 //   30 end                   ends the run (the program's main loop)
 //
 // The number is the frame the step runs at (from 0), counted from the start of the run or,

@@ -10,6 +10,7 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -113,10 +114,42 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
     }
     if (Widgets::View* page = TopPage()) {
         CXR_ZFlashFile* movie = page->GetMovie();
+        // An answered dialog still leaving has the input: a press told now would reach it.
+        const CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+        if (CXR_ZFlashFile* focus = player ? player->GetFocusMovie() : nullptr; focus && focus != movie) {
+            bool asking = false;
+            if (const DialogManager* dialogs = DialogManager::GetInstance()) asking = dialogs->IsShownDialogMovie(focus);
+            bool onPage = false;
+            for (int32_t position = 0; position < Layers::kLayerCount && !onPage; ++position) {
+                const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+                const Widgets::View* other = layer ? layer->GetPage() : nullptr;
+                onPage = other && other->GetMovie() == focus;
+            }
+            if (!asking && !onPage) return false;
+        }
         CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
         if (navigation && navigation->IsEnabled() && navigation->IsSuspended()) return false;
     }
     return true;
+}
+
+std::string InputScriptPlayer::WaitedName(const std::string& target)
+{
+    const std::string_view maybe = kMaybeWaitPrefix;
+    return std::string_view(target).starts_with(maybe) ? target.substr(maybe.size()) : target;
+}
+
+size_t InputScriptPlayer::MetWait(size_t waiting, const MenuFSM* flow) const
+{
+    const std::string& target = m_aSteps[waiting].target;
+    if (IsReached(WaitedName(target), flow)) return waiting;
+    if (!std::string_view(target).starts_with(kMaybeWaitPrefix)) return SIZE_MAX;
+    // Not reached (yet): the next plain wait met first passes it over.
+    size_t next = waiting + 1;
+    while (next < m_aSteps.size() && m_aSteps[next].kind != InputScriptStep::kWait) ++next;
+    if (next == m_aSteps.size() || std::string_view(m_aSteps[next].target).starts_with(kMaybeWaitPrefix))
+        return SIZE_MAX;
+    return IsReached(m_aSteps[next].target, flow) ? next : SIZE_MAX;
 }
 
 void InputScriptPlayer::ReleaseHeld(int32_t frame)
@@ -172,9 +205,10 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
     ReleaseHeld(frame);
     if (m_bEnded) return;
     if (m_iWaiting != SIZE_MAX) {
-        if (!IsReached(m_aSteps[m_iWaiting].target, flow)) return;
-        m_aLog.push_back("at " + m_aSteps[m_iWaiting].target);
-        m_iBegin = m_iWaiting + 1;
+        const size_t met = MetWait(m_iWaiting, flow);
+        if (met == SIZE_MAX) return;
+        m_aLog.push_back("at " + WaitedName(m_aSteps[met].target));
+        m_iBegin = met + 1;
         m_iBeginFrame = frame;
         m_iWaiting = SIZE_MAX;
     }

@@ -48,6 +48,9 @@ public:
     static bool IsReached(const std::string& name, const MenuFSM* flow);
     // A wait naming "dialog:NAME" is met once that dialog is on screen taking input.
     static constexpr const char* kDialogWaitPrefix = "dialog:";
+    // A wait naming "maybe:NAME" is met when NAME is reached; when the next wait of the script is
+    // met first it is passed over with the steps up to that wait (a first start's own pages).
+    static constexpr const char* kMaybeWaitPrefix = "maybe:";
     static bool IsDialogReached(std::string_view dialog);
 
     // The open page that has the named widget, topmost first.
@@ -70,6 +73,10 @@ private:
         int32_t sign;
     };
 
+    // The wait met of the one waited for: itself, or the next wait when a "maybe:" one is
+    // passed over; SIZE_MAX while none is.
+    size_t MetWait(size_t waiting, const MenuFSM* flow) const;
+    static std::string WaitedName(const std::string& target);
     void RunStep(const InputScriptStep& step, MenuFSM* flow, int32_t frame);
     void PressPad(const InputScriptStep& step, int32_t frame);
     void ReleaseHeld(int32_t frame);

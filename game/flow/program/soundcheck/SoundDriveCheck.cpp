@@ -243,7 +243,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
 
     // The menus to the single stage by the pad (its car set-up left as it is); after the count-down (about four seconds),
     // full throttle by the keyboard for twelve seconds.
-    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\n"
                                              "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
                                              "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
                                              "6 pad 0:down\n12 pad 0:ok\nwait CarSetup\n6 pad 0:back\n"

@@ -101,7 +101,7 @@ protected:
     // is already being left.
     static const char* RaceScript()
     {
-        return "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+        return "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\n"
                "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
                "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
                "6 pad 0:down\n12 pad 0:ok\nwait CarSetup\n6 pad 0:back\n9 key SPACE:down\n"

@@ -154,6 +154,8 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait Start now", "unexpected 'now' after the state waited for"},
         {"wait Sta\x7f" "rt", "a control character in the state"},
         {"wait 12", ""},
+        {"wait maybe:FirstBootInit", ""},
+        {"wait maybe:", "no state after 'wait maybe:'"},
         {"5 end", ""},
         {"5 end now", "unexpected 'now' after 'end'"},
         {"end", "frame 'end' is not a number (nor 'wait STATE')"},

@@ -242,3 +242,28 @@ TEST(MenuTestBench, AWaitIsLookedAtOnlyOnceTheStepsBeforeItRanAndANeverMetOneIsT
     EXPECT_EQ(unmet->line, 4);
     EXPECT_FALSE(f.bench.GetScript().HasEnded());
 }
+
+// A "maybe:" wait is met when its state runs, its lines played; when the next wait is met
+// first it is passed over with its lines, and nothing tells of it.
+TEST(MenuTestBench, AMaybeWaitRunsItsLinesWhenReachedAndIsPassedOverWhenTheNextWaitComesFirst)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    ASSERT_TRUE(f.bench.SetScriptText("wait maybe:Nowhere\n0 label NEVER\nwait One\n0 confirm BTN_Go\n"
+                                      "wait maybe:Two\n1 label SEEN\nwait Two\n3 end\n"));
+    f.bench.RunUntilRunning();
+    f.bench.Play(60);
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog(),
+              (std::vector<std::string>{"at One", "confirm BTN_Go", "at Two", "label SEEN", "at Two", "end"}));
+    EXPECT_TRUE(f.bench.GetScript().HasEnded());
+
+    // A "maybe:" wait whose state never comes and no plain wait after it: it is waited for.
+    Fixture g;
+    ASSERT_TRUE(g.bench.Start("Menu"));
+    ASSERT_TRUE(g.bench.SetScriptText("wait maybe:Nowhere\n0 label NEVER\n"));
+    g.bench.Play(60);
+    EXPECT_TRUE(g.bench.GetInputLog().empty());
+    ASSERT_NE(g.bench.GetScript().GetUnmetWait(), nullptr);
+    EXPECT_EQ(g.bench.GetScript().GetUnmetWait()->target, "maybe:Nowhere");
+}
