@@ -122,6 +122,7 @@
 #include "game/menu/views/GhostSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/LoadingSpecialStageView.h"
+#include "game/menu/views/PlayerNumberSelectionView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/RallyDurationView.h"
 #include "game/menu/views/StageSelectionView.h"
@@ -350,6 +351,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyDurationView>, RallyDurationView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DriverSelectionView>, DriverSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PlayerNumberSelectionView>, PlayerNumberSelectionView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.

@@ -49,6 +49,7 @@
 #include "game/menu/views/DriverSelectionView.h"
 #include "game/menu/views/GhostSelectionView.h"
 #include "game/dataviews/RallyRecords.h"
+#include "game/menu/views/PlayerNumberSelectionView.h"
 #include "game/menu/views/RallyDurationView.h"
 #include "libs/widget/ProgressBar.h"
 #include "game/menu/views/StageSelectionView.h"
@@ -238,6 +239,22 @@ void PrintDriverPanel()
                     ShownText(info.name, *player).c_str(), ShownText(info.carName, *player).c_str(),
                     ShownText(info.power, *player).c_str(), int(party.count), lit.empty() ? "none" : lit.c_str(),
                     party.ready && party.ready->IsVisible() ? "shown" : "hidden");
+    });
+}
+
+// The player-count page's box on the layers: the face the page data turned it to ("-" for
+// none yet) and which faces show; nothing while no such page is up.
+void PrintPlayerNumberBox()
+{
+    ForEachPagePanel<PlayerNumberSelectionView>([](const PlayerNumberSelectionView& box) {
+        std::string shown;
+        for (int f = 0; f < PlayerNumberSelectionView::kFaces; ++f) {
+            const Widgets::Widget* clip = box.GetFace(f).clip;
+            shown += clip ? (clip->IsVisible() ? '1' : '0') : '-';
+        }
+        const int32_t face = box.GetShownFace();
+        std::printf("Qel2 player count box: face %s, faces shown %s\n", face < 0 ? "-" : std::to_string(face).c_str(),
+                    shown.c_str());
     });
 }
 
@@ -452,6 +469,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintStyleBox();
     PrintDurationPanel();
     PrintDriverPanel();
+    PrintPlayerNumberBox();
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintCreditsPage();

@@ -161,7 +161,7 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
-                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView", "GhostSelectionView", "StyleSelectionView", "RallyDurationView", "DriverSelectionView",
+                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView", "GhostSelectionView", "StyleSelectionView", "RallyDurationView", "DriverSelectionView", "PlayerNumberSelectionView",
                              "RespawnView", "AcademyView", "EndRaceView", "VictoryPageView", "ReplayView",
                              "RewindView", "InfoOverlayView", "OrbitView", "PhotoModeFramesView", "ManagePhotoView",
                              "PictureGalleryView", "PictureView"}) {
