@@ -79,14 +79,17 @@ int64_t HeldFileSize(ZUN::GFile* file, int64_t (*foreign)(ZUN::GFile*))
 }
 
 // An asynchronous handle's status, asked of the engine file being read (0 once an own file
-// has none) and kept in the handle.
+// has none) and kept in the handle under the table's lock (other threads scan the statuses
+// for a free handle); the asking, which may wait, is done outside it.
 template <typename Query>
-int32_t RefreshHeldStatus(ZUN::GFileA* file, Query query)
+int32_t RefreshHeldStatus(ZUN::GFileA* file, CriticalSection& lock, Query query)
 {
     ZUN::GFileA* target =
         file->m_bOwnFile ? static_cast<CEnAsyncFile*>(OwnFile(file))->GetEngineFile() : ForeignFile(file);
-    file->m_iStatus = target ? query(target) : 0;
-    return file->m_iStatus;
+    const int32_t status = target ? query(target) : 0;
+    ScopedCriticalSection g(lock);
+    file->m_iStatus = status;
+    return status;
 }
 } // namespace
 
@@ -164,8 +167,14 @@ ZUN::IFileSystem* CMixerFileSystem::GetPreviousForOpen() const { return m_pPrevi
 int CMixerFileSystem::Update()
 {
     if (m_pPrevious) m_pPrevious->Update();
-    for (ZUN::GFileA& h : m_handles)
-        if (h.m_pOwner == this && h.m_iStatus == ZUN::kFileStatusPending) SyncA(&h, false);
+    for (ZUN::GFileA& h : m_handles) {
+        bool pending = false;
+        {
+            ScopedCriticalSection g(m_lock);
+            pending = h.m_pOwner == this && h.m_iStatus == ZUN::kFileStatusPending;
+        }
+        if (pending) SyncA(&h, false);
+    }
     return 1;
 }
 
@@ -179,6 +188,12 @@ ZUN::GFileA* CMixerFileSystem::Reserve()
             return &h;
         }
     return nullptr;
+}
+
+void CMixerFileSystem::SetOwner(ZUN::GFileA* record)
+{
+    ScopedCriticalSection g(m_lock);
+    record->m_pOwner = this;
 }
 
 void CMixerFileSystem::Free(ZUN::GFileA* record)
@@ -223,6 +238,7 @@ ZUN::GFile* CMixerFileSystem::Open(const char* name, int mode)
         Free(rec);
         return nullptr;
     }
+    ScopedCriticalSection g(m_lock);
     rec->m_pOwner = this;
     rec->m_iStatus = ZUN::kFileStatusDone;
     return rec;
@@ -320,7 +336,7 @@ ZUN::GFileA* CMixerFileSystem::OpenA(const char* name, int mode, ZUN::AsyncCompl
             f->SetCompletion(&CMixerFileSystem::CompletionAdapter, rec);
             rec->m_pFile = static_cast<CEnFile*>(f);
             rec->m_bOwnFile = 1;
-            rec->m_pOwner = this;
+            SetOwner(rec);
             if (!f->Open(name, "rb", 0, false)) {
                 rec->m_pFile = nullptr;
                 f->Release();
@@ -331,7 +347,7 @@ ZUN::GFileA* CMixerFileSystem::OpenA(const char* name, int mode, ZUN::AsyncCompl
         Free(rec);
         return nullptr;
     }
-    rec->m_pOwner = this;
+    SetOwner(rec);
     StatusA(rec);
     return rec;
 }
@@ -380,13 +396,13 @@ int64_t CMixerFileSystem::SizeA(ZUN::GFileA* file) { return IsOurs(file) ? HeldF
 int32_t CMixerFileSystem::StatusA(ZUN::GFileA* file)
 {
     if (!IsOurs(file)) return ZUN::kFileStatusFailed;
-    return RefreshHeldStatus(file, [](ZUN::GFileA* f) { return ZUN::fstatusA(f); });
+    return RefreshHeldStatus(file, m_lock, [](ZUN::GFileA* f) { return ZUN::fstatusA(f); });
 }
 
 int32_t CMixerFileSystem::SyncA(ZUN::GFileA* file, bool wait)
 {
     if (!IsOurs(file)) return ZUN::kFileStatusFailed;
-    return RefreshHeldStatus(file, [wait](ZUN::GFileA* f) { return ZUN::fsyncA(f, wait); });
+    return RefreshHeldStatus(file, m_lock, [wait](ZUN::GFileA* f) { return ZUN::fsyncA(f, wait); });
 }
 
 int CMixerFileSystem::Remove(const char* name) { return m_pPrevious ? m_pPrevious->Remove(name) : -1; }

@@ -69,6 +69,8 @@ private:
     CMixerFileSystem() = default;
     ZUN::GFileA* Reserve();
     void Free(ZUN::GFileA* record);
+    // The handle marked as this file system's, under the table's lock.
+    void SetOwner(ZUN::GFileA* record);
     bool IsOurs(const ZUN::GFile* file) const;
     static void CompletionAdapter(CEnAsyncFile* file, uint32_t low, uint32_t high, int32_t value, uint32_t operation,
                                   void* record);
