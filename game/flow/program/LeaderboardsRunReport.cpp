@@ -1,21 +1,21 @@
-#include "game/flow/program/LeaderboardsRunReport.h"
-
+// The ranking pages' line of the program's run report, once one of them was shown:
+// "Qel2 leaderboards: ranking shown N time(s)[ (PAGE)], super special stage shown M time(s)
+// [ (PAGE)]", where PAGE, for the page shown now, tells its reads ("reads R, waiting" while
+// one runs), the rows the service counted, the first row ("first RANK NAME POINTS", "first
+// none") and whether the no-entry panel is up ("no entry shown|hidden"). Once a leaderboard
+// row's menu opened (the time records' too), also "Qel2 leaderboard rows: menus N, player
+// information M" (the player information dialogs its answers opened).
+#include <cstdio>
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Widget.h"
 
 namespace {
-
-std::string Narrow(std::u16string_view wide)
-{
-    std::string out;
-    for (char16_t c : wide) out.push_back(c < 0x80 ? char(c) : '?');
-    return out;
-}
 
 std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsModel* model)
 {
@@ -26,7 +26,7 @@ std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsMod
     text += ", rows " + std::to_string(model->GetRowCount()) + ", first ";
     const ONLINE::OnlineRankStatsRow* first = model->GetPointsRow(0);
     if (first)
-        text += std::to_string(first->m_iPosition) + " " + Narrow(first->GetName()) + " " + std::to_string(first->m_iA);
+        text += std::to_string(first->m_iPosition) + " " + ZUN::Utf16ToUtf8(first->GetName()).c_str() + " " + std::to_string(first->m_iA);
     else
         text += "none";
     const Widgets::Widget* panel = page.FindWidget(OL_LeaderboardBaseView::kNoEntryPanel);
@@ -34,9 +34,7 @@ std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsMod
     return text;
 }
 
-} // namespace
-
-void LeaderboardsRunReport::Print(std::FILE* out)
+void PrintLeaderboards(std::FILE* out)
 {
     // The rows' menus of every leaderboard page, the time records' included.
     if (OL_LeaderboardBaseView::GetRowMenuCount() > 0)
@@ -52,8 +50,6 @@ void LeaderboardsRunReport::Print(std::FILE* out)
     std::fprintf(out, "%s\n", line.c_str());
 }
 
-namespace {
-
-const bool s_leaderboardsReportAdded = ProgramReportLines::Add(&LeaderboardsRunReport::Print);
+const bool s_leaderboardsReportAdded = ProgramReportLines::Add(&PrintLeaderboards);
 
 } // namespace
