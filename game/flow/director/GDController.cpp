@@ -5,6 +5,7 @@
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,11 @@ private:
 RaceStateRecorder g_raceRecorder;
 SubscriberHelper<FSMMenuStateEventsObserver> g_raceRecording(&g_raceRecorder);
 FrontEnd::InputScriptPlayer g_inputScript;
+// How long, on the wall clock, the script waits for one state, and since when it waits for
+// the one it waits for now.
+double g_scriptPatience = 0.0;
+const FrontEnd::InputScriptStep* g_watchedWait = nullptr;
+std::chrono::steady_clock::time_point g_watchedSince;
 
 struct TransitionRow {
     int from; // phase index: 0 IntroFlow, 1 MainMenu, 2 GameModeConf, 3 Race
@@ -394,6 +400,10 @@ const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_in
 
 const FrontEnd::InputScriptStep* CGDController::GetUnmetInputScriptWait() { return g_inputScript.GetUnmetWait(); }
 
+void CGDController::SetInputScriptPatience(double seconds) { g_scriptPatience = seconds > 0.0 ? seconds : 0.0; }
+
+bool CGDController::HasInputScriptGivenUp() { return g_inputScript.HasGivenUp(); }
+
 const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
 
 const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
@@ -412,6 +422,16 @@ void CGDController::UpdateFrame(float total, float step)
     if (g_inputScript.HasSteps()) {
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
+        if (g_scriptPatience > 0.0 && !g_inputScript.HasEnded()) {
+            const FrontEnd::InputScriptStep* wait = g_inputScript.GetUnmetWait();
+            const auto now = std::chrono::steady_clock::now();
+            if (wait != g_watchedWait) {
+                g_watchedWait = wait;
+                g_watchedSince = now;
+            } else if (wait && std::chrono::duration<double>(now - g_watchedSince).count() > g_scriptPatience) {
+                g_inputScript.GiveUp();
+            }
+        }
         // The script's end ends the main loop, as the engine's quit does.
         IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
         if (g_inputScript.HasEnded() && app && app->GetEngine()) app->GetEngine()->Stop();

@@ -94,6 +94,11 @@ public:
     static const std::vector<std::string>& GetInputScriptLog();
     // The script's first wait the run has not met, or null.
     static const FrontEnd::InputScriptStep* GetUnmetInputScriptWait();
+    // The wall-clock seconds the script waits for one state before it gives up and the main
+    // loop ends (a check whose game never gets there ends with what it saw); 0: for good.
+    static void SetInputScriptPatience(double seconds);
+    // Whether the script gave up on its unmet wait.
+    static bool HasInputScriptGivenUp();
     // The race flow's states entered in the race phase ("flow/state", comma-separated) and
     // the cars' finishes the flow saw ("car N in T s"), over the program's run.
     static const std::string& GetRaceStateLog();

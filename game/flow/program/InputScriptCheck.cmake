@@ -52,6 +52,16 @@ if(NOT code EQUAL 1 OR NOT err MATCHES "never.txt: line 2: the main loop ended b
   message(FATAL_ERROR "Qel2 should fail a run whose frames ran out before the state it waits for (${code}):\n${text}${err}")
 endif()
 
+# The same with the script's patience shorter than the frames: the run gives up on the wait
+# after that wall-clock time, fails naming it, and still reports where it stood.
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=100000000 --wait-seconds=3 --report
+                        --no-window --input-script=${WORK}/never.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+if(NOT code EQUAL 1 OR NOT err MATCHES "never.txt: line 2: waited 3 s for Nowhere, which the game never reached\n"
+   OR NOT text MATCHES "Qel2 inputs: [^\n]*gave up waiting for Nowhere\n" OR NOT text MATCHES "Qel2 menus: ")
+  message(FATAL_ERROR "Qel2 should give up a wait met within no patience, and report (${code}):\n${text}${err}")
+endif()
+
 # A bad line starts nothing and is named.
 file(WRITE ${WORK}/bad.txt "0 confirm BTN_Start\n1 tap BTN_Start\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --no-window --input-script=${WORK}/bad.txt

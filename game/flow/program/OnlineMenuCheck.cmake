@@ -86,7 +86,7 @@ if(ANSWER)
   set(answer --answer=${ANSWER})
 endif()
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --report --no-window
                         --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)

@@ -689,6 +689,7 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     CGDController::SetInputScript(std::move(steps));
+    CGDController::SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program
     // that can make one; "--headless" keeps the recording device. The window plays its sound
     // through OpenAL, a headless run records it, unless "--sound" says otherwise.
@@ -812,8 +813,13 @@ int RunProgram(int argc, const char* const* argv)
         // A scripted run whose frames ran out before a state it waits for did not play its
         // script: said, and not ended as a success.
         if (const FrontEnd::InputScriptStep* wait = CGDController::GetUnmetInputScriptWait()) {
-            std::fprintf(stderr, "Qel2: %s: line %d: the main loop ended before it reached %s\n",
-                         options.inputScript.c_str(), int(wait->line), wait->target.c_str());
+            if (CGDController::HasInputScriptGivenUp())
+                std::fprintf(stderr, "Qel2: %s: line %d: waited %.0f s for %s, which the game never reached\n",
+                             options.inputScript.c_str(), int(wait->line), double(options.scriptPatience),
+                             wait->target.c_str());
+            else
+                std::fprintf(stderr, "Qel2: %s: line %d: the main loop ended before it reached %s\n",
+                             options.inputScript.c_str(), int(wait->line), wait->target.c_str());
             exitCode = 1;
         }
         // A run asked to end in a phase that ran out of frames first did not do what it was

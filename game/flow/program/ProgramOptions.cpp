@@ -22,14 +22,15 @@ bool ReadCount(std::string_view text, int64_t& o_value)
     return true;
 }
 
-bool ReadSeconds(std::string_view text, float& o_value)
+// A positive time of at most `most` seconds (a frame of more than a minute is no frame time a
+// race could run with).
+bool ReadSeconds(std::string_view text, float& o_value, double most = 60.0)
 {
     if (text.empty()) return false;
     const std::string s(text);
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    // A frame of more than a minute is no frame time a race could run with.
-    if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 60.0) return false;
+    if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > most) return false;
     o_value = float(v);
     return true;
 }
@@ -107,6 +108,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--input-script=")) {
             options.inputScript = std::string(option.substr(15));
             good = !options.inputScript.empty();
+        } else if (option.starts_with("--wait-seconds=")) {
+            good = ReadSeconds(option.substr(15), options.scriptPatience, 86400.0);
         } else if (option.starts_with("--sound=")) {
             options.sound = std::string(option.substr(8));
             good = options.sound == "openal" || options.sound == "record";
@@ -128,7 +131,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
-                   option == "--input-script" || option == "--sound" || option == "--sound-capture" ||
+                   option == "--input-script" || option == "--wait-seconds" || option == "--sound" || option == "--sound-capture" ||
                    option == "--sound-trace" || option == "--screenshot") {
             good = false;
         }
@@ -157,6 +160,7 @@ const char* ProgramUsage()
            "  --answer=NAME[,NAME...]       answer every question with the first NAME it offers (YES, NO ...)\n"
            "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
            "  --input-script=FILE           play the player's inputs FILE lists\n"
+           "  --wait-seconds=S              end the run as failed when the script waits S s for one state\n"
            "  --sound=openal|record         play the sound through OpenAL, or only record it\n"
            "  --sound-capture=FILE.wav      mix the sound into FILE.wav, each frame's time (no output needed)\n"
            "  --sound-trace=FILE.csv        list each frame's voices in FILE.csv\n"

@@ -21,6 +21,9 @@ struct ProgramOptions {
     std::string stopIn;
     // A script of player inputs played from the main loop's first frame; empty: none.
     std::string inputScript;
+    // The wall-clock seconds the script waits for one state before the run ends as failed;
+    // 0: for good.
+    float scriptPatience = 0.0f;
     // What the sound device plays through: "openal", "record", or empty for the mode's own
     // choice (the window's OpenAL, the headless run's recording).
     std::string sound;
@@ -51,7 +54,7 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
-//   --stop-in=PHASE  --input-script=FILE  --sound=openal|record  --sound-capture=FILE.wav
+//   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --sound=openal|record  --sound-capture=FILE.wav
 //   --sound-trace=FILE.csv  --game-window  --headless
 //   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A

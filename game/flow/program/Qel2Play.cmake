@@ -2,9 +2,10 @@
 # frame time, with its report, as the checks of the program's menus and modes do. A run that
 # does not end with 0 fails the check, named by WHAT. Sets `text` to what the run printed
 # (its report and its errors) and `err` to its errors alone. Further arguments are passed
-# to Qel2 (`--answer=...`).
+# to Qel2 (`--answer=...`). A wait of the script unmet for five minutes ends the run as
+# failed, with its report: a check whose game never gets there says where it stood.
 function(qel2_play script what timeout)
-  execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
+  execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --wait-seconds=300 --report --no-window
                           --input-script=${script} ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT ${timeout})
   if(NOT code EQUAL 0)

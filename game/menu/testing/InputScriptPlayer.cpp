@@ -73,6 +73,16 @@ void InputScriptPlayer::SetSteps(std::vector<InputScriptStep> steps)
     m_iBeginFrame = 0;
     m_iWaiting = SIZE_MAX;
     m_bEnded = false;
+    m_bGivenUp = false;
+}
+
+void InputScriptPlayer::GiveUp()
+{
+    const InputScriptStep* wait = GetUnmetWait();
+    if (m_bEnded || !wait) return;
+    m_bEnded = true;
+    m_bGivenUp = true;
+    m_aLog.push_back("gave up waiting for " + WaitedName(wait->target));
 }
 
 const InputScriptStep* InputScriptPlayer::GetUnmetWait() const

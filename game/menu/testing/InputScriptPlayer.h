@@ -42,6 +42,10 @@ public:
     bool HasEnded() const { return m_bEnded; }
     // The first wait of the script not met yet, or null.
     const InputScriptStep* GetUnmetWait() const;
+    // Ends the run on its unmet wait, as an end step would, logged as given up: the game
+    // never got where the script waits (a check whose run would otherwise go on for good).
+    void GiveUp();
+    bool HasGivenUp() const { return m_bGivenUp; }
 
     // Whether the flow stands in the state (or is the flow) of that name, settled, with every
     // open page entered and the page that takes the pads' buttons taking them.
@@ -89,6 +93,7 @@ private:
     int32_t m_iBeginFrame = 0;    // the frame that wait was met at
     size_t m_iWaiting = SIZE_MAX; // the wait looked at each frame, once the steps before it ran
     bool m_bEnded = false;
+    bool m_bGivenUp = false;
     // Frames a pad press is held: as a person's quick press, long enough for the navigation,
     // which skips the frame after a named button's press, to see the release.
     int32_t m_iHold = 3;
