@@ -27,6 +27,7 @@
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/EventPagesWatch.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "game/flow/program/FocusWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
@@ -610,6 +611,20 @@ void PrintMenuReports()
     std::fflush(stdout);
 }
 
+// How far the local player's car (the first car without one) of the running race has come
+// along its stage, for the script's car waits; -1 while no race runs.
+float PlayerCarDistance()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
+    const CXR_BaseVehicle* player = nullptr;
+    for (int i = 0; cars && i < cars->GetVehicleCount() && !player; ++i)
+        if (const CXR_BaseVehicle* car = cars->GetVehicle(i); car && car->LocalHuman) player = car;
+    if (!player && cars && cars->GetVehicleCount() > 0) player = cars->GetVehicle(0);
+    const CAbsVehicleResults* results = player ? player->GetResults() : nullptr;
+    return results ? results->fDistanceRun : -1.0f;
+}
+
 // The screenshots the command line asks for, each taken once: at its frame, at the frame the
 // input script passes the wait for its phase, or a number of frames after that.
 class ScreenshotWatch {
@@ -689,6 +704,7 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     CGDController::SetInputScript(std::move(steps));
+    FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
     CGDController::SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program
     // that can make one; "--headless" keeps the recording device. The window plays its sound

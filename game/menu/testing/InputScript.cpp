@@ -127,6 +127,20 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
         for (char c : state)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
+        if (state.starts_with("car:")) {
+            // The player's car's distance along the stage, in whole metres.
+            const std::string_view metres = state.substr(4);
+            int64_t distance = 0;
+            bool digits = !metres.empty() && metres.size() <= 6;
+            for (char c : metres) {
+                digits = digits && c >= '0' && c <= '9';
+                if (digits) distance = distance * 10 + (c - '0');
+            }
+            if (!digits || distance > InputScript::kMaxCarDistance)
+                return "a car's wait is 'car:METRES' with whole metres from 0 to " +
+                       std::to_string(InputScript::kMaxCarDistance) + ", not '" + InputScript::Shown(state) + "'";
+            o_step.count = int32_t(distance);
+        }
         o_step.frame = 0;
         o_step.kind = InputScriptStep::kWait;
         o_step.target.assign(state);

@@ -28,6 +28,9 @@
 //   wait Start               waits until the menu flow's state (or the flow) of that name runs
 //                            with its pages shown and taking input
 //   wait dialog:QuitDialog   waits until that dialog is on screen, taking input
+//   wait car:45              waits until the player's car has run 45 m of the race's stage
+//                            (whole metres), so a driver's steps keep to the road, however
+//                            late the race was shown
 //   wait maybe:FirstBootInit waits for that state unless the next wait is met first, which
 //                            passes it over with the lines up to that wait (pages that only
 //                            some runs show, as a first start's)
@@ -53,12 +56,12 @@ struct InputScriptStep {
     int32_t frame;
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
-                        // "PAD:AXIS=V", the state waited for, the frames held; "" to end
+                        // "PAD:AXIS=V", the state waited for ("car:METRES"), the frames held; "" to end
     int32_t line = 0;   // the script's line, from 1
     // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
     // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
     // key goes down (for a page event: whether it carries `count` as its value), the axis's
-    // value and the key's or axis's name.
+    // value and the key's or axis's name; a car's wait's metres in `count`.
     int32_t device = -1;
     int32_t code = -1;
     int32_t count = 0;
@@ -74,6 +77,8 @@ public:
     static constexpr int32_t kMaxFrame = 100000000;
     // Longest hold of a pad press, in frames.
     static constexpr int32_t kMaxHold = 10000;
+    // Farthest a car's wait may name, in metres.
+    static constexpr int32_t kMaxCarDistance = 100000;
     // The devices a pad input names: the engine's pads 0 to 3, then the keyboard.
     static constexpr int32_t kKeyboardDevice = 4;
 

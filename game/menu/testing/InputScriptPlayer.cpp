@@ -102,8 +102,21 @@ bool InputScriptPlayer::IsDialogReached(std::string_view dialog)
     return view && !view->HasResponded() && view->GetElapsedMilliseconds() > 0;
 }
 
+namespace {
+InputScriptPlayer::CarDistanceSource g_carDistance = nullptr;
+}
+
+void InputScriptPlayer::SetCarDistanceSource(CarDistanceSource source) { g_carDistance = source; }
+
 bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
+    if (std::string_view(name).starts_with(kCarWaitPrefix)) {
+        float metres = 0.0f;
+        for (char c : std::string_view(name).substr(std::string_view(kCarWaitPrefix).size()))
+            metres = metres * 10.0f + float(c - '0');
+        const float run = g_carDistance ? g_carDistance() : -1.0f;
+        return run >= 0.0f && run >= metres;
+    }
     if (std::string_view(name).starts_with(kDialogWaitPrefix))
         return IsDialogReached(std::string_view(name).substr(std::string_view(kDialogWaitPrefix).size()));
     const State* state = flow ? flow->GetCurrentState() : nullptr;

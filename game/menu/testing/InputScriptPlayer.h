@@ -56,6 +56,11 @@ public:
     // met first it is passed over with the steps up to that wait (a first start's own pages).
     static constexpr const char* kMaybeWaitPrefix = "maybe:";
     static bool IsDialogReached(std::string_view dialog);
+    // A wait naming "car:METRES" is met once the player's car has run that far: the source
+    // gives the metres it has run, negative while no race runs (the program's race sets it).
+    static constexpr const char* kCarWaitPrefix = "car:";
+    using CarDistanceSource = float (*)();
+    static void SetCarDistanceSource(CarDistanceSource source);
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);

@@ -156,6 +156,13 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait 12", ""},
         {"wait maybe:FirstBootInit", ""},
         {"wait maybe:", "no state after 'wait maybe:'"},
+        {"wait car:45", ""},
+        {"wait car:100000", ""},
+        {"wait car:100001", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:100001'"},
+        {"wait car:", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:'"},
+        {"wait car:4.5", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:4.5'"},
+        {"wait car:-3", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:-3'"},
+        {"wait car:99999999999999999999", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:99999999999999999999'"},
         {"5 end", ""},
         {"5 end now", "unexpected 'now' after 'end'"},
         {"end", "frame 'end' is not a number (nor 'wait STATE')"},
@@ -317,4 +324,25 @@ TEST(InputScript, AChoiceGoesToWhoeverTakesChoicesAndIsLogged)
     // The key is everything after the first colon.
     EXPECT_EQ(taken, (std::vector<std::string>{"track=TRACK_TEST_UP", "driver=D:1", "players=1"}));
     EXPECT_EQ(player.GetLog().back(), "took players");
+}
+
+namespace {
+float g_testCarMetres = -1.0f;
+float TestCarMetres() { return g_testCarMetres; }
+} // namespace
+
+TEST(InputScript, ACarsWaitIsMetOnceThePlayersCarHasRunThatFar)
+{
+    FrontEnd::InputScriptPlayer::SetCarDistanceSource(nullptr);
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:0", nullptr)) << "no race, no car";
+    FrontEnd::InputScriptPlayer::SetCarDistanceSource(&TestCarMetres);
+    g_testCarMetres = -1.0f;
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:0", nullptr)) << "no race runs";
+    g_testCarMetres = 31.9f;
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:32", nullptr));
+    EXPECT_TRUE(FrontEnd::InputScriptPlayer::IsReached("car:31", nullptr));
+    g_testCarMetres = 32.0f;
+    EXPECT_TRUE(FrontEnd::InputScriptPlayer::IsReached("car:32", nullptr));
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:120", nullptr));
+    FrontEnd::InputScriptPlayer::SetCarDistanceSource(nullptr);
 }
