@@ -40,16 +40,6 @@ struct ParsedTriangle {
 
 } // namespace
 
-bool CXR_StcTriangle::Contains(float x, float z) const
-{
-    for (int i = 0; i < 3; ++i) {
-        const CXR_AdjVertex& a = *m_apoVertex[i];
-        const CXR_AdjVertex& b = *m_apoVertex[(i + 1) % 3];
-        if ((a.z - b.z) * (x - a.x) + (b.x - a.x) * (z - a.z) > 0.0f) return false;
-    }
-    return true;
-}
-
 void CXR_StcTriangle::GetCentroid(float& o_fX, float& o_fZ) const
 {
     o_fX = (m_apoVertex[0]->x + m_apoVertex[1]->x + m_apoVertex[2]->x) / 3.0f;

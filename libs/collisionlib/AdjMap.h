@@ -47,8 +47,18 @@ struct CXR_StcTriangle {
 
     // Ground height of the triangle's plane at (x, z).
     float GetHeight(float x, float z) const { return -(m_vNormal.x * x + m_vNormal.z * z + m_fD) / m_vNormal.y; }
-    // Points on an edge belong to both triangles sharing it.
-    bool Contains(float x, float z) const;
+    // Points on an edge belong to both triangles sharing it. In line: a follower asks it at
+    // every step of every walk, for each wheel and each corner of every body on the ground.
+    bool Contains(float x, float z) const
+    {
+        return !OutsideEdge(*m_apoVertex[0], *m_apoVertex[1], x, z) && !OutsideEdge(*m_apoVertex[1], *m_apoVertex[2], x, z) &&
+               !OutsideEdge(*m_apoVertex[2], *m_apoVertex[0], x, z);
+    }
+    // Whether (x, z) lies beyond the edge from a to b, on the side away from the triangle.
+    static bool OutsideEdge(const CXR_AdjVertex& a, const CXR_AdjVertex& b, float x, float z)
+    {
+        return (a.z - b.z) * (x - a.x) + (b.x - a.x) * (z - a.z) > 0.0f;
+    }
     // Mean of the three vertices in x and z.
     void GetCentroid(float& o_fX, float& o_fZ) const;
     // The centroid, and vertex i, on the triangle's plane.

@@ -7,11 +7,12 @@
 
 namespace CollisionLib {
 
+// The engine's cross product worked out here, each component's two products and their
+// difference as GVector3::Cross has them (the same bits), without its call: the frames add
+// a torque for every force at a point, every wheel of every car each substep.
 inline ZUN::GVector3 CrossProduct(const ZUN::GVector3& a, const ZUN::GVector3& b)
 {
-    ZUN::GVector3 out;
-    a.Cross(out, b);
-    return out;
+    return ZUN::GVector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // The horizontal unit vector a quarter turn from the direction (dx, dz): (dz, 0, -dx) over

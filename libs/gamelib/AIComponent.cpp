@@ -873,22 +873,32 @@ CXR_BaseVehicle* CXR_AIComponent::FindCarToFollow() const
         CXR_BaseVehicle* v = Vehicles()[i];
         float gap = 0.0f;
         if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < nearest)) continue;
-        if (std::fabs(LateralOf(*v) - lateral) >= Params->CollisionWidth || !(SpeedOf(*v) < speed)) continue;
+        if (std::fabs(LateralOf(*v) - lateral) >= Params->CollisionWidth) continue;
+        // A car no slower is followed only from closer than the least gap: at the same speed
+        // a car on another's bumper stays there, and the leader's first move across the road
+        // is a contact that turns one of them round.
+        if (!(SpeedOf(*v) < speed) && !TooCloseBehind(*v)) continue;
         nearest = gap;
         found = v;
     }
     return found;
 }
 
+bool CXR_AIComponent::TooCloseBehind(const CXR_BaseVehicle& other) const
+{
+    float gap = 0.0f;
+    return GetSpeed() > kMinFollowGap / kFollowTime && GapTo(Owner, other, gap) && gap > 0.0f && gap < kMinFollowGap;
+}
+
 void CXR_AIComponent::BrakeBehind(const CXR_BaseVehicle& other)
 {
     const uint8_t brake = BrakeRamp(SpeedOf(other));
-    if (brake == 0) return;
+    if (brake == 0 && !TooCloseBehind(other)) return;
     // The foot brake alone: the handbrake locks the rear wheels, and at speed, in a bend or
     // beside another car, that spins the car off the road.
     SetInput(kThrottle, 0);
     SetInput(kHandbrake, 0);
-    SetInput(kBrake, std::max(brake, GetInput(kBrake)));
+    if (brake) SetInput(kBrake, std::max(brake, GetInput(kBrake)));
 }
 
 // --- Vehicle state tests

@@ -171,12 +171,17 @@ public:
     // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
     CXR_BaseVehicle* VehicleAhead() const;
     // Slows behind a car it would run into (FindAvoidTarget, FindCarToFollow): the throttle
-    // off and the foot brake down to that car's speed, never the handbrake.
+    // off and the foot brake down to that car's speed, never the handbrake; too close
+    // behind it (TooCloseBehind) the throttle is off even when that car is no slower.
     void BrakeBehind(const CXR_BaseVehicle& other);
-    // The nearest slower car ahead in its lane (within a collision width across the road)
-    // closer than its following gap (kFollowTime of its speed, at least kMinFollowGap);
-    // null when there is none. In a pack braking for a bend the cars ahead slow first.
+    // The nearest car ahead in its lane (within a collision width across the road) closer
+    // than its following gap (kFollowTime of its speed, at least kMinFollowGap) that is
+    // slower or that it is too close behind; null when there is none. In a pack braking for
+    // a bend the cars ahead slow first.
     CXR_BaseVehicle* FindCarToFollow() const;
+    // Whether the other car is ahead of it by less than kMinFollowGap along the road while
+    // it runs faster than kMinFollowGap / kFollowTime (in a queue at walking pace cars close up).
+    bool TooCloseBehind(const CXR_BaseVehicle& other) const;
     static constexpr float kFollowTime = 0.8f; // s
     static constexpr float kMinFollowGap = 8.0f; // m
     // Whether the vehicle's place on the racing line (its play component's sample) lies

@@ -8,6 +8,7 @@
 #include "libs/collisionlib/DampedResponse.h"
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/collisionlib/StateEncoding.h"
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
@@ -43,11 +44,7 @@ ZUN::GVector3 Rotate(const ZUN::GVector3& v, const ZUN::GMatrix& m)
 
 ZUN::GVector3 Row(const ZUN::GMatrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
 
-ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b)
-{
-    ZUN::GVector3 out;
-    return a.Cross(out, b);
-}
+ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b) { return CollisionLib::CrossProduct(a, b); }
 
 } // namespace
 

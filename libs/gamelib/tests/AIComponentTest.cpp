@@ -500,6 +500,46 @@ TEST_F(AIComputations, TheRubberBandScalesTheRivalsByTheirGapToThePlayerOnly)
     }
 }
 
+// A computer driver behind another in its lane: at speed and closer than the least gap it
+// lifts off even when the car ahead is no slower (on its bumper the leader's first move
+// across the road is a contact that turns one of them round); it brakes for a slower car
+// within its following gap, and keeps its throttle further back, beside the other car, or
+// closing up in a queue at walking pace.
+TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed)
+{
+    params().CollisionWidth = 2.2f;
+    struct Case {
+        const char* what;
+        float gap, across, speed, aheadSpeed;
+        bool lifts, brakes;
+    } cases[] = {
+        {"on its bumper, as fast", 4.2f, 1.0f, 30.0f, 30.0f, true, false},
+        {"on its bumper, the other pulling away", 4.2f, 1.0f, 30.0f, 31.0f, true, false},
+        {"just inside the least gap", 7.5f, 0.0f, 30.0f, 30.0f, true, false},
+        {"past the least gap, as fast", 15.0f, 0.0f, 30.0f, 30.0f, false, false},
+        {"within the following gap, the other slower", 15.0f, 0.0f, 30.0f, 20.0f, true, true},
+        {"beside it, a collision width across", 4.2f, 2.5f, 30.0f, 30.0f, false, false},
+        {"in a queue at walking pace", 4.2f, 0.0f, 5.0f, 5.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIRig rig(3);
+        rig.Pose(0, {0.0f, 0.0f, 2.0f});
+        rig.Pose(1, {0.0f, 0.0f, 60.0f});
+        rig.Pose(2, {c.across, 0.0f, 60.0f + c.gap});
+        rig.Start();
+        rig.Physics(1).m_fSpeed = c.speed;
+        rig.Physics(2).m_fSpeed = c.aheadSpeed;
+        // Past the first steps, when a pedal just released may still be held.
+        for (int s = 0; s < 10; ++s) rig.StepAI();
+        ASSERT_STREQ(rig.ai[1].GetStateName(), "FollowSpline");
+        const auto& input = rig.Physics(1).GetDriverInput();
+        EXPECT_EQ(input.cThrottle == 0, c.lifts) << "throttle " << int(input.cThrottle);
+        EXPECT_EQ(input.cFrontBrake > 0, c.brakes) << "brake " << int(input.cFrontBrake);
+        EXPECT_EQ(input.cRearBrake, 0) << "never the handbrake";
+    }
+}
+
 TEST_F(AIComputations, AFollowerFarFromItsVehicleIsReseatedNotWalked)
 {
     AIRig rig(2);

@@ -185,8 +185,9 @@ namespace AIDriveTest {
 TEST_F(AIRace, AFasterCarCloseBehindPullsOutToPassAndTheSlowerOneAheadMovesOver)
 {
     const float dt = GetRaceCycleLength();
-    for (int step = 0; step < int(8.0f / dt); ++step) Step();
-    // Car 2 started 10 m behind car 0 in the same lane.
+    // Six seconds in, car 2 (started 10 m behind car 0 in the same lane) is within passing
+    // distance: the pairs of the grid's rows, closing up on one line, keep their least gap.
+    for (int step = 0; step < int(6.0f / dt); ++step) Step();
     CXR_BaseVehicle& ahead = *manager->GetVehicle(0);
     CXR_BaseVehicle& behind = *manager->GetVehicle(2);
     ASSERT_GT(cars[0]->m_fSpeed, 10.0f);
