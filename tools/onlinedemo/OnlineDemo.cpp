@@ -465,7 +465,7 @@ public:
             installed.Release();
             std::printf("race closed\n");
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds * g_patience);
         bool started = false;
         bool agreed = false;
         bool seen = false;
@@ -508,8 +508,10 @@ public:
                 }
             }
             // Until the start the steps keep to the network clock the machines start on (the
-            // count-down lasts what it shows); then the race runs as fast as it may.
-            std::this_thread::sleep_for(std::chrono::milliseconds(started ? 2 : 40));
+            // count-down lasts what it shows); then the race runs as fast as it may until this
+            // car is over the line. After that the race's extra time for the others runs on
+            // the wall clock again: the other machines race on theirs, maybe far slower.
+            std::this_thread::sleep_for(std::chrono::milliseconds(started && !seen ? 2 : 20));
         }
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
             const NetRaceParticipant* p = online->GetParticipant(i);

@@ -1118,6 +1118,41 @@ TEST_F(OnlineGame, TheRaceTakesTheSessionsPlayersInListOrderTheLocalCarDrivenThe
     EXPECT_EQ(Participants(online).size(), 2u);
 }
 
+// A player who joined from the search chose no car from the menus' rosters: the race drives
+// the car his record names whatever roster the player's choice holds, none or another one.
+TEST_F(OnlineGame, TheLocalCarIsTheOneHisRecordNamesWhateverRosterTheMenusHold)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const DB::Roster* roster = SeatHostAndClient(online, session);
+    ASSERT_NE(roster, nullptr) << "a roster of at least two cars";
+    const DB::Roster* other = nullptr;
+    for (size_t i = 0; const DB::Roster* r = DB::GetRosterAt(i); ++i)
+        if (r != roster && !DB::GetRosterEntryVehicle(r->GetId(), roster->GetAt(0).m_oDriver)) other = r;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    struct Row {
+        const char* what;
+        ZUN::CObjectId menusRoster;
+    };
+    const Row rows[] = {{"no roster chosen", ZUN::CObjectId()},
+                        {"another roster without the driver", other ? other->GetId() : ZUN::CObjectId("NO_SUCH_ROSTER")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = row.menusRoster;
+        FSMLabel label;
+        online.PrepareExitToRace(label);
+        GameData::RaceEvent* race = online.GetConfig().GetRaceEvent();
+        ASSERT_NE(race, nullptr);
+        const CVehicleCfg* local = race->FindVehicle(ParticipantId::ConstructFromGuid(kHost));
+        ASSERT_NE(local, nullptr) << "the local player drives";
+        EXPECT_TRUE(local->IsHuman());
+        EXPECT_FALSE(local->Flags & GameData::RaceEvent::kFlagGhost);
+        EXPECT_EQ(local->Vehicle, roster->GetAt(0).m_oVehicle);
+        EXPECT_EQ(local->Pilot, roster->GetAt(0).m_oDriver);
+        EXPECT_EQ(race->GetFirstHumanVehicle(), local);
+    }
+}
+
 TEST_F(OnlineGame, EachOnlineModeGivesTheSoundsItsCodeAndTheStatisticsItsGameMode)
 {
     OnlineMacroController online(nullptr, manager.get());

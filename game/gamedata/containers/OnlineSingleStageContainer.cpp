@@ -64,7 +64,13 @@ void OnlineSingleStageContainer::AddPlayer(const OLPlayerData& player, bool driv
     OLVehicleCustomInfo info(player, m_pLevelPrefix, side, side);
     const ZUN::CObjectId car = player.m_pCar ? player.m_pCar->m_oId : ZUN::CObjectId();
     if (driven) {
-        m_RaceEvent.AddVehicle(participant, driver, player.m_bIsLocal ? 1 : 3, &info);
+        // The car his record names: the local player may have chosen none from the menus'
+        // roster (a join straight from the search), and another player's car is his own.
+        const uint8_t flags = player.m_bIsLocal ? 1 : 3;
+        if (player.m_pCar)
+            m_RaceEvent.AddVehicle(participant, driver, *player.m_pCar, flags, &info);
+        else
+            m_RaceEvent.AddVehicle(participant, driver, flags, &info);
         if (player.m_bIsLocal) {
             const CAbsVehicleResults zeroed;
             m_RaceEvent.AddGhost(ParticipantId(ZUN::CObjectId(BaseStageContainer::kRecordingPhantom)), driver, car,

@@ -113,20 +113,26 @@ void RaceEvent::AddDriver(const ParticipantId& participant, const ZUN::CObjectId
 CVehicleCfg* RaceEvent::AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver, uint8_t flags,
                                    VehicleCustomInfo* customInfo)
 {
+    const DB::Vehicle* vehicle = DB::FindPilot(driver) ? DB::GetRosterEntryVehicle(GetRosterId(), driver) : nullptr;
+    return vehicle ? AddVehicle(participant, driver, *vehicle, flags, customInfo) : nullptr;
+}
+
+CVehicleCfg* RaceEvent::AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                                   const DB::Vehicle& vehicle, uint8_t flags, VehicleCustomInfo* customInfo)
+{
     if (FindCar(vehicles, participant)) return nullptr;
     const DB::IPilot* pilot = DB::FindPilot(driver);
     const DB::ITeam* team = pilot ? DB::FindTeam(pilot->GetTeam()) : nullptr;
-    const DB::Vehicle* vehicle = pilot ? DB::GetRosterEntryVehicle(GetRosterId(), driver) : nullptr;
-    if (!pilot || !team || !vehicle) return nullptr;
+    if (!pilot || !team) return nullptr;
     CVehicleCfg* config = TakeCar();
     if (!config) return nullptr;
     config->Pilot = pilot->GetId();
     config->Team = team->GetId();
     config->ParticipantHash = participant;
-    config->Vehicle = vehicle->m_oId;
-    config->m_oCategory = vehicle->m_oCategory;
+    config->Vehicle = vehicle.m_oId;
+    config->m_oCategory = vehicle.m_oCategory;
     config->CodriverIsMan = pilot->IsCodriverMan();
-    config->SetSetupProperties(SettingsOf(*vehicle));
+    config->SetSetupProperties(SettingsOf(vehicle));
     config->Flags = flags;
     if (customInfo) customInfo->Apply(config);
     if (!vehicles.PushBack(Car{participant, config})) {

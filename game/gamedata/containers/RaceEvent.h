@@ -13,6 +13,9 @@
 class CAbsRaceSettings;
 class CAbsVehicleResults;
 class CVehicleCfg;
+namespace DB {
+class Vehicle;
+}
 
 namespace GameData {
 
@@ -73,6 +76,11 @@ public:
     // nothing when the driver, his team or his roster entry is missing. Null then.
     CVehicleCfg* AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver, uint8_t flags,
                             VehicleCustomInfo* customInfo);
+    // A car of the given vehicle for the driver, whatever roster is current (an online
+    // player's car is the one his record names); nothing when the participant has a car or
+    // the driver or his team is missing. Null then.
+    CVehicleCfg* AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver, const DB::Vehicle& vehicle,
+                            uint8_t flags, VehicleCustomInfo* customInfo);
     // A ghost car; nothing when it cannot be prepared.
     CVehicleCfg* AddGhost(const ParticipantId& participant, const ZUN::CObjectId& driver,
                           const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
