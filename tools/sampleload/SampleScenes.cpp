@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/TextureFile.h"
@@ -97,6 +99,39 @@ const ZUN::Archive::ObjectRecord* Find(const ZUN::Archive::Contents& c, const st
             return &c.objects[i];
         }
     return nullptr;
+}
+
+// Where a point lies against a centre line: how far off it and how far along, with the
+// line's direction there.
+struct OnLine {
+    float off = 1e30f, along = 0.0f;
+    ZUN::GVector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+OnLine Nearest(const CXR_SampledSpline& line, const ZUN::GVector3& p)
+{
+    OnLine best;
+    float walked = 0.0f;
+    for (int i = 0; i + 1 < line.GetSampleCount(); ++i) {
+        const ZUN::GVector3& a = line.GetSample(i).m_vPosition;
+        const ZUN::GVector3& b = line.GetSample(i + 1).m_vPosition;
+        const float dx = b.x - a.x, dz = b.z - a.z, length = std::sqrt(dx * dx + dz * dz);
+        if (length <= 0.0f) continue;
+        const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (length * length), 0.0f, 1.0f);
+        const float ox = a.x + dx * t - p.x, oz = a.z + dz * t - p.z, off = std::sqrt(ox * ox + oz * oz);
+        if (off < best.off) best = {off, walked + length * t, {dx / length, 0.0f, dz / length}};
+        walked += length;
+    }
+    return best;
+}
+
+// "2.5,0,40": a marker's position.
+bool ReadPosition(const char16_t* text, ZUN::GVector3& out)
+{
+    if (!text) return false;
+    std::string narrow;
+    for (; *text; ++text) narrow += *text < 128 ? char(*text) : '?';
+    return std::sscanf(narrow.c_str(), "%f,%f,%f", &out.x, &out.y, &out.z) == 3;
 }
 
 float Record(CXR_XmlElement* root, const char* group, const char* key, bool& ok)
@@ -235,4 +270,80 @@ void ShowCarWheels()
     }
     std::printf("  %d drawn body part(s) inside COLLISIONSHAPE@TestCar\n", parts);
     if (parts == 0) Fail(std::string(kCarScene) + ": no drawn body");
+}
+
+void ShowStageLayouts()
+{
+    // The stages built from their centre lines: their scenes' layout objects against the
+    // spline package and the starting grid.
+    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage"};
+    std::printf("stage layouts (road box, start line):\n");
+    for (const char* stage : stages) {
+        const std::string folder = std::string("Data\\Tracks\\") + stage + "\\" + stage;
+        const std::string scene = folder + ".bin";
+        ZUN::Archive::Contents c;
+        if (!Load(scene.c_str(), c)) continue;
+        CXR_SampledSpline lines[5];
+        ZUN::TString error;
+        const int loaded = CXR_SampledSpline::LoadPackage((folder + ".buf").c_str(), lines, 5, nullptr, &error);
+        if (loaded < 1 || lines[0].GetSampleCount() < 2) {
+            Fail(folder + ".buf cannot be loaded");
+            continue;
+        }
+        const CXR_SampledSpline& line = lines[0];
+        size_t rootIndex = 0, roadIndex = 0, startIndex = 0;
+        const ZUN::Archive::ObjectRecord* root = Find(c, stage, &rootIndex);
+        const ZUN::Archive::ObjectRecord* road = Find(c, "Road", &roadIndex);
+        const ZUN::Archive::ObjectRecord* start = Find(c, "StartLine", &startIndex);
+        if (!root || !root->hasBox || !road || !road->hasBox || !start || road->parent != int32_t(rootIndex) ||
+            start->parent != int32_t(rootIndex)) {
+            Fail(scene + ": no " + stage + " object with a boxed Road and a StartLine in it");
+            continue;
+        }
+        // The road's edges over the whole line, against the road's box.
+        ZUN::GVector3 lo = line.GetSample(0).m_vPosition, hi = lo;
+        for (int i = 0; i < line.GetSampleCount(); ++i)
+            for (const ZUN::GVector3& e : {line.GetSample(i).GetLeftEdge(line), line.GetSample(i).GetRightEdge(line)}) {
+                lo = {std::min(lo.x, e.x), 0.0f, std::min(lo.z, e.z)};
+                hi = {std::max(hi.x, e.x), 0.0f, std::max(hi.z, e.z)};
+            }
+        const ZUN::GVector3 at = Place(c, roadIndex);
+        const ZUN::GBox box{{at.x + road->box.min.x, 0.0f, at.z + road->box.min.z},
+                            {at.x + road->box.max.x, 0.0f, at.z + road->box.max.z}};
+        // The box holds the road's edges and reaches no further than one sample spacing (2 m)
+        // and a little past them: the package's samples stop short of the line's end by less.
+        const float slack = 2.5f;
+        const bool holds = box.min.x <= lo.x + 0.05f && box.min.z <= lo.z + 0.05f && box.max.x >= hi.x - 0.05f &&
+                           box.max.z >= hi.z - 0.05f && box.min.x >= lo.x - slack && box.min.z >= lo.z - slack &&
+                           box.max.x <= hi.x + slack && box.max.z <= hi.z + slack;
+        const ZUN::GBox& all = root->box;
+        const bool inStage = all.min.x <= box.min.x && all.min.z <= box.min.z && all.max.x >= box.max.x &&
+                             all.max.z >= box.max.z;
+        // The start line on the centre line, facing along it, with the whole grid behind it.
+        const ZUN::GVector3 s = Place(c, startIndex);
+        const ZUN::GMatrix& m = start->matrix;
+        const OnLine on = Nearest(line, s);
+        const bool facing = m.m[2][0] * on.direction.x + m.m[2][2] * on.direction.z > 0.99f;
+        int grid = 0, ahead = 0;
+        ScopedXmlDocument markers((folder + "Markers.xml").c_str());
+        CXR_XmlElement* section = markers.GetRoot() ? markers.GetRoot()->GetFirstChild() : nullptr;
+        for (; section; section = section->GetNextSibling()) {
+            const char16_t* id = section->IsElement() ? section->GetAttribute(std::string_view("ID")) : nullptr;
+            if (!id || std::u16string_view(id) != u"StartingGrid") continue;
+            for (CXR_XmlElement* p = section->GetFirstChild(); p; p = p->GetNextSibling()) {
+                ZUN::GVector3 place;
+                if (!p->IsElement() || !ReadPosition(p->GetAttribute(std::string_view("Position")), place)) continue;
+                ++grid;
+                if (Nearest(line, place).along > on.along + 1.0f) ++ahead;
+            }
+        }
+        std::printf("  %s: road (%.1f, %.1f) to (%.1f, %.1f)%s; start line %.1f m along the line, %.2f m off it%s, "
+                    "%d grid place(s), %d ahead of it\n",
+                    scene.c_str(), double(box.min.x), double(box.min.z), double(box.max.x), double(box.max.z),
+                    holds ? (inStage ? ", the road's edges" : ", out of the stage's box") : ", not the road's edges",
+                    double(on.along), double(on.off), facing ? "" : ", not facing along it", grid, ahead);
+        if (!holds || !inStage) Fail(scene + ": its Road box is not the road of its centre line");
+        if (on.off > 0.05f || !facing) Fail(scene + ": its StartLine is not on its centre line facing along it");
+        if (grid == 0 || ahead != 0) Fail(scene + ": its starting grid is not behind its StartLine");
+    }
 }

@@ -6,7 +6,8 @@
 //                                                            far along (and aside), its heading
 //   trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml]   the stage's render scene
 //                                                            (TrackScene.h), put into BASE's
-//                                                            scene when given
+//                                                            scene when given; the stage's
+//                                                            layout objects take LINE's name
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,15 @@ bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& er
     if (line.Parse(text, &error)) return true;
     error = std::string(path) + ": " + error;
     return false;
+}
+
+// "SampleStage" of ".../SampleStage.track.txt".
+std::string StageName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 bool Number(const char* text, float& out)
@@ -66,7 +76,7 @@ int main(int argc, char** argv)
         if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
         if (argc == 5 && !ToolMain::ReadFile(argv[4], base)) return kTool.Fail("cannot read %s", argv[4]);
         dressed.Build(line);
-        if (!dressed.Scene(base, scene)) return kTool.Fail("%s: no closing </Scene> to put the stage into", argv[4]);
+        if (!dressed.Scene(base, scene, StageName(argv[2]))) return kTool.Fail("%s: no closing </Scene> to put the stage into", argv[4]);
         if (!ToolMain::WriteFile(argv[3], scene.data(), scene.size())) return kTool.Fail("cannot write %s", argv[3]);
         std::printf("%s: %zu chunks, %zu sections, %zu objects, %zu ground triangles\n", argv[2], dressed.Chunks().size(),
                     dressed.SectionsAlong().size(), dressed.Objects().size(), dressed.Triangles());
