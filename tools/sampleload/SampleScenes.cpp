@@ -257,14 +257,29 @@ void ShowCarWheels()
     const ZUN::GVector3 at = Place(c, shapeIndex);
     const ZUN::GBox hull{{at.x + shape->box.min.x, at.y + shape->box.min.y, at.z + shape->box.min.z},
                          {at.x + shape->box.max.x, at.y + shape->box.max.y, at.z + shape->box.max.z}};
+    // Each drawn part by its meshes' vertices where the part stands (and its box, when it has one).
     int parts = 0;
     for (size_t i = 0; i < c.objects.size(); ++i) {
         const ZUN::Archive::ObjectRecord& o = c.objects[i];
-        if (o.meshes.empty() || IsWheelTemplate(o.name) || !o.hasBox) continue;
+        if (o.meshes.empty() || IsWheelTemplate(o.name)) continue;
         const ZUN::GVector3 p = Place(c, i);
-        const bool inside = p.x + o.box.min.x >= hull.min.x - 1e-4f && p.x + o.box.max.x <= hull.max.x + 1e-4f &&
-                            p.y + o.box.min.y >= hull.min.y - 1e-4f && p.y + o.box.max.y <= hull.max.y + 1e-4f &&
-                            p.z + o.box.min.z >= hull.min.z - 1e-4f && p.z + o.box.max.z <= hull.max.z + 1e-4f;
+        std::vector<ZUN::GVector3> corners;
+        if (o.hasBox) corners = {o.box.min, o.box.max};
+        for (uint32_t mesh : o.meshes) {
+            if (mesh >= c.meshes.size()) continue;
+            const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
+            const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
+            for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
+                float xyz[3];
+                std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
+                corners.push_back({xyz[0], xyz[1], xyz[2]});
+            }
+        }
+        bool inside = !corners.empty();
+        for (const ZUN::GVector3& k : corners)
+            inside = inside && p.x + k.x >= hull.min.x - 1e-4f && p.x + k.x <= hull.max.x + 1e-4f &&
+                     p.y + k.y >= hull.min.y - 1e-4f && p.y + k.y <= hull.max.y + 1e-4f &&
+                     p.z + k.z >= hull.min.z - 1e-4f && p.z + k.z <= hull.max.z + 1e-4f;
         ++parts;
         if (!inside) Fail(o.name + " reaches out of COLLISIONSHAPE@TestCar");
     }
