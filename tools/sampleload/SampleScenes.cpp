@@ -352,6 +352,31 @@ void ShowStageLayouts()
                 if (Nearest(line, place).along > on.along + 1.0f) ++ahead;
             }
         }
+        // The ribbon's chunks all on a picture of the road: one with pixels, its mips, not one colour.
+        int chunks = 0, textured = 0;
+        const ZUN::Archive::TextureRecord* picture = nullptr;
+        for (const ZUN::Archive::ObjectRecord& o : c.objects) {
+            if (o.name.rfind("TrackChunk", 0) != 0) continue;
+            ++chunks;
+            bool mapped = !o.meshes.empty();
+            for (uint32_t mesh : o.meshes) {
+                const int32_t material = mesh < c.meshes.size() ? c.meshes[mesh].material : -1;
+                const ZUN::Archive::TextureRecord* t = nullptr;
+                if (material >= 0 && size_t(material) < c.materials.size())
+                    for (const ZUN::Archive::TextureBinding& b : c.materials[size_t(material)].textures)
+                        if (b.semantic == "DiffuseMap" && b.texture < c.textures.size()) t = &c.textures[b.texture];
+                const bool varied = t && t->levels > 1 && t->pixels.size() == t->levels && !t->pixels[0].empty() &&
+                                    std::any_of(t->pixels[0].begin(), t->pixels[0].end(),
+                                                [&](uint8_t b) { return b != t->pixels[0][0]; });
+                mapped = mapped && varied;
+                if (varied) picture = t;
+            }
+            if (mapped) ++textured;
+        }
+        if (picture)
+            std::printf("  %s: %d of %d road chunk(s) on a %u x %u picture of %u levels\n", scene.c_str(), textured,
+                        chunks, picture->width, picture->height, picture->levels);
+        if (chunks == 0 || textured != chunks) Fail(scene + ": its road is not on a picture of the road");
         std::printf("  %s: road (%.1f, %.1f) to (%.1f, %.1f)%s; start line %.1f m along the line, %.2f m off it%s, "
                     "%d grid place(s), %d ahead of it\n",
                     scene.c_str(), double(box.min.x), double(box.min.z), double(box.max.x), double(box.max.z),

@@ -289,6 +289,16 @@ std::string TrackScene::Elements(const std::string& stage) const
         "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"4\"/>\n"
         "  <Mesh Name=\"TrackTree\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" Segments=\"6\"/>\n"
         "  <Mesh Name=\"TrackGateUpright\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
+    // The ribbon's own material: the bands' colours times the road's picture, when it has one.
+    const char* ribbon = "TrackGround";
+    if (!m_roadTexture.empty()) {
+        ribbon = "TrackRoad";
+        s += "  <Texture Name=\"TrackRoad\" File=\"" + m_roadTexture +
+             "\"/>\n"
+             "  <Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">\n"
+             "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n    <Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>\n"
+             "  </Material>\n";
+    }
     // The banner spans the road between the uprights: its width from the first section.
     float across = 12.0f;
     if (!m_chunks.empty()) {
@@ -298,7 +308,7 @@ std::string TrackScene::Elements(const std::string& stage) const
     }
     s += "  <Mesh Name=\"TrackGateBanner\" Material=\"TrackGate\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
     s += MeshXml("TrackGround", "TrackGround", m_ground);
-    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), "TrackGround", m_chunks[i]);
+    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i]);
     s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
          "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
     for (size_t i = 0; i < m_chunks.size(); ++i) {

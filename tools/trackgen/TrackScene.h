@@ -12,6 +12,8 @@
 //   dress start 0        the start gate's distance along the line (default 0)
 //   dress finish 1300    the finish gate's (default: the line's end)
 //
+// With a road texture the ribbon's material ("TrackRoad") takes it as its diffuse map (U
+// across each band, a repeat every 10 m along the line).
 // A named stage's scene also gets the stage's layout objects: the stage object round the
 // whole scene, its "Road" (the road band's box, the line's surface) and its "StartLine" at
 // the start gate, facing along the line.
@@ -78,6 +80,11 @@ public:
     // Triangles of the ribbon's chunks and the ground.
     size_t Triangles() const;
 
+    // The picture file (beside the written scene) the ribbon's material takes as its diffuse
+    // map, times the bands' colours; none: the colours alone.
+    void SetRoadTexture(const std::string& file) { m_roadTexture = file; }
+    const std::string& GetRoadTexture() const { return m_roadTexture; }
+
     // The road band's box over the whole line, and the start line's place and heading.
     const ZUN::GVector3& RoadMin() const { return m_roadMin; }
     const ZUN::GVector3& RoadMax() const { return m_roadMax; }
@@ -101,4 +108,5 @@ private:
     ZUN::GVector3 m_roadMin, m_roadMax;
     ZUN::GVector3 m_startPoint, m_startHeading{0.0f, 0.0f, 1.0f};
     std::string m_surface = "Tarmac";
+    std::string m_roadTexture;
 };

@@ -308,6 +308,31 @@ TEST(TrackScene, TheLayoutsRoadBoxIsTheRoadBandAndItsStartLineIsAtTheStartGate)
     }
 }
 
+TEST(TrackScene, TheRibbonTakesTheRoadsPictureWhenItHasOne)
+{
+    Built b;
+    ASSERT_TRUE(Build(Stages()[0], b));
+    std::string plain, pictured;
+    ASSERT_TRUE(b.scene.Scene("", plain));
+    b.scene.SetRoadTexture("Road.dds");
+    ASSERT_TRUE(b.scene.Scene("", pictured));
+    // Without a picture the ribbon is painted by its colours alone, on the ground's material.
+    EXPECT_EQ(plain.find("TrackRoad"), std::string::npos);
+    EXPECT_NE(plain.find("<Mesh Name=\"TrackChunk0\" Material=\"TrackGround\""), std::string::npos);
+    // With one, every chunk is on the road's material, which maps the picture; the ground is not.
+    const size_t texture = pictured.find("<Texture Name=\"TrackRoad\" File=\"Road.dds\"/>");
+    const size_t material = pictured.find("<Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">");
+    ASSERT_NE(texture, std::string::npos);
+    ASSERT_NE(material, std::string::npos);
+    EXPECT_LT(texture, material);
+    const size_t map = pictured.find("<Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>", material);
+    EXPECT_LT(map, pictured.find("</Material>", material));
+    for (size_t i = 0; i < b.scene.Chunks().size(); ++i)
+        EXPECT_NE(pictured.find("<Mesh Name=\"TrackChunk" + std::to_string(i) + "\" Material=\"TrackRoad\""), std::string::npos)
+            << i;
+    EXPECT_NE(pictured.find("<Mesh Name=\"TrackGround\" Material=\"TrackGround\""), std::string::npos);
+}
+
 TEST(TrackScene, DressLinesAreReadAndBadOnesRefusedWithTheLine)
 {
     TrackScene scene;
