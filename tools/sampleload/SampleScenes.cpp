@@ -101,6 +101,24 @@ const ZUN::Archive::ObjectRecord* Find(const ZUN::Archive::Contents& c, const st
     return nullptr;
 }
 
+// The vertex positions of an object's meshes, in its own frame (positions come first in
+// every vertex, three floats).
+std::vector<ZUN::GVector3> Positions(const ZUN::Archive::Contents& c, const ZUN::Archive::ObjectRecord& o)
+{
+    std::vector<ZUN::GVector3> out;
+    for (uint32_t mesh : o.meshes) {
+        if (mesh >= c.meshes.size()) continue;
+        const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
+        const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
+        for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
+            float xyz[3];
+            std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
+            out.push_back({xyz[0], xyz[1], xyz[2]});
+        }
+    }
+    return out;
+}
+
 // Where a point lies against a centre line: how far off it and how far along, with the
 // line's direction there.
 struct OnLine {
@@ -232,17 +250,7 @@ void ShowCarWheels()
     for (const ZUN::Archive::ObjectRecord& o : c.objects) {
         if (!IsWheelTemplate(o.name) || o.meshes.empty()) continue;
         float far = 0.0f;
-        for (uint32_t mesh : o.meshes) {
-            if (mesh >= c.meshes.size()) continue;
-            const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
-            // Positions come first in every vertex, three floats.
-            const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
-            for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
-                float xyz[3];
-                std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
-                far = std::max(far, std::sqrt(xyz[1] * xyz[1] + xyz[2] * xyz[2]));
-            }
-        }
+        for (const ZUN::GVector3& k : Positions(c, o)) far = std::max(far, std::sqrt(k.y * k.y + k.z * k.z));
         const bool round = std::fabs(far - radius) <= 0.005f;
         std::printf("  %s: tyre radius %.3f m%s\n", o.name.c_str(), double(far), round ? "" : ": not the wheel's radius");
         if (!round) Fail(o.name + ": its tyre is not the wheel's radius");
@@ -263,18 +271,8 @@ void ShowCarWheels()
         const ZUN::Archive::ObjectRecord& o = c.objects[i];
         if (o.meshes.empty() || IsWheelTemplate(o.name)) continue;
         const ZUN::GVector3 p = Place(c, i);
-        std::vector<ZUN::GVector3> corners;
-        if (o.hasBox) corners = {o.box.min, o.box.max};
-        for (uint32_t mesh : o.meshes) {
-            if (mesh >= c.meshes.size()) continue;
-            const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
-            const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
-            for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
-                float xyz[3];
-                std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
-                corners.push_back({xyz[0], xyz[1], xyz[2]});
-            }
-        }
+        std::vector<ZUN::GVector3> corners = Positions(c, o);
+        if (o.hasBox) corners.insert(corners.end(), {o.box.min, o.box.max});
         bool inside = !corners.empty();
         for (const ZUN::GVector3& k : corners)
             inside = inside && p.x + k.x >= hull.min.x - 1e-4f && p.x + k.x <= hull.max.x + 1e-4f &&
