@@ -155,6 +155,7 @@ namespace {
 
 const ZUN::CObjectId kTrackType("Track");
 const ZUN::CObjectId kTrackBin("TrackBin");
+const ZUN::CObjectId kTrackSky("Sky");
 const ZUN::CObjectId kDressingType("GfxZunXmlFiles");
 const ZUN::CObjectId kPoolType("CustomTexturePool");
 
@@ -180,6 +181,12 @@ Resource* QEL_GraphicResourceManager::CreateTrack(const Id& id, const Params& re
     WorldResource world({id, -1}, &GetResourcesManager());
     BeginWorld(world, id, kTrackType, &request);
     world.ReplaceFile(kTrackBin, handle, true);
+    // The sky every stage shares, a world of its own beside the track's: a track without one
+    // is raced under the clear colour.
+    if (const FileEntry* sky = FindLabel(files, kTrackSky); sky && !sky->isTexture) {
+        const ResourcesManager::FileHandle skyHandle = GetResourcesManager().LoadFile(*sky, &why);
+        if (!skyHandle.IsInvalid()) world.ReplaceFile(kTrackSky, skyHandle, false);
+    }
     world.SetObject(GetResourcesManager().GetFileWorld(handle));
     // Refused (another build holds the id): the world and children references go back.
     if (!RegisterWorld(world)) world.ReleaseContents();

@@ -61,7 +61,8 @@ public:
     }
     const std::vector<std::string>& GetWheelPositions() const { return m_wheelPositions; }
 
-    // The track's scene ("TrackBin") as a world resource; an id already built is answered
+    // The track's scene ("TrackBin") as a world resource, with the sky's world ("Sky", a
+    // scene archive) among its files when it loads; an id already built is answered
     // without loading again. Null when the scene does not load (its reason in
     // GetLastFileError).
     Resource* CreateTrack(const Id& id, const Params& request) override;

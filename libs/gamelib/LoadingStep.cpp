@@ -227,7 +227,12 @@ bool QEL_LoadingStep::AttachTrackWorld(RaceConstruction::RaceData& data)
         return false;
     }
     data.m_pTrackWorld = static_cast<WorldResource*>(track)->GetObject();
-    if (data.m_pWorld) data.m_pWorld->SetSourceWorld(data.m_pTrackWorld);
+    if (data.m_pWorld) {
+        data.m_pWorld->SetSourceWorld(data.m_pTrackWorld);
+        // The sky's dome goes to the race world's sky section (its objects' category).
+        if (ZUN::CWorld* sky = track->GetFileWorldByLabel(ZUN::CObjectId("Sky")))
+            data.m_pWorld->TransferResourcesFromAsync(sky);
+    }
     return true;
 }
 

@@ -1,11 +1,14 @@
 // The player's menu sound libraries and the menu sounds that outlive their movie.
 #include "libs/plixplayer/PlayerSndMng.h"
 
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/PlayerCfg.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/SoundLib.h"
 #include "libs/soundlib/SoundTemplate.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/String.h"
 
@@ -108,4 +111,41 @@ int CXR_ZPlayerSndMng::GetKeptVoiceCount() const
     int n = 0;
     for (const CXR_Sound* kept : m_apKept) n += kept ? 1 : 0;
     return n;
+}
+
+bool CXR_ZPlayerSndMng::LoadFileList(const char* name, std::string* error)
+{
+    m_aFileList.clear();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = std::string(name ? name : "") + ": " + why;
+        m_aFileList.clear();
+        return false;
+    };
+    if (!name || !*name) return fail("no file named");
+    ScopedXmlDocument document(name);
+    CXR_XmlElement* root = document.GetRoot();
+    if (!root) return fail("cannot be read");
+    const std::string rootName = ZUN::ConstructNarrowFromWide(root->GetName()).c_str();
+    if (rootName != "SoundFileList") return fail("its root is <" + rootName.substr(0, 40) + ">, not <SoundFileList>");
+    int entry = 0;
+    for (CXR_XmlElement* e = root->GetFirstChild(); e; e = e->GetNextSibling()) {
+        if (!e->IsElement()) continue;
+        ++entry;
+        const std::string element = ZUN::ConstructNarrowFromWide(e->GetName()).c_str();
+        if (element != "File")
+            return fail("entry " + std::to_string(entry) + " is <" + element.substr(0, 40) + ">, not <File>");
+        const char16_t* path = e->FindAttribute(std::string_view("Path"));
+        const std::string file = path ? ZUN::ConstructNarrowFromWide(path).c_str() : std::string();
+        if (file.empty()) return fail("entry " + std::to_string(entry) + " has no Path");
+        if (!IsListedFile(file.c_str())) m_aFileList.push_back(file);
+    }
+    return true;
+}
+
+bool CXR_ZPlayerSndMng::IsListedFile(const char* path) const
+{
+    if (!path) return false;
+    for (const std::string& f : m_aFileList)
+        if (ZUN::EqualsNoCaseAscii(f, path)) return true;
+    return false;
 }

@@ -3,6 +3,7 @@
 // sound goes on while the next page opens), kept until they end.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CXR_SoundLib;
@@ -17,6 +18,8 @@ public:
     static constexpr const char* kSemaphoreSound = "..\\SFX\\MenuFlash\\semaphore.wav";
     static constexpr const char* kSemaphoreGoSound = "..\\Sfx\\MenuFlash\\UI_SemaphoreGo.wav";
     static constexpr const char* kSemaphoreRedSound = "..\\Sfx\\MenuFlash\\UI_SemaphoreRed.wav";
+    // The UI's sound file list the start-up loads.
+    static constexpr const char* kFileList = "Sfx\\List.xml";
 
     struct LibraryEntry {
         CXR_SoundLib* library = nullptr;
@@ -49,6 +52,17 @@ public:
     void LoadMenuSounds();
     CXR_SoundTemplate* GetSemaphoreSound(int which) const { return which >= 0 && which < 3 ? m_apSemaphore[which] : nullptr; }
 
+    // The UI's sound file list: the loose sound files the menus play by file,
+    //   <SoundFileList>
+    //     <File Path="Music\MenuLoose.wav"/>
+    //   </SoundFileList>
+    // kept in order, each once (paths compared in any case). False, with the reason and the
+    // list left empty, for a file that cannot be read, another root, an element other than
+    // File or a File without its Path.
+    bool LoadFileList(const char* name, std::string* error);
+    const std::vector<std::string>& GetFileList() const { return m_aFileList; }
+    bool IsListedFile(const char* path) const;
+
     const std::vector<LibraryEntry>& GetLibraries() const { return m_aLibraries; }
     int GetKeptVoiceCount() const;
     CXR_Sound* GetKeptVoice(int slot) const { return slot >= 0 && slot < kKeptVoices ? m_apKept[slot] : nullptr; }
@@ -57,4 +71,5 @@ private:
     std::vector<LibraryEntry> m_aLibraries;
     CXR_Sound* m_apKept[kKeptVoices] = {};
     CXR_SoundTemplate* m_apSemaphore[3] = {};
+    std::vector<std::string> m_aFileList;
 };

@@ -18,7 +18,9 @@
 #                                 writes the ground mesh and spline source, adjtool and
 #                                 splinetool build them (the sources are not shipped);
 #                   -> NAME.bin   and its render scene (trackgen scene), put into the
-#                                 NAME.scene.xml beside it, which is built with it alone
+#                                 NAME.scene.xml beside it, which is built with it alone; the
+#                                 road's picture, Road.tex.txt in the line's folder or the one
+#                                 above it, is built into the scene (texturetool build)
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
@@ -138,7 +140,15 @@ foreach(_rel ${_files})
     if(EXISTS ${SRC}/${_base}.scene.xml)
       set(_scene ${SRC}/${_base}.scene.xml)
     endif()
-    run(${TRACKGEN} scene ${SRC}/${_rel} ${_gen}.scene.xml ${_scene})
+    get_filename_component(_lineDir ${SRC}/${_rel} DIRECTORY)
+    set(_road)
+    foreach(_roadSource ${_lineDir}/Road.tex.txt ${_lineDir}/../Road.tex.txt)
+      if(NOT _road AND EXISTS ${_roadSource})
+        run(${TEXTURETOOL} build ${_roadSource} ${_genDir}/Road.dds)
+        set(_road --road=Road.dds)
+      endif()
+    endforeach()
+    run(${TRACKGEN} scene ${SRC}/${_rel} ${_gen}.scene.xml ${_scene} ${_road})
     run(${SCENETOOL} build ${_gen}.scene.xml ${STAGE}/${_base}.bin)
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})

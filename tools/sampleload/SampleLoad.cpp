@@ -240,6 +240,7 @@ int main(int argc, char** argv)
         ShowFreeCamera();
         ShowSceneBudgets();
         ShowCarWheels();
+        ShowStageLayouts();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

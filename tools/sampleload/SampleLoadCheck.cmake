@@ -115,7 +115,13 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "Data.Sky.Sky.bin: [0-9]+ triangles \\(at most 300\\)"
              "Standard.xml: wheelbase 2.50 m, track 1.56 m, wheel radius 0.320 m\n  WHEEL_FL@TestCar at \\(-0.78, 0.32, 1.25\\)\n  WHEEL_FR@TestCar at \\(0.78, 0.32, 1.25\\)\n  WHEEL_RL@TestCar at \\(-0.78, 0.32, -1.25\\)\n  WHEEL_RR@TestCar at \\(0.78, 0.32, -1.25\\)\n"
              "WHEEL_D_GRAV@Tyres_D: tyre radius 0.320 m\n"
-             "2 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar")
+             "7 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar"
+             "Data.Tracks.SampleStage.SampleStage.bin: 18 of 18 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.LongStage.LongStage.bin: 52 of 52 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.TrafficStage.TrafficStage.bin: 9 of 9 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.SampleStage.SampleStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 40.0 m along the line, 0.00 m off it, 4 grid place\\(s\\), 0 ahead of it"
+             "Data.Tracks.LongStage.LongStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it"
+             "Data.Tracks.TrafficStage.TrafficStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 130.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it")
   set(found FALSE)
   if(out MATCHES "${line}")
     set(found TRUE)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/TextureFile.h"
@@ -97,6 +99,57 @@ const ZUN::Archive::ObjectRecord* Find(const ZUN::Archive::Contents& c, const st
             return &c.objects[i];
         }
     return nullptr;
+}
+
+// The vertex positions of an object's meshes, in its own frame (positions come first in
+// every vertex, three floats).
+std::vector<ZUN::GVector3> Positions(const ZUN::Archive::Contents& c, const ZUN::Archive::ObjectRecord& o)
+{
+    std::vector<ZUN::GVector3> out;
+    for (uint32_t mesh : o.meshes) {
+        if (mesh >= c.meshes.size()) continue;
+        const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
+        const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
+        for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
+            float xyz[3];
+            std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
+            out.push_back({xyz[0], xyz[1], xyz[2]});
+        }
+    }
+    return out;
+}
+
+// Where a point lies against a centre line: how far off it and how far along, with the
+// line's direction there.
+struct OnLine {
+    float off = 1e30f, along = 0.0f;
+    ZUN::GVector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+OnLine Nearest(const CXR_SampledSpline& line, const ZUN::GVector3& p)
+{
+    OnLine best;
+    float walked = 0.0f;
+    for (int i = 0; i + 1 < line.GetSampleCount(); ++i) {
+        const ZUN::GVector3& a = line.GetSample(i).m_vPosition;
+        const ZUN::GVector3& b = line.GetSample(i + 1).m_vPosition;
+        const float dx = b.x - a.x, dz = b.z - a.z, length = std::sqrt(dx * dx + dz * dz);
+        if (length <= 0.0f) continue;
+        const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (length * length), 0.0f, 1.0f);
+        const float ox = a.x + dx * t - p.x, oz = a.z + dz * t - p.z, off = std::sqrt(ox * ox + oz * oz);
+        if (off < best.off) best = {off, walked + length * t, {dx / length, 0.0f, dz / length}};
+        walked += length;
+    }
+    return best;
+}
+
+// "2.5,0,40": a marker's position.
+bool ReadPosition(const char16_t* text, ZUN::GVector3& out)
+{
+    if (!text) return false;
+    std::string narrow;
+    for (; *text; ++text) narrow += *text < 128 ? char(*text) : '?';
+    return std::sscanf(narrow.c_str(), "%f,%f,%f", &out.x, &out.y, &out.z) == 3;
 }
 
 float Record(CXR_XmlElement* root, const char* group, const char* key, bool& ok)
@@ -197,17 +250,7 @@ void ShowCarWheels()
     for (const ZUN::Archive::ObjectRecord& o : c.objects) {
         if (!IsWheelTemplate(o.name) || o.meshes.empty()) continue;
         float far = 0.0f;
-        for (uint32_t mesh : o.meshes) {
-            if (mesh >= c.meshes.size()) continue;
-            const ZUN::Archive::MeshRecord& m = c.meshes[mesh];
-            // Positions come first in every vertex, three floats.
-            const size_t stride = m.vertexCount ? m.vertices.size() / m.vertexCount : 0;
-            for (uint32_t v = 0; stride >= 12 && v < m.vertexCount; ++v) {
-                float xyz[3];
-                std::memcpy(xyz, m.vertices.data() + size_t(v) * stride, sizeof xyz);
-                far = std::max(far, std::sqrt(xyz[1] * xyz[1] + xyz[2] * xyz[2]));
-            }
-        }
+        for (const ZUN::GVector3& k : Positions(c, o)) far = std::max(far, std::sqrt(k.y * k.y + k.z * k.z));
         const bool round = std::fabs(far - radius) <= 0.005f;
         std::printf("  %s: tyre radius %.3f m%s\n", o.name.c_str(), double(far), round ? "" : ": not the wheel's radius");
         if (!round) Fail(o.name + ": its tyre is not the wheel's radius");
@@ -222,17 +265,123 @@ void ShowCarWheels()
     const ZUN::GVector3 at = Place(c, shapeIndex);
     const ZUN::GBox hull{{at.x + shape->box.min.x, at.y + shape->box.min.y, at.z + shape->box.min.z},
                          {at.x + shape->box.max.x, at.y + shape->box.max.y, at.z + shape->box.max.z}};
+    // Each drawn part by its meshes' vertices where the part stands (and its box, when it has one).
     int parts = 0;
     for (size_t i = 0; i < c.objects.size(); ++i) {
         const ZUN::Archive::ObjectRecord& o = c.objects[i];
-        if (o.meshes.empty() || IsWheelTemplate(o.name) || !o.hasBox) continue;
+        if (o.meshes.empty() || IsWheelTemplate(o.name)) continue;
         const ZUN::GVector3 p = Place(c, i);
-        const bool inside = p.x + o.box.min.x >= hull.min.x - 1e-4f && p.x + o.box.max.x <= hull.max.x + 1e-4f &&
-                            p.y + o.box.min.y >= hull.min.y - 1e-4f && p.y + o.box.max.y <= hull.max.y + 1e-4f &&
-                            p.z + o.box.min.z >= hull.min.z - 1e-4f && p.z + o.box.max.z <= hull.max.z + 1e-4f;
+        std::vector<ZUN::GVector3> corners = Positions(c, o);
+        if (o.hasBox) corners.insert(corners.end(), {o.box.min, o.box.max});
+        bool inside = !corners.empty();
+        for (const ZUN::GVector3& k : corners)
+            inside = inside && p.x + k.x >= hull.min.x - 1e-4f && p.x + k.x <= hull.max.x + 1e-4f &&
+                     p.y + k.y >= hull.min.y - 1e-4f && p.y + k.y <= hull.max.y + 1e-4f &&
+                     p.z + k.z >= hull.min.z - 1e-4f && p.z + k.z <= hull.max.z + 1e-4f;
         ++parts;
         if (!inside) Fail(o.name + " reaches out of COLLISIONSHAPE@TestCar");
     }
     std::printf("  %d drawn body part(s) inside COLLISIONSHAPE@TestCar\n", parts);
     if (parts == 0) Fail(std::string(kCarScene) + ": no drawn body");
+}
+
+void ShowStageLayouts()
+{
+    // The stages built from their centre lines: their scenes' layout objects against the
+    // spline package and the starting grid.
+    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage"};
+    std::printf("stage layouts (road box, start line):\n");
+    for (const char* stage : stages) {
+        const std::string folder = std::string("Data\\Tracks\\") + stage + "\\" + stage;
+        const std::string scene = folder + ".bin";
+        ZUN::Archive::Contents c;
+        if (!Load(scene.c_str(), c)) continue;
+        CXR_SampledSpline lines[5];
+        ZUN::TString error;
+        const int loaded = CXR_SampledSpline::LoadPackage((folder + ".buf").c_str(), lines, 5, nullptr, &error);
+        if (loaded < 1 || lines[0].GetSampleCount() < 2) {
+            Fail(folder + ".buf cannot be loaded");
+            continue;
+        }
+        const CXR_SampledSpline& line = lines[0];
+        size_t rootIndex = 0, roadIndex = 0, startIndex = 0;
+        const ZUN::Archive::ObjectRecord* root = Find(c, stage, &rootIndex);
+        const ZUN::Archive::ObjectRecord* road = Find(c, "Road", &roadIndex);
+        const ZUN::Archive::ObjectRecord* start = Find(c, "StartLine", &startIndex);
+        if (!root || !root->hasBox || !road || !road->hasBox || !start || road->parent != int32_t(rootIndex) ||
+            start->parent != int32_t(rootIndex)) {
+            Fail(scene + ": no " + stage + " object with a boxed Road and a StartLine in it");
+            continue;
+        }
+        // The road's edges over the whole line, against the road's box.
+        ZUN::GVector3 lo = line.GetSample(0).m_vPosition, hi = lo;
+        for (int i = 0; i < line.GetSampleCount(); ++i)
+            for (const ZUN::GVector3& e : {line.GetSample(i).GetLeftEdge(line), line.GetSample(i).GetRightEdge(line)}) {
+                lo = {std::min(lo.x, e.x), 0.0f, std::min(lo.z, e.z)};
+                hi = {std::max(hi.x, e.x), 0.0f, std::max(hi.z, e.z)};
+            }
+        const ZUN::GVector3 at = Place(c, roadIndex);
+        const ZUN::GBox box{{at.x + road->box.min.x, 0.0f, at.z + road->box.min.z},
+                            {at.x + road->box.max.x, 0.0f, at.z + road->box.max.z}};
+        // The box holds the road's edges and reaches no further than one sample spacing (2 m)
+        // and a little past them: the package's samples stop short of the line's end by less.
+        const float slack = 2.5f;
+        const bool holds = box.min.x <= lo.x + 0.05f && box.min.z <= lo.z + 0.05f && box.max.x >= hi.x - 0.05f &&
+                           box.max.z >= hi.z - 0.05f && box.min.x >= lo.x - slack && box.min.z >= lo.z - slack &&
+                           box.max.x <= hi.x + slack && box.max.z <= hi.z + slack;
+        const ZUN::GBox& all = root->box;
+        const bool inStage = all.min.x <= box.min.x && all.min.z <= box.min.z && all.max.x >= box.max.x &&
+                             all.max.z >= box.max.z;
+        // The start line on the centre line, facing along it, with the whole grid behind it.
+        const ZUN::GVector3 s = Place(c, startIndex);
+        const ZUN::GMatrix& m = start->matrix;
+        const OnLine on = Nearest(line, s);
+        const bool facing = m.m[2][0] * on.direction.x + m.m[2][2] * on.direction.z > 0.99f;
+        int grid = 0, ahead = 0;
+        ScopedXmlDocument markers((folder + "Markers.xml").c_str());
+        CXR_XmlElement* section = markers.GetRoot() ? markers.GetRoot()->GetFirstChild() : nullptr;
+        for (; section; section = section->GetNextSibling()) {
+            const char16_t* id = section->IsElement() ? section->GetAttribute(std::string_view("ID")) : nullptr;
+            if (!id || std::u16string_view(id) != u"StartingGrid") continue;
+            for (CXR_XmlElement* p = section->GetFirstChild(); p; p = p->GetNextSibling()) {
+                ZUN::GVector3 place;
+                if (!p->IsElement() || !ReadPosition(p->GetAttribute(std::string_view("Position")), place)) continue;
+                ++grid;
+                if (Nearest(line, place).along > on.along + 1.0f) ++ahead;
+            }
+        }
+        // The ribbon's chunks all on a picture of the road: one with pixels, its mips, not one colour.
+        int chunks = 0, textured = 0;
+        const ZUN::Archive::TextureRecord* picture = nullptr;
+        for (const ZUN::Archive::ObjectRecord& o : c.objects) {
+            if (o.name.rfind("TrackChunk", 0) != 0) continue;
+            ++chunks;
+            bool mapped = !o.meshes.empty();
+            for (uint32_t mesh : o.meshes) {
+                const int32_t material = mesh < c.meshes.size() ? c.meshes[mesh].material : -1;
+                const ZUN::Archive::TextureRecord* t = nullptr;
+                if (material >= 0 && size_t(material) < c.materials.size())
+                    for (const ZUN::Archive::TextureBinding& b : c.materials[size_t(material)].textures)
+                        if (b.semantic == "DiffuseMap" && b.texture < c.textures.size()) t = &c.textures[b.texture];
+                const bool varied = t && t->levels > 1 && t->pixels.size() == t->levels && !t->pixels[0].empty() &&
+                                    std::any_of(t->pixels[0].begin(), t->pixels[0].end(),
+                                                [&](uint8_t b) { return b != t->pixels[0][0]; });
+                mapped = mapped && varied;
+                if (varied) picture = t;
+            }
+            if (mapped) ++textured;
+        }
+        if (picture)
+            std::printf("  %s: %d of %d road chunk(s) on a %u x %u picture of %u levels\n", scene.c_str(), textured,
+                        chunks, picture->width, picture->height, picture->levels);
+        if (chunks == 0 || textured != chunks) Fail(scene + ": its road is not on a picture of the road");
+        std::printf("  %s: road (%.1f, %.1f) to (%.1f, %.1f)%s; start line %.1f m along the line, %.2f m off it%s, "
+                    "%d grid place(s), %d ahead of it\n",
+                    scene.c_str(), double(box.min.x), double(box.min.z), double(box.max.x), double(box.max.z),
+                    holds ? (inStage ? ", the road's edges" : ", out of the stage's box") : ", not the road's edges",
+                    double(on.along), double(on.off), facing ? "" : ", not facing along it", grid, ahead);
+        if (!holds || !inStage) Fail(scene + ": its Road box is not the road of its centre line");
+        if (on.off > 0.05f || !facing) Fail(scene + ": its StartLine is not on its centre line facing along it");
+        if (grid == 0 || ahead != 0) Fail(scene + ": its starting grid is not behind its StartLine");
+    }
 }

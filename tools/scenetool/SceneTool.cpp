@@ -34,6 +34,10 @@
 //     <Mesh Name="Post" Shape="cylinder" Radius="0.1" Height="1.2" Segments="8"/>   the origin
 //     <Mesh Name="Ball" Shape="sphere" Radius="0.5" Segments="16" Rings="8"/>
 //     <Mesh Name="Sky" Shape="dome" Radius="900" Segments="16" Rings="8"/>
+//     <Mesh Name="Body" Shape="loft">          a body through its cross-sections, front to
+//       <Section Z="-2" Points="0 0.3  0.8 0.3  0.8 0.9  0 0.9"/>    back in rising Z
+//       <Section Z="2" Points="0 0.3  0.7 0.3  0.7 0.6  0 0.6"/>
+//     </Mesh>
 // Type: TriangleList, TriangleStrip, LineList or LineStrip. Layout: elements USAGE[INDEX]:TYPE,
 // USAGE one of Position, BlendWeight, BlendIndices, Normal, Tangent, Colour, TexCoord,
 // Vector, TYPE one of Float1 to Float4, Half2, Half4 (numbers), Colour (one number,
@@ -45,7 +49,11 @@
 // sphere; a dome (the upper half of a sphere with its faces and normals turned inward, seen
 // from inside as a sky, its texture's V from 0 at the top to 1 at the horizon). Segments
 // (3 to 256, default 16) go round, Rings (2 to 128, default 8) from pole to pole. Without a
-// Box the shape's bounds become the mesh's box.
+// Box the shape's bounds become the mesh's box. A loft's sections (2 to 256) each give the
+// right half of a cross-section as "X Y" pairs (3 to 64, X from 0 up), from the bottom of
+// the middle round the right side to the top of the middle (both at X 0); the left half is
+// its mirror. Every section has as many points; their faces between the sections and the
+// two end caps are flat (each face its own normal), turned away from the sections' middles.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -447,6 +455,108 @@ struct ShapeVertex {
     float p[3], n[3], uv[2];
 };
 
+// A loft's sections: each its Z and its ring of points all round (the right half given, the
+// left half mirrored), flat faces between them and the end caps.
+bool ReadLoft(const CXR_XmlElement* e, const std::string& mesh, std::vector<ShapeVertex>& v, std::vector<uint32_t>& indices)
+{
+    struct Section {
+        float z;
+        std::vector<std::array<float, 2>> ring;
+    };
+    std::vector<Section> sections;
+    size_t half = 0;
+    for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
+        if (!IsNamed(c, "Section")) continue;
+        const std::string zText = Attr(c, "Z"), pointsText = Attr(c, "Points");
+        Section section{};
+        if (!Numbers(zText, &section.z, 1) || !std::isfinite(section.z) || std::fabs(section.z) > 1e6f)
+            return kTool.Fail("mesh \"%s\": section Z \"%s\" is no number", mesh.c_str(), zText.c_str()) == 0;
+        if (!sections.empty() && !(section.z > sections.back().z))
+            return kTool.Fail("mesh \"%s\": section Z %g does not rise from the one before", mesh.c_str(),
+                              double(section.z)) == 0;
+        std::vector<float> xy;
+        std::istringstream in(pointsText);
+        for (std::string w; in >> w;) {
+            float f = 0;
+            if (!Numbers(w, &f, 1) || !std::isfinite(f) || std::fabs(f) > 1e6f)
+                return kTool.Fail("mesh \"%s\": section at Z %g: \"%s\" is no number", mesh.c_str(), double(section.z),
+                                  w.c_str()) == 0;
+            xy.push_back(f);
+        }
+        const size_t n = xy.size() / 2;
+        if (xy.size() % 2 != 0 || n < 3 || n > 64)
+            return kTool.Fail("mesh \"%s\": section at Z %g: Points are not 3 to 64 pairs X Y", mesh.c_str(),
+                              double(section.z)) == 0;
+        if (half != 0 && n != half)
+            return kTool.Fail("mesh \"%s\": section at Z %g has %zu points, the first %zu", mesh.c_str(), double(section.z),
+                              n, half) == 0;
+        half = n;
+        bool ends = xy[0] == 0 && xy[2 * (n - 1)] == 0;
+        for (size_t i = 1; i + 1 < n; ++i) ends = ends && xy[2 * i] > 0;
+        if (!ends)
+            return kTool.Fail("mesh \"%s\": section at Z %g: the first and last points stand at X 0, the others right of it",
+                              mesh.c_str(), double(section.z)) == 0;
+        // All round: the right half up, then the left half's mirror down.
+        for (size_t i = 0; i < n; ++i) section.ring.push_back({xy[2 * i], xy[2 * i + 1]});
+        for (size_t i = n - 2; i >= 1; --i) section.ring.push_back({-xy[2 * i], xy[2 * i + 1]});
+        sections.push_back(std::move(section));
+    }
+    if (sections.size() < 2 || sections.size() > 256)
+        return kTool.Fail("mesh \"%s\": a loft takes 2 to 256 sections, not %zu", mesh.c_str(), sections.size()) == 0;
+    // The middle of a section's ring: faces are turned away from it.
+    auto middle = [](const Section& s) {
+        float x = 0, y = 0;
+        for (const auto& p : s.ring) x += p[0], y += p[1];
+        return std::array<float, 2>{x / float(s.ring.size()), y / float(s.ring.size())};
+    };
+    // A flat face of three or four corners, wound counter-clockwise seen from the side `out`
+    // points to.
+    auto face = [&](std::vector<std::array<float, 3>> corners, const std::array<float, 3>& out) {
+        const auto& a = corners[0];
+        const auto& b = corners[1];
+        const auto& c = corners[2];
+        const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 1e-12f)) return; // a face of no area draws nothing
+        if (n[0] * out[0] + n[1] * out[1] + n[2] * out[2] < 0) {
+            std::reverse(corners.begin() + 1, corners.end());
+            for (float& k : n) k = -k;
+        }
+        const uint32_t first = uint32_t(v.size());
+        for (size_t i = 0; i < corners.size(); ++i)
+            v.push_back({{corners[i][0], corners[i][1], corners[i][2]},
+                         {n[0] / length, n[1] / length, n[2] / length},
+                         {corners[i][0] * 0.5f + 0.5f, corners[i][1]}});
+        for (uint32_t i = 1; i + 1 < uint32_t(corners.size()); ++i) indices.insert(indices.end(), {first, first + i, first + i + 1});
+    };
+    const size_t ring = sections[0].ring.size();
+    for (size_t s = 0; s + 1 < sections.size(); ++s) {
+        const Section &a = sections[s], &b = sections[s + 1];
+        const auto ma = middle(a), mb = middle(b);
+        for (size_t i = 0; i < ring; ++i) {
+            const size_t j = (i + 1) % ring;
+            const std::array<float, 3> p0{a.ring[i][0], a.ring[i][1], a.z}, p1{a.ring[j][0], a.ring[j][1], a.z},
+                p2{b.ring[j][0], b.ring[j][1], b.z}, p3{b.ring[i][0], b.ring[i][1], b.z};
+            const float cx = (p0[0] + p1[0] + p2[0] + p3[0]) / 4, cy = (p0[1] + p1[1] + p2[1] + p3[1]) / 4;
+            const std::array<float, 3> out{cx - (ma[0] + mb[0]) / 2, cy - (ma[1] + mb[1]) / 2, 0.0f};
+            // Two triangles: a quad of four section points need not be flat.
+            face({p0, p1, p2}, out);
+            face({p0, p2, p3}, out);
+        }
+    }
+    for (int end = 0; end < 2; ++end) {
+        const Section& s = end ? sections.back() : sections.front();
+        const auto m = middle(s);
+        for (size_t i = 0; i < ring; ++i) {
+            const size_t j = (i + 1) % ring;
+            face({{m[0], m[1], s.z}, {s.ring[i][0], s.ring[i][1], s.z}, {s.ring[j][0], s.ring[j][1], s.z}},
+                 {0.0f, 0.0f, end ? 1.0f : -1.0f});
+        }
+    }
+    return !v.empty();
+}
+
 bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
 {
     const std::string shape = Attr(e, "Shape");
@@ -556,8 +666,11 @@ bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
                     quad(a, d, c, b);
                 }
             }
+    } else if (shape == "loft") {
+        if (!ReadLoft(e, m.name, v, indices)) return false;
     } else {
-        return kTool.Fail("mesh \"%s\": Shape \"%s\" is not box, cylinder, sphere or dome", m.name.c_str(), shape.c_str()) == 0;
+        return kTool.Fail("mesh \"%s\": Shape \"%s\" is not box, cylinder, sphere, dome or loft", m.name.c_str(),
+                          shape.c_str()) == 0;
     }
     m.layout.push_back({0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0});
     m.layout.push_back({12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0});

@@ -4,9 +4,12 @@
 //                                                            adjacency tools build from
 //   trackgen point LINE.track.txt ALONG [OFFSET]             "x,y,z hx,hy,hz": the point that
 //                                                            far along (and aside), its heading
-//   trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml]   the stage's render scene
+//   trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]
+//                                                            the stage's render scene
 //                                                            (TrackScene.h), put into BASE's
-//                                                            scene when given
+//                                                            scene when given; the stage's
+//                                                            layout objects take LINE's name;
+//                                                            the road's picture beside OUT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +24,7 @@ namespace {
 constexpr ToolMain::Tool kTool{"trackgen",
                                "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
                                "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
-                               "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml]\n"};
+                               "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -33,6 +36,15 @@ bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& er
     if (line.Parse(text, &error)) return true;
     error = std::string(path) + ": " + error;
     return false;
+}
+
+// "SampleStage" of ".../SampleStage.track.txt".
+std::string StageName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 bool Number(const char* text, float& out)
@@ -58,15 +70,24 @@ int main(int argc, char** argv)
         std::printf("%s: %.1f m, %zu samples\n", argv[2], double(line.Length()), line.Points().size());
         return 0;
     }
-    if (std::strcmp(argv[1], "scene") == 0 && (argc == 4 || argc == 5)) {
+    if (std::strcmp(argv[1], "scene") == 0 && argc >= 4 && argc <= 6) {
+        // The last word may name the road's picture.
+        std::string road;
+        if (std::strncmp(argv[argc - 1], "--road=", 7) == 0) {
+            road = argv[argc - 1] + 7;
+            if (road.empty() || road.find_first_of("\"<>&") != std::string::npos) return kTool.Usage();
+            --argc;
+        }
+        if (argc != 4 && argc != 5) return kTool.Usage();
         if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
         std::string text, base, scene;
         TrackScene dressed;
         if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("cannot read %s", argv[2]);
         if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
         if (argc == 5 && !ToolMain::ReadFile(argv[4], base)) return kTool.Fail("cannot read %s", argv[4]);
+        dressed.SetRoadTexture(road);
         dressed.Build(line);
-        if (!dressed.Scene(base, scene)) return kTool.Fail("%s: no closing </Scene> to put the stage into", argv[4]);
+        if (!dressed.Scene(base, scene, StageName(argv[2]))) return kTool.Fail("%s: no closing </Scene> to put the stage into", argv[4]);
         if (!ToolMain::WriteFile(argv[3], scene.data(), scene.size())) return kTool.Fail("cannot write %s", argv[3]);
         std::printf("%s: %zu chunks, %zu sections, %zu objects, %zu ground triangles\n", argv[2], dressed.Chunks().size(),
                     dressed.SectionsAlong().size(), dressed.Objects().size(), dressed.Triangles());

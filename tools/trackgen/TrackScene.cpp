@@ -148,10 +148,12 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
     m_along.clear();
     m_placed.clear();
     m_ground = Chunk();
+    m_roadMin = m_roadMax = {0.0f, 0.0f, 0.0f};
     const float w = line.HalfWidth, s = m_dress.Shoulder, g = m_dress.Verge;
     // The band edges across the line, from the left verge's outer edge to the right one's.
     const float edges[kBands + 1] = {-(w + s + g), -(w + s), -w, w, w + s, w + s + g};
     const bool gravelRoad = line.Material.rfind("GRAV", 0) == 0;
+    m_surface = gravelRoad ? "Gravel" : "Tarmac";
     const uint32_t colours[kBands] = {kVerge, kGravel, gravelRoad ? kGravel : kTarmac, kGravel, kVerge};
 
     const std::vector<CollisionLib::TrackCentreLine::Frame> frames = line.FramesEvery(kSectionStep);
@@ -172,6 +174,12 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
                 v.v = Written(f.along / 10.0f);
                 vs.push_back(v);
             }
+        for (int side = 0; side < 2; ++side) {
+            const ZUN::GVector3& p = vs[size_t(2 * kRoadBand + side)].position;
+            if (sections.empty() && side == 0) m_roadMin = m_roadMax = p;
+            m_roadMin = {std::min(m_roadMin.x, p.x), std::min(m_roadMin.y, p.y), std::min(m_roadMin.z, p.z)};
+            m_roadMax = {std::max(m_roadMax.x, p.x), std::max(m_roadMax.y, p.y), std::max(m_roadMax.z, p.z)};
+        }
         sections.push_back(vs);
     }
     for (size_t first = 0; first + 1 < sections.size(); first += kSectionsPerChunk) {
@@ -226,6 +234,7 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
         }
     // Gates: two uprights beyond the shoulders and the banner across.
     const float finish = m_dress.Finish < 0.0f ? length : std::min(m_dress.Finish, length);
+    m_startPoint = line.PointAt(std::min(m_dress.Start, length), 0.0f, &m_startHeading);
     for (float along : {std::min(m_dress.Start, length), finish}) {
         ZUN::GVector3 h;
         const ZUN::GVector3 p = line.PointAt(along, 0.0f, &h);
@@ -264,7 +273,7 @@ size_t TrackScene::Triangles() const
     return n;
 }
 
-std::string TrackScene::Elements() const
+std::string TrackScene::Elements(const std::string& stage) const
 {
     std::string s =
         "  <!-- Made by trackgen from the stage's centre line: the road, shoulders and verges in chunks of\n"
@@ -280,6 +289,16 @@ std::string TrackScene::Elements() const
         "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"4\"/>\n"
         "  <Mesh Name=\"TrackTree\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" Segments=\"6\"/>\n"
         "  <Mesh Name=\"TrackGateUpright\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
+    // The ribbon's own material: the bands' colours times the road's picture, when it has one.
+    const char* ribbon = "TrackGround";
+    if (!m_roadTexture.empty()) {
+        ribbon = "TrackRoad";
+        s += "  <Texture Name=\"TrackRoad\" File=\"" + m_roadTexture +
+             "\"/>\n"
+             "  <Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">\n"
+             "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n    <Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>\n"
+             "  </Material>\n";
+    }
     // The banner spans the road between the uprights: its width from the first section.
     float across = 12.0f;
     if (!m_chunks.empty()) {
@@ -289,7 +308,7 @@ std::string TrackScene::Elements() const
     }
     s += "  <Mesh Name=\"TrackGateBanner\" Material=\"TrackGate\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
     s += MeshXml("TrackGround", "TrackGround", m_ground);
-    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), "TrackGround", m_chunks[i]);
+    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i]);
     s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
          "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
     for (size_t i = 0; i < m_chunks.size(); ++i) {
@@ -305,17 +324,31 @@ std::string TrackScene::Elements() const
              " 0 " + Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
              " 1\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
     }
+    if (!stage.empty()) {
+        // The stage's layout: its object round the scene (the ground's extent, from below the
+        // lowest ground to above the trees), the road band and the start line.
+        const ZUN::GVector3 lo{m_ground.boxMin.x, -5.0f, m_ground.boxMin.z}, hi{m_ground.boxMax.x, 20.0f, m_ground.boxMax.z};
+        const ZUN::GVector3 r = Right(m_startHeading);
+        s += "  <!-- The stage's layout: the road band over the whole line and the start line at the start gate. -->\n"
+             "  <Object Name=\"" + stage + "\" Box=\"" + BoxText(lo, hi) + "\">\n"
+             "    <Object Name=\"Road\" Box=\"" + BoxText({m_roadMin.x, m_roadMin.y - 1.0f, m_roadMin.z},
+                                                    {m_roadMax.x, m_roadMax.y + 1.0f, m_roadMax.z}) + "\">\n"
+             "      <Property Name=\"Surface\" Value=\"" + m_surface + "\"/>\n    </Object>\n"
+             "    <Object Name=\"StartLine\" Matrix=\"" + Text(r.x) + " 0 " + Text(r.z) + " 0 0 1 0 0 " +
+             Text(m_startHeading.x) + " 0 " + Text(m_startHeading.z) + " 0 " + Text(m_startPoint.x) + " " +
+             Text(m_startPoint.y) + " " + Text(m_startPoint.z) + " 1\"/>\n  </Object>\n";
+    }
     return s;
 }
 
-bool TrackScene::Scene(const std::string& base, std::string& out) const
+bool TrackScene::Scene(const std::string& base, std::string& out, const std::string& stage) const
 {
     if (base.empty()) {
-        out = "<Scene Kind=\"World\">\n" + Elements() + "</Scene>\n";
+        out = "<Scene Kind=\"World\">\n" + Elements(stage) + "</Scene>\n";
         return true;
     }
     const size_t close = base.rfind("</Scene>");
     if (close == std::string::npos) return false;
-    out = base.substr(0, close) + Elements() + base.substr(close);
+    out = base.substr(0, close) + Elements(stage) + base.substr(close);
     return true;
 }

@@ -11,6 +11,12 @@
 //   dress verge 3        grass verge beyond the shoulder, metres (0.5 to 50)
 //   dress start 0        the start gate's distance along the line (default 0)
 //   dress finish 1300    the finish gate's (default: the line's end)
+//
+// With a road texture the ribbon's material ("TrackRoad") takes it as its diffuse map (U
+// across each band, a repeat every 10 m along the line).
+// A named stage's scene also gets the stage's layout objects: the stage object round the
+// whole scene, its "Road" (the road band's box, the line's surface) and its "StartLine" at
+// the start gate, facing along the line.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -74,12 +80,24 @@ public:
     // Triangles of the ribbon's chunks and the ground.
     size_t Triangles() const;
 
+    // The picture file (beside the written scene) the ribbon's material takes as its diffuse
+    // map, times the bands' colours; none: the colours alone.
+    void SetRoadTexture(const std::string& file) { m_roadTexture = file; }
+    const std::string& GetRoadTexture() const { return m_roadTexture; }
+
+    // The road band's box over the whole line, and the start line's place and heading.
+    const ZUN::GVector3& RoadMin() const { return m_roadMin; }
+    const ZUN::GVector3& RoadMax() const { return m_roadMax; }
+    const ZUN::GVector3& StartPoint() const { return m_startPoint; }
+    const ZUN::GVector3& StartHeading() const { return m_startHeading; }
+
     // The scene's elements (materials, meshes and objects), named "Track...", for a
-    // <Scene Kind="World"> of `name`'s stage.
-    std::string Elements() const;
-    // `base`, a scene's XML, with the elements put before its closing tag; a whole scene of
-    // its own when `base` is empty. False when `base` has no closing "</Scene>".
-    bool Scene(const std::string& base, std::string& out) const;
+    // <Scene Kind="World">; with the layout objects of the stage `stage` when it is named.
+    std::string Elements(const std::string& stage = {}) const;
+    // `base`, a scene's XML, with the elements (and `stage`'s layout) put before its closing
+    // tag; a whole scene of its own when `base` is empty. False when `base` has no closing
+    // "</Scene>".
+    bool Scene(const std::string& base, std::string& out, const std::string& stage = {}) const;
 
 private:
     Dress m_dress;
@@ -87,4 +105,8 @@ private:
     std::vector<float> m_along;
     std::vector<Placed> m_placed;
     Chunk m_ground;
+    ZUN::GVector3 m_roadMin, m_roadMax;
+    ZUN::GVector3 m_startPoint, m_startHeading{0.0f, 0.0f, 1.0f};
+    std::string m_surface = "Tarmac";
+    std::string m_roadTexture;
 };

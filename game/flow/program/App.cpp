@@ -573,7 +573,14 @@ void CXR_App::InitUserInterfaceRest()
                    std::string(CXR_ZPlayerSndMng::kCommonLibrary) +
                        (CXR_AudioManager::GetInstance() ? " does not load" : " not loaded: no audio manager"));
     }
-    NotBuilt("UI sound file list", "Sfx\\List.xml: its reader comes later");
+    // The loose sound files the menus play by file.
+    std::string listError;
+    if (sounds.LoadFileList(CXR_ZPlayerSndMng::kFileList, &listError))
+        report.Add("UI sound file list", StepState::kDone,
+                   std::string(CXR_ZPlayerSndMng::kFileList) + ", " + std::to_string(sounds.GetFileList().size()) +
+                       " sound file(s)");
+    else
+        report.Add("UI sound file list", StepState::kFailed, listError);
     // The two named 3D worlds the movies show: the menu's and the navigator map's.
     report.AddResult("menu world", m_pPlayer->CreateMenuWorld(ZUN::CObjectId("MenuWorld")) != nullptr,
                      "MenuWorld");

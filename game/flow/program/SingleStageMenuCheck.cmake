@@ -164,7 +164,7 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100)
   message(FATAL_ERROR "Qel2 should draw the car's wheels at its physics wheels in every race frame:\n${text}")
 endif()
-# A race frame drawn in full draws the stage's sky (the sample effect's sky technique) and
+# A race frame drawn in full draws the race's sky dome (the sample effect's sky technique) and
 # its ground painted vertex by vertex, beside the car's one-colour parts.
 if(NOT text MATCHES "Qel2 race frame effects: ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the effects a race frame drew with:\n${text}")

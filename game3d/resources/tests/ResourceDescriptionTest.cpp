@@ -290,7 +290,10 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     std::vector<FileEntry> files = SelectFiles(*track, &request);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
-    EXPECT_TRUE(files[1].isTexture);
+    // The sky every stage is raced under: a world archive of its own.
+    EXPECT_TRUE(files[1].label.EqualsName("Sky"));
+    EXPECT_EQ(files[1].path, "Data\\Sky\\Sky.bin");
+    EXPECT_FALSE(files[1].isTexture);
 
     // Last, the super special stage's and the academy challenge's sets, each as a stage's.
     ASSERT_EQ(sets->m_aSets.Count(), 8u);

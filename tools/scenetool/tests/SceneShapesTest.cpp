@@ -1,4 +1,4 @@
-// The shapes scenetool makes (box, cylinder, sphere, dome), read back from the archive it
+// The shapes scenetool makes (box, cylinder, sphere, dome, loft), read back from the archive it
 // writes: every vertex on the shape, every face turned the way its normals point, the
 // counts the segments and rings give, the bounds as the mesh's box, refused sizes named.
 #include <gtest/gtest.h>
@@ -74,6 +74,8 @@ TEST(SceneShapes, EveryShapeLiesOnItsSurfaceWithItsFacesTurnedAsItsNormals)
         // The distance from the shape's surface, 0 on it.
         float (*off)(const float* p);
         float box[6];
+        // Every face turned away from the box's middle (the closed shapes seen from outside).
+        bool outward = false;
     } cases[] = {
         {"Box", "<Mesh Name=\"Box\" Shape=\"box\" Size=\"2 1 4\"/>", 12,
          [](const float* p) {
@@ -97,6 +99,21 @@ TEST(SceneShapes, EveryShapeLiesOnItsSurfaceWithItsFacesTurnedAsItsNormals)
                     (p[1] < -0.01f ? 1.0f : 0.0f);
          },
          {-900, 0, -900, 900, 900, 900}},
+        // A block 2 wide, 1 high and 2 long through three sections (a ring of six points):
+        // 2 x 6 quads of two triangles and two caps of six.
+        {"Block", "<Mesh Name=\"Block\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 1 0 1 1 0 1\"/>"
+                  "<Section Z=\"0.5\" Points=\"0 0 1 0 1 1 0 1\"/><Section Z=\"2\" Points=\"0 0 1 0 1 1 0 1\"/></Mesh>",
+         2 * 6 * 2 + 2 * 6,
+         [](const float* p) {
+             return std::min({std::fabs(std::fabs(p[0]) - 1), std::fabs(p[1]), std::fabs(p[1] - 1), std::fabs(p[2]),
+                              std::fabs(p[2] - 2)});
+         },
+         {-1, 0, 0, 1, 1, 2}, true},
+        // A body narrowing to its nose and tucked in at the bottom of its middle section: the
+        // faces still turn outwards.
+        {"Nose", "<Mesh Name=\"Nose\" Shape=\"loft\"><Section Z=\"-1\" Points=\"0 0.2 0.8 0.2 0.8 1 0 1\"/>"
+                 "<Section Z=\"0\" Points=\"0 0.2 0.5 0.2 0.8 1 0 1\"/><Section Z=\"1\" Points=\"0 0.3 0.4 0.3 0.4 0.6 0 0.6\"/></Mesh>",
+         2 * 6 * 2 + 2 * 6, [](const float*) { return 0.0f; }, {-0.8f, 0.2f, -1, 0.8f, 1, 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +143,14 @@ TEST(SceneShapes, EveryShapeLiesOnItsSurfaceWithItsFacesTurnedAsItsNormals)
             for (int k = 0; k < 3; ++k)
                 for (uint32_t corner = 0; corner < 3; ++corner) along += face[k] * v[idx[t + corner]].n[k];
             EXPECT_GT(along, 0.0f) << "triangle " << t / 3 << " is turned against its normals";
+            if (c.outward) {
+                float away = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const float centre = (c.box[k] + c.box[k + 3]) / 2;
+                    away += face[k] * ((a[k] + b2[k] + c2[k]) / 3 - centre);
+                }
+                EXPECT_GT(away, 0.0f) << "triangle " << t / 3 << " is turned inwards";
+            }
         }
         ASSERT_TRUE(m.hasBox);
         const float got[6] = {m.box.min.x, m.box.min.y, m.box.min.z, m.box.max.x, m.box.max.y, m.box.max.z};
@@ -139,7 +164,19 @@ TEST(SceneShapes, RefusedShapesAreNamed)
         const char* mesh;
         const char* reason;
     } cases[] = {
-        {"<Mesh Name=\"A\" Shape=\"cone\"/>", "mesh \"A\": Shape \"cone\" is not box, cylinder, sphere or dome"},
+        {"<Mesh Name=\"A\" Shape=\"cone\"/>", "mesh \"A\": Shape \"cone\" is not box, cylinder, sphere, dome or loft"},
+        {"<Mesh Name=\"F\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 1 0 0 1\"/></Mesh>",
+         "mesh \"F\": a loft takes 2 to 256 sections, not 1"},
+        {"<Mesh Name=\"G\" Shape=\"loft\"><Section Z=\"1\" Points=\"0 0 1 0 0 1\"/><Section Z=\"1\" Points=\"0 0 1 0 0 1\"/></Mesh>",
+         "mesh \"G\": section Z 1 does not rise from the one before"},
+        {"<Mesh Name=\"H\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 1 0 0 1\"/><Section Z=\"1\" Points=\"0 0 1 0 1 1 0 1\"/></Mesh>",
+         "mesh \"H\": section at Z 1 has 4 points, the first 3"},
+        {"<Mesh Name=\"I\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 1 0 0\"/></Mesh>",
+         "mesh \"I\": section at Z 0: Points are not 3 to 64 pairs X Y"},
+        {"<Mesh Name=\"J\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 -1 0 0 1\"/></Mesh>",
+         "mesh \"J\": section at Z 0: the first and last points stand at X 0, the others right of it"},
+        {"<Mesh Name=\"K\" Shape=\"loft\"><Section Z=\"0\" Points=\"0 0 x 0 0 1\"/></Mesh>",
+         "mesh \"K\": section at Z 0: \"x\" is no number"},
         {"<Mesh Name=\"B\" Shape=\"sphere\" Radius=\"-1\"/>", "mesh \"B\": Radius \"-1\" is no length above 0"},
         {"<Mesh Name=\"C\" Shape=\"dome\" Segments=\"2\"/>", "mesh \"C\": Segments 2 is not 3 to 256"},
         {"<Mesh Name=\"D\" Shape=\"box\" Size=\"1 0 1\"/>", "mesh \"D\": Size \"1 0 1\" is not three lengths above 0"},

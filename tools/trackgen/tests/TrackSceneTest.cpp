@@ -265,6 +265,74 @@ TEST(TrackScene, TheElementsGoIntoTheBaseSceneBeforeItsClosingTag)
     EXPECT_FALSE(b.scene.Scene("<Scene Kind=\"World\">", out));
 }
 
+TEST(TrackScene, TheLayoutsRoadBoxIsTheRoadBandAndItsStartLineIsAtTheStartGate)
+{
+    for (const Stage& stage : Stages()) {
+        SCOPED_TRACE(stage.name);
+        Built b;
+        ASSERT_TRUE(Build(stage, b));
+        // The box is the road band's extent: every road vertex inside, each face touched.
+        const ZUN::GVector3 &lo = b.scene.RoadMin(), &hi = b.scene.RoadMax();
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const TrackScene::Chunk& c : b.scene.Chunks())
+            for (size_t i = 0; i < c.vertices.size(); ++i) {
+                const size_t band = (i % (2 * TrackScene::kBands)) / 2;
+                if (band != size_t(TrackScene::kRoadBand)) continue;
+                const ZUN::GVector3& p = c.vertices[i].position;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+            }
+        EXPECT_EQ(lo.x, x0);
+        EXPECT_EQ(hi.x, x1);
+        EXPECT_EQ(lo.z, z0);
+        EXPECT_EQ(hi.z, z1);
+        // The start line where the line is at the start gate's distance, facing along it.
+        ZUN::GVector3 heading;
+        const ZUN::GVector3 p = b.line.PointAt(std::min(b.scene.GetDress().Start, b.line.Length()), 0.0f, &heading);
+        EXPECT_NEAR(b.scene.StartPoint().x, p.x, 1e-4f);
+        EXPECT_NEAR(b.scene.StartPoint().z, p.z, 1e-4f);
+        EXPECT_NEAR(b.scene.StartHeading().x, heading.x, 1e-5f);
+        EXPECT_NEAR(b.scene.StartHeading().z, heading.z, 1e-5f);
+
+        // Written under the stage's name with its road and start line; nothing of it unnamed.
+        std::string named, unnamed;
+        ASSERT_TRUE(b.scene.Scene("", named, stage.name));
+        ASSERT_TRUE(b.scene.Scene("", unnamed));
+        const size_t root = named.find("<Object Name=\"" + std::string(stage.name) + "\" Box=\"");
+        ASSERT_NE(root, std::string::npos);
+        EXPECT_GT(named.find("<Object Name=\"Road\" Box=\""), root);
+        EXPECT_GT(named.find("<Object Name=\"StartLine\" Matrix=\""), root);
+        const char* surface = std::string(stage.name) == "Loop" ? "Gravel" : "Tarmac";
+        EXPECT_NE(named.find("<Property Name=\"Surface\" Value=\"" + std::string(surface) + "\"/>"), std::string::npos);
+        EXPECT_EQ(unnamed.find("StartLine"), std::string::npos);
+        EXPECT_EQ(unnamed.find("Name=\"Road\""), std::string::npos);
+    }
+}
+
+TEST(TrackScene, TheRibbonTakesTheRoadsPictureWhenItHasOne)
+{
+    Built b;
+    ASSERT_TRUE(Build(Stages()[0], b));
+    std::string plain, pictured;
+    ASSERT_TRUE(b.scene.Scene("", plain));
+    b.scene.SetRoadTexture("Road.dds");
+    ASSERT_TRUE(b.scene.Scene("", pictured));
+    // Without a picture the ribbon is painted by its colours alone, on the ground's material.
+    EXPECT_EQ(plain.find("TrackRoad"), std::string::npos);
+    EXPECT_NE(plain.find("<Mesh Name=\"TrackChunk0\" Material=\"TrackGround\""), std::string::npos);
+    // With one, every chunk is on the road's material, which maps the picture; the ground is not.
+    const size_t texture = pictured.find("<Texture Name=\"TrackRoad\" File=\"Road.dds\"/>");
+    const size_t material = pictured.find("<Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">");
+    ASSERT_NE(texture, std::string::npos);
+    ASSERT_NE(material, std::string::npos);
+    EXPECT_LT(texture, material);
+    const size_t map = pictured.find("<Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>", material);
+    EXPECT_LT(map, pictured.find("</Material>", material));
+    for (size_t i = 0; i < b.scene.Chunks().size(); ++i)
+        EXPECT_NE(pictured.find("<Mesh Name=\"TrackChunk" + std::to_string(i) + "\" Material=\"TrackRoad\""), std::string::npos)
+            << i;
+    EXPECT_NE(pictured.find("<Mesh Name=\"TrackGround\" Material=\"TrackGround\""), std::string::npos);
+}
+
 TEST(TrackScene, DressLinesAreReadAndBadOnesRefusedWithTheLine)
 {
     TrackScene scene;
