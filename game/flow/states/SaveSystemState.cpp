@@ -68,7 +68,8 @@ bool SaveSystemState::TakesInput() const
 {
     const auto* saves = dynamic_cast<const SaveSystemModule*>(m_pSaveSystem);
     const SaveGame::SaveItemSelectionUI* slots = saves ? saves->GetItemSelection() : nullptr;
-    if (!slots || slots->GetState() != SaveGame::SaveItemSelectionUI::kStateShown) return false;
+    if (!slots || slots->GetState() != SaveGame::SaveItemSelectionUI::kStateShown || !slots->IsListReady())
+        return false;
     SaveGame::IItemSelectionUIView* view = slots->GetView();
     if (!view || !view->IsReady()) return false;
     // Still filling its rows (the busy mark shown), it ignores presses.
