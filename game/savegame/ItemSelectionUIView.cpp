@@ -1,6 +1,8 @@
 #include "game/savegame/ItemSelectionUIView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "libs/genericlib/DialogResponseIds.h"
 #include "libs/plixplayer/PlacedObjRef.h"
@@ -127,8 +129,15 @@ bool ItemSelectionUIView::OnObjectEvent(CXR_ZPlacedObj* object)
     return CXR_ZPluginView::OnObjectEvent(object);
 }
 
+namespace {
+ItemSelectionUIView::Tally g_tally;
+} // namespace
+
+const ItemSelectionUIView::Tally& ItemSelectionUIView::GetTally() { return g_tally; }
+
 int32_t ItemSelectionUIView::OnAttach(int32_t attachArg)
 {
+    ++g_tally.shown;
     m_oTitle.SetTextById("CHOOSE_A_SLOT", 0);
     m_oBlackBackground.SetVisible(false);
     m_oAlphaBackground.SetVisible(false);
@@ -157,6 +166,7 @@ void ItemSelectionUIView::AddItem(const TextLib::TextEntry& text, int32_t positi
 {
     m_oList.Insert(text, position);
     NotifyListChanged();
+    g_tally.rows = std::max(g_tally.rows, uint32_t(m_oList.GetCount()));
 }
 
 bool ItemSelectionUIView::AddSpecialItem(const ZUN::CObjectId& id, int32_t position)
@@ -174,6 +184,8 @@ void ItemSelectionUIView::SetDetails(const SaveGame::ItemDetailRows* details)
 
 void ItemSelectionUIView::SetMessage(const char* text, bool shown)
 {
+    if (shown && (", " + g_tally.messages + ", ").find(std::string(", ") + text + ", ") == std::string::npos)
+        g_tally.messages += (g_tally.messages.empty() ? "" : ", ") + std::string(text);
     if (shown) m_oMessage.SetTextById(text, 0);
     m_oMessage.SetVisible(shown);
     m_oAlphaBackground.SetVisible(shown);
@@ -239,6 +251,7 @@ void ItemSelectionUIView::FocusRow(int32_t row, bool always)
 void ItemSelectionUIView::PressBack()
 {
     if (m_bBusy) return;
+    ++g_tally.backs;
     if (m_onSelected) m_onSelected(-1);
 }
 
@@ -246,6 +259,7 @@ void ItemSelectionUIView::PressRow()
 {
     if (m_bBusy || m_oConfirm.IsDeactivated() || m_bWaitingConfirm || m_oList.GetCount() == 0) return;
     if (!m_bNeedOverwriteConfirm || (m_bNewRowShown && m_iFocus == 0)) {
+        ++g_tally.chosen;
         if (m_onSelected) m_onSelected(m_iFocus);
     } else {
         m_bConfirmPending = true;
@@ -293,6 +307,7 @@ void ItemSelectionUIView::Update(float dt)
     if (answer.IsEqual(kConfirm)) {
         m_bWaitingConfirm = false;
         m_uiQuestion = IMessageDispatcher::kNoRequest;
+        ++g_tally.chosen;
         if (m_onSelected) m_onSelected(m_iFocus);
     } else if (answer.IsEqual(kBask)) {
         m_bWaitingConfirm = false;

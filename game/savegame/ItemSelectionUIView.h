@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/savegame/IItemSelectionUIView.h"
@@ -91,6 +92,18 @@ public:
     // buttons do.
     void PressRow();
     void PressBack();
+
+    // What the slot-list pages did in this process, for the program's run report: the times
+    // one was shown, the most rows one listed, the rows chosen, the backs, and the messages
+    // shown under the rows (their text ids, comma-separated, each once).
+    struct Tally {
+        uint32_t shown = 0;
+        uint32_t rows = 0;
+        uint32_t chosen = 0;
+        uint32_t backs = 0;
+        std::string messages;
+    };
+    static const Tally& GetTally();
 
     int32_t GetFocusedRow() const { return m_iFocus; }
     int32_t GetFirstVisibleRow() const { return m_iFirstVisible; }

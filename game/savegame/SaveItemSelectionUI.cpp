@@ -98,6 +98,7 @@ bool SaveItemSelectionUI::SetItemList(SaveSystem::SelectableList* list)
 
 void SaveItemSelectionUI::ShowBusy()
 {
+    m_bListReady = false;
     if (m_pView) m_pView->ShowBusy();
 }
 
@@ -111,6 +112,7 @@ void SaveItemSelectionUI::ShowReady()
         m_pView->AddSpecialItem(IItemSelectionUIView::kNewItemId, 0);
     }
     m_pView->HideBusy();
+    m_bListReady = true;
 }
 
 bool SaveItemSelectionUI::UpdateItems()
@@ -139,6 +141,7 @@ bool SaveItemSelectionUI::Show(const ZUN::CObjectId& packageId, IItemSelectionRe
 {
     auto* ours = dynamic_cast<SaveItemSelectionResponse*>(response);
     if (!ours || m_pView) return false;
+    m_bListReady = false;
     const Package* package = FindPackage(packageId);
     BasePageLoaderWrapper* loader = package ? FindPage(package->page) : nullptr;
     if (!loader) return false;
@@ -185,6 +188,7 @@ void SaveItemSelectionUI::OnPageClosed()
     ResponseTo(kClosed);
     m_bNewRowShown = false;
     m_bLetShowNewRow = false;
+    m_bListReady = false;
     m_iLastShown = -1;
     m_pItemList = nullptr;
     m_pResponse = nullptr;

@@ -122,6 +122,9 @@ public:
     int32_t GetMaxInstances() const { return m_iMaxInstances; }
     int32_t GetLastShown() const { return m_iLastShown; }
     bool IsNewRowShown() const { return m_bNewRowShown; }
+    // The list is filled and waits for the player: ShowReady came since the page was shown
+    // (and no ShowBusy after it).
+    bool IsListReady() const { return m_bListReady; }
     IItemSelectionUIView* GetView() const { return m_pView; }
     const ItemDetailRows& GetDetails() const { return m_details; }
     size_t GetPackageCount() const { return m_packages.size(); }
@@ -156,6 +159,7 @@ private:
     int32_t m_iMaxInstances = -1;
     int32_t m_iLastShown = -1;
     bool m_bNewRowShown = false;
+    bool m_bListReady = false;
     bool m_bLetShowNewRow = false;
     SaveSystem::SelectableList* m_pItemList = nullptr;
     SaveItemSelectionResponse* m_pResponse = nullptr;

@@ -91,6 +91,9 @@ bool BaseChampionshipMacroController::OnEvent(const FSMLabel& event, FSMLabel& o
     }
     if (text == "LOADED_CHAMP") {
         m_pConfig->OnPostLoad();
+        // The stage the event was saved before is prepared again (a loaded stage keeps no
+        // race of its own: it starts over from its idle state).
+        m_pConfig->StartNextRace();
         SetupPlayerGhosts();
         FireLabel("SAVE_GoToPhantomLoadHeaders");
         return false;

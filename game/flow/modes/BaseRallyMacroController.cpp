@@ -57,6 +57,9 @@ bool BaseRallyMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     }
     if (text == "LOADED_RALLY") {
         m_pConfig->OnPostLoad();
+        // The stage the event was saved before is prepared again (a loaded stage keeps no
+        // race of its own: it starts over from its idle state).
+        m_pConfig->StartNextRace();
         SetupPlayerGhosts();
         FireLabel("SAVE_GoToPhantomLoadHeaders");
         return false;

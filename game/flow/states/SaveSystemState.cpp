@@ -2,6 +2,7 @@
 
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game/savegame/ItemSelectionUIView.h"
 
 SaveSystemState::SaveSystemState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : DefaultState(handler, name, owner)
@@ -62,6 +63,19 @@ const char* SaveSystemState::NameOf(const ZUN::CObjectId& result)
 }
 
 const std::string& SaveSystemState::GetEndedRuns() { return g_endedRuns; }
+
+bool SaveSystemState::TakesInput() const
+{
+    const auto* saves = dynamic_cast<const SaveSystemModule*>(m_pSaveSystem);
+    const SaveGame::SaveItemSelectionUI* slots = saves ? saves->GetItemSelection() : nullptr;
+    if (!slots || slots->GetState() != SaveGame::SaveItemSelectionUI::kStateShown || !slots->IsListReady())
+        return false;
+    SaveGame::IItemSelectionUIView* view = slots->GetView();
+    if (!view || !view->IsReady()) return false;
+    // Still filling its rows (the busy mark shown), it ignores presses.
+    const auto* page = dynamic_cast<const ItemSelectionUIView*>(view);
+    return page && !page->IsBusy();
+}
 
 void SaveSystemState::OnEnter()
 {

@@ -48,8 +48,10 @@ public:
     static const char* LabelFor(const ZUN::CObjectId& result);
     // The result's name ("SUCCESS" ...), or null as for LabelFor.
     static const char* NameOf(const ZUN::CObjectId& result);
-    // The state shows no page of its own: nothing the player does reaches a menu while it runs.
-    bool TakesInput() const override { return false; }
+    // The state shows no page of its own: nothing the player does reaches a menu while it
+    // runs, but for the slot list its flow may ask the player on (which rallies or
+    // championships to load, where to save), once that list is filled and waits for a choice.
+    bool TakesInput() const override;
     // The runs of every save state that ended in this process, in their order ("State
     // RESULT", comma-separated; "OTHER" for an unknown result): what a run saved and loaded.
     static const std::string& GetEndedRuns();

@@ -275,6 +275,32 @@ TEST_F(SlotList, BackThenCloseEndsTheSelection)
     EXPECT_EQ(Response(), kWaiting);
 }
 
+// The list waits for the player only once it is filled: from its ShowReady until the next
+// ShowBusy or its close (a script's press told while it still fills would be lost).
+TEST_F(SlotList, TheListIsReadyFromItsShowReadyUntilBusyOrClosed)
+{
+    list().Begin(2);
+    list().Commit(Item(1));
+    list().Commit(Item(2));
+    list().Publish();
+    list().End();
+    EXPECT_FALSE(ui.IsListReady());
+    ui.SetItemList(&list());
+    ASSERT_TRUE(ui.Show(kPackage, response, options));
+    EXPECT_FALSE(ui.IsListReady()) << "shown, not filled yet";
+    ui.ShowBusy();
+    ui.UpdateItems();
+    EXPECT_FALSE(ui.IsListReady()) << "still busy";
+    ui.ShowReady();
+    EXPECT_TRUE(ui.IsListReady());
+    ui.ShowBusy();
+    EXPECT_FALSE(ui.IsListReady()) << "busy again";
+    ui.ShowReady();
+    ASSERT_TRUE(ui.IsListReady());
+    EXPECT_TRUE(ui.Close(false));
+    EXPECT_FALSE(ui.IsListReady()) << "closed";
+}
+
 // Show refuses without a response, for an unknown package, a package whose page is not
 // registered, or a page that does not open; the response is left as it was.
 TEST_F(SlotList, ShowRefusesWhatItCannotOpen)
