@@ -76,6 +76,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessQueries.h"
+#include "platform/engine/String.h"
 #include "platform/render/Engine.h"
 
 ZUN::CEngine* EngineInstance = nullptr;
@@ -594,6 +595,13 @@ void PrintMenuReports()
             }
         }
         std::printf("Qel2 dialogs: %s\n", JoinOr(posted, ", ", "none").c_str());
+        // The titles those dialogs showed, as the player read them.
+        std::vector<std::string> titles;
+        for (const auto& [dialog, title] : dialogs->GetShownTitles()) {
+            const char* name = dialogs->FindDefinition(dialog) ? dialogs->FindName(dialog.Get64()) : "Dialog";
+            titles.push_back(std::string(name) + " \"" + ZUN::Utf16ToUtf8(title) + "\"");
+        }
+        std::printf("Qel2 dialog titles: %s\n", JoinOr(titles, ", ", "none").c_str());
         if (!dialogs->GetLastShowError().empty())
             std::printf("Qel2 dialog not shown: %s\n", dialogs->GetLastShowError().c_str());
     }
