@@ -207,7 +207,7 @@ ZUN::CObjectId CareerCarsModule::CarOf(Source source) const
     default: {
         const ICareerProgram* program = GetHandler() ? GetHandler()->GetModule<ICareerProgram>() : nullptr;
         if (!program) return ZUN::CObjectId();
-        const ZUN::CObjectId entry = program->GetSelectedCar();
+        const ZUN::CObjectId entry = program->GetEventEntry();
         const DB::CareerVehicle* record = DB::FindCareerVehicle(entry);
         return record ? record->m_oVehicleKey : entry;
     }

@@ -304,12 +304,12 @@ GameData::DynamicDate CareerProgramModule::GetCurrentDate() const
     return m_pCareer ? m_pCareer->CurrentDate : GameData::DynamicDate();
 }
 
-void CareerProgramModule::SetSelectedCar(const ZUN::CObjectId& car)
+void CareerProgramModule::SetEventEntry(const ZUN::CObjectId& car)
 {
     if (m_pCareer) m_pCareer->GetEventEvolution(CurrentSlot() == 1).SelectedCar = car;
 }
 
-ZUN::CObjectId CareerProgramModule::GetSelectedCar() const
+ZUN::CObjectId CareerProgramModule::GetEventEntry() const
 {
     return m_pCareer ? m_pCareer->GetEventEvolution(CurrentSlot() == 1).SelectedCar : ZUN::CObjectId();
 }

@@ -43,8 +43,8 @@ public:
     void SetFirstQelProgram(bool first) override;
     int32_t GetSeasonIndex() const override;
     GameData::DynamicDate GetCurrentDate() const override;
-    void SetSelectedCar(const ZUN::CObjectId& car) override;
-    ZUN::CObjectId GetSelectedCar() const override;
+    void SetEventEntry(const ZUN::CObjectId& car) override;
+    ZUN::CObjectId GetEventEntry() const override;
     int32_t GetLastEventPosition() const override;
     int32_t GetLastChampionshipPosition() const override;
     bool HasStagePositionReward() const override;

@@ -68,8 +68,11 @@ public:
     virtual void SetFirstQelProgram(bool first) = 0;
     virtual int32_t GetSeasonIndex() const = 0;
     virtual GameData::DynamicDate GetCurrentDate() const = 0;
-    virtual void SetSelectedCar(const ZUN::CObjectId& car) = 0;
-    virtual ZUN::CObjectId GetSelectedCar() const = 0;
+    // The car (or championship team's car) the player enters the current event with, the
+    // one the event's races are driven in; kept with the running slot (the secondary one
+    // when none runs).
+    virtual void SetEventEntry(const ZUN::CObjectId& car) = 0;
+    virtual ZUN::CObjectId GetEventEntry() const = 0;
     // The player's place kept at the last rally or tournament end, and at the last
     // championship end; -1 before any.
     virtual int32_t GetLastEventPosition() const = 0;

@@ -7,6 +7,7 @@
 #include "fsm/DataPackage.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
+#include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -157,6 +158,8 @@ void CareerCharacterCustomizationController::HandleEvent(const char* name, const
         ZUN::GVariant start;
         if (GetParameter("StartEvent", start) && start.GetBool()) StartNextCareerEvent();
         else FrontEnd::FireLabel(*this, "PROCEED");
+    } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
+        CareerTutorialStepDialog::ShowStepDialogOnce(*this);
     }
 }
 

@@ -34,7 +34,8 @@ public:
     void Update(float dt) override;
     // "CHANGE_NAME", "CHANGE_SURNAME" (the keyboard), "CHANGE_NATIONALITY" (fires
     // "CHANGE_NATION"), "CHANGE_GENDER" (0 male, else female), "FOCUS_CHANGED" (the nav
-    // bar's text for the focused field) and "SUBMIT_FORM".
+    // bar's text for the focused field), "SUBMIT_FORM" and "VIEW_DISPLAYED" (the tutorial
+    // step's dialog, once a step).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // A nation chosen on the nationality page ("SelectedNation") becomes the person's.
     void ReadInputPackage(DataPackage& package) override;

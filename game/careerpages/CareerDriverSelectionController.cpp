@@ -169,6 +169,11 @@ void CareerDriverSelectionController::HandleAction(const char* name, const ZUN::
         ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
         if (!cars || m_aCars.empty()) return;
         cars->SetSelectedCar(m_aCars[size_t(m_iFocused)]);
+        // Before a race the chosen car is also the one the coming event is entered with.
+        ZUN::GVariant preRace;
+        if (GetParameter("PreRace", preRace) && preRace.GetBool())
+            if (ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this))
+                program->SetEventEntry(m_aCars[size_t(m_iFocused)]);
         FrontEnd::FireLabel(*this, "CAR_SELECTED");
     } else if (FrontEnd::EventIs(name, "BACK")) {
         FrontEnd::FireLabel(*this, "BACK");

@@ -3,7 +3,8 @@
 // offers the owned cars the coming event allows (those of its category when it names
 // none), otherwise the owned cars of the category handed in ("SelectedCategory", when the
 // database holds it, else that of the car the career drives or of its team's car); the
-// press makes the focused car the career's and goes back. Each change of the bar's focus
+// press makes the focused car the career's (before a race also the car the coming event is
+// entered with and driven in) and goes back. Each change of the bar's focus
 // rewinds the detail's clips and replays them a second later.
 #pragma once
 #include <cstdint>

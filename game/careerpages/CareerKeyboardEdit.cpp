@@ -1,7 +1,10 @@
 #include "game/careerpages/CareerKeyboardEdit.h"
 
 #include "game/dialogs/MessageDispatcher.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -21,8 +24,16 @@ void CareerKeyboardEdit::Release()
     m_field.clear();
 }
 
-bool CareerKeyboardEdit::Open(std::string_view field, const char* title, std::u16string_view text,
-                              const char* description, size_t maxLength)
+std::u16string CareerKeyboardEdit::MenuText(const char* name)
+{
+    if (!name || !*name) return {};
+    PlixTextsManager* texts = GetPlixTextsManager();
+    const char16_t* text = texts ? texts->GetText(name, 0) : nullptr;
+    return text ? std::u16string(text) : ZUN::Utf8ToUtf16(name);
+}
+
+bool CareerKeyboardEdit::Open(std::string_view field, const char* titleName, std::u16string_view text,
+                              const char* descriptionName, size_t maxLength)
 {
     Release();
     IMessageDispatcher* dispatcher = GetMessageDispatcher();
@@ -34,9 +45,9 @@ bool CareerKeyboardEdit::Open(std::string_view field, const char* title, std::u1
         if (response) dispatcher->Release(response);
         return false;
     }
-    params->Add("Title", ZUN::GVariant::FromText(title ? title : ""));
+    params->Add("Title", ZUN::GVariant::FromWideText(MenuText(titleName)));
     params->Add("Text", ZUN::GVariant::FromWideText(std::u16string(text)));
-    params->Add("Desc", ZUN::GVariant::FromText(description ? description : ""));
+    params->Add("Desc", ZUN::GVariant::FromWideText(MenuText(descriptionName)));
     params->Add("MaxLenText", ZUN::GVariant::FromInt(int32_t(maxLength)));
     dispatcher->PostMessage(kKeyboard, response, nullptr, params, 0);
     dispatcher->Release(params);

@@ -8,6 +8,7 @@
 #include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
+#include "game/careerpages/CareerTeamCustomizationController.h"
 #include "game/dataviews/CareerCalendarDataView.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
@@ -239,6 +240,8 @@ void PrintIdentity(std::FILE* out)
     if (const auto* team = FrontEnd::ExistingDataView<DataView::CareerTeamCustomizationDataView>())
         std::fprintf(out, "Qel2 career team page: name %s, number %s, plate %s\n", Read(team->Name.Get()).c_str(),
                      Read(team->Number.Get()).c_str(), Read(team->CarPlate.Get()).c_str());
+    if (const CareerTeamCustomizationController* page = CareerTeamCustomizationController::GetOpen())
+        std::fprintf(out, "Qel2 career team preview: repainted %u time(s)\n", unsigned(page->GetPreviewRepaints()));
     if (const auto* person = FrontEnd::ExistingDataView<DataView::CareerCharacterCustomizationDataView>())
         std::fprintf(out, "Qel2 career character page: %s, name %s %s, nation %s, %s\n",
                      Read(person->PageTitle.Get()).c_str(), Read(person->Name.Get()).c_str(),

@@ -162,7 +162,7 @@ void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view
     }
 
     // The player's car; in a team event the sponsors are its maker.
-    const DB::CareerVehicle* career = DB::FindCareerVehicle(program.GetSelectedCar());
+    const DB::CareerVehicle* career = DB::FindCareerVehicle(program.GetEventEntry());
     const DB::Vehicle* vehicle = career ? DB::FindVehicle(career->m_oVehicleKey) : nullptr;
     if (!vehicle) return;
     view.CarName.Set(vehicle->m_Texts);

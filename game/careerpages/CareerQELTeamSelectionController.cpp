@@ -1,5 +1,6 @@
 #include "game/careerpages/CareerQELTeamSelectionController.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "game/career/ICareerState.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/dataviews/CareerQELTeamSelectionDataView.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
@@ -89,10 +91,26 @@ void CareerQELTeamSelectionController::OnActivate()
     m_iFocusedSlot = 0;
     FillPage();
     FrontEnd::ChangeNavBarDescription(TextLib::TextEntry("SCROLL_BAR_CAREER_QEL_TEAMS", 0));
+    char first[16];
+    std::snprintf(first, sizeof first, "BTN_team%02d", int(m_iFocusedSlot));
+    GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kPage))({ZUN::GVariant::FromText(first)});
+    GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kOfficeMenuBar))({});
     if (!m_bDialogsMode) {
         const ICareerState* state = FrontEnd::GetModule<ICareerState>(*this);
         FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", state && state->CanChangeQelVehicle());
+        return;
     }
+    if (DialogHelper* dialogs = GetDialogHelper())
+        dialogs->OpenTrigger(ZUN::CObjectId(FirstTimeDialog(FrontEnd::GetModule<ICareerProgram>(*this))), this,
+                             GetRegistry(), GetOwner());
+}
+
+const char* CareerQELTeamSelectionController::FirstTimeDialog(ICareerProgram* program)
+{
+    if (!program || !DB::IsQELCareerRaceProgram(program->GetSelectedProgram())) return "FirstTimeNewQelContract";
+    if (!program->IsFirstQelProgram()) return "DialogCareerNewQelSeason";
+    program->SetFirstQelProgram(false);
+    return "FirstTimeQelTeamSelect";
 }
 
 void CareerQELTeamSelectionController::FillPage()
@@ -154,7 +172,9 @@ void CareerQELTeamSelectionController::Sign()
     if (!m_bDialogsMode) state->SetCanChangeQelVehicle(false);
     ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (program && program->IsNextEventQel()) {
-        // A championship event is driven in the team's car, under the team's sponsor.
+        // A championship event is entered with the team's car and driven in it, under the
+        // team's sponsor.
+        program->SetEventEntry(team->car);
         if (const DB::CareerQELTeamInfo* info = DB::FindCareerTeamInfo(team->info); info && !info->m_oSponsor.IsEmpty())
             program->SetPrimarySponsor(info->m_oSponsor, true);
         if (ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this)) cars->AddOwnedCar(team->car);

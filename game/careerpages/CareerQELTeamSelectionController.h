@@ -13,6 +13,7 @@
 #include "game/flow/machine/IQueryDataProvider.h"
 #include "libs/genericlib/ObjectId.h"
 
+class ICareerProgram;
 class IDataQueryModule;
 namespace DataView {
 class CareerQELTeamSelectionDataView;
@@ -25,6 +26,8 @@ class CareerQELTeamSelectionController : public ViewController, public IQueryDat
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerQELTeamSelectionControllerType;
     static constexpr size_t kTeamsPerPage = 8;
+    static constexpr const char* kPage = "CareerQELTeamSelection";
+    static constexpr const char* kOfficeMenuBar = "StaticMenuBarNewBaloonGarage";
 
     // Joins the data-query module of the owner's stack when there is one.
     CareerQELTeamSelectionController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
@@ -33,7 +36,9 @@ public:
     ~CareerQELTeamSelectionController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The team list, the first page, the scroll marks and the nav bar's text and confirm.
+    // The team list, the first page, the scroll marks and the nav bar's text and confirm;
+    // the focus on the first slot and off the office's menu bar; in the dialogs mode the
+    // page's first-time dialog (FirstTimeDialog).
     void OnActivate() override;
     // "EVENT_OBJECT_FOCUS_CHANGED" (a "BTN_" name ending in the slot's two digits),
     // "SCROLL_LEFT", "SCROLL_RIGHT", "CONFIRM", "TEAM_SEL_YES" and "NEW_CONTRACT_SIGNED".
@@ -57,6 +62,10 @@ public:
     // The focused team; null when the focus rests on no team.
     const Team* GetFocusedTeam() const;
     bool IsDialogsMode() const { return m_bDialogsMode; }
+    // The dialog the dialogs mode opens: a championship season's programme tells of the
+    // new season, or, at the career's first team selection, of the selection (the mark then
+    // cleared); any other programme tells of the new contract.
+    static const char* FirstTimeDialog(ICareerProgram* program);
 
 private:
     void FillPage();

@@ -1,8 +1,11 @@
 #include "game/careerpages/CareerTeamCustomizationController.h"
 
 #include "fsm/DataPackage.h"
+#include "game/career/ICareerCars.h"
 #include "game/career/ICareerCustomTeamModule.h"
+#include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/dataviews/CareerTeamCustomizationDataView.h"
+#include "game/flow/modules/Resources3dModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/career/CareerShopRecords.h"
@@ -10,6 +13,8 @@
 #include "libs/genericlib/MetadataRegistration.h"
 
 namespace {
+
+const CareerTeamCustomizationController* s_pOpenTeamPage = nullptr;
 
 TextLib::TextEntry Literal(std::u16string_view text)
 {
@@ -39,6 +44,13 @@ bool Kept(DataPackage& package, const char* member, std::u16string& text)
 }
 
 } // namespace
+
+CareerTeamCustomizationController::~CareerTeamCustomizationController()
+{
+    if (s_pOpenTeamPage == this) s_pOpenTeamPage = nullptr;
+}
+
+const CareerTeamCustomizationController* CareerTeamCustomizationController::GetOpen() { return s_pOpenTeamPage; }
 
 DataView::CareerTeamCustomizationDataView* CareerTeamCustomizationController::GetDataView()
 {
@@ -76,11 +88,39 @@ void CareerTeamCustomizationController::Show()
     data->CommitChanges();
 }
 
+void CareerTeamCustomizationController::RepaintPreview()
+{
+    ZUN::GVariant tutorial;
+    if (GetParameter("IsInTutorial", tutorial) && tutorial.GetBool()) return;
+    auto* resources = dynamic_cast<Resources3dModule*>(FrontEnd::GetModule<IResources3dModule>(*this));
+    ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
+    if (!resources || !cars) return;
+    ResourceManagement::VehicleCustomization custom;
+    if (const ResourceManagement::VehicleCustomization* shown = resources->GetPlayerCustomization()) custom = *shown;
+    custom.m_bCustomCrew = true;
+    custom.m_crewLivery.m_szLicensePlate = ResourceManagement::CrewName(m_numberPlate.c_str());
+    custom.m_crewLivery.m_szFourthName = ResourceManagement::CrewName(m_teamName.c_str());
+    custom.m_crewLivery.m_iNumber = m_iNumber;
+    resources->SetPlayerCustomization(custom);
+    // The career's current car, asked for again with the new paint.
+    ZUN::CObjectId car = cars->GetProviderCar();
+    if (car.IsEmpty()) car = cars->GetSelectedCar();
+    if (const DB::CareerVehicle* career = DB::FindCareerVehicle(car)) car = career->m_oVehicleKey;
+    ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
+    drivers.PushBack(ZUN::CObjectId("CUSTOM_DRIVER"));
+    vehicles.PushBack(car);
+    extras.PushBack(ZUN::CObjectId());
+    resources->SetMenuCars(0, drivers, vehicles, extras);
+    ++m_uiRepaints;
+}
+
 void CareerTeamCustomizationController::OnActivate()
 {
+    s_pOpenTeamPage = this;
     m_bHandedOn = false;
     if (!m_bEdited) LoadFromModule();
     Show();
+    RepaintPreview();
 }
 
 void CareerTeamCustomizationController::ReadInputPackage(DataPackage& package)
@@ -145,6 +185,7 @@ void CareerTeamCustomizationController::Update(float)
     else m_numberPlate = *text;
     m_bEdited = true;
     Show();
+    RepaintPreview();
 }
 
 void CareerTeamCustomizationController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -176,9 +217,13 @@ void CareerTeamCustomizationController::HandleEvent(const char* name, const ZUN:
             }
             m_bEdited = false;
         }
+        RepaintPreview();
         FrontEnd::FireLabel(*this, "PROCEED");
     } else if (FrontEnd::EventIs(name, "BACK")) {
         LoadFromModule();
         Show();
+        RepaintPreview();
+    } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
+        CareerTutorialStepDialog::ShowStepDialogOnce(*this);
     }
 }

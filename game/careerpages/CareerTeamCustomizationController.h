@@ -1,7 +1,10 @@
 // The team customisation page: the player names the own racing team and sets its number
 // plate on the on-screen keyboard; the racing number comes from the database's list. The
 // edits stay the page's own until the form is submitted, which stores them in the career's
-// custom team; the page's back drops them.
+// custom team; the page's back drops them. The car preview is repainted with the page's
+// values (its "CUSTOM_DRIVER" car rebuilt with the team's plate, number and name), except
+// in the tutorial ("IsInTutorial"); on display the page opens the tutorial step's dialog
+// once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,7 @@ public:
     static constexpr size_t kKeptText = 32;
 
     using ViewController::ViewController;
+    ~CareerTeamCustomizationController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The module's values unless an edit is pending; the number is the list's entry for
@@ -35,7 +39,8 @@ public:
     void Update(float dt) override;
     // "CHANGE_NAME", "CHANGE_PLATE" (the keyboard), "CHANGE_NUMBER" (fires
     // "CHANGE_DRIVER_NUMBER"), "FOCUS_CHANGED" (the nav bar's text for the focused field),
-    // "SUBMIT_FORM" (stores an edit, then "PROCEED") and "BACK" (the module's values again).
+    // "SUBMIT_FORM" (stores an edit, then "PROCEED"), "BACK" (the module's values again) and
+    // "VIEW_DISPLAYED" (the tutorial step's dialog, once a step).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The number chosen on the number page ("SelectedNumber", its position in the list)
     // becomes the edited number.
@@ -56,6 +61,10 @@ public:
     int32_t GetNumber() const { return m_iNumber; }
     bool HasEdit() const { return m_bEdited; }
     bool IsKeyboardOpen() const { return m_keyboard.IsPending(); }
+    // How often the page repainted the car preview.
+    uint32_t GetPreviewRepaints() const { return m_uiRepaints; }
+    // The open team page; null when none stands.
+    static const CareerTeamCustomizationController* GetOpen();
 
     // The racing number the page offers for a team's number: itself when the database's
     // list holds it, else the list's first (0 for an empty list).
@@ -64,6 +73,9 @@ public:
 private:
     void LoadFromModule();
     void Show();
+    // The preview's "CUSTOM_DRIVER" car rebuilt with the page's values; nothing in the
+    // tutorial or without the 3D resources and the career's cars.
+    void RepaintPreview();
 
     CareerKeyboardEdit m_keyboard;
     std::u16string m_teamName;
@@ -71,4 +83,5 @@ private:
     int32_t m_iNumber = 0;
     bool m_bEdited = false;
     bool m_bHandedOn = false;
+    uint32_t m_uiRepaints = 0;
 };

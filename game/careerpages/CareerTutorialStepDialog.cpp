@@ -13,3 +13,13 @@ void CareerTutorialStepDialog::ShowOnce(ViewController& page)
         dialogs->OpenTrigger(step, &page, page.GetRegistry(), page.GetOwner());
     tutorial->MarkCurrentStepShown();
 }
+
+void CareerTutorialStepDialog::ShowStepDialogOnce(ViewController& page)
+{
+    ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(page);
+    if (!tutorial || tutorial->IsCurrentStepShown()) return;
+    const ZUN::CObjectId dialog = tutorial->GetDialog();
+    if (DialogHelper* dialogs = page.GetDialogHelper(); dialogs && !dialog.IsEmpty())
+        dialogs->OpenTrigger(dialog, &page, page.GetRegistry(), page.GetOwner());
+    tutorial->MarkCurrentStepShown();
+}

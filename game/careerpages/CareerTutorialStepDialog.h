@@ -10,4 +10,8 @@ public:
     // step's id) is opened on the page, when the page has a dialog helper, and the step is
     // marked shown. Nothing without the tutorial module.
     static void ShowOnce(ViewController& page);
+    // The same with the step's own dialog as the trigger (the new career's identity pages):
+    // when the current step has not been shown, its dialog, unless it names none, is opened
+    // on the page and the step is marked shown. Nothing without the tutorial module.
+    static void ShowStepDialogOnce(ViewController& page);
 };

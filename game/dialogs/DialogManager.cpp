@@ -470,6 +470,17 @@ void DialogManager::Show(QueuedRequest& request)
         if (request.response) request.response->SetResponse(kClosedResponseId, ZUN::GVariant());
         return;
     }
+    if (auto* view = dynamic_cast<Widgets::DialogView*>(shown.slot.GetView()); view && view->GetTitle().IsVisible()) {
+        TextLib::TextEntry title = view->GetTitle().GetText();
+        const char16_t* text = nullptr;
+        if (m_pPlayer) {
+            title.Resolve(&m_pPlayer->GetTextDictionarySet());
+            text = title.GetRawText(&m_pPlayer->GetTextDictionarySet());
+        } else if (PlixTextsManager* texts = GetPlixTextsManager()) {
+            text = texts->GetText(title);
+        }
+        if (text && *text) m_aShownTitles.emplace_back(request.dialog, std::u16string(text));
+    }
     m_aShown.push_back(std::move(shown));
     if (m_pPlayer) m_pPlayer->ResumeAfterHold();
 }
@@ -624,6 +635,12 @@ const PlixMovieSlot* DialogManager::FindShownDialog(const ZUN::CObjectId& dialog
     for (const ShownDialog& s : m_aShown)
         if (s.dialog == dialog) return &s.slot;
     return nullptr;
+}
+
+std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTitles() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    return m_aShownTitles;
 }
 
 std::vector<ZUN::CObjectId> DialogManager::GetPostedDialogs() const

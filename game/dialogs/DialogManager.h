@@ -137,6 +137,9 @@ public:
     std::vector<uint64_t> GetShownLog() const;
     // The dialog of every request queued, in posting order.
     std::vector<ZUN::CObjectId> GetPostedDialogs() const;
+    // The title each shown dialog showed, as the player read it, in showing order (only
+    // the dialogs that showed one).
+    std::vector<std::pair<ZUN::CObjectId, std::u16string>> GetShownTitles() const;
     // The slot of a shown request, or null.
     const PlixMovieSlot* FindShownSlot(uint64_t request) const;
     // The slot of the first shown request of that dialog, or null.
@@ -171,6 +174,7 @@ private:
     std::map<uint64_t, std::string> m_oNames;
     std::vector<uint64_t> m_aShownLog;
     std::vector<ZUN::CObjectId> m_aPosted;
+    std::vector<std::pair<ZUN::CObjectId, std::u16string>> m_aShownTitles;
     std::string m_sLastShowError;
     std::string m_sScriptedAnswer;
     CXR_ZPlayer* m_pPlayer = nullptr;

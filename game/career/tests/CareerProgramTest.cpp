@@ -117,9 +117,9 @@ TEST_F(CareerProgram, SponsorsAndTheCarBelongToTheCurrentSlotOrThePrimaryOne)
     program.SetSecondarySponsor(tyres, true);
     EXPECT_EQ(career->SecondaryEventEvolution.SecondarySponsor, tyres);
     EXPECT_EQ(career->SelectedSecondarySponsor, tyres);
-    program.SetSelectedCar(CObjectId("CAREER_CAR_B4"));
+    program.SetEventEntry(CObjectId("CAREER_CAR_B4"));
     EXPECT_EQ(career->SecondaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_B4"));
-    EXPECT_EQ(program.GetSelectedCar(), CObjectId("CAREER_CAR_B4"));
+    EXPECT_EQ(program.GetEventEntry(), CObjectId("CAREER_CAR_B4"));
 
     // The show room's pre-race step shows the car the event is entered with.
     cars.SetCarProvider(GameData::CareerIds::kPreRaceStep);

@@ -158,6 +158,40 @@ TEST_F(CareerCarChoice, BeforeARaceThePageOffersTheEventsCars)
     EXPECT_EQ(page.GetCars(), CareerDriverSelectionController::EventCars(program->GetCurrentEventId(), *shop));
 }
 
+// The car chosen before a race is also the one the coming event is entered with (its races
+// are driven in it); a choice in the garage leaves the event's entry as it was.
+TEST_F(CareerCarChoice, TheChoiceBeforeARaceEntersTheEventWithIt)
+{
+    career->GetConfig().PlayerState.Money = 1000000;
+    ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kB4));
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    // The coming event: one of the sample's, with the cars it allows.
+    const DB::CareerEvent* event = EventWithList(true);
+    ASSERT_NE(event, nullptr);
+    program->StartEvent(event->GetId());
+    ASSERT_TRUE(program->GetCurrentEventId().IsEqual(event->GetId()));
+    for (const bool preRace : {true, false}) {
+        SCOPED_TRACE(preRace);
+        program->SetEventEntry(CObjectId());
+        Widgets::NamedParameters params;
+        params.Set("PreRace", ZUN::GVariant::FromBool(preRace));
+        RecordingFlow flow;
+        CareerDriverSelectionController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        ASSERT_FALSE(page.GetCars().empty());
+        const int32_t last = int32_t(page.GetCars().size()) - 1;
+        page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(last), CObjectId());
+        page.HandleAction("MenuBarItemSelected", ZUN::GVariant(), CObjectId());
+        const CObjectId chosen = page.GetCars()[size_t(last)];
+        EXPECT_TRUE(cars->GetSelectedCar().IsEqual(chosen));
+        if (preRace) EXPECT_TRUE(program->GetEventEntry().IsEqual(chosen));
+        else EXPECT_TRUE(program->GetEventEntry().IsEmpty());
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"CAR_SELECTED"});
+    }
+}
+
 // Each focus change of the menu bars (and each focus step on the page) rewinds the clips; a
 // second of frame time later they replay, once.
 TEST_F(CareerCarChoice, TheClipsRestartOnEachFocusChange)

@@ -24,7 +24,10 @@
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCharacterCustomizationDataView.h"
 #include "game/dataviews/CareerTeamCustomizationDataView.h"
+#include "game/career/ICareerTutorial.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/MessageDispatcher.h"
+#include "game/flow/modules/Resources3dModule.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -33,6 +36,9 @@
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/NamedParameters.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/widget/NavBarDataView.h"
 
 namespace career_identity_pages_test {
@@ -159,7 +165,7 @@ TEST_F(CareerIdentity, TheKeyboardHandsBackAnEnteredTextOnceCutToItsField)
         EXPECT_TRUE(dialogs.posted.back().IsEqual(CObjectId("VirtualKeyboard")));
         EXPECT_EQ(dialogs.values["MaxLenText"].GetInt(), 10);
         EXPECT_EQ(dialogs.values["Text"].GetWString(), u"Old");
-        EXPECT_EQ(dialogs.values["Desc"].GetString(), "VK_TEAM_NAME_DESC");
+        EXPECT_EQ(dialogs.values["Desc"].GetWString(), u"VK_TEAM_NAME_DESC") << "no dictionary holds it";
         EXPECT_EQ(edit.GetField(), "CHANGE_NAME");
         EXPECT_FALSE(edit.Poll().has_value()) << "still waiting";
         EXPECT_TRUE(edit.IsPending());
@@ -169,6 +175,106 @@ TEST_F(CareerIdentity, TheKeyboardHandsBackAnEnteredTextOnceCutToItsField)
         if (got) EXPECT_EQ(*got, c.kept);
         EXPECT_FALSE(edit.IsPending());
         EXPECT_FALSE(edit.Poll().has_value()) << "handed back once";
+    }
+}
+
+// The keyboard gets the words the player reads: the title and the description named by the
+// page are handed on as the dictionaries' texts.
+TEST_F(CareerIdentity, TheKeyboardGetsTheDictionaryTextsOfItsTitleAndDescription)
+{
+    TextDictionaryBuilder builder;
+    builder.Add("VK_EDIT_TEXT_DESC", u"Edit the text");
+    builder.Add("VK_TEAM_NAME_DESC", u"The name of your team");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(builder.Build(&image, &error)) << error;
+    TextDictionarySet set;
+    ASSERT_TRUE(set.AddDictionaryImage("Keyboard", image.data(), image.size()));
+    PlixTextsManager texts(&set);
+    PlixTextsManager* previous = GetPlixTextsManager();
+    SetPlixTextsManager(&texts);
+    RecordingFlow flow;
+    CareerTeamCustomizationController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    page.HandleEvent("CHANGE_NAME", ZUN::GVariant());
+    SetPlixTextsManager(previous);
+    ASSERT_TRUE(page.IsKeyboardOpen());
+    EXPECT_EQ(dialogs.values["Title"].GetWString(), u"Edit the text");
+    EXPECT_EQ(dialogs.values["Desc"].GetWString(), u"The name of your team");
+    EXPECT_EQ(dialogs.values["MaxLenText"].GetInt(), 16);
+}
+
+// The team page repaints the car preview with its values (plate, number, team name on the
+// player's own car), on showing and after each keyboard answer; in the tutorial
+// ("IsInTutorial") it never does.
+TEST_F(CareerIdentity, TheTeamPageRepaintsThePreviewOutsideTheTutorial)
+{
+    for (const bool inTutorial : {false, true}) {
+        SCOPED_TRACE(inTutorial);
+        Resources3dModule resources;
+        ASSERT_TRUE(career->RegisterModule(&resources));
+        Widgets::NamedParameters params;
+        params.Set("IsInTutorial", ZUN::GVariant::FromBool(inTutorial));
+        RecordingFlow flow;
+        CareerTeamCustomizationController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        page.HandleEvent("CHANGE_PLATE", ZUN::GVariant());
+        dialogs.Answer("Text_Entered", u"RALLY 9");
+        page.Update(0.0f);
+        ASSERT_EQ(page.GetNumberPlate(), u"RALLY 9");
+        const ResourceManagement::VehicleCustomization* painted = resources.GetPlayerCustomization();
+        if (inTutorial) {
+            EXPECT_EQ(page.GetPreviewRepaints(), 0u);
+            EXPECT_EQ(painted, nullptr);
+        } else {
+            EXPECT_EQ(page.GetPreviewRepaints(), 2u) << "on showing and after the answer";
+            ASSERT_NE(painted, nullptr);
+            EXPECT_TRUE(painted->m_bCustomCrew);
+            EXPECT_EQ(std::u16string(painted->m_crewLivery.m_szLicensePlate.view()), u"RALLY 9");
+            EXPECT_EQ(std::u16string(painted->m_crewLivery.m_szFourthName.view()), page.GetTeamName());
+            EXPECT_EQ(painted->m_crewLivery.m_iNumber, page.GetNumber());
+        }
+        career.reset();
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+    }
+}
+
+// Each identity page opens the tutorial step's own dialog when it is displayed, once a
+// step: the next display opens nothing.
+TEST_F(CareerIdentity, TheIdentityPagesOpenTheTutorialStepsDialogOnce)
+{
+    for (const bool teamPage : {true, false}) {
+        SCOPED_TRACE(teamPage);
+        ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+        ASSERT_NE(tutorial, nullptr);
+        const CObjectId step = tutorial->GetDialog();
+        ASSERT_FALSE(step.IsEmpty()) << "the sample's first step welcomes the player";
+        ASSERT_FALSE(tutorial->IsCurrentStepShown());
+        DialogHelper helper;
+        helper.SetDispatcher(&dialogs);
+        helper.SetDialog("DIALOG_WELCOME", "DLG_WELCOME");
+        RecordingFlow flow;
+        CareerTeamCustomizationController team(nullptr, nullptr, &flow, career.get());
+        CareerCharacterCustomizationController person(nullptr, nullptr, &flow, career.get());
+        ViewController& page = teamPage ? static_cast<ViewController&>(team) : person;
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        const size_t before = dialogs.posted.size();
+        page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+        ASSERT_EQ(dialogs.posted.size(), before + 1);
+        EXPECT_TRUE(dialogs.posted.back().IsEqual(CObjectId("DLG_WELCOME")));
+        EXPECT_TRUE(tutorial->IsCurrentStepShown());
+        dialogs.Answer("Ok", u"");
+        DialogHelper::DialogOutcome outcome;
+        helper.Poll(&outcome);
+        page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(dialogs.posted.size(), before + 1) << "the step was shown";
+        page.SetDialogHelper(nullptr);
+        career.reset();
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
     }
 }
 
@@ -290,7 +396,7 @@ TEST_F(CareerIdentity, TheCharacterPageEditsOnlyItsPerson)
     EXPECT_EQ(Shown(views.person.Name.Get()), std::u16string(people->GetName(P::kChiefEngineer)));
 
     page.HandleEvent("CHANGE_SURNAME", ZUN::GVariant());
-    EXPECT_EQ(dialogs.values["Desc"].GetString(), "SCROLL_BAR_CAREER_CHIEF_ENGINEER_SURNAME");
+    EXPECT_EQ(dialogs.values["Desc"].GetWString(), u"SCROLL_BAR_CAREER_CHIEF_ENGINEER_SURNAME");
     EXPECT_EQ(dialogs.values["MaxLenText"].GetInt(), 10);
     dialogs.Answer("Text_Entered", u"Engineering");
     page.Update(0.0f);

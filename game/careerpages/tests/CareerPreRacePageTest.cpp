@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(program->GetCurrentEventId().IsEqual(event));
         record = DB::FindCareerEvent(event);
         ASSERT_NE(record, nullptr);
-        car = DB::FindCareerVehicle(program->GetSelectedCar());
+        car = DB::FindCareerVehicle(program->GetEventEntry());
         ASSERT_NE(car, nullptr);
         vehicle = DB::FindVehicle(car->m_oVehicleKey);
         ASSERT_NE(vehicle, nullptr);

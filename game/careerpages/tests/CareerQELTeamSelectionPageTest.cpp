@@ -12,7 +12,11 @@
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerState.h"
+#include "game/career/ICareerProgram.h"
 #include "game/careerpages/CareerQELTeamSelectionController.h"
+#include "game/careerpages/tests/ActionLogPage.h"
+#include "game/dialogs/DialogHelper.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/flow/modules/DataQueryModule.h"
@@ -208,6 +212,59 @@ TEST_F(CareerQELTeams, TheDialogsModeSignsOnTheConfirm)
     EXPECT_EQ(flow.labels, std::vector<std::string>{"TEAM_SEL_YES"});
     EXPECT_TRUE(state->GetQelVehicle().IsEqual(kArdenaCar));
     EXPECT_TRUE(state->CanChangeQelVehicle());
+}
+
+// On showing, the page's focus goes to its first slot and off the office's menu bar; in the
+// dialogs mode one first-time dialog opens: a championship season's programme tells of the
+// new season, or at the first team selection of the selection (which clears the mark), any
+// other programme of the new contract. Outside the dialogs mode none opens.
+TEST_F(CareerQELTeams, TheDialogsModeOpensItsFirstTimeDialogAndTheFocusGoesToTheTeams)
+{
+    const struct {
+        bool dialogsMode;
+        const char* program;
+        bool first;
+        const char* dialog; // none for null
+        bool firstAfter;
+    } cases[] = {{true, "PROGRAM_ROOKIE", true, "FirstTimeQelTeamSelect", false},
+                 {true, "PROGRAM_ROOKIE", false, "DialogCareerNewQelSeason", false},
+                 {true, "Race_Program_00", true, "FirstTimeNewQelContract", true},
+                 {false, "PROGRAM_ROOKIE", true, nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + (c.dialogsMode ? " dialogs" : ""));
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        ASSERT_NE(program, nullptr);
+        career->GetConfig().SelectedProgram = CObjectId(c.program);
+        ASSERT_TRUE(program->GetSelectedProgram().IsEqual(CObjectId(c.program)));
+        program->SetFirstQelProgram(c.first);
+        ScriptedMessageDispatcher dispatcher;
+        DialogHelper helper;
+        helper.SetDispatcher(&dispatcher);
+        for (const char* trigger : {"FirstTimeQelTeamSelect", "DialogCareerNewQelSeason", "FirstTimeNewQelContract"})
+            helper.SetDialog(trigger, (std::string("DLG_") + trigger).c_str());
+        std::vector<std::string> log;
+        ActionLogPage teams(CareerQELTeamSelectionController::kPage, &log, {"EnableFocusAction"});
+        ActionLogPage office(CareerQELTeamSelectionController::kOfficeMenuBar, &log, {"DisableFocusAction"});
+        RecordingFlow flow;
+        Widgets::NamedParameters params;
+        params.Set("DisplayQELTeamDialogs", ZUN::GVariant::FromBool(c.dialogsMode));
+        CareerQELTeamSelectionController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.SetDialogHelper(&helper);
+        page.RegisterPage(CObjectId(CareerQELTeamSelectionController::kPage), &teams);
+        page.RegisterPage(CObjectId(CareerQELTeamSelectionController::kOfficeMenuBar), &office);
+        page.OnActivate();
+        EXPECT_EQ(log, (std::vector<std::string>{"CareerQELTeamSelection:EnableFocusAction(BTN_team00)",
+                                                 "StaticMenuBarNewBaloonGarage:DisableFocusAction()"}));
+        if (c.dialog) {
+            ASSERT_EQ(dispatcher.GetRequests().size(), 1u);
+            EXPECT_TRUE(dispatcher.GetRequests()[0].dialog.IsEqual(CObjectId(std::string("DLG_") + c.dialog)));
+        } else {
+            EXPECT_TRUE(dispatcher.GetRequests().empty());
+        }
+        EXPECT_EQ(program->IsFirstQelProgram(), c.firstAfter);
+        page.SetDialogHelper(nullptr);
+    }
 }
 
 // The page answers the team-name question (in any case) for as long as it stands, and only

@@ -132,7 +132,12 @@ void CarSetupRunReport::PrintRunning(std::FILE* out)
     CGDController* director = CGDController::GetInstance();
     FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
     const CMacroController* mode = phase ? phase->GetMacroController() : nullptr;
-    if (!mode) return;
+    if (!mode) {
+        // Resting in the main menu: the player's presets as the progression holds them.
+        FSMMenuState* menus = director ? director->GetPhaseState("MainMenu") : nullptr;
+        if (const CMacroController* main = menus ? menus->GetMacroController() : nullptr) PrintPlayerPresets(*main, out);
+        return;
+    }
     PrintSetUp(*mode, out);
     PrintPlayerPresets(*mode, out);
     PrintServicePark(*mode, out);

@@ -58,6 +58,7 @@
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -70,6 +71,7 @@
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/MissingTextKeys.h"
+#include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
@@ -77,6 +79,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessQueries.h"
+#include "platform/engine/String.h"
 #include "platform/render/Engine.h"
 
 ZUN::CEngine* EngineInstance = nullptr;
@@ -496,6 +499,17 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
             std::printf("Qel2 race car %d: %.1f m%s", i, double(results->fDistanceRun), results->bFinish ? ", finished" : "\n");
             if (results->bFinish) std::printf(" in %.2f s\n", double(results->fRaceTime));
         }
+        // The player's car, by the name the player reads.
+        for (int i = 0; cars && i < cars->GetVehicleCount(); ++i) {
+            const CXR_BaseVehicle* car = cars->GetVehicle(i);
+            if (!car || !car->LocalHuman) continue;
+            const DB::Vehicle* vehicle = DB::FindVehicle(car->m_oVehicle);
+            PlixTextsManager* texts = GetPlixTextsManager();
+            TextLib::TextEntry name = vehicle ? vehicle->m_Texts : TextLib::TextEntry();
+            const char16_t* shown = vehicle && texts ? texts->GetText(name) : nullptr;
+            std::printf("Qel2 race player car: %s\n", shown && *shown ? ZUN::Utf16ToUtf8(shown).c_str() : "unknown");
+            break;
+        }
     }
     // The race flow's states and the cars' finishes as they came (the race is gone by now).
     if (!CGDController::GetRaceStateLog().empty())
@@ -595,6 +609,13 @@ void PrintMenuReports()
             }
         }
         std::printf("Qel2 dialogs: %s\n", JoinOr(posted, ", ", "none").c_str());
+        // The titles those dialogs showed, as the player read them.
+        std::vector<std::string> titles;
+        for (const auto& [dialog, title] : dialogs->GetShownTitles()) {
+            const char* name = dialogs->FindDefinition(dialog) ? dialogs->FindName(dialog.Get64()) : "Dialog";
+            titles.push_back(std::string(name) + " \"" + ZUN::Utf16ToUtf8(title) + "\"");
+        }
+        std::printf("Qel2 dialog titles: %s\n", JoinOr(titles, ", ", "none").c_str());
         if (!dialogs->GetLastShowError().empty())
             std::printf("Qel2 dialog not shown: %s\n", dialogs->GetLastShowError().c_str());
     }
