@@ -385,4 +385,61 @@ TEST(CareerPrizesTable, TheAnimationFollowsTheValues)
     EXPECT_EQ(late.played.size(), 1u) << "once";
 }
 
+// A page of two prizes opens before its movie has placed the table: the first prize's start
+// (and the fast-forward skip asked with the values' delivery) wait for the table, which then
+// plays the latest of them, the slow start, once; its end steps the page to the second prize.
+TEST(CareerPrizesTable, AFirstPrizeAskedBeforeTheTableIsPlacedPlaysOnceItIs)
+{
+    Table host;
+    host.hasTable = false;
+    CareerPrizesTable table(host);
+    table.OnLast(false);
+    table.OnQuick(false);
+    table.OnTypeOfAnim();
+    EXPECT_EQ(table.GetPendingLabel(), "FRM_slow_start");
+    EXPECT_FALSE(table.IsLastStartPending());
+    host.hasTable = true;
+    table.OnObjectNotified("BTN_prev");
+    EXPECT_TRUE(host.played.empty()) << "only the table's own notice plays it";
+    table.OnObjectNotified("MOV_table");
+    EXPECT_EQ(host.played, (std::vector<std::string>{"FRM_slow_start"}));
+    EXPECT_TRUE(table.GetPendingLabel().empty());
+    table.OnObjectNotified("MOV_table");
+    EXPECT_EQ(host.played.size(), 1u) << "once";
+
+    // A fast-forwarded first prize asked early starts fast once placed.
+    Table late;
+    late.hasTable = false;
+    CareerPrizesTable quick(late);
+    quick.OnQuick(true);
+    quick.OnTypeOfAnim();
+    late.hasTable = true;
+    quick.OnObjectNotified("MOV_table");
+    EXPECT_EQ(late.played, (std::vector<std::string>{"FRM_ffw_start"}));
+}
+
+// Two prizes, as a first event's end may unlock: each animation's end steps the page on, the
+// second is the last, its end lets the player browse and the confirm then leaves.
+TEST_F(CareerPrizesPage, TwoPrizesStepToTheSecondThenLeave)
+{
+    record().AppendDBItem(GameData::CareerUnlockInfo::kColor, CObjectId("COLOR_SILVER"), CObjectId(), 0);
+    record().AppendDBItem(GameData::CareerUnlockInfo::kRaceProgram, CObjectId("PROGRAM_ROOKIE"), CObjectId(), 0);
+    RecordingFlow flow;
+    CareerPrizesController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_EQ(Kinds(page.GetPrizes()), (std::vector<uint32_t>{0, 1}));
+    EXPECT_FALSE(views.prizes.Last.Get());
+    Send(page, "CONFIRM");
+    EXPECT_TRUE(flow.labels.empty());
+    page.HandleAction("FRM_ffw_end", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(page.GetShownIndex(), 1u);
+    EXPECT_TRUE(views.prizes.ColorVisible.Get());
+    EXPECT_TRUE(views.prizes.Last.Get());
+    page.HandleAction("FRM_last_end", ZUN::GVariant(), CObjectId());
+    ASSERT_TRUE(page.IsBrowsing());
+    EXPECT_EQ(page.GetBrowseIndex(), 1u);
+    Send(page, "CONFIRM");
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PROCEED"}));
+}
+
 } // namespace career_prizes_page_test
