@@ -21,6 +21,8 @@
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/gamedata/containers/CareerConfig.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/Database.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
@@ -115,6 +117,36 @@ protected:
     Views views;
     SampleCareerDatabase database;
 };
+
+// The first steps' rally pays, at every place its table holds, the rookie-done token: its
+// grant opens the rookie season (locked before), which heads the prizes shown next.
+TEST_F(CareerPrizesPage, TheFirstStepsRallysPlaceRewardOpensTheRookieSeason)
+{
+    const DB::CareerEvent* firstSteps = DB::FindCareerEvent(CObjectId("EVENT_FIRST_STEPS"));
+    ASSERT_NE(firstSteps, nullptr);
+    const CObjectId token("TOKEN_ROOKIE_DONE");
+    size_t places = 0;
+    for (; const DB::CareerReward* reward = DB::GetCareerOrganizationReward(firstSteps->m_oOrganizationRewards, places);
+         ++places) {
+        bool holds = false;
+        for (const CObjectId& t : reward->m_aTokens) holds = holds || t.IsEqual(token);
+        EXPECT_TRUE(holds) << "place " << places + 1;
+    }
+    EXPECT_GE(places, 6u) << "a place for each of the sample's drivers";
+
+    const CObjectId rookie("PROGRAM_ROOKIE");
+    EXPECT_FALSE(unlocks->IsItemUnlocked(CareerPrizesController::kRaceProgram, rookie));
+    const DB::CareerReward* last = DB::GetCareerOrganizationReward(firstSteps->m_oOrganizationRewards, places - 1);
+    ASSERT_NE(last, nullptr);
+    unlocks->GrantSourcedReward(*last, CObjectId(), 0, CObjectId(), CObjectId());
+    EXPECT_TRUE(unlocks->IsItemUnlocked(CareerPrizesController::kRaceProgram, rookie));
+    const std::vector<Prize> prizes = CareerPrizesController::BuildPrizeList(unlocks->GetPendingPrizes());
+    ASSERT_FALSE(prizes.empty());
+    EXPECT_EQ(prizes[0], (Prize{CareerPrizesController::kRaceProgram, 0}));
+    const GameData::CareerUnlockInfoDBItem* item = record().GetDBItem(int32_t(CareerPrizesController::kRaceProgram), 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->ItemID.IsEqual(rookie));
+}
 
 // A single prize is the last from the start; once played the arrows stay blocked and
 // browsing goes nowhere.
