@@ -8,7 +8,10 @@ void CareerPrizesTable::PlayTableLabel(const char* label)
 {
     if (!label) return;
     if (m_host.PlayOnTable(label)) return;
-    if (PlixName::EqualNoCase(label, "FRM_last_start")) m_bLastStartPending = true;
+    // The last prize's start is what the table must play in the end; nothing replaces it.
+    if (m_bLastStartPending) return;
+    m_bLastStartPending = PlixName::EqualNoCase(label, "FRM_last_start");
+    m_pending = label;
 }
 
 void CareerPrizesTable::OnQuick(bool quick)
@@ -32,8 +35,10 @@ void CareerPrizesTable::OnFrameLabel(const char* label)
 
 void CareerPrizesTable::OnObjectNotified(const char* name)
 {
-    if (!name || !m_bLastStartPending || !PlixName::EqualNoCase(name, "MOV_table")) return;
-    if (m_host.PlayOnTable("FRM_last_start")) m_bLastStartPending = false;
+    if (!name || m_pending.empty() || !PlixName::EqualNoCase(name, "MOV_table")) return;
+    if (!m_host.PlayOnTable(m_pending.c_str())) return;
+    m_pending.clear();
+    m_bLastStartPending = false;
 }
 
 bool CareerPrizesTable::OnInputRelease(int32_t code)

@@ -4,9 +4,11 @@
 // animation has ended ("FRM_last_end"); fast forward skips the slow part
 // ("FRM_slow_skip") unless the last prize is shown. An arrow input presses its arrow and
 // tells the controller, then the arrows wait for the movie's "FRM_start". A
-// "FRM_last_start" asked before the table is there plays once the table is notified.
+// start asked before the table is there (its object not yet placed: a jump on it would be
+// lost) plays once the table is notified: the last prize's start first, else the latest.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class CareerPrizesTable {
 public:
@@ -35,13 +37,16 @@ public:
     // A released menu input: codes 2 and 8 the left arrow, 3 and 9 the right; true when it
     // was handled (an arrow pressed).
     bool OnInputRelease(int32_t code);
-    // Plays the label; a "FRM_last_start" (any case) without table is kept for later.
+    // Plays the label; without table it is kept for later, a "FRM_last_start" (any case)
+    // before any other.
     void PlayTableLabel(const char* label);
 
     bool IsInputLocked() const { return m_bInputLocked; }
     bool IsSlow() const { return m_bSlow; }
     bool HasLastAnimationEnded() const { return m_bLastEnded; }
     bool IsLastStartPending() const { return m_bLastStartPending; }
+    // The label kept for the table's notification, empty when none.
+    const std::string& GetPendingLabel() const { return m_pending; }
 
 private:
     Host& m_host;
@@ -50,4 +55,5 @@ private:
     bool m_bLastEnded = false;
     bool m_bInputLocked = false;
     bool m_bLastStartPending = false;
+    std::string m_pending;
 };

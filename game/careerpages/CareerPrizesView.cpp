@@ -5,6 +5,7 @@
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Widget.h"
@@ -33,7 +34,10 @@ int32_t CareerPrizesView::OnFrameLabel(const char* label)
 void CareerPrizesView::NotifyObjectObservers(CXR_ZPlacedObj* object)
 {
     Widgets::View::NotifyObjectObservers(object);
-    if (object) m_table.OnObjectNotified(object->GetInstanceName());
+    if (!object) return;
+    const char* name = object->GetInstanceName();
+    if (name && PlixName::EqualNoCase(name, "MOV_table")) m_bTablePlaced = true;
+    m_table.OnObjectNotified(name);
 }
 
 bool CareerPrizesView::OnInputRelease(const SInputMessage& message)
@@ -65,7 +69,9 @@ void CareerPrizesView::ReadValues(bool always)
 
 bool CareerPrizesView::PlayOnTable(const char* label)
 {
-    // The table's label frames play on from themselves (the movie's own actions).
+    // The table's label frames play on from themselves (the movie's own actions). Until the
+    // movie has placed the table its timeline starts over at its first frame, losing a jump.
+    if (!m_bTablePlaced) return false;
     Widgets::Widget* table = FindWidgetByPath("MOV_table");
     return table && table->PlayLabel(label);
 }

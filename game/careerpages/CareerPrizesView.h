@@ -1,7 +1,8 @@
 // The prizes page's view: the prize animations of the table "MOV_table" started by the
 // data view's "TypeOfAnim", "Quick" and "Last" (CareerPrizesTable), and the arrows
 // "BTN_prev" and "BTN_next" pressed by the menu's left and right, which then wait for the
-// movie's "FRM_start". The table's frame labels "FRM_slow_end", "FRM_ffw_end",
+// movie's "FRM_start". What the table is asked to play before the movie has placed it
+// waits for it. The table's frame labels "FRM_slow_end", "FRM_ffw_end",
 // "FRM_last_end" and "FRM_switch" go on to the controller.
 #pragma once
 #include "game/careerpages/CareerPageTypes.h"
@@ -35,4 +36,6 @@ private:
 
     CareerPrizesTable m_table;
     DataView::CareerPrizesDataView* m_pData = nullptr;
+    // Set once the movie has placed "MOV_table": a jump asked before would be undone there.
+    bool m_bTablePlaced = false;
 };

@@ -21,6 +21,8 @@
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/gamedata/containers/CareerConfig.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/Database.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
@@ -115,6 +117,36 @@ protected:
     Views views;
     SampleCareerDatabase database;
 };
+
+// The first steps' rally pays, at every place its table holds, the rookie-done token: its
+// grant opens the rookie season (locked before), which heads the prizes shown next.
+TEST_F(CareerPrizesPage, TheFirstStepsRallysPlaceRewardOpensTheRookieSeason)
+{
+    const DB::CareerEvent* firstSteps = DB::FindCareerEvent(CObjectId("EVENT_FIRST_STEPS"));
+    ASSERT_NE(firstSteps, nullptr);
+    const CObjectId token("TOKEN_ROOKIE_DONE");
+    size_t places = 0;
+    for (; const DB::CareerReward* reward = DB::GetCareerOrganizationReward(firstSteps->m_oOrganizationRewards, places);
+         ++places) {
+        bool holds = false;
+        for (const CObjectId& t : reward->m_aTokens) holds = holds || t.IsEqual(token);
+        EXPECT_TRUE(holds) << "place " << places + 1;
+    }
+    EXPECT_GE(places, 6u) << "a place for each of the sample's drivers";
+
+    const CObjectId rookie("PROGRAM_ROOKIE");
+    EXPECT_FALSE(unlocks->IsItemUnlocked(CareerPrizesController::kRaceProgram, rookie));
+    const DB::CareerReward* last = DB::GetCareerOrganizationReward(firstSteps->m_oOrganizationRewards, places - 1);
+    ASSERT_NE(last, nullptr);
+    unlocks->GrantSourcedReward(*last, CObjectId(), 0, CObjectId(), CObjectId());
+    EXPECT_TRUE(unlocks->IsItemUnlocked(CareerPrizesController::kRaceProgram, rookie));
+    const std::vector<Prize> prizes = CareerPrizesController::BuildPrizeList(unlocks->GetPendingPrizes());
+    ASSERT_FALSE(prizes.empty());
+    EXPECT_EQ(prizes[0], (Prize{CareerPrizesController::kRaceProgram, 0}));
+    const GameData::CareerUnlockInfoDBItem* item = record().GetDBItem(int32_t(CareerPrizesController::kRaceProgram), 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->ItemID.IsEqual(rookie));
+}
 
 // A single prize is the last from the start; once played the arrows stay blocked and
 // browsing goes nowhere.
@@ -383,6 +415,63 @@ TEST(CareerPrizesTable, TheAnimationFollowsTheValues)
     EXPECT_FALSE(waiting.IsLastStartPending());
     waiting.OnObjectNotified("MOV_table");
     EXPECT_EQ(late.played.size(), 1u) << "once";
+}
+
+// A page of two prizes opens before its movie has placed the table: the first prize's start
+// (and the fast-forward skip asked with the values' delivery) wait for the table, which then
+// plays the latest of them, the slow start, once; its end steps the page to the second prize.
+TEST(CareerPrizesTable, AFirstPrizeAskedBeforeTheTableIsPlacedPlaysOnceItIs)
+{
+    Table host;
+    host.hasTable = false;
+    CareerPrizesTable table(host);
+    table.OnLast(false);
+    table.OnQuick(false);
+    table.OnTypeOfAnim();
+    EXPECT_EQ(table.GetPendingLabel(), "FRM_slow_start");
+    EXPECT_FALSE(table.IsLastStartPending());
+    host.hasTable = true;
+    table.OnObjectNotified("BTN_prev");
+    EXPECT_TRUE(host.played.empty()) << "only the table's own notice plays it";
+    table.OnObjectNotified("MOV_table");
+    EXPECT_EQ(host.played, (std::vector<std::string>{"FRM_slow_start"}));
+    EXPECT_TRUE(table.GetPendingLabel().empty());
+    table.OnObjectNotified("MOV_table");
+    EXPECT_EQ(host.played.size(), 1u) << "once";
+
+    // A fast-forwarded first prize asked early starts fast once placed.
+    Table late;
+    late.hasTable = false;
+    CareerPrizesTable quick(late);
+    quick.OnQuick(true);
+    quick.OnTypeOfAnim();
+    late.hasTable = true;
+    quick.OnObjectNotified("MOV_table");
+    EXPECT_EQ(late.played, (std::vector<std::string>{"FRM_ffw_start"}));
+}
+
+// Two prizes, as a first event's end may unlock: each animation's end steps the page on, the
+// second is the last, its end lets the player browse and the confirm then leaves.
+TEST_F(CareerPrizesPage, TwoPrizesStepToTheSecondThenLeave)
+{
+    record().AppendDBItem(GameData::CareerUnlockInfo::kColor, CObjectId("COLOR_SILVER"), CObjectId(), 0);
+    record().AppendDBItem(GameData::CareerUnlockInfo::kRaceProgram, CObjectId("PROGRAM_ROOKIE"), CObjectId(), 0);
+    RecordingFlow flow;
+    CareerPrizesController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_EQ(Kinds(page.GetPrizes()), (std::vector<uint32_t>{0, 1}));
+    EXPECT_FALSE(views.prizes.Last.Get());
+    Send(page, "CONFIRM");
+    EXPECT_TRUE(flow.labels.empty());
+    page.HandleAction("FRM_ffw_end", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(page.GetShownIndex(), 1u);
+    EXPECT_TRUE(views.prizes.ColorVisible.Get());
+    EXPECT_TRUE(views.prizes.Last.Get());
+    page.HandleAction("FRM_last_end", ZUN::GVariant(), CObjectId());
+    ASSERT_TRUE(page.IsBrowsing());
+    EXPECT_EQ(page.GetBrowseIndex(), 1u);
+    Send(page, "CONFIRM");
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PROCEED"}));
 }
 
 } // namespace career_prizes_page_test

@@ -74,7 +74,12 @@ void StandingsTicker::Compose(const GameData::EventResult& standings, const IPla
             const auto* rallyItem = dynamic_cast<const GameData::RallyItemResults*>(item);
             const float total = rallyItem ? rallyItem->GetTotalTime() : 0.0f;
             TextLib::TextEntry time;
-            if (i == 0) {
+            if (rallyItem && rallyItem->IsRetired()) {
+                // A retired driver's total holds the stages' no-time marks: no time or gap,
+                // "DNF" as the rally standings show him.
+                time.SetFromName("DNF", 0);
+                if (i == 0) leaderTime = total;
+            } else if (i == 0) {
                 TextLib::TextEntry::SetRaceTime(time, total, 2, "TIME_FORMAT_2");
                 leaderTime = total;
             } else {

@@ -1,6 +1,6 @@
 // The scrolling line of the race menu of a rally or a championship: the current standings
-// as one text, a line per driver (position, name, and the rally time or gap, or the
-// championship points), the human players' lines in their own colours. The race menu sets
+// as one text, a line per driver (position, name, and the rally time or gap, "DNF" for a
+// driver out of the rally, or the championship points), the human players' lines in their own colours. The race menu sets
 // the three line templates before each build.
 #pragma once
 #include <cstdint>

@@ -664,6 +664,7 @@ public:
         builder.Add("DB_CAT_ONE", u"Group Q");
         builder.Add("TIME_FORMAT_2", u"%%mm%%:%%ss%%.%%ms%%");
         builder.Add("TIME_GAP_FORMAT_1", u"%%sign%%%%mm%%:%%ss%%.%%ms%%");
+        builder.Add("DNF", u"DNF");
         std::vector<uint8_t> image;
         std::string error;
         EXPECT_TRUE(builder.Build(&image, &error)) << error;
@@ -680,13 +681,14 @@ private:
     PlixTextsManager* m_previous = nullptr;
 };
 
-void AddRallyItem(GameData::EventResult& result, uint32_t index, const char* driver, float total)
+void AddRallyItem(GameData::EventResult& result, uint32_t index, const char* driver, float total, bool retired = false)
 {
     ASSERT_TRUE(result.AddResult(ParticipantId(ZUN::CObjectId(driver)), ZUN::CObjectId(driver)));
     auto* item = dynamic_cast<GameData::RallyItemResults*>(result.GetResult(index));
     ASSERT_NE(item, nullptr);
     item->SetGameObjHash(ZUN::CObjectId(driver));
     item->SetTotalTime(total);
+    item->SetRetired(retired);
 }
 
 void AddChampItem(GameData::EventResult& result, uint32_t index, const char* driver, int32_t points)
@@ -731,6 +733,34 @@ TEST_F(RaceMenuControllerTest, TheRallyTickerShowsTheDescriptionUntilAStageIsDon
               std::u16string(u"Rally: <") + ZUN::ConstructWideFromNarrow(DB::GetPartyColorName(2)) + u">1 Bo 02:05.50;<" +
                   ZUN::ConstructWideFromNarrow(DB::GetPartyColorName(1)) + u">2 Anna +00:02.25;3  +01:04.50;");
     EXPECT_EQ(menu.GetMenuData().DriverNumber, 2);
+}
+
+// Drivers out of the rally (retired, or never started: their stages hold the -1 s no-time
+// mark) show "DNF", not a gap worked out of those marks; the finishers keep theirs.
+TEST_F(RaceMenuControllerTest, TheRallyTickerShowsDriversOutOfTheRallyAsNotFinished)
+{
+    RaceMenuTest::TickerTexts texts;
+    RaceMenuTest::Results results;
+    results.ralliesStages = 2;
+    ASSERT_TRUE(results.rally.CreateRallyItems(3));
+    RaceMenuTest::AddRallyItem(results.rally, 0, "PILOT_A", 16.64f);
+    RaceMenuTest::AddRallyItem(results.rally, 1, "PILOT_B", 20.0f);
+    RaceMenuTest::AddRallyItem(results.rally, 2, "PILOT_NOBODY", -2.0f, true);
+    StandingsTicker ticker;
+    ticker.SetTemplates(TextLib::TextEntry("RALLY_STANDINGS", 0), TextLib::TextEntry("RALLY_STANDINGS_ENTRY", 0),
+                        TextLib::TextEntry("RALLY_STANDINGS_ENTRY", 1));
+    TextLib::TextEntry out;
+    ASSERT_TRUE(ticker.BuildRally(out, &results, &choices, 0));
+    EXPECT_EQ(texts.Of(out), u"Rally: <SKIN>1 Anna 00:16.64;2 Bo +00:03.36;3  DNF;");
+
+    // Everyone out: the leader's line too.
+    RaceMenuTest::Results out2;
+    out2.ralliesStages = 1;
+    ASSERT_TRUE(out2.rally.CreateRallyItems(2));
+    RaceMenuTest::AddRallyItem(out2.rally, 0, "PILOT_B", -1.0f, true);
+    RaceMenuTest::AddRallyItem(out2.rally, 1, "PILOT_NOBODY", -2.0f, true);
+    ASSERT_TRUE(ticker.BuildRally(out, &out2, &choices, 0));
+    EXPECT_EQ(texts.Of(out), u"Rally: 1 Bo DNF;2  DNF;");
 }
 
 TEST_F(RaceMenuControllerTest, TheChampionshipTickerShowsTheRallyDuringItElseThePointsOrNothing)
