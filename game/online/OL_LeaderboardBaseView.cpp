@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "game/online/OLBaseViewHelper.h"
+#include "libs/genericlib/DialogResponseIds.h"
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -23,6 +25,8 @@ constexpr int32_t kPageTransitionKind = 100;
 
 int32_t OL_LeaderboardBaseView::s_iRowMenus = 0;
 int32_t OL_LeaderboardBaseView::s_iPlayerInfos = 0;
+std::string OL_LeaderboardBaseView::s_sLastMenuName;
+bool OL_LeaderboardBaseView::s_bLastMenuGhost = false;
 
 OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
@@ -378,10 +382,18 @@ bool OL_LeaderboardBaseView::OpenRowMenu()
     const uint64_t player = m_pModel && index >= 0 ? m_pModel->GetPlayerAt(index) : 0;
     CXR_OLBaseViewHelper* helper = ViewHelper();
     if (player == 0 || !helper) return false;
+    // While the drop-down still waits for its answer, or the player information it opened
+    // is up, the dialog over the page has the player: a row pressed opens nothing more.
+    if (helper->IsDropDownOpen() && helper->GetDropDownResponse().GetResponseId().IsEqual(kWaitingResponseId))
+        return false;
+    if (m_playerInfo.IsOpen()) return false;
     m_uiMenuPlayer = player;
     m_sMenuName = m_pModel->GetNameAt(index);
-    helper->ShowLeaderboardDropDown(index, m_iPage, OffersGhost(index), GetRowCar(index));
+    const bool ghost = OffersGhost(index);
+    helper->ShowLeaderboardDropDown(index, m_iPage, ghost, GetRowCar(index));
     ++s_iRowMenus;
+    s_sLastMenuName = ZUN::Utf16ToUtf8(m_sMenuName).c_str();
+    s_bLastMenuGhost = ghost;
     return true;
 }
 

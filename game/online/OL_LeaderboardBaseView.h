@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/online/OL_BaseView.h"
 #include "game/online/OL_LeaderboardRows.h"
@@ -107,6 +108,10 @@ public:
     // from them, by every leaderboard page.
     static int32_t GetRowMenuCount() { return s_iRowMenus; }
     static int32_t GetPlayerInfoCount() { return s_iPlayerInfos; }
+    // The name of the row the last drop-down was opened for, and whether it offered the
+    // row's ghost.
+    static const std::string& GetLastMenuName() { return s_sLastMenuName; }
+    static bool GetLastMenuGhost() { return s_bLastMenuGhost; }
 
 protected:
     // The page's model (ten rows a page).
@@ -164,4 +169,6 @@ private:
     std::u16string m_sMenuName;
     static int32_t s_iRowMenus;
     static int32_t s_iPlayerInfos;
+    static std::string s_sLastMenuName;
+    static bool s_bLastMenuGhost;
 };

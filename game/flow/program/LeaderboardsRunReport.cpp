@@ -4,7 +4,8 @@
 // one runs), the rows the service counted, the first row ("first RANK NAME POINTS", "first
 // none") and whether the no-entry panel is up ("no entry shown|hidden"). Once a leaderboard
 // row's menu opened (the time records' too), also "Qel2 leaderboard rows: menus N, player
-// information M" (the player information dialogs its answers opened).
+// information M, last for NAME[ with its ghost]" (the player information dialogs its answers
+// opened, the row of the last menu and whether it offered the row's ghost).
 #include <cstdio>
 #include <string>
 
@@ -38,8 +39,10 @@ void PrintLeaderboards(std::FILE* out)
 {
     // The rows' menus of every leaderboard page, the time records' included.
     if (OL_LeaderboardBaseView::GetRowMenuCount() > 0)
-        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d\n",
-                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount());
+        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d, last for %s%s\n",
+                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount(),
+                     OL_LeaderboardBaseView::GetLastMenuName().c_str(),
+                     OL_LeaderboardBaseView::GetLastMenuGhost() ? " with its ghost" : "");
     if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";

@@ -337,4 +337,37 @@ TEST_F(RankingPage, ARowPressedOpensItsPlayersMenuWhosePlayerStatsOpenThePlayerI
     EXPECT_EQ(dialogs.GetRequests().size(), posted) << "one information dialog while it is open";
 }
 
+TEST_F(RankingPage, ARowPressedWhileTheMenuOrThePlayerInformationIsUpOpensNothingMore)
+{
+    dialogs.SetAnswerDelay(1000);
+    Open({{1, 0x4242, u"Ace", 260, 0, 0}, {2, 0x4343, u"Second", 90, 0, 0}}, 2);
+    const auto menus = [this] {
+        size_t count = 0;
+        for (const auto& request : dialogs.GetRequests())
+            if (request.dialog.EqualsName(CXR_OLBaseViewHelper::kDropDownDialog)) ++count;
+        return count;
+    };
+    const int32_t opened = OL_LeaderboardBaseView::GetRowMenuCount();
+    ASSERT_TRUE(page.OpenRowMenu());
+    EXPECT_EQ(OL_LeaderboardBaseView::GetLastMenuName(), "Ace");
+    EXPECT_FALSE(OL_LeaderboardBaseView::GetLastMenuGhost()) << "a ranking has no ghosts";
+    EXPECT_FALSE(page.OpenRowMenu()) << "the menu still waits for its answer";
+    EXPECT_EQ(menus(), 1u);
+
+    helper.GetDropDownResponse().SetResponse(ZUN::CObjectId("PLAYER_STATS"), ZUN::GVariant());
+    page.Update(0.016f);
+    const ScriptedMessageDispatcher::Request* info = Find(dialogs, PlayerInfoDialogHelper::kDialog);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(page.GetPlayerInfo().IsOpen());
+    EXPECT_FALSE(page.OpenRowMenu()) << "the player information is up";
+    EXPECT_EQ(menus(), 1u);
+
+    // Once the information is put away the rows open their menu again.
+    info->response->SetResponse(ZUN::CObjectId("Ok"), ZUN::GVariant());
+    ASSERT_FALSE(page.GetPlayerInfo().IsOpen());
+    EXPECT_TRUE(page.OpenRowMenu());
+    EXPECT_EQ(menus(), 2u);
+    EXPECT_EQ(OL_LeaderboardBaseView::GetRowMenuCount(), opened + 2);
+}
+
 } // namespace leaderboard_ranking_test
