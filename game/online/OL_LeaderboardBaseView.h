@@ -23,6 +23,9 @@ class CXR_MetadataRegistryContext;
 namespace ONLINE {
 class OnlineStatsHelper;
 }
+namespace Widgets {
+class Switch;
+}
 class CXR_OLBaseViewHelper;
 
 inline constexpr ZUN::TypeDescriptor kOL_LeaderboardBaseViewTypeDescriptor{"OL_LeaderboardBaseView",
@@ -41,6 +44,9 @@ public:
     static constexpr const char* kNoEntryLabel = "TXT_nomatch";
     static constexpr const char* kTotalLabel = "TXT_totp";
     static constexpr const char* kTableClip = "MOV_table";
+    // The plug-in choosing the category (its rows keyed by the categories' folded ids, 0 for
+    // all of them).
+    static constexpr const char* kClassSwitch = "ClassSwitch";
 
     OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~OL_LeaderboardBaseView() override;
@@ -68,6 +74,9 @@ public:
     void Reload(bool delayed);
     // Turns the page when the table has one that way; false otherwise.
     bool TurnPage(bool forward);
+    // A category chosen by its database key (null: all); the pages that filter by category
+    // reload once the choice rests.
+    virtual void SelectCategory(const char* key) {}
 
     // The statistics reads go here (none: the online manager's queue); for tests.
     void SetStatsQueue(OL_LeaderboardRows::Queue queue) { m_queue = std::move(queue); }
@@ -104,6 +113,8 @@ public:
     void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pViewHelper = helper; }
     // The page's player information dialog; its dialogs go where the page's go.
     PlayerInfoDialogHelper& GetPlayerInfo() { return m_playerInfo; }
+    // The page's own class switch (none: the page has none).
+    Widgets::Switch* GetClassSwitch() const { return m_pClassSwitch; }
     // For the run's report: the drop-downs opened and the player information dialogs asked
     // from them, by every leaderboard page.
     static int32_t GetRowMenuCount() { return s_iRowMenus; }
@@ -140,6 +151,7 @@ protected:
 
 private:
     void UpdateArrows();
+    void StopObservingClassSwitch();
     void ShowRowCount();
     void StopListeningToStats();
     // The drop-down's "PLAYER_STATS": the player information for its player.
@@ -165,6 +177,7 @@ private:
     const char* m_pLastTransition = nullptr;
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
     PlayerInfoDialogHelper m_playerInfo;
+    Widgets::Switch* m_pClassSwitch = nullptr;
     uint64_t m_uiMenuPlayer = 0;
     std::u16string m_sMenuName;
     static int32_t s_iRowMenus;
