@@ -4,16 +4,22 @@
 #include <string_view>
 
 #include "game/online/OLBaseViewHelper.h"
+#include "libs/genericlib/DialogResponseIds.h"
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
+#include "libs/onlinelib/StatKeys.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_TableRow.h"
+#include "libs/widget/Switch.h"
 #include "libs/widget/Widget.h"
 
 namespace {
@@ -23,6 +29,8 @@ constexpr int32_t kPageTransitionKind = 100;
 
 int32_t OL_LeaderboardBaseView::s_iRowMenus = 0;
 int32_t OL_LeaderboardBaseView::s_iPlayerInfos = 0;
+std::string OL_LeaderboardBaseView::s_sLastMenuName;
+bool OL_LeaderboardBaseView::s_bLastMenuGhost = false;
 
 OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
@@ -34,6 +42,7 @@ OL_LeaderboardBaseView::OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN:
 
 OL_LeaderboardBaseView::~OL_LeaderboardBaseView()
 {
+    StopObservingClassSwitch();
     StopListeningToStats();
     if (m_pModel) m_pModel->GetList().RemoveObserver(this);
 }
@@ -43,6 +52,12 @@ void OL_LeaderboardBaseView::StopListeningToStats()
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     if (m_pStats && manager && m_pStats == &manager->GetStatsHelper()) m_pStats->RemoveObserver(this);
     m_pStats = nullptr;
+}
+
+void OL_LeaderboardBaseView::StopObservingClassSwitch()
+{
+    if (m_pClassSwitch) m_pClassSwitch->RemoveObserver(this);
+    m_pClassSwitch = nullptr;
 }
 
 void OL_LeaderboardBaseView::SetLabelText(const char* widget, const char* text, uint16_t row)
@@ -98,6 +113,15 @@ void OL_LeaderboardBaseView::OnShow()
         m_pStats = &manager->GetStatsHelper();
         if (!m_pStats->AddObserver(this)) m_pStats = nullptr;
     }
+    // The class switch's own button takes the focus; its rows start at all categories.
+    StopObservingClassSwitch();
+    m_pClassSwitch = dynamic_cast<Widgets::Switch*>(FindPlugin(kClassSwitch));
+    if (m_pClassSwitch && !m_pClassSwitch->AddObserver(this)) m_pClassSwitch = nullptr;
+    if (m_pClassSwitch)
+        if (CXR_ZFlashFile* movie = GetMovie())
+            if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng())
+                if (Widgets::Widget* root = m_pClassSwitch->GetRootWidget())
+                    if (auto* button = dynamic_cast<CXR_ZNavigationObj*>(root->GetObject())) navigation->SetFocus(button);
     SetLabelText(kTotalLabel, "EMPTY_STRING", 5);
     m_bStarted = false;
     m_bFirstRows = true;
@@ -349,6 +373,11 @@ void OL_LeaderboardBaseView::OnNotify(IObject* source, int32_t event, uintptr_t 
 {
     OL_BaseView::OnNotify(source, event, argument);
     if (!source) return;
+    if (m_pClassSwitch && source == static_cast<IObject*>(m_pClassSwitch)) {
+        if (event == Widgets::Switch::kValueChangedEvent)
+            SelectCategory(ONLINE::StatKeys::FindCategoryKey(uint32_t(int32_t(intptr_t(argument)))));
+        return;
+    }
     if (m_pModel && source == static_cast<IObject*>(&m_pModel->GetList())) {
         if (event == OL_LeaderboardRows::kEventRequestStarted) {
             ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
@@ -378,10 +407,18 @@ bool OL_LeaderboardBaseView::OpenRowMenu()
     const uint64_t player = m_pModel && index >= 0 ? m_pModel->GetPlayerAt(index) : 0;
     CXR_OLBaseViewHelper* helper = ViewHelper();
     if (player == 0 || !helper) return false;
+    // While the drop-down still waits for its answer, or the player information it opened
+    // is up, the dialog over the page has the player: a row pressed opens nothing more.
+    if (helper->IsDropDownOpen() && helper->GetDropDownResponse().GetResponseId().IsEqual(kWaitingResponseId))
+        return false;
+    if (m_playerInfo.IsOpen()) return false;
     m_uiMenuPlayer = player;
     m_sMenuName = m_pModel->GetNameAt(index);
-    helper->ShowLeaderboardDropDown(index, m_iPage, OffersGhost(index), GetRowCar(index));
+    const bool ghost = OffersGhost(index);
+    helper->ShowLeaderboardDropDown(index, m_iPage, ghost, GetRowCar(index));
     ++s_iRowMenus;
+    s_sLastMenuName = ZUN::Utf16ToUtf8(m_sMenuName).c_str();
+    s_bLastMenuGhost = ghost;
     return true;
 }
 

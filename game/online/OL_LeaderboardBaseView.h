@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/online/OL_BaseView.h"
 #include "game/online/OL_LeaderboardRows.h"
@@ -21,6 +22,9 @@ class CXR_MetadataRegistryContext;
 }
 namespace ONLINE {
 class OnlineStatsHelper;
+}
+namespace Widgets {
+class Switch;
 }
 class CXR_OLBaseViewHelper;
 
@@ -40,6 +44,9 @@ public:
     static constexpr const char* kNoEntryLabel = "TXT_nomatch";
     static constexpr const char* kTotalLabel = "TXT_totp";
     static constexpr const char* kTableClip = "MOV_table";
+    // The plug-in choosing the category (its rows keyed by the categories' folded ids, 0 for
+    // all of them).
+    static constexpr const char* kClassSwitch = "ClassSwitch";
 
     OL_LeaderboardBaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~OL_LeaderboardBaseView() override;
@@ -67,6 +74,9 @@ public:
     void Reload(bool delayed);
     // Turns the page when the table has one that way; false otherwise.
     bool TurnPage(bool forward);
+    // A category chosen by its database key (null: all); the pages that filter by category
+    // reload once the choice rests.
+    virtual void SelectCategory(const char* key) {}
 
     // The statistics reads go here (none: the online manager's queue); for tests.
     void SetStatsQueue(OL_LeaderboardRows::Queue queue) { m_queue = std::move(queue); }
@@ -103,10 +113,16 @@ public:
     void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pViewHelper = helper; }
     // The page's player information dialog; its dialogs go where the page's go.
     PlayerInfoDialogHelper& GetPlayerInfo() { return m_playerInfo; }
+    // The page's own class switch (none: the page has none).
+    Widgets::Switch* GetClassSwitch() const { return m_pClassSwitch; }
     // For the run's report: the drop-downs opened and the player information dialogs asked
     // from them, by every leaderboard page.
     static int32_t GetRowMenuCount() { return s_iRowMenus; }
     static int32_t GetPlayerInfoCount() { return s_iPlayerInfos; }
+    // The name of the row the last drop-down was opened for, and whether it offered the
+    // row's ghost.
+    static const std::string& GetLastMenuName() { return s_sLastMenuName; }
+    static bool GetLastMenuGhost() { return s_bLastMenuGhost; }
 
 protected:
     // The page's model (ten rows a page).
@@ -135,6 +151,7 @@ protected:
 
 private:
     void UpdateArrows();
+    void StopObservingClassSwitch();
     void ShowRowCount();
     void StopListeningToStats();
     // The drop-down's "PLAYER_STATS": the player information for its player.
@@ -160,8 +177,11 @@ private:
     const char* m_pLastTransition = nullptr;
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
     PlayerInfoDialogHelper m_playerInfo;
+    Widgets::Switch* m_pClassSwitch = nullptr;
     uint64_t m_uiMenuPlayer = 0;
     std::u16string m_sMenuName;
     static int32_t s_iRowMenus;
     static int32_t s_iPlayerInfos;
+    static std::string s_sLastMenuName;
+    static bool s_bLastMenuGhost;
 };

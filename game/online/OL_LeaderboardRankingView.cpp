@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "libs/widget/PTK_TableRow.h"
+#include "libs/widget/Switch.h"
 #include "libs/widget/Widget.h"
 
 namespace {
@@ -19,11 +20,35 @@ OL_LeaderboardRankingView::OL_LeaderboardRankingView(CXR_ZFlashFile* movie, cons
                                                      Widgets::View* parent)
     : OL_LeaderboardBaseView(movie, name, parent)
 {
+    PTK_TextfieldMapListModel::Entry modes[2];
+    for (int32_t mode = 0; mode < 2; ++mode) {
+        modes[mode].key = mode;
+        modes[mode].text = TextLib::TextEntry("OL_LEADERBOARD_MODE", uint16_t(mode));
+    }
+    m_modeOptions.SetTexts(modes, 2);
 }
 
 OL_LeaderboardRankingView::~OL_LeaderboardRankingView()
 {
+    // The switch outlives the page's own members: it lets the mode rows go first.
+    if (m_pModeSwitch) m_pModeSwitch->SetModel(nullptr);
+    StopObservingModeSwitch();
     if (s_pShown == this) s_pShown = nullptr;
+}
+
+void OL_LeaderboardRankingView::StopObservingModeSwitch()
+{
+    if (m_pModeSwitch) m_pModeSwitch->RemoveObserver(this);
+    m_pModeSwitch = nullptr;
+}
+
+void OL_LeaderboardRankingView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (m_pModeSwitch && source == static_cast<IObject*>(m_pModeSwitch)) {
+        if (event == Widgets::Switch::kValueChangedEvent) SelectMode(int32_t(intptr_t(argument)));
+        return;
+    }
+    OL_LeaderboardBaseView::OnNotify(source, event, argument);
 }
 
 std::unique_ptr<OL_LeaderboardRows> OL_LeaderboardRankingView::CreateModel()
@@ -44,6 +69,15 @@ void OL_LeaderboardRankingView::OnShow()
     SetLabelText("TXT_levelname_title", "OL_LEADERBOARD_LABELS", 4);
     SetLabelText("TXT_races_title", "OL_LEADERBOARD_LABELS", 7);
     SetLabelText("TXT_victories_title", "OL_LEADERBOARD_LABELS", 8);
+    // The mode switch keeps the page's choice over the page's shows.
+    StopObservingModeSwitch();
+    m_pModeSwitch = dynamic_cast<Widgets::Switch*>(FindPlugin(kModeSwitch));
+    if (m_pModeSwitch) {
+        m_pModeSwitch->SetSaveModel(true);
+        m_pModeSwitch->SetModel(&m_modeOptions);
+        m_pModeSwitch->ChangeValue(m_iMode, false);
+        if (!m_pModeSwitch->AddObserver(this)) m_pModeSwitch = nullptr;
+    }
     ShowTitles();
     s_pShown = this;
     ++s_iShown;

@@ -9,6 +9,7 @@
 
 #include "game/online/OL_LeaderboardBaseView.h"
 #include "game/online/OL_LeaderboardRankingModel.h"
+#include "libs/widget/PTK_TextfieldMapListModel.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_LeaderboardRankingViewTypeDescriptor{"OL_LeaderboardRankingView",
                                                                              &kOL_LeaderboardBaseViewTypeDescriptor};
@@ -17,6 +18,8 @@ class OL_LeaderboardRankingView : public OL_LeaderboardBaseView {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_LeaderboardRankingViewTypeDescriptor;
     static constexpr const char* kScrollText = "SCROLL_BAR_LEADERBOARDS_RANKING_PAGE";
+    // The plug-in choosing the mode (rows 0 and 1, "OL_LEADERBOARD_MODE" 0 and 1).
+    static constexpr const char* kModeSwitch = "ModeSwitch";
 
     OL_LeaderboardRankingView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~OL_LeaderboardRankingView() override;
@@ -27,11 +30,13 @@ public:
 
     // The class switch chose a category by its database key (null: all); the page reloads
     // once it rests.
-    void SelectCategory(const char* key);
+    void SelectCategory(const char* key) override;
     // The mode switch chose mode 0 (levels) or 1 (super special stages); the titles follow
     // and the page reloads once it rests.
     void SelectMode(int32_t mode);
     int32_t GetMode() const { return m_iMode; }
+    // The mode switch's choice reaches SelectMode.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     OL_LeaderboardRankingModel* GetModel() const { return static_cast<OL_LeaderboardRankingModel*>(GetRows()); }
 
     // The page shown now (none: no ranking page) and how often one was shown, for the run
@@ -44,10 +49,13 @@ protected:
 
 private:
     void ShowTitles();
+    void StopObservingModeSwitch();
 
     std::string m_sCategory;
     bool m_bCategory = false;
     int32_t m_iMode = 0;
+    Widgets::Switch* m_pModeSwitch = nullptr;
+    PTK_TextfieldMapListModel m_modeOptions;
     static const OL_LeaderboardRankingView* s_pShown;
     static int32_t s_iShown;
 };

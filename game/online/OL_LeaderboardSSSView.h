@@ -24,7 +24,7 @@ public:
     void OnShow() override;
     // The class switch chose a category by its database key (null: all); the page reloads
     // once it rests.
-    void SelectCategory(const char* key);
+    void SelectCategory(const char* key) override;
     OL_LeaderboardSSSModel* GetModel() const { return static_cast<OL_LeaderboardSSSModel*>(GetRows()); }
 
     // The page shown now (none: no such page) and how often one was shown, for the run report.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
 
 void OL_LevelUPLoadingView::PointsCounter::Init(int32_t points, int32_t gain)
 {

@@ -154,6 +154,7 @@
 #include "game/online/OL_LeaderboardGhostView.h"
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
+#include "game/online/OL_FriendsListView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
 #include "game/online/OL_MatchOptionsController.h"
@@ -330,6 +331,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_LeaderboardSSSView>, OL_LeaderboardSSSView::kType.GetId());
     // The player's levels, ranks and lifetime counts.
     factory.RegisterViewFactory(&CreateViewObject<OL_ProgressionTable>, OL_ProgressionTable::kType.GetId());
+    // The friends list.
+    factory.RegisterViewFactory(&CreateViewObject<OL_FriendsListView>, OL_FriendsListView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,

@@ -415,6 +415,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_LeaderboardRankingView", nullptr, "View"},
         {"OL_LeaderboardSSSView", nullptr, "View"},
         {"OL_ProgressionTable", nullptr, "View"},
+        {"OL_FriendsListView", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},
         {"OL_LobbyStaticMenuBarView", nullptr, "StaticMenuBarView"},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/genericlib/ObjectId.h"
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_Stats.h"
 
@@ -43,14 +44,23 @@ int32_t TableStatId(const std::string& name, int32_t tableId)
 
 } // namespace
 
+// The service's categories: the database key and the name its keys and statistics use.
+constexpr const char* kCategoryNames[][2] = {{"QEL", "QEL"},         {"PQEL", "PQEL"},       {"SQEL", "SQEL"},
+                                             {"QEL_Academy", "ACADEMY"}, {"QEL_GROUP_B", "GROUPB"}, {"SAFARI", "SAFARI"}};
+
 const char* GetCategoryName(const char* category)
 {
     if (!category) return "ALL";
-    static const char* const kNames[][2] = {{"QEL", "QEL"},         {"PQEL", "PQEL"},       {"SQEL", "SQEL"},
-                                            {"QEL_Academy", "ACADEMY"}, {"QEL_GROUP_B", "GROUPB"}, {"SAFARI", "SAFARI"}};
-    for (const auto& entry : kNames)
+    for (const auto& entry : kCategoryNames)
         if (std::strcmp(category, entry[0]) == 0) return entry[1];
     return "QEL";
+}
+
+const char* FindCategoryKey(uint32_t fold)
+{
+    for (const auto& entry : kCategoryNames)
+        if (ZUN::CObjectId(entry[0]).Hash32() == fold) return entry[0];
+    return nullptr;
 }
 
 int32_t GetStatId(const char* category, const char* statistic)

@@ -15,6 +15,9 @@ namespace StatKeys {
 // for none): "ALL" for none, "ACADEMY" for "QEL_Academy", "GROUPB" for "QEL_GROUP_B", the name
 // itself for "QEL", "PQEL", "SQEL" and "SAFARI", and "QEL" for any other.
 const char* GetCategoryName(const char* category);
+// The database key of the service's category whose folded id (`CObjectId::Hash32`) that is
+// ("QEL", "SQEL" ...); null for none of them.
+const char* FindCategoryKey(uint32_t fold);
 
 int32_t GetStatId(const char* category, const char* statistic);
 int32_t GetKeyId(const char* category, const char* name);

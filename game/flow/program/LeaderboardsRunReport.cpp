@@ -4,7 +4,10 @@
 // one runs), the rows the service counted, the first row ("first RANK NAME POINTS", "first
 // none") and whether the no-entry panel is up ("no entry shown|hidden"). Once a leaderboard
 // row's menu opened (the time records' too), also "Qel2 leaderboard rows: menus N, player
-// information M" (the player information dialogs its answers opened).
+// information M, last for NAME[ with its ghost]" (the player information dialogs its answers
+// opened, the row of the last menu and whether it offered the row's ghost). "Qel2 leaderboard
+// choices:" tells what the ranking pages shown now read: the category, the ranking's mode
+// and the filter with its button's text.
 #include <cstdio>
 #include <string>
 
@@ -34,12 +37,30 @@ std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsMod
     return text;
 }
 
+// "category KEY|all, [mode M, ]filter all players|friends (button text T)": what the page
+// reads now.
+std::string DescribeChoices(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsModel* model, int32_t mode)
+{
+    std::string text = "category ";
+    const std::string* key = nullptr;
+    if (auto* ranking = dynamic_cast<OL_LeaderboardRankingModel*>(model); ranking && ranking->HasCategory())
+        key = &ranking->GetCategoryKey();
+    if (auto* sss = dynamic_cast<OL_LeaderboardSSSModel*>(model); sss && sss->HasCategory()) key = &sss->GetCategoryKey();
+    text += key ? *key : std::string("all");
+    if (mode >= 0) text += ", mode " + std::to_string(mode);
+    text += std::string(", filter ") + (page.GetFilter() == OL_LeaderboardBaseView::kFriends ? "friends" : "all players");
+    text += " (button text " + std::to_string(page.GetFilterButtonText()) + ")";
+    return text;
+}
+
 void PrintLeaderboards(std::FILE* out)
 {
     // The rows' menus of every leaderboard page, the time records' included.
     if (OL_LeaderboardBaseView::GetRowMenuCount() > 0)
-        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d\n",
-                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount());
+        std::fprintf(out, "Qel2 leaderboard rows: menus %d, player information %d, last for %s%s\n",
+                     OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount(),
+                     OL_LeaderboardBaseView::GetLastMenuName().c_str(),
+                     OL_LeaderboardBaseView::GetLastMenuGhost() ? " with its ghost" : "");
     if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";
@@ -48,6 +69,13 @@ void PrintLeaderboards(std::FILE* out)
     line += ", super special stage shown " + std::to_string(OL_LeaderboardSSSView::GetShownCount()) + " time(s)";
     if (const OL_LeaderboardSSSView* sss = OL_LeaderboardSSSView::GetShown()) line += Describe(*sss, sss->GetModel());
     std::fprintf(out, "%s\n", line.c_str());
+    // The choices of the ranking pages shown now.
+    std::string choices;
+    if (const OL_LeaderboardRankingView* ranking = OL_LeaderboardRankingView::GetShown())
+        choices += "ranking " + DescribeChoices(*ranking, ranking->GetModel(), ranking->GetMode());
+    if (const OL_LeaderboardSSSView* sss = OL_LeaderboardSSSView::GetShown())
+        choices += std::string(choices.empty() ? "" : "; ") + "super special stage " + DescribeChoices(*sss, sss->GetModel(), -1);
+    if (!choices.empty()) std::fprintf(out, "Qel2 leaderboard choices: %s\n", choices.c_str());
 }
 
 const bool s_leaderboardsReportAdded = ProgramReportLines::Add(&PrintLeaderboards);

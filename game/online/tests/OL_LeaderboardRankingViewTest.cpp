@@ -15,11 +15,13 @@
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "game/online/tests/LeaderboardReads.h"
 #include "libs/db/OnlineRanks.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/network/StatsResultSet.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/LabelSwitch.h"
 
 namespace leaderboard_ranking_test {
 
@@ -335,6 +337,74 @@ TEST_F(RankingPage, ARowPressedOpensItsPlayersMenuWhosePlayerStatsOpenThePlayerI
     helper.GetDropDownResponse().SetResponse(ZUN::CObjectId("PLAYER_STATS"), ZUN::GVariant());
     page.Update(0.016f);
     EXPECT_EQ(dialogs.GetRequests().size(), posted) << "one information dialog while it is open";
+}
+
+TEST_F(RankingPage, ARowPressedWhileTheMenuOrThePlayerInformationIsUpOpensNothingMore)
+{
+    dialogs.SetAnswerDelay(1000);
+    Open({{1, 0x4242, u"Ace", 260, 0, 0}, {2, 0x4343, u"Second", 90, 0, 0}}, 2);
+    const auto menus = [this] {
+        size_t count = 0;
+        for (const auto& request : dialogs.GetRequests())
+            if (request.dialog.EqualsName(CXR_OLBaseViewHelper::kDropDownDialog)) ++count;
+        return count;
+    };
+    const int32_t opened = OL_LeaderboardBaseView::GetRowMenuCount();
+    ASSERT_TRUE(page.OpenRowMenu());
+    EXPECT_EQ(OL_LeaderboardBaseView::GetLastMenuName(), "Ace");
+    EXPECT_FALSE(OL_LeaderboardBaseView::GetLastMenuGhost()) << "a ranking has no ghosts";
+    EXPECT_FALSE(page.OpenRowMenu()) << "the menu still waits for its answer";
+    EXPECT_EQ(menus(), 1u);
+
+    helper.GetDropDownResponse().SetResponse(ZUN::CObjectId("PLAYER_STATS"), ZUN::GVariant());
+    page.Update(0.016f);
+    const ScriptedMessageDispatcher::Request* info = Find(dialogs, PlayerInfoDialogHelper::kDialog);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(page.GetPlayerInfo().IsOpen());
+    EXPECT_FALSE(page.OpenRowMenu()) << "the player information is up";
+    EXPECT_EQ(menus(), 1u);
+
+    // Once the information is put away the rows open their menu again.
+    info->response->SetResponse(ZUN::CObjectId("Ok"), ZUN::GVariant());
+    ASSERT_FALSE(page.GetPlayerInfo().IsOpen());
+    EXPECT_TRUE(page.OpenRowMenu());
+    EXPECT_EQ(menus(), 2u);
+    EXPECT_EQ(OL_LeaderboardBaseView::GetRowMenuCount(), opened + 2);
+}
+
+TEST_F(RankingPage, TheClassAndModeSwitchesChooseWhatThePageReadsOnceTheyRest)
+{
+    auto* classes = MemNew<Widgets::LabelSwitch>(OL_LeaderboardBaseView::kClassSwitch, &page);
+    auto* modes = MemNew<Widgets::LabelSwitch>(OL_LeaderboardRankingView::kModeSwitch, &page);
+    page.AddPlugin(classes);
+    page.AddPlugin(modes);
+    page.OnDetach();
+    page.OnShow();
+    ASSERT_EQ(page.GetClassSwitch(), classes);
+    Open({}, 0);
+    const size_t asked = reads.asked.size();
+    // The mode switch's rows are the two modes, from the rally levels.
+    ASSERT_NE(modes->GetModel(), nullptr);
+    EXPECT_EQ(modes->GetValue(), 0);
+    EXPECT_EQ(modes->GetModel()->GetLast(), 1);
+
+    const struct {
+        const char* chosen; // the category's database key; null: the all-categories row
+        const char* read;   // the category the page reads; null: all
+    } cases[] = {{"SQEL", "SQEL"}, {"QEL", "QEL"}, {nullptr, nullptr}, {"NOT_A_CATEGORY", nullptr}};
+    for (const auto& each : cases) {
+        classes->SetValue(each.chosen ? int32_t(ZUN::CObjectId(each.chosen).Hash32()) : 0);
+        ASSERT_NE(page.GetModel(), nullptr);
+        EXPECT_EQ(page.GetModel()->HasCategory(), each.read != nullptr) << (each.chosen ? each.chosen : "all");
+        if (each.read) EXPECT_EQ(page.GetModel()->GetCategoryKey(), each.read);
+        EXPECT_TRUE(page.IsReloadPending());
+    }
+    modes->Next();
+    EXPECT_EQ(page.GetMode(), 1);
+    EXPECT_EQ(page.GetModel()->GetMode(), 1);
+    EXPECT_EQ(reads.asked.size(), asked) << "nothing read while the choices change";
+    page.Update(0.9f);
+    EXPECT_EQ(reads.asked.size(), asked + 1) << "the changes make one read";
 }
 
 } // namespace leaderboard_ranking_test
