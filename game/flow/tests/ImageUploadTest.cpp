@@ -206,27 +206,34 @@ TEST_F(PhotoUploadDialog, TheListsEndsGiveTheAnswers)
         OnlineTaskResult result;
         uintptr_t abortedByPlayer;
         const char* answer; // null: no answer yet
+        const char* error;  // the error the report names afterwards
     };
     const Case cases[] = {
-        {"stored", NET::GSTaskEvent_SucceededHandled, OnlineTaskResult(0, 0), 0, "OK"},
-        {"storage full, replace", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(0, 11), 0, "OVERWRITE_IMAGE"},
-        {"storage full, cancelled", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(0, 11), 1, "ABORTED"},
-        {"a local code 11 is no full storage", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(2, 11), 0, "ABORTED"},
-        {"the photo refused", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(2, 0), 0, "ABORTED"},
-        {"a result reported, its dialog waits", NET::GSTaskEvent_Failed, OnlineTaskResult(0, 21), 0, nullptr},
+        {"stored", NET::GSTaskEvent_SucceededHandled, OnlineTaskResult(0, 0), 0, "OK", "none"},
+        {"storage full, replace", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(0, 11), 0, "OVERWRITE_IMAGE", "none"},
+        {"storage full, cancelled", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(0, 11), 1, "ABORTED", "none"},
+        {"a local code 11 is no full storage", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(2, 11), 0, "ABORTED",
+         "DIALOG_OL_PICT_ERROR"},
+        {"the photo refused", NET::GSTaskEvent_FailedHandled, OnlineTaskResult(2, 0), 0, "ABORTED",
+         "DIALOG_OL_PICT_LOAD_ERROR"},
+        {"a full storage reported, its question waits", NET::GSTaskEvent_Failed, OnlineTaskResult(0, 11), 0, nullptr,
+         "none"},
+        {"a time-out reported, its dialog waits", NET::GSTaskEvent_Failed, OnlineTaskResult(0, 18), 0, nullptr,
+         PhotoShareDialogs::GetPictureErrorTextId(18)},
     };
     for (const Case& c : cases) {
+        ImageUpload::GetTally().lastError = "none";
         ImageUpload dialog(nullptr, &login, &dialogs);
         dialog.GetTask()->SetResult(c.result);
         dialog.OnNotify(dialog.GetTask().Get(), c.event, c.abortedByPlayer);
         EXPECT_EQ(dialog.HasResponded(), c.answer != nullptr) << c.what;
         if (c.answer) EXPECT_TRUE(dialog.GetResponseId().EqualsName(c.answer)) << c.what;
+        EXPECT_EQ(ImageUpload::GetTally().lastError, c.error) << c.what;
     }
     IObject stranger;
     ImageUpload dialog(nullptr, &login, &dialogs);
     dialog.OnNotify(&stranger, NET::GSTaskEvent_SucceededHandled, 0);
     EXPECT_FALSE(dialog.HasResponded()) << "another sender is not the dialog's task";
-    EXPECT_EQ(ImageUpload::GetTally().lastError, "DIALOG_OL_PICT_LOAD_ERROR") << "the refused photo's reason";
 }
 
 TEST_F(PhotoUploadDialog, ALoginHandsTheProviderToTheList)
