@@ -38,6 +38,7 @@ void TaskListTask::Run(TaskListProvider* provider)
     m_aStepNames.clear();
     m_iListState = TaskListState_StartStep;
     if (m_pProvider) m_pProvider->FillStepNames(m_aStepNames);
+    m_uiStepCount = m_aStepNames.size();
     Start();
     // Nothing to run would otherwise wait forever for a step that never comes.
     if (m_aStepNames.empty()) {
@@ -47,6 +48,13 @@ void TaskListTask::Run(TaskListProvider* provider)
 }
 
 std::string TaskListTask::GetCurrentStep() const { return m_aStepNames.empty() ? std::string() : m_aStepNames.front(); }
+
+int32_t TaskListTask::GetProgress()
+{
+    if (m_iListState == TaskListState_Done) return 100;
+    if (m_uiStepCount == 0) return 0;
+    return int32_t((m_uiStepCount - m_aStepNames.size()) * 100 / m_uiStepCount);
+}
 
 SharedHandle<GSTask> TaskListTask::GetStepTask()
 {

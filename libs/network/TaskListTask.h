@@ -58,6 +58,8 @@ public:
     bool IsStopped() const { return m_bStopped; }
     // The current step's name; empty once no step is left.
     std::string GetCurrentStep() const;
+    // The share of the list's steps ended, in percent: 0 before the first, 100 once done.
+    int32_t GetProgress() override;
     TaskListProvider* GetProvider() const { return m_pProvider; }
     // The current step's task (empty between steps).
     SharedHandle<GSTask> GetStepTask();
@@ -80,6 +82,8 @@ private:
     TaskListProvider* m_pProvider = nullptr;
     // The steps still to run; the first is the current one.
     std::vector<std::string> m_aStepNames;
+    // How many steps the provider named.
+    size_t m_uiStepCount = 0;
 };
 
 } // namespace NET

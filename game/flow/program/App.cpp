@@ -65,6 +65,8 @@
 #include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/ImageUpload.h"
+#include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
@@ -105,6 +107,16 @@ namespace {
 
 CXR_App* g_app = nullptr;
 std::string g_unshowableStart;
+
+// The photo upload's dialog for its movie; null when no block could be had.
+CXR_ZView* MakeImageUploadView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
+{
+    try {
+        return new (std::nothrow) ImageUpload(movie);
+    } catch (...) {
+        return nullptr;
+    }
+}
 // The game as the online service knows it. Our service identifies a game by its name and ids
 // and checks no secret key, so none is built into the program.
 constexpr const char* kOnlineGameName = "Qel2011pc";
@@ -520,6 +532,8 @@ void CXR_App::Init()
     if (DialogManager* dialogs = DialogManager::GetInstance()) {
         dialogs->SetPlayer(m_pPlayer);
         Registration::RegisterMovieViewCreators();
+        // The photo upload's dialog runs the game flow's upload list, so it joins here.
+        FrontEnd::MovieViewFactory::SetCreator("ImageUpload", &MakeImageUploadView);
         m_pPlayer->AttachCBView(&Registration::MakeMovieView);
         // The overprints' views come from the same factory; the race flow shows them.
         m_pOverprintHost = std::make_unique<OverprintManagerHost>();

@@ -8,7 +8,10 @@
 # match. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
-# file must be in the save folder after the run.
+# file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
+# store is read back after the run (with the sqlite3 program): the line "service photos: N
+# record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) joins the
+# report the EXPECT patterns are matched against.
 # The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
 # on the wall clock while the match maker's time-outs count the frames' time, and at the
@@ -24,6 +27,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PASSWORD}"
                 COMMAND ${ACCOUNTTOOL} ${WORK}/appdata ${NICK} ${EMAIL} RESULT_VARIABLE code ERROR_VARIABLE why)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the launcher's settings could not be written: ${why}")
+endif()
+# With SEED_SAVES those files are in the player's save folder before the run.
+if(SEED_SAVES)
+  file(MAKE_DIRECTORY ${WORK}/appdata/Saves)
+  file(COPY ${SEED_SAVES} DESTINATION ${WORK}/appdata/Saves)
 endif()
 set(SERVICE_DIR ${WORK}/service)
 execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} RESULT_VARIABLE code
@@ -94,6 +102,29 @@ if(host_pid)
 endif()
 execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
 set(text "${out}${errors}")
+if(SERVICE_PHOTOS)
+  find_program(SQLITE3 sqlite3)
+  if(NOT SQLITE3)
+    message(FATAL_ERROR "the service's store cannot be read back without the sqlite3 program")
+  endif()
+  set(store ${SERVICE_DIR}/accounts.db)
+  # The service just stopped may still be letting go of its store: wait for its lock.
+  set(SQLITE3 ${SQLITE3} -cmd ".timeout 10000")
+  execute_process(COMMAND ${SQLITE3} ${store} "SELECT id FROM record_tables WHERE name = 'Photos'"
+                  OUTPUT_VARIABLE photos_table OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE sql_code)
+  set(photo_records 0)
+  if(sql_code EQUAL 0 AND photos_table MATCHES "^[0-9]+$")
+    execute_process(COMMAND ${SQLITE3} ${store} "SELECT count(*) FROM records_${photos_table}"
+                    OUTPUT_VARIABLE photo_records OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  execute_process(COMMAND ${SQLITE3} ${store} "SELECT content_type || ' ' || size FROM record_files ORDER BY fileid"
+                  OUTPUT_VARIABLE stored_files OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REPLACE "\n" ", " stored_files "${stored_files}")
+  if(stored_files STREQUAL "")
+    set(stored_files "none")
+  endif()
+  string(APPEND text "service photos: ${photo_records} record(s), files: ${stored_files}\n")
+endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
 endif()

@@ -1,0 +1,27 @@
+// The photo upload dialog's line of the program's run report: the dialogs shown, the logins
+// they made or failed, the uploads that reached the sending steps, how the dialogs closed,
+// the last photo named, the last step the list stood at and the last error reported. Nothing is printed when no upload dialog
+// was shown.
+#include <cstdio>
+
+#include "game/flow/modules/ImageUpload.h"
+#include "game/flow/program/ProgramReportLines.h"
+
+namespace {
+
+void PrintPhotoUpload(std::FILE* out)
+{
+    const ImageUpload::Tally& t = ImageUpload::GetTally();
+    if (t.shown == 0) return;
+    std::fprintf(out,
+                 "Qel2 photo upload: %u shown, %u logged in, %u login failed, %u sending, %u OK, %u OVERWRITE_IMAGE, "
+                 "%u ABORTED, last photo %s, last step %s, last error %s\n",
+                 unsigned(t.shown), unsigned(t.loggedIn), unsigned(t.loginFailed), unsigned(t.sending), unsigned(t.ok),
+                 unsigned(t.overwrite), unsigned(t.aborted), t.lastFile.empty() ? "none" : t.lastFile.c_str(),
+                 t.lastStep.empty() ? "none" : t.lastStep.c_str(),
+                 t.lastError.empty() ? "none" : t.lastError.c_str());
+}
+
+const bool s_photoUploadReportAdded = ProgramReportLines::Add(&PrintPhotoUpload);
+
+} // namespace
