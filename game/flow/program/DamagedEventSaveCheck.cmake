@@ -24,21 +24,7 @@ if(NOT count EQUAL 1)
 endif()
 set(saved ${bodies})
 
-# The first byte from the middle that is not 0 already is set to 0.
-file(SIZE ${saved} size)
-math(EXPR at "${size} / 2")
-file(READ ${saved} byte OFFSET ${at} LIMIT 1 HEX)
-while(byte STREQUAL "00" AND at LESS size)
-  math(EXPR at "${at} + 1")
-  file(READ ${saved} byte OFFSET ${at} LIMIT 1 HEX)
-endwhile()
-file(SHA256 ${saved} good)
-execute_process(COMMAND ${DD} if=/dev/zero of=${saved} bs=1 seek=${at} count=1 conv=notrunc
-                RESULT_VARIABLE code ERROR_QUIET)
-file(SHA256 ${saved} damaged)
-if(NOT code EQUAL 0 OR damaged STREQUAL good)
-  message(FATAL_ERROR "dd could not change the byte at ${at} of ${saved} (${code})")
-endif()
+qel2_damage_middle_byte(${saved})
 
 qel2_play(${DAMAGED} "with ${DAMAGED} over the damaged save" 900)
 set(expected "Qel2 slot list: 1 shown, 1 rows at most, 0 chosen, 1 backs, messages CORRUPTED_SAVE_DESCRIPTION\n"

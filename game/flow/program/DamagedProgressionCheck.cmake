@@ -48,22 +48,8 @@ if(NOT EXISTS ${saved})
   message(FATAL_ERROR "Qel2 should save the progression as ${saved}; the folder holds: ${all}")
 endif()
 
-# One byte in the middle of the save's body set to 0 (the first from the middle that is not
-# 0 already), as a failing disk would.
-file(SIZE ${saved} size)
-math(EXPR at "${size} / 2")
-file(READ ${saved} byte OFFSET ${at} LIMIT 1 HEX)
-while(byte STREQUAL "00" AND at LESS size)
-  math(EXPR at "${at} + 1")
-  file(READ ${saved} byte OFFSET ${at} LIMIT 1 HEX)
-endwhile()
-file(SHA256 ${saved} good)
-execute_process(COMMAND ${DD} if=/dev/zero of=${saved} bs=1 seek=${at} count=1 conv=notrunc
-                RESULT_VARIABLE code ERROR_QUIET)
-file(SHA256 ${saved} damaged)
-if(NOT code EQUAL 0 OR damaged STREQUAL good)
-  message(FATAL_ERROR "dd could not change the byte at ${at} of ${saved} (${code})")
-endif()
+# One byte in the middle of the save's body set to 0, as a failing disk would.
+qel2_damage_middle_byte(${saved})
 
 # Going on without it: a fresh progression (whose first start comes again), nothing written
 # over the damaged save.

@@ -50,3 +50,23 @@ function(qel2_check_scripted_report text script)
     message(FATAL_ERROR "Qel2 with ${script} should find every file of the pages it opened:\n${text}")
   endif()
 endfunction()
+
+# Sets one byte in the middle of FILE to 0 (the first from the middle that is not 0 already),
+# as a failing disk would, with the dd program (DD); sets `damaged` to the file's SHA256 after.
+function(qel2_damage_middle_byte file)
+  file(SIZE ${file} size)
+  math(EXPR at "${size} / 2")
+  file(READ ${file} byte OFFSET ${at} LIMIT 1 HEX)
+  while(byte STREQUAL "00" AND at LESS size)
+    math(EXPR at "${at} + 1")
+    file(READ ${file} byte OFFSET ${at} LIMIT 1 HEX)
+  endwhile()
+  file(SHA256 ${file} good)
+  execute_process(COMMAND ${DD} if=/dev/zero of=${file} bs=1 seek=${at} count=1 conv=notrunc
+                  RESULT_VARIABLE code ERROR_QUIET)
+  file(SHA256 ${file} after)
+  if(NOT code EQUAL 0 OR after STREQUAL good)
+    message(FATAL_ERROR "dd could not change the byte at ${at} of ${file} (${code})")
+  endif()
+  set(damaged ${after} PARENT_SCOPE)
+endfunction()
