@@ -423,7 +423,9 @@ void CGDController::UpdateFrame(float total, float step)
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
         if (g_scriptPatience > 0.0 && !g_inputScript.HasEnded()) {
-            const FrontEnd::InputScriptStep* wait = g_inputScript.GetUnmetWait();
+            // Counted from the frame the steps before the wait have all run: their own frames
+            // (a photo saved over minutes of frames) are the script's, not the game's lateness.
+            const FrontEnd::InputScriptStep* wait = g_inputScript.GetLookedAtWait();
             const auto now = std::chrono::steady_clock::now();
             if (wait != g_watchedWait) {
                 g_watchedWait = wait;

@@ -42,6 +42,12 @@ public:
     bool HasEnded() const { return m_bEnded; }
     // The first wait of the script not met yet, or null.
     const InputScriptStep* GetUnmetWait() const;
+    // The wait looked at now, once every step before it has run (the game is waited for), or
+    // null while those steps still count their frames.
+    const InputScriptStep* GetLookedAtWait() const
+    {
+        return m_iWaiting < m_aSteps.size() && !m_bEnded ? &m_aSteps[m_iWaiting] : nullptr;
+    }
     // Ends the run on its unmet wait, as an end step would, logged as given up: the game
     // never got where the script waits (a check whose run would otherwise go on for good).
     void GiveUp();
