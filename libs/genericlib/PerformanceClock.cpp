@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "libs/genericlib/TimeUtils.h"
+#include "platform/engine/ClockAdvance.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ uint64_t PerformanceClock::NowMicroseconds()
     const int64_t us = GetTimeMicroseconds();
     return us > 0 ? uint64_t(us) : 0;
 }
+
+uint64_t PerformanceClock::WallMicroseconds()
+{
+    if (g_byHand.load(std::memory_order_acquire)) return g_handReading.load(std::memory_order_acquire);
+    const int64_t us = ZUN::RealClockMicroseconds();
+    return us > 0 ? uint64_t(us) : 0;
+}
+
+bool PerformanceClock::OnFrameClock() { return ZUN::IsFrameClock() && !IsDrivenByHand(); }
 
 void PerformanceClock::DriveByHand(uint64_t startMicroseconds)
 {

@@ -8,6 +8,12 @@ public:
     // Microseconds of the performance counter (or of the hand-driven counter while one is
     // installed), in 64 bits: no wrap in the life of a process.
     static uint64_t NowMicroseconds();
+    // The real clock's microseconds (or the hand-driven counter's while one is installed):
+    // time-outs against the online service and other players read it, since a run at a fixed
+    // frame time passes its frames' time faster or slower than they answer.
+    static uint64_t WallMicroseconds();
+    // The game's clock is the frame clock of a fixed-frame-time run, not the real one.
+    static bool OnFrameClock();
 
     // Installs the hand-driven counter, starting at the given reading; the real counter
     // returns when it is removed. Meant for one test at a time.

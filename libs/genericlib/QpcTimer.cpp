@@ -3,9 +3,15 @@
 
 #include "libs/genericlib/PerformanceClock.h"
 
-uint64_t QpcTimer::Now() { return PerformanceClock::NowMicroseconds(); }
+uint64_t QpcTimer::Now() const
+{
+    return m_eClock == Clock::kWall ? PerformanceClock::WallMicroseconds() : PerformanceClock::NowMicroseconds();
+}
 
-QpcTimer::QpcTimer(uint32_t milliseconds) : m_uiDurationUs(uint64_t(milliseconds) * 1000), m_uiStartUs(Now()) {}
+QpcTimer::QpcTimer(uint32_t milliseconds, Clock clock)
+    : m_eClock(clock), m_uiDurationUs(uint64_t(milliseconds) * 1000), m_uiStartUs(Now())
+{
+}
 
 void QpcTimer::StartSeconds(uint32_t seconds)
 {

@@ -1,4 +1,4 @@
-// Lap readings on the performance counter.
+// Lap readings on the real clock.
 #include "libs/genericlib/Stopwatch.h"
 
 uint64_t Stopwatch::ElapsedMicroseconds()

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/ChannelDescriptor.h"
 #include "libs/network/NetChannelOwner.h"
 #include "libs/network/NetStatsSample.h"
@@ -76,7 +76,7 @@ protected:
     NetworkLimits m_oLimits;
     State m_eState = kUninitialised;
     UGNetAddress m_oLocal;
-    QpcTimer m_oCloseTimer;
+    WallTimer m_oCloseTimer;
     uint32_t m_uiMaxConnections = 0;
     uint32_t m_uiLastError = 0;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/IObject.h"
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/IGS_Task.h"
 #include "libs/network/IRSEventHandler.h"
 #include "libs/network/IRSOperationHandler.h"
@@ -99,7 +99,7 @@ private:
 
     // Seconds; 0 for none (task lists).
     int32_t m_iTimeout = 30;
-    QpcTimer m_countdown;
+    WallTimer m_countdown;
     bool m_bCountdownRunning = false;
     bool m_bCancelRequested = false;
     // 0 nothing to report, 1 result to report, 2 result reported, 3 the handler's end told.

@@ -4,7 +4,7 @@
 #include "libs/genericlib/RangeTimer.h"
 #include <cstdint>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_SessionSearch.h"
 #include "libs/network/MatchMessages.h"
@@ -32,7 +32,7 @@ public:
 
 private:
     CGS_NetSessionCreateFormat* m_pFormat = nullptr;
-    QpcTimer m_oTimer;
+    WallTimer m_oTimer;
 };
 
 class NetMatchMakerBase::JoinTask : public NetSessionOperation {
@@ -59,7 +59,7 @@ private:
     bool m_bByReference = false;
     CGS_NetHost* m_pHost = nullptr;
     UGNetAddress m_oAddress;
-    QpcTimer m_oTimer;
+    WallTimer m_oTimer;
     bool m_bQuick = false;
     BitStream m_oJoinData{kJoinDataCapacity};
 };

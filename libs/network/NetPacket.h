@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 
 namespace NET {
 
@@ -162,7 +162,7 @@ private:
     const uint8_t* m_pPayload = nullptr;
     // The payload when this packet shares in owning it; the owner count sits before it.
     uint8_t* m_pOwned = nullptr;
-    QpcTimer m_oTimer;
+    WallTimer m_oTimer;
     uint8_t m_uiResendCount = 0;
     bool m_bDroppable = true;
 };

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/NetStatsSample.h"
 
 namespace NET {
@@ -87,7 +87,7 @@ private:
     float m_fRttVariance = 0.5f;
     uint32_t m_uiLastPingMs = 0;
     uint32_t m_uiLastReportMs = 0;
-    QpcTimer m_oClock;
+    WallTimer m_oClock;
     uint32_t m_uiLastSampleSecond = 0;
     uint32_t m_uiLastReceiveSecond = 0;
     uint32_t m_uiPreviousEstimateMs = 0;

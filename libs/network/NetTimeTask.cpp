@@ -1,6 +1,8 @@
 // The network clock's exchange, filter and slew.
 #include "libs/network/NetTimeTask.h"
 
+#include "libs/genericlib/PerformanceClock.h"
+
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetClient.h"
 #include "libs/network/Peer.h"
@@ -23,7 +25,12 @@ bool LinkConnected(Peer* peer, uint64_t id)
 
 void NetMatchMakerBase::NetTimeTask::SetTickSource(TickSource source) { g_pTickSource = source; }
 
-uint32_t NetMatchMakerBase::NetTimeTask::Ticks() { return g_pTickSource ? g_pTickSource() : ZUN::GetTickCount(); }
+// The real clock's milliseconds: the other machines' clocks run in real time, however fast or
+// slow this run's frames pass.
+uint32_t NetMatchMakerBase::NetTimeTask::Ticks()
+{
+    return g_pTickSource ? g_pTickSource() : uint32_t(PerformanceClock::WallMicroseconds() / 1000);
+}
 
 NetMatchMakerBase::NetTimeTask::NetTimeTask(NetMatchMakerBase* matchMaker)
     : NetSessionOperation(matchMaker), m_uiStartTick(Ticks())

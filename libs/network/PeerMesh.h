@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/MeshGraph.h"
 #include "libs/network/MeshNegotiator.h"
 #include "libs/network/P2PMessage.h"
@@ -84,8 +84,8 @@ private:
     void MeasureLinks();
     void UpdateNegotiators();
 
-    QpcTimer m_oRefreshTimer;
-    QpcTimer m_oStatisticsTimer;
+    WallTimer m_oRefreshTimer;
+    WallTimer m_oStatisticsTimer;
     bool m_bAutoConnect;
     MeshGraph m_oGraph;
     Peer& m_rPeer;

@@ -714,7 +714,7 @@ int32_t UGNetConnection::Flush()
     int32_t datagrams = m_oLimiter.GetDatagramAllowance();
     int32_t bytes = m_oLimiter.GetByteAllowance();
     if (datagrams <= 0 || bytes <= 0 || !m_pManager) return 2;
-    QpcTimer clock;
+    WallTimer clock;
     DatagramAssembler& a = m_pManager->GetAssembler();
     BitStream& send = m_pManager->GetSendStream();
     a.Begin(send, m_uiToken);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/AbstractNetConnection.h"
 #include "libs/network/BandwidthLimiter.h"
 #include "libs/network/NetChannelBase.h"
@@ -185,7 +185,7 @@ private:
     NetPacket m_oResponse;
     NetPacket m_oHelloAccepted;
     NetPacket m_oDisconnectRequest;
-    QpcTimer m_oCreation;
+    WallTimer m_oCreation;
     size_t m_uiResendScan = 0;
     uint64_t m_uiResendExamined = 0;
     uint32_t m_uiPeerControlSequence = kUnsetSequence;

@@ -174,7 +174,7 @@ int32_t UGNetworkManager::ReceiveAll()
 {
     if (m_eState == kUninitialised || m_eState == kInitialised) return 1;
     if (m_eState == kError) return 0;
-    QpcTimer clock;
+    WallTimer clock;
     int32_t result = 1;
     for (;;) {
         UGNetAddress from;

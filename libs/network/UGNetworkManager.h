@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/AbstractNetworkManager.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/DatagramAssembler.h"
@@ -156,7 +156,7 @@ private:
     DatagramAssembler m_oAssembler;
     bool m_bDiscoveryAnswers = true;
     NetStatistics m_oStats;
-    QpcTimer m_oWatchdog;
+    WallTimer m_oWatchdog;
     uint32_t m_uiBindIp = 0;
     bool m_bBindIpSet = false;
     uint32_t m_uiDroppedForMemory = 0;

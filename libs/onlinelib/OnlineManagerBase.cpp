@@ -1,6 +1,7 @@
 // The online manager's errors, match making, match-maker states and session forwarding.
 #include "libs/onlinelib/OnlineManagerBase.h"
 
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/INetMatchMaker.h"
@@ -222,12 +223,28 @@ void OnlineManagerBase::SetRichPresence(const char* textId)
     service->SetPresenceStatus(1, text ? text : u"", u"");
 }
 
+float OnlineManagerBase::PeerSeconds(float seconds)
+{
+    if (!PerformanceClock::OnFrameClock()) {
+        m_uiLastPeerStepUs = 0;
+        return seconds;
+    }
+    const uint64_t now = PerformanceClock::WallMicroseconds();
+    const float real = m_uiLastPeerStepUs && now > m_uiLastPeerStepUs ? float(now - m_uiLastPeerStepUs) / 1e6f : 0.0f;
+    m_uiLastPeerStepUs = now;
+    return real;
+}
+
 void OnlineManagerBase::Update(float seconds)
 {
+    // The match maker's, the session's and the statistics' time-outs wait on the service and
+    // the other players, who answer in real time: on the frame clock of a fixed-frame-time run
+    // they are given the real time since the last step, not the frame's.
+    const float peerSeconds = PeerSeconds(seconds);
     if (GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance()) service->Update();
-    if (m_pMatchMaker) m_pMatchMaker->Update(seconds);
-    if (m_pSession) m_pSession->Update(seconds);
-    m_pStatsHelper->Update(seconds);
+    if (m_pMatchMaker) m_pMatchMaker->Update(peerSeconds);
+    if (m_pSession) m_pSession->Update(peerSeconds);
+    m_pStatsHelper->Update(peerSeconds);
     FrameStep(seconds);
 }
 

@@ -235,6 +235,9 @@ public:
 
 protected:
     virtual void FrameStep(float) {}
+    // The seconds the peers' time-outs advance by this step: the frame's, or on the frame
+    // clock the real time since the previous step.
+    float PeerSeconds(float seconds);
     // The game's manager makes its own session; the plain manager makes none.
     virtual std::unique_ptr<OnlineSessionBase> CreateSession();
     // The plain manager reports only the kind, the player count and the match type.
@@ -267,6 +270,8 @@ private:
     void MakeStatsHelper(NET::IStatsService* service);
 
     std::unique_ptr<OnlineStatsHelper> m_pStatsHelper;
+    // The real clock's reading at the last step on the frame clock (0: none yet).
+    uint64_t m_uiLastPeerStepUs = 0;
     uint32_t m_uiRandom = 1;
     int32_t m_iState = 0;
     uint32_t m_uiErrors = 0;

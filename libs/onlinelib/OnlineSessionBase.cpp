@@ -95,7 +95,7 @@ int32_t OnlineSessionBase::GetMatchMakerState() const
 uint32_t OnlineSessionBase::GetNetTime() const
 {
     if (NET::INetMatchMaker* mm = GetMatchMaker()) return uint32_t(mm->GetNetTime());
-    return uint32_t(int64_t(PerformanceClock::NowMicroseconds() / 1000) + m_iClockOffsetMs);
+    return uint32_t(int64_t(PerformanceClock::WallMicroseconds() / 1000) + m_iClockOffsetMs);
 }
 
 void OnlineSessionBase::GetNetPlayers(std::vector<NET::CGS_NetPlayer*>& out) const

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/network/MessageListener.h"
 #include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/SessionMessages.h"
@@ -63,7 +63,7 @@ private:
     std::map<uint64_t, RematchAnswers> m_aAnswers;
     MsgRematch m_Result{MsgRematch::kResult};
     bool m_bDeadlineArmed = true;
-    QpcTimer m_Resend;
+    WallTimer m_Resend;
     bool m_bHostResend = false;
     bool m_bDeadlinesKnown = false;
     uint32_t m_uiFirstDeadline = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/onlinelib/OnlineTask.h"
 
 namespace ONLINE {
@@ -48,10 +48,10 @@ private:
     void Finish();
 
     int32_t m_iTimeout = 0;
-    QpcTimer m_Timeout;
+    WallTimer m_Timeout;
     std::vector<uint64_t> m_aExpected;
     bool m_bConfirmed = false;
-    QpcTimer m_Resend;
+    WallTimer m_Resend;
 };
 
 } // namespace ONLINE

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "libs/genericlib/QpcTimer.h"
+#include "libs/genericlib/WallTimer.h"
 #include "libs/onlinelib/OnlineTask.h"
 
 namespace ONLINE {
@@ -93,8 +93,8 @@ private:
     void SendLateJoinState(NET::CGS_NetPlayer* player);
 
     int32_t m_iVoteKey = 0;
-    QpcTimer m_Announce;
-    QpcTimer m_Vote;
+    WallTimer m_Announce;
+    WallTimer m_Vote;
     int32_t m_iPhase = kPhaseNone;
     std::vector<int32_t> m_aOptions;
     std::vector<uint32_t> m_aCounts;

@@ -18,6 +18,10 @@ int64_t GetClockAdvance();
 // real clock, so that a time taken before still lies in the past).
 void SetFrameClock(bool on);
 bool IsFrameClock();
+// The real clock in microseconds, whatever the frame clock or the advances say: what time-outs
+// against the online service and the other players count, since those answer in real time
+// however fast or slow a run's frames pass.
+int64_t RealClockMicroseconds();
 // Replaces GetTickCount's source (null: the clock again), for tests that step it.
 using TickCountSource = uint32_t (*)();
 void SetTickCountSource(TickCountSource source);

@@ -68,6 +68,12 @@ void SetFrameClock(bool on) { s_frameClock.store(on); }
 
 bool IsFrameClock() { return s_frameClock.load(); }
 
+int64_t RealClockMicroseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void AdvanceClocks(int64_t microseconds)
 {
     if (microseconds > 0) s_clockAdvance.fetch_add(microseconds);

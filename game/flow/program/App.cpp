@@ -214,6 +214,12 @@ CXR_App* CXR_App::GetInstance() { return g_app; }
 
 const std::string& CXR_App::GetUnshowableStart() { return g_unshowableStart; }
 
+namespace {
+int g_hostingPort = -1;
+} // namespace
+
+void CXR_App::SetHostingPort(int port) { g_hostingPort = port; }
+
 void CXR_App::SetScriptedAnswer(const std::string& answer)
 {
     if (DialogManager* dialogs = DialogManager::GetInstance()) dialogs->SetScriptedAnswer(answer);
@@ -678,6 +684,9 @@ void CXR_App::SetupOnlineService()
         if (auto* matchMaker = dynamic_cast<NET::CGS_NetMatchMaker*>(manager->GetMatchMaker())) {
             static NET::GS_CompetitionService s_competition;
             matchMaker->SetArbitrationService(&s_competition);
+            // Several games hosting on one machine (the checks side by side) each take a
+            // port of their own: a joiner reads the host's address from the service.
+            if (g_hostingPort >= 0) matchMaker->SetHostingPort(uint16_t(g_hostingPort));
         }
         // The online pages' dialogs go to the program's dispatcher at each call.
         if (!manager->GetViewHelper()) {

@@ -107,6 +107,9 @@ public:
     // The answer the program's dialogs get while no dialog pages exist ("YES", "NO" ...;
     // empty: they wait).
     static void SetScriptedAnswer(const std::string& answer);
+    // The port a match this program hosts is bound to (0: any free one; below 0: the
+    // protocol's own), set before the online manager is made.
+    static void SetHostingPort(int port);
     // Why the last start-up had nothing to show the player (its start-up flow could not be
     // read), which stopped the engine after the start-up's other steps; empty when it could.
     static const std::string& GetUnshowableStart();

@@ -13,10 +13,10 @@
 # record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) joins the
 # report the EXPECT patterns are matched against.
 # The run must end on the script's end with 0 and its report match each
-# regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
-# on the wall clock while the match maker's time-outs count the frames' time, and at the
-# menus' usual 40 ms a frame a headless run would use up a 30 s time-out in a few
-# milliseconds. FRAME_TIME sets another frame time for a run that races a stage first
+# regular expression of EXPECT. The run's frames are 0.2 ms long, so that the pages' own
+# waits and animations (on the frame clock) pass at about the pace of the service's answers
+# (on the real clock, as the match maker's time-outs are). A match the run hosts takes any
+# free port, so that the checks run side by side. FRAME_TIME sets another frame time for a run that races a stage first
 # (driven at 0.2 ms a frame a stage takes hours), FRAMES another bound of the run's frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -94,7 +94,7 @@ if(ANSWER)
   set(answer --answer=${ANSWER})
 endif()
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --hosting-port=0 --report --no-window
                         --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)

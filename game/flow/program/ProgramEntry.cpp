@@ -750,6 +750,7 @@ int RunProgram(int argc, const char* const* argv)
     }
     if (!options.dataMixDigest.empty()) SetExpectedDataMixDigest(options.dataMixDigest.c_str());
     CXR_App::SetScriptedAnswer(options.answer);
+    CXR_App::SetHostingPort(options.hostingPort);
 
     const LauncherFunctions& launcher = GetLauncherFunctions();
     std::vector<const char*> arguments;

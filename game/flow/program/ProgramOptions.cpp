@@ -110,6 +110,10 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             good = !options.inputScript.empty();
         } else if (option.starts_with("--wait-seconds=")) {
             good = ReadSeconds(option.substr(15), options.scriptPatience, 86400.0);
+        } else if (option.starts_with("--hosting-port=")) {
+            int64_t port = 0;
+            good = ReadCount(option.substr(15), port) && port >= 0 && port <= 65535;
+            if (good) options.hostingPort = int(port);
         } else if (option.starts_with("--sound=")) {
             options.sound = std::string(option.substr(8));
             good = options.sound == "openal" || options.sound == "record";
@@ -131,7 +135,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
-                   option == "--input-script" || option == "--wait-seconds" || option == "--sound" || option == "--sound-capture" ||
+                   option == "--input-script" || option == "--wait-seconds" || option == "--hosting-port" || option == "--sound" || option == "--sound-capture" ||
                    option == "--sound-trace" || option == "--screenshot") {
             good = false;
         }
@@ -161,6 +165,7 @@ const char* ProgramUsage()
            "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
            "  --input-script=FILE           play the player's inputs FILE lists\n"
            "  --wait-seconds=S              end the run as failed when the script waits S s for one state\n"
+           "  --hosting-port=N              bind a hosted match to port N (0: any free one)\n"
            "  --sound=openal|record         play the sound through OpenAL, or only record it\n"
            "  --sound-capture=FILE.wav      mix the sound into FILE.wav, each frame's time (no output needed)\n"
            "  --sound-trace=FILE.csv        list each frame's voices in FILE.csv\n"

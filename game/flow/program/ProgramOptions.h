@@ -24,6 +24,8 @@ struct ProgramOptions {
     // The wall-clock seconds the script waits for one state before the run ends as failed;
     // 0: for good.
     float scriptPatience = 0.0f;
+    // The port a hosted match is bound to: 0 any free one, below 0 the protocol's own.
+    int hostingPort = -1;
     // What the sound device plays through: "openal", "record", or empty for the mode's own
     // choice (the window's OpenAL, the headless run's recording).
     std::string sound;
@@ -54,7 +56,7 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
-//   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --sound=openal|record  --sound-capture=FILE.wav
+//   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --hosting-port=N  --sound=openal|record  --sound-capture=FILE.wav
 //   --sound-trace=FILE.csv  --game-window  --headless
 //   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
