@@ -2,8 +2,13 @@
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/QpcTimer.h"
 #include "libs/genericlib/Stopwatch.h"
+#include "libs/genericlib/WallTimer.h"
+#include "platform/engine/ClockAdvance.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 TEST(QpcTimer, ReadsElapsedAndRemainingTimeFromTheStartMark)
 {
@@ -58,4 +63,24 @@ TEST(Stopwatch, EachReadingRestartsTheLap)
     clock.AdvanceUs(10);
     EXPECT_EQ(w.ElapsedMicroseconds(), 10u);
     EXPECT_EQ(w.ElapsedMicroseconds(), 0u);
+}
+
+// On the frame clock of a fixed-frame-time run the game's countdown waits for the frames,
+// while a countdown against the service or another player runs out in real time.
+TEST(QpcTimer, AWallTimerRunsOutInRealTimeWhileTheFrameClockStandsStill)
+{
+    ZUN::SetFrameClock(true);
+    QpcTimer game(30);
+    WallTimer wall(30);
+    Stopwatch lap;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const bool gameExpired = game.HasExpired();
+    const bool wallExpired = wall.HasExpired();
+    const uint64_t lapUs = lap.ElapsedMicroseconds();
+    ZUN::SetFrameClock(false);
+    EXPECT_FALSE(gameExpired);
+    EXPECT_TRUE(wallExpired);
+    EXPECT_GE(lapUs, 60000u);
+    EXPECT_EQ(wall.GetClock(), QpcTimer::Clock::kWall);
+    EXPECT_EQ(game.GetClock(), QpcTimer::Clock::kGame);
 }

@@ -2,6 +2,11 @@
 // and states become error pairs, events and sessions.
 #include "libs/onlinelib/OnlineManager.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/ClockAdvance.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -365,6 +370,31 @@ TEST_F(OnlineManagerTest, TheProcessHasOneManager)
     DestroyOnlineManager();
     EXPECT_EQ(CXR_OnlineManager::GetInstance(), nullptr);
     EXPECT_EQ(CXR_OnlineManager::GetCurrent(), nullptr);
+}
+
+// The match maker waits on the service and the other players: off the frame clock it steps by
+// the frame's seconds, on the frame clock of a fixed-frame-time run by the real time between
+// two steps, however short the frames.
+TEST(OnlineManagerClock, OnTheFrameClockTheMatchMakerStepsByTheRealTimeBetweenSteps)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    OnlineManagerBase manager(&mm);
+    manager.Update(0.04f);
+    EXPECT_FLOAT_EQ(mm.lastUpdateSeconds, 0.04f);
+
+    ZUN::SetFrameClock(true);
+    manager.Update(0.0002f);
+    const float first = mm.lastUpdateSeconds;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    manager.Update(0.0002f);
+    const float second = mm.lastUpdateSeconds;
+    ZUN::SetFrameClock(false);
+    EXPECT_FLOAT_EQ(first, 0.0f) << "no step before it to count from";
+    EXPECT_GE(second, 0.04f);
+    EXPECT_LT(second, 30.0f);
+
+    manager.Update(0.04f);
+    EXPECT_FLOAT_EQ(mm.lastUpdateSeconds, 0.04f) << "off the frame clock again";
 }
 
 TEST(OnlineManagerModules, TheLoginModuleIsFoundOnlyWhileItIsAdded)

@@ -71,7 +71,8 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     void StartGame() override { ++starts; }
     void EndGame() override { ++ends; }
     void SetJoinable(bool) override {}
-    void Update(float) override {}
+    void Update(float seconds) override { lastUpdateSeconds = seconds; }
+    float lastUpdateSeconds = -1.0f;
     int32_t GetNetTime() override { return int32_t(netTime); }
     int32_t GetLocalTime() override { return int32_t(netTime); }
     void RestartClockSync() override {}
