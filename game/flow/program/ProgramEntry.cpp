@@ -52,6 +52,9 @@
 #include "game/dataviews/RallyRecords.h"
 #include "game/menu/views/PlayerNumberSelectionView.h"
 #include "game/menu/views/RallyDurationView.h"
+#include "libs/network/GS_System.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineStatsHelper.h"
 #include "libs/widget/ProgressBar.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
@@ -632,6 +635,16 @@ void PrintMenuReports()
     std::fflush(stdout);
 }
 
+// Whether the online service has a request waiting for its answer (a task running or queued,
+// a login under way, a statistics read queued), for the script's online waits.
+bool OnlineRequestWaiting()
+{
+    GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+    if (service && (service->IsConnecting() || service->GetActiveTaskCount() > 0)) return true;
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetCurrent();
+    return manager && manager->GetStatsHelper().GetQueueLength() > 0;
+}
+
 // How far the local player's car (the first car without one) of the running race has come
 // along its stage, for the script's car waits; -1 while no race runs.
 float PlayerCarDistance()
@@ -726,6 +739,7 @@ int RunProgram(int argc, const char* const* argv)
     }
     CGDController::SetInputScript(std::move(steps));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
+    FrontEnd::InputScriptPlayer::SetOnlineBusySource(&OnlineRequestWaiting);
     CGDController::SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program
     // that can make one; "--headless" keeps the recording device. The window plays its sound

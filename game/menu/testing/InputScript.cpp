@@ -127,6 +127,8 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
         for (char c : state)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
+        if (state.starts_with("online:") && state != "online:idle")
+            return "an online wait is 'online:idle', not '" + InputScript::Shown(state) + "'";
         if (state.starts_with("car:")) {
             // The player's car's distance along the stage, in whole metres.
             const std::string_view metres = state.substr(4);

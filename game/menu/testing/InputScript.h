@@ -31,6 +31,9 @@
 //   wait car:45              waits until the player's car has run 45 m of the race's stage
 //                            (whole metres), so a driver's steps keep to the road, however
 //                            late the race was shown
+//   wait online:idle         waits until the online service has had no request waiting for
+//                            its answer over a second of the game's clock (a page's reads
+//                            answered, longer than a page's pause before it reads)
 //   wait maybe:FirstBootInit waits for that state unless the next wait is met first, which
 //                            passes it over with the lines up to that wait (pages that only
 //                            some runs show, as a first start's)

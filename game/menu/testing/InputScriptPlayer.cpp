@@ -17,6 +17,7 @@
 #include "libs/widget/DialogSlot.h"
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/Threads.h"
 
 namespace FrontEnd {
 
@@ -108,8 +109,35 @@ InputScriptPlayer::CarDistanceSource g_carDistance = nullptr;
 
 void InputScriptPlayer::SetCarDistanceSource(CarDistanceSource source) { g_carDistance = source; }
 
+namespace {
+InputScriptPlayer::OnlineBusySource g_onlineBusy = nullptr;
+// Since when (the game's clock) the online service has been idle, as the wait looks; unset
+// while it is not.
+bool g_onlineIdle = false;
+uint32_t g_onlineIdleSince = 0;
+} // namespace
+
+void InputScriptPlayer::SetOnlineBusySource(OnlineBusySource source)
+{
+    g_onlineBusy = source;
+    g_onlineIdle = false;
+}
+
 bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
+    if (name == kOnlineIdleWait) {
+        // No source: no online layer, so nothing is ever asked of it.
+        const bool busy = g_onlineBusy && g_onlineBusy();
+        const uint32_t now = ZUN::GetTickCount();
+        if (busy || !g_onlineIdle) {
+            g_onlineIdle = !busy;
+            g_onlineIdleSince = now;
+            return false;
+        }
+        if (now - g_onlineIdleSince < kOnlineIdleMilliseconds) return false;
+        g_onlineIdle = false;
+        return true;
+    }
     if (std::string_view(name).starts_with(kCarWaitPrefix)) {
         float metres = 0.0f;
         for (char c : std::string_view(name).substr(std::string_view(kCarWaitPrefix).size()))

@@ -67,6 +67,14 @@ public:
     static constexpr const char* kCarWaitPrefix = "car:";
     using CarDistanceSource = float (*)();
     static void SetCarDistanceSource(CarDistanceSource source);
+    // A wait naming "online:idle" is met once the online service has had nothing to answer
+    // for a while: the source tells whether a request is waiting for its answer now (the
+    // program's online layer sets it); the wait needs kOnlineIdleMilliseconds of the game's
+    // clock without one, and a frame at least (longer than the pages' pause before a read).
+    static constexpr const char* kOnlineIdleWait = "online:idle";
+    static constexpr uint32_t kOnlineIdleMilliseconds = 1000;
+    using OnlineBusySource = bool (*)();
+    static void SetOnlineBusySource(OnlineBusySource source);
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);

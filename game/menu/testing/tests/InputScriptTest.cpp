@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/ClockAdvance.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -157,6 +159,9 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait maybe:FirstBootInit", ""},
         {"wait maybe:", "no state after 'wait maybe:'"},
         {"wait car:45", ""},
+        {"wait online:idle", ""},
+        {"wait online:busy", "an online wait is 'online:idle', not 'online:busy'"},
+        {"wait online:", "an online wait is 'online:idle', not 'online:'"},
         {"wait car:100000", ""},
         {"wait car:100001", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:100001'"},
         {"wait car:", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:'"},
@@ -330,6 +335,41 @@ namespace {
 float g_testCarMetres = -1.0f;
 float TestCarMetres() { return g_testCarMetres; }
 } // namespace
+
+namespace {
+bool g_testOnlineBusy = false;
+bool TestOnlineBusy() { return g_testOnlineBusy; }
+uint32_t g_testTicks = 5000;
+uint32_t TestTicks() { return g_testTicks; }
+} // namespace
+
+// The online wait is met once the service has had nothing to answer for a second of the
+// game's clock: a request in between starts the second again.
+TEST(InputScript, TheOnlineWaitIsMetAfterASecondWithNoRequestWaiting)
+{
+    using FrontEnd::InputScriptPlayer;
+    ZUN::SetTickCountSource(&TestTicks);
+    InputScriptPlayer::SetOnlineBusySource(&TestOnlineBusy);
+    g_testOnlineBusy = false;
+    g_testTicks = 5000;
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr)) << "the first look starts the second";
+    g_testTicks = 5999;
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr));
+    g_testOnlineBusy = true;
+    g_testTicks = 6100;
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr)) << "a request waits";
+    g_testOnlineBusy = false;
+    g_testTicks = 6200;
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr));
+    g_testTicks = 7100;
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr)) << "counted again from the answer";
+    g_testTicks = 7200;
+    EXPECT_TRUE(InputScriptPlayer::IsReached("online:idle", nullptr));
+    // Met once: the next wait counts its own second.
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr));
+    InputScriptPlayer::SetOnlineBusySource(nullptr);
+    ZUN::SetTickCountSource(nullptr);
+}
 
 TEST(InputScript, ACarsWaitIsMetOnceThePlayersCarHasRunThatFar)
 {
