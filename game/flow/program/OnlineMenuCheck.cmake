@@ -13,11 +13,12 @@
 # record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) joins the
 # report the EXPECT patterns are matched against.
 # The run must end on the script's end with 0 and its report match each
-# regular expression of EXPECT. The run's frames are 0.2 ms long, so that the pages' own
-# waits and animations (on the frame clock) pass at about the pace of the service's answers
-# (on the real clock, as the match maker's time-outs are). A match the run hosts takes any
-# free port, so that the checks run side by side. FRAME_TIME sets another frame time for a run that races a stage first
-# (driven at 0.2 ms a frame a stage takes hours), FRAMES another bound of the run's frames.
+# regular expression of EXPECT. The run's frames are 10 ms long: the pages' own waits and
+# animations count the frame clock, the time-outs against the service and the other players
+# the real one, and the scripts wait for the service's answers (wait online:idle) rather than
+# for a count of frames. A match the run hosts takes any free port, so that the checks run
+# side by side. FRAME_TIME sets another frame time (a run that races a stage first takes
+# 40 ms), FRAMES another bound of the run's frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -84,7 +85,7 @@ if(GHOST_DEMO)
   endif()
 endif()
 if(NOT FRAME_TIME)
-  set(FRAME_TIME 0.0002)
+  set(FRAME_TIME 0.01)
 endif()
 if(NOT FRAMES)
   set(FRAMES 4000000)
