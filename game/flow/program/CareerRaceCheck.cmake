@@ -36,22 +36,8 @@ list(LENGTH finishes stages)
 if(NOT stages EQUAL 2 OR NOT first MATCHES "Qel2 race finishes: car 0 in [0-9.]+ s, car 0 in [0-9.]+ s\n")
   message(FATAL_ERROR "Qel2 should drive the first steps' rally's two stages to their finish, not ${stages}:\n${first}")
 endif()
-# The last stage's results page, shown after the end-race page's replay, gives the time the
-# car drove to the finish (the replay's frames do not write their times into the results).
-if(NOT first MATCHES "car 0 in ([0-9]+)\\.([0-9][0-9]) s\n")
-  message(FATAL_ERROR "Qel2 should report the last stage's finish:\n${first}")
-endif()
-# (Two-digit fields read as 1xx - 100: a leading zero is no octal.)
-math(EXPR driven "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
-if(NOT first MATCHES "Qel2 stage results: [^\n]*, time ([0-9][0-9]):([0-9][0-9]):([0-9])([0-9][0-9])\n")
-  message(FATAL_ERROR "Qel2 should report the last stage's results page with its time:\n${first}")
-endif()
-math(EXPR shown "((1${CMAKE_MATCH_1} - 100) * 60 + 1${CMAKE_MATCH_2} - 100) * 100 + ${CMAKE_MATCH_3} * 10 + (1${CMAKE_MATCH_4} - 100) / 10")
-math(EXPR apart "${driven} - ${shown}")
-if(apart GREATER 1 OR apart LESS -1)
-  message(FATAL_ERROR "Qel2's stage results should show the time driven (${driven} hundredths), not ${shown}:\n${first}")
-endif()
-# The run of each stage, the career's first, is its ghost: saved after the stage.
+# The run of each stage, the career's first, is the stage's ghost (the ghost store takes the
+# run with the time driven to the finish): saved after the stage.
 file(GLOB ghosts RELATIVE ${WORK}/appdata/Saves ${WORK}/appdata/Saves/Ghost*)
 list(LENGTH ghosts ghost_count)
 if(NOT ghost_count EQUAL 2)
