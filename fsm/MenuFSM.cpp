@@ -149,6 +149,12 @@ State* MenuFSM::FindState(std::string_view name) const
     return record ? record->state : nullptr;
 }
 
+const MenuFSM::GlobalLabel* MenuFSM::FindLabel(std::string_view name) const
+{
+    const auto it = m_labels.find(name);
+    return it == m_labels.end() ? nullptr : &it->second;
+}
+
 const MenuFSM::StateRecord* MenuFSM::FindRecord(std::string_view name) const
 {
     auto it = m_states.find(name);

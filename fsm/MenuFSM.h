@@ -123,6 +123,8 @@ public:
     const std::deque<State*>& GetHistory() const { return m_history; }
     size_t GetStateCount() const { return m_states.size(); }
     size_t GetLabelCount() const { return m_labels.size(); }
+    // The global jump of that name (names compare exactly); null when the flow has none.
+    const GlobalLabel* FindLabel(std::string_view name) const;
     PublisherHelper<MenuFSMEventsObserver>& GetPublisher() { return m_publisher; }
 
     // The UI player's input is locked while a transition runs; the layer manager unlocks it

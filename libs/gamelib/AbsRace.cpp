@@ -625,6 +625,7 @@ void CAbsRace::EndRace(int mode)
     m_bAllFinished = true;
     m_bExtraTimeRunning = false;
     m_bEndPending = false;
+    m_bResultsFinal = true;
     Notify(RaceEvent_RaceEnded, 0);
     Notify(RaceEvent_RaceEnded2, 0);
     Notify(RaceEvent_RaceEnded3, 0);
@@ -719,6 +720,7 @@ void CAbsRace::PrePhysicsUpdate()
 
 void CAbsRace::BeginRace()
 {
+    if (m_bResultsFinal) return;
     m_bClockRunning = true;
     m_fRaceClock = 0.0f;
     for (int i = 0; i < GetNumVehicles(); ++i) {
@@ -763,6 +765,7 @@ void CAbsRace::ResetResults()
     m_fVehiclesTime = 0.0f;
     m_bAllFinished = m_bOverSent = m_bExtraTimeRunning = m_bClockRunning = false;
     m_bEndPending = true;
+    m_bResultsFinal = false;
     UpdatePositions();
 }
 

@@ -120,6 +120,9 @@ public:
     // The race's world-ready step: a race with a world sets it up and activates it, once, and
     // its observers hear OnWorldReady. Nothing for a race without a world.
     virtual void PrepareWorld() {}
+    // The green light: the clock and every car's times start from zero. Once the race has
+    // ended its results are the driven ones, and a state entered again afterwards (a replay
+    // frame putting the flow back on its racing state) leaves them and the clock alone.
     virtual void BeginRace();
     virtual void RestartFlow();
     virtual VData* CreateVData();
@@ -207,6 +210,8 @@ public:
     bool HasEnded() const { return m_bAllFinished; }
     // The race-over event has been sent.
     bool IsOverSent() const { return m_bOverSent; }
+    // The race was ended (EndRace) since its last start: its cars' results are final.
+    bool AreResultsFinal() const { return m_bResultsFinal; }
     void CheckTimeLimit();
     void CheckLapTarget();
     void StepRaceClock();
@@ -317,6 +322,7 @@ protected:
     bool m_bAllFinished = false;
     bool m_bOverSent = false;
     bool m_bEndPending = false;
+    bool m_bResultsFinal = false;
     bool m_bPaused = false;
     bool m_bPauseLocked = false;
     bool m_bFrozenDisplay = false;

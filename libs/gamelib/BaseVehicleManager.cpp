@@ -502,7 +502,11 @@ bool CXR_BaseVehicleManager::ApplyReplayStatus(const CXR_StatusData& status)
     }
     m_fAccumulatedTime = status.fAccumulatedTime;
     if (m_pRace) m_pRace->RestoreRaceClock(status.fRaceTime, status.fFrameCounter);
-    const int participants = m_pRace ? std::min({m_pRace->GetNumVehicles(), status.iParticipants, kMaxRaceVehicles}) : 0;
+    // A replay watched after the race's end shows the cars as they were; their results stay
+    // the driven ones (a rewind during the race takes the frame's times back with it).
+    const int participants = m_pRace && !m_pRace->AreResultsFinal()
+                                 ? std::min({m_pRace->GetNumVehicles(), status.iParticipants, kMaxRaceVehicles})
+                                 : 0;
     for (int i = 0; i < participants; ++i) {
         const VData* v = m_pRace->GetVData(i);
         if (CAbsVehicleResults* r = v ? v->results : nullptr) {

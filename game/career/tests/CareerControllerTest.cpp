@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
+#include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/states/SaveSystemState.h"
+#include "game/savegame/PhantomSaveHelper.h"
+#include "platform/engine/FilePaths.h"
 #include "game/career/CareerMacroController.h"
 #include "game/flow/modes/GameModeTable.h"
 #include "game/career/ICareerCustomCharactersModule.h"
@@ -665,6 +670,92 @@ TEST_F(CareerController, ARaceEndedWithoutAnEventGoesToTheEventsEnd)
     career->OnRaceExit(FSMLabel("FromRace"));
     EXPECT_EQ(career->GetReturnLabel().view(), "GoToEndEvent");
     EXPECT_TRUE(career->GetReportedEvents().empty()) << "nothing was booked";
+}
+
+// The sample's career flow as the game reads it; null (with the factory's reports as
+// failures) when it cannot be made.
+std::unique_ptr<CFSMFactory> SampleCareerFlowFactory()
+{
+    auto factory = FlowTest::MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    FlowTest::ParseXml parse;
+    const std::string saved = ZUN::GetInstallRoot();
+    ZUN::SetInstallRoot("/");
+    EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/CareerGameModeConf.xml"));
+    ZUN::SetInstallRoot(saved.c_str());
+    factory->ResolveTemplates();
+    for (const std::string& report : factory->GetReports()) ADD_FAILURE() << report;
+    return factory;
+}
+
+// Where the flow's global jump of that name leads ("" when the flow does not name it).
+std::string LabelTarget(const MenuFSM& flow, std::string_view label)
+{
+    const MenuFSM::GlobalLabel* jump = flow.FindLabel(label);
+    return jump ? std::string(jump->target.view()) : std::string();
+}
+
+// Every label the career stores after a stage of the sample's rally and championship, with
+// a ghost recorded on each stage and without, is one the sample's career flow names (a label
+// it does not name is dropped, and the flow, resumed where it left for the race, would start
+// the race again); a ghost-save label leads to the ghost's save, which, saved or not, goes on
+// where the plain label leads.
+TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSavesTheGhostFirst)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    const std::string ghostForm = "GoTo_SAVE_PHANTOM_";
+    size_t ghostSaves = 0;
+    for (const char* event : {"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}) {
+        for (const bool ghost : {true, false}) {
+            SCOPED_TRACE(std::string(event) + (ghost ? " with a ghost on each stage" : " without a ghost"));
+            CareerFlow sink;
+            std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+            ASSERT_NE(career, nullptr);
+            career->GetConfig().IsFirstEventCompleted = true;
+            ICareerProgram* program = career->GetModule<ICareerProgram>();
+            ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
+            program->StartNextRace(CObjectId(event));
+            std::vector<std::string> stored;
+            for (int32_t race = 0; race < 12; ++race) {
+                if (ghost) {
+                    CAbsVehicleResults run;
+                    run.fRaceTime = 61.5f - float(race);
+                    ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, run, {}, std::vector<uint8_t>(8, 1), true));
+                }
+                DriveStage(*career, 50.0f);
+                career->OnRaceExit(FSMLabel("FromRace"));
+                stored.emplace_back(career->GetReturnLabel().view());
+                if (stored.back().find("NextStage") == std::string::npos) break;
+            }
+            ASSERT_GE(stored.size(), 2u);
+            EXPECT_EQ(stored.back().find("EndEvent") != std::string::npos, true) << stored.back();
+            for (const std::string& label : stored) {
+                SCOPED_TRACE(label);
+                const std::string target = LabelTarget(*flow, label);
+                ASSERT_FALSE(target.empty()) << "the flow does not name the label";
+                ASSERT_NE(flow->FindState(target), nullptr);
+                if (label.rfind(ghostForm, 0) != 0) continue;
+                ++ghostSaves;
+                const std::string plain = LabelTarget(*flow, "GoTo" + label.substr(ghostForm.size()));
+                ASSERT_FALSE(plain.empty());
+                const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(target));
+                ASSERT_NE(save, nullptr) << target << " saves nothing";
+                ASSERT_EQ(save->GetOperations().Count(), 1u);
+                EXPECT_TRUE(save->GetOperations()[0].first.IsEqual(SaveGame::PhantomSaveHelper::kPackageId));
+                EXPECT_TRUE(save->GetOperations()[0].helper.IsEqual(SavingGameModeMacroController::kPhantomHelperId));
+                for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
+                    std::string next;
+                    for (const State::Transition& t : save->GetTransitions())
+                        if (t.label.view() == result) next = std::string(t.target.view());
+                    EXPECT_EQ(next, plain) << result;
+                }
+            }
+        }
+    }
+    // The rally's stages and the championship's end each offered their ghost.
+    EXPECT_GE(ghostSaves, 3u);
 }
 
 } // namespace

@@ -18,11 +18,11 @@ set(career_line "Qel2 career: money ([0-9]+), reputation ([0-9]+), event [^\n]*,
 qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
 foreach(expected
-        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoToNextStage[^\n]*GoToEndEvent, [^\n]*event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
+        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_NextStage, PROCEED_MC, PROCEED, event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_EndEvent, PROCEED_MC, PROCEED, event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
         "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
-        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SaveCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
         "Qel2 inputs: [^\n]*, end\n"
         "Qel2 missing texts: (none|EMPTY_STRING)\n")
@@ -35,6 +35,14 @@ string(REGEX MATCHALL "CareerFirstEvent/FinishLine" finishes "${first}")
 list(LENGTH finishes stages)
 if(NOT stages EQUAL 2 OR NOT first MATCHES "Qel2 race finishes: car 0 in [0-9.]+ s, car 0 in [0-9.]+ s\n")
   message(FATAL_ERROR "Qel2 should drive the first steps' rally's two stages to their finish, not ${stages}:\n${first}")
+endif()
+# The run of each stage, the career's first, is the stage's ghost (the ghost store takes the
+# run with the time driven to the finish): saved after the stage.
+file(GLOB ghosts RELATIVE ${WORK}/appdata/Saves ${WORK}/appdata/Saves/Ghost*)
+list(LENGTH ghosts ghost_count)
+if(NOT ghost_count EQUAL 2)
+  file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/appdata/*)
+  message(FATAL_ERROR "Qel2 should save the ghost of each of the two stages; the player's folder holds: ${all}")
 endif()
 if(first MATCHES "IOError Callback")
   message(FATAL_ERROR "Qel2 through a career event should find every file of the pages it opened:\n${first}")

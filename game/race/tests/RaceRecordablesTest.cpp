@@ -189,6 +189,38 @@ TEST_F(SampleRace, TheStatusGoesBackWithTheFrameAndARefusedOneChangesNothing)
     EXPECT_EQ(v->results->iLap, 2);
 }
 
+// A replay watched once the race has ended puts the clock back with its frames but leaves the
+// cars' results as they were driven; a restarted race takes a frame's times again (a rewind).
+TEST_F(SampleRace, AfterTheEndAFramesStatusLeavesTheDrivenResults)
+{
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    VData* v = s.race->GetVData(1);
+    ASSERT_NE(v, nullptr);
+    v->results->fRaceTime = 3.0f;
+    v->results->iLap = 0;
+    NET::BitStream out(4096);
+    manager->WriteReplayStatus(out);
+    const std::vector<uint8_t> status(out.GetData(), out.GetData() + out.GetByteLength());
+    const float clock = s.race->GetRaceClock();
+    auto read = [&]() {
+        NET::BitStream in(status.data(), uint32_t(status.size()));
+        return manager->ReadReplayStatus(in);
+    };
+    for (int i = 0; i < 5; ++i) s.Step();
+    v->results->fRaceTime = 8.5f;
+    v->results->iLap = 1;
+    s.race->EndRaceNow();
+    ASSERT_TRUE(s.race->AreResultsFinal());
+    ASSERT_TRUE(read());
+    EXPECT_EQ(s.race->GetRaceClock(), clock);
+    EXPECT_EQ(v->results->fRaceTime, 8.5f);
+    EXPECT_EQ(v->results->iLap, 1);
+    s.race->Start(1);
+    EXPECT_FALSE(s.race->AreResultsFinal());
+    ASSERT_TRUE(read());
+    EXPECT_EQ(v->results->fRaceTime, 3.0f);
+}
+
 // Each car's record as a frame carries it, and the race's status, to see what a read changed.
 struct RaceRecords {
     std::vector<uint8_t> status;

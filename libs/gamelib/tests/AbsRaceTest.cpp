@@ -2,6 +2,7 @@
 // pause, the end and what listeners hear of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "RaceTestSupport.h"
@@ -215,6 +216,43 @@ TEST(AbsRace, EndTellsObserversAfterTheEvents)
     h.race.EndRaceNow();
     EXPECT_EQ(h.log.Codes(), (std::vector<int>{200, 246, 247, 220}));
     EXPECT_EQ(early.calls, (std::vector<std::string>{"Finished"})) << "joined after the begin: only what follows";
+}
+
+// The racing state entered again after the end (as a replay frame puts it back) neither
+// restarts the clock nor clears a driven time, nor tells the observers of a new begin; a
+// restart makes the next begin a real one again.
+TEST(AbsRace, ABeginAfterTheEndKeepsTheDrivenTimes)
+{
+    const float step = GetRaceCycleLength();
+    Harness h(2, 0);
+    h.Go();
+    h.Clock(100);
+    h.race.FinishVehicleByIndex(0);
+    const float driven = h.R(0).fRaceTime;
+    EXPECT_NEAR(driven, 101 * step, 1e-3);
+    h.Clock(10);
+    h.race.EndRaceNow();
+    const float clock = h.race.GetRaceClock();
+    LifeCycleLog obs;
+    SubscriberHelper<RaceLifeCycleEventsObserver> link(&obs);
+    ASSERT_TRUE(link.SetPublisher(h.race.GetLifeCycleEventsPublisher()));
+    h.race.BeginRace();
+    h.Clock(25);
+    const float other = h.R(1).fRaceTime;
+    ASSERT_GT(other, 0.0f);
+    h.race.BeginRace();
+    EXPECT_EQ(h.R(0).fRaceTime, driven);
+    EXPECT_TRUE(h.R(0).bFinish);
+    EXPECT_EQ(h.R(1).fRaceTime, other);
+    EXPECT_NEAR(h.race.GetRaceClock(), clock + 25 * step, 1e-3);
+    EXPECT_TRUE(std::find(obs.calls.begin(), obs.calls.end(), "Begin") == obs.calls.end());
+
+    h.race.Start(1);
+    h.Clock(5);
+    h.race.BeginRace();
+    EXPECT_EQ(h.R(0).fRaceTime, 0.0f);
+    EXPECT_EQ(h.race.GetRaceClock(), 0.0f);
+    EXPECT_EQ(std::count(obs.calls.begin(), obs.calls.end(), "Begin"), 1);
 }
 
 TEST(AbsRace, ObserversFollowTheLifeCycle)
