@@ -108,6 +108,12 @@ InputScriptPlayer::CarDistanceSource g_carDistance = nullptr;
 
 void InputScriptPlayer::SetCarDistanceSource(CarDistanceSource source) { g_carDistance = source; }
 
+namespace {
+InputScriptPlayer::SavesBusySource g_savesBusy = nullptr;
+}
+
+void InputScriptPlayer::SetSavesBusySource(SavesBusySource source) { g_savesBusy = source; }
+
 bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
     if (std::string_view(name).starts_with(kCarWaitPrefix)) {
@@ -117,6 +123,7 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
         const float run = g_carDistance ? g_carDistance() : -1.0f;
         return run >= 0.0f && run >= metres;
     }
+    if (name == kSavesIdleWait) return g_savesBusy && !g_savesBusy();
     if (std::string_view(name).starts_with(kDialogWaitPrefix))
         return IsDialogReached(std::string_view(name).substr(std::string_view(kDialogWaitPrefix).size()));
     const State* state = flow ? flow->GetCurrentState() : nullptr;
@@ -246,8 +253,9 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
         else if (step.frame > since)
             later = true;
     }
-    // The next wait is looked at from the frame after the last step before it ran: that
-    // step's input has not moved the flow yet.
+    // The next wait is looked at from the frame after the last step before it ran (that
+    // step's input has not moved the flow yet), and not before its own frame.
+    if (end < m_aSteps.size() && m_aSteps[end].frame > since + 1) later = true;
     if (!later && !m_bEnded && end < m_aSteps.size()) m_iWaiting = end;
 }
 
