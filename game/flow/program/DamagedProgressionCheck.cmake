@@ -55,6 +55,8 @@ qel2_damage_middle_byte(${saved})
 # over the damaged save.
 qel2_play(${SCRIPTS}/damaged_progression.txt "going on without the damaged progression" 600)
 expect("going on without the damaged progression" "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR\n")
+expect("going on without the damaged progression"
+       "Qel2 inputs: at Start, pad 0:start, at dialog:SAVEGAME_CORRUPTED_FILE_ERROR, pad 0:ok, ")
 expect("going on without the damaged progression" "Qel2 saves: LoadProgression ABORTED, FirstSave DISABLED, SaveOptions DISABLED\n")
 expect("going on without the damaged progression" "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
 expect("going on without the damaged progression" "Qel2 missing texts: none\n")
@@ -67,6 +69,8 @@ endif()
 qel2_play(${SCRIPTS}/damaged_progression_delete.txt "deleting the damaged progression" 600)
 expect("deleting the damaged progression"
        "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR, SAVEGAME_FILE_DELETE_CONFIRM, FCO_OPERATION, FCO_OPERATION\n")
+expect("deleting the damaged progression"
+       "Qel2 inputs: at Start, pad 0:start, at dialog:SAVEGAME_CORRUPTED_FILE_ERROR, pad 0:right, pad 0:ok, at dialog:SAVEGAME_FILE_DELETE_CONFIRM, pad 0:left, pad 0:ok, ")
 expect("deleting the damaged progression" "Qel2 saves: LoadProgression DELETED, FirstSave SUCCESS, SaveOptions SUCCESS\n")
 expect("deleting the damaged progression" "Qel2 missing texts: none\n")
 file(SHA256 ${saved} after)

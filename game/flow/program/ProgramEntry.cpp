@@ -73,6 +73,7 @@
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/text/MissingTextKeys.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
@@ -659,6 +660,13 @@ float PlayerCarDistance()
     return results ? results->fDistanceRun : -1.0f;
 }
 
+// Whether the game's save system runs an operation (none without its layer): what a script's
+// "wait saves:idle" waits out.
+bool SavesBusy()
+{
+    return SaveSystem::SaveSystemLayer::HasInstance() && SaveSystem::SaveSystemLayer::GetInstance()->IsBusy();
+}
+
 // The screenshots the command line asks for, each taken once: at its frame, at the frame the
 // input script passes the wait for its phase, or a number of frames after that.
 class ScreenshotWatch {
@@ -740,6 +748,7 @@ int RunProgram(int argc, const char* const* argv)
     CGDController::SetInputScript(std::move(steps));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
     FrontEnd::InputScriptPlayer::SetOnlineBusySource(&OnlineRequestWaiting);
+    FrontEnd::InputScriptPlayer::SetSavesBusySource(&SavesBusy);
     CGDController::SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program
     // that can make one; "--headless" keeps the recording device. The window plays its sound

@@ -114,42 +114,50 @@ std::string PadReason(std::string_view target)
            InputScript::Shown(target) + "'";
 }
 
+// The reason a wait's line is refused, or "" when it gave the wait; `at` is past its
+// "wait", `frame` the frame it is looked at from.
+std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScriptStep& o_step)
+{
+    const std::string_view state = NextWord(line, at);
+    const std::string_view extra = NextWord(line, at);
+    if (state.empty()) return "no state after 'wait'";
+    if (state == "maybe:") return "no state after 'wait maybe:'";
+    if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
+    for (char c : state)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
+    if (state.starts_with("car:")) {
+        // The player's car's distance along the stage, in whole metres.
+        const std::string_view metres = state.substr(4);
+        int64_t distance = 0;
+        bool digits = !metres.empty() && metres.size() <= 6;
+        for (char c : metres) {
+            digits = digits && c >= '0' && c <= '9';
+            if (digits) distance = distance * 10 + (c - '0');
+        }
+        if (!digits || distance > InputScript::kMaxCarDistance)
+            return "a car's wait is 'car:METRES' with whole metres from 0 to " +
+                   std::to_string(InputScript::kMaxCarDistance) + ", not '" + InputScript::Shown(state) + "'";
+        o_step.count = int32_t(distance);
+    }
+    if (state.starts_with("saves:") && state != "saves:idle")
+        return "the save system's wait is 'saves:idle', not '" + InputScript::Shown(state) + "'";
+    if (state.starts_with("online:") && state != "online:idle")
+        return "an online wait is 'online:idle', not '" + InputScript::Shown(state) + "'";
+    o_step.frame = frame;
+    o_step.kind = InputScriptStep::kWait;
+    o_step.target.assign(state);
+    return "";
+}
+
 // The reason a line is refused, or "" when it gave a step.
 std::string ParseLine(std::string_view line, InputScriptStep& o_step)
 {
     size_t at = 0;
     const std::string_view first = NextWord(line, at);
-    if (first == "wait") {
-        const std::string_view state = NextWord(line, at);
-        const std::string_view extra = NextWord(line, at);
-        if (state.empty()) return "no state after 'wait'";
-        if (state == "maybe:") return "no state after 'wait maybe:'";
-        if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
-        for (char c : state)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
-        if (state.starts_with("online:") && state != "online:idle")
-            return "an online wait is 'online:idle', not '" + InputScript::Shown(state) + "'";
-        if (state.starts_with("car:")) {
-            // The player's car's distance along the stage, in whole metres.
-            const std::string_view metres = state.substr(4);
-            int64_t distance = 0;
-            bool digits = !metres.empty() && metres.size() <= 6;
-            for (char c : metres) {
-                digits = digits && c >= '0' && c <= '9';
-                if (digits) distance = distance * 10 + (c - '0');
-            }
-            if (!digits || distance > InputScript::kMaxCarDistance)
-                return "a car's wait is 'car:METRES' with whole metres from 0 to " +
-                       std::to_string(InputScript::kMaxCarDistance) + ", not '" + InputScript::Shown(state) + "'";
-            o_step.count = int32_t(distance);
-        }
-        o_step.frame = 0;
-        o_step.kind = InputScriptStep::kWait;
-        o_step.target.assign(state);
-        return "";
-    }
+    if (first == "wait") return ParseWait(line, at, 0, o_step);
     const std::string_view frame = first;
     const std::string_view kind = NextWord(line, at);
+    const size_t afterKind = at;
     const std::string_view target = NextWord(line, at);
     const std::string_view extra = NextWord(line, at);
 
@@ -162,6 +170,8 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
             return "frame " + InputScript::Shown(frame) + " is past " + std::to_string(InputScript::kMaxFrame);
     }
     if (kind.empty()) return "no input after the frame";
+    // A wait looked at from that frame on.
+    if (kind == "wait") return ParseWait(line, afterKind, static_cast<int32_t>(value), o_step);
     if (kind == "confirm")
         o_step.kind = InputScriptStep::kConfirm;
     else if (kind == "event")
@@ -182,7 +192,7 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kEnd;
     else
         return "unknown input '" + InputScript::Shown(kind) +
-               "' (confirm, event, label, pad, hold, key, axis, choose or end)";
+               "' (confirm, event, label, pad, hold, key, axis, choose, wait or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
         if (!target.empty()) return "unexpected '" + InputScript::Shown(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);

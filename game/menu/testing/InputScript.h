@@ -34,9 +34,17 @@
 //   wait online:idle         waits until the online service has had no request waiting for
 //                            its answer over a second of the game's clock (a page's reads
 //                            answered, longer than a page's pause before it reads)
+//   wait saves:idle          waits until the game's save system runs no operation (a save, a
+//                            load or a count on its own thread): what a save started asks
+//                            for once it is done, such as the count after a photo's save
 //   wait maybe:FirstBootInit waits for that state unless the next wait is met first, which
 //                            passes it over with the lines up to that wait (pages that only
 //                            some runs show, as a first start's)
+//   40 wait PhotoMode        any of these waits, looked at from frame 40 on (counted as the
+//                            steps' frames) and from the frame after the steps before it
+//                            ran: a press of frame 10 has changed the game by then (the page
+//                            it locks is locked), so the state as it was before the press
+//                            does not meet the wait
 //   30 end                   ends the run (the program's main loop)
 //
 // The number is the frame the step runs at (from 0), counted from the start of the run or,
@@ -56,7 +64,7 @@ namespace FrontEnd {
 
 struct InputScriptStep {
     enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis };
-    int32_t frame;
+    int32_t frame; // the step's (a wait's: the first it is looked at, 0 for "wait STATE")
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
                         // "PAD:AXIS=V", the state waited for ("car:METRES"), the frames held; "" to end

@@ -115,6 +115,7 @@ InputScriptPlayer::OnlineBusySource g_onlineBusy = nullptr;
 // while it is not.
 bool g_onlineIdle = false;
 uint32_t g_onlineIdleSince = 0;
+InputScriptPlayer::SavesBusySource g_savesBusy = nullptr;
 } // namespace
 
 void InputScriptPlayer::SetOnlineBusySource(OnlineBusySource source)
@@ -122,6 +123,9 @@ void InputScriptPlayer::SetOnlineBusySource(OnlineBusySource source)
     g_onlineBusy = source;
     g_onlineIdle = false;
 }
+
+
+void InputScriptPlayer::SetSavesBusySource(SavesBusySource source) { g_savesBusy = source; }
 
 bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
@@ -145,6 +149,7 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
         const float run = g_carDistance ? g_carDistance() : -1.0f;
         return run >= 0.0f && run >= metres;
     }
+    if (name == kSavesIdleWait) return g_savesBusy && !g_savesBusy();
     if (std::string_view(name).starts_with(kDialogWaitPrefix))
         return IsDialogReached(std::string_view(name).substr(std::string_view(kDialogWaitPrefix).size()));
     const State* state = flow ? flow->GetCurrentState() : nullptr;
@@ -274,8 +279,9 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
         else if (step.frame > since)
             later = true;
     }
-    // The next wait is looked at from the frame after the last step before it ran: that
-    // step's input has not moved the flow yet.
+    // The next wait is looked at from the frame after the last step before it ran (that
+    // step's input has not moved the flow yet), and not before its own frame.
+    if (end < m_aSteps.size() && m_aSteps[end].frame > since + 1) later = true;
     if (!later && !m_bEnded && end < m_aSteps.size()) m_iWaiting = end;
 }
 

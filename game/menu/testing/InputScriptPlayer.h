@@ -75,6 +75,12 @@ public:
     static constexpr uint32_t kOnlineIdleMilliseconds = 1000;
     using OnlineBusySource = bool (*)();
     static void SetOnlineBusySource(OnlineBusySource source);
+    // A wait naming "saves:idle" is met once the game's save system runs no operation (a save,
+    // a load, a count on its own thread): the source says whether one runs (the program's save
+    // layer sets it); without a source it is never met.
+    static constexpr const char* kSavesIdleWait = "saves:idle";
+    using SavesBusySource = bool (*)();
+    static void SetSavesBusySource(SavesBusySource source);
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);

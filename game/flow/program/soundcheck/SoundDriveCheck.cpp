@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -130,25 +129,52 @@ std::vector<Frame> ReadTrace(const std::filesystem::path& file)
     return frames;
 }
 
-void Transform(std::vector<std::complex<double>>& a)
+// The transform's factors e^(-2 pi i k / N), k < N / 2, for the padded length, made once.
+const std::vector<double>& Factors(bool sine)
 {
-    const size_t n = a.size();
+    static const auto make = [](bool sines) {
+        std::vector<double> f(kPadded / 2);
+        for (size_t k = 0; k < f.size(); ++k) {
+            const double angle = -2.0 * M_PI * double(k) / double(kPadded);
+            f[k] = sines ? std::sin(angle) : std::cos(angle);
+        }
+        return f;
+    };
+    static const std::vector<double> cosines = make(false), sines = make(true);
+    return sine ? sines : cosines;
+}
+
+// The discrete Fourier transform of kPadded values in place (radix 2), on plain arrays and
+// with the factors looked up: the check transforms hundreds of windows, and sanitizer builds
+// run it unoptimised.
+void Transform(double* re, double* im)
+{
+    const size_t n = kPadded;
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
     }
+    const double* cosines = Factors(false).data();
+    const double* sines = Factors(true).data();
     for (size_t length = 2; length <= n; length <<= 1) {
-        const double angle = -2.0 * M_PI / double(length);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        const size_t half = length / 2, stride = n / length;
         for (size_t i = 0; i < n; i += length) {
-            std::complex<double> w(1.0);
-            for (size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + length / 2] = u - v;
-                w *= step;
+            double* ur = re + i;
+            double* ui = im + i;
+            double* vr = ur + half;
+            double* vi = ui + half;
+            for (size_t k = 0, t = 0; k < half; ++k, t += stride) {
+                const double wr = cosines[t], wi = sines[t];
+                const double xr = vr[k] * wr - vi[k] * wi, xi = vr[k] * wi + vi[k] * wr;
+                vr[k] = ur[k] - xr;
+                vi[k] = ui[k] - xi;
+                ur[k] += xr;
+                ui[k] += xi;
             }
         }
     }
@@ -158,19 +184,20 @@ void Transform(std::vector<std::complex<double>>& a)
 // the peak bin refined between its neighbours.
 double StrongestPitch(const float* samples, size_t count)
 {
-    std::vector<std::complex<double>> a(kPadded);
+    std::vector<double> re(kPadded), im(kPadded);
     for (size_t i = 0; i < count && i < kPadded; ++i)
-        a[i] = samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(count - 1)));
-    Transform(a);
+        re[i] = samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(count - 1)));
+    Transform(re.data(), im.data());
+    const auto power = [&](size_t k) { return re[k] * re[k] + im[k] * im[k]; };
     const double binHz = double(kRate) / double(kPadded);
     size_t best = 0;
     double bestPower = -1.0;
     for (size_t k = size_t(std::ceil(kLowHz / binHz)); k <= size_t(kHighHz / binHz); ++k)
-        if (std::norm(a[k]) > bestPower) {
-            bestPower = std::norm(a[k]);
+        if (power(k) > bestPower) {
+            bestPower = power(k);
             best = k;
         }
-    const double l = std::abs(a[best - 1]), c = std::abs(a[best]), r = std::abs(a[best + 1]);
+    const double l = std::sqrt(power(best - 1)), c = std::sqrt(power(best)), r = std::sqrt(power(best + 1));
     const double shift = (l - 2 * c + r) != 0.0 ? 0.5 * (l - r) / (l - 2 * c + r) : 0.0;
     return (double(best) + shift) * binHz;
 }

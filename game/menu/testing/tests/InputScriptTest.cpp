@@ -168,6 +168,25 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait car:4.5", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:4.5'"},
         {"wait car:-3", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:-3'"},
         {"wait car:99999999999999999999", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:99999999999999999999'"},
+        {"40 wait PhotoMode", ""},
+        {"0 wait maybe:FirstBootInit", ""},
+        {"5 wait car:45", ""},
+        {"100000000 wait Start", ""},
+        {"100000001 wait Start", "frame 100000001 is past 100000000"},
+        {"x wait Start", "frame 'x' is not a number (nor 'wait STATE')"},
+        {"-5 wait Start", "frame '-5' is not a number (nor 'wait STATE')"},
+        {"5 wait", "no state after 'wait'"},
+        {"5 wait \t ", "no state after 'wait'"},
+        {"5 wait maybe:", "no state after 'wait maybe:'"},
+        {"5 wait Start now", "unexpected 'now' after the state waited for"},
+        {"5 wait Sta\x7f" "rt", "a control character in the state"},
+        {"5 wait car:4.5", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:4.5'"},
+        {"wait saves:idle", ""},
+        {"30 wait saves:idle", ""},
+        {"wait saves:busy", "the save system's wait is 'saves:idle', not 'saves:busy'"},
+        {"wait saves:", "the save system's wait is 'saves:idle', not 'saves:'"},
+        {"wait saves:Idle", "the save system's wait is 'saves:idle', not 'saves:Idle'"},
+        {"5 Wait Start", "unknown input 'Wait' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
         {"5 end", ""},
         {"5 end now", "unexpected 'now' after 'end'"},
         {"end", "frame 'end' is not a number (nor 'wait STATE')"},
@@ -175,9 +194,9 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, choose or end)"},
-        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, choose or end)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
+        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
         {"5 label A \x1b[2J", "unexpected '\\x1b[2J' after the target"},
         {"x\x7f confirm A", "frame 'x\\x7f' is not a number (nor 'wait STATE')"},
         {"5 label A 0123456789012345678901234567890123456789XYZ",
@@ -249,7 +268,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose, wait or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
@@ -302,6 +321,29 @@ TEST(InputScript, AWaitNamesItsStateAndAnEndItsFrameEachWithItsLine)
         EXPECT_EQ(steps[i].kind, expected[i].kind);
         EXPECT_EQ(steps[i].target, expected[i].target);
         EXPECT_EQ(steps[i].line, expected[i].line);
+    }
+}
+
+TEST(InputScript, AWaitWithAFrameIsTheSameWaitLookedAtFromThatFrame)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("wait PhotoMode\n40 wait PhotoMode\n 7\twait  car:30 \n0 wait maybe:Gallery\n", steps,
+                                   errors))
+        << errors.front();
+    ASSERT_EQ(steps.size(), 4u);
+    const struct {
+        int32_t frame;
+        const char* target;
+        int32_t count;
+    } expected[] = {{0, "PhotoMode", 0}, {40, "PhotoMode", 0}, {7, "car:30", 30}, {0, "maybe:Gallery", 0}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].kind, InputScriptStep::kWait);
+        EXPECT_EQ(steps[i].frame, expected[i].frame);
+        EXPECT_EQ(steps[i].target, expected[i].target);
+        EXPECT_EQ(steps[i].count, expected[i].count);
+        EXPECT_EQ(steps[i].line, int32_t(i + 1));
     }
 }
 
@@ -369,6 +411,37 @@ TEST(InputScript, TheOnlineWaitIsMetAfterASecondWithNoRequestWaiting)
     EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr));
     InputScriptPlayer::SetOnlineBusySource(nullptr);
     ZUN::SetTickCountSource(nullptr);
+}
+
+namespace {
+bool g_testSavesBusy = true;
+bool TestSavesBusy() { return g_testSavesBusy; }
+} // namespace
+
+TEST(InputScript, ASavesWaitIsMetOnceTheSaveSystemRunsNoOperation)
+{
+    FrontEnd::InputScriptPlayer::SetSavesBusySource(nullptr);
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("saves:idle", nullptr)) << "no save system, nothing known";
+    FrontEnd::InputScriptPlayer::SetSavesBusySource(&TestSavesBusy);
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("0 label SAVE\nwait saves:idle\n2 label AFTER\n", steps, errors));
+    FrontEnd::InputScriptPlayer player;
+    player.SetSteps(steps);
+    g_testSavesBusy = true;
+    for (int32_t frame = 0; frame < 20; ++frame) player.RunFrame(frame, nullptr);
+    EXPECT_EQ(player.GetLog(), std::vector<std::string>{"no flow for SAVE"}) << "an operation runs: the wait holds";
+    ASSERT_NE(player.GetUnmetWait(), nullptr);
+    g_testSavesBusy = false;
+    player.RunFrame(20, nullptr);
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"no flow for SAVE", "at saves:idle"}));
+    player.RunFrame(21, nullptr);
+    EXPECT_EQ(player.GetLog().size(), 2u) << "the steps after it count from the frame it was met";
+    player.RunFrame(22, nullptr);
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"no flow for SAVE", "at saves:idle", "no flow for AFTER"}));
+    EXPECT_EQ(player.GetUnmetWait(), nullptr);
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("saves:Idle", nullptr)) << "only the save system's own wait";
+    FrontEnd::InputScriptPlayer::SetSavesBusySource(nullptr);
 }
 
 TEST(InputScript, ACarsWaitIsMetOnceThePlayersCarHasRunThatFar)

@@ -159,7 +159,7 @@ TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
     f.bench.RunUntilRunning();
     f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
     EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
-    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)"});
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"});
     EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
     ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
     EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
@@ -241,6 +241,31 @@ TEST(MenuTestBench, AWaitIsLookedAtOnlyOnceTheStepsBeforeItRanAndANeverMetOneIsT
     EXPECT_EQ(unmet->target, "Nowhere");
     EXPECT_EQ(unmet->line, 4);
     EXPECT_FALSE(f.bench.GetScript().HasEnded());
+}
+
+// A wait with a frame is looked at from that frame on, however long its state has run,
+// and never before the frame after the steps before it ran.
+TEST(MenuTestBench, AWaitWithAFrameIsNotMetBeforeThatFrame)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    ASSERT_EQ(f.bench.GetStateName(), "One");
+    ASSERT_TRUE(f.bench.SetScriptText("wait One\n0 label A\n30 wait One\n0 label B\n2 event BTN_Go:STAY\n"
+                                      "1 wait One\n0 label C\n"));
+    std::vector<int32_t> frames; // the frame of each line logged, from the first
+    for (int32_t i = 0; i < 80; ++i) {
+        f.bench.Frame();
+        while (frames.size() < f.bench.GetInputLog().size()) frames.push_back(f.bench.GetFrameCount());
+    }
+    ASSERT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"at One", "label A", "at One", "label B", "event STAY",
+                                                               "at One", "label C"}));
+    EXPECT_EQ(frames[1], frames[0]);
+    EXPECT_EQ(frames[2] - frames[0], 30) << "the state ran all along: met at the wait's own frame, not before";
+    EXPECT_EQ(frames[3], frames[2]);
+    EXPECT_EQ(frames[4] - frames[2], 2);
+    EXPECT_EQ(frames[5] - frames[4], 1) << "a frame before the steps before it: looked at once they ran";
+    EXPECT_EQ(f.bench.GetStateName(), "One");
 }
 
 // A "maybe:" wait is met when its state runs, its lines played; when the next wait is met
