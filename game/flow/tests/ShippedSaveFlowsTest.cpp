@@ -12,6 +12,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/fuzz/PhotoPackageCheck.h"
 #include "game/flow/modules/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -26,7 +27,6 @@
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
-#include "platform/render/TextureFromMemory.h"
 
 namespace {
 
@@ -139,16 +139,6 @@ TEST_F(ShippedSaveFlows, TheProgressionSavesAndLoadsAndAFileWithoutItsBinderReac
     layer->SetAutosaveEnabled(true, false);
 }
 
-// The photo's size as its own header says.
-bool ReadPhotoHeader(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height)
-{
-    ZUN::SMemoryImageInfo info;
-    if (!ZUN::ReadMemoryImageInfo(bytes, size, &info)) return false;
-    width = info.width;
-    height = info.height;
-    return true;
-}
-
 TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadBinds)
 {
     ASSERT_TRUE(configured);
@@ -164,7 +154,7 @@ TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadB
                                folder + "/Saves/" + name);
     {
         ImageUploadProvider provider(ISaveLayerAccess::Game());
-        provider.SetImageSizeReader(&ReadPhotoHeader);
+        provider.SetImageSizeReader(&PhotoPackageCheck::ReadSize);
         provider.SetPhoto(name, ImageUploadProvider::kNewRecord);
         SharedHandle<NET::GSTask> task;
         ASSERT_EQ(provider.StartStep("LOADFILE", task), NET::TaskListDecision_TaskStarted);
