@@ -28,6 +28,16 @@ bool ReadPhotoSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t&
     return true;
 }
 
+// The step the list stands at, for the report: the last one, and a step the list has come
+// to since the one before.
+void NoteStep(const std::string& step)
+{
+    if (step.empty()) return;
+    ImageUpload::Tally& tally = ImageUpload::GetTally();
+    tally.lastStep = step;
+    if (tally.steps.empty() || tally.steps.back() != step) tally.steps.push_back(step);
+}
+
 } // namespace
 
 ImageUpload::Tally& ImageUpload::GetTally()
@@ -95,6 +105,7 @@ void ImageUpload::OnShow(const Widgets::DialogTextParams& params, int32_t option
     if (m_bParamsRead) return;
     m_bParamsRead = true;
     ++GetTally().shown;
+    GetTally().steps.clear();
     if (!m_pProvider) {
         ISaveLayerAccess& layer = m_pLayer ? *m_pLayer : ISaveLayerAccess::Game();
         DB::OnlineConfig& online = DB::GetOnlineConfig();
@@ -136,6 +147,7 @@ void ImageUpload::OnLogin(ONLINE::LoginEvent event)
         ++GetTally().loggedIn;
         m_task->Run(m_pProvider);
         m_pProvider = nullptr;
+        NoteStep(m_task->GetCurrentStep());
         if (GameSpy::CGS_System* service = Service()) service->AddTask(SharedHandle<GameSpy::IGS_Task>(m_task));
     } else if (event.kind == ONLINE::LoginEvent::kFailed) {
         ++GetTally().loginFailed;
@@ -154,7 +166,7 @@ void ImageUpload::Update(float dt)
         SharedHandle<NET::TaskListTask> task = m_task;
         task->Complete();
         const std::string step = task->GetCurrentStep();
-        if (!step.empty()) GetTally().lastStep = step;
+        NoteStep(step);
         if (!m_bUploadShown && (step == "UPLOADFILE" || step == "UPLOADPREVIEW")) {
             m_bUploadShown = true;
             ++GetTally().sending;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "libs/genericlib/Functor.h"
@@ -52,6 +53,8 @@ public:
         std::string lastError;
         // The last step the list stood at.
         std::string lastStep;
+        // The steps the last shown dialog's list stood at, each once, in the order it came to them.
+        std::vector<std::string> steps;
     };
     static Tally& GetTally();
 

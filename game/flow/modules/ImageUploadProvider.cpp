@@ -151,6 +151,9 @@ int32_t ImageUploadProvider::StartStep(const char* step, SharedHandle<NET::GSTas
         std::fill(std::begin(m_description), std::end(m_description), u'\0');
         std::fill(std::begin(m_fixedName), std::end(m_fixedName), u'\0');
         m_load.Reset();
+        // Only the files the upload reads: the package's full-size photo has no binder here,
+        // and a stored file the load cannot put anywhere fails the whole load ("nothing bound").
+        m_load.m_pFileFilter = &m_files;
         m_layer.StartOperation(m_load, kUploadPhotoPackage, ZUN::CObjectId("OnlineAutoloadPictureFlow"),
                                m_photoName.c_str());
         return NET::TaskListDecision_TaskStarted;

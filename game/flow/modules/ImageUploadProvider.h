@@ -110,7 +110,8 @@ public:
     // "UPLOADPREVIEW", and "CREATERECORD" for a new record or "OVERWRITERECORD".
     void FillStepNames(std::vector<std::string>& names) override;
     // "LOADFILE": a step the provider ends itself, and the photo's load started (the files
-    // bound, "OnlineAutoloadPictureFlow" of "PhotoPackage" for the photo's name);
+    // bound, "OnlineAutoloadPictureFlow" of "PhotoPackage" for the photo's name, loading
+    // only the files of `GetFileList`);
     // "CHECKNICK": no task; "UPLOADFILE": the photo as "game_image"/"image/jpeg", or, for a
     // new record when the player keeps as many photos as the site allows, a step ended at
     // once with the storage-full code 11; "UPLOADPREVIEW": the preview as

@@ -35,7 +35,8 @@ if(SEED_SAVES)
   file(COPY ${SEED_SAVES} DESTINATION ${WORK}/appdata/Saves)
 endif()
 set(SERVICE_DIR ${WORK}/service)
-execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} RESULT_VARIABLE code
+# With SERVICE_OPTION the service runs with that option of its own (a record limit, say).
+execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} ${SERVICE_OPTION} RESULT_VARIABLE code
                 OUTPUT_VARIABLE why ERROR_VARIABLE why)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the online service did not start: ${why}")

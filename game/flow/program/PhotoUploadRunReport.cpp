@@ -1,8 +1,10 @@
 // The photo upload dialog's line of the program's run report: the dialogs shown, the logins
 // they made or failed, the uploads that reached the sending steps, how the dialogs closed,
-// the last photo named, the last step the list stood at and the last error reported. Nothing is printed when no upload dialog
+// the last photo named, the last step the list stood at and the last error reported, then the
+// steps the last dialog's list came to, in order. Nothing is printed when no upload dialog
 // was shown.
 #include <cstdio>
+#include <string>
 
 #include "game/flow/modules/ImageUpload.h"
 #include "game/flow/program/ProgramReportLines.h"
@@ -20,6 +22,10 @@ void PrintPhotoUpload(std::FILE* out)
                  unsigned(t.overwrite), unsigned(t.aborted), t.lastFile.empty() ? "none" : t.lastFile.c_str(),
                  t.lastStep.empty() ? "none" : t.lastStep.c_str(),
                  t.lastError.empty() ? "none" : t.lastError.c_str());
+    if (t.steps.empty()) return;
+    std::string steps;
+    for (const std::string& step : t.steps) steps += (steps.empty() ? "" : ", ") + step;
+    std::fprintf(out, "Qel2 photo upload steps: %s\n", steps.c_str());
 }
 
 const bool s_photoUploadReportAdded = ProgramReportLines::Add(&PrintPhotoUpload);

@@ -248,6 +248,22 @@ TEST_F(PhotoUploadDialog, ALoginHandsTheProviderToTheList)
     EXPECT_EQ(dialog.GetTask()->GetListState(), NET::TaskListState_StartStep);
     EXPECT_EQ(dialog.GetTask()->GetCurrentStep(), "GETRECORDLIMIT");
     EXPECT_EQ(ImageUpload::GetTally().loggedIn, 1u);
+    EXPECT_EQ(ImageUpload::GetTally().steps, std::vector<std::string>{"GETRECORDLIMIT"})
+        << "the list's first step, before any update";
+}
+
+TEST_F(PhotoUploadDialog, TheReportKeepsTheStepsTheLastDialogsListCameToEachOnceInOrder)
+{
+    ImageUpload::GetTally().steps = {"GETTABLE"};
+    ImageUpload dialog(nullptr, &login, &dialogs);
+    dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
+    EXPECT_TRUE(ImageUpload::GetTally().steps.empty()) << "an earlier dialog's steps are forgotten";
+    // "LOADFILE" held one frame and "UPLOADFILE" two: each is kept once.
+    dialog.GetTask()->Run(NET::TaskListTask::NewProvider<Steps>(1, 2));
+    for (int frame = 0; frame < 8; ++frame) dialog.Update(0.04f);
+    EXPECT_EQ(ImageUpload::GetTally().steps,
+              (std::vector<std::string>{"LOADFILE", "UPLOADFILE", "UPLOADPREVIEW", "CREATERECORD"}));
+    EXPECT_EQ(ImageUpload::GetTally().lastStep, "CREATERECORD");
 }
 
 TEST_F(PhotoUploadDialog, TheStepTextChangesOnceAtTheFirstSendingStepAndTheBarFollowsTheList)

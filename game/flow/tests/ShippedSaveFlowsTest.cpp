@@ -1,6 +1,8 @@
 // The shipped save configuration with the game's own bindings: the start-up controller
 // binds every declared file, the progression saves and loads through the installation's
-// flows, and a file left without its binder is a failure the player is told of.
+// flows, and a file left without its binder is a failure the player is told of. A photo
+// saved by photo mode loads for its upload through the shipped flow with only the files the
+// upload binds (its full-size photo stays on the disk).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +12,15 @@
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/fuzz/PhotoPackageCheck.h"
+#include "game/flow/modules/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/reflection/SaveSerializers.h"
 #include "platform/engine/Threads.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/GSTask.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/SaveHeaders.h"
 #include "libs/savesystem/SaveSystemCore.h"
@@ -131,6 +137,47 @@ TEST_F(ShippedSaveFlows, TheProgressionSavesAndLoadsAndAFileWithoutItsBinderReac
     EXPECT_TRUE(dialogs.GetRequests().back().dialog.IsEqual(ZUN::CObjectId("SAVEGAME_OPERATION_FAILED")));
     EXPECT_FALSE(layer->IsAutosaveEnabled());
     layer->SetAutosaveEnabled(true, false);
+}
+
+TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadBinds)
+{
+    ASSERT_TRUE(configured);
+    CInitPhaseMacroController startUp;
+    ASSERT_NE(startUp.GetSaveSystem(), nullptr);
+    bool wasOpen = false;
+    ASSERT_TRUE(CreateLockedHeap(kLockedHeapSize, &wasOpen));
+    // A photo package as photo mode stores it (its full-size photo, its packed upload image,
+    // preview, information and texts), in the player's save folder.
+    const char* name = "Photo8GATS9GSHE";
+    std::filesystem::create_directories(folder + "/Saves");
+    std::filesystem::copy_file(std::filesystem::path(QEL_SAMPLE_FILES) / "../../../game/flow/program/saves" / name,
+                               folder + "/Saves/" + name);
+    {
+        ImageUploadProvider provider(ISaveLayerAccess::Game());
+        provider.SetImageSizeReader(&PhotoPackageCheck::ReadSize);
+        provider.SetPhoto(name, ImageUploadProvider::kNewRecord);
+        SharedHandle<NET::GSTask> task;
+        ASSERT_EQ(provider.StartStep("LOADFILE", task), NET::TaskListDecision_TaskStarted);
+        ASSERT_NE(task.Get(), nullptr);
+        for (int frame = 0; frame < 20000 && task->GetState() == NET::GSTaskState_StartRequested; ++frame) {
+            layer->Update();
+            dialogs.ProcessQueue();
+            provider.OnStepUpdate("LOADFILE");
+            if (layer->IsBusy()) ZUN::Sleep(1);
+        }
+        EXPECT_EQ(provider.GetLoadOperation().GetResult(), SaveSystem::kResultSuccess)
+            << layer->GetCore().GetDevice().GetLastError();
+        EXPECT_EQ(task->GetState(), NET::GSTaskState_Succeeded);
+        EXPECT_TRUE(task->GetResult() == OnlineTaskResult(0, NET::GSTaskCode_Success))
+            << "source " << task->GetResult().GetSource() << ", code " << task->GetResult().GetCode();
+        // The packed upload image and the preview are what would be sent.
+        EXPECT_EQ(provider.GetPhotoUpload().GetSize(), 12104u);
+        EXPECT_EQ(provider.GetPreviewSize(), 225304u);
+        provider.OnStepDone("LOADFILE", task);
+        EXPECT_FALSE(provider.HasBuffers());
+        task.Release();
+    }
+    if (!wasOpen) DestroyLockedHeap();
 }
 
 } // namespace
