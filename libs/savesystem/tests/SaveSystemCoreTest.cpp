@@ -67,6 +67,19 @@ struct Gate : MemBufferElementTarget {
     }
 };
 
+// Puts the gate in the place of the request's "Body" target, over the 4 bytes of the block.
+void GateTheBody(OperationRequest& request, uint8_t* block)
+{
+    for (auto& target : request.m_targets) {
+        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
+        auto gated = std::make_unique<Gate>();
+        gated->SetFileId(target->GetFileId());
+        gated->SetFileIndex(target->GetFileIndex());
+        gated->SetBuffer(block, 4, nullptr);
+        target = std::move(gated);
+    }
+}
+
 } // namespace
 
 struct CoreFixture : ::testing::Test {
@@ -242,14 +255,7 @@ TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
     // The body's target holds the worker at the gate.
-    for (auto& target : request.m_targets) {
-        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
-        auto gated = std::make_unique<Gate>();
-        gated->SetFileId(target->GetFileId());
-        gated->SetFileIndex(target->GetFileIndex());
-        gated->SetBuffer(block, 4, nullptr);
-        target = std::move(gated);
-    }
+    GateTheBody(request, block);
     ASSERT_EQ(core.Run(&request, true), kResultStarted);
     EXPECT_TRUE(core.IsBusy()) << "busy from the start, before the worker runs";
 
@@ -290,14 +296,7 @@ TEST_F(CoreFixture, OnTheFrameClockTheNextUpdateWaitsForTheSaveAndTellsItsOutcom
         core.PrepareRequest(&request, ZUN::CObjectId("SettingsPackage"), OperationRequest::kSave, nullptr, 3, "", -1);
         ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
         ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
-        for (auto& target : request.m_targets) {
-            if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
-            auto gated = std::make_unique<Gate>();
-            gated->SetFileId(target->GetFileId());
-            gated->SetFileIndex(target->GetFileIndex());
-            gated->SetBuffer(block, 4, nullptr);
-            target = std::move(gated);
-        }
+        GateTheBody(request, block);
         std::atomic<int> told{0};
         status.SetCompletionCallback([&](EResult) { ++told; });
         ASSERT_EQ(core.Run(&request, true), kResultStarted);
