@@ -1,6 +1,8 @@
 #include "game3d/resources/WorkingThread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/Threads.h"
@@ -63,7 +65,16 @@ void WorkingThread::CallbackDispatcher::Close()
 void WorkingThread::CallbackDispatcher::DispatchCompletions()
 {
     if (IsLockStep()) {
-        WorkingThread& worker = WorkingThread::GetInstance();
+        // The works asked for since the last frame run now, while this frame waits for them:
+        // none runs beside the frame, so a work sees what the frames before it left, whatever
+        // the machine's load.
+        WorkingThread* owner = nullptr;
+        if (m_hold) {
+            ScopedCriticalSection guard(m_hold->lock);
+            owner = m_hold->pWorker;
+        }
+        WorkingThread& worker = owner ? *owner : WorkingThread::GetInstance();
+        worker.WakeQueued();
         for (uint32_t waited = 0; waited < kLockStepWaitMilliseconds && worker.IsStarted() && !worker.IsIdle(); ++waited)
             ZUN::Sleep(1);
     }
@@ -109,6 +120,7 @@ WorkingThread::WorkingThread()
 {
     m_nextWorkId = static_cast<uint32_t>(s_instanceCount) << 24;
     m_queueLock.Init();
+    m_hold->pWorker = this;
     ++s_instanceCount;
 }
 
@@ -116,6 +128,8 @@ WorkingThread::~WorkingThread()
 {
     Stop();
     ClearQueue();
+    ScopedCriticalSection hold(m_hold->lock);
+    m_hold->pWorker = nullptr;
 }
 
 uint64_t WorkingThread::NowMicroseconds()
@@ -136,7 +150,8 @@ uint32_t WorkingThread::QueueLocked(WorkBase* work, uint8_t priority, Completion
     // Equal priorities keep queue order: a multimap inserts after its equal keys.
     m_queue.emplace(priority, QueuedWork{id, work, callback});
     m_nextWorkId = FollowingWorkId(m_nextWorkId);
-    if (!m_bBusy) m_workEvent.Set();
+    // In lock-step the dispatcher wakes the thread at the next frame's start.
+    if (!m_bBusy && !IsLockStep()) m_workEvent.Set();
     return id;
 }
 
@@ -156,10 +171,26 @@ bool WorkingThread::CancelWork(uint32_t workId)
 namespace {
 
 std::atomic<bool> s_lockStep{false};
+// The started workers, woken when lock-step ends.
+std::mutex s_startedLock;
+std::vector<WorkingThread*> s_started;
 
 } // namespace
 
-void WorkingThread::SetLockStep(bool on) { s_lockStep = on; }
+void WorkingThread::SetLockStep(bool on)
+{
+    const bool was = s_lockStep.exchange(on);
+    if (!was || on) return;
+    // Works left waiting for a frame's start run at once from now on.
+    std::lock_guard<std::mutex> guard(s_startedLock);
+    for (WorkingThread* worker : s_started) worker->WakeQueued();
+}
+
+void WorkingThread::WakeQueued()
+{
+    ScopedCriticalSection guard(m_queueLock);
+    if (m_bStarted && !m_bBusy && !m_queue.empty()) m_workEvent.Set();
+}
 
 bool WorkingThread::IsLockStep() { return s_lockStep; }
 
@@ -233,16 +264,24 @@ bool WorkingThread::Start(ZUN::CThreadManager* manager)
     }
     m_threadId = m_thread.GetThreadId();
     m_bStarted = true;
+    {
+        std::lock_guard<std::mutex> started(s_startedLock);
+        s_started.push_back(this);
+    }
     // Starting clears the wake-up event: works queued before the start would otherwise
     // wait for the next request.
     ScopedCriticalSection guard(m_queueLock);
-    if (!m_queue.empty()) m_workEvent.Set();
+    if (!m_queue.empty() && !IsLockStep()) m_workEvent.Set();
     return true;
 }
 
 void WorkingThread::Stop()
 {
     if (!m_bStarted) return;
+    {
+        std::lock_guard<std::mutex> started(s_startedLock);
+        s_started.erase(std::remove(s_started.begin(), s_started.end(), this), s_started.end());
+    }
     ClearQueue();
     m_stopEvent.Set();
     if (!IsBusy()) m_workEvent.Set();

@@ -62,6 +62,8 @@ public:
             Hold() { lock.Init(); }
             CriticalSection lock;
             CallbackDispatcher* pDispatcher = nullptr;
+            // The worker whose completions these are (lock-step wakes and waits for it).
+            WorkingThread* pWorker = nullptr;
         };
 
         static CallbackDispatcher* Create(ZUN::CThreadManager* manager, std::shared_ptr<Hold> hold = nullptr);
@@ -124,13 +126,18 @@ public:
     bool IsBusy();
     // Nothing queued and nothing running: every completion is with the dispatcher.
     bool IsIdle();
-    // Lock-step: each frame's completions wait until the worker is idle (at most
-    // kLockStepWait), so that a work's answer comes in the frame after it was asked for,
-    // however long it ran. A headless run at a fixed frame time uses it, and then reaches
-    // each point of the game in the same number of frames on every run. Off by default.
+    // Lock-step: a work queued during a frame waits; the next frame's first hook starts the
+    // thread on what is queued and waits until it is idle (at most kLockStepWait) before it
+    // hands out the completions, so that a work runs while no frame does and its answer
+    // comes in the frame after it was asked for, however long it ran and whatever else the
+    // machine does. A headless run at a fixed frame time uses it, and then reaches each
+    // point of the game in the same number of frames on every run. Off by default; switching
+    // it off starts what is queued.
     static constexpr uint32_t kLockStepWaitMilliseconds = 60000;
     static void SetLockStep(bool on);
     static bool IsLockStep();
+    // Starts the thread on the works queued, if it is not running them already.
+    void WakeQueued();
     // The worker's thread id (as GetCurrentThreadId answers on it); -1 without a thread.
     uint32_t GetThreadId() const { return m_threadId; }
     void ClearQueue();

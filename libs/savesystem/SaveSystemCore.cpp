@@ -12,6 +12,7 @@
 #include "libs/savesystem/PackageInstance.h"
 #include "libs/savesystem/SelectableList.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Thread.h"
 
@@ -215,6 +216,7 @@ EResult SaveSystemCore::Run(OperationRequest* request, bool asynchronous)
     if (m_pWorker) m_pWorker->Join();
     m_pWorker = std::make_unique<ZUN::CThread>();
     m_pWork = std::move(work);
+    m_bLockStep = ZUN::IsFrameClock();
     ZUN::CThread::Options options;
     options.stackSize = kWorkerStackSize;
     options.lowerPriority = true;
@@ -242,8 +244,8 @@ uint32_t SaveSystemCore::WorkerProcedure(void* argument)
     auto* core = static_cast<SaveSystemCore*>(argument);
     Work& work = *core->m_pWork;
     work.performed = core->Perform(work);
-    if (work.request->m_iKind == OperationRequest::kLoad) {
-        // The requester's thread applies what was read.
+    if (work.request->m_iKind == OperationRequest::kLoad || core->m_bLockStep) {
+        // The requester's thread applies what was read (in lock-step it reports every outcome).
         core->m_bLoadRead.store(true, std::memory_order_release);
         return 0;
     }
@@ -257,6 +259,10 @@ uint32_t SaveSystemCore::WorkerProcedure(void* argument)
 
 void SaveSystemCore::Update()
 {
+    if (m_bLockStep && m_pWorker) {
+        m_pWorker->Join();
+        m_pWorker.reset();
+    }
     if (m_bLoadRead.load(std::memory_order_acquire)) CompleteStagedLoad();
 }
 

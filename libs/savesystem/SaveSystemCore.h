@@ -60,7 +60,9 @@ public:
     EResult Execute(OperationRequest* request);
     bool IsBusy() const { return m_bBusy.load(); }
     // The requester's thread, once a frame: a load whose bytes the worker has read is
-    // applied here and its outcome reported.
+    // applied here and its outcome reported. On the frame clock (a headless run at a fixed
+    // frame time) the first Update after a request started waits for the worker and reports
+    // the outcome of every kind of request, in that same frame on every run.
     void Update();
     // Waits for the last worker to end (tests, shutdown); a load it read is applied on the
     // calling thread.
@@ -107,8 +109,12 @@ private:
     std::unique_ptr<ZUN::CThread> m_pWorker;
     // The request on the worker (or the last one it ran).
     std::unique_ptr<Work> m_pWork;
-    // The worker has read a load that waits for the requester's thread.
+    // The worker has read a load (or, in lock-step, finished any request) that waits for the
+    // requester's thread.
     std::atomic<bool> m_bLoadRead{false};
+    // The worker was started on the frame clock: the requester's next Update waits for it
+    // and reports its outcome, so that a save takes the same frames however slow the disk.
+    bool m_bLockStep = false;
     PlatformProperties m_properties;
     std::vector<PackageDescriptor> m_packages; // sorted by package id
     PC_SaveDevice m_device;

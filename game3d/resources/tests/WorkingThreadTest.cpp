@@ -21,6 +21,9 @@ struct Journal {
     ZUN::CEvent* pGate = nullptr;
     ZUN::CEvent* pEntered = nullptr;
     WorkingThread* pWorker = nullptr;
+    // What the main side sets while a frame runs, and what each work saw of it.
+    std::atomic<int> shared{0};
+    std::vector<int> seen;
 };
 
 struct StepParams {
@@ -44,6 +47,7 @@ protected:
         {
             std::lock_guard<std::mutex> guard(j.lock);
             j.ran.push_back(GetParams().tag);
+            j.seen.push_back(j.shared.load());
         }
         if (GetParams().chainTag >= 0) {
             StepParams next{GetParams().chainTag, true, -1};
@@ -193,6 +197,67 @@ TEST_F(WorkingThreadTest, StopDropsQueuedWorksAndUndeliveredCompletions)
     Add(9, 0);
     Settle();
     EXPECT_EQ(journal.completed.size(), 1u);
+}
+
+// Lock-step: a work asked for during a frame runs only when the next frame starts, while that
+// frame waits for it, so it sees what the whole frame before left however fast the thread
+// would have been; its answer comes in that frame. Switched off, the works still queued run.
+class WorkingThreadLockStepTest : public WorkingThreadTest {
+protected:
+    void SetUp() override
+    {
+        WorkingThreadTest::SetUp();
+        WorkingThread::SetLockStep(true);
+    }
+    void TearDown() override
+    {
+        WorkingThread::SetLockStep(false);
+        WorkingThreadTest::TearDown();
+    }
+    size_t Ran()
+    {
+        std::lock_guard<std::mutex> guard(journal.lock);
+        return journal.ran.size();
+    }
+};
+
+TEST_F(WorkingThreadLockStepTest, AWorkRunsAtTheNextFrameStartAfterWhatTheFrameDid)
+{
+    ASSERT_TRUE(worker.Start(&engine));
+    for (int frame = 1; frame <= 3; ++frame) {
+        const uint32_t id = Add(frame, 0);
+        // The rest of the frame takes its time, as on a loaded machine, and changes what the
+        // work is to read.
+        journal.shared = frame * 10;
+        ZUN::Sleep(30);
+        journal.shared = frame * 10 + 1;
+        EXPECT_EQ(Ran(), size_t(frame - 1)) << "frame " << frame << ": no work runs beside the frame";
+        EXPECT_EQ(journal.completed.size(), size_t(frame - 1));
+        engine.RunFrame();
+        ASSERT_EQ(Ran(), size_t(frame)) << "frame " << frame << ": the next frame's start ran the work";
+        EXPECT_EQ(journal.seen.back(), frame * 10 + 1) << "the work saw the end of the frame that asked for it";
+        ASSERT_EQ(journal.completed.size(), size_t(frame)) << "its answer came in the same frame";
+        EXPECT_EQ(journal.completed.back().first, id);
+    }
+    // A work queued by a work still runs in the same drain, before the frame goes on.
+    Add(7, 0, true, 8);
+    engine.RunFrame();
+    EXPECT_EQ(journal.ran, (std::vector<int>{1, 2, 3, 7, 8}));
+}
+
+TEST_F(WorkingThreadLockStepTest, SwitchedOffTheQueuedWorksRunWithoutAFrame)
+{
+    ASSERT_TRUE(worker.Start(&engine));
+    Add(5, 0);
+    ZUN::Sleep(20);
+    EXPECT_EQ(Ran(), 0u);
+    WorkingThread::SetLockStep(false);
+    for (int i = 0; i < 5000 && Ran() == 0; ++i) ZUN::Sleep(1);
+    EXPECT_EQ(journal.ran, (std::vector<int>{5}));
+    // Off, a work runs as soon as it is asked for.
+    Add(6, 0);
+    for (int i = 0; i < 5000 && Ran() < 2; ++i) ZUN::Sleep(1);
+    EXPECT_EQ(journal.ran, (std::vector<int>{5, 6}));
 }
 
 // The worker is a function-static singleton, so at process exit it stops after the engine

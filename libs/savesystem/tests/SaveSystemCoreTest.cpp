@@ -23,6 +23,7 @@
 #include "libs/savesystem/tests/SaveFolder.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/ChildProcess.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 
 using namespace SaveSystem;
@@ -65,6 +66,19 @@ struct Gate : MemBufferElementTarget {
         return MemBufferElementTarget::Begin(direction, buffer);
     }
 };
+
+// Puts the gate in the place of the request's "Body" target, over the 4 bytes of the block.
+void GateTheBody(OperationRequest& request, uint8_t* block)
+{
+    for (auto& target : request.m_targets) {
+        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
+        auto gated = std::make_unique<Gate>();
+        gated->SetFileId(target->GetFileId());
+        gated->SetFileIndex(target->GetFileIndex());
+        gated->SetBuffer(block, 4, nullptr);
+        target = std::move(gated);
+    }
+}
 
 } // namespace
 
@@ -241,14 +255,7 @@ TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
     // The body's target holds the worker at the gate.
-    for (auto& target : request.m_targets) {
-        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
-        auto gated = std::make_unique<Gate>();
-        gated->SetFileId(target->GetFileId());
-        gated->SetFileIndex(target->GetFileIndex());
-        gated->SetBuffer(block, 4, nullptr);
-        target = std::move(gated);
-    }
+    GateTheBody(request, block);
     ASSERT_EQ(core.Run(&request, true), kResultStarted);
     EXPECT_TRUE(core.IsBusy()) << "busy from the start, before the worker runs";
 
@@ -264,6 +271,57 @@ TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
     EXPECT_FALSE(core.IsBusy()) << "free once the outcome is known";
     EXPECT_EQ(core.Run(&other, true), kResultStarted);
     EXPECT_EQ(WaitFor(otherStatus), kResultSuccess);
+}
+
+// On the frame clock (a headless run at a fixed frame time) a save's outcome is told at the
+// requester's next Update, which waits for the worker: a quick disk reports nothing before it,
+// a slow one nothing later, so the save takes the same frames on every run.
+TEST_F(CoreFixture, OnTheFrameClockTheNextUpdateWaitsForTheSaveAndTellsItsOutcome)
+{
+    struct FrameClock {
+        FrameClock() { ZUN::SetFrameClock(true); }
+        ~FrameClock() { ZUN::SetFrameClock(false); }
+    } frameClock;
+    SaveGame::CareerSaveHeader settingsHeader;
+    MetadataTargetBinder binder;
+    binder.BindObject(&settingsHeader);
+    RawBufferTargetBinder body;
+    uint8_t block[4] = {1, 2, 3, 4};
+    body.Init(block, 4, 0, nullptr);
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "a slow worker" : "a quick worker");
+        request.Reset();
+        Gate::open = !slow;
+        Gate::entered = false;
+        core.PrepareRequest(&request, ZUN::CObjectId("SettingsPackage"), OperationRequest::kSave, nullptr, 3, "", -1);
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
+        GateTheBody(request, block);
+        std::atomic<int> told{0};
+        status.SetCompletionCallback([&](EResult) { ++told; });
+        ASSERT_EQ(core.Run(&request, true), kResultStarted);
+        std::thread opener;
+        if (slow) {
+            opener = std::thread([] {
+                while (!Gate::entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Gate::open = true;
+            });
+        } else {
+            // The worker has long written the save.
+            for (int i = 0; i < 2000 && !Gate::entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(status.GetStatus(), kResultPrepared) << "nothing is told before the requester's frame";
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(core.IsBusy());
+        core.Update();
+        if (opener.joinable()) opener.join();
+        EXPECT_EQ(status.GetStatus(), kResultSuccess) << core.GetDevice().GetLastError();
+        EXPECT_EQ(told, 1) << "the requester is told once, in its Update";
+        EXPECT_FALSE(core.IsBusy());
+        EXPECT_TRUE(Gate::entered);
+    }
 }
 
 TEST_F(CoreFixture, AbortDuringAListingEndsOnlyThatInstancesLoop)
