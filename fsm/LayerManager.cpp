@@ -383,6 +383,9 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
         ReportSink::Send("layers", "page " + std::string(request.view.c_str()) + " not shown: " + layer->m_szFailure);
     }
     layer->m_pPage = page;
+    // The page's own actions (visibility, focus, clips, textures) exist from the moment it is
+    // built, before its controller starts and looks them up.
+    if (page) page->RegisterActions();
     if (params.listener) params.listener->OnPageCreated(page);
     if (page) {
         page->SetRenderSection(request.renderSection);

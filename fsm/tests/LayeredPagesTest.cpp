@@ -13,6 +13,7 @@
 #include "fsm/tests/LayerTestSupport.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "platform/engine/Threads.h"
 
 using namespace LayerTest;
@@ -702,4 +703,46 @@ TEST_F(Pages, APageWhoseMovieEndsByItselfKeepsItsControllerUntilItsStateIsLeft)
     EXPECT_TRUE(Has("CtrlA@Short fills output"));
     EXPECT_TRUE(Has("CtrlA@Short freed"));
     EXPECT_TRUE(Has("CtrlB@B reads input ChoiceShort=7"));
+}
+
+namespace {
+// A controller that looks its page's visibility action up as it starts.
+class ActionProbe : public Probe {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"ActionProbe", &ViewController::kType};
+    ActionProbe(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry, IFSMTransitionHandler* target,
+                CMacroController* owner)
+        : Probe("ActionProbe", page, registry, target, owner)
+    {
+    }
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    void OnActivate() override
+    {
+        Note(GetMainPageAction(ZUN::CObjectId("SetVisibleAction")).IsEmpty() ? "finds no action" : "finds its action");
+    }
+};
+} // namespace
+
+TEST_F(Pages, APageBuiltForALayerHasItsActionsBeforeItsControllerStarts)
+{
+    flows->RegisterControllerCreator(&CreateControllerObject<ActionProbe>, ActionProbe::kType.GetId());
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,ActionProbe") +
+                               Prop("View", "2,B") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    ASSERT_STREQ(Current(), "One");
+    EXPECT_TRUE(Has("ActionProbe@A finds its action"));
+    // With a controller or without, each page answers the view's actions, and they act on its movie.
+    for (int32_t position : {0, 2}) {
+        Widgets::View* page = PageAt(position);
+        ASSERT_NE(page, nullptr) << position;
+        EXPECT_EQ(page->GetActionCount(), 10u) << position;
+        for (const char* name : {"SetVisibleAction", "DisableFocusAction", "EnableFocusAction", "PlayAction",
+                                 "StopAction", "GoToFrameAction", "GoToLabelAction", "DirectLoadTexture",
+                                 "DirectLoadTextureLib", "DirectUnloadTexture"})
+            EXPECT_FALSE(page->GetParameterById(ZUN::CObjectId(name)).IsEmpty()) << position << " " << name;
+        ASSERT_TRUE(page->GetMovie()->IsVisible());
+        page->GetParameterById(ZUN::CObjectId("SetVisibleAction"))({ZUN::GVariant::FromBool(false)});
+        EXPECT_FALSE(page->GetMovie()->IsVisible()) << position;
+    }
 }

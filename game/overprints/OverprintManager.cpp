@@ -317,6 +317,7 @@ void OverprintManager::CreateRespawnPage()
     Widgets::View* page = pages ? pages->CreatePage(kRespawnPage, false) : nullptr;
     if (!page) return;
     m_pRespawnView = page;
+    page->RegisterActions();
     CFSMFactory* flows = CFSMFactory::HasInstance() ? CFSMFactory::GetInstance() : nullptr;
     ViewController* controller =
         flows ? flows->CreateController(ZUN::CObjectId(kRespawnControllerClass), page, GetGlobalMetadataRegistry(),

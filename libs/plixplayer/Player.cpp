@@ -271,6 +271,15 @@ void CXR_ZPlayer::PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to)
     else if (m_pFocus == to) m_pBorrower = to;
 }
 
+void CXR_ZPlayer::MoveInput(CXR_ZFlashFile* to)
+{
+    CXR_ZFlashFile* from = m_pFocus;
+    if (!from || !to || from == to || !IsOpen(from) || !IsOpen(to)) return;
+    HoldMovie(from);
+    ReleaseHeldMovie(to);
+    m_pFocus = to;
+}
+
 void CXR_ZPlayer::ForgetBorrowing(CXR_ZFlashFile* movie)
 {
     if (m_pBorrower == movie) m_pBorrower = nullptr;

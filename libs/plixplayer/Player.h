@@ -94,6 +94,10 @@ public:
     // the borrower has it (a question the panel asks) takes the input whatever its rank
     // against the borrower, and gives it back to the borrower when it closes.
     void PassInput(CXR_ZFlashFile* from, CXR_ZFlashFile* to);
+    // The input moves for good from the movie holding it to `to` (a page beside it given the
+    // focus): the holder is held, `to` goes back to how it was before it was held. Nothing is
+    // lent, so nothing is given back when either closes.
+    void MoveInput(CXR_ZFlashFile* to);
     // The movie that borrowed the input and has it or lent it on to a movie opened over it.
     CXR_ZFlashFile* GetInputBorrower() const { return m_pBorrower; }
 

@@ -589,6 +589,9 @@ void View::EnableFocusAction(const ActionArguments& arguments)
     CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
     if (!navigation) return;
     navigation->SetFocusLock(false);
+    // Of pages side by side only the one holding the player's input reads the pad: the page
+    // given the focus takes the input over from the one that had it.
+    if (CXR_ZPlayer* player = movie->GetPlayer()) player->MoveInput(movie);
     if (Widget* widget = ActionTarget(arguments)) widget->RequestFocus();
 }
 

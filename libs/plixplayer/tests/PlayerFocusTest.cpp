@@ -118,3 +118,31 @@ TEST(PlayerFocus, AQuestionOverTheBorrowerTakesTheInputAndGivesItBackToTheBorrow
         EXPECT_TRUE(Movies::Held(below));
     }
 }
+
+// Of two pages side by side the one given the focus takes the input for good: nothing is lent,
+// so the page it came from gets it again only when the holder closes, and a page opened over
+// them takes it as over any focus.
+TEST(PlayerFocus, AnInputMovedToThePageBesideStaysThereUntilItCloses)
+{
+    Movies s;
+    CXR_ZFlashFile* bar = s.Open(true, 1, 0);
+    CXR_ZFlashFile* content = s.Open(true, 1, 1);
+    ASSERT_EQ(content, s.player.GetFocusMovie());
+    ASSERT_TRUE(Movies::Held(bar));
+    s.player.MoveInput(bar);
+    EXPECT_EQ(bar, s.player.GetFocusMovie());
+    EXPECT_FALSE(Movies::Held(bar));
+    EXPECT_TRUE(Movies::Held(content));
+    EXPECT_EQ(s.player.GetInputBorrower(), nullptr) << "moved, not lent";
+    s.player.MoveInput(bar);
+    s.player.MoveInput(nullptr);
+    EXPECT_EQ(bar, s.player.GetFocusMovie());
+    s.player.MoveInput(content);
+    EXPECT_EQ(content, s.player.GetFocusMovie());
+    EXPECT_TRUE(Movies::Held(bar));
+    CXR_ZFlashFile* next = s.Open(true, 1, 2);
+    EXPECT_EQ(next, s.player.GetFocusMovie());
+    s.player.CloseMovie(next->GetKey());
+    EXPECT_EQ(content, s.player.GetFocusMovie());
+    EXPECT_FALSE(Movies::Held(content));
+}
