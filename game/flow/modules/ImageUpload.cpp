@@ -54,11 +54,18 @@ ImageUpload::ImageUpload(CXR_ZFlashFile* movie, ONLINE::ILoginModule* login, IMe
     m_oInfo.SetTextById(kStatesText, kPreparingLine);
     m_oLevelBar.SetVisible(false);
     m_task = SharedHandle<NET::TaskListTask>::Make();
-    if (m_task) {
-        m_task->AddObserver(this);
-        m_task->SetEventHandler(SharedHandle<NET::IRSEventHandler>::MakeAs<RemoteImagesEventHandler>(m_share, true));
-    }
+    if (m_task) m_task->AddObserver(this);
     m_oBack.SetSelectable(false);
+}
+
+void ImageUpload::AttachEventHandler()
+{
+    // From the frame's update, before the task's results are taken, never from the
+    // constructor or the dialog's show: the dialogs make and show this view under their own
+    // lock, and the task's lock is taken the other way round when its result opens a dialog.
+    if (!m_task || m_bHandlerAttached) return;
+    m_bHandlerAttached = true;
+    m_task->SetEventHandler(SharedHandle<NET::IRSEventHandler>::MakeAs<RemoteImagesEventHandler>(m_share, true));
 }
 
 ImageUpload::~ImageUpload()
@@ -161,6 +168,7 @@ void ImageUpload::OnLogin(ONLINE::LoginEvent event)
 void ImageUpload::Update(float dt)
 {
     TransmissionDialog::Update(dt);
+    AttachEventHandler();
     if (m_task) {
         // A share for the step: an event may close and release the dialog's own.
         SharedHandle<NET::TaskListTask> task = m_task;

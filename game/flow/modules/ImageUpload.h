@@ -110,7 +110,11 @@ private:
     ISaveLayerAccess* m_pLayer;
     GameSpy::CGS_System* m_pService;
     PhotoShareDialogs m_share;
+    // Gives the task its event handler, once, outside the dialogs' lock.
+    void AttachEventHandler();
+
     bool m_bUploadShown = false;
+    bool m_bHandlerAttached = false;
     bool m_bParamsRead = false;
     bool m_bLoginAsked = false;
     bool m_bEnded = false;
