@@ -136,6 +136,17 @@ void ImageUpload::OnShow(const Widgets::DialogTextParams& params, int32_t option
         return;
     }
     m_pProvider->SetPhoto(m_photoName, m_iRecordId);
+    // The login is asked for from the next frame's update: a login already made answers
+    // inside the call and starts the list under the task's lock, while the dialogs show
+    // this view under their own lock, and a step's result opens a dialog holding the
+    // task's lock, the other way round.
+    m_bLoginDue = true;
+}
+
+void ImageUpload::AskLogin()
+{
+    if (!m_bLoginDue || m_bEnded) return;
+    m_bLoginDue = false;
     ONLINE::ILoginModule* login = Login();
     if (!login) {
         OnLogin({ONLINE::LoginEvent::kFailed, 0, OnlineLogin_NotStarted});
@@ -169,6 +180,7 @@ void ImageUpload::Update(float dt)
 {
     TransmissionDialog::Update(dt);
     AttachEventHandler();
+    AskLogin();
     if (m_task) {
         // A share for the step: an event may close and release the dialog's own.
         SharedHandle<NET::TaskListTask> task = m_task;

@@ -69,8 +69,9 @@ public:
     ImageUpload(const ImageUpload&) = delete;
     ImageUpload& operator=(const ImageUpload&) = delete;
 
-    // Advances the task list, switches the step text once to sending, closes the dialog once
-    // a reported failure was answered, and fills the bar by the list's progress.
+    // Asks for the login once after the show, advances the task list, switches the step
+    // text once to sending, closes the dialog once a reported failure was answered, and
+    // fills the bar by the list's progress.
     void Update(float dt) override;
     // The back button gives the upload up: the list cancelled, the player's photo state
     // forgotten, "ABORTED".
@@ -98,7 +99,8 @@ public:
 
 protected:
     // Once: the provider made, the photo and record taken from the parameters, the login
-    // asked for. A dialog without a photo name reports the load error instead.
+    // made due for the next update. A dialog without a photo name reports the load error
+    // instead.
     void OnShow(const Widgets::DialogTextParams& params, int32_t option) override;
 
 private:
@@ -112,10 +114,13 @@ private:
     PhotoShareDialogs m_share;
     // Gives the task its event handler, once, outside the dialogs' lock.
     void AttachEventHandler();
+    // Asks for the login the show prepared, once, outside the dialogs' lock.
+    void AskLogin();
 
     bool m_bUploadShown = false;
     bool m_bHandlerAttached = false;
     bool m_bParamsRead = false;
+    bool m_bLoginDue = false;
     bool m_bLoginAsked = false;
     bool m_bEnded = false;
     SharedHandle<NET::TaskListTask> m_task;

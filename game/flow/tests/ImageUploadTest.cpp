@@ -1,5 +1,7 @@
 // The photo upload dialog: the parameters it is shown with pick the photo and the record it
-// replaces (a record id that is no number replaces nothing); the login's failure and a
+// replaces (a record id that is no number replaces nothing); the login is asked for from the
+// first update after the show, never inside it, so that a login already made, which answers
+// inside the call, starts the list outside the dialogs' lock; the login's failure and a
 // missing photo are reported and close the dialog with "ABORTED" once answered; back while
 // logging in gives "ABORTED" and forgets the player's photo state; the list's ends give "OK",
 // "OVERWRITE_IMAGE" (a full storage the player agreed to replace in) or "ABORTED"; the step
@@ -133,10 +135,13 @@ TEST_F(PhotoUploadDialog, TheParametersPickThePhotoAndTheRecordOnceAndTheLoginIs
         dialog.Show(DialogInfo(), Params(c.params), nullptr, 0);
         EXPECT_EQ(dialog.GetPhotoName(), "Photo0001") << c.what;
         EXPECT_EQ(dialog.GetRecordId(), c.record) << c.what;
+        EXPECT_EQ(scripted.calls, 0) << c.what << ": the show only makes the login due";
+        dialog.Update(0.04f);
         EXPECT_NE(dialog.GetPendingProvider(), nullptr) << c.what << ": kept until logged in";
         EXPECT_EQ(scripted.calls, 1) << c.what;
         EXPECT_EQ(scripted.args, (std::vector<bool>{false, false, false})) << c.what;
         dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0002"}}), nullptr, 0);
+        dialog.Update(0.04f);
         EXPECT_EQ(dialog.GetPhotoName(), "Photo0001") << c.what << ": the parameters are read once";
         EXPECT_EQ(scripted.calls, 1) << c.what;
     }
@@ -147,6 +152,7 @@ TEST_F(PhotoUploadDialog, AFailedLoginIsReportedAndItsAnswerClosesTheDialogAbort
 {
     ImageUpload dialog(nullptr, &login, &dialogs);
     dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
+    dialog.Update(0.04f);
     login.Send({ONLINE::LoginEvent::kFailed, 0, OnlineLogin_ServiceDown});
     ASSERT_TRUE(dialogs.Last("DIALOG_IMG_LOGIN_ERROR"));
     EXPECT_EQ(dialogs.posted.back().params, std::vector<std::string>{"errortext=DIALOG_OL_SERVICE_DOWN"});
@@ -167,9 +173,10 @@ TEST_F(PhotoUploadDialog, ADialogWithoutAPhotoReportsTheLoadErrorWithoutLoggingI
 {
     ImageUpload dialog(nullptr, &login, &dialogs);
     dialog.Show(DialogInfo(), Params({{u"recordid", u"3"}}), nullptr, 0);
-    EXPECT_EQ(login.calls, 0);
     ASSERT_TRUE(dialogs.Last("OL_DIALOG_ERROR"));
     EXPECT_EQ(dialogs.posted.back().params, std::vector<std::string>{"errortext=DIALOG_OL_PICT_LOAD_ERROR"});
+    dialog.Update(0.04f);
+    EXPECT_EQ(login.calls, 0) << "nor from the update";
     dialogs.Answer("OK");
     dialog.Update(0.04f);
     EXPECT_TRUE(dialog.GetResponseId().EqualsName("ABORTED"));
@@ -182,6 +189,7 @@ TEST_F(PhotoUploadDialog, BackWhileLoggingInAbortsAndForgetsThePhotoState)
     {
         ImageUpload dialog(nullptr, &login, &dialogs);
         dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
+        dialog.Update(0.04f);
         CXR_ZTransitionSlot slot;
         slot.Set("PCBTN_BACK", 0, nullptr);
         dialog.OnTransition(slot);
@@ -242,6 +250,7 @@ TEST_F(PhotoUploadDialog, ALoginHandsTheProviderToTheList)
     dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
     ImageUploadProvider* provider = dialog.GetPendingProvider();
     ASSERT_NE(provider, nullptr);
+    dialog.Update(0.04f);
     login.Send({ONLINE::LoginEvent::kSucceeded, 0, 0});
     EXPECT_EQ(dialog.GetPendingProvider(), nullptr);
     EXPECT_EQ(dialog.GetTask()->GetProvider(), provider);
@@ -249,7 +258,43 @@ TEST_F(PhotoUploadDialog, ALoginHandsTheProviderToTheList)
     EXPECT_EQ(dialog.GetTask()->GetCurrentStep(), "GETRECORDLIMIT");
     EXPECT_EQ(ImageUpload::GetTally().loggedIn, 1u);
     EXPECT_EQ(ImageUpload::GetTally().steps, std::vector<std::string>{"GETRECORDLIMIT"})
-        << "the list's first step, before any update";
+        << "the list's first step, before the next update";
+}
+
+// A second upload finds the login made: the module answers inside the call. The show asks
+// nothing and starts nothing (the dialogs show it under their lock); the first update asks,
+// hears the answer and hands the provider to the list.
+TEST_F(PhotoUploadDialog, ALoginAlreadyMadeStartsTheListFromTheUpdateNotTheShow)
+{
+    const ONLINE::LoginEvent made{ONLINE::LoginEvent::kSucceeded, 0, 0};
+    login.eventInCall = &made;
+    ImageUpload dialog(nullptr, &login, &dialogs);
+    dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
+    ImageUploadProvider* provider = dialog.GetPendingProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(login.calls, 0);
+    EXPECT_EQ(dialog.GetTask()->GetProvider(), nullptr) << "nothing runs inside the show";
+    EXPECT_EQ(ImageUpload::GetTally().loggedIn, 0u);
+    dialog.Update(0.04f);
+    EXPECT_EQ(login.calls, 1);
+    EXPECT_EQ(dialog.GetPendingProvider(), nullptr);
+    EXPECT_EQ(dialog.GetTask()->GetProvider(), provider);
+    EXPECT_EQ(ImageUpload::GetTally().loggedIn, 1u);
+    ASSERT_FALSE(ImageUpload::GetTally().steps.empty());
+    EXPECT_EQ(ImageUpload::GetTally().steps.front(), "GETRECORDLIMIT");
+    dialog.Update(0.04f);
+    EXPECT_EQ(login.calls, 1) << "asked once";
+}
+
+// Given up before its first update, the dialog never asks for the login.
+TEST_F(PhotoUploadDialog, BackBeforeTheFirstUpdateAsksNoLogin)
+{
+    ImageUpload dialog(nullptr, &login, &dialogs);
+    dialog.Show(DialogInfo(), Params({{u"filename", u"Photo0001"}}), nullptr, 0);
+    dialog.GiveUp();
+    dialog.Update(0.04f);
+    EXPECT_TRUE(dialog.GetResponseId().EqualsName("ABORTED"));
+    EXPECT_EQ(login.calls, 0);
 }
 
 TEST_F(PhotoUploadDialog, TheReportKeepsTheStepsTheLastDialogsListCameToEachOnceInOrder)
