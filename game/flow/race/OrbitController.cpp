@@ -221,7 +221,10 @@ void OrbitController::ResetPage()
 
 void OrbitController::Update(float dt)
 {
+    m_bInHelperUpdate = true;
     m_pHelper->Update();
+    m_bInHelperUpdate = false;
+    LeaveWhenIdle();
     m_oPhotoMode.RefreshOnlyCameraInfo = true;
     if (m_pCamera) m_pCamera->UpdateCamera();
     IFreeCameraModule::CameraPose pose;
@@ -260,6 +263,13 @@ void OrbitController::Update(float dt)
 }
 
 void OrbitController::Refresh() { FrontEnd::RefreshPage(*this); }
+
+void OrbitController::LeaveWhenIdle()
+{
+    if (!m_bLeaveDue || m_bInHelperUpdate || m_pHelper->IsSaving() || m_pHelper->IsCounting()) return;
+    m_bLeaveDue = false;
+    FrontEnd::FireLabel(*this, "BACK");
+}
 
 // ---- Events ----
 
@@ -302,7 +312,10 @@ void OrbitController::HandleEvent(const char* name, const ZUN::GVariant& value)
         }
         m_oPhotoMode.LockInputCommands = true;
         Refresh();
-        FrontEnd::FireLabel(*this, name);
+        // A save's success (told from inside the helper's update, before the count after it
+        // starts) or a press right after it: the page stays, locked, until the count is told.
+        m_bLeaveDue = true;
+        LeaveWhenIdle();
     } else if (IsPhotoEvent(name, "PREV_CAM") || IsPhotoEvent(name, "NEXT_CAM")) {
         if (m_pCamera) {
             if (IsPhotoEvent(name, "PREV_CAM")) m_pCamera->PreviousCamera();

@@ -100,8 +100,9 @@ public:
     ~OrbitController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Steps the helper, copies the camera's pose, lets the page read it, steps a preset save
-    // and the zoom sound.
+    // Steps the helper, leaves photo mode once a back waits no more for the helper's save or
+    // count, copies the camera's pose, lets the page read it, steps a preset save and the
+    // zoom sound.
     void Update(float dt) override;
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // "BACK_FROM_MANAGE": the saved-photo panel closed; the photos are counted again and the
@@ -177,6 +178,10 @@ private:
     void FinishPresetSave();
     void Refresh();
     IDynamicPhotoAfxPresetModule* GetPresetModule() const;
+    // Fires the back that leaves photo mode once the helper runs no save or count and is not
+    // telling one's end: the count after a save would be lost with the page, and the helper's
+    // request must outlive the operation it started.
+    void LeaveWhenIdle();
 
 
     IPhotoModeHost* m_pHost = nullptr;
@@ -196,6 +201,9 @@ private:
     ZUN::CGrowableArray<DataView::PhotoAfxPreset> m_aPresetList;
     std::unique_ptr<ZoomSoundHelper> m_pZoomSound;
     bool m_bHasPose = false;
+    // A back that leaves photo mode waits for the helper.
+    bool m_bLeaveDue = false;
+    bool m_bInHelperUpdate = false;
     ZUN::GVector3 m_vLastPosition{0.0f, 0.0f, 0.0f};
     float m_fCameraTravel = 0.0f;
     FrontEnd::PublishedNames m_published;

@@ -353,6 +353,36 @@ TEST_F(OrbitPage, ASavedPhotoIsAnnouncedAndThePageReturnsToTheStateOfItsSnapshot
     EXPECT_TRUE(page->GetPhotoMode().LockInputCommands);
 }
 
+// Back pressed while the helper counts the photos (the count that follows a save, started as
+// the save's success is told) leaves photo mode only once the count is told: the page stays,
+// locked, so the count reaches the page and the report; with nothing running back leaves at
+// once.
+TEST_F(OrbitPage, BackWaitsForTheRunningCountAndLeavesOnceItIsTold)
+{
+    auto page = Open();
+    EndRequest(*page, SaveSystem::kResultSuccess, 2);
+    ASSERT_FALSE(page->GetHelper().IsCounting());
+    page->GetHelper().CountPhotos();
+    ASSERT_TRUE(page->GetHelper().IsCounting());
+    Send(*page, "BACK");
+    EXPECT_TRUE(flow.labels.empty()) << "the count still runs";
+    EXPECT_TRUE(page->GetPhotoMode().LockInputCommands);
+    page->Update(0.0f);
+    EXPECT_TRUE(flow.labels.empty());
+    EndRequest(*page, SaveSystem::kResultSuccess, 3);
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+    EXPECT_EQ(page->GetPhotoMode().NumPhotos, 3);
+    EXPECT_EQ(PhotoModeRunReport::Get().photoCount, 3);
+    page->Update(0.0f);
+    EXPECT_EQ(flow.labels.size(), 1u) << "left once";
+
+    flow.labels.clear();
+    auto idle = Open();
+    EndRequest(*idle, SaveSystem::kResultSuccess, 3);
+    Send(*idle, "BACK");
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"}) << "nothing running: back leaves at once";
+}
+
 TEST_F(OrbitPage, BackWhileTheSavedPhotoPanelIsOpenIsThePanelsAndItsCloseReturnsToTheReview)
 {
     auto page = Open();
