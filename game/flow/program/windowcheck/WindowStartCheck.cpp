@@ -132,14 +132,56 @@ double Share(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
 // (200, 220, 240) to its zenith (110, 160, 220); tarmac (90, 90, 95) and the verge's grass
 // (60, 110, 50) under the sun; the car's paint (200, 30, 30).
 bool IsSky(const uint8_t* p) { return p[2] >= 150 && p[2] >= p[1] && p[2] >= p[0] + 15; }
+bool IsTarmac(const uint8_t* p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
+}
 bool IsRoadOrVerge(const uint8_t* p)
 {
     const int r = p[0], g = p[1], b = p[2];
-    const bool tarmac = std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
     const bool grass = g >= 70 && g >= r + 25 && g >= b + 15;
-    return tarmac || grass;
+    return IsTarmac(p) || grass;
 }
 bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70; }
+
+// The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
+bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
+
+// What the tarmac of a rectangle shows: of the pairs of neighbouring tarmac pixels along its
+// rows, the share (per cent) whose brightness differs; the spread of the tarmac's brightness
+// from its 5th to its 95th percentile against its median (per cent); the mean excess of blue
+// over red.
+struct TarmacLook {
+    size_t pairs = 0;
+    double differing = 0.0, spread = 0.0, blueOverRed = 0.0;
+};
+
+TarmacLook LookOfTarmac(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    TarmacLook look;
+    std::vector<int> brightness;
+    size_t differing = 0;
+    double blueOverRed = 0.0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x + 1 < right; ++x) {
+            const uint8_t *a = picture.At(x, y), *b = picture.At(x + 1, y);
+            if (!IsTarmac(a)) continue;
+            brightness.push_back(a[0] + a[1] + a[2]);
+            blueOverRed += int(a[2]) - int(a[0]);
+            if (!IsTarmac(b)) continue;
+            ++look.pairs;
+            differing += (a[0] + a[1] + a[2]) != (b[0] + b[1] + b[2]) ? 1 : 0;
+        }
+    if (brightness.empty() || look.pairs == 0) return look;
+    std::sort(brightness.begin(), brightness.end());
+    const size_t n = brightness.size();
+    look.differing = 100.0 * double(differing) / double(look.pairs);
+    look.spread = 100.0 * (brightness[n - 1 - n / 20] - brightness[n / 20]) / double(std::max(brightness[n / 2], 1));
+    look.blueOverRed = blueOverRed / double(n);
+    return look;
+}
+
 
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 {
@@ -240,56 +282,14 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     EXPECT_GE(sky, 80.0) << "sky";
     EXPECT_GE(ground, 50.0) << "road and verge";
     EXPECT_GE(paint, 2.0) << "paint";
+    // The painted tarmac left of the car in its own colour (90, 90, 95): a little blue.
+    const TarmacLook tarmac = LookOfTarmac(picture, 300, 560, 520, 720);
+    ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
+    EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
     std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre\n",
                 sky, ground, paint);
 }
-
-namespace {
-
-bool IsTarmac(const uint8_t* p)
-{
-    const int r = p[0], g = p[1], b = p[2];
-    return std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
-}
-// The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
-bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
-
-// What the tarmac of a rectangle shows: of the pairs of neighbouring tarmac pixels along its
-// rows, the share (per cent) whose brightness differs; the spread of the tarmac's brightness
-// from its 5th to its 95th percentile against its median (per cent); the mean excess of blue
-// over red.
-struct TarmacLook {
-    size_t pairs = 0;
-    double differing = 0.0, spread = 0.0, blueOverRed = 0.0;
-};
-
-TarmacLook LookOfTarmac(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
-{
-    TarmacLook look;
-    std::vector<int> brightness;
-    size_t differing = 0;
-    double blueOverRed = 0.0;
-    for (uint32_t y = top; y < bottom; ++y)
-        for (uint32_t x = left; x + 1 < right; ++x) {
-            const uint8_t *a = picture.At(x, y), *b = picture.At(x + 1, y);
-            if (!IsTarmac(a)) continue;
-            brightness.push_back(a[0] + a[1] + a[2]);
-            blueOverRed += int(a[2]) - int(a[0]);
-            if (!IsTarmac(b)) continue;
-            ++look.pairs;
-            differing += (a[0] + a[1] + a[2]) != (b[0] + b[1] + b[2]) ? 1 : 0;
-        }
-    if (brightness.empty() || look.pairs == 0) return look;
-    std::sort(brightness.begin(), brightness.end());
-    const size_t n = brightness.size();
-    look.differing = 100.0 * double(differing) / double(look.pairs);
-    look.spread = 100.0 * (brightness[n - 1 - n / 20] - brightness[n / 20]) / double(std::max(brightness[n / 2], 1));
-    look.blueOverRed = blueOverRed / double(n);
-    return look;
-}
-
-} // namespace
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 {
