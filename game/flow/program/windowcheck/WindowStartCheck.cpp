@@ -219,6 +219,50 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
+TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseOnThePageIsWhite)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(StartPage("1280x720", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto white = [](const uint8_t* p) { return p[0] >= 224 && p[1] >= 224 && p[2] >= 224; };
+    const auto inTitle = [](uint32_t x, uint32_t y) { return x >= 476 && x < 804 && y >= 208 && y < 248; };
+    // White only inside the title's rectangle; there, the columns the ink takes (and its rows,
+    // printed).
+    uint32_t outside = 0, top = 720, bottom = 0;
+    std::vector<bool> inked(1280, false);
+    for (uint32_t y = 0; y < 720; ++y)
+        for (uint32_t x = 0; x < 1280; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            if (!inTitle(x, y)) {
+                outside += white(p) ? 1 : 0;
+                continue;
+            }
+            if (white(p)) {
+                inked[x] = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    EXPECT_EQ(0u, outside) << "white pixels outside the title";
+    // The ink's runs of columns: a glyph or a few touching ones each; the title's four words
+    // stand apart by the widest gaps (a space is wider than any gap between letters).
+    uint32_t runs = 0, wordGaps = 0, gap = 0;
+    for (uint32_t x = 476; x < 804; ++x) {
+        if (inked[x]) {
+            if (runs > 0 && gap >= 10) ++wordGaps;
+            if (runs == 0 || gap > 0) ++runs;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    EXPECT_GE(runs, 12u) << "runs of inked columns";
+    EXPECT_EQ(3u, wordGaps) << "gaps between the title's words";
+    std::printf("title: %u runs of ink, %u word gaps, ink rows %u to %u\n", runs, wordGaps, top, bottom);
+}
+
 TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelow)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
