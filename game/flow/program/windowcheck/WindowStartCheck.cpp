@@ -326,13 +326,22 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     EXPECT_GE(sky, 80.0) << "sky";
     EXPECT_GE(ground, 50.0) << "road and verge";
     EXPECT_GE(paint, 2.0) << "paint";
+    // The livery on the car's rear: its white stripe down the middle, the red paint either side.
+    const auto stripe = [](const uint8_t* p) {
+        return std::min({p[0], p[1], p[2]}) >= 170 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 30;
+    };
+    const double white = Share(picture, 628, 480, 652, 560, stripe);
+    const double left = Share(picture, 580, 480, 615, 560, IsPaint), right = Share(picture, 665, 480, 700, 560, IsPaint);
+    EXPECT_GE(white, 80.0) << "the livery's stripe";
+    EXPECT_GE(left, 80.0) << "paint left of the stripe";
+    EXPECT_GE(right, 80.0) << "paint right of the stripe";
     // The painted tarmac left of the car in its own colour (90, 90, 95): a little blue.
     const TarmacLook tarmac = LookOfTarmac(picture, 300, 560, 520, 720);
     ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
     EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
     std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
-                "of the bottom centre\n",
-                sky, ground, paint);
+                "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
+                sky, ground, paint, white, left, right);
 }
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
