@@ -6,6 +6,8 @@
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
+#                                 (its textures' "NAME.dds" files built from the NAME.tex.txt
+#                                 beside it, when there is one, by texturetool)
 #   NAME.mwf.xml    -> NAME.mwf   UI movie (movietool build)
 #   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
 #   NAME.afl        -> NAME.bml   an after-effect flow, XML too: the game opens NAME.afl and
@@ -100,7 +102,23 @@ foreach(_rel ${_files})
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".track.txt" _line ${_rel})
     # A stage's scene with its centre line beside it is built with the line's render scene.
     if(NOT EXISTS ${SRC}/${_line})
-      run(${SCENETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+      # A scene's textures read from "NAME.dds" files whose sources NAME.tex.txt lie beside
+      # it: the pictures are built (texturetool) beside a copy of the scene, built from there.
+      file(STRINGS ${SRC}/${_rel} _pictures REGEX "<Texture [^>]*File=\"[^\"]+\\.dds\"")
+      get_filename_component(_sceneDir ${SRC}/${_rel} DIRECTORY)
+      set(_scene ${SRC}/${_rel})
+      foreach(_picture ${_pictures})
+        string(REGEX REPLACE ".*File=\"([^\"]+)\\.dds\".*" "\\1" _name "${_picture}")
+        if(EXISTS ${_sceneDir}/${_name}.tex.txt)
+          set(_copy ${STAGE}.trackgen/${_rel})
+          get_filename_component(_copyDir ${_copy} DIRECTORY)
+          file(MAKE_DIRECTORY ${_copyDir})
+          file(COPY_FILE ${SRC}/${_rel} ${_copy})
+          run(${TEXTURETOOL} build ${_sceneDir}/${_name}.tex.txt ${_copyDir}/${_name}.dds)
+          set(_scene ${_copy})
+        endif()
+      endforeach()
+      run(${SCENETOOL} build ${_scene} ${STAGE}/${_out})
     endif()
   elseif(_lower MATCHES "\\.mwf\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})

@@ -283,6 +283,27 @@ void ShowCarWheels()
     }
     std::printf("  %d drawn body part(s) inside COLLISIONSHAPE@TestCar\n", parts);
     if (parts == 0) Fail(std::string(kCarScene) + ": no drawn body");
+    // The body's paint on its livery: a picture of its own (pixels, more than one colour)
+    // in the paint material's diffuse map.
+    const ZUN::Archive::TextureRecord* livery = nullptr;
+    for (const ZUN::Archive::MaterialRecord& m : c.materials) {
+        if (m.name != "BodyPaint@TestCar") continue;
+        for (const ZUN::Archive::TextureBinding& b : m.textures)
+            if (b.semantic == "DiffuseMap" && b.texture < c.textures.size()) livery = &c.textures[b.texture];
+    }
+    std::vector<uint32_t> colours;
+    if (livery && livery->format == 21 && !livery->pixels.empty()) {
+        const std::vector<uint8_t>& level = livery->pixels[0];
+        for (size_t i = 0; i + 4 <= level.size(); i += 4) {
+            uint32_t v = 0;
+            std::memcpy(&v, &level[i], 4);
+            if (std::find(colours.begin(), colours.end(), v) == colours.end()) colours.push_back(v);
+        }
+    }
+    if (livery)
+        std::printf("  BodyPaint@TestCar: on the livery %s, %u x %u, %zu colour(s)\n", livery->name.c_str(),
+                    livery->width, livery->height, colours.size());
+    if (colours.size() < 2) Fail(std::string(kCarScene) + ": the body's paint is not on a livery picture");
 }
 
 void ShowStageLayouts()

@@ -48,7 +48,7 @@ protected:
         const std::string out = (m_folder / "said.txt").string();
         const std::string command = environment + " QEL_APPDATA=" + (m_folder / "appdata").string() +
                                     " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " " QEL2_PROGRAM
-                                    " --installation=" QEL2_SAMPLE " --frame-time=0.04 --frames=3000 --no-window "
+                                    " --installation=" + m_installation + " --frame-time=0.04 --frames=3000 --no-window "
                                     "--input-script=" +
                                     (m_script.empty() ? (m_folder / "start.txt").string() : m_script) + " " +
                                     arguments + " >" + out + " 2>&1";
@@ -73,6 +73,7 @@ protected:
 
     std::filesystem::path m_folder;
     std::string m_script; // the input script (empty: to "Start" and end)
+    std::string m_installation = QEL2_SAMPLE;
 };
 
 // The single stage, driven by the committed script into the race.
@@ -82,6 +83,38 @@ protected:
     {
         WindowStart::SetUp();
         m_script = QEL2_SCRIPTS "/window_race.txt";
+    }
+};
+
+// The same single stage laid on the sample's generated stage: the test's installation is the
+// sample's archive whose graphic description of that stage names "SampleStage", the stage
+// trackgen builds from its centre line with the road's procedural picture over its ribbon.
+class WindowGeneratedStage : public WindowRace {
+protected:
+    void SetUp() override
+    {
+        WindowRace::SetUp();
+        const std::filesystem::path files = m_folder / "files", installation = m_folder / "installation";
+        ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+        std::ifstream in(QEL2_TRACKS_SOURCE);
+        std::string tracks((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "<Track key=\"TRACK_TEST_DOWN\" id=\"TestStage\">";
+        const size_t at = tracks.find(from);
+        ASSERT_NE(at, std::string::npos) << "the stage the script races is described in " QEL2_TRACKS_SOURCE;
+        tracks.replace(at, from.size(), "<Track key=\"TRACK_TEST_DOWN\" id=\"SampleStage\">");
+        std::ofstream(m_folder / "Tracks.xml") << tracks;
+        ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (m_folder / "Tracks.xml").string() + " " +
+                           (files / "Data" / "Tracks" / "Tracks.bml").string()));
+        std::filesystem::create_directories(installation);
+        ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " +
+                           files.string() + " >/dev/null"));
+        std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+        m_installation = installation.string();
+    }
+    static int Shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
 };
 
@@ -99,14 +132,56 @@ double Share(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
 // (200, 220, 240) to its zenith (110, 160, 220); tarmac (90, 90, 95) and the verge's grass
 // (60, 110, 50) under the sun; the car's paint (200, 30, 30).
 bool IsSky(const uint8_t* p) { return p[2] >= 150 && p[2] >= p[1] && p[2] >= p[0] + 15; }
+bool IsTarmac(const uint8_t* p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
+}
 bool IsRoadOrVerge(const uint8_t* p)
 {
     const int r = p[0], g = p[1], b = p[2];
-    const bool tarmac = std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
     const bool grass = g >= 70 && g >= r + 25 && g >= b + 15;
-    return tarmac || grass;
+    return IsTarmac(p) || grass;
 }
 bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70; }
+
+// The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
+bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
+
+// What the tarmac of a rectangle shows: of the pairs of neighbouring tarmac pixels along its
+// rows, the share (per cent) whose brightness differs; the spread of the tarmac's brightness
+// from its 5th to its 95th percentile against its median (per cent); the mean excess of blue
+// over red.
+struct TarmacLook {
+    size_t pairs = 0;
+    double differing = 0.0, spread = 0.0, blueOverRed = 0.0;
+};
+
+TarmacLook LookOfTarmac(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    TarmacLook look;
+    std::vector<int> brightness;
+    size_t differing = 0;
+    double blueOverRed = 0.0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x + 1 < right; ++x) {
+            const uint8_t *a = picture.At(x, y), *b = picture.At(x + 1, y);
+            if (!IsTarmac(a)) continue;
+            brightness.push_back(a[0] + a[1] + a[2]);
+            blueOverRed += int(a[2]) - int(a[0]);
+            if (!IsTarmac(b)) continue;
+            ++look.pairs;
+            differing += (a[0] + a[1] + a[2]) != (b[0] + b[1] + b[2]) ? 1 : 0;
+        }
+    if (brightness.empty() || look.pairs == 0) return look;
+    std::sort(brightness.begin(), brightness.end());
+    const size_t n = brightness.size();
+    look.differing = 100.0 * double(differing) / double(look.pairs);
+    look.spread = 100.0 * (brightness[n - 1 - n / 20] - brightness[n / 20]) / double(std::max(brightness[n / 2], 1));
+    look.blueOverRed = blueOverRed / double(n);
+    return look;
+}
+
 
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 {
@@ -142,6 +217,50 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
         ExpectNear(picture.At(x, y), r, g, b, 4);
     for (const auto& [x, y] : {std::pair{459u, 468u}, {820u, 468u}, {640u, 439u}, {640u, 496u}})
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
+}
+
+TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseOnThePageIsWhite)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(StartPage("1280x720", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto white = [](const uint8_t* p) { return p[0] >= 224 && p[1] >= 224 && p[2] >= 224; };
+    const auto inTitle = [](uint32_t x, uint32_t y) { return x >= 476 && x < 804 && y >= 208 && y < 248; };
+    // White only inside the title's rectangle; there, the columns the ink takes (and its rows,
+    // printed).
+    uint32_t outside = 0, top = 720, bottom = 0;
+    std::vector<bool> inked(1280, false);
+    for (uint32_t y = 0; y < 720; ++y)
+        for (uint32_t x = 0; x < 1280; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            if (!inTitle(x, y)) {
+                outside += white(p) ? 1 : 0;
+                continue;
+            }
+            if (white(p)) {
+                inked[x] = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    EXPECT_EQ(0u, outside) << "white pixels outside the title";
+    // The ink's runs of columns: a glyph or a few touching ones each; the title's four words
+    // stand apart by the widest gaps (a space is wider than any gap between letters).
+    uint32_t runs = 0, wordGaps = 0, gap = 0;
+    for (uint32_t x = 476; x < 804; ++x) {
+        if (inked[x]) {
+            if (runs > 0 && gap >= 10) ++wordGaps;
+            if (runs == 0 || gap > 0) ++runs;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    EXPECT_GE(runs, 12u) << "runs of inked columns";
+    EXPECT_EQ(3u, wordGaps) << "gaps between the title's words";
+    std::printf("title: %u runs of ink, %u word gaps, ink rows %u to %u\n", runs, wordGaps, top, bottom);
 }
 
 TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelow)
@@ -207,7 +326,54 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     EXPECT_GE(sky, 80.0) << "sky";
     EXPECT_GE(ground, 50.0) << "road and verge";
     EXPECT_GE(paint, 2.0) << "paint";
+    // The livery on the car's rear: its white stripe down the middle, the red paint either side.
+    const auto stripe = [](const uint8_t* p) {
+        return std::min({p[0], p[1], p[2]}) >= 170 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 30;
+    };
+    const double white = Share(picture, 628, 480, 652, 560, stripe);
+    const double left = Share(picture, 580, 480, 615, 560, IsPaint), right = Share(picture, 665, 480, 700, 560, IsPaint);
+    EXPECT_GE(white, 80.0) << "the livery's stripe";
+    EXPECT_GE(left, 80.0) << "paint left of the stripe";
+    EXPECT_GE(right, 80.0) << "paint right of the stripe";
+    // The painted tarmac left of the car in its own colour (90, 90, 95): a little blue.
+    const TarmacLook tarmac = LookOfTarmac(picture, 300, 560, 520, 720);
+    ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
+    EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
     std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
-                "of the bottom centre\n",
-                sky, ground, paint);
+                "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
+                sky, ground, paint, white, left, right);
+}
+
+TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "race.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The road ahead, on each side of the car, below the horizon: the picture's grain and worn
+    // tracks make neighbouring pixels differ, within the few per cent of brightness the picture
+    // varies by (a flat road, as the vertex-painted test stage's, has none of either).
+    for (const auto& [left, right] : {std::pair{300u, 520u}, {760u, 960u}}) {
+        SCOPED_TRACE(testing::Message() << "tarmac from x " << left << " to " << right);
+        const TarmacLook look = LookOfTarmac(picture, left, 560, right, 720);
+        ASSERT_GE(look.pairs, 5000u) << "tarmac seen";
+        EXPECT_GE(look.differing, 15.0);
+        EXPECT_GE(look.spread, 2.0);
+        EXPECT_LE(look.spread, 15.0);
+        // Tarmac (90, 90, 95) is a little blue, never red.
+        EXPECT_GE(look.blueOverRed, 2.0);
+        std::printf("tarmac from x %u to %u: %.1f %% of neighbours differ, brightness spread %.1f %%, blue over red %.1f\n",
+                    left, right, look.differing, look.spread, look.blueOverRed);
+    }
+    // The gravel shoulder along the road's right edge, in its own colour.
+    const double gravel = Share(picture, 760, 330, 1000, 720, IsGravel);
+    EXPECT_GE(gravel, 2.0) << "gravel";
+    std::printf("gravel %.1f %% right of the car\n", gravel);
 }

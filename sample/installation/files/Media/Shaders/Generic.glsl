@@ -19,7 +19,8 @@ void main()
     normal = mat3(World) * inNormal;
     uv = inTexCoord0;
 #ifdef VERTEX_COLOUR
-    colour = inColour;
+    // A vertex's colour comes as the bytes blue, green, red, alpha.
+    colour = inColour.bgra;
 #else
     colour = vec4(1.0);
 #endif
