@@ -60,7 +60,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
     TrackCentreLine read = *this;
     read.m_pieces.clear();
     float total = 0.0f;
-    int lineNumber = 0;
+    int lineNumber = 0, loopLine = 0;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
@@ -98,6 +98,10 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
             if (total > kMaxLength) return fail("the line is longer than 60 km");
             if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
             read.m_pieces.push_back(p);
+        } else if (w == "loop") {
+            if (!count(1)) return fail("loop takes no value");
+            read.Loop = true;
+            loopLine = lineNumber;
         } else if (w != "dress") {
             return fail("unknown word \"" + w.substr(0, 32) + "\"");
         }
@@ -105,6 +109,19 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
     // The ground must stay a mesh the adjacency tool builds in moments: at most a million cells.
     const float side = (total + 2.0f * read.Margin) / read.Cell;
     if (side * side > 1e6f) return fail("the ground would need more than a million cells: a larger cell size");
+    if (read.Loop) {
+        // A closed course ends where it began, facing the same way.
+        ZUN::GVector3 heading;
+        const ZUN::GVector3 end = read.PointAt(read.Length(), 0.0f, &heading);
+        const float gap = std::sqrt(end.x * end.x + end.z * end.z);
+        if (read.m_pieces.empty() || gap > 1.0f || heading.z < std::cos(kPi / 180.0f)) {
+            char why[96];
+            std::snprintf(why, sizeof why, "a loop must end at its start heading +z: it ends %.1f m off, heading %.4f,%.4f",
+                          double(gap), double(heading.x), double(heading.z));
+            lineNumber = loopLine;
+            return fail(why);
+        }
+    }
     *this = read;
     return true;
 }
@@ -147,6 +164,11 @@ std::vector<ZUN::GVector3> TrackCentreLine::Points() const
         }
         return true;
     });
+    // A closed course's last sample falls on its first: the closed line joins them itself.
+    if (Loop && points.size() > 2) {
+        const ZUN::GVector3 last = points.back();
+        if (std::sqrt(last.x * last.x + last.z * last.z) < 0.5f * Spacing) points.pop_back();
+    }
     return points;
 }
 

@@ -9,6 +9,9 @@
 //   ground TARMAC 60 20  the ground's material, margin round the line and cell size
 //   straight 120         metres
 //   arc 150 40           radius in metres, degrees turned (positive: towards +x from +z)
+//   loop                 the line is a closed course: its pieces must bring it back to the
+//                        origin heading +z (within 1 m and 1 degree), and its last sample,
+//                        where it meets the first, is left out
 //   dress posts 50       the stage's look (its render scene's builder reads these; the line
 //                        itself passes them by)
 #pragma once
@@ -71,6 +74,8 @@ public:
     std::string Material = "TARMAC";
     float Margin = 60.0f;
     float Cell = 20.0f;
+    // A closed course ("loop"): the spline tool builds its line closed.
+    bool Loop = false;
 
 private:
     // Walks the pieces in steps of 5 cm; `visit` (x, z, heading, along) after each step.

@@ -39,6 +39,7 @@ const Scene kScenes[] = {
     {"Data\\Tracks\\SampleStage\\SampleStage.bin", "stage"},
     {"Data\\Tracks\\LongStage\\LongStage.bin", "stage"},
     {"Data\\Tracks\\TrafficStage\\TrafficStage.bin", "stage"},
+    {"Data\\Tracks\\LoopStage\\LoopStage.bin", "stage"},
     {"Data\\Cars\\TestCar\\TestCar.bin", "car"},
     {"Data\\Sky\\Sky.bin", "sky"},
 };
@@ -310,7 +311,7 @@ void ShowStageLayouts()
 {
     // The stages built from their centre lines: their scenes' layout objects against the
     // spline package and the starting grid.
-    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage"};
+    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage", "LoopStage"};
     std::printf("stage layouts (road box, start line):\n");
     for (const char* stage : stages) {
         const std::string folder = std::string("Data\\Tracks\\") + stage + "\\" + stage;
@@ -397,10 +398,11 @@ void ShowStageLayouts()
                         chunks, picture->width, picture->height, picture->levels);
         if (chunks == 0 || textured != chunks) Fail(scene + ": its road is not on a picture of the road");
         std::printf("  %s: road (%.1f, %.1f) to (%.1f, %.1f)%s; start line %.1f m along the line, %.2f m off it%s, "
-                    "%d grid place(s), %d ahead of it\n",
+                    "%d grid place(s), %d ahead of it, %s line\n",
                     scene.c_str(), double(box.min.x), double(box.min.z), double(box.max.x), double(box.max.z),
                     holds ? (inStage ? ", the road's edges" : ", out of the stage's box") : ", not the road's edges",
-                    double(on.along), double(on.off), facing ? "" : ", not facing along it", grid, ahead);
+                    double(on.along), double(on.off), facing ? "" : ", not facing along it", grid, ahead,
+                    line.IsClosed() ? "a closed" : "an open");
         if (!holds || !inStage) Fail(scene + ": its Road box is not the road of its centre line");
         if (on.off > 0.05f || !facing) Fail(scene + ": its StartLine is not on its centre line facing along it");
         if (grid == 0 || ahead != 0) Fail(scene + ": its starting grid is not behind its StartLine");

@@ -76,7 +76,12 @@ public:
             if (!results || !results->bFinish || ((m_uFinished >> i) & 1u)) continue;
             m_uFinished |= 1u << i;
             char line[64];
-            std::snprintf(line, sizeof(line), "car %d in %.2f s", i, double(results->fRaceTime));
+            // A race of laps (a super special stage's) says how many the car ran.
+            if (results->iLap > 1)
+                std::snprintf(line, sizeof(line), "car %d in %.2f s after %d laps", i, double(results->fRaceTime),
+                              int(results->iLap));
+            else
+                std::snprintf(line, sizeof(line), "car %d in %.2f s", i, double(results->fRaceTime));
             g_raceFinishes += std::string(g_raceFinishes.empty() ? "" : ", ") + line;
         }
     }

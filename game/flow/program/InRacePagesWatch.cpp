@@ -97,6 +97,7 @@ void InRacePagesWatch::OnFrame()
     bool rallyStandings = false;
     bool partyStandings = false;
     bool championshipStandings = false;
+    bool stageResults = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -238,6 +239,10 @@ void InRacePagesWatch::OnFrame()
                                   (results->IsRestartEnabled() ? "on" : "off") + ", replay " +
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +
                                   results->GetStageTime().RaceTime.c_str();
+                // A new entry each time the page comes.
+                if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
+                stageResults = true;
+                m_aStageResultsShown.back() = m_sStageResults;
                 // What the page shows of it: the rows filled and the stage markers.
                 if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page)))
                     m_sStageResultsPage = ShownTable(*view);
@@ -264,6 +269,7 @@ void InRacePagesWatch::OnFrame()
     m_bRallyStandingsShown = rallyStandings;
     m_bPartyStandingsShown = partyStandings;
     m_bChampionshipStandingsShown = championshipStandings;
+    m_bStageResultsShown = stageResults;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -286,6 +292,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sEndRaceLabels.empty()) std::fprintf(out, "Qel2 end race labels: %s\n", m_sEndRaceLabels.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
+    if (!m_aStageResultsShown.empty()) {
+        std::string shown;
+        for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;
+        std::fprintf(out, "Qel2 stage results shown: %s\n", shown.c_str());
+    }
     if (!m_aRallyStandings.empty()) {
         std::string rally;
         for (const std::string& entry : m_aRallyStandings) rally += (rally.empty() ? "" : ", ") + entry;

@@ -51,6 +51,9 @@ private:
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
     std::string m_sStageResults;
+    // One entry a stage results page shown (what it showed last): a rally's stages each.
+    std::vector<std::string> m_aStageResultsShown;
+    bool m_bStageResultsShown = false;
     // One entry a rally standings page shown: its stage, the player's place of the rows,
     // and whether its confirm ends the rally.
     std::vector<std::string> m_aRallyStandings;

@@ -346,6 +346,10 @@ void CareerConfig::SetRosterCar(const ZUN::CObjectId& car)
     const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
     m_RosterEntry.m_oDriver = kCustomDriverId;
     m_RosterEntry.m_oVehicle = record ? record->m_oVehicleKey : car;
+    // The car's category is the team's: the field the player meets is drawn against its
+    // reference times (without it nobody else is classified, and a super special stage's
+    // leader meets nobody).
+    if (record && !record->m_oCategory.IsEmpty()) m_PlayerChoice.m_oTeamCategoryKey = record->m_oCategory;
 }
 
 void CareerConfig::BuildStatusTables()

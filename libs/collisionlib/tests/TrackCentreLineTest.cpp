@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "libs/collisionlib/TrackCentreLine.h"
 
@@ -81,6 +82,10 @@ TEST(TrackCentreLine, ABadLineIsRefusedWithItsLineAndReasonAndChangesNothing)
         {"\n\nbend 10\n", "line 3: unknown word \"bend\""},
         {"straight 45000\nstraight 16000\n", "line 2: the line is longer than 60 km"},
         {"ground TARMAC 10 1\nstraight 5000\n", "the ground would need more than a million cells"},
+        {"loop now\nstraight 10\n", "line 1: loop takes no value"},
+        {"straight 100\nloop\narc 30 180\nstraight 100\narc 30 170\n", "line 2: a loop must end at its start"},
+        {"straight 100\narc 30 180\nstraight 98\narc 30 180\nloop\n", "line 5: a loop must end at its start heading +z: it ends 2.0 m off"},
+        {"loop\n", "line 1: a loop must end at its start"},
     };
     for (const Case& c : cases) {
         TrackCentreLine line;
@@ -128,6 +133,38 @@ TEST(TrackCentreLine, FramesEveryStepAreWherePointAtPutsThemAndDressLinesArePass
 }
 
 } // namespace
+
+// An oval of two 100 m straights and two half circles closes on its start: its spline
+// source holds every sample once, the seam's not twice, and the pieces' length is the lap.
+TEST(TrackCentreLine, ALoopEndsOnItsStartAndLeavesItsSeamSampleOut)
+{
+    const char* oval = "spacing 2\nstraight 100\narc 30 180\nstraight 100\narc 30 180\n";
+    TrackCentreLine open, loop;
+    std::string error;
+    ASSERT_TRUE(open.Parse(oval, &error)) << error;
+    ASSERT_TRUE(loop.Parse(std::string("loop\n") + oval, &error)) << error;
+    EXPECT_FALSE(open.Loop);
+    EXPECT_TRUE(loop.Loop);
+    const float lap = 200.0f + 2.0f * 30.0f * 3.14159265f;
+    EXPECT_NEAR(loop.Length(), lap, 1e-3f);
+    const std::vector<ZUN::GVector3> openPoints = open.Points(), loopPoints = loop.Points();
+    ASSERT_EQ(openPoints.size(), loopPoints.size() + 1);
+    // The open line's last sample is back by the origin (within half a spacing), which the
+    // loop has as its first.
+    EXPECT_LT(std::hypot(openPoints.back().x, openPoints.back().z), 1.0f);
+    for (size_t i = 0; i < loopPoints.size(); ++i) EXPECT_EQ(loopPoints[i].z, openPoints[i].z) << i;
+    // Every gap round the loop is about one spacing, the seam's within half a spacing of it.
+    for (size_t i = 0; i < loopPoints.size(); ++i) {
+        const ZUN::GVector3 a = loopPoints[i], b = loopPoints[(i + 1) % loopPoints.size()];
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.z - a.z), 2.0f, i + 1 == loopPoints.size() ? 1.0f : 0.35f) << i;
+    }
+    // The half-way point is across the oval, 60 m over and 100 m up, heading -z.
+    ZUN::GVector3 heading;
+    const ZUN::GVector3 across = loop.PointAt(100.0f + 30.0f * 3.14159265f, 0.0f, &heading);
+    EXPECT_NEAR(across.x, 60.0f, 0.05f);
+    EXPECT_NEAR(across.z, 100.0f, 0.05f);
+    EXPECT_NEAR(heading.z, -1.0f, 1e-3f);
+}
 
 TEST(TrackCentreLine, ALineOfUpTo60KmIsTaken)
 {

@@ -372,6 +372,9 @@ TEST_F(SampleCareer, ANewCareersDriverTeamAndHeadsComeFromTheSettingsAndTheDatab
         const DB::RosterEntry& entry = DB::FindRosterEntry(CObjectId("ROSTER_QEL"), driverId);
         EXPECT_EQ(entry.m_oDriver, driverId);
         EXPECT_EQ(entry.m_oVehicle, DB::FindCareerVehicle(CObjectId("CAREER_CAR_A1"))->m_oVehicleKey);
+        // The starting car's category is the team's: the field's times are drawn against it.
+        EXPECT_EQ(career.m_PlayerChoice.m_oTeamCategoryKey, CObjectId("QEL"));
+        EXPECT_EQ(career.m_PlayerChoice.m_oTeamCategoryKey, DB::FindCareerVehicle(CObjectId("CAREER_CAR_A1"))->m_oCategory);
 
         // A career made later takes their place; the earlier one's end leaves it there.
         auto later = std::make_unique<CareerConfig>();
