@@ -113,10 +113,16 @@ void OL_RemoteImageView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     const bool viewing = controller.GetItemBool("ViewingBigPhoto", 0);
     if (viewing != m_bViewingBigPhoto) {
         m_bViewingBigPhoto = viewing;
-        SetNavigationEnabledTree(!viewing);
-        for (size_t i = 0; i < GetChildViewCount(); ++i) {
+        // The picture's own page takes the input while it is up; without one the list keeps
+        // it (and lets only the back button through, to return).
+        Widgets::View* picture = nullptr;
+        for (size_t i = 0; i < GetChildViewCount() && !picture; ++i) {
             Widgets::View* child = GetChildView(i);
-            if (child && child->GetName() == ZUN::TString(kPictureView)) child->SetNavigationEnabledTree(viewing);
+            if (child && child->GetName() == ZUN::TString(kPictureView)) picture = child;
+        }
+        if (picture) {
+            SetNavigationEnabledTree(!viewing);
+            picture->SetNavigationEnabledTree(viewing);
         }
         if (viewing) SendEventToController("GOTO_PHOTO", ZUN::GVariant());
     }
@@ -156,7 +162,12 @@ void OL_RemoteImageView::ShowButtons(bool thumbnailLoaded)
 
 bool OL_RemoteImageView::OnInputPress(const SInputMessage& message)
 {
-    if (m_bViewingBigPhoto) return false;
+    if (m_bViewingBigPhoto) {
+        // The back button returns from the picture to the list (the page stays).
+        if (message.code == CXR_ZInputMng::kButtonBack && GetController())
+            SendEventToController("GO_BACK_FROM_VIEW", ZUN::GVariant());
+        return false;
+    }
     if (IsUpCode(message.code)) {
         SelectRow(m_iSelected - 1);
         return false;
@@ -166,6 +177,14 @@ bool OL_RemoteImageView::OnInputPress(const SInputMessage& message)
         return false;
     }
     return OL_BaseView::OnInputPress(message);
+}
+
+bool OL_RemoteImageView::OnInputRelease(const SInputMessage& message)
+{
+    // The picture takes every release as well: the back that returned from it is no back of
+    // the page.
+    if (m_bViewingBigPhoto) return false;
+    return OL_BaseView::OnInputRelease(message);
 }
 
 int32_t OL_RemoteImageView::OnTransition(CXR_ZTransitionSlot& slot)

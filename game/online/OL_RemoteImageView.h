@@ -3,7 +3,7 @@
 // beside them, and the picture button and the action button shown only while there are
 // photos. The pad's up and down move the selection (the rows follow it), which the page's
 // controller hears as "SELECT"; a row pressed asks for its picture ("SHOW"). While the full
-// picture is shown the list takes no input.
+// picture is shown the list takes no input but the back button, which returns to the list.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -33,9 +33,12 @@ public:
     void OnDetach() override;
     // The controller's photo, connection, picture and overwrite state, shown.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // Up (codes 0 and 6) and down (1 and 7) move the selection; every press is the picture's
-    // while it is shown.
+    // Up (codes 0 and 6) and down (1 and 7) move the selection. While the full picture is
+    // shown every press is the picture's: the back button returns to the list
+    // ("GO_BACK_FROM_VIEW").
     bool OnInputPress(const SInputMessage& message) override;
+    // Every release is the picture's too while it is shown.
+    bool OnInputRelease(const SInputMessage& message) override;
     // A row's transition ("BTN_slo..." in any case) asks for the selected photo's picture.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
 

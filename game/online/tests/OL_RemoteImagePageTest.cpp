@@ -330,6 +330,15 @@ TEST_F(RemoteImageList, ARowPressedAsksForThePictureAndTheShownPictureTakesEvery
     down.code = int8_t(CXR_ZInputMng::kPovDown);
     EXPECT_FALSE(page.OnInputPress(down));
     EXPECT_EQ(page.GetSelected(), 0);
+    EXPECT_FALSE(page.OnInputRelease(down));
+    EXPECT_TRUE(controller.IsViewingBigPhoto()) << "only the back button leaves the picture";
+    SInputMessage back{};
+    back.code = int8_t(CXR_ZInputMng::kButtonBack);
+    EXPECT_FALSE(page.OnInputPress(back));
+    EXPECT_FALSE(controller.IsViewingBigPhoto());
+    page.ReceiveData(&registry);
+    EXPECT_FALSE(page.IsViewingBigPhoto()) << "the list is the page's again";
+    EXPECT_TRUE(controller.IsExiting());
 }
 
 } // namespace remote_image_page_test
