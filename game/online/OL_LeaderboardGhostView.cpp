@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/dialogs/DialogManager.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardGhostController.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -204,6 +205,13 @@ bool OL_LeaderboardGhostView::BeginDownload()
 void OL_LeaderboardGhostView::Update(float dt)
 {
     OL_LeaderboardBaseView::Update(dt);
+    // The row's drop-down chose its ghost: the player confirms the download as with the
+    // page's download button.
+    if (CXR_OLBaseViewHelper* helper = ViewHelper();
+        helper && helper->GetDropDownResponse().GetResponseId().EqualsName(kGhostEntry)) {
+        helper->GetDropDownResponse().Reset();
+        AskDownload();
+    }
     AsyncMessageResponse& answer = GetPageResponse();
     if (answer.GetResponseId().EqualsName(kConfirmed)) {
         answer.Reset();

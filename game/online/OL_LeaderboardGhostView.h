@@ -26,6 +26,8 @@ public:
     static constexpr const char* kConfirmDialog = "CONFIRM_DOWNLOAD_COMPLETED";
     static constexpr const char* kConfirmed = "DOWNLOAD_CONFIRMED";
     static constexpr const char* kCarInfoDialog = "ONLINE_CAR_INFO";
+    // The row drop-down's answer that asks for the row's ghost.
+    static constexpr const char* kGhostEntry = "GHOST_DOWNLOAD";
 
     explicit OL_LeaderboardGhostView(CXR_ZFlashFile* movie, const ZUN::TString& name = "OL_LeaderboardGhostView",
                                      Widgets::View* parent = nullptr);

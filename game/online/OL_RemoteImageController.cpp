@@ -2,6 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "game/dataviews/RecordFillers.h"
+#include "game/menu/controllers/ImageInitProvider.h"
+#include "game/online/ImageListModel.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/genericlib/TimeUtils.h"
+#include "libs/network/GSDownloadFile.h"
+#include "libs/network/GS_System.h"
+#include "libs/network/SakeFields.h"
+#include "libs/network/SakeRecordSet.h"
+#include "libs/network/TaskListTask.h"
+#include "libs/onlinelib/ILoginModule.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/plixplayer/NameCompare.h"
 
 ZUN_METADATA_DEFINE(OL_RemoteImageController, "OL_RemoteImageController")
 {
@@ -14,28 +32,269 @@ ZUN_METADATA_DEFINE(OL_RemoteImageController, "OL_RemoteImageController")
     c.Member("Photo", &C::m_Photo);
 }
 
+const OL_RemoteImageController* OL_RemoteImageController::s_pOpen = nullptr;
+int32_t OL_RemoteImageController::s_iOpened = 0;
+
+namespace {
+
+const TextLib::TextEntry kEmptyText("EMPTY_STRING", 5);
+
+} // namespace
+
 OL_RemoteImageController::OL_RemoteImageController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                    IFSMTransitionHandler* labelTarget, CMacroController* owner)
     : OL_BaseController(page, registry, labelTarget, owner)
 {
+    // The page replaces a stored photo when the player's photos fill the table and the
+    // gallery left a photo waiting for its upload.
+    const DB::OnlineConfig& online = DB::GetOnlineConfig();
+    m_bOverwriteMode = !online.m_PhotoRecord.CanStoreAnother() && online.m_PhotoRecord.GetRecordLimit() >= 0 &&
+                       !online.m_RemotePictureState.GetName(1).empty();
+    std::snprintf(m_Photo.Icon, sizeof m_Photo.Icon, "%s", kThumbnailIcon);
+    std::snprintf(m_Photo.BigIcon, sizeof m_Photo.BigIcon, "%s", kPictureIcon);
     m_published.Publish(registry, this);
+    FillPhotoInfo();
+    s_pOpen = this;
+    ++s_iOpened;
 }
 
-OL_RemoteImageController::~OL_RemoteImageController() = default;
+OL_RemoteImageController::~OL_RemoteImageController()
+{
+    if (s_pOpen == this) s_pOpen = nullptr;
+    if (m_listTask) {
+        m_listTask->RemoveObserver(this);
+        m_listTask->Cancel();
+    }
+    if (m_downloadTask) m_downloadTask->RemoveObserver(this);
+    // The photo waiting for an upload stays waiting only while this page could replace one.
+    DB::GetOnlineConfig().m_RemotePictureState.SetName(1, "");
+    if (m_bLoginAsked)
+        if (ONLINE::ILoginModule* login = Login()) login->RemoveListener(&m_loginCallback);
+}
+
+ONLINE::ILoginModule* OL_RemoteImageController::Login() const
+{
+    if (m_pLogin) return m_pLogin;
+    ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+    return online ? online->GetLoginModule() : nullptr;
+}
+
+const NET::SakeRecordSet& OL_RemoteImageController::GetRecords() const
+{
+    return m_pRecords ? *m_pRecords : DB::GetOnlineConfig().m_PhotoRecord;
+}
+
+int32_t OL_RemoteImageController::ReadRecordInt(int32_t index, const char* field) const
+{
+    const NET::SakeRecordSet& records = GetRecords();
+    if (index < 0 || size_t(index) >= records.GetRecordCount()) return -1;
+    const ZUN::GVariant* value = records.GetFieldValue(size_t(index), field);
+    return value && value->IsNumeric() ? value->GetInt() : -1;
+}
+
+void OL_RemoteImageController::OnActivate()
+{
+    ONLINE::ILoginModule* login = Login();
+    if (!login) {
+        OnLogin({ONLINE::LoginEvent::kFailed, 0, OnlineLogin_NotStarted});
+        return;
+    }
+    m_bLoginAsked = true;
+    // Logged in already: the callback has loaded the list before the call returns; a refused
+    // login has told the callback as well.
+    login->Login(&m_loginCallback, false, false, false);
+}
+
+void OL_RemoteImageController::OnLogin(ONLINE::LoginEvent event)
+{
+    if (event.kind == ONLINE::LoginEvent::kSucceeded) {
+        ++m_iListReads;
+        const bool started = m_startList ? m_startList() : StartServiceList();
+        if (!started) Fail();
+    } else if (event.kind == ONLINE::LoginEvent::kFailed) {
+        Fail();
+    }
+}
+
+bool OL_RemoteImageController::StartServiceList()
+{
+    GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+    if (!service) return false;
+    DB::OnlineConfig& online = DB::GetOnlineConfig();
+    // The page reads the photos anew each time it opens.
+    online.m_PhotoRecord.Reset();
+    ImageInitProvider* provider =
+        NET::TaskListTask::NewProvider<ImageInitProvider>(online.m_RemotePictureState, online.m_PhotoRecord);
+    m_listTask = SharedHandle<NET::TaskListTask>::Make();
+    if (!provider || !m_listTask) {
+        NET::TaskListTask::DeleteProvider(provider);
+        m_listTask.Release();
+        return false;
+    }
+    m_listTask->AddObserver(this);
+    m_listTask->Run(provider);
+    service->AddTask(SharedHandle<GameSpy::IGS_Task>(m_listTask));
+    return true;
+}
+
+void OL_RemoteImageController::OnListEnded(bool succeeded)
+{
+    if (!succeeded) {
+        Fail();
+        return;
+    }
+    if (GetRecords().GetRecordCount() > 0) m_iSelected = 0;
+    m_bConnectedRemote = true;
+    FillPhotoInfo();
+}
+
+void OL_RemoteImageController::Fail()
+{
+    m_bError = true;
+    FireLabel("BACK");
+}
+
+void OL_RemoteImageController::Refresh()
+{
+    ++m_iRefreshes;
+    RefreshView();
+}
+
+void OL_RemoteImageController::Update(float)
+{
+    // The tasks are let go once they have told how they ended (OnNotify): the service may end
+    // one between its step here and a look at its state, and its end must still be heard.
+    if (m_listTask) {
+        SharedHandle<NET::TaskListTask> list = m_listTask;
+        list->Complete();
+    }
+    if (m_downloadTask) {
+        SharedHandle<NET::GSDownloadFile> download = m_downloadTask;
+        download->Complete();
+    }
+}
+
+void OL_RemoteImageController::OnNotify(IObject* source, int32_t event, uintptr_t)
+{
+    if (m_listTask && source == static_cast<IObject*>(m_listTask.Get())) {
+        if (event != NET::GSTaskEvent_SucceededHandled && event != NET::GSTaskEvent_FailedHandled) return;
+        m_listTask->RemoveObserver(this);
+        m_listTask.Release();
+        OnListEnded(event == NET::GSTaskEvent_SucceededHandled);
+        return;
+    }
+    if (m_downloadTask && source == static_cast<IObject*>(m_downloadTask.Get())) {
+        if (event != NET::GSTaskEvent_SucceededHandled && event != NET::GSTaskEvent_FailedHandled) return;
+        const int32_t file = m_downloadTask->GetFileId();
+        const uint32_t received = uint32_t(m_downloadTask->GetReceivedSize());
+        m_downloadTask->RemoveObserver(this);
+        m_downloadTask.Release();
+        OnPictureDownloaded(file, received, event == NET::GSTaskEvent_SucceededHandled);
+    }
+}
+
+void OL_RemoteImageController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    if (!name) return;
+    const std::string_view event(name);
+    if (event == "SHOW") {
+        RequestSelectedPicture();
+    } else if (event == "SELECT") {
+        Select(value.IsNumeric() ? value.GetInt() : -1);
+    } else if (event == "RESETEXITING") {
+        m_bExiting = false;
+        Refresh();
+    } else if (PlixName::EqualNoCase(name, "GO_BACK_FROM_VIEW")) {
+        m_bViewingBigPhoto = false;
+        m_bExiting = true;
+        Refresh();
+    }
+}
+
+void OL_RemoteImageController::Select(int32_t index)
+{
+    m_iSelected = index;
+    FillPhotoInfo();
+}
+
+void OL_RemoteImageController::FillPhotoInfo()
+{
+    const NET::SakeRecordSet& records = GetRecords();
+    if (m_iSelected < 0 || size_t(m_iSelected) >= records.GetRecordCount()) {
+        m_Photo.RallyName = kEmptyText;
+        m_Photo.DriverName = kEmptyText;
+        m_Photo.Date = kEmptyText;
+        m_Photo.CarName = kEmptyText;
+        m_Photo.Loaded = m_Photo.JustLoaded = m_Photo.JustUnloaded = m_Photo.JustDeleted = false;
+        m_Photo.BigJustLoaded = m_Photo.BigJustUnloaded = m_Photo.BigLoaded = false;
+        m_Photo.Preview = nullptr;
+        m_Photo.BigTexture = nullptr;
+        Refresh();
+        return;
+    }
+    const size_t index = size_t(m_iSelected);
+    const uint32_t rally = uint32_t(ReadRecordInt(m_iSelected, "STAT_LOCATION"));
+    if (const DB::Rally* found = DB::FindRallyByHash32(rally, false)) m_Photo.RallyName = found->m_Name;
+    else m_Photo.RallyName = TextLib::TextEntry("NODLC_RALLY", 0);
+
+    DateTime date;
+    const ZUN::GVariant* created = records.GetFieldValue(index, "STAT_CREATION");
+    if (created && NET::SecondsToCalendarTime(created->GetCalendarTime(), date)) {
+        const uint32_t time = uint32_t(date.hour) | uint32_t(date.minute) << 8 | uint32_t(date.second) << 16;
+        DataView::SetDateTimeText(m_Photo.Date, uint32_t(date.day), uint32_t(date.month), uint16_t(date.year), time);
+    } else {
+        m_Photo.Date = kEmptyText;
+    }
+
+    const uint32_t car = uint32_t(ReadRecordInt(m_iSelected, "STAT_CAR"));
+    if (const DB::Vehicle* vehicle = DB::FindVehicleByHash32(car)) m_Photo.CarName = vehicle->m_Texts;
+    else m_Photo.CarName = kEmptyText;
+
+    TextLib::TextEntry driver;
+    if (ImageListModel::DriverText(uint32_t(ReadRecordInt(m_iSelected, "STAT_PILOT")), driver)) m_Photo.DriverName = driver;
+    Refresh();
+}
+
+bool OL_RemoteImageController::RequestSelectedPicture()
+{
+    const int32_t file = ReadRecordInt(m_iSelected, "STAT_IMAGE_CLIP");
+    if (file < 0) return false;
+    // A record that declares no size is bounded by the buffer.
+    const int32_t declared = ReadRecordInt(m_iSelected, "STAT_IMAGE_CLIP.size");
+    return RequestPicture(file, declared > 0 ? uint32_t(declared) : kPictureBufferBytes);
+}
 
 bool OL_RemoteImageController::RequestPicture(int32_t fileId, uint32_t size)
 {
     if (fileId < 0) return false;
     if (fileId == m_iHeldFile) {
         m_bViewingBigPhoto = true;
+        m_Photo.BigLoaded = true;
+        Refresh();
         return true;
     }
     // A photo larger than the buffer would not fit: it is not asked for at all.
-    if (size == 0 || size > kPictureBufferBytes || !m_startDownload) return false;
+    if (size == 0 || size > kPictureBufferBytes) return false;
+    // One download at a time.
+    if (m_iPendingFile >= 0) return false;
     if (m_picture.size() != kPictureBufferBytes) m_picture.assign(kPictureBufferBytes, 0);
-    if (!m_startDownload(fileId, m_picture, size)) return false;
+    const bool started =
+        m_startDownload ? m_startDownload(fileId, m_picture, size) : StartServiceDownload(fileId, m_picture, size);
+    if (!started) return false;
     m_iPendingFile = fileId;
     ++m_iDownloads;
+    return true;
+}
+
+bool OL_RemoteImageController::StartServiceDownload(int32_t fileId, std::vector<uint8_t>& buffer, uint32_t size)
+{
+    GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+    if (!service || buffer.size() < size) return false;
+    m_downloadTask = SharedHandle<NET::GSDownloadFile>::Make();
+    if (!m_downloadTask) return false;
+    m_downloadTask->AddObserver(this);
+    m_downloadTask->StartIntoBuffer(buffer.data(), int32_t(size), fileId);
+    service->AddTask(SharedHandle<GameSpy::IGS_Task>(m_downloadTask));
     return true;
 }
 
@@ -44,13 +303,15 @@ void OL_RemoteImageController::OnPictureDownloaded(int32_t fileId, uint32_t byte
     if (fileId != m_iPendingFile) return;
     m_iPendingFile = -1;
     if (!succeeded || bytes == 0 || bytes > m_picture.size()) {
-        m_bError = true;
-        FireLabel("BACK");
+        Fail();
         return;
     }
     m_iHeldFile = fileId;
     m_uiHeldBytes = bytes;
-    std::snprintf(m_Photo.Icon, sizeof m_Photo.Icon, "PhotoViewImage_%u", unsigned(fileId));
-    m_Photo.Loaded = true;
+    std::snprintf(m_Photo.BigIcon, sizeof m_Photo.BigIcon, "PhotoViewImage_%u", unsigned(fileId));
+    m_Photo.BigLoaded = true;
+    m_Photo.BigJustLoaded = true;
     m_bViewingBigPhoto = true;
+    Refresh();
+    m_Photo.BigJustLoaded = false;
 }

@@ -1,25 +1,41 @@
-// The remote photo page: a photo of another player viewed (small or big), whether the
-// player leaves or overwrites a stored photo, and whether the owner is still connected. A
-// photo is downloaded into one picture buffer of 1 MiB, made on the first request: a photo
-// the service says is larger is refused before any download, a download is never taken
-// past the buffer, and the photo the buffer holds is shown again without a download.
+// The online photo page: the photos the player keeps in the record storage's "Photos" table
+// (read after the page has logged in), the selected photo's track, driver, car and date, and
+// its full picture on request. A photo is downloaded into one picture buffer of 1 MiB, made
+// on the first request: a photo the service says is larger is refused before any download,
+// a download is never taken past the buffer, and the photo the buffer holds is shown again
+// without a download. A failed login, list or download ends the page ("BACK").
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "game/online/OL_BaseController.h"
 #include "game/dataviews/PhotoRecords.h"
+#include "game/online/OL_BaseController.h"
 #include "game/online/PublishedController.h"
+#include "libs/genericlib/Functor.h"
+#include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
+#include "libs/network/SharedHandle.h"
+#include "libs/onlinelib/LoginEvent.h"
+
+namespace NET {
+class GSDownloadFile;
+class SakeRecordSet;
+class TaskListTask;
+}
+namespace ONLINE {
+class ILoginModule;
+}
 
 inline constexpr ZUN::TypeDescriptor kOL_RemoteImageControllerTypeDescriptor{"OL_RemoteImageController",
                                                                              &kOL_BaseControllerTypeDescriptor};
 
-class OL_RemoteImageController : public OL_BaseController {
+class OL_RemoteImageController : public OL_BaseController, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_RemoteImageControllerTypeDescriptor;
+    static constexpr const char* kThumbnailIcon = "PhotoGallery_IMG";
+    static constexpr const char* kPictureIcon = "PhotoViewImage";
 
     OL_RemoteImageController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                              IFSMTransitionHandler* labelTarget, CMacroController* owner);
@@ -31,8 +47,42 @@ public:
     // started. Its end comes back through OnPictureDownloaded.
     using StartDownload = std::function<bool(int32_t fileId, std::vector<uint8_t>& buffer, uint32_t size)>;
     void SetDownloader(StartDownload start) { m_startDownload = std::move(start); }
+    // Starts reading the player's photos into the record set; true when it started. Its end
+    // comes back through OnListEnded.
+    using StartList = std::function<bool()>;
+    void SetListLoader(StartList start) { m_startList = std::move(start); }
+    // The photos the page lists (none: the online configuration's photo record).
+    void SetRecords(const NET::SakeRecordSet* records) { m_pRecords = records; }
+    // The login module asked on activation (none: the online manager's).
+    void SetLoginModule(ONLINE::ILoginModule* login) { m_pLogin = login; }
+
+    // Logs in; once logged in the photo list is read. False when the login was refused.
+    void OnActivate() override;
+    void OnLogin(ONLINE::LoginEvent event);
+    // The list read: the first photo is selected (when there is one) and the page connected;
+    // a failed one ends the page.
+    void OnListEnded(bool succeeded);
+    // Steps the running list and download.
+    void Update(float dt) override;
+    // "SELECT" (the row), "SHOW", "GO_BACK_FROM_VIEW", "RESETEXITING"; "GOTO_PHOTO" does
+    // nothing.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+
+    // The selected photo's texts: its rally, date, car and driver ("EMPTY_STRING" without a
+    // valid selection); the page reads them again.
+    void FillPhotoInfo();
+    void Select(int32_t index);
+    int32_t GetSelected() const { return m_iSelected; }
+    const NET::SakeRecordSet& GetRecords() const;
+    // A field of the record, -1 when the record or the field is missing.
+    int32_t ReadRecordInt(int32_t index, const char* field) const;
 
     DataView::Photo& GetPhoto() { return m_Photo; }
+    const DataView::Photo& GetPhoto() const { return m_Photo; }
+    // "SHOW" of the selected photo: its picture file and the size its record declares (the
+    // buffer's size when the record declares none).
+    bool RequestSelectedPicture();
     // "SHOW": the photo file and the size its record declares. The held photo shows at once;
     // no file, a declared size of 0 or past the buffer, or a download that does not start:
     // false, nothing downloaded.
@@ -43,23 +93,51 @@ public:
     int32_t GetHeldFile() const { return m_iHeldFile; }
     uint32_t GetHeldBytes() const { return m_uiHeldBytes; }
     bool IsViewingBigPhoto() const { return m_bViewingBigPhoto; }
+    bool IsConnected() const { return m_bConnectedRemote; }
+    bool IsExiting() const { return m_bExiting; }
+    bool IsOverwriteMode() const { return m_bOverwriteMode; }
     bool HasFailed() const { return m_bError; }
     int32_t GetDownloadCount() const { return m_iDownloads; }
+    int32_t GetListReads() const { return m_iListReads; }
+    int32_t GetRefreshCount() const { return m_iRefreshes; }
+
+    // The page open now (none) and how often one was opened, for the run's report.
+    static const OL_RemoteImageController* GetOpen() { return s_pOpen; }
+    static int32_t GetOpenCount() { return s_iOpened; }
 
     ZUN_METADATA_DECLARE(OL_RemoteImageController);
 
 private:
+    void Fail();
+    void Refresh();
+    bool StartServiceList();
+    bool StartServiceDownload(int32_t fileId, std::vector<uint8_t>& buffer, uint32_t size);
+    ONLINE::ILoginModule* Login() const;
+
     bool m_bExiting = false;
     bool m_bOverwriteMode = false;
     bool m_bViewingBigPhoto = false;
     bool m_bConnectedRemote = false;
     DataView::Photo m_Photo;
+    int32_t m_iSelected = 0;
     StartDownload m_startDownload;
+    StartList m_startList;
+    const NET::SakeRecordSet* m_pRecords = nullptr;
+    ONLINE::ILoginModule* m_pLogin = nullptr;
+    bool m_bLoginAsked = false;
+    SharedHandle<NET::TaskListTask> m_listTask;
+    SharedHandle<NET::GSDownloadFile> m_downloadTask;
     std::vector<uint8_t> m_picture;
     int32_t m_iHeldFile = -1;
     int32_t m_iPendingFile = -1;
     uint32_t m_uiHeldBytes = 0;
     int32_t m_iDownloads = 0;
+    int32_t m_iListReads = 0;
+    int32_t m_iRefreshes = 0;
     bool m_bError = false;
+    ZUN::GFunctor1C<OL_RemoteImageController, ONLINE::LoginEvent> m_loginCallback{this,
+                                                                                   &OL_RemoteImageController::OnLogin};
     OnlinePages::PublishedController m_published;
+    static const OL_RemoteImageController* s_pOpen;
+    static int32_t s_iOpened;
 };

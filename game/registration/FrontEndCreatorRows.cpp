@@ -155,6 +155,7 @@
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "game/online/OL_FriendsListView.h"
+#include "game/online/OL_RemoteImageView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
 #include "game/online/OL_MatchOptionsController.h"
@@ -333,6 +334,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_ProgressionTable>, OL_ProgressionTable::kType.GetId());
     // The friends list.
     factory.RegisterViewFactory(&CreateViewObject<OL_FriendsListView>, OL_FriendsListView::kType.GetId());
+    // The player's photos on the online service.
+    factory.RegisterViewFactory(&CreateViewObject<OL_RemoteImageView>, OL_RemoteImageView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,

@@ -283,6 +283,26 @@ TEST_F(TimeRecordsPage, ARowsMenuOffersItsGhostOnTheRanksThatKeepIt)
     EXPECT_EQ(page.GetMenuPlayer(), 0x4242u);
 }
 
+TEST_F(TimeRecordsPage, TheRowsMenusGhostAnswerAsksToConfirmTheDownloadOnce)
+{
+    CXR_OLBaseViewHelper helper(&dialogs);
+    page.SetViewHelper(&helper);
+    Open({{1, 0x4242, u"guest", 75.5f, 9001}}, 1);
+    dialogs.SetAnswerDelay(0);
+    dialogs.SetAnswer("GHOST_DOWNLOAD");
+    ASSERT_TRUE(page.OpenRowMenu());
+    const size_t menu = dialogs.GetRequests().size();
+    page.Update(0.016f);
+    EXPECT_EQ(dialogs.GetRequests().size(), menu) << "nothing before the menu has answered";
+    dialogs.ProcessQueue();
+    dialogs.SetAnswerDelay(1000);
+    page.Update(0.016f);
+    ASSERT_EQ(dialogs.GetRequests().size(), menu + 1);
+    EXPECT_TRUE(dialogs.GetRequests().back().dialog.EqualsName("CONFIRM_DOWNLOAD_COMPLETED"));
+    page.Update(0.016f);
+    EXPECT_EQ(dialogs.GetRequests().size(), menu + 1) << "the answer is taken once";
+}
+
 TEST_F(TimeRecordsPage, AConfirmedDownloadHandsTheRowsFilePlayerAndTimeToTheController)
 {
     Open({{1, 0x4242, u"guest", 75.5f, 9001}}, 1);

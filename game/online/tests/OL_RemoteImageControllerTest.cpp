@@ -46,7 +46,8 @@ TEST_F(RemotePicture, AShownPhotoIsDownloadedOnceIntoTheBuffer)
     controller.OnPictureDownloaded(31, 200000, true);
     EXPECT_TRUE(controller.IsViewingBigPhoto());
     EXPECT_EQ(controller.GetHeldFile(), 31);
-    EXPECT_STREQ(controller.GetPhoto().Icon, "PhotoViewImage_31");
+    EXPECT_STREQ(controller.GetPhoto().BigIcon, "PhotoViewImage_31") << "the picture's name, the thumbnail's left";
+    EXPECT_STREQ(controller.GetPhoto().Icon, OL_RemoteImageController::kThumbnailIcon);
     ASSERT_TRUE(controller.RequestPicture(31, 200000));
     EXPECT_EQ(asked, (std::vector<int32_t>{31})) << "the held photo shows without a download";
     ASSERT_TRUE(controller.RequestPicture(32, 1000));

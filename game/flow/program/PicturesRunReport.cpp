@@ -1,0 +1,58 @@
+// The online photo page's line of the program's run report, once it was opened: "Qel2 online
+// pictures: page opened N time(s), photos P, list read R time(s), connected yes|no, rows: 1
+// DRIVER, ..., selected S: TRACK / DRIVER / CAR / DATE, downloads D, held file F (B bytes),
+// picture shown yes|no", the rows and the photo's texts as the page shows them.
+#include <cstdio>
+#include <string>
+
+#include "game/flow/program/InRacePagesWatch.h"
+#include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_RemoteImageController.h"
+#include "game/online/OL_RemoteImageView.h"
+#include "libs/network/SakeRecordSet.h"
+#include "libs/widget/Label.h"
+
+namespace {
+
+std::string LabelText(const OL_RemoteImageView& page, Widgets::Widget* widget)
+{
+    const auto* label = dynamic_cast<const Widgets::Label*>(widget);
+    return label ? InRacePagesWatch::Shown(label->GetText(), page.GetPlayer()) : "-";
+}
+
+void PrintPictures(std::FILE* out)
+{
+    if (OL_RemoteImageController::GetOpenCount() == 0) return;
+    std::string line = "Qel2 online pictures: page opened " + std::to_string(OL_RemoteImageController::GetOpenCount()) +
+                       " time(s)";
+    const OL_RemoteImageController* controller = OL_RemoteImageController::GetOpen();
+    if (!controller) {
+        std::fprintf(out, "%s, page closed\n", line.c_str());
+        return;
+    }
+    line += ", photos " + std::to_string(controller->GetRecords().GetRecordCount()) + ", list read " +
+            std::to_string(controller->GetListReads()) + " time(s), connected " +
+            (controller->IsConnected() ? "yes" : "no");
+    if (const OL_RemoteImageView* page = OL_RemoteImageView::GetShown()) {
+        std::string rows;
+        for (int32_t i = 0; i < OL_RemoteImageView::kRowCount; ++i) {
+            Widgets::Widget* row = page->GetRow(i);
+            if (!row || !row->IsVisible()) continue;
+            rows += (rows.empty() ? "" : ", ") + LabelText(*page, row->FindChild("TXT_num")) + " " +
+                    LabelText(*page, row->FindChild("TXT_op_value"));
+        }
+        line += ", rows: " + (rows.empty() ? std::string("none") : rows);
+        line += ", selected " + std::to_string(page->GetSelected() + 1) + ": " +
+                LabelText(*page, page->FindLabel("TXT_track")) + " / " +
+                LabelText(*page, page->FindLabel("TXT_driver_name")) + " / " +
+                LabelText(*page, page->FindLabel("TXT_car")) + " / " + LabelText(*page, page->FindLabel("TXT_data"));
+    }
+    line += ", downloads " + std::to_string(controller->GetDownloadCount()) + ", held file " +
+            std::to_string(controller->GetHeldFile()) + " (" + std::to_string(controller->GetHeldBytes()) +
+            " bytes), picture shown " + (controller->IsViewingBigPhoto() ? "yes" : "no");
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+const bool s_picturesReportAdded = ProgramReportLines::Add(&PrintPictures);
+
+} // namespace
