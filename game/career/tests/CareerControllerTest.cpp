@@ -539,6 +539,46 @@ TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpe
 
 // The stage being driven gets its times: the player `playerTime` seconds, the sample's
 // three computer drivers 100, 101 and 102.
+// The race of an event is chosen with what the career set for it: the choices the race and
+// its pages read are the career's own record (the event's roster, its stage, the career's
+// driver) with the category of the career's car, under which the stage driven counts in the
+// player's statistics.
+TEST_F(CareerController, AnEventsRaceIsChosenWithTheEventsRosterAndTheCategoryOfTheCareersCar)
+{
+    for (const char* event : {"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}) {
+        SCOPED_TRACE(event);
+        CareerFlow flow;
+        std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+        ASSERT_NE(career, nullptr);
+        career->GetConfig().IsFirstEventCompleted = true;
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
+        program->StartNextRace(CObjectId(event));
+        const IPlayerChoices* choices = career->GetModule<IPlayerChoices>();
+        ASSERT_NE(choices, nullptr);
+        const GameData::PlayerChoice& record = career->GetConfig().m_PlayerChoice;
+        EXPECT_EQ(choices->GetCurrentRosterKey(), CObjectId("ROSTER_QEL"));
+        EXPECT_FALSE(record.m_oTrackKey.IsEmpty()) << "the event's first stage is chosen";
+        EXPECT_EQ(choices->GetTrackKey(), record.m_oTrackKey);
+        EXPECT_TRUE(choices->IsPilotChosen(record.m_aoPilotKey[0]));
+        EXPECT_EQ(choices->GetTeamCategoryKey(), CObjectId("QEL")) << "the sample's starting car is a QEL car";
+
+        // The stage driven to the finish counts under that category.
+        stats.m_OfflineGameStats.Init(12, 64);
+        stats.Race.Clear();
+        stats.Race.Track = record.m_oTrackKey.Get64();
+        stats.Race.PlayerFinished = true;
+        stats.Race.HasCrossedFinishLine = true;
+        stats.Race.RacedTime = 61.5f;
+        stats.Race.DistanceRun = 1200.0f;
+        ASSERT_TRUE(stats.UpdateRaceStatistics(choices->GetTeamCategoryKey(), GameStats::RaceOutcome(), nullptr));
+        stats.RefreshDerivedStatistics();
+        const GameStats::GenericStats& raced = stats.m_OfflineGameStats.HallOfFameStats.General;
+        EXPECT_EQ(raced.RacedStages, 1);
+        EXPECT_EQ(raced.DistanceRun, 1200);
+    }
+}
+
 void DriveStage(CareerMacroController& career, float playerTime)
 {
     GameData::CareerConfig& config = career.GetConfig();

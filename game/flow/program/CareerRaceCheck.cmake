@@ -24,6 +24,10 @@ foreach(expected
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
         "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
+        # The stages driven count in the player's statistics (under the category of the
+        # career's car), and the stage results page marks the player's own row, the winner.
+        "Qel2 progression: stages raced 2, distance [1-9][0-9]+ m, raced time [1-9][0-9]* s, stage records 2,"
+        "Qel2 stage results: 5 rows, player 1, stage 2,"
         "Qel2 inputs: [^\n]*, end\n"
         "Qel2 missing texts: (none|EMPTY_STRING)\n")
   if(NOT first MATCHES "${expected}")

@@ -346,6 +346,9 @@ void CareerConfig::SetRosterCar(const ZUN::CObjectId& car)
     const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
     m_RosterEntry.m_oDriver = kCustomDriverId;
     m_RosterEntry.m_oVehicle = record ? record->m_oVehicleKey : car;
+    // The category chosen is the car's: the race's statistics and the opponents' times go by it.
+    if (const DB::Vehicle* vehicle = DB::FindVehicle(m_RosterEntry.m_oVehicle); vehicle && DB::FindCategory(vehicle->m_oCategory))
+        m_PlayerChoice.m_oTeamCategoryKey = vehicle->m_oCategory;
 }
 
 void CareerConfig::BuildStatusTables()
