@@ -736,10 +736,12 @@ std::string LabelTarget(const MenuFSM& flow, std::string_view label)
 }
 
 // Every label the career stores after a stage of the sample's rally and championship, with
-// a ghost recorded on each stage and without, is one the sample's career flow names (a label
-// it does not name is dropped, and the flow, resumed where it left for the race, would start
-// the race again); a ghost-save label leads to the ghost's save, which, saved or not, goes on
-// where the plain label leads.
+// a ghost recorded on each stage and without, and after a race left from its pause menu, is
+// one the sample's career flow names (a label it does not name is dropped, and the flow,
+// resumed where it left for the race, would start the race again); so are the labels of a
+// championship rally's end with rallies to come (the sample's championship has one rally). A
+// ghost-save label leads to the ghost's save, which, saved or not, goes on where the plain
+// label leads.
 TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSavesTheGhostFirst)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
@@ -747,6 +749,27 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     ASSERT_NE(flow, nullptr);
     const std::string ghostForm = "GoTo_SAVE_PHANTOM_";
     size_t ghostSaves = 0;
+    auto checkLabel = [&](const std::string& label) {
+        SCOPED_TRACE(label);
+        const std::string target = LabelTarget(*flow, label);
+        ASSERT_FALSE(target.empty()) << "the flow does not name the label";
+        ASSERT_NE(flow->FindState(target), nullptr);
+        if (label.rfind(ghostForm, 0) != 0) return;
+        ++ghostSaves;
+        const std::string plain = LabelTarget(*flow, "GoTo" + label.substr(ghostForm.size()));
+        ASSERT_FALSE(plain.empty());
+        const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(target));
+        ASSERT_NE(save, nullptr) << target << " saves nothing";
+        ASSERT_EQ(save->GetOperations().Count(), 1u);
+        EXPECT_TRUE(save->GetOperations()[0].first.IsEqual(SaveGame::PhantomSaveHelper::kPackageId));
+        EXPECT_TRUE(save->GetOperations()[0].helper.IsEqual(SavingGameModeMacroController::kPhantomHelperId));
+        for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
+            std::string next;
+            for (const State::Transition& t : save->GetTransitions())
+                if (t.label.view() == result) next = std::string(t.target.view());
+            EXPECT_EQ(next, plain) << result;
+        }
+    };
     for (const char* event : {"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}) {
         for (const bool ghost : {true, false}) {
             SCOPED_TRACE(std::string(event) + (ghost ? " with a ghost on each stage" : " without a ghost"));
@@ -771,31 +794,32 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
             }
             ASSERT_GE(stored.size(), 2u);
             EXPECT_EQ(stored.back().find("EndEvent") != std::string::npos, true) << stored.back();
-            for (const std::string& label : stored) {
-                SCOPED_TRACE(label);
-                const std::string target = LabelTarget(*flow, label);
-                ASSERT_FALSE(target.empty()) << "the flow does not name the label";
-                ASSERT_NE(flow->FindState(target), nullptr);
-                if (label.rfind(ghostForm, 0) != 0) continue;
-                ++ghostSaves;
-                const std::string plain = LabelTarget(*flow, "GoTo" + label.substr(ghostForm.size()));
-                ASSERT_FALSE(plain.empty());
-                const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(target));
-                ASSERT_NE(save, nullptr) << target << " saves nothing";
-                ASSERT_EQ(save->GetOperations().Count(), 1u);
-                EXPECT_TRUE(save->GetOperations()[0].first.IsEqual(SaveGame::PhantomSaveHelper::kPackageId));
-                EXPECT_TRUE(save->GetOperations()[0].helper.IsEqual(SavingGameModeMacroController::kPhantomHelperId));
-                for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
-                    std::string next;
-                    for (const State::Transition& t : save->GetTransitions())
-                        if (t.label.view() == result) next = std::string(t.target.view());
-                    EXPECT_EQ(next, plain) << result;
-                }
-            }
+            for (const std::string& label : stored) checkLabel(label);
         }
     }
     // The rally's stages and the championship's end each offered their ghost.
     EXPECT_GE(ghostSaves, 3u);
+
+    // A race left from its pause menu, a ghost waiting and not.
+    for (const bool ghost : {true, false}) {
+        SCOPED_TRACE(ghost ? "left with a ghost waiting" : "left without a ghost");
+        CareerFlow sink;
+        std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+        ASSERT_NE(career, nullptr);
+        if (ghost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 61.5f;
+            ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, run, {}, std::vector<uint8_t>(8, 1), true));
+        }
+        career->OnRaceExit(FSMLabel("FromRace_Forced"));
+        const std::string label(career->GetReturnLabel().view());
+        EXPECT_EQ(label.rfind(ghostForm, 0) == 0, ghost) << label;
+        checkLabel(label);
+    }
+    EXPECT_GE(ghostSaves, 4u);
+    for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
+    // Both ways back to the hub.
+    for (const char* label : {"GoToMainMenu", "GoToEndRally"}) EXPECT_EQ(LabelTarget(*flow, label), "CareerMainMenu") << label;
 }
 
 } // namespace
