@@ -539,6 +539,15 @@ TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpe
 
 // The stage being driven gets its times: the player `playerTime` seconds, the sample's
 // three computer drivers 100, 101 and 102.
+// A career past its first event starts the event and prepares its first race.
+void StartEventRace(CareerMacroController& career, const char* event)
+{
+    career.GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career.GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId(event));
+}
+
 // The race of an event is chosen with what the career set for it: the choices the race and
 // its pages read are the career's own record (the event's roster, its stage, the career's
 // driver) with the category of the career's car, under which the stage driven counts in the
@@ -550,10 +559,7 @@ TEST_F(CareerController, AnEventsRaceIsChosenWithTheEventsRosterAndTheCategoryOf
         CareerFlow flow;
         std::unique_ptr<CareerMacroController> career = StartCareer(flow);
         ASSERT_NE(career, nullptr);
-        career->GetConfig().IsFirstEventCompleted = true;
-        ICareerProgram* program = career->GetModule<ICareerProgram>();
-        ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
-        program->StartNextRace(CObjectId(event));
+        ASSERT_NO_FATAL_FAILURE(StartEventRace(*career, event));
         const IPlayerChoices* choices = career->GetModule<IPlayerChoices>();
         ASSERT_NE(choices, nullptr);
         const GameData::PlayerChoice& record = career->GetConfig().m_PlayerChoice;
@@ -776,10 +782,7 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
             CareerFlow sink;
             std::unique_ptr<CareerMacroController> career = StartCareer(sink);
             ASSERT_NE(career, nullptr);
-            career->GetConfig().IsFirstEventCompleted = true;
-            ICareerProgram* program = career->GetModule<ICareerProgram>();
-            ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
-            program->StartNextRace(CObjectId(event));
+            ASSERT_NO_FATAL_FAILURE(StartEventRace(*career, event));
             std::vector<std::string> stored;
             for (int32_t race = 0; race < 12; ++race) {
                 if (ghost) {
