@@ -4,6 +4,7 @@
 namespace {
 
 std::vector<std::string> s_entries;
+std::vector<std::string> s_unhandled;
 size_t s_dropped = 0;
 int s_muted = 0;
 
@@ -23,13 +24,26 @@ void FlowLabelLog::RecordLabel(std::string_view label) { Record(std::string(labe
 
 void FlowLabelLog::RecordEvent(std::string_view event) { Record("event " + std::string(event)); }
 
+void FlowLabelLog::RecordUnhandled(std::string_view flow, std::string_view label)
+{
+    if (s_muted > 0) return;
+    std::string entry = std::string(flow) + " " + std::string(label);
+    for (const std::string& kept : s_unhandled)
+        if (kept == entry) return;
+    // Distinct pairs are few (the flows' and the game's names); the cap only guards the list.
+    if (s_unhandled.size() < kMaxEntries) s_unhandled.push_back(std::move(entry));
+}
+
 const std::vector<std::string>& FlowLabelLog::Get() { return s_entries; }
+
+const std::vector<std::string>& FlowLabelLog::GetUnhandled() { return s_unhandled; }
 
 size_t FlowLabelLog::GetDropped() { return s_dropped; }
 
 void FlowLabelLog::Clear()
 {
     s_entries.clear();
+    s_unhandled.clear();
     s_dropped = 0;
 }
 

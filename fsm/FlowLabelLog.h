@@ -16,8 +16,13 @@ public:
     // A label ("SKIP_DLC") or a game event ("event SSTAGE_SELECTED"); nothing while muted.
     static void RecordLabel(std::string_view label);
     static void RecordEvent(std::string_view event);
+    // A label fired at a flow that names no jump of that name, which the flow drops: kept
+    // once per flow and label ("CareerGameModeConf GoToMainMenu"), nothing while muted.
+    static void RecordUnhandled(std::string_view flow, std::string_view label);
     // Oldest first.
     static const std::vector<std::string>& Get();
+    // The dropped labels, each once, in the order they first came.
+    static const std::vector<std::string>& GetUnhandled();
     // Entries past kMaxEntries that were not kept.
     static size_t GetDropped();
     static void Clear();

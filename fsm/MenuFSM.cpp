@@ -6,6 +6,7 @@
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ReportSink.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -289,13 +290,29 @@ void MenuFSM::Proceed(const Evaluation& evaluation, std::string_view label)
 
 void MenuFSM::HandleLabel(const char* labelText)
 {
-    auto it = m_labels.find(std::string_view(labelText ? labelText : ""));
-    if (it == m_labels.end()) return;
+    const std::string_view label(labelText ? labelText : "");
+    auto it = m_labels.find(label);
+    if (it == m_labels.end()) {
+        // The game asked for a jump the flow file does not name: the flow stays where it is,
+        // which the person running the game is told (the flow may stand still for good).
+        g_menuLog.Log(1, "MenuFSM::HandleLabel: flow %s names no label %s; dropped\n", m_name.c_str(),
+                      std::string(label).c_str());
+        ReportSink::Send("menu flow", "flow " + std::string(m_name.view()) + " names no label \"" + std::string(label) +
+                                          "\"; the label is dropped");
+        FlowLabelLog::RecordUnhandled(m_name.view(), label);
+        return;
+    }
     // The game's own jumps are told with the pages' labels.
     FlowLabelLog::RecordLabel(it->first);
     CXR_ZFSMMenuTransitionBehaviour::GetGlobal().SetMachine(this);
     State* target = FindState(it->second.target.view());
-    if (!target || !m_pCurrent) return;
+    if (!target) {
+        ReportSink::Send("menu flow", "flow " + std::string(m_name.view()) + "'s label \"" + it->first +
+                                          "\" leads to state \"" + std::string(it->second.target.view()) +
+                                          "\", which the flow does not have; the label is dropped");
+        return;
+    }
+    if (!m_pCurrent) return;
     m_publisher.ForEachSubscriber([&](MenuFSMEventsObserver* o) {
         o->OnTransitionStarted(m_pCurrent->GetName(), target->GetName(), m_pCurrent->GetTags(), target->GetTags());
     });

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "fsm/FSMCreators.h"
+#include "fsm/FlowLabelLog.h"
 #include "fsm/LayerManager.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "libs/genericlib/ReportSink.h"
 
 using namespace FlowTest;
 
@@ -400,4 +402,72 @@ TEST_F(MachineTable, ADeletedFlowIsForgottenByTheBehaviourAndTheLayerManager)
     layers->ObserveMachine(other.get());
     other->Start("");
     EXPECT_EQ(layers->GetStateChangesSeen(), seen + 1);
+}
+
+namespace {
+
+std::vector<std::string>* g_reports = nullptr;
+
+void KeepReport(const char* source, const std::string& text)
+{
+    if (g_reports) g_reports->push_back(std::string(source) + ": " + text);
+}
+
+} // namespace
+
+// A jump the game asks for that the flow does not name is dropped, as before, but not in
+// silence: the person running the game is told, and the run's list of dropped labels holds it
+// once per flow and label. A label the flow names jumps as before and is listed nowhere; a
+// named label leading to no state is told as well.
+TEST_F(MachineTable, ALabelTheFlowDoesNotNameIsDroppedAndTold)
+{
+    ASSERT_TRUE(Read(*m_factory, "Labels.xml", R"(<F><FSM Type="MenuFSM" Name="Flow">
+        <Property Name="EntryPoint" Value="A"/>
+        <State Type="RecordingState" Name="A"/><State Type="RecordingState" Name="B"/>
+        <Label Name="ToB" StateName="B"/><Label Name="Broken" StateName="Nowhere"/></FSM>
+        <FSM Type="MenuFSM" Name="Other"><Property Name="EntryPoint" Value="A"/>
+        <State Type="RecordingState" Name="A"/></FSM></F>)"));
+    std::vector<std::string> reports;
+    g_reports = &reports;
+    const ReportSink::Receiver kept = ReportSink::GetReceiver();
+    ReportSink::SetReceiver(&KeepReport);
+    FlowLabelLog::Clear();
+    FlowPtr flow(m_factory->CreateFSM("Flow", nullptr, nullptr));
+    FlowPtr other(m_factory->CreateFSM("Other", nullptr, nullptr));
+    flow->Start("");
+    other->Start("");
+
+    const struct Step {
+        MenuFSM* flow;
+        const char* label;
+        const char* state; // where the flow stands after three updates
+    } steps[] = {
+        {flow.get(), "GoToMainMenu", "A"},  {flow.get(), "GoToMainMenu", "A"}, {other.get(), "GoToMainMenu", "A"},
+        {flow.get(), "tob", "A"},           {flow.get(), "Broken", "A"},       {flow.get(), "ToB", "B"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.flow->FireLabel(FSMLabel(step.label));
+        for (int i = 0; i < 3; ++i) step.flow->Update(1.0f / 30.0f);
+        ASSERT_NE(step.flow->GetCurrentState(), nullptr);
+        EXPECT_STREQ(step.flow->GetCurrentState()->GetName(), step.state);
+    }
+    // Jump names compare exactly: "tob" is not "ToB".
+    EXPECT_EQ(FlowLabelLog::GetUnhandled(), (std::vector<std::string>{"Flow GoToMainMenu", "Other GoToMainMenu", "Flow tob"}));
+    EXPECT_EQ(FlowLabelLog::Get(), (std::vector<std::string>{"Broken", "ToB"})) << "the named jumps are told as before";
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(reports[0], "menu flow: flow Flow names no label \"GoToMainMenu\"; the label is dropped");
+    EXPECT_EQ(reports[2], "menu flow: flow Other names no label \"GoToMainMenu\"; the label is dropped");
+    EXPECT_NE(reports[4].find("\"Broken\" leads to state \"Nowhere\""), std::string::npos) << reports[4];
+
+    // A muted fire (a script's own) is not the game's: nothing kept.
+    {
+        FlowLabelLog::Muted muted;
+        flow->FireLabel(FSMLabel("Scripted"));
+    }
+    EXPECT_EQ(FlowLabelLog::GetUnhandled().size(), 3u);
+    FlowLabelLog::Clear();
+    EXPECT_TRUE(FlowLabelLog::GetUnhandled().empty());
+    ReportSink::SetReceiver(kept);
+    g_reports = nullptr;
 }

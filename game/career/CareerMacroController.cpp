@@ -64,7 +64,9 @@ CareerMacroController::CareerMacroController(void* package)
 
     // The career's driver is the player's pilot, always.
     career.m_PlayerChoice.m_aoPilotKey[0] = kPlayerPilot;
-    m_playerChoices.SetChoices(&career.m_PlayerChoice);
+    // The choices are the career's own record, read where the career writes them: the race
+    // and its pages see the event's roster, track and car as the career set them last.
+    m_playerChoices.SetCurrentRecord(&career.m_PlayerChoice);
 
     // The career's results follow its chain of events like every offline mode's.
     m_inRaceResults.SetCalculator(std::make_unique<EventChainResultsCalculator>());

@@ -539,6 +539,52 @@ TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpe
 
 // The stage being driven gets its times: the player `playerTime` seconds, the sample's
 // three computer drivers 100, 101 and 102.
+// A career past its first event starts the event and prepares its first race.
+void StartEventRace(CareerMacroController& career, const char* event)
+{
+    career.GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career.GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId(event));
+}
+
+// The race of an event is chosen with what the career set for it: the choices the race and
+// its pages read are the career's own record (the event's roster, its stage, the career's
+// driver) with the category of the career's car, under which the stage driven counts in the
+// player's statistics.
+TEST_F(CareerController, AnEventsRaceIsChosenWithTheEventsRosterAndTheCategoryOfTheCareersCar)
+{
+    for (const char* event : {"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}) {
+        SCOPED_TRACE(event);
+        CareerFlow flow;
+        std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+        ASSERT_NE(career, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartEventRace(*career, event));
+        const IPlayerChoices* choices = career->GetModule<IPlayerChoices>();
+        ASSERT_NE(choices, nullptr);
+        const GameData::PlayerChoice& record = career->GetConfig().m_PlayerChoice;
+        EXPECT_EQ(choices->GetCurrentRosterKey(), CObjectId("ROSTER_QEL"));
+        EXPECT_FALSE(record.m_oTrackKey.IsEmpty()) << "the event's first stage is chosen";
+        EXPECT_EQ(choices->GetTrackKey(), record.m_oTrackKey);
+        EXPECT_TRUE(choices->IsPilotChosen(record.m_aoPilotKey[0]));
+        EXPECT_EQ(choices->GetTeamCategoryKey(), CObjectId("QEL")) << "the sample's starting car is a QEL car";
+
+        // The stage driven to the finish counts under that category.
+        stats.m_OfflineGameStats.Init(12, 64);
+        stats.Race.Clear();
+        stats.Race.Track = record.m_oTrackKey.Get64();
+        stats.Race.PlayerFinished = true;
+        stats.Race.HasCrossedFinishLine = true;
+        stats.Race.RacedTime = 61.5f;
+        stats.Race.DistanceRun = 1200.0f;
+        ASSERT_TRUE(stats.UpdateRaceStatistics(choices->GetTeamCategoryKey(), GameStats::RaceOutcome(), nullptr));
+        stats.RefreshDerivedStatistics();
+        const GameStats::GenericStats& raced = stats.m_OfflineGameStats.HallOfFameStats.General;
+        EXPECT_EQ(raced.RacedStages, 1);
+        EXPECT_EQ(raced.DistanceRun, 1200);
+    }
+}
+
 void DriveStage(CareerMacroController& career, float playerTime)
 {
     GameData::CareerConfig& config = career.GetConfig();
@@ -696,10 +742,12 @@ std::string LabelTarget(const MenuFSM& flow, std::string_view label)
 }
 
 // Every label the career stores after a stage of the sample's rally and championship, with
-// a ghost recorded on each stage and without, is one the sample's career flow names (a label
-// it does not name is dropped, and the flow, resumed where it left for the race, would start
-// the race again); a ghost-save label leads to the ghost's save, which, saved or not, goes on
-// where the plain label leads.
+// a ghost recorded on each stage and without, and after a race left from its pause menu, is
+// one the sample's career flow names (a label it does not name is dropped, and the flow,
+// resumed where it left for the race, would start the race again); so are the labels of a
+// championship rally's end with rallies to come (the sample's championship has one rally). A
+// ghost-save label leads to the ghost's save, which, saved or not, goes on where the plain
+// label leads.
 TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSavesTheGhostFirst)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
@@ -707,16 +755,34 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     ASSERT_NE(flow, nullptr);
     const std::string ghostForm = "GoTo_SAVE_PHANTOM_";
     size_t ghostSaves = 0;
+    auto checkLabel = [&](const std::string& label) {
+        SCOPED_TRACE(label);
+        const std::string target = LabelTarget(*flow, label);
+        ASSERT_FALSE(target.empty()) << "the flow does not name the label";
+        ASSERT_NE(flow->FindState(target), nullptr);
+        if (label.rfind(ghostForm, 0) != 0) return;
+        ++ghostSaves;
+        const std::string plain = LabelTarget(*flow, "GoTo" + label.substr(ghostForm.size()));
+        ASSERT_FALSE(plain.empty());
+        const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(target));
+        ASSERT_NE(save, nullptr) << target << " saves nothing";
+        ASSERT_EQ(save->GetOperations().Count(), 1u);
+        EXPECT_TRUE(save->GetOperations()[0].first.IsEqual(SaveGame::PhantomSaveHelper::kPackageId));
+        EXPECT_TRUE(save->GetOperations()[0].helper.IsEqual(SavingGameModeMacroController::kPhantomHelperId));
+        for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
+            std::string next;
+            for (const State::Transition& t : save->GetTransitions())
+                if (t.label.view() == result) next = std::string(t.target.view());
+            EXPECT_EQ(next, plain) << result;
+        }
+    };
     for (const char* event : {"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}) {
         for (const bool ghost : {true, false}) {
             SCOPED_TRACE(std::string(event) + (ghost ? " with a ghost on each stage" : " without a ghost"));
             CareerFlow sink;
             std::unique_ptr<CareerMacroController> career = StartCareer(sink);
             ASSERT_NE(career, nullptr);
-            career->GetConfig().IsFirstEventCompleted = true;
-            ICareerProgram* program = career->GetModule<ICareerProgram>();
-            ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
-            program->StartNextRace(CObjectId(event));
+            ASSERT_NO_FATAL_FAILURE(StartEventRace(*career, event));
             std::vector<std::string> stored;
             for (int32_t race = 0; race < 12; ++race) {
                 if (ghost) {
@@ -731,31 +797,32 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
             }
             ASSERT_GE(stored.size(), 2u);
             EXPECT_EQ(stored.back().find("EndEvent") != std::string::npos, true) << stored.back();
-            for (const std::string& label : stored) {
-                SCOPED_TRACE(label);
-                const std::string target = LabelTarget(*flow, label);
-                ASSERT_FALSE(target.empty()) << "the flow does not name the label";
-                ASSERT_NE(flow->FindState(target), nullptr);
-                if (label.rfind(ghostForm, 0) != 0) continue;
-                ++ghostSaves;
-                const std::string plain = LabelTarget(*flow, "GoTo" + label.substr(ghostForm.size()));
-                ASSERT_FALSE(plain.empty());
-                const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(target));
-                ASSERT_NE(save, nullptr) << target << " saves nothing";
-                ASSERT_EQ(save->GetOperations().Count(), 1u);
-                EXPECT_TRUE(save->GetOperations()[0].first.IsEqual(SaveGame::PhantomSaveHelper::kPackageId));
-                EXPECT_TRUE(save->GetOperations()[0].helper.IsEqual(SavingGameModeMacroController::kPhantomHelperId));
-                for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
-                    std::string next;
-                    for (const State::Transition& t : save->GetTransitions())
-                        if (t.label.view() == result) next = std::string(t.target.view());
-                    EXPECT_EQ(next, plain) << result;
-                }
-            }
+            for (const std::string& label : stored) checkLabel(label);
         }
     }
     // The rally's stages and the championship's end each offered their ghost.
     EXPECT_GE(ghostSaves, 3u);
+
+    // A race left from its pause menu, a ghost waiting and not.
+    for (const bool ghost : {true, false}) {
+        SCOPED_TRACE(ghost ? "left with a ghost waiting" : "left without a ghost");
+        CareerFlow sink;
+        std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+        ASSERT_NE(career, nullptr);
+        if (ghost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 61.5f;
+            ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, run, {}, std::vector<uint8_t>(8, 1), true));
+        }
+        career->OnRaceExit(FSMLabel("FromRace_Forced"));
+        const std::string label(career->GetReturnLabel().view());
+        EXPECT_EQ(label.rfind(ghostForm, 0) == 0, ghost) << label;
+        checkLabel(label);
+    }
+    EXPECT_GE(ghostSaves, 4u);
+    for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
+    // Both ways back to the hub.
+    for (const char* label : {"GoToMainMenu", "GoToEndRally"}) EXPECT_EQ(LabelTarget(*flow, label), "CareerMainMenu") << label;
 }
 
 } // namespace

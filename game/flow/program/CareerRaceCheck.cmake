@@ -2,7 +2,8 @@
 # run plays the committed career script: a new career's hub, the calendar's subscription to
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
-# again. The second run goes into the career from the main menu: its first event done and
+# again, whose back saves the progression on the way to the main menu, whose career entry
+# loads the career again. The second run goes into the career from the main menu: its first event done and
 # its first programme over, it opens the programme page; the career it shows is the one the
 # first run saved, with the same values (money, reputation, the events done).
 # SCRIPTS: the folder of the committed input scripts.
@@ -19,11 +20,16 @@ qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
 foreach(expected
         "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_NextStage, PROCEED_MC, PROCEED, event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_EndEvent, PROCEED_MC, PROCEED, event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
-        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes\n"
+        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes, CareerProgram, CareerProgramContent\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
-        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS\n"
-        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
+        "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
+        # The stages driven count in the player's statistics (under the category of the
+        # career's car), and the stage results page marks the player's own row, the winner.
+        "Qel2 progression: stages raced 2, distance [1-9][0-9]+ m, raced time [1-9][0-9]* s, stage records 2,"
+        "Qel2 stage results: 5 rows, player 1, stage 2,"
         "Qel2 inputs: [^\n]*, end\n"
         "Qel2 missing texts: (none|EMPTY_STRING)\n")
   if(NOT first MATCHES "${expected}")
@@ -69,7 +75,9 @@ file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, the
 qel2_play(${WORK}/rest.txt "into the saved career" 900)
 foreach(expected
         "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
-        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        # The first run's stages, kept in the progression it saved on leaving the career.
+        "Qel2 progression: stages raced 2, distance [1-9][0-9]+ m, raced time [1-9][0-9]* s, stage records 2,"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "Qel2 into the saved career should report '${expected}':\n${text}")

@@ -536,6 +536,10 @@ void PrintFlowLabels()
     for (const std::string& label : FlowLabelLog::Get()) labels += (labels.empty() ? "" : ", ") + label;
     if (FlowLabelLog::GetDropped() > 0) labels += ", and " + std::to_string(FlowLabelLog::GetDropped()) + " more";
     std::printf("Qel2 labels: %s\n", labels.empty() ? "none" : labels.c_str());
+    // The game's jumps a flow dropped, naming none such: each flow and label once.
+    std::string unhandled;
+    for (const std::string& entry : FlowLabelLog::GetUnhandled()) unhandled += (unhandled.empty() ? "" : ", ") + entry;
+    std::printf("Qel2 unhandled flow labels: %s\n", unhandled.empty() ? "none" : unhandled.c_str());
     // The game events reported to the unlockables, each with how often.
     if (const dblib::UnlockableMng* achievements = DB::GetAchievements()) {
         std::string events;

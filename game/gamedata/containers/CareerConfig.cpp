@@ -346,10 +346,11 @@ void CareerConfig::SetRosterCar(const ZUN::CObjectId& car)
     const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
     m_RosterEntry.m_oDriver = kCustomDriverId;
     m_RosterEntry.m_oVehicle = record ? record->m_oVehicleKey : car;
-    // The car's category is the team's: the field the player meets is drawn against its
-    // reference times (without it nobody else is classified, and a super special stage's
-    // leader meets nobody).
-    if (record && !record->m_oCategory.IsEmpty()) m_PlayerChoice.m_oTeamCategoryKey = record->m_oCategory;
+    // The car's category is the team's: the race's statistics go by it, and the field the
+    // player meets is drawn against its reference times (without it nobody else is classified,
+    // and a super special stage's leader meets nobody).
+    if (const DB::Vehicle* vehicle = DB::FindVehicle(m_RosterEntry.m_oVehicle); vehicle && DB::FindCategory(vehicle->m_oCategory))
+        m_PlayerChoice.m_oTeamCategoryKey = vehicle->m_oCategory;
 }
 
 void CareerConfig::BuildStatusTables()
