@@ -152,9 +152,9 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 10, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
-    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 3u) << "the first steps' rally too";
-    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS"}),
-              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_QEL_CHAMP"}));
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 4u) << "the first steps' rally too";
+    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP"}),
+              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP", "EVENT_QEL_CHAMP"}));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
     EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));
