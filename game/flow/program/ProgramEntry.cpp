@@ -27,6 +27,7 @@
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/EventPagesWatch.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/flow/program/TournamentPagesWatch.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "game/flow/program/FocusWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
@@ -845,6 +846,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         CarSetupRunReport::OnFrame();
+                        TournamentPagesWatch::OnFrame();
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     return 1;

@@ -141,7 +141,14 @@ void TournamentContainer::FillDefaultConfig(uint32_t& generator)
         for (const Config::ParticipantPair& p : config.Participants) entered = entered || p.DriverId.IsEqual(driver);
         if (!entered) candidates.PushBack(driver);
     }
-    const int32_t limit = std::min(int32_t(roster->GetCount(true)), m_pPlayerChoice->GetMaxNumParticipants());
+    int32_t limit = std::min(int32_t(roster->GetCount(true)), m_pPlayerChoice->GetMaxNumParticipants());
+    // The field is drawn to a bracket's size: an entrant past it would have no duel, yet
+    // stand in the standings, whose count then is no bracket's.
+    if (limit > 2) {
+        int32_t bracket = 2;
+        while (bracket * 2 <= limit) bracket *= 2;
+        limit = bracket;
+    }
     while (config.NumPartecipants < limit / 2 && !candidates.Empty()) {
         config.AddParticipant(ParticipantId(candidates[0]), candidates[0]);
         candidates.RemoveAt(0);

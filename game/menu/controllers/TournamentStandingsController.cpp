@@ -21,3 +21,9 @@ void TournamentStandingsController::OnActivate()
     }
     FrontEnd::ChangeNavBarDescription(TextLib::TextEntry(kDescription, 0));
 }
+
+void TournamentStandingsController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    for (const char* label : {"CONFIRM", "BACK"})
+        if (FrontEnd::EventIs(name, label)) FrontEnd::FireLabel(*this, label);
+}

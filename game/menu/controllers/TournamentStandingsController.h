@@ -1,7 +1,7 @@
 // The tournament's bracket page: each time it opens it fills the shared bracket view (the
 // first level's pairs, who went through, the human players' entries, the winner), resolving
 // the races still to run when the page's "CompleteResults" asks, and puts its description
-// in the nav bar.
+// in the nav bar. Its confirm and its way back go on through the flow.
 #pragma once
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 #include "game/menu/controllers/DataViewFiller.h"
@@ -17,6 +17,9 @@ public:
     // The bracket view filled and committed ("NavBarVisible", true when absent, shows the
     // nav bar); nothing without the view.
     void OnActivate() override;
+    // The page's way on: its confirm ("CONFIRM") and its way back ("BACK") are the flow's
+    // labels of those names.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
 private:
     DataViewFiller m_filler;

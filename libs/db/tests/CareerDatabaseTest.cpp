@@ -56,8 +56,8 @@ protected:
 TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
 {
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
-    // The championship, the single rally and the first steps' rally.
-    EXPECT_EQ(DB::GetCareerEventCount(), 3u);
+    // The championship, the single rally, the first steps' rally and the knock-out cup.
+    EXPECT_EQ(DB::GetCareerEventCount(), 4u);
     EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
     EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
     EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
@@ -68,6 +68,12 @@ TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
     const DB::CareerTournament* cup = DB::FindCareerTournament(CObjectId("TOURNAMENT_CUP"));
     ASSERT_NE(cup, nullptr);
     EXPECT_EQ(cup->m_iMaxNumOfPartecipants, 8);
+    // Its duels are raced on a stage of the game, which the career event of the cup plays.
+    EXPECT_NE(DB::FindTrack(cup->m_oTrack), nullptr);
+    const DB::CareerEvent* cupEvent = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_CUP"));
+    ASSERT_NE(cupEvent, nullptr);
+    EXPECT_TRUE(cupEvent->m_oType.IsEqual(DB::kTournamentId));
+    EXPECT_EQ(cupEvent->m_oTournamentId, CObjectId("TOURNAMENT_CUP"));
     EXPECT_EQ(DB::GetCareerEventIndex(CObjectId("EVENT_SAMPLE_RALLY")), 1u);
     EXPECT_TRUE(DB::IsQELCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
     EXPECT_FALSE(DB::IsExcludedCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
@@ -146,9 +152,9 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 10, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
-    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 3u) << "the first steps' rally too";
-    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS"}),
-              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_QEL_CHAMP"}));
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 4u) << "the first steps' rally too";
+    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP"}),
+              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP", "EVENT_QEL_CHAMP"}));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
     EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));

@@ -1124,10 +1124,13 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
     DB::SetCareerRecordSource(nullptr);
     CareerConfig career;
     EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
-    // The rookie programme's rally and one-rally championship weigh 60 each.
+    // The rookie programme's rally and one-rally championship and the cup season's
+    // tournament weigh 60 each.
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
-    EXPECT_EQ(career.GetCareerCompletion(), 50u);
+    EXPECT_EQ(career.GetCareerCompletion(), 33u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
+    EXPECT_EQ(career.GetCareerCompletion(), 66u);
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_CUP"), 0));
     EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
 
@@ -2146,8 +2149,10 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     EXPECT_TRUE(career->IsProgramFinished());
     ZUN::CGrowableArray<CObjectId> programs;
     DB::CollectCareerRacePrograms(programs);
-    ASSERT_EQ(programs.Count(), 1u);
-    EXPECT_EQ(career->GetCareerCompletion(), 100u);
+    // Beside the rookie season the cup season's one event, not played: two of the three
+    // events of equal weight count.
+    ASSERT_EQ(programs.Count(), 2u);
+    EXPECT_EQ(career->GetCareerCompletion(), 66u);
 
     // The next season starts before the programme's first event, the palmares kept.
     career->StartNextSeason();

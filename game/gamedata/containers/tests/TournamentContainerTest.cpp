@@ -212,6 +212,33 @@ TEST_F(TournamentGame, WithoutConfigTheBracketIsDrawnFromTheRosterAndRepeats)
     EXPECT_EQ(drawn(7), first) << "the same seed draws the same bracket";
 }
 
+// The drawn field is a bracket's size (the most the roster and the event allow, down to a
+// power of two): no entrant stands in the standings without a duel of his.
+TEST_F(TournamentGame, TheDrawnFieldKeepsToABracketsSize)
+{
+    struct Case {
+        const char* roster;
+        int32_t max;
+        int32_t entrants;
+    };
+    for (const Case& c : {Case{"ROSTER_PARTY", 8, 4}, Case{"ROSTER_PARTY", 5, 4}, Case{"ROSTER_QEL", 4, 4},
+                          Case{"ROSTER_QEL", 3, 2}}) {
+        SCOPED_TRACE(std::string(c.roster) + " max " + std::to_string(c.max));
+        choice.m_oCurrentRosterKey = ZUN::CObjectId(c.roster);
+        choice.m_iMaxNumParticipants = c.max;
+        tournament.Reset();
+        standings.Clear(false);
+        Wire(tournament, &standings);
+        tournament.SetPool(&pool);
+        tournament.SetRandomSeed(7);
+        tournament.StartNextRace(&race);
+        EXPECT_EQ(tournament.TournamentDefaultConfig.NumPartecipants, c.entrants);
+        EXPECT_EQ(tournament.GetBracketSize(), c.entrants);
+        EXPECT_EQ(standings.GetCount(), uint32_t(c.entrants)) << "the standings hold the bracket's entrants";
+        EXPECT_EQ(tournament.GetEventCount(), uint32_t(c.entrants - 1));
+    }
+}
+
 TEST_F(TournamentGame, TheMatchSimulationFillsMissingEntrantsFromTheirFeeders)
 {
     EightEntrants();

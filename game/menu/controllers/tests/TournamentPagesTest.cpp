@@ -13,6 +13,7 @@
 #include "game/dataviews/TournamentResultsDataView.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
 #include "game/menu/controllers/DataViewFiller.h"
+#include "game/menu/controllers/TournamentStandingsController.h"
 #include "libs/db/Pilot.h"
 #include "libs/widget/TimeGapText.h"
 
@@ -151,4 +152,22 @@ TEST_F(EventSetupPages, TheDuelsResultsShowTheWinnersZeroGapAndClearRowsPastTheD
     EXPECT_EQ(view.Participants.Row(1).ImageLeft.Get(), nullptr);
     EXPECT_TRUE(view.Participants.Row(1).IsNotPlayer.Get());
     EXPECT_TRUE(view.Participants.Row(0).IsPlayer.Get());
+}
+
+// The bracket page's way on: its confirm and its way back go to the flow under their own
+// names; its other events fire nothing.
+TEST_F(EventSetupPages, TheBracketPagesConfirmAndWayBackAreTheFlowsLabels)
+{
+    struct Case {
+        const char* event;
+        std::vector<std::string> labels;
+    };
+    for (const Case& c : {Case{"CONFIRM", {"CONFIRM"}}, Case{"BACK", {"BACK"}}, Case{"VIEW_DISPLAYED", {}},
+                          Case{"CONFIRM_CHANGES", {}}}) {
+        SCOPED_TRACE(c.event);
+        RecordingFlow labels;
+        TournamentStandingsController page(nullptr, &registry, &labels, &owner);
+        page.HandleEvent(c.event, ZUN::GVariant());
+        EXPECT_EQ(labels.labels, c.labels);
+    }
 }
