@@ -1,6 +1,8 @@
 #include "game/online/OLMatchSource.h"
 
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "game/gamedata/results/EventResult.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Queries.h"
 #include "libs/onlinelib/MatchData.h"
@@ -34,8 +36,18 @@ size_t OLMatchSource::CurrentRaceRows(const DataViewFiller::OLMatch& match,
     const GameData::OLChampionship* series = match.series;
     const int32_t race = series ? series->GetCurrentRaceIndex() : -1;
     const GameData::OLChampionship::RaceBlock* block = race >= 0 ? series->GetRace(uint32_t(race)) : nullptr;
-    if (!block) return 0;
     size_t n = 0;
-    for (uint32_t i = 0; i < block->m_uiCount && n < room; ++i) rows[n++] = &block->m_aRows[i];
+    if (block && block->m_uiCount > 0) {
+        for (uint32_t i = 0; i < block->m_uiCount && n < room; ++i) rows[n++] = &block->m_aRows[i];
+        return n;
+    }
+    const GameData::EventResult* results = s_pRaceResults;
+    for (uint32_t i = 0; results && i < results->GetCount() && n < room; ++i) {
+        const GameData::ItemResults* item = results->GetResult(i);
+        if (item && item->GetTypeDescriptor()->GetId() == GameData::kOLSingleStageItemResultType.GetId())
+            rows[n++] = static_cast<const GameData::OLSingleStageItemResult*>(item);
+    }
     return n;
 }
+
+const GameData::EventResult* OLMatchSource::s_pRaceResults = nullptr;

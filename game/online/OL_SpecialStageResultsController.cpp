@@ -41,10 +41,14 @@ OL_SpecialStageResultsController::OL_SpecialStageResultsController(Widgets::View
                                                                    CMacroController* owner, Links links)
     : OL_RaceResultsControllerBase(page, registry, labelTarget, owner, std::move(links))
 {
+    ++s_iOpened;
     OpenPage();
     m_published.Publish(registry, this);
     if (labelTarget) m_bShowSectorButton = m_links.match.track && !m_links.match.track->m_bIsSuperSingleStage;
 }
+
+int32_t OL_SpecialStageResultsController::s_iOpened = 0;
+DataView::OLBaseResultRowList OL_SpecialStageResultsController::s_LastShown;
 
 OL_SpecialStageResultsController::~OL_SpecialStageResultsController()
 {
@@ -68,6 +72,7 @@ void OL_SpecialStageResultsController::FillStandings()
     if (match.mode == ResultsProceedHelper::kModeSuperSpecialStage && match.series)
         m_bShowScores2P = match.series->GetRaceCount() > 1;
     OLStandingsFiller::FillSpecialStage(m_Standings, shown, shownCount, match, m_bIsPowerStage);
+    s_LastShown = m_Standings.Results;
 }
 
 void OL_SpecialStageResultsController::Update(float dt)

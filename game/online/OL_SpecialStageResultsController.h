@@ -34,6 +34,10 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     DataView::OLSpecialStageStandings& GetStandings() { return m_Standings; }
+    // How many such pages were opened in this process, and the rows the last of them showed
+    // at its last fill (kept once it closed: the run's report reads them after the race).
+    static int32_t GetOpenedCount() { return s_iOpened; }
+    static const DataView::OLBaseResultRowList& GetLastShownResults() { return s_LastShown; }
 
     // The base's update, then the rematch answer: "YES" proceeds; "NO" proceeds for the
     // player who created and hosts the match and leaves the race for the others.
@@ -56,4 +60,6 @@ private:
     bool m_bShowScores2P = true;
     bool m_bShowSectorButton = false;
     OnlinePages::PublishedController m_published;
+    static int32_t s_iOpened;
+    static DataView::OLBaseResultRowList s_LastShown;
 };

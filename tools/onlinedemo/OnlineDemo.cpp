@@ -8,6 +8,8 @@
 //       joiner is, starts the race, races the stage, ends it, brings everyone back to the
 //       lobby, waits for the joiner to leave, leaves. --patience=N (1 to 20) waits N times as
 //       long for each step of the match (a joiner on a busy machine may be slow).
+//       --super-special hosts a head-to-head super special stage match on the sample's super
+//       special stage instead (an event of one race, raced over the stage's laps).
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
@@ -83,13 +85,16 @@
 namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
-                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N] |\n"
+                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
+                           "       [--super-special] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
                            "       (the password on standard input)\n"};
 
 // How many times as long each wait of the match lasts (--patience).
 int g_patience = 1;
+// The hosted match is a super special stage one (--super-special).
+bool g_superSpecial = false;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -271,12 +276,16 @@ public:
         ONLINE::MatchData match;
         ONLINE::OnlineManagerBase::LoadCreateMatchDefaults(match);
         match.m_iKind = 1;
-        match.m_iMatchType = ONLINE::MatchData::kTypeSingleStage;
+        match.m_iMatchType =
+            g_superSpecial ? ONLINE::MatchData::kTypeSuperSpecialStage : ONLINE::MatchData::kTypeSingleStage;
         // The host's own choice of the sample stage: nothing is drawn or voted.
-        if (!match.SetUInt("maxplayers", 4) || !match.SetUInt("policy", 2) ||
-            !match.SetUInt("rally", ZUN::CObjectId("RALLY_SAMPLE").Hash32()) ||
-            !match.SetUInt("track", ZUN::CObjectId("TRACK_TEST_DOWN").Hash32()))
+        if (!match.SetUInt("maxplayers", g_superSpecial ? 2 : 4) || !match.SetUInt("policy", 2) ||
+            !match.SetUInt("rally", ZUN::CObjectId(g_superSpecial ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE").Hash32()) ||
+            !match.SetUInt("track", ZUN::CObjectId(g_superSpecial ? "TRACK_COAST_SSS" : "TRACK_TEST_DOWN").Hash32()))
             return kTool.Fail("the installation's match description lacks its parameters");
+        // A head-to-head event of one race.
+        if (g_superSpecial && !match.SetUInt("numstages", 1))
+            return kTool.Fail("the installation's match description lacks its stage count");
         m_manager->CreateMatch(match);
         if (!Until([&] { return m_manager->Session() && m_mm.GetState() == NET::kStateInLobby; }, 20))
             return kTool.Fail("no lobby");
@@ -414,7 +423,7 @@ public:
         }
         settings.NumVehicles = 1;
         const int local = 0;
-        settings.NumLaps = 1;
+        settings.NumLaps = track->m_bIsSuperSingleStage && track->m_iLapCount > 0 ? track->m_iLapCount : 1;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
         settings.GameMode = ZUN::CObjectId(kOnlineGameMode);
         settings.Track = track->GetId();
@@ -710,6 +719,8 @@ int main(int argc, char** argv)
             const long patience = std::strtol(arg.c_str() + 11, &end, 10);
             if (*end || patience < 1 || patience > 20) return kTool.Usage();
             g_patience = int(patience);
+        } else if (mode == "--host" && arg == "--super-special") {
+            g_superSpecial = true;
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
         } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {

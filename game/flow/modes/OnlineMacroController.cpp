@@ -19,6 +19,7 @@
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/online/OLBaseViewHelper.h"
+#include "game/online/OLMatchSource.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -71,6 +72,8 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
 {
     m_pendingActions.Reserve(4);
     m_playerChoices.SetChoices(&m_pConfig->GetPlayerChoice());
+    // The online results pages read the race's rows from here while the series has none.
+    OLMatchSource::SetRaceResults(&m_pConfig->GetResults());
     m_online.Bind(this, m_pManager);
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
@@ -112,6 +115,7 @@ OnlineMacroController::~OnlineMacroController()
         m_dialogResponse.GetResponseId().IsEqual(kWaitingResponseId))
         WithdrawDialog(true);
     if (m_pUploadFlow) m_pUploadFlow->RemoveObserver(this);
+    OLMatchSource::ClearRaceResults(&m_pConfig->GetResults());
     ForgetSession();
     if (m_pManager) {
         m_pManager->RemoveObserver(this);

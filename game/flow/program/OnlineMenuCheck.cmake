@@ -5,7 +5,7 @@
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
-# match. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# match; with HOST_OPTION he hosts with that option of his own (--super-special). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
@@ -56,7 +56,7 @@ if(HOST_DEMO)
     set(patience --patience=${HOST_PATIENCE})
     math(EXPR host_bound "120 * ${HOST_PATIENCE}")
   endif()
-  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} >'${WORK}/host.log' 2>&1 & echo $!"
+  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} ${HOST_OPTION} >'${WORK}/host.log' 2>&1 & echo $!"
                   OUTPUT_VARIABLE host_pid)
   string(STRIP "${host_pid}" host_pid)
   set(hosting FALSE)

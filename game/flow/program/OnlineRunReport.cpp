@@ -1,5 +1,6 @@
 #include "game/flow/program/OnlineRunReport.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchResultInfoController.h"
+#include "game/online/OL_SpecialStageResultsController.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -116,6 +118,26 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintWaitDialog(*manager, out);
         PrintMatchOptions(*manager, out);
     }
+    PrintStageResults(out);
+}
+
+void OnlineRunReport::PrintStageResults(std::FILE* out)
+{
+    const int32_t opened = OL_SpecialStageResultsController::GetOpenedCount();
+    if (opened == 0) return;
+    const auto& rows = OL_SpecialStageResultsController::GetLastShownResults().Result;
+    std::string line = "Qel2 online stage results: page opened " + std::to_string(opened) + " time(s), rows " +
+                       std::to_string(rows.Count());
+    const char* separator = ": ";
+    for (const DataView::OLBaseResultRow& row : rows) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f s", double(row.RaceTime));
+        line += separator + std::to_string(row.Position) + " " + AsciiOfName(row.PlayerName) + " " + time +
+                (row.Disconnected ? " disconnected" : row.DidNotFinish ? " not finished" : " finished") +
+                (row.IsLocalPlayer ? " (this player)" : "");
+        separator = ", ";
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out)

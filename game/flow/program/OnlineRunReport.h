@@ -27,6 +27,10 @@ public:
     static void PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out);
     // "Qel2 online match options: category C, stages S, rallies R" while a match is on.
     static void PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
-    // The process's online manager, if any.
+    // "Qel2 online stage results: page opened N time(s), rows K: PLACE NICK T.TT s
+    // finished|not finished|disconnected [(this player)], ..." once an online stage results
+    // page was opened: the rows its last fill showed.
+    static void PrintStageResults(std::FILE* out);
+    // The process's online manager, if any, and the online results pages.
     static void PrintRunning(std::FILE* out);
 };

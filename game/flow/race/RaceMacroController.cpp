@@ -10,6 +10,8 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceOnline.h"
 
 #include "game/flow/race/Background3dConfig.h"
 #include "game/flow/modes/FindSingleStagePosition.h"
@@ -282,10 +284,16 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
         Notify(kEventResultsIn, 0);
         break;
     case RaceEvent_OnlineResultStored:
-        // A remote player's result has just landed in the race's copy of his car or ghost.
+        // A remote player's result has just landed in the race's copy of his car or ghost,
+        // or, for a player raced here with neither, in the online race's own record of him.
         if (m_pRaceEvent) {
             TakeRaceResults();
             m_pRaceEvent->StoreAllResults();
+            if (const auto* online = dynamic_cast<const CRaceOnline*>(CurrentRace.Get()))
+                if (const NetRaceMng* manager = online->GetOnlineManager())
+                    for (int i = 0; i < manager->GetParticipantCount(); ++i)
+                        if (const NetRaceParticipant* p = manager->GetParticipant(i); p && p->results && !p->local)
+                            m_pRaceEvent->StoreCarlessResults(ParticipantId::ConstructFromGuid(p->key.id), *p->results);
         }
         break;
     case RaceEvent_OnlineFirstFinishTimer:

@@ -388,6 +388,14 @@ void RaceEvent::TakeRaceResults(const CAbsRaceSettings& race)
     }
 }
 
+bool RaceEvent::StoreCarlessResults(const ParticipantId& participant, const CAbsVehicleResults& results)
+{
+    if (!m_pResults || FindVehicle(participant)) return false;
+    for (const Driver& d : drivers)
+        if (d.Participant.IsEqual(participant)) return m_pResults->SetResult(participant, d.DriverId, results, false);
+    return false;
+}
+
 bool RaceEvent::StoreAllResults()
 {
     for (const Driver& d : drivers) StoreCarResults(d.Participant);

@@ -110,6 +110,11 @@ public:
     // cars, hands its results to the result list; then the previous results add in.
     void StoreResults(const ParticipantId* participants, size_t count);
     bool StoreAllResults();
+    // A driver of the event with neither car nor ghost here (an online player whose car
+    // could not be built on this machine: the race keeps his results itself) hands those
+    // results to the result list. False, storing nothing, when he has a car or ghost (his
+    // car's results are stored) or is no driver of the event.
+    bool StoreCarlessResults(const ParticipantId& participant, const CAbsVehicleResults& results);
     // The race runs on copies of the cars and ghosts (the settings it was built from own
     // theirs): each copy's results go to the descriptor's car of its participant (a ghost's
     // to his ghost), so that what is stored next is what the race wrote. Copies of no car

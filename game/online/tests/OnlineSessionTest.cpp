@@ -1023,6 +1023,28 @@ TEST_F(HostStageChoice, TheResultPagesReadTheSessionsModeSeriesAndChoices)
     EXPECT_EQ(rows[1]->GetPlayer().m_uiPlayerId, 6u);
     EXPECT_EQ(OLMatchSource::CurrentRaceRows(match, rows, 1), 1u) << "no more than the room given";
 
+    // A series without a race of rows (a single stage match never records its race there):
+    // the online game mode's results of the race give the rows; the series' race comes first.
+    GameData::OLRaceResults running;
+    onlinetest::FillRace(running, {onlinetest::Row(7, 90.0f), onlinetest::Row(8, 91.0f), onlinetest::Row(9, 92.0f)});
+    OLMatchSource::SetRaceResults(&running);
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(match, rows, 16), 2u) << "the series' race while it holds rows";
+    DataViewFiller::OLMatch single = match;
+    single.series = nullptr;
+    ASSERT_EQ(OLMatchSource::CurrentRaceRows(single, rows, 16), 3u);
+    EXPECT_EQ(rows[0]->GetPlayer().m_uiPlayerId, 7u);
+    EXPECT_EQ(rows[2]->GetPlayer().m_uiPlayerId, 9u);
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(single, rows, 2), 2u) << "no more than the room given";
+    GameData::OLChampionship unstarted;
+    DataViewFiller::OLMatch early = match;
+    early.series = &unstarted;
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(early, rows, 16), 3u) << "a series not started yet";
+    GameData::OLRaceResults other;
+    OLMatchSource::ClearRaceResults(&other);
+    EXPECT_EQ(OLMatchSource::GetRaceResults(), &running) << "cleared only by the results it set";
+    OLMatchSource::ClearRaceResults(&running);
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(single, rows, 16), 0u) << "neither series nor race results";
+
     ASSERT_TRUE(session.GetMatchData().SetUInt("track", Fold("NO_SUCH_TRACK")));
     EXPECT_EQ(OLMatchSource::Of(&session).track, nullptr) << "an unknown stage is none, not the placeholder";
 }

@@ -14,6 +14,8 @@
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/online/OLPlayerData.h"
+#include "game/gamedata/online/OLRaceResults.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/Queries.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -249,6 +251,52 @@ TEST_F(SampleGame, OnlinePlayersTakeAlternateSidesOnASuperSpecialStage)
         EXPECT_TRUE(race->ghosts.Empty());
         EXPECT_TRUE(race->drivers.Empty());
     }
+}
+
+// An online player whose car is unknown here is raced with neither car nor ghost: his
+// result, as the online race keeps it, still reaches the event's results.
+TEST_F(SampleGame, AnOnlinePlayerWithoutACarHereStillGetsHisResult)
+{
+    choice.m_oTrackKey = kPointToPoint;
+    GameData::OLRaceResults online;
+    ASSERT_TRUE(online.CreateOLSingleStageItems(4));
+    online.SetLapCount(1);
+    GameData::OnlineSingleStageContainer stage;
+    Wire(stage, &online);
+    RaceEvent* race = nullptr;
+    ASSERT_EQ(stage.StartNextRace(&race), EventContainer::kRaceReady);
+    race->m_pRaceSettings->Track = choice.m_oTrackKey;
+    GameData::OLPlayerData local;
+    local.m_uiPlayerId = 1000;
+    local.m_bIsLocal = true;
+    local.m_pDriver = DB::FindPilot(kAubert);
+    local.m_pCar = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, kAubert);
+    stage.AddPlayer(local, true);
+    GameData::OLPlayerData carless;
+    carless.m_uiPlayerId = 2000;
+    carless.m_iListIndex = 1;
+    carless.m_pDriver = DB::FindPilot(kLaine);
+    stage.AddPlayer(carless, false);
+    ASSERT_EQ(online.GetCount(), 2u) << "each player has a result";
+    const ParticipantId remote = ParticipantId::ConstructFromGuid(2000);
+    ASSERT_EQ(race->FindVehicle(remote), nullptr) << "no car or ghost of his could be built";
+
+    CAbsVehicleResults arrived;
+    arrived.bFinish = true;
+    arrived.iLap = 1;
+    arrived.fRaceTime = 42.5f;
+    const auto* item = dynamic_cast<const GameData::OLSingleStageItemResult*>(online.FindResult(remote));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsFinished());
+    EXPECT_TRUE(race->StoreCarlessResults(remote, arrived));
+    EXPECT_TRUE(item->IsFinished());
+    EXPECT_FLOAT_EQ(item->GetLapResults().GetTotalLapTime(), 42.5f);
+
+    EXPECT_FALSE(race->StoreCarlessResults(ParticipantId::ConstructFromGuid(1000), arrived))
+        << "a player with a car here has his car's results stored";
+    EXPECT_FALSE(dynamic_cast<const GameData::OLSingleStageItemResult*>(
+                     online.FindResult(ParticipantId::ConstructFromGuid(1000)))->IsFinished());
+    EXPECT_FALSE(race->StoreCarlessResults(ParticipantId::ConstructFromGuid(3000), arrived)) << "no driver of the event";
 }
 
 TEST_F(SampleGame, DebugFinishesExistOnlyInDebugBuildsAndNeverOnline)
