@@ -205,9 +205,9 @@ void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
     m_vLMomentum += j;
     m_vAMomentum += CrossProduct(r, j);
-    // The pose has not changed since its matrices were made: remaking them would give the
-    // same bits.
-    if (false && !WorldInertiaIsCurrent()) UpdateWorldInertia();
+    // Remade only when the pose changed since they were made: from the same pose they come
+    // out the same bits.
+    if (!WorldInertiaIsCurrent()) UpdateWorldInertia();
     UpdateVelocities();
 }
 
