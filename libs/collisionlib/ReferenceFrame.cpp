@@ -166,6 +166,20 @@ void CIReference::UpdateWorldInertia()
         for (int j = 0; j < 3; ++j)
             w.m[i][j] = ((0.0f + scaled[0][i] * r[0][j]) + scaled[1][i] * r[1][j]) + scaled[2][i] * r[2][j];
     m_mWorldInvInertia = w;
+    m_qInertiaOrientation = m_qOrientation;
+    m_vInertiaBodyInv = m_vIBodyInv;
+    m_mInertiaRotation = m_mRotation;
+    m_mInertiaWorld = w;
+    m_bInertiaMade = true;
+}
+
+bool CIReference::WorldInertiaIsCurrent() const
+{
+    // Bit for bit, so that a NaN or a signed zero written since counts as a change.
+    return m_bInertiaMade && std::memcmp(&m_qInertiaOrientation, &m_qOrientation, sizeof(GQuaternion)) == 0 &&
+           std::memcmp(&m_vInertiaBodyInv, &m_vIBodyInv, sizeof(GVector3)) == 0 &&
+           std::memcmp(&m_mInertiaRotation, &m_mRotation, sizeof(GMatrix)) == 0 &&
+           std::memcmp(&m_mInertiaWorld, &m_mWorldInvInertia, sizeof(GMatrix)) == 0;
 }
 
 GVector3 CIReference::ApplyWorldInverseInertia(const GVector3& v) const
@@ -191,7 +205,10 @@ void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
     m_vLMomentum += j;
     m_vAMomentum += CrossProduct(r, j);
-    UpdateMatrix();
+    // Remade only when the pose changed since they were made: from the same pose they come
+    // out the same bits.
+    if (!WorldInertiaIsCurrent()) UpdateWorldInertia();
+    UpdateVelocities();
 }
 
 void CIReference::SetVelocity(const GVector3& v)

@@ -116,6 +116,18 @@ public:
 private:
     void WriteStateTo(NET::BitStream& stream, bool compact) const;
     bool ReadStateFrom(NET::BitStream& stream, bool compact);
+    // Whether the rotation and the world inverse inertia are the ones UpdateWorldInertia
+    // made from the orientation and body inertia as they stand (compared bit for bit), so
+    // that an impulse need not make them again: the wheels push the chassis several times
+    // a substep without turning it.
+    bool WorldInertiaIsCurrent() const;
+
+    // What the last UpdateWorldInertia made its matrices from, and the matrices it made.
+    ZUN::GQuaternion m_qInertiaOrientation;
+    ZUN::GVector3 m_vInertiaBodyInv;
+    ZUN::GMatrix m_mInertiaRotation;
+    ZUN::GMatrix m_mInertiaWorld;
+    bool m_bInertiaMade = false;
 };
 
 // Quaternion helpers shared by the vehicle code; quaternions are (x, y, z, w).

@@ -247,7 +247,15 @@ void Driver::UpdateForces()
     if (UseMovingHead) m_head.Integrate(dt);
     UpdateDazement(dt);
     if (m_pChassis) ApplyConstraints(dt);
-    UpdateOutput();
+    m_leanInputs = {m_skeleton.m_headHeight, BodyBox.m_localDistance, HeadBox.m_localDistance, UseMovingHead,
+                    AngleMultiplier};
+    m_bHeadTransformStale = true;
+}
+
+const ZUN::GMatrix& Driver::GetHeadTransform() const
+{
+    if (m_bHeadTransformStale) UpdateOutput();
+    return m_headTransform;
 }
 
 void Driver::UpdateDazement(float dt)
@@ -282,23 +290,25 @@ void Driver::ApplyConstraints(float dt)
     else m_head.CopyState(neck);
 }
 
-void Driver::UpdateOutput()
+void Driver::UpdateOutput() const
 {
-    const float h = m_skeleton.m_headHeight;
-    const ZUN::GVector3 b = BodyBox.m_localDistance;
+    const LeanInputs& in = m_leanInputs;
+    const float h = in.headHeight;
+    const ZUN::GVector3 b = in.bodyOffset;
     const ZUN::GVector3 bodyAngles = h > kMinHeadHeight ? LeanAngles(b, h) : ZUN::GVector3::ZERO;
-    const ZUN::GVector3 headAngles = UseMovingHead ? LeanAngles(HeadBox.m_localDistance, kHeadLeanLength) : ZUN::GVector3::ZERO;
-    m_headLean = LeanMatrix(headAngles, {0.0f, h, 0.0f});
-    m_bodyLean = LeanMatrix(bodyAngles, {0.1f * b.x, b.y, 0.4f * b.z});
-    m_headTransform = m_headLean * m_bodyLean;
+    const ZUN::GVector3 headAngles = in.movingHead ? LeanAngles(in.headOffset, kHeadLeanLength) : ZUN::GVector3::ZERO;
+    const ZUN::GMatrix headLean = LeanMatrix(headAngles, {0.0f, h, 0.0f});
+    const ZUN::GMatrix bodyLean = LeanMatrix(bodyAngles, {0.1f * b.x, b.y, 0.4f * b.z});
+    m_headTransform = headLean * bodyLean;
 
     // The camera keeps only part of the lean: the rotation is pulled back toward none.
     ZUN::GVector3 scale, translation;
     ZUN::GQuaternion rotation;
     m_headTransform.Decompose(&scale, &rotation, &translation);
     ZUN::GQuaternion pulled;
-    D3DXQuaternionSlerp(&pulled, &rotation, &ZUN::GQuaternion::IDENTITY, AngleMultiplier);
+    D3DXQuaternionSlerp(&pulled, &rotation, &ZUN::GQuaternion::IDENTITY, in.angleMultiplier);
     m_headTransform.MakeTransformation(scale, pulled, translation);
+    m_bHeadTransformStale = false;
 }
 
 void Driver::OnCollision(const CollisionReport& report)

@@ -87,7 +87,9 @@ public:
     void OnCollision(const CollisionReport& report) override;
     bool IsListeningToCollisions() const { return m_collisionSubscriber.GetPublisher() != nullptr; }
 
-    const ZUN::GMatrix& GetHeadTransform() const { return m_headTransform; }
+    // Made from the lean of the last force update when first asked for after it: the camera
+    // asks once a frame, while the update runs every substep of every car.
+    const ZUN::GMatrix& GetHeadTransform() const;
     float GetDazementPercentage() const { return DazementPercentage; }
     const Skeleton& GetSkeleton() const { return m_skeleton; }
     const CIReference& GetHead() const { return m_head; }
@@ -118,7 +120,7 @@ private:
     void PlaceNeck();
     void UpdateDazement(float dt);
     void ApplyConstraints(float dt);
-    void UpdateOutput();
+    void UpdateOutput() const;
     float StepLength() const;
 
     Skeleton m_skeleton;
@@ -129,10 +131,18 @@ private:
     // any speed.
     CReference m_stepEndChassis;
     CIReference m_head;
-    ZUN::GMatrix m_headTransform = ZUN::GMatrix::IDENTITY;
+    // What the head transform is made from, as the last force update left it.
+    struct LeanInputs {
+        float headHeight = 0.0f;
+        ZUN::GVector3 bodyOffset;
+        ZUN::GVector3 headOffset;
+        bool movingHead = true;
+        float angleMultiplier = 0.0f;
+    };
+    LeanInputs m_leanInputs;
+    mutable bool m_bHeadTransformStale = false;
+    mutable ZUN::GMatrix m_headTransform = ZUN::GMatrix::IDENTITY;
     SubscriberHelper<VehicleCollisionsObserver> m_collisionSubscriber{this};
-    ZUN::GMatrix m_bodyLean = ZUN::GMatrix::IDENTITY;
-    ZUN::GMatrix m_headLean = ZUN::GMatrix::IDENTITY;
     Properties m_properties;
     float m_fLastStep = 0.0f; // the control pre-step's: the step being taken
 };

@@ -362,11 +362,6 @@ Wheel* Vehicle::GetWheel(int index) const
     return index >= 0 && index < m_iWheelCount && m_poWheels ? m_poWheels + index : nullptr;
 }
 
-Suspension* Vehicle::GetSuspension(int index) const
-{
-    return index >= 0 && index < m_iWheelCount && m_suspensions ? m_suspensions[index] : nullptr;
-}
-
 // --- Set-up
 
 std::string Vehicle::CheckDataProperties(const DataProperties& data, int wheelCount)

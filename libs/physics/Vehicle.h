@@ -218,7 +218,11 @@ public:
     int GetWheelCount() const { return m_iWheelCount; }
     // Null for an index outside the wheels.
     Wheel* GetWheel(int index) const;
-    Suspension* GetSuspension(int index) const;
+    // In line: the stepper asks for each wheel's suspension several times a substep.
+    Suspension* GetSuspension(int index) const
+    {
+        return index >= 0 && index < m_iWheelCount && m_suspensions ? m_suspensions[index] : nullptr;
+    }
     // The elements in data-file order; the vehicle owns them.
     ZUN::CGrowableArray<VehicleElement*>& GetElements() { return m_elements; }
     // The first element whose record's "ID" is id, or null.

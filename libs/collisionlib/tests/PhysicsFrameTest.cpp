@@ -135,6 +135,53 @@ TEST(PhysicsFrames, VelocitiesAloneKeepTheWorldInertiaAsItStands)
     EXPECT_FALSE(frame.m_vOmega == omega);
 }
 
+// An impulse leaves the matrices as they stand only while nothing they are made from has
+// been written since they were made: after each kind of write the frame ends bit for bit as
+// one whose matrices are made again in full.
+TEST(PhysicsFrames, ImpulseRemakesTheMatricesAfterAnyWriteToThePose)
+{
+    CIReference start;
+    start.SetMass(1250.0f);
+    start.SetInertia(0.8f, 1.1f, 0.5f);
+    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    start.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
+    start.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
+    start.UpdateMatrix();
+    const GVector3 j{40.0f, 900.0f, -15.0f}, r{0.7f, -0.3f, 1.6f};
+    struct Case {
+        const char* name;
+        void (*write)(CIReference&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CIReference&) {}},
+        {"orientation", [](CIReference& f) { f.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f); }},
+        {"body inertia", [](CIReference& f) { f.SetInertia(2.0f, 0.4f, 0.9f); }},
+        {"rotation matrix", [](CIReference& f) { f.m_mRotation.m[1][1] = -0.9f; }},
+        {"world inertia", [](CIReference& f) { f.m_mWorldInvInertia = ZUN::GMatrix::IDENTITY; }},
+        {"reset", [](CIReference& f) {
+             f.Reset();
+             f.m_qOrientation = QuaternionFromAxisAngle({0.0f, 0.0f, 1.0f}, 0.4f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIReference impulsed = start;
+        c.write(impulsed);
+        impulsed.ApplyImpulseAtPoint(j, r);
+        impulsed.ApplyImpulseAtPoint(r, j);
+        // The same momenta, the same write, and the matrices made again in full.
+        CIReference remade = start;
+        c.write(remade);
+        remade.m_vLMomentum = impulsed.m_vLMomentum;
+        remade.m_vAMomentum = impulsed.m_vAMomentum;
+        remade.UpdateMatrix();
+        EXPECT_EQ(std::memcmp(&impulsed.m_mRotation, &remade.m_mRotation, sizeof(ZUN::GMatrix)), 0);
+        EXPECT_EQ(std::memcmp(&impulsed.m_mWorldInvInertia, &remade.m_mWorldInvInertia, sizeof(ZUN::GMatrix)), 0);
+        EXPECT_EQ(std::memcmp(&impulsed.m_vOmega, &remade.m_vOmega, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&impulsed.m_vSpeed, &remade.m_vSpeed, sizeof(GVector3)), 0);
+    }
+}
+
 TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)
 {
     CIReference frame;

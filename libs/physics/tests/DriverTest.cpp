@@ -111,6 +111,25 @@ TEST(Driver, ASteadySidePushStopsTheBodyAtTheBoxAndTheOutputKeepsAThirdOfTheLean
     }
 }
 
+// The head transform is the lean the last force update left, whenever it is asked for:
+// what changes in the boxes or the settings after that update waits for the next one.
+TEST(Driver, TheHeadTransformIsTheLastForceUpdatesLean)
+{
+    Driver::Properties p;
+    p.UseMovingHead = false;
+    Cockpit c(p);
+    c.driver->SetHeadHeight(1.0f);
+    c.Run(2.0f, {25.0f, 0.0f, 0.0f});
+    const float lean = std::atan(0.05f);
+    // Written after the last update, before the transform is first asked for.
+    c.driver->BodyBox.m_localDistance = GVector3::ZERO;
+    c.driver->AngleMultiplier = 0.0f;
+    EXPECT_NEAR(RotationAngle(c.driver->GetHeadTransform()), 0.3f * lean, 1e-4f);
+    // The next update takes them up.
+    c.Run(kStep);
+    EXPECT_NEAR(RotationAngle(c.driver->GetHeadTransform()), lean, 2e-3f);
+}
+
 TEST(Driver, AtSpeedTheBodySitsWhereTheSpringsHoldIt)
 {
     Cockpit c;
