@@ -72,7 +72,13 @@ void CXR_BehavRotation::Apply(CameraContext& context)
         pivot += p.m_vTargetOffset;
         ZUN::GVector3 r = context.position - pivot;
         LookFrame(u, r, side, vertical);
-        if (yaw != 0.0f) r = r * std::cos(yaw) - side * std::sin(yaw);
+        // The sideways turn swings the eye about the up axis: its height along the up axis is
+        // kept (turning the whole of r in its plane with the level side would drop the eye
+        // towards the ground and pull it in, the more the higher it looks down).
+        if (yaw != 0.0f) {
+            const ZUN::GVector3 along = u * u.Dot(r);
+            r = along + (r - along) * std::cos(yaw) - side * std::sin(yaw);
+        }
         if (pitch != 0.0f) r = r * std::cos(pitch) + vertical * std::sin(pitch);
         float length = r.Length();
         if (length > 0.0f) {
@@ -95,7 +101,11 @@ void CXR_BehavRotation::Apply(CameraContext& context)
         }
         ZUN::GVector3 d = context.interest - context.position;
         LookFrame(u, d, side, vertical);
-        if (yaw != 0.0f) d = d * std::cos(yaw) + side * std::sin(yaw);
+        // The turn, as the orbit's, is about the up axis: the view keeps its elevation.
+        if (yaw != 0.0f) {
+            const ZUN::GVector3 along = u * u.Dot(d);
+            d = along + (d - along) * std::cos(yaw) + side * std::sin(yaw);
+        }
         if (pitch != 0.0f) d = d * std::cos(pitch) + vertical * std::sin(pitch);
         // The view is held at the limit elevation with its length kept.
         const float length = d.Length();

@@ -320,6 +320,91 @@ TEST(CameraRotation, EntryIntoOrbitingEasesAndStopsWhenSwitchedOff)
     ExpectNear(context.position, {0, 0, -10}, 1e-5f, "the blend stopped at once");
 }
 
+// Turning sideways around the car swings the eye about the vertical through the car: whatever
+// the eye's height, it keeps that height and its distance, and turns its heading by the
+// turn's angle each frame, so twelve turns of 30 degrees bring it back where it started.
+TEST(CameraRotation, SidewaysOrbitKeepsTheEyeHeightAndDistance)
+{
+    struct Case {
+        const char* what;
+        ZUN::GVector3 eye;
+        float turnDeg;
+        int frames;
+    };
+    const Case cases[] = {
+        {"level", {0, 0, -10}, 30.0f, 12},
+        {"looking down from above", {0, 6, -8}, 30.0f, 12},
+        {"high above, a quarter turn", {3, 8, 0}, 90.0f, 4},
+        {"below the pivot", {-4, -3, 0}, 30.0f, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPad pad;
+        CameraContext context;
+        pad.Attach(context, 0.1f);
+        pad.Pin("TurnRight", 128);
+        PosedTarget car;
+        car.Place(0.0f, {0, 0, 0});
+        Follow(context, car);
+        CXR_BehavRotation::SXR_Params p;
+        p.m_sHorizontalConfig = DegreesAxis("TurnRight", "TurnLeft", c.turnDeg);
+        p.m_bRotateAroundTarget = true;
+        CXR_BehavRotation rotation;
+        rotation.Init(&p);
+        rotation.OnActivate(context);
+        LookFrom(context, c.eye, {0, 0, 0});
+        const float flat = std::sqrt(c.eye.x * c.eye.x + c.eye.z * c.eye.z);
+        float heading = std::atan2(c.eye.x, c.eye.z);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            rotation.Apply(context);
+            const ZUN::GVector3 eye = context.position;
+            EXPECT_NEAR(eye.y, c.eye.y, 1e-3f) << "frame " << frame << ": the height is kept";
+            EXPECT_NEAR(eye.Length(), c.eye.Length(), 1e-3f) << "frame " << frame << ": the distance is kept";
+            const float turned = std::remainder(std::atan2(eye.x, eye.z) - heading, 6.2831853f) * 57.29578f;
+            EXPECT_NEAR(std::fabs(turned), c.turnDeg, 1e-2f) << "frame " << frame;
+            EXPECT_NEAR(std::sqrt(eye.x * eye.x + eye.z * eye.z), flat, 1e-3f) << "frame " << frame;
+            heading = std::atan2(eye.x, eye.z);
+            ExpectNear(context.interest, {0, 0, 0}, 1e-5f, "looking at the car");
+            LookFrom(context, eye, {0, 0, 0});
+        }
+        ExpectNear(context.position, c.eye, 2e-3f, "a full turn comes back to the start");
+    }
+}
+
+// Free look turned sideways keeps the view's elevation and length, whether it looks up, down
+// or level, and turns its heading by the turn's angle each frame.
+TEST(CameraRotation, SidewaysFreeLookKeepsTheElevation)
+{
+    const ZUN::GVector3 views[] = {{0, 0, 10}, {0, 6, 8}, {0, -6, 8}, {5, 7, 0}};
+    for (const ZUN::GVector3& view : views) {
+        SCOPED_TRACE(testing::Message() << "looking along (" << view.x << ", " << view.y << ", " << view.z << ")");
+        PlayerPad pad;
+        CameraContext context;
+        pad.Attach(context, 0.1f);
+        pad.Pin("TurnRight", 128);
+        CXR_BehavRotation::SXR_Params p;
+        p.m_sHorizontalConfig = DegreesAxis("TurnRight", "TurnLeft", 30.0f);
+        CXR_BehavRotation rotation;
+        rotation.Init(&p);
+        rotation.OnActivate(context);
+        const ZUN::GVector3 eye{1, 2, 3};
+        LookFrom(context, eye, eye + view);
+        float heading = std::atan2(view.x, view.z);
+        for (int frame = 0; frame < 12; ++frame) {
+            rotation.Apply(context);
+            const ZUN::GVector3 d = context.interest - context.position;
+            ExpectNear(context.position, eye, 1e-5f, "the eye stays");
+            EXPECT_NEAR(d.y, view.y, 1e-3f) << "frame " << frame << ": the elevation is kept";
+            EXPECT_NEAR(d.Length(), view.Length(), 1e-3f) << "frame " << frame << ": the length is kept";
+            const float turned = std::remainder(std::atan2(d.x, d.z) - heading, 6.2831853f) * 57.29578f;
+            EXPECT_NEAR(std::fabs(turned), 30.0f, 1e-2f) << "frame " << frame;
+            heading = std::atan2(d.x, d.z);
+            LookFrom(context, eye, context.interest);
+        }
+        ExpectNear(context.interest - context.position, view, 2e-3f, "a full turn comes back to the start");
+    }
+}
+
 TEST(CameraRotation, StateBlendCurves)
 {
     CameraContext context;
