@@ -94,15 +94,9 @@ int32_t OL_RemoteImageController::ReadRecordInt(int32_t index, const char* field
 
 void OL_RemoteImageController::OnActivate()
 {
-    ONLINE::ILoginModule* login = Login();
-    if (!login) {
-        OnLogin({ONLINE::LoginEvent::kFailed, 0, OnlineLogin_NotStarted});
-        return;
-    }
-    m_bLoginAsked = true;
     // Logged in already: the callback has loaded the list before the call returns; a refused
     // login has told the callback as well.
-    login->Login(&m_loginCallback, false, false, false);
+    m_bLoginAsked = ONLINE::AskLogin(Login(), m_loginCallback);
 }
 
 void OL_RemoteImageController::OnLogin(ONLINE::LoginEvent event)

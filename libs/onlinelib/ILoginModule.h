@@ -26,4 +26,17 @@ public:
     virtual void RemoveListener(LoginListener* listener) = 0;
 };
 
+// A page's login: `module` asked as every caller but the game flow's login state asks it;
+// without a module the listener hears the failure "not started" at once. True when the
+// module was asked (its answer may have come before the return).
+inline bool AskLogin(ILoginModule* module, LoginListener& listener)
+{
+    if (!module) {
+        listener(LoginEvent{LoginEvent::kFailed, 0, OnlineLogin_NotStarted});
+        return false;
+    }
+    module->Login(&listener, false, false, false);
+    return true;
+}
+
 } // namespace ONLINE

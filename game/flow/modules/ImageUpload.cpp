@@ -147,13 +147,7 @@ void ImageUpload::AskLogin()
 {
     if (!m_bLoginDue || m_bEnded) return;
     m_bLoginDue = false;
-    ONLINE::ILoginModule* login = Login();
-    if (!login) {
-        OnLogin({ONLINE::LoginEvent::kFailed, 0, OnlineLogin_NotStarted});
-        return;
-    }
-    m_bLoginAsked = true;
-    login->Login(&m_loginCallback, false, false, false);
+    m_bLoginAsked = ONLINE::AskLogin(Login(), m_loginCallback);
 }
 
 void ImageUpload::OnLogin(ONLINE::LoginEvent event)

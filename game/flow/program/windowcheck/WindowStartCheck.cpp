@@ -84,6 +84,20 @@ protected:
         WindowStart::SetUp();
         m_script = QEL2_SCRIPTS "/window_race.txt";
     }
+
+    // The race's frame two seconds into the stage, taken in the game's window; every program
+    // of the world's effects compiled and the driver said no error.
+    void ShootTheRace(Picture& picture, std::string& said)
+    {
+        const std::string shot = (m_folder / "race.png").string();
+        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
+            << said;
+        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+        EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
+        ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+        ASSERT_EQ(1280u, picture.width);
+        ASSERT_EQ(720u, picture.height);
+    }
 };
 
 // The same single stage laid on the sample's generated stage: the test's installation is the
@@ -306,17 +320,10 @@ TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
 TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "race.png").string();
     std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
-        << said;
-    // Every program of the world's effects compiled, and the driver said no error.
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ShootTheRace(picture, said);
+    if (HasFatalFailure()) return;
     // The sky over the top fifth, the stage's road and verge over the bottom quarter (the car
     // and the bars of the race's interface take their part), the car's paint in the box at
     // the bottom centre.
@@ -347,16 +354,10 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "race.png").string();
     std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ShootTheRace(picture, said);
+    if (HasFatalFailure()) return;
     // The road ahead, on each side of the car, below the horizon: the picture's grain and worn
     // tracks make neighbouring pixels differ, within the few per cent of brightness the picture
     // varies by (a flat road, as the vertex-painted test stage's, has none of either).
