@@ -11,15 +11,26 @@
 
 namespace {
 
-std::mutex s_lock;
-std::unordered_map<uint64_t, std::string> s_names;
-std::unordered_set<uint64_t> s_told;
-std::vector<std::string> s_kept;
+// Made on first use: a text entry of another file's static data notes its name while the
+// program's statics are still being made, in whatever order the loader runs them.
+struct Keys {
+    std::mutex lock;
+    std::unordered_map<uint64_t, std::string> names;
+    std::unordered_set<uint64_t> told;
+    std::vector<std::string> kept;
+};
+
+Keys& TheKeys()
+{
+    static Keys keys;
+    return keys;
+}
 
 std::string NameLocked(const ZUN::CObjectId& id)
 {
-    const auto found = s_names.find(id.Get64());
-    if (found != s_names.end()) return found->second;
+    const Keys& keys = TheKeys();
+    const auto found = keys.names.find(id.Get64());
+    if (found != keys.names.end()) return found->second;
     char hex[20];
     std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(id.Get64()));
     return hex;
@@ -31,9 +42,10 @@ void MissingTextKeys::NoteName(const char* name)
 {
     if (!name || !*name) return;
     const ZUN::CObjectId id{std::string_view(name)};
-    std::lock_guard<std::mutex> guard(s_lock);
-    if (s_names.size() >= kMaxNames) return;
-    s_names.try_emplace(id.Get64(), name);
+    Keys& keys = TheKeys();
+    std::lock_guard<std::mutex> guard(keys.lock);
+    if (keys.names.size() >= kMaxNames) return;
+    keys.names.try_emplace(id.Get64(), name);
 }
 
 void MissingTextKeys::Report(const ZUN::CObjectId& id, const char* where)
@@ -41,10 +53,11 @@ void MissingTextKeys::Report(const ZUN::CObjectId& id, const char* where)
     if (id.IsEmpty()) return;
     std::string line;
     {
-        std::lock_guard<std::mutex> guard(s_lock);
-        if (s_told.size() >= kMaxNames || !s_told.insert(id.Get64()).second) return;
+        Keys& keys = TheKeys();
+        std::lock_guard<std::mutex> guard(keys.lock);
+        if (keys.told.size() >= kMaxNames || !keys.told.insert(id.Get64()).second) return;
         const std::string name = NameLocked(id);
-        if (s_kept.size() < kMaxKept) s_kept.push_back(name);
+        if (keys.kept.size() < kMaxKept) keys.kept.push_back(name);
         line = "the text key " + name + " is in no dictionary" + (where && *where ? std::string(" (") + where + ")" : "");
     }
     ReportSink::Send("texts", line);
@@ -52,19 +65,22 @@ void MissingTextKeys::Report(const ZUN::CObjectId& id, const char* where)
 
 std::vector<std::string> MissingTextKeys::Get()
 {
-    std::lock_guard<std::mutex> guard(s_lock);
-    return s_kept;
+    Keys& keys = TheKeys();
+    std::lock_guard<std::mutex> guard(keys.lock);
+    return keys.kept;
 }
 
 void MissingTextKeys::Clear()
 {
-    std::lock_guard<std::mutex> guard(s_lock);
-    s_told.clear();
-    s_kept.clear();
+    Keys& keys = TheKeys();
+    std::lock_guard<std::mutex> guard(keys.lock);
+    keys.told.clear();
+    keys.kept.clear();
 }
 
 std::string MissingTextKeys::NameOf(const ZUN::CObjectId& id)
 {
-    std::lock_guard<std::mutex> guard(s_lock);
+    Keys& keys = TheKeys();
+    std::lock_guard<std::mutex> guard(keys.lock);
     return NameLocked(id);
 }
