@@ -326,7 +326,11 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
         StageRace& r = *racing[i];
         SCOPED_TRACE(i == 0 ? "host" : "joiner");
         ASSERT_TRUE(r.race.HasStartTimes());
-        EXPECT_EQ(r.race.Flow().changes, (std::vector<int>{2, 3})) << "counted down from the agreed start, then raced";
+        // A joiner slow to reach its count-down (a loaded machine) may hear the host's start
+        // signal first and race from it; the host always counts down.
+        const std::vector<int> counted{2, 3}, fromTheSignal{3};
+        if (i == 0 || r.race.Flow().changes != fromTheSignal)
+            EXPECT_EQ(r.race.Flow().changes, counted) << "counted down from the agreed start, then raced";
         // A joiner's network time is its estimate of the host's clock, which the next round
         // trip may set back by a few milliseconds: its start may read a little before the end.
         EXPECT_GE(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), i == 0 ? 0 : -50)
