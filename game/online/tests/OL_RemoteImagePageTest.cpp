@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fsm/FSMTransitionHandler.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/online/ImageListModel.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "game/online/OL_RemoteImageView.h"
@@ -22,16 +22,6 @@
 #include "libs/widget/Label.h"
 
 namespace remote_image_page_test {
-
-struct Labels : IFSMTransitionHandler {
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    std::vector<std::string> fired;
-};
 
 // Answers each login with the event it is told to send inside the call.
 struct FakeLogin : ONLINE::ILoginModule {
@@ -91,7 +81,7 @@ protected:
         });
     }
     ZUN::CXR_MetadataRegistryContext registry;
-    Labels labels;
+    RecordingFlow labels;
     FakeLogin login;
     DB::PhotoRecord photos;
     OL_RemoteImageController controller{nullptr, &registry, &labels, nullptr};
@@ -125,7 +115,7 @@ TEST_F(RemoteImagePage, ThePhotosAreReadOnceLoggedInAndTheFirstIsSelectedWithIts
     EXPECT_EQ(Param(photo.Date, u"ss"), u"07");
     EXPECT_STREQ(photo.Icon, OL_RemoteImageController::kThumbnailIcon);
     EXPECT_STREQ(photo.BigIcon, OL_RemoteImageController::kPictureIcon);
-    EXPECT_TRUE(labels.fired.empty());
+    EXPECT_TRUE(labels.labels.empty());
 }
 
 TEST_F(RemoteImagePage, WithoutAValidSelectionThePhotoTextsAreEmpty)
@@ -157,7 +147,7 @@ TEST_F(RemoteImagePage, AFailedLoginOrListEndsThePage)
         {{ONLINE::LoginEvent::kSucceeded, 0, 0}, true, false, 1},
     };
     for (const auto& each : cases) {
-        Labels fired;
+        RecordingFlow fired;
         FakeLogin refusing;
         refusing.inCall = each.event;
         ZUN::CXR_MetadataRegistryContext own;
@@ -175,7 +165,7 @@ TEST_F(RemoteImagePage, AFailedLoginOrListEndsThePage)
         EXPECT_EQ(lists, each.lists);
         EXPECT_TRUE(page.HasFailed());
         EXPECT_FALSE(page.IsConnected());
-        EXPECT_EQ(fired.fired, (std::vector<std::string>{"BACK"}));
+        EXPECT_EQ(fired.labels, (std::vector<std::string>{"BACK"}));
     }
 }
 

@@ -157,6 +157,9 @@ bool IsRoadOrVerge(const uint8_t* p)
     const bool grass = g >= 70 && g >= r + 25 && g >= b + 15;
     return IsTarmac(p) || grass;
 }
+
+// The start page's title ink.
+bool IsWhite(const uint8_t* p) { return p[0] >= 224 && p[1] >= 224 && p[2] >= 224; }
 bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70; }
 
 // The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
@@ -219,8 +222,7 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
     uint32_t white = 0;
     for (uint32_t y = 208; y < 248; ++y)
         for (uint32_t x = 476; x < 804; ++x) {
-            const uint8_t* p = picture.At(x, y);
-            if (p[0] >= 224 && p[1] >= 224 && p[2] >= 224) ++white;
+            if (IsWhite(picture.At(x, y))) ++white;
         }
     EXPECT_GE(white * 20, uint32_t(804 - 476) * (248 - 208)) << white << " white pixels";
     // The focused button over (460, 440), 360 x 56: 0x4080C0 at alpha 0xF0 over the
@@ -240,7 +242,7 @@ TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseO
     ASSERT_TRUE(StartPage("1280x720", picture));
     ASSERT_EQ(1280u, picture.width);
     ASSERT_EQ(720u, picture.height);
-    const auto white = [](const uint8_t* p) { return p[0] >= 224 && p[1] >= 224 && p[2] >= 224; };
+    const auto white = IsWhite;
     const auto inTitle = [](uint32_t x, uint32_t y) { return x >= 476 && x < 804 && y >= 208 && y < 248; };
     // White only inside the title's rectangle; there, the columns the ink takes (and its rows,
     // printed).
