@@ -20,6 +20,24 @@ ZUN::CController* MakeBufferController()
 // The class is known as soon as the library is loaded.
 const bool s_bufferControllerRegistered = (BufferController::RegisterClass(), true);
 
+// The manager's lock around one write, when there is a manager.
+class WriteGuard {
+public:
+    explicit WriteGuard(BufferControllersManager* manager) : m_pLock(manager ? &manager->GetWriteLock() : nullptr)
+    {
+        if (m_pLock) m_pLock->Enter();
+    }
+    ~WriteGuard()
+    {
+        if (m_pLock) m_pLock->Leave();
+    }
+    WriteGuard(const WriteGuard&) = delete;
+    WriteGuard& operator=(const WriteGuard&) = delete;
+
+private:
+    CriticalSection* m_pLock;
+};
+
 } // namespace
 
 BufferController::BufferController() : ZUN::CController(kControllerId) {}
@@ -66,6 +84,7 @@ void BufferController::Initialize(BufferControllersManager* manager)
 int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
 {
     if (!m_bInitialized || index < 0) return 0;
+    WriteGuard guard(m_pManager);
     if (static_cast<size_t>(index) >= m_matrices.size()) m_matrices.resize(static_cast<size_t>(index) + 1);
     MatrixEntry& entry = m_matrices[static_cast<size_t>(index)];
     entry.pending = true;
@@ -78,6 +97,7 @@ int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
 int BufferController::SetTranslation(const ZUN::GVector3& translation)
 {
     if (!m_bInitialized) return 0;
+    WriteGuard guard(m_pManager);
     if (!m_matrices[0].pending) {
         const ZUN::CObject3d* owner = GetOwner();
         if (!SetMatrix(owner ? owner->GetLocalMatrix() : ZUN::GMatrix::IDENTITY, 0)) return 0;
@@ -90,6 +110,7 @@ int BufferController::SetTranslation(const ZUN::GVector3& translation)
 int BufferController::SetValue(int32_t value, int index)
 {
     if (!m_bInitialized || index < 0) return 0;
+    WriteGuard guard(m_pManager);
     if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
     ValueEntry& entry = m_values[static_cast<size_t>(index)];
     entry.pending = true;

@@ -66,6 +66,10 @@ public:
     size_t GetNodeCount();
     size_t GetUsedCount();
 
+    // Held by every write into a controller: the race's loader builds and hides objects on
+    // its own thread while the sync point applies what was written before.
+    CriticalSection& GetWriteLock() { return m_lock; }
+
 private:
     struct Node {
         ZUN::TRef<ZUN::CObject3d> object;

@@ -10,6 +10,9 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/LODModel3d.h"
 
+#include <atomic>
+#include <thread>
+
 using GCLib::BufferController;
 using GCLib::BufferControllersManager;
 using ZUN::CObject3d;
@@ -115,6 +118,35 @@ TEST_F(BufferControllers, SetObjectHiddenWritesOneOnlyForOne)
     Sync();
     EXPECT_TRUE(object->IsHidden());
     EXPECT_TRUE(GCLib::IsObjectHidden(object.Get()));
+}
+
+// The race's loader builds a car on its own thread and hides its wheels' other surfaces
+// while the game thread goes through its sync points: no matrix arrives torn, and the last
+// of the loader's writes is what the object ends with.
+TEST_F(BufferControllers, ALoaderThreadsWritesMeetTheSyncPointWhole)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GCLib::SetObjectMatrix(object.Get(), Translation(0, 0, 0));
+    Sync();
+    constexpr int kWrites = 4000;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 1; i <= kWrites; ++i) {
+            const float f = static_cast<float>(i);
+            GCLib::SetObjectMatrix(object.Get(), Translation(f, f, f));
+            GCLib::SetObjectHidden(object.Get(), i % 2);
+        }
+        done = true;
+    });
+    while (!done) {
+        Sync();
+        const float* t = object->GetLocalMatrix().m[3];
+        ASSERT_TRUE(t[0] == t[1] && t[1] == t[2]) << t[0] << " " << t[1] << " " << t[2];
+    }
+    loader.join();
+    Sync();
+    EXPECT_EQ(object->GetLocalMatrix().m[3][0], static_cast<float>(kWrites));
+    EXPECT_FALSE(object->IsHidden());
 }
 
 TEST_F(BufferControllers, LevelsReachLevelOfDetailModelsAtTheSync)
