@@ -9,6 +9,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/modes/GameModeMacroController.h"
@@ -43,17 +44,6 @@ namespace online_login_leave_test {
 using Labels = std::vector<std::string>;
 using ONLINE::LoginEvent;
 using FlowTest::ScriptedLogin;
-
-class LabelRecorder : public IFSMTransitionHandler {
-public:
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    Labels fired;
-};
 
 // A content fetch that ends when the test says.
 struct ContentTask : IContentTableTask {
@@ -91,7 +81,7 @@ protected:
     // Updates until a label is fired, at most n times.
     void Updates(CheckOnlineLoginState& state, int n)
     {
-        for (int i = 0; i < n && machine.fired.empty(); ++i) state.Update();
+        for (int i = 0; i < n && machine.labels.empty(); ++i) state.Update();
     }
     size_t OpenDialogs(const char* id) const
     {
@@ -106,7 +96,7 @@ protected:
     ScriptedLogin login;
     FlowTest::ScriptedPlayerStats stats;
     GameModeMacroController controller;
-    LabelRecorder machine;
+    RecordingFlow machine;
     ContentTask* lastTask = nullptr;
     int tasksMade = 0;
 };
@@ -127,7 +117,7 @@ TEST_F(LoginStateTest, ALoginDoneBeforeTheFirstUpdateStillShowsThePleaseWaitDial
     ASSERT_EQ(tasksMade, 1);
     lastTask->Notify(IContentTableTask::kEventFinished, 0);
     Updates(*state, 3);
-    EXPECT_EQ(machine.fired, (Labels{"LOGGED_IN"}));
+    EXPECT_EQ(machine.labels, (Labels{"LOGGED_IN"}));
     EXPECT_EQ(stats.completions, 1);
     EXPECT_EQ(OpenDialogs("ONLINE_PLEASE_WAIT"), 1u) << "still up until the state is left";
     state->Exit();
@@ -145,7 +135,7 @@ TEST_F(LoginStateTest, EachLoginLevelFiresItsLabelAndOnlySubKindTwoMakesTheModeR
         int completions;
     };
     for (const Case c : {Case{2, 1, "LOGGED_IN_SILVER", 0}, Case{1, 2, "LOGGEDIN_NOCHAT", 1}, Case{0, 3, "LOGGED_IN", 1}}) {
-        machine.fired.clear();
+        machine.labels.clear();
         stats.completions = 0;
         manager.SetLoginLevel(0);
         auto state = MakeState();
@@ -154,7 +144,7 @@ TEST_F(LoginStateTest, EachLoginLevelFiresItsLabelAndOnlySubKindTwoMakesTheModeR
         EXPECT_EQ(manager.GetLoginLevel(), c.level);
         EXPECT_EQ(state->IsModeReady(), c.subKind == 2) << "before any update";
         Updates(*state, 3);
-        EXPECT_EQ(machine.fired, (Labels{c.label})) << c.subKind;
+        EXPECT_EQ(machine.labels, (Labels{c.label})) << c.subKind;
         EXPECT_EQ(stats.completions, c.completions) << c.subKind;
         state->Exit();
     }
@@ -173,10 +163,10 @@ TEST_F(LoginStateTest, TheModeWaitsForTheOnlineControllerUnlessTheLoginSaysSo)
     state.Enter();
     login.Send({LoginEvent::kSucceeded, 0, 0});
     Updates(state, 4);
-    EXPECT_TRUE(machine.fired.empty()) << "the online controller is not ready";
+    EXPECT_TRUE(machine.labels.empty()) << "the online controller is not ready";
     online.SetFlagB(true);
     Updates(state, 2);
-    EXPECT_EQ(machine.fired, (Labels{"LOGGED_IN"}));
+    EXPECT_EQ(machine.labels, (Labels{"LOGGED_IN"}));
     state.Exit();
 }
 
@@ -192,13 +182,13 @@ TEST_F(LoginStateTest, AFailedLoginShowsTheModulesDialogAndFiresLoginErrorAfterO
     ASSERT_EQ(error.expected.size(), 1u);
     EXPECT_TRUE(error.expected[0].EqualsName("OK"));
     Updates(*state, 3);
-    EXPECT_TRUE(machine.fired.empty()) << "the player has not confirmed";
+    EXPECT_TRUE(machine.labels.empty()) << "the player has not confirmed";
 
     dialogs.SetAnswer("OK");
     dialogs.ProcessQueue(); // the dialog's one frame on screen
     dialogs.ProcessQueue();
     Updates(*state, 2);
-    EXPECT_EQ(machine.fired, (Labels{"LOGIN_ERROR"}));
+    EXPECT_EQ(machine.labels, (Labels{"LOGIN_ERROR"}));
     EXPECT_EQ(tasksMade, 0);
     state->Exit();
 }
@@ -215,7 +205,7 @@ TEST_F(LoginStateTest, ALoginRefusedAtOnceShowsNoPleaseWaitAndALevelOutOfRangeIs
     manager.SetLoginLevel(7);
     auto other = MakeState();
     Updates(*other, 3);
-    EXPECT_EQ(machine.fired, (Labels{"LOGIN_ERROR"}));
+    EXPECT_EQ(machine.labels, (Labels{"LOGIN_ERROR"}));
 }
 
 TEST_F(LoginStateTest, TwoStatesInOneRunFetchTheTableOnceAndAFailedFetchCountsAsFetched)
@@ -232,20 +222,20 @@ TEST_F(LoginStateTest, TwoStatesInOneRunFetchTheTableOnceAndAFailedFetchCountsAs
     EXPECT_TRUE(first->HasContentTask());
     Updates(*first, 2);
     EXPECT_EQ(lastTask->steps, 2) << "one step per update";
-    EXPECT_TRUE(machine.fired.empty());
+    EXPECT_TRUE(machine.labels.empty());
     lastTask->Notify(IContentTableTask::kEventFailed, 0);
     EXPECT_TRUE(CheckOnlineLoginState::IsContentTableFetched());
     Updates(*first, 1);
-    EXPECT_EQ(machine.fired, (Labels{"LOGGED_IN"}));
+    EXPECT_EQ(machine.labels, (Labels{"LOGGED_IN"}));
     first->Exit();
 
-    machine.fired.clear();
+    machine.labels.clear();
     auto second = MakeState();
     EXPECT_TRUE(second->HasContentTable()) << "fetched earlier in the run";
     second->Enter();
     login.Send({LoginEvent::kSucceeded, 0, 0});
     Updates(*second, 1);
-    EXPECT_EQ(machine.fired, (Labels{"LOGGED_IN"})) << "at once";
+    EXPECT_EQ(machine.labels, (Labels{"LOGGED_IN"})) << "at once";
     EXPECT_EQ(tasksMade, 1) << "no second task";
     EXPECT_FALSE(second->HasContentTask());
     second->Exit();
@@ -279,7 +269,7 @@ protected:
     ONLINE::CXR_OnlineManager manager{&mm};
     ScriptedMessageDispatcher dialogs;
     CXR_OLBaseViewHelper helper{&dialogs};
-    LabelRecorder machine;
+    RecordingFlow machine;
 };
 
 TEST(OnlineLeaveLabels, EachMatchModeNamesTheLobbyLeft)
@@ -296,14 +286,14 @@ TEST(OnlineLeaveLabels, EachMatchModeNamesTheLobbyLeft)
 TEST_F(LeaveStateTest, WithoutASessionTheStateIsDoneAtTheFirstUpdateWithoutADialog)
 {
     for (const bool menuMode : {false, true}) {
-        machine.fired.clear();
+        machine.labels.clear();
         manager.SetLobbyRoute(4);
         auto state = MakeState(menuMode);
         state->Enter();
         EXPECT_TRUE(manager.IsIgnoringAbandon()) << "marked as leaving";
         EXPECT_TRUE(dialogs.GetRequests().empty());
         state->Update();
-        EXPECT_EQ(machine.fired, (Labels{menuMode ? "LEAVE_LOBBY_CLIENT_QUICK" : "PROCEED"}));
+        EXPECT_EQ(machine.labels, (Labels{menuMode ? "LEAVE_LOBBY_CLIENT_QUICK" : "PROCEED"}));
         state->Exit();
         EXPECT_FALSE(manager.IsIgnoringAbandon());
     }
@@ -320,13 +310,13 @@ TEST_F(LeaveStateTest, TheSessionLeavesBehindThePleaseWaitDialogAndTheLabelFollo
     EXPECT_TRUE(helper.IsPleaseWaitOpen());
     EXPECT_EQ(session->GetObserverCount() > 0, true);
     state->Update();
-    EXPECT_TRUE(machine.fired.empty()) << "still leaving";
+    EXPECT_TRUE(machine.labels.empty()) << "still leaving";
 
     session->Close();
     EXPECT_FALSE(state->GetSessionListener().IsLeaving());
     state->Update();
     EXPECT_FALSE(helper.IsPleaseWaitOpen());
-    EXPECT_EQ(machine.fired, (Labels{"LEAVE_LOBBY_HOST"}));
+    EXPECT_EQ(machine.labels, (Labels{"LEAVE_LOBBY_HOST"}));
     state->Exit();
 }
 
@@ -340,11 +330,11 @@ TEST_F(LeaveStateTest, ASessionGoneWhileLeavingEndsTheWaitAndTheErrorLatchHoldsT
     ASSERT_TRUE(manager.HasFirstFailure());
     manager.DestroySession();
     state->Update();
-    EXPECT_TRUE(machine.fired.empty()) << "the error handling moves the flow on";
+    EXPECT_TRUE(machine.labels.empty()) << "the error handling moves the flow on";
     EXPECT_FALSE(helper.IsPleaseWaitOpen());
     manager.Reset();
     state->Update();
-    EXPECT_EQ(machine.fired, (Labels{"LEAVE_LOBBY_CLIENT"}));
+    EXPECT_EQ(machine.labels, (Labels{"LEAVE_LOBBY_CLIENT"}));
     state->Exit();
 }
 
@@ -356,7 +346,7 @@ TEST_F(LeaveStateTest, WithoutOnlineMenuModeTheStateProceedsWhateverTheMatchMode
     state->Enter();
     manager.DestroySession();
     state->Update();
-    EXPECT_EQ(machine.fired, (Labels{"PROCEED"}));
+    EXPECT_EQ(machine.labels, (Labels{"PROCEED"}));
     state->Exit();
 }
 
