@@ -139,6 +139,19 @@ std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScri
                    std::to_string(InputScript::kMaxCarDistance) + ", not '" + InputScript::Shown(state) + "'";
         o_step.count = int32_t(distance);
     }
+    if (state.starts_with("seconds:")) {
+        const std::string_view text = state.substr(8);
+        int32_t seconds = 0;
+        bool digits = !text.empty() && text.size() <= 3;
+        for (char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            if (digits) seconds = seconds * 10 + (c - '0');
+        }
+        if (!digits || seconds < 1 || seconds > InputScript::kMaxWaitSeconds)
+            return "a wait of wall time is 'seconds:N' with whole seconds from 1 to " +
+                   std::to_string(InputScript::kMaxWaitSeconds) + ", not '" + InputScript::Shown(state) + "'";
+        o_step.count = seconds;
+    }
     if (state.starts_with("saves:") && state != "saves:idle")
         return "the save system's wait is 'saves:idle', not '" + InputScript::Shown(state) + "'";
     if (state.starts_with("online:") && state != "online:idle")

@@ -31,6 +31,9 @@
 //   wait car:45              waits until the player's car has run 45 m of the race's stage
 //                            (whole metres), so a driver's steps keep to the road, however
 //                            late the race was shown
+//   wait seconds:8           waits 8 seconds of wall time from when the wait is looked at
+//                            (whole seconds, 1 to 600): what a program outside the game
+//                            (a key held on a real window) needs, however slow the frames
 //   wait online:idle         waits until the online service has had no request waiting for
 //                            its answer over a second of the game's clock (a page's reads
 //                            answered, longer than a page's pause before it reads)
@@ -90,6 +93,8 @@ public:
     static constexpr int32_t kMaxHold = 10000;
     // Farthest a car's wait may name, in metres.
     static constexpr int32_t kMaxCarDistance = 100000;
+    // Longest wait of wall time, in seconds.
+    static constexpr int32_t kMaxWaitSeconds = 600;
     // The devices a pad input names: the engine's pads 0 to 3, then the keyboard.
     static constexpr int32_t kKeyboardDevice = 4;
 

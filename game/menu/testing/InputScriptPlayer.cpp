@@ -7,6 +7,7 @@
 #include "fsm/State.h"
 #include "fsm/ViewLayer.h"
 #include "game/dialogs/DialogManager.h"
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
@@ -198,6 +199,10 @@ std::string InputScriptPlayer::WaitedName(const std::string& target)
 size_t InputScriptPlayer::MetWait(size_t waiting, const MenuFSM* flow) const
 {
     const std::string& target = m_aSteps[waiting].target;
+    if (std::string_view(target).starts_with(kSecondsWaitPrefix))
+        return PerformanceClock::WallMicroseconds() - m_iWaitingSince >= uint64_t(m_aSteps[waiting].count) * 1000000u
+                   ? waiting
+                   : SIZE_MAX;
     if (IsReached(WaitedName(target), flow)) return waiting;
     if (!std::string_view(target).starts_with(kMaybeWaitPrefix)) return SIZE_MAX;
     // Not reached (yet): the next plain wait met first passes it over.
@@ -282,7 +287,10 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
     // The next wait is looked at from the frame after the last step before it ran (that
     // step's input has not moved the flow yet), and not before its own frame.
     if (end < m_aSteps.size() && m_aSteps[end].frame > since + 1) later = true;
-    if (!later && !m_bEnded && end < m_aSteps.size()) m_iWaiting = end;
+    if (!later && !m_bEnded && end < m_aSteps.size()) {
+        m_iWaiting = end;
+        m_iWaitingSince = PerformanceClock::WallMicroseconds();
+    }
 }
 
 void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int32_t frame)

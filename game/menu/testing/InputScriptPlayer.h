@@ -65,6 +65,8 @@ public:
     // A wait naming "car:METRES" is met once the player's car has run that far: the source
     // gives the metres it has run, negative while no race runs (the program's race sets it).
     static constexpr const char* kCarWaitPrefix = "car:";
+    // A wait naming "seconds:N" is met N seconds of wall time after it is first looked at.
+    static constexpr const char* kSecondsWaitPrefix = "seconds:";
     using CarDistanceSource = float (*)();
     static void SetCarDistanceSource(CarDistanceSource source);
     // A wait naming "online:idle" is met once the online service has had nothing to answer
@@ -117,6 +119,7 @@ private:
     size_t m_iBegin = 0;          // the first step after the last wait met
     int32_t m_iBeginFrame = 0;    // the frame that wait was met at
     size_t m_iWaiting = SIZE_MAX; // the wait looked at each frame, once the steps before it ran
+    uint64_t m_iWaitingSince = 0; // when (wall microseconds) that wait was first looked at
     bool m_bEnded = false;
     bool m_bGivenUp = false;
     // Frames a pad press is held: as a person's quick press, long enough for the navigation,

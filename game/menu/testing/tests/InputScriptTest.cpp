@@ -12,6 +12,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/menu/testing/InputScriptPlayer.h"
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/plixplayer/InputMng.h"
 
 using FrontEnd::InputScript;
@@ -182,6 +183,13 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"5 wait Sta\x7f" "rt", "a control character in the state"},
         {"5 wait car:4.5", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:4.5'"},
         {"wait saves:idle", ""},
+        {"wait seconds:8", ""},
+        {"12 wait seconds:600", ""},
+        {"wait seconds:601", "a wait of wall time is 'seconds:N' with whole seconds from 1 to 600, not 'seconds:601'"},
+        {"wait seconds:0", "a wait of wall time is 'seconds:N' with whole seconds from 1 to 600, not 'seconds:0'"},
+        {"wait seconds:", "a wait of wall time is 'seconds:N' with whole seconds from 1 to 600, not 'seconds:'"},
+        {"wait seconds:1.5", "a wait of wall time is 'seconds:N' with whole seconds from 1 to 600, not 'seconds:1.5'"},
+        {"wait seconds:99999999999", "a wait of wall time is 'seconds:N' with whole seconds from 1 to 600, not 'seconds:99999999999'"},
         {"30 wait saves:idle", ""},
         {"wait saves:busy", "the save system's wait is 'saves:idle', not 'saves:busy'"},
         {"wait saves:", "the save system's wait is 'saves:idle', not 'saves:'"},
@@ -442,6 +450,27 @@ TEST(InputScript, ASavesWaitIsMetOnceTheSaveSystemRunsNoOperation)
     EXPECT_EQ(player.GetUnmetWait(), nullptr);
     EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("saves:Idle", nullptr)) << "only the save system's own wait";
     FrontEnd::InputScriptPlayer::SetSavesBusySource(nullptr);
+}
+
+// However many frames pass, the wait holds until its seconds of wall time have gone since
+// it was first looked at; the steps after it count from the frame it was met.
+TEST(InputScript, AWaitOfSecondsIsMetOnceThatMuchWallTimeHasPassed)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("2 label BEFORE\nwait seconds:3\n1 label AFTER\n", steps, errors));
+    PerformanceClock::DriveByHand();
+    FrontEnd::InputScriptPlayer player;
+    player.SetSteps(steps);
+    for (int32_t frame = 0; frame < 3; ++frame) player.RunFrame(frame, nullptr);
+    PerformanceClock::AdvanceMilliseconds(2999);
+    for (int32_t frame = 3; frame < 500; ++frame) player.RunFrame(frame, nullptr);
+    EXPECT_EQ(player.GetLog(), std::vector<std::string>{"no flow for BEFORE"}) << "frames are not seconds";
+    PerformanceClock::AdvanceMilliseconds(1);
+    player.RunFrame(500, nullptr);
+    player.RunFrame(501, nullptr);
+    PerformanceClock::StopDrivingByHand();
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"no flow for BEFORE", "at seconds:3", "no flow for AFTER"}));
 }
 
 TEST(InputScript, ACarsWaitIsMetOnceThePlayersCarHasRunThatFar)
