@@ -3,6 +3,7 @@
 #include "libs/plixplayer/PlixBackgroundRenderSection.h"
 #include "libs/plixplayer/PlixRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/zunutils/DrawTexturedQuad2d.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
@@ -425,18 +426,10 @@ int CXR_Z2dManager::Render(ZUN::CRenderDevice* device, float, float)
     m_stateContext.SetRenderState(kComposeMisc, 48, 0);
     if (m_pFadeSync && m_pFadeSync->GetRenderColor().a != 0) {
         m_stateContext.SetRenderState(kComposeMisc, 62, 0);
-        device->SetTransform(ZUN::kTransformWorld, ZUN::GMatrix::IDENTITY);
-        struct Vertex {
-            float x, y, u, v;
-            uint32_t argb;
-        };
-        const uint32_t c = m_pFadeSync->GetRenderColor().ToARGB();
-        const Vertex quad[4] = {{0, 0, 0, 0, c}, {0, float(h), 0, float(h), c}, {float(w), 0, float(w), 0, c},
-                                {float(w), float(h), float(w), float(h), c}};
-        // The strip's corners in order; the device draws only indexed vertices.
-        static const uint16_t kStrip[4] = {0, 1, 2, 3};
-        device->SetTexture(0, nullptr);
-        device->DrawIndexedPrimitiveUP(3, 0, 4, 2, kStrip, 0, quad, sizeof(Vertex));
+        // The whole target in the fade's colour, blended by its alpha: a quad the window's
+        // device draws as it is kept (corners and colour), untextured.
+        DrawTexturedQuad2d(device, nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f,
+                           m_pFadeSync->GetRenderColor(), 0, 0, 0, 0, 0, false, nullptr);
     }
     device->SetTransform(ZUN::kTransformWorld, ZUN::GMatrix::IDENTITY);
     if (UI::MT_Renderer* front = GetLayer(FrontLayerId())) front->Render(&m_stateContext, 0, 0);

@@ -225,6 +225,16 @@ TEST_F(Z2dManager, TheFadeQuadIsDrawnOnlyWithAlphaAfterTheSynchronisationPoint)
         ASSERT_EQ(c.fadeDraws, draws.size());
         if (c.fadeDraws) {
             EXPECT_EQ(2u, draws[0].value); // one strip of two triangles
+            // Kept as a quad over the whole target in the fade's colour, so that a window's
+            // device draws it too.
+            ASSERT_TRUE(draws[0].HasQuad());
+            const ZUN::SUserQuad& q = draws[0].GetQuad();
+            EXPECT_EQ(q.x[0], -1.0f);
+            EXPECT_EQ(q.x[3], 1.0f);
+            EXPECT_EQ(q.y[0], 1.0f);
+            EXPECT_EQ(q.y[3], -1.0f);
+            EXPECT_EQ(q.colour.ToARGB(), c.argb);
+            EXPECT_EQ(draws[0].source, 0u) << "untextured";
         }
         EXPECT_FALSE(Device().IsInScene());
     }

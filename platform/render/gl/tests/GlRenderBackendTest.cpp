@@ -226,6 +226,33 @@ TEST_F(GlBackend, BlendingBySourceAlphaMixesHalfAndHalf)
     ExpectColour(At(p, 192, 64), 255, 255, 255, 0);
 }
 
+// The menus' fade: an untextured quad over the left half in half-transparent black darkens
+// the white beneath it to grey; the right half stays white.
+TEST_F(GlBackend, AnUntexturedQuadBlendsItsColourByItsAlpha)
+{
+    using namespace ZUN::RenderStates;
+    ClearTo(0xFFFFFFFFu);
+    ZUN::CRenderDeviceStateContext states(&Device());
+    states.SetRenderState(kBlend, kBlendEnable, 1);
+    states.SetRenderState(kBlend, kBlendSource, 4);
+    states.SetRenderState(kBlend, kBlendDestination, 5);
+    states.SetRenderState(kPixelTest, kDepthTest, 0);
+    Device().SetTexture(0, nullptr);
+    ZUN::SUserQuad quad;
+    const float xs[4] = {-1, 0, -1, 0}, ys[4] = {1, 1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        quad.x[i] = xs[i];
+        quad.y[i] = ys[i];
+    }
+    quad.colour = ZUN::GColor::FromARGB(0x80000000u);
+    ASSERT_EQ(1, Device().DrawUserQuad(quad));
+    states.Close();
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 64, 64), 127, 127, 127, 1);
+    ExpectColour(At(p, 64, 200), 127, 127, 127, 1);
+    ExpectColour(At(p, 192, 64), 255, 255, 255, 0);
+}
+
 TEST_F(GlBackend, AOnePixelSpriteAtXTenColoursColumnTenOnly)
 {
     ClearTo(0xFF000000u);
