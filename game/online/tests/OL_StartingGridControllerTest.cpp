@@ -101,6 +101,26 @@ struct GridRig {
     }
 };
 
+// The sample installation's database with the lists a test loads into it, gone with the
+// helper.
+struct SampleDb {
+    dbtest::ParseXmlText parse;
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    DB::Database* db = nullptr;
+    SampleDb()
+    {
+        ZUN::SetInstallRoot("/");
+        db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
+    }
+    ~SampleDb()
+    {
+        if (db) DB::DestroyDatabase();
+        ZUN::SetInstallRoot(savedRoot.c_str());
+    }
+    SampleDb(const SampleDb&) = delete;
+    SampleDb& operator=(const SampleDb&) = delete;
+};
+
 std::u16string Nick(const DataView::OLStartingGridRow& row) { return std::u16string(row.PlayerNick.GetLiteralText()); }
 
 } // namespace
@@ -108,12 +128,9 @@ std::u16string Nick(const DataView::OLStartingGridRow& row) { return std::u16str
 TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
 {
     // The makers the game ships.
-    dbtest::ParseXmlText parse;
-    const std::string savedRoot = ZUN::GetInstallRoot();
-    ZUN::SetInstallRoot("/");
-    DB::Database* db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->LoadList(db->m_ManufacturerList, "DB_Manufacturers.xml"));
+    SampleDb sample;
+    ASSERT_NE(sample.db, nullptr);
+    ASSERT_TRUE(sample.db->LoadList(sample.db->m_ManufacturerList, "DB_Manufacturers.xml"));
     GridRig rig;
     DB::Vehicle car;
     car.m_oManufacturer = ZUN::CObjectId("MAKER_BOREAL");
@@ -164,8 +181,6 @@ TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
     }
     EXPECT_EQ(rig.slots.GetObserverCount(), 0u) << "the grid lets go of the race manager";
     EXPECT_EQ(rig.session.GetObserverCount(), 0u) << "and of the session";
-    DB::DestroyDatabase();
-    ZUN::SetInstallRoot(savedRoot.c_str());
 }
 
 TEST(StartingGrid, NamesShowLiterallyAndALeftParticipantStartsExited)
@@ -373,12 +388,9 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
     DB::Track stage;
     stage.m_Texts = TextLib::TextEntry("DB_TRACK_SAMPLE", 2);
     // The points the game ships.
-    dbtest::ParseXmlText parse;
-    const std::string savedRoot = ZUN::GetInstallRoot();
-    ZUN::SetInstallRoot("/");
-    DB::Database* db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->LoadList(db->m_PointsTableList, "DB_PointsTables.xml"));
+    SampleDb sample;
+    ASSERT_NE(sample.db, nullptr);
+    ASSERT_TRUE(sample.db->LoadList(sample.db->m_PointsTableList, "DB_PointsTables.xml"));
     DB::Pilot localDriver, rivalDriver;
     localDriver.m_szCarBigLeft = "local_left";
     localDriver.m_szCarBigRight = "local_right";
@@ -467,8 +479,6 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
     EXPECT_TRUE(bare.GetP1Logo().empty() && bare.GetP2Logo().empty());
     EXPECT_EQ(bare.GetP1Points(), 0);
     EXPECT_EQ(bare.GetP2Points(), 0);
-    DB::DestroyDatabase();
-    ZUN::SetInstallRoot(savedRoot.c_str());
 }
 
 TEST(StartingGrid, SyncStartTellsTheSessionAndConfirmsTheSynchronisedStart)
