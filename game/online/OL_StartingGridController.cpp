@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/DataViewFiller.h"
-#include "game/gamedata/online/OLPlayerData.h"
-#include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
-#include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/gamelib/NetRaceMng.h"
