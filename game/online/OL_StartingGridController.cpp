@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "game/flow/machine/MacroController.h"
-#include "game/gamedata/online/OLPlayerData.h"
-#include "libs/db/Queries.h"
+#include "game/menu/controllers/DataViewFiller.h"
 #include "libs/db/StageRecords.h"
-#include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/gamelib/NetRaceMng.h"
@@ -37,14 +34,10 @@ ZUN_METADATA_DEFINE(OL_StartingGridController, "OL_StartingGridController")
 
 namespace {
 
-constexpr const char* kNotReady = "ol_NOready";
-constexpr const char* kNotReady2P = "ol_NOready_2P";
 constexpr const char* kReady = "ol_ready";
 constexpr const char* kReady2P = "ol_ready_2P";
-constexpr const char* kExit = "ol_exit";
-constexpr const char* kExit2P = "ol_exit_2P";
-constexpr const char* kEmptyName = "EMPTY_STRING";
-constexpr uint16_t kEmptyNameRow = 3;
+constexpr const char* kExit = DataViewFiller::kOLGridExit;
+constexpr const char* kExit2P = DataViewFiller::kOLGridExit2P;
 // Ready to start: marked ready, or done loading.
 constexpr uint32_t kReadyBits = NetRaceParticipant::kReady | NetRaceParticipant::kLoaded;
 
@@ -53,15 +46,6 @@ void SetIcons(DataView::OLStartingGridRow& row, const char* icon, const char* bi
     row.Ready = icon;
     row.BigReady = bigIcon;
 }
-
-// The brand picture of the car's maker; empty for no car or a maker the database lacks.
-const char* CarLogoOf(const DB::Vehicle* car)
-{
-    if (!car) return "";
-    const DB::Manufacturer* maker = DB::FindManufacturer(car->m_oManufacturer);
-    return maker ? maker->m_szBrandTextureName.c_str() : "";
-}
-
 
 OL_StartingGridController::EventSource s_eventSource = nullptr;
 
@@ -80,15 +64,15 @@ ONLINE::OnlineSessionBase* ProcessSession()
 
 struct SourcedEvent {
     OL_StartingGridController::Event event;
-    std::vector<const GameData::OLPlayerData*> participants;
+    const GameData::EventResult* result = nullptr;
     bool known = false;
 };
 
 SourcedEvent ReadEvent(CMacroController* owner)
 {
     SourcedEvent read;
-    if (s_eventSource) read.known = s_eventSource(owner, read.event, read.participants);
-    if (!read.known) read.participants.clear();
+    if (s_eventSource) read.known = s_eventSource(owner, read.event, read.result);
+    if (!read.known) read.result = nullptr;
     return read;
 }
 
@@ -98,11 +82,11 @@ void OL_StartingGridController::SetEventSource(EventSource source) { s_eventSour
 
 OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                      IFSMTransitionHandler* labelTarget, CMacroController* owner)
-    : OL_StartingGridController(page, registry, labelTarget, owner, CurrentRaceManager(), ProcessSession(), {})
+    : OL_StartingGridController(page, registry, labelTarget, owner, CurrentRaceManager(), ProcessSession(), nullptr)
 {
     SourcedEvent read = ReadEvent(owner);
     if (!read.known) return;
-    m_aParticipants = std::move(read.participants);
+    m_pResult = read.result;
     BuildRows();
     RefreshReadiness();
     SetEvent(read.event);
@@ -112,9 +96,9 @@ OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::C
                                                      IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                                      GameOnlineManagerBase* raceManager,
                                                      ONLINE::OnlineSessionBase* session,
-                                                     std::vector<const GameData::OLPlayerData*> participants)
+                                                     const GameData::EventResult* result)
     : ViewController(page, registry, labelTarget, owner), m_pRaceManager(raceManager), m_pSession(session),
-      m_aParticipants(std::move(participants))
+      m_pResult(result)
 {
     Attach(owner);
     BuildRows();
@@ -152,23 +136,15 @@ void OL_StartingGridController::Detach()
 
 void OL_StartingGridController::SetEvent(const Event& event)
 {
-    // Head to head: the first two participants, their cars' brands and standings' points.
-    const auto pointsOf = [&event](const GameData::OLPlayerData* who, int32_t& out) {
-        for (const auto& [id, points] : event.points)
-            if (who && id == who->m_uiPlayerId) {
-                out = points;
-                return;
-            }
-    };
-    const GameData::OLPlayerData* first = m_aParticipants.size() > 0 ? m_aParticipants[0] : nullptr;
-    const GameData::OLPlayerData* second = m_aParticipants.size() > 1 ? m_aParticipants[1] : nullptr;
-    if (first) {
-        m_szP1Logo = CarLogoOf(first->m_pCar);
-        pointsOf(first, m_iP1Pts);
-    }
-    if (second) {
-        m_szP2Logo = CarLogoOf(second->m_pCar);
-        pointsOf(second, m_iP2Pts);
+    // Head to head: the first two results of the event.
+    DataViewFiller::OLMatch match;
+    match.mode = event.mode;
+    match.series = event.series;
+    if (m_pResult) {
+        DataViewFiller::FillOLDuelHeaderFromResult(m_szP1Logo, m_szP2Logo, m_iP1Pts, m_iP2Pts, match, *m_pResult);
+    } else {
+        m_szP1Logo = "";
+        m_szP2Logo = "";
     }
     if (!event.category) return;
     const bool superSpecial = event.mode == kModeSuperSpecialStage;
@@ -184,38 +160,14 @@ void OL_StartingGridController::SetEvent(const Event& event)
 
 void OL_StartingGridController::BuildRows()
 {
-    m_grid.StartingGridRow.Clear();
-    if (!m_pRaceManager) return;
-    const int slots = std::clamp(m_pRaceManager->GetParticipantCount(), 0, GameOnlineManagerBase::kMaxParticipants);
-    for (int i = 0; i < slots; ++i) {
-        DataView::OLStartingGridRow row;
-        const NetRaceParticipant* slot = m_pRaceManager->GetParticipant(i);
-        const GameData::OLPlayerData* who = nullptr;
-        if (slot) {
-            for (const GameData::OLPlayerData* p : m_aParticipants)
-                if (p && p->m_uiPlayerId == slot->key.id) {
-                    who = p;
-                    break;
-                }
-        }
-        if (who) {
-            std::u16string_view name = who->GetName();
-            row.PlayerNick.SetText(name.substr(0, std::min(name.size(), kNameLength)));
-            row.Position = who->m_iListIndex + 1;
-            if (who->m_bDisconnected)
-                SetIcons(row, kExit, kExit2P);
-            else
-                SetIcons(row, kNotReady, kNotReady2P);
-            row.CarLogo = CarLogoOf(who->m_pCar);
-            row.IsLocalPlayer = who->m_bIsLocal;
-            row.IsSpecialOpponent = who->m_bFlag3;
-        } else {
-            row.PlayerNick = TextLib::TextEntry(kEmptyName, kEmptyNameRow);
-            SetIcons(row, kExit, kExit2P);
-            row.CarLogo = "";
-        }
-        m_grid.StartingGridRow.PushBack(std::move(row));
+    uint64_t players[GameOnlineManagerBase::kMaxParticipants] = {};
+    size_t slots = 0;
+    if (m_pRaceManager) {
+        slots = size_t(std::clamp(m_pRaceManager->GetParticipantCount(), 0, GameOnlineManagerBase::kMaxParticipants));
+        for (size_t i = 0; i < slots; ++i)
+            if (const NetRaceParticipant* slot = m_pRaceManager->GetParticipant(int(i))) players[i] = slot->key.id;
     }
+    DataViewFiller::FillOLStartingGrid(m_grid, players, slots, m_pResult);
 }
 
 void OL_StartingGridController::RefreshReadiness()

@@ -5,7 +5,6 @@
 // from not ready to ready or exited.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
@@ -24,7 +23,8 @@ class Rally;
 class Track;
 }
 namespace GameData {
-class OLPlayerData;
+class EventResult;
+class OLChampionship;
 }
 namespace ONLINE {
 class OnlineSessionBase;
@@ -44,7 +44,7 @@ public:
     static constexpr int32_t kEventLocalReady = 251;
 
     // What the page shows of the event, read by whoever builds the page from the mode's
-    // records. The head-to-head pair is the first two of `participants`.
+    // records. The head-to-head pair is the first two results of the event's result.
     struct Event {
         int32_t mode = 0;
         const DB::Category* category = nullptr;
@@ -52,13 +52,13 @@ public:
         const DB::Rally* rally = nullptr;
         // Races the online championship holds (mode 104 only).
         int32_t championshipRaces = 0;
-        // The standings' points by participant id.
-        std::vector<std::pair<uint64_t, int32_t>> points;
+        // The match's series, whose standings give the head-to-head points (null: none).
+        const GameData::OLChampionship* series = nullptr;
     };
-    // Fills what the current online mode knows: its event and its participants; false when
-    // no mode answers (the grid then shows the slots as empty).
-    using EventSource = bool (*)(CMacroController* owner, Event& event,
-                                 std::vector<const GameData::OLPlayerData*>& participants);
+    // Fills what the current online mode knows: its event and the event's result, which
+    // holds a result for each participant; false when no mode answers (the grid then shows
+    // the slots as empty).
+    using EventSource = bool (*)(CMacroController* owner, Event& event, const GameData::EventResult*& result);
     // Installed by the online mode; null: none.
     static void SetEventSource(EventSource source);
 
@@ -75,20 +75,19 @@ public:
         kEventSessionHostLost = 32,
         kEventOwnerRaceOver = 0,
     };
-    // A participant's name shows literally, cut to this many units.
-    static constexpr size_t kNameLength = 32;
-
-    // `participants` is the event's participant list (not owned, looked up by player id);
-    // `raceManager` the current race's online manager, `session` the online session (either
-    // may be null). The controller observes both and lets go of them when destroyed.
+    // `result` is the event's result (not owned, may be null), whose online results give
+    // the participants by player id; `raceManager` the current race's online manager,
+    // `session` the online session (either may be null). The controller observes both and
+    // lets go of them when destroyed.
     OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                               IFSMTransitionHandler* labelTarget, CMacroController* owner,
                               GameOnlineManagerBase* raceManager, ONLINE::OnlineSessionBase* session,
-                              std::vector<const GameData::OLPlayerData*> participants);
+                              const GameData::EventResult* result);
     ~OL_StartingGridController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The event's names, icons and head-to-head points; called once the rows stand.
+    // The event's names, icons and the head-to-head header (the first two results' cars
+    // and their points in the series' standings); called once the rows stand.
     void SetEvent(const Event& event);
 
     // "VIEW_DISPLAYED" has the page read its data again; "SYNC_START" tells the session's
@@ -129,7 +128,7 @@ private:
     ONLINE::OnlineSessionBase* m_pSession;
     IObject* m_pOwnerObject = nullptr;
     OnlinePages::PublishedController m_published;
-    std::vector<const GameData::OLPlayerData*> m_aParticipants;
+    const GameData::EventResult* m_pResult;
     // What the page reads under "Controller/".
     TextLib::TextEntry m_stage;
     TextLib::TextEntry m_rally;

@@ -427,8 +427,12 @@ void OnlineManagerBase::OnStateChanged(int32_t state)
     case kMMLobbySpectating:
         SetRichPresence("OL_RICH_PRESENCE_LOBBY");
         if (previous == kMMQuickJoining) Notify(kEventQuickJoinResult, 0);
-        if (previous == kMMCreating || previous == kMMJoining || previous == kMMQuickJoining)
+        if (previous == kMMCreating || previous == kMMJoining || previous == kMMQuickJoining) {
+            // The match is created or joined: nothing is pending any more, or the lobby's
+            // page would put the wait dialog up on entry and nothing would take it down.
+            m_iPendingOperation = kPendingNone;
             OnSessionReady(previous);
+        }
         else if (m_pSession)
             m_pSession->OnMatchMakerStateChanged(state, previous);
         break;

@@ -309,19 +309,11 @@ void OnlineMacroController::PrepareParticipants()
 }
 
 bool OnlineMacroController::ReadGridEvent(CMacroController* owner, OL_StartingGridController::Event& event,
-                                          std::vector<const GameData::OLPlayerData*>& participants)
+                                          const GameData::EventResult*& result)
 {
     OnlineMacroController* online = FindOnlineMode(owner);
     if (!online) return false;
-    GameData::OLRaceResults& results = online->m_pConfig->GetResults();
-    for (uint32_t i = 0; i < results.GetCount(); ++i)
-        if (auto* item = dynamic_cast<GameData::OLSingleStageItemResult*>(results.GetResult(i)))
-            participants.push_back(&item->GetPlayer());
-    // Grid order: the session's list order the participants were prepared in.
-    std::stable_sort(participants.begin(), participants.end(),
-                     [](const GameData::OLPlayerData* a, const GameData::OLPlayerData* b) {
-                         return a->m_iListIndex < b->m_iListIndex;
-                     });
+    result = &online->m_pConfig->GetResults();
     const GameData::PlayerChoice& choice = online->m_pConfig->GetPlayerChoice();
     event.mode = DB::GetOnlineConfig().m_iOnlineMode;
     event.stage = DB::FindTrack(choice.m_oTrackKey);
@@ -333,8 +325,7 @@ bool OnlineMacroController::ReadGridEvent(CMacroController* owner, OL_StartingGr
     }
     const GameData::OLChampionship& series = online->m_pConfig->GetChampionship();
     event.championshipRaces = int32_t(series.GetRaceCount());
-    for (const GameData::OLPlayerData* who : participants)
-        event.points.emplace_back(who->m_uiPlayerId, series.GetPoints(GameData::OLParticipantKey::Of(*who), true));
+    event.series = &series;
     return true;
 }
 

@@ -127,11 +127,12 @@ public:
     // he is the local player or every car is (mode 104), the others as ghosts. Spectators
     // take no place. Nothing without a session.
     void PrepareParticipants();
-    // What the starting grid shows of the online event: the participants in grid order,
-    // the event's stage, rally and category, the online mode and the series' points. Found
-    // from the grid's owner down the controller stack; false when no online mode runs.
+    // What the starting grid shows of the online event: the event's result (one online
+    // result per participant), the event's stage, rally and category, the online mode and
+    // the series whose standings give the points. Found from the grid's owner down the
+    // controller stack; false when no online mode runs.
     static bool ReadGridEvent(CMacroController* owner, OL_StartingGridController::Event& event,
-                              std::vector<const GameData::OLPlayerData*>& participants);
+                              const GameData::EventResult*& result);
     // The session is about to race: the match's rally and track become the choices and
     // the flow leaves for the race ("GotoRaceExitLabel").
     void StartRace();

@@ -152,7 +152,8 @@ void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager
 void OnlineRunReport::PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
 {
     const CXR_OLBaseViewHelper* helper = manager.GetViewHelper();
-    if (!helper || helper->GetPleaseWaitPostCount() == 0) return;
+    // In a match the line stands even with no dialog posted: the lobby must not hold one.
+    if (!helper || (helper->GetPleaseWaitPostCount() == 0 && !manager.GetSession())) return;
     std::fprintf(out, "Qel2 online wait dialog: posted %d time(s), aborted %d time(s), %s\n",
                  int(helper->GetPleaseWaitPostCount()), int(helper->GetAbortCount()),
                  helper->IsPleaseWaitOpen() ? "open" : "closed");

@@ -1209,10 +1209,10 @@ TEST_F(OnlineGame, OnASuperSpecialStageThePartnerIsMarkedExceptInModeHundredFour
 TEST_F(OnlineGame, TheStartingGridReadsTheParticipantsAndTheEventOfTheOnlineModeBelowTheRace)
 {
     OL_StartingGridController::Event event;
-    std::vector<const GameData::OLPlayerData*> participants;
+    const GameData::EventResult* result = nullptr;
     {
         GameModeMacroController offline;
-        EXPECT_FALSE(OnlineMacroController::ReadGridEvent(&offline, event, participants)) << "no online mode runs";
+        EXPECT_FALSE(OnlineMacroController::ReadGridEvent(&offline, event, result)) << "no online mode runs";
     }
     OnlineMacroController online(nullptr, manager.get());
     OnlineSessionBase& session = ReachLobby(101);
@@ -1228,16 +1228,20 @@ TEST_F(OnlineGame, TheStartingGridReadsTheParticipantsAndTheEventOfTheOnlineMode
     online.PrepareExitToRace(label);
 
     RaceMacroController race(nullptr, 0);
-    ASSERT_TRUE(OnlineMacroController::ReadGridEvent(&race, event, participants));
-    ASSERT_EQ(participants.size(), 2u);
-    EXPECT_EQ(participants[0]->m_uiPlayerId, kHost);
-    EXPECT_EQ(participants[1]->m_uiPlayerId, kClient);
+    ASSERT_TRUE(OnlineMacroController::ReadGridEvent(&race, event, result));
+    ASSERT_EQ(result, &online.GetConfig().GetResults()) << "the mode's own event result";
+    ASSERT_EQ(result->GetCount(), 2u);
+    const auto* first = dynamic_cast<const GameData::OLSingleStageItemResult*>(result->GetResult(0));
+    const auto* second = dynamic_cast<const GameData::OLSingleStageItemResult*>(result->GetResult(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetPlayer().m_uiPlayerId, kHost);
+    EXPECT_EQ(second->GetPlayer().m_uiPlayerId, kClient);
     EXPECT_EQ(event.mode, 102);
     ASSERT_NE(event.stage, nullptr);
     EXPECT_EQ(event.stage->GetId(), kPointToPoint);
     ASSERT_NE(event.rally, nullptr);
     EXPECT_EQ(event.rally->GetId(), DB::FindRallyOfStage(kPointToPoint)->GetId());
-    EXPECT_EQ(event.points.size(), 2u);
+    EXPECT_EQ(event.series, &online.GetConfig().GetChampionship()) << "the points come from the mode's series";
 }
 
 namespace {

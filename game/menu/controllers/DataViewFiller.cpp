@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -1280,6 +1281,39 @@ void DataViewFiller::FillOLDuelHeaderFromResult(ZUN::TString& leftPicture, ZUN::
         if (const auto* item = dynamic_cast<const GameData::OLSingleStageItemResult*>(result.GetResult(i)))
             items[count++] = item;
     FillOLDuelHeader(leftPicture, rightPicture, leftScore, rightScore, match, items, count);
+}
+
+void DataViewFiller::FillOLStartingGrid(DataView::OLStartingGrid& grid, const uint64_t* slotPlayers, size_t slotCount,
+                                        const GameData::EventResult* result)
+{
+    auto& rows = grid.StartingGridRow;
+    rows.Clear();
+    for (size_t i = 0; i < slotCount; ++i) {
+        const GameData::OLSingleStageItemResult* item = nullptr;
+        if (result && slotPlayers && slotPlayers[i] != 0)
+            item = dynamic_cast<const GameData::OLSingleStageItemResult*>(
+                result->FindResult(ParticipantId::ConstructFromGuid(slotPlayers[i])));
+        DataView::OLStartingGridRow row;
+        if (item) {
+            const GameData::OLPlayerData& who = item->GetPlayer();
+            const std::u16string_view name = who.GetName();
+            row.PlayerNick.SetText(name.substr(0, std::min(name.size(), kOLNameUnits)));
+            row.Position = who.m_iListIndex + 1;
+            row.Ready = who.m_bDisconnected ? kOLGridExit : kOLGridNotReady;
+            row.BigReady = who.m_bDisconnected ? kOLGridExit2P : kOLGridNotReady2P;
+            const char* logo = BrandLogo(who.m_pCar, true);
+            row.CarLogo = logo ? logo : "";
+            row.IsLocalPlayer = who.m_bIsLocal;
+            row.IsSpecialOpponent = who.m_bFlag3;
+        } else {
+            row.PlayerNick = TextLib::TextEntry(kOLEmptySlotName, kOLEmptySlotRow);
+            row.Position = 0;
+            row.Ready = kOLGridExit;
+            row.BigReady = kOLGridExit2P;
+            row.CarLogo = "";
+        }
+        rows.PushBack(std::move(row));
+    }
 }
 
 void DataViewFiller::FillOLSectorTable(int32_t sector, DataView::OLBaseResultRowList& rows, OLCompetitor* competitors,

@@ -263,6 +263,14 @@ public:
     static constexpr int32_t kOLNotRun = -2;
     static constexpr const char* kNoRallyPicture = "no_rally";
     static constexpr const char* kWorldFlag = "world";
+    // The starting grid's readiness icons (the second of each pair for the two-player
+    // layout) and its empty slot's name.
+    static constexpr const char* kOLGridNotReady = "ol_NOready";
+    static constexpr const char* kOLGridNotReady2P = "ol_NOready_2P";
+    static constexpr const char* kOLGridExit = "ol_exit";
+    static constexpr const char* kOLGridExit2P = "ol_exit_2P";
+    static constexpr const char* kOLEmptySlotName = "EMPTY_STRING";
+    static constexpr uint16_t kOLEmptySlotRow = 3;
 
     // The competitor of a race's result row: its player, its split times (the lap's four
     // sector times), its total time and distance to the end.
@@ -311,6 +319,13 @@ public:
     static void FillOLDuelHeaderFromResult(ZUN::TString& leftPicture, ZUN::TString& rightPicture, int32_t& leftScore,
                                            int32_t& rightScore, const OLMatch& match,
                                            const GameData::EventResult& result);
+    // The starting grid: one row per player slot of the online race, in slot order
+    // (`slotPlayers[i]` the id of the player in slot i, 0 for an empty slot). A slot whose
+    // player has an online result in `result` shows his name (cut to 32 characters), his
+    // grid place counted from 1, not ready (exited when he has left), his car's maker and
+    // his flags; any other slot shows as empty ("EMPTY_STRING", place 0, exited).
+    static void FillOLStartingGrid(DataView::OLStartingGrid& grid, const uint64_t* slotPlayers, size_t slotCount,
+                                   const GameData::EventResult* result);
     // The championship's overview: a flag per race run and, per player of the standings,
     // his points in each race (-1: none or dropped out), padded with -2 to 13 races.
     static void FillOLChampionshipStandingsOverview(DataView::OLChampionshipStandingsOverview& overview,

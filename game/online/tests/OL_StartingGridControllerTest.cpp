@@ -7,9 +7,15 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
+#include "game/gamedata/online/OLRaceResults.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
+#include "libs/db/ChampionshipPoints.h"
 #include "libs/db/Database.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
@@ -77,11 +83,42 @@ struct GridRig {
     GameData::OLPlayerData local = Player(kLocalId, u"Local", 0);
     GameData::OLPlayerData rival = Player(kRivalId, u"Rival", 1);
 
+    // The event's result: the local player's, then the rival's, as the two stand when made.
+    GameData::OLRaceResults result;
+
     GridRig() { local.m_bIsLocal = true; }
+    const GameData::EventResult* Results()
+    {
+        result.Clear(false);
+        if (result.GetMaxDim() == 0) EXPECT_TRUE(result.CreateOLSingleStageItems(16));
+        EXPECT_TRUE(result.AddParticipantResult(local));
+        EXPECT_TRUE(result.AddParticipantResult(rival));
+        return &result;
+    }
     OL_StartingGridController Make(ONLINE::OnlineSessionBase* withSession)
     {
-        return OL_StartingGridController(nullptr, nullptr, &log, nullptr, &slots, withSession, {&local, &rival});
+        return OL_StartingGridController(nullptr, nullptr, &log, nullptr, &slots, withSession, Results());
     }
+};
+
+// The sample installation's database with the lists a test loads into it, gone with the
+// helper.
+struct SampleDb {
+    dbtest::ParseXmlText parse;
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    DB::Database* db = nullptr;
+    SampleDb()
+    {
+        ZUN::SetInstallRoot("/");
+        db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
+    }
+    ~SampleDb()
+    {
+        if (db) DB::DestroyDatabase();
+        ZUN::SetInstallRoot(savedRoot.c_str());
+    }
+    SampleDb(const SampleDb&) = delete;
+    SampleDb& operator=(const SampleDb&) = delete;
 };
 
 std::u16string Nick(const DataView::OLStartingGridRow& row) { return std::u16string(row.PlayerNick.GetLiteralText()); }
@@ -91,12 +128,9 @@ std::u16string Nick(const DataView::OLStartingGridRow& row) { return std::u16str
 TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
 {
     // The makers the game ships.
-    dbtest::ParseXmlText parse;
-    const std::string savedRoot = ZUN::GetInstallRoot();
-    ZUN::SetInstallRoot("/");
-    DB::Database* db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->LoadList(db->m_ManufacturerList, "DB_Manufacturers.xml"));
+    SampleDb sample;
+    ASSERT_NE(sample.db, nullptr);
+    ASSERT_TRUE(sample.db->LoadList(sample.db->m_ManufacturerList, "DB_Manufacturers.xml"));
     GridRig rig;
     DB::Vehicle car;
     car.m_oManufacturer = ZUN::CObjectId("MAKER_BOREAL");
@@ -122,7 +156,8 @@ TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
 
         EXPECT_EQ(Nick(rows[1]), u"Local");
         EXPECT_EQ(rows[1].Position, 1);
-        EXPECT_STREQ(rows[1].CarLogo, "Boreal.dds");
+        EXPECT_EQ(rows[1].CarLogo, DB::FindManufacturer(car.m_oManufacturer)->m_szBrandTextureNameBig.c_str())
+            << "the maker's big picture";
         EXPECT_TRUE(rows[1].IsLocalPlayer);
         EXPECT_FALSE(rows[1].IsSpecialOpponent);
         for (int i : {0, 1}) {
@@ -146,8 +181,6 @@ TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
     }
     EXPECT_EQ(rig.slots.GetObserverCount(), 0u) << "the grid lets go of the race manager";
     EXPECT_EQ(rig.session.GetObserverCount(), 0u) << "and of the session";
-    DB::DestroyDatabase();
-    ZUN::SetInstallRoot(savedRoot.c_str());
 }
 
 TEST(StartingGrid, NamesShowLiterallyAndALeftParticipantStartsExited)
@@ -311,8 +344,7 @@ TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
     rig.slots.Add(kRivalId, kPresent);
     ZUN::CXR_MetadataRegistryContext registry;
     {
-        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr,
-                                       {&rig.local, &rig.rival});
+        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr, rig.Results());
         ASSERT_EQ(OL_StartingGridController::GetMetaClass(), ZUN::Metadata::FindClass("OL_StartingGridController"));
         for (const char* member : {"Stage", "Rally", "GameMode", "CategoryIcon", "RallyLogo", "P1Logo", "P2Logo",
                                    "P1Pts", "P2Pts", "ShowScores2P", "StartingGrid", "LostConnectionToTheHost"})
@@ -328,7 +360,7 @@ TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
     // A name re-bound to another object meanwhile stays.
     int32_t other = 7;
     {
-        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr, {});
+        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr, nullptr);
         registry.Insert("Controller", &other, nullptr, 0);
     }
     ASSERT_NE(registry.Find("Controller"), nullptr);
@@ -339,7 +371,7 @@ TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
     ZUN::CXR_MetadataRegistryContext owner;
     ZUN::CXR_PrefixMetadataRegistryContext page(&owner, "StartingGrid");
     {
-        OL_StartingGridController grid(nullptr, &page, &rig.log, nullptr, &rig.slots, nullptr, {});
+        OL_StartingGridController grid(nullptr, &page, &rig.log, nullptr, &rig.slots, nullptr, nullptr);
         EXPECT_EQ(ReadInt(page, "Controller/LostConnectionToTheHost"), 1);
     }
     EXPECT_EQ(CountResults(page, "Controller/LostConnectionToTheHost"), 0u) << "the name goes with the controller";
@@ -355,6 +387,36 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
     rally.m_szLogo = "rally_logo";
     DB::Track stage;
     stage.m_Texts = TextLib::TextEntry("DB_TRACK_SAMPLE", 2);
+    // The points the game ships.
+    SampleDb sample;
+    ASSERT_NE(sample.db, nullptr);
+    ASSERT_TRUE(sample.db->LoadList(sample.db->m_PointsTableList, "DB_PointsTables.xml"));
+    DB::Pilot localDriver, rivalDriver;
+    localDriver.m_szCarBigLeft = "local_left";
+    localDriver.m_szCarBigRight = "local_right";
+    rivalDriver.m_szCarBigLeft = "rival_left";
+    rivalDriver.m_szCarBigRight = "rival_right";
+    // The series' one race: the rival first, the local player second.
+    GameData::OLChampionship series;
+    series.SetLocalParticipant(kLocalId);
+    series.Setup(2, 0, true, GameData::OLChampionship::kRuleChampionship);
+    series.SetCurrentRaceToFirst();
+    {
+        GridRig race;
+        race.rival.m_pDriver = &rivalDriver;
+        GameData::OLRaceResults& finish = race.result;
+        ASSERT_TRUE(finish.CreateOLSingleStageItems(16));
+        int place = 0;
+        for (const GameData::OLPlayerData* who : {&race.rival, &race.local}) {
+            ASSERT_TRUE(finish.AddParticipantResult(*who));
+            auto* item = static_cast<GameData::OLSingleStageItemResult*>(finish.GetResult(finish.GetCount() - 1));
+            item->GetLapResults().SetTotalLapTime(100.0f + float(place++));
+            item->SetFinished(true);
+        }
+        series.OnRaceFinished(finish);
+    }
+    const int32_t rivalPoints = DB::GetChampionshipPoints(0), localPoints = DB::GetChampionshipPoints(1);
+    ASSERT_NE(rivalPoints, localPoints);
     struct Case {
         int32_t mode;
         int32_t races;
@@ -370,6 +432,8 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.races);
         GridRig rig;
+        rig.local.m_pDriver = &localDriver;
+        rig.rival.m_pDriver = &rivalDriver;
         rig.slots.Add(kLocalId, kPresent, true);
         OL_StartingGridController grid = rig.Make(&rig.session);
         OL_StartingGridController::Event event;
@@ -378,7 +442,7 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
         event.stage = &stage;
         event.rally = &rally;
         event.championshipRaces = c.races;
-        event.points = {{kRivalId, 12}, {kLocalId, 30}};
+        event.series = &series;
         grid.SetEvent(event);
         EXPECT_EQ(grid.GetCategoryIcon(), c.icon);
         EXPECT_EQ(grid.GetGameMode(), c.shownMode);
@@ -387,22 +451,34 @@ TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
         EXPECT_EQ(grid.GetStage().GetRow(), 2);
         EXPECT_TRUE(grid.GetRally().HasId(ZUN::CObjectId("DB_RALLY_SAMPLE")));
         EXPECT_EQ(grid.GetRallyLogo(), "rally_logo");
-        EXPECT_EQ(grid.GetP1Points(), 30) << "the first participant is the local player";
-        EXPECT_EQ(grid.GetP2Points(), 12);
+        EXPECT_EQ(grid.GetP1Points(), localPoints) << "the first result is the local player's";
+        EXPECT_EQ(grid.GetP2Points(), rivalPoints);
+        EXPECT_EQ(grid.GetP1Logo(), "local_left") << "the first driver's car from the left";
+        EXPECT_EQ(grid.GetP2Logo(), "rival_right") << "the second's from the right";
     }
-    // Without a category only the head-to-head pair is taken; a missing score stays 0.
+    // Without a category only the head-to-head pair is taken; a participant the standings
+    // lack keeps 0, a driver-less one no picture.
     GridRig rig;
+    rig.local.m_uiPlayerId = kStrangerId;
+    rig.rival.m_pDriver = &rivalDriver;
     OL_StartingGridController grid = rig.Make(&rig.session);
     OL_StartingGridController::Event event;
     event.mode = 104;
-    event.points = {{kRivalId, 5}};
+    event.series = &series;
     grid.SetEvent(event);
     EXPECT_TRUE(grid.GetCategoryIcon().empty());
     EXPECT_EQ(grid.GetGameMode(), 0);
     EXPECT_TRUE(grid.ShowsScores2P());
     EXPECT_EQ(grid.GetP1Points(), 0);
-    EXPECT_EQ(grid.GetP2Points(), 5);
-    EXPECT_TRUE(grid.GetP1Logo().empty()) << "no car: no brand";
+    EXPECT_EQ(grid.GetP2Points(), rivalPoints);
+    EXPECT_TRUE(grid.GetP1Logo().empty()) << "no driver: no car picture";
+    EXPECT_EQ(grid.GetP2Logo(), "rival_right");
+    // Without the event's result both pictures are empty.
+    OL_StartingGridController bare(nullptr, nullptr, &rig.log, nullptr, &rig.slots, &rig.session, nullptr);
+    bare.SetEvent(event);
+    EXPECT_TRUE(bare.GetP1Logo().empty() && bare.GetP2Logo().empty());
+    EXPECT_EQ(bare.GetP1Points(), 0);
+    EXPECT_EQ(bare.GetP2Points(), 0);
 }
 
 TEST(StartingGrid, SyncStartTellsTheSessionAndConfirmsTheSynchronisedStart)
@@ -434,7 +510,7 @@ TEST(StartingGrid, OnlyAnOnlineModesRaceOverFinishesThePage)
         Mode mode(online);
         GridRig rig;
         {
-            OL_StartingGridController grid(nullptr, nullptr, &rig.log, &mode, &rig.slots, &rig.session, {});
+            OL_StartingGridController grid(nullptr, nullptr, &rig.log, &mode, &rig.slots, &rig.session, nullptr);
             EXPECT_EQ(grid.ListensToOwner(), online);
             mode.Notify(OL_StartingGridController::kEventOwnerRaceOver, 0);
             mode.Notify(5, 0);

@@ -88,7 +88,7 @@ struct PublishedGrid {
     NoLabels labels;
     OL_StartingGridController controller;
 
-    explicit PublishedGrid(int rows) : slots(dispatcher, rows), controller(nullptr, &registry, &labels, nullptr, &slots, nullptr, {})
+    explicit PublishedGrid(int rows) : slots(dispatcher, rows), controller(nullptr, &registry, &labels, nullptr, &slots, nullptr, nullptr)
     {
         category.m_szTextureLogoLeft = "cat_left";
         category.m_szTextureLogoRight = "cat_right";

@@ -358,6 +358,26 @@ TEST_F(OnlineManagerTest, StateChangesSetWhatTheMenusWaitFor)
     EXPECT_EQ(game.events.heard.back(), (std::pair<int32_t, int32_t>{31, 1}));
 }
 
+TEST_F(OnlineManagerTest, AMatchCreatedOrJoinedLeavesNothingPendingInTheLobby)
+{
+    // The lobby's page puts the wait dialog up on entry while an operation is pending.
+    const std::pair<int32_t, int32_t> cases[] = {
+        {OnlineManagerBase::kMMCreating, OnlineManagerBase::kMMLobby},
+        {OnlineManagerBase::kMMJoining, OnlineManagerBase::kMMLobby},
+        {OnlineManagerBase::kMMQuickJoining, OnlineManagerBase::kMMLobby},
+        {OnlineManagerBase::kMMJoining, OnlineManagerBase::kMMLobbySpectating},
+    };
+    for (const auto& [operation, lobby] : cases) {
+        SCOPED_TRACE(operation * 10 + lobby);
+        GameMachine game;
+        game.manager.OnStateChanged(operation);
+        ASSERT_NE(game.manager.GetPendingOperation(), OnlineManagerBase::kPendingNone);
+        game.manager.OnStateChanged(lobby);
+        EXPECT_EQ(game.manager.GetPendingOperation(), OnlineManagerBase::kPendingNone);
+        EXPECT_NE(game.manager.GetSession(), nullptr) << "the match's session is up";
+    }
+}
+
 TEST_F(OnlineManagerTest, TheProcessHasOneManager)
 {
     EXPECT_EQ(CXR_OnlineManager::GetInstance(), nullptr);

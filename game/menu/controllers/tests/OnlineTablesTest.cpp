@@ -19,6 +19,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/onlinelib/MatchData.h"
 
 namespace onlinetables {
@@ -454,6 +455,62 @@ TEST_F(OnlineTables, TheChampionshipOverviewCountsThirteenRaces)
     }
     EXPECT_EQ(overview.Results.Result[0].Position, 1);
     EXPECT_EQ(overview.Results.Result[0].TotalPoints, series.GetStandings().m_aEntries[0].m_iPoints);
+}
+
+TEST_F(OnlineTables, TheStartingGridShowsEachSlotsParticipantOrAnEmptySlot)
+{
+    // 1 races as the fourth of the session's list and has left; the local player is the first.
+    Rows rows = {Row(kLocal, 0.0f), Row(1, 0.0f, true)};
+    rows[0].GetPlayer().m_iListIndex = 0;
+    rows[0].GetPlayer().m_bFlag3 = true;
+    rows[1].GetPlayer().m_iListIndex = 3;
+    const std::u16string longName(40, u'x');
+    rows[1].GetPlayer().SetName(longName.c_str());
+    rows[1].GetPlayer().m_pCar = nullptr;
+    ASSERT_TRUE(result.CreateOLSingleStageItems(16));
+    for (const OLSingleStageItemResult& row : rows) ASSERT_TRUE(result.AddParticipantResult(row.GetPlayer()));
+    const DB::Manufacturer* maker = DB::FindManufacturer(rows[0].GetPlayer().m_pCar->m_oManufacturer);
+    ASSERT_NE(maker, nullptr);
+
+    // Slots: the rival, nobody, the local player, a player without a result.
+    const uint64_t slots[] = {1, 0, kLocal, 42};
+    DataView::OLStartingGrid grid;
+    grid.StartingGridRow.PushBack(DataView::OLStartingGridRow{});
+    DataViewFiller::FillOLStartingGrid(grid, slots, 4, &result);
+    const auto& out = grid.StartingGridRow;
+    ASSERT_EQ(out.Count(), 4u) << "one row per slot, the earlier rows gone";
+
+    EXPECT_EQ(std::u16string(out[0].PlayerNick.GetLiteralText()), std::u16string(rows[1].GetPlayer().GetName()))
+        << "the whole name the player's data holds";
+    EXPECT_EQ(out[0].Position, 4) << "the list place counted from 1, not the slot";
+    EXPECT_STREQ(out[0].Ready, "ol_exit") << "he has left";
+    EXPECT_STREQ(out[0].BigReady, "ol_exit_2P");
+    EXPECT_STREQ(out[0].CarLogo, "") << "no car";
+    EXPECT_FALSE(out[0].IsLocalPlayer || out[0].IsSpecialOpponent);
+
+    EXPECT_EQ(std::u16string(out[2].PlayerNick.GetLiteralText()), Name(kLocal));
+    EXPECT_EQ(out[2].Position, 1);
+    EXPECT_STREQ(out[2].Ready, "ol_NOready");
+    EXPECT_STREQ(out[2].BigReady, "ol_NOready_2P");
+    EXPECT_EQ(out[2].CarLogo, maker->m_szBrandTextureNameBig.c_str()) << "the maker's big picture";
+    EXPECT_TRUE(out[2].IsLocalPlayer);
+    EXPECT_TRUE(out[2].IsSpecialOpponent);
+
+    for (size_t i : {1u, 3u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].PlayerNick.GetId(), ZUN::CObjectId("EMPTY_STRING"));
+        EXPECT_EQ(out[i].PlayerNick.GetRow(), 3);
+        EXPECT_EQ(out[i].Position, 0);
+        EXPECT_STREQ(out[i].Ready, "ol_exit");
+        EXPECT_STREQ(out[i].BigReady, "ol_exit_2P");
+        EXPECT_STREQ(out[i].CarLogo, "");
+        EXPECT_FALSE(out[i].IsLocalPlayer || out[i].IsSpecialOpponent);
+    }
+
+    // Without the event's result every slot is empty.
+    DataViewFiller::FillOLStartingGrid(grid, slots, 3, nullptr);
+    ASSERT_EQ(out.Count(), 3u);
+    for (const DataView::OLStartingGridRow& row : out) EXPECT_EQ(row.PlayerNick.GetId(), ZUN::CObjectId("EMPTY_STRING"));
 }
 
 } // namespace onlinetables
