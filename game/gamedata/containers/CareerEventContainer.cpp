@@ -78,6 +78,9 @@ void CareerEventContainer::OnEventStarted()
         m_pPlayerChoice->m_oRallyKey = record->m_oRallyId;
     } else if (record->m_oType.IsEqual(DB::kTournamentId)) {
         if (const DB::CareerTournament* tournament = DB::FindCareerTournament(record->m_oTournamentId)) {
+            // The tournament stands for the rally its duels belong to: its pages name it, not
+            // a rally an earlier event of the career left chosen.
+            m_pPlayerChoice->m_oRallyKey = tournament->GetId();
             m_pPlayerChoice->m_oTrackKey = tournament->m_oTrack;
             m_pPlayerChoice->m_iMaxNumParticipants = tournament->m_iMaxNumOfPartecipants;
         }

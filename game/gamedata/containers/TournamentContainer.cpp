@@ -12,6 +12,7 @@
 #include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
 #include "platform/engine/Threads.h"
@@ -251,6 +252,10 @@ void TournamentContainer::OnEventStarted()
 
 void TournamentContainer::OnEventEnded()
 {
+    // The match holds its two entrants alone before it counts: a ghost's entry of the
+    // player's run, made while the race was up, would stand beside them and take a place.
+    EventHistoryItem* ended = m_History.GetSlot(m_iCurrentEvent);
+    if (ended && m_pResults) KeepMatchEntrants(ended->GetResults(), *m_pResults);
     HistoryItems items;
     GetHistoryItems(items);
     // Rebuilt over every match so far: a match counts once however often the standings are made.
@@ -270,6 +275,29 @@ void TournamentContainer::OnEventEnded()
         currentPhaseFirstEvent = m_iNextEvent;
         currentPhaseNumEvents /= 2;
     }
+}
+
+void KeepMatchEntrants(EventResult& match, const EventResult& field)
+{
+    for (uint32_t i = match.GetCount(); i-- > 0;) {
+        const ItemResults* item = match.GetResult(i);
+        if (item && !field.FindResult(item->GetParticipant())) match.RemoveResult(ParticipantId(item->GetParticipant()));
+    }
+    RankSuperSpecialStageResults(match);
+}
+
+bool IsMatchRun(const EventResult& match, const EventResult& field)
+{
+    uint32_t entrants = 0;
+    for (uint32_t i = 0; i < match.GetCount(); ++i) {
+        const ItemResults* item = match.GetResult(i);
+        if (!item || !field.FindResult(item->GetParticipant())) continue;
+        if (!item->GetTypeDescriptor()->IsA(kSingleStageItemResultsType)) return false;
+        const auto& run = static_cast<const SingleStageItemResults&>(*item);
+        if (!run.GetLapResults().HasTotal() && !run.IsRetired() && !run.IsWrecked()) return false;
+        ++entrants;
+    }
+    return entrants == TournamentContainer::kMatchEntrants;
 }
 
 EventListFunctor TournamentContainer::GetEventListFunctor() const { return &SimulateTournamentMatches; }

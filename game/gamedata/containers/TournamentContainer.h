@@ -82,6 +82,15 @@ private:
     void ShuffleIntoBracket(uint32_t& generator);
 };
 
+// A match's results kept to its two entrants, those of the tournament's field (its
+// standings): any other entry (the player's run entered again as a ghost's while the race
+// was up) is removed, and the entrants are ranked as on a super special stage, the winner
+// first.
+void KeepMatchEntrants(EventResult& match, const EventResult& field);
+// Whether the match has been raced: it holds two entrants of the field and each has his
+// result in (a time, a wreck or a retirement), booked or not.
+bool IsMatchRun(const EventResult& match, const EventResult& field);
+
 // Simulates the matches from `first` up to, not including, `end` without a container: a
 // match still missing an entrant takes the winners of the matches that feed it.
 void SimulateTournamentMatches(const PlayerChoiceInformations& info, HistoryItems& items, int32_t first, int32_t end);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/containers/StageRanking.h"
+#include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/career/ICareerProgram.h"
 #include "game/dataviews/TimeAttackResultsDataView.h"
@@ -495,9 +497,14 @@ void DataViewFiller::FillTournamentResults(DataView::TournamentResultsDataView& 
                                            const IPlayerChoices& choices) const
 {
     static constexpr const char* kTimeFormat = "TIME_FORMAT_2";
+    // A career's tournament stands in the choices for the rally its duels belong to: its
+    // name and picture.
     if (const DB::Rally* rally = DB::FindRally(choices.GetRallyKey())) {
         view.RallyLogo.Set(rally->m_szLogo.c_str());
         view.RallyName.Set(rally->m_Name);
+    } else if (const DB::CareerTournament* tournament = DB::FindCareerTournament(choices.GetRallyKey())) {
+        view.RallyLogo.Set(tournament->m_szPicture.c_str());
+        view.RallyName.Set(tournament->m_Name);
     }
     if (const DB::Track* track = DB::FindTrack(choices.GetTrackKey())) view.StageName.Set(track->m_Texts);
     const size_t rows = view.Participants.GetCount();
@@ -515,6 +522,10 @@ void DataViewFiller::FillTournamentResults(DataView::TournamentResultsDataView& 
     GameData::EventResult duel;
     duel.CreateSuperSingleStageItems(std::max(standings.GetCount(), 2u));
     results.GetRaceResults(s_tournament, duel, race, true);
+    // The duel is booked only once the race is left: until then its results are as the race
+    // wrote them, in starting order, and may hold the ghost of the player's run beside the
+    // two drivers. The page shows the two alone, the faster first.
+    if (standings.GetCount() > 0) GameData::KeepMatchEntrants(duel, standings);
     const size_t written = std::min<size_t>(rows, duel.GetCount());
     const GameData::SingleStageItemResults* leader = StageItem(duel.GetResult(0));
     const float leaderTime = leader ? leader->GetLapResults().GetTotalLapTime() : 0.0f;
@@ -691,6 +702,27 @@ void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataVi
     for (int32_t r = 0; r < results->GetRaceCount(s_tournament); ++r)
         races.PushBack(results->GetRaceResultObject(s_tournament, r, true));
     const int32_t players = choices.GetNumPlayers();
+
+    // The duel just raced counts before the mode books it (once the race is left): the
+    // bracket the player sees after it already shows who went through. A copy of its results,
+    // kept to its two drivers and ranked, stands in for the race's own.
+    struct ItemDeleter {
+        void operator()(GameData::EventHistoryItem* item) const { MemDeleteObject(item); }
+    };
+    std::unique_ptr<GameData::EventHistoryItem, ItemDeleter> raced;
+    if (!complete && completed >= 0 && size_t(completed) < races.Count() && races[size_t(completed)] &&
+        GameData::IsMatchRun(races[size_t(completed)]->GetResults(), standings)) {
+        raced.reset(races[size_t(completed)]->Clone());
+        if (raced) {
+            GameData::KeepMatchEntrants(raced->GetResults(), standings);
+            races[size_t(completed)] = raced.get();
+            results->ComputeStandingsAfter(s_tournament, standings, completed, &races);
+            // The final raced leaves the last level the current one: its winner is the
+            // tournament's.
+            current = std::max(TournamentLevelOfRace(completed + 1, n), 1);
+            ++completed;
+        }
+    }
 
     if (complete) {
         const GameData::EventHistoryItem* next = results->GetRaceResultObject(s_tournament, completed, false);

@@ -123,6 +123,9 @@ TEST_F(CareerGame, EachRecordTypeStartsItsChild)
         {&kRallyEvent, &GameData::kRallyContainerType, &GameData::PlayerChoice::m_oRallyKey,
          ZUN::CObjectId("RALLY_SAMPLE")},
         {&kTournamentEvent, &GameData::kTournamentContainerType, &GameData::PlayerChoice::m_oTrackKey, kLapTrack},
+        // The tournament stands for the rally its duels belong to (no rally an earlier event
+        // chose is left named).
+        {&kTournamentEvent, &GameData::kTournamentContainerType, &GameData::PlayerChoice::m_oRallyKey, kCup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record->GetId().Get64());

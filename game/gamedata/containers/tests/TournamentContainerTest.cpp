@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ContainerTestSupport.h"
 #include "game/gamedata/history/EventHistoryItem.h"
@@ -263,4 +264,111 @@ TEST_F(TournamentGame, TheMatchSimulationFillsMissingEntrantsFromTheirFeeders)
         const GameData::ItemResults* winner = Match(f.feeder).GetResult(0);
         EXPECT_GE(Match(f.match).FindResultIndex(winner->GetParticipant()), 0);
     }
+}
+
+// The player's match as the race leaves it: beside the two entrants the ghost of the
+// player's run (entered by the results page under its own participant) stands in the
+// match's results, faster than both. Booked, the match holds its two entrants, the winner
+// first, and sends the winner on, not the ghost.
+TEST_F(TournamentGame, ABookedMatchHoldsItsTwoEntrantsAlone)
+{
+    EightEntrants();
+    tournament.StartNextRace(&race);
+    ASSERT_EQ(tournament.StartNextRace(&race), EventContainer::kRaceReady);
+    GameData::EventResult& match = Match(0);
+    const ParticipantId ghost(ZUN::CObjectId("PHANTOM_0"));
+    CAbsVehicleResults run;
+    run.bFinish = true;
+    run.fRaceTime = 58.0f;
+    ASSERT_TRUE(match.AddResult(ghost, kAubert));
+    match.SetResult(ghost, kAubert, run, false);
+    run.fRaceTime = 61.0f;
+    match.SetResult(Player(0), kAubert, run, false);
+    run.fRaceTime = 60.0f;
+    match.SetResult(ParticipantId(ZUN::CObjectId("COM_1")), ZUN::CObjectId("COM_1"), run, false);
+    ASSERT_EQ(match.GetCount(), 3u);
+    EXPECT_TRUE(GameData::IsMatchRun(match, standings));
+    while (tournament.GetEventInProgress()) tournament.EndRace();
+
+    ASSERT_EQ(Match(0).GetCount(), 2u) << "the ghost's entry is gone";
+    EXPECT_TRUE(Match(0).GetResult(0)->GetGameObjHash().EqualsName("COM_1")) << "the faster entrant first";
+    EXPECT_TRUE(Match(0).GetResult(1)->GetParticipant().IsEqual(Player(0)));
+    EXPECT_EQ(Match(0).FindResultIndex(ghost), -1);
+    ASSERT_EQ(Match(4).GetCount(), 1u);
+    EXPECT_TRUE(Match(4).GetResult(0)->GetGameObjHash().EqualsName("COM_1")) << "the winner goes on";
+    const auto* player = standings.FindTournamentResult(Player(0));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetStageWon(), 0);
+    EXPECT_EQ(player->GetStageLose(), 1);
+    EXPECT_EQ(standings.FindResult(ghost), nullptr) << "the ghost never stands in the tournament";
+}
+
+// A match is raced once both of its entrants have their result in; a ghost's entry beside
+// them counts for nothing.
+TEST_F(TournamentGame, AMatchIsRacedOnceBothEntrantsHaveTheirResult)
+{
+    EightEntrants();
+    tournament.StartNextRace(&race);
+    struct Entry {
+        const char* who; // "P" the player, "COM_1", or "PHANTOM_0" the ghost of the player's run
+        float time;      // < 0: entered, no result yet
+        bool finished;
+        bool wrecked;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        bool raced;
+    } cases[] = {
+        {"laid out, not run", {{"P", -1.0f, false, false}, {"COM_1", -1.0f, false, false}}, false},
+        {"both timed", {{"P", 61.0f, true, false}, {"COM_1", 60.0f, true, false}}, true},
+        {"the player retired, the opponent timed", {{"P", 0.0f, false, false}, {"COM_1", 60.0f, true, false}}, true},
+        {"the opponent wrecked", {{"P", 61.0f, true, false}, {"COM_1", 70.0f, true, true}}, true},
+        {"the opponent without a result", {{"P", 61.0f, true, false}, {"COM_1", -1.0f, false, false}}, false},
+        {"the player alone, timed", {{"P", 61.0f, true, false}}, false},
+        {"the player and his ghost timed", {{"P", 61.0f, true, false}, {"PHANTOM_0", 58.0f, true, false}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData::EventResult match;
+        ASSERT_TRUE(match.CreateSuperSingleStageItems(4));
+        for (const Entry& e : c.entries) {
+            const bool player = std::string(e.who) == "P";
+            const ParticipantId who = player ? Player(0) : ParticipantId(ZUN::CObjectId(e.who));
+            const ZUN::CObjectId driver = player || std::string(e.who) == "PHANTOM_0" ? kAubert : ZUN::CObjectId(e.who);
+            ASSERT_TRUE(match.AddResult(who, driver));
+            if (e.time < 0.0f) continue;
+            CAbsVehicleResults run;
+            run.fRaceTime = e.time;
+            run.bFinish = e.finished;
+            run.bWreck = e.wrecked;
+            match.FindResult(who)->SetFromVehicleResults(who, driver, run);
+        }
+        EXPECT_EQ(GameData::IsMatchRun(match, standings), c.raced);
+    }
+}
+
+// Kept to its entrants, a match is ranked: the faster entrant first whatever the order the
+// race wrote them in.
+TEST_F(TournamentGame, KeepingAMatchToItsEntrantsRanksThem)
+{
+    EightEntrants();
+    tournament.StartNextRace(&race);
+    GameData::EventResult match;
+    ASSERT_TRUE(match.CreateSuperSingleStageItems(4));
+    const ParticipantId com(ZUN::CObjectId("COM_1"));
+    const ParticipantId ghost(ZUN::CObjectId("PHANTOM_0"));
+    const ParticipantId order[] = {Player(0), ghost, com};
+    const float times[] = {62.0f, 59.0f, 61.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(match.AddResult(order[i], kAubert));
+        CAbsVehicleResults run;
+        run.bFinish = true;
+        run.fRaceTime = times[i];
+        match.FindResult(order[i])->SetFromVehicleResults(order[i], kAubert, run);
+    }
+    GameData::KeepMatchEntrants(match, standings);
+    ASSERT_EQ(match.GetCount(), 2u);
+    EXPECT_TRUE(match.GetResult(0)->GetParticipant().IsEqual(com));
+    EXPECT_TRUE(match.GetResult(1)->GetParticipant().IsEqual(Player(0)));
 }

@@ -13,6 +13,7 @@
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/results/Standings.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/Queries.h"
 
@@ -105,14 +106,15 @@ public:
     }
 
     // A tournament of these drivers: its standings with each one's duels won and lost, and
-    // its duels, each with its two drivers (the faster first once run).
+    // its duels, each with its two drivers (the faster first once run; without times when
+    // not `raced`, as the bracket lays them out before they are run).
     struct Standing {
         std::string driver;
         int32_t won = 0;
         int32_t lost = 0;
     };
     Container& Tournament(const std::vector<Standing>& standings,
-                          const std::vector<std::pair<std::string, std::string>>& duels)
+                          const std::vector<std::pair<std::string, std::string>>& duels, bool raced = true)
     {
         Container& c = containers["TournamentContainer"];
         c.standings.CreateTournamentItems(21);
@@ -125,7 +127,12 @@ public:
         c.raceCount = int32_t(duels.size());
         for (const auto& [a, b] : duels) {
             auto* item = new GameData::SuperSingleStageHistoryItem();
-            FillStage(item->GetResults(), {{a, 60.0f}, {b, 61.5f}});
+            if (raced) {
+                FillStage(item->GetResults(), {{a, 60.0f}, {b, 61.5f}});
+            } else {
+                item->GetResults().AddResult(Driver(a), DriverObject(a));
+                item->GetResults().AddResult(Driver(b), DriverObject(b));
+            }
             c.duels.push_back(item);
         }
         return c;
@@ -187,10 +194,12 @@ public:
         return out.CopyFrom(c->races[size_t(race)]->GetResults());
     }
     bool ComputeStandingsAfter(const ZUN::CObjectId& id, GameData::EventResult& out, int32_t race,
-                               const GameData::HistoryItems*) const override
+                               const GameData::HistoryItems* races) const override
     {
         const Container* c = Find(id);
         if (!c) return false;
+        // A tournament counts the races it is given as the game's calculator does.
+        if (races && !c->duels.empty()) return GameData::TournamentStandings(*races, race, out);
         if (!c->rally) return out.CopyFrom(c->standings);
         Sum(*c, race, out);
         return true;

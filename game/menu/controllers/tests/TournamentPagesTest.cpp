@@ -14,6 +14,8 @@
 #include "game/dataviews/TournamentStandingsDataView.h"
 #include "game/menu/controllers/DataViewFiller.h"
 #include "game/menu/controllers/TournamentStandingsController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/Pilot.h"
 #include "libs/widget/TimeGapText.h"
 
@@ -90,7 +92,7 @@ TEST_F(EventSetupPages, AnEightDriverBracketUsesTheSmallTableAndADecidedFinalNam
 
     // A second tournament of the run: nobody has raced, nobody is drawn faded.
     TableResults next;
-    next.Tournament(kUnplayed, kDuels).completed = 0;
+    next.Tournament(kUnplayed, kDuels, false).completed = 0;
     DataViewFiller().FillTournamentStandings(view, &next, choices, false);
     EXPECT_FALSE(view.IsFinished.Get());
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(view.Phase1.Row(i).Alpha.Get(), DataViewFiller::kEntryAlpha) << i;
@@ -152,6 +154,101 @@ TEST_F(EventSetupPages, TheDuelsResultsShowTheWinnersZeroGapAndClearRowsPastTheD
     EXPECT_EQ(view.Participants.Row(1).ImageLeft.Get(), nullptr);
     EXPECT_TRUE(view.Participants.Row(1).IsNotPlayer.Get());
     EXPECT_TRUE(view.Participants.Row(0).IsPlayer.Get());
+}
+
+namespace {
+
+// The first duel of an unplayed bracket as the race has just left it, not booked yet: the
+// player (62 s) and T1 (61 s) in starting order, and beside them the ghost of the player's
+// run that the results page entered (59 s).
+TableResults::Container& FirstDuelJustRaced(TableResults& results)
+{
+    TableResults::Container& t = results.Tournament(kUnplayed, kDuels, false);
+    t.completed = 0;
+    GameData::EventResult& duel = t.duels[0]->GetResults();
+    duel.Clear(false);
+    ResultsTest::FillStage(duel, {{"#P0", 62.0f}, {"T1", 61.0f}, {"PHANTOM_0", 59.0f}});
+    return t;
+}
+
+} // namespace
+
+TEST_F(EventSetupPages, TheDuelJustRacedIsOnTheBracketBeforeTheModeBooksIt)
+{
+    TableResults results;
+    TableResults::Container& t = FirstDuelJustRaced(results);
+    choices.players = 1;
+    DataView::TournamentStandingsDataView view;
+    DataViewFiller().FillTournamentStandings(view, &results, choices, false);
+    // The first pair: the winner first, through; the player beaten and faded. No third
+    // entry (the ghost) takes a place in it.
+    EXPECT_FALSE(view.Phase1.Row(0).IsPlayer.Get());
+    EXPECT_TRUE(view.Phase1.Row(0).IsPhaseWinner.Get());
+    EXPECT_TRUE(view.Phase1.Row(1).IsPlayer.Get());
+    EXPECT_TRUE(view.Phase1.Row(1).NotIsPhaseWinner.Get());
+    EXPECT_FALSE(view.Phase1.Row(1).IsPhaseWinner.Get());
+    // The duels still to run are undecided.
+    for (size_t i = 2; i < 8; ++i) {
+        EXPECT_FALSE(view.Phase1.Row(i).IsPhaseWinner.Get()) << i;
+        EXPECT_FALSE(view.Phase1.Row(i).NotIsPhaseWinner.Get()) << i;
+    }
+    EXPECT_FALSE(view.IsFinished.Get());
+    // The page read the race's results and left them as they were for the booking.
+    const GameData::EventResult& duel = t.duels[0]->GetResults();
+    ASSERT_EQ(duel.GetCount(), 3u);
+    EXPECT_TRUE(duel.GetResult(0)->GetParticipant().IsEqual(ResultsTest::Driver("#P0")));
+
+    // Before the duel is raced the bracket shows nobody through.
+    TableResults before;
+    before.Tournament(kUnplayed, kDuels, false).completed = 0;
+    DataView::TournamentStandingsDataView fresh;
+    DataViewFiller().FillTournamentStandings(fresh, &before, choices, false);
+    EXPECT_FALSE(fresh.Phase1.Row(0).IsPhaseWinner.Get());
+    EXPECT_FALSE(fresh.Phase1.Row(0).NotIsPhaseWinner.Get());
+    EXPECT_FALSE(fresh.Phase1.Row(1).IsPhaseWinner.Get());
+}
+
+TEST_F(EventSetupPages, TheDuelsResultsRankItsTwoDriversWinnerFirstWithoutTheGhost)
+{
+    TableResults results;
+    FirstDuelJustRaced(results);
+    choices.players = 1;
+    DataView::TournamentResultsDataView view;
+    ASSERT_EQ(view.Participants.GetCount(), 2u);
+    DataViewFiller().FillTournamentResults(view, results, choices);
+    TextLib::TextEntry winnerTime, loserTime, zero, behind;
+    TextLib::TextEntry::SetRaceTime(winnerTime, 61.0f, 2, "TIME_FORMAT_2");
+    TextLib::TextEntry::SetRaceTime(loserTime, 62.0f, 2, "TIME_FORMAT_2");
+    Widgets::FormatTimeDifference(zero, 61.0f, 61.0f, 2, false);
+    Widgets::FormatTimeDifference(behind, 62.0f, 61.0f, 2, false);
+    const DataView::TournamentParticipantResults& first = view.Participants.Row(0);
+    const DataView::TournamentParticipantResults& second = view.Participants.Row(1);
+    EXPECT_FALSE(first.IsPlayer.Get()) << "the faster driver first, the player behind him";
+    EXPECT_EQ(first.Time.Get(), winnerTime);
+    EXPECT_EQ(first.Gap.Get(), zero);
+    EXPECT_TRUE(second.IsPlayer.Get());
+    EXPECT_EQ(second.Time.Get(), loserTime);
+    EXPECT_EQ(second.Gap.Get(), behind) << "the gap to the winner, not to the ghost";
+}
+
+// A career's tournament names the duel's page: the choices' rally is the tournament, whose
+// name and picture the page shows, and the stage is its track.
+TEST_F(EventSetupPages, TheDuelsPageNamesTheTournamentAndItsStage)
+{
+    const DB::CareerTournament* cup = DB::FindCareerTournament(ZUN::CObjectId("TOURNAMENT_CUP"));
+    ASSERT_NE(cup, nullptr);
+    const DB::Track* track = DB::FindTrack(cup->m_oTrack);
+    ASSERT_NE(track, nullptr);
+    choices.rally = cup->GetId();
+    choices.track = cup->m_oTrack;
+    TableResults results;
+    results.Tournament(kDecided, kDuels).completed = 6;
+    DataView::TournamentResultsDataView view;
+    DataViewFiller().FillTournamentResults(view, results, choices);
+    EXPECT_EQ(view.RallyName.Get(), cup->m_Name);
+    ASSERT_NE(view.RallyLogo.Get(), nullptr);
+    EXPECT_STREQ(view.RallyLogo.Get(), cup->m_szPicture.c_str());
+    EXPECT_EQ(view.StageName.Get(), track->m_Texts);
 }
 
 // The bracket page's way on: its confirm and its way back go to the flow under their own
