@@ -11,6 +11,7 @@
 
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/ComposedTextureResource.h"
+#include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceMetadata.h"
 #include "game3d/resources/ResourceNames.h"
@@ -156,7 +157,7 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
          CreateGlassMaskWork::kTypeId, 4},
         {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
         {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
-        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 3},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 4},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);
@@ -372,4 +373,36 @@ TEST_F(SampleComposedTextures, TheTestCarsLiveriesPaintTheChosenColoursWhereThei
     EXPECT_EQ(why, "Composed texture: the target keeps no 8-bit colour pixels");
     EXPECT_FALSE(stripes->PaintPixels(nullptr, &why));
     ZUN::ObjectRef::Release(grey);
+}
+
+TEST_F(SampleComposedTextures, ACareerLiveryKeyWithThePlayersColoursPaintsTheCarsLivery)
+{
+    // The sample's graphic descriptions name the career's liveries.
+    ASSERT_NE(graphics.ImportGfxZunXmlFiles(CObjectId("GfxZunXmlFiles"), ResourceParams()), nullptr);
+    VehicleCustomization custom;
+    custom.m_crewLivery.m_liveryId = CObjectId("LIVERY_CHEVRON");
+    custom.m_crewLivery.m_iColorCount = 3;
+    custom.m_crewLivery.m_colors[0] = 0xFFC81E1Eu;
+    custom.m_crewLivery.m_colors[1] = 0xFFFFFFFFu;
+    custom.m_crewLivery.m_colors[2] = 0xFF202020u;
+    ResourceParams request;
+    ASSERT_TRUE(BuildLiveryParams(CObjectId("CAR_ARDENA_A1"), custom, request));
+    EXPECT_EQ(request.GetParam(Names::kLiveryId).c_str(), std::string("Chevron"));
+    EXPECT_EQ(request.GetParam(Names::kColor2).c_str(), std::string("FFFFFF"));
+    const CComposedTexture* livery =
+        Build(&QEL_GraphicResourceManager::CreateLiveryTexture, Names::kLiveryData, request, &custom.m_crewLivery);
+    ASSERT_NE(livery, nullptr) << graphics.GetLastFileError();
+    ZUN::ITexture* target = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    ASSERT_EQ(static_cast<ZUN::CTexture2D*>(target)->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0), 1);
+    std::string why;
+    ASSERT_TRUE(livery->PaintPixels(target, &why)) << why;
+    EXPECT_EQ(PaintedAt(target, 0, 2, 60), 0xFFC81E1Eu) << "the paint";
+    EXPECT_EQ(PaintedAt(target, 0, 1, 5), 0xFFFFFFFFu) << "the chevron";
+    EXPECT_EQ(PaintedAt(target, 0, 32, 50), 0xFF202020u) << "the stripe";
+    ZUN::ObjectRef::Release(target);
+
+    // A livery the descriptions do not name builds no request.
+    custom.m_crewLivery.m_liveryId = CObjectId("LIVERY_UNKNOWN");
+    ResourceParams none;
+    EXPECT_FALSE(BuildLiveryParams(CObjectId("CAR_ARDENA_A1"), custom, none));
 }
