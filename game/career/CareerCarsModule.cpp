@@ -1,5 +1,6 @@
 #include "game/career/CareerCarsModule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/career/ICareerBuyableItemsModule.h"
@@ -7,6 +8,7 @@
 #include "game/career/ICareerState.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/modules/Resources3dModule.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
@@ -83,6 +85,27 @@ ZUN::CObjectId PaintOrDefault(const ZUN::CObjectId& worn, ZUN::CObjectId DB::Car
     if (!worn.IsEmpty()) return worn;
     const DB::CareerSettings* settings = DB::GetCareerSettings();
     return settings ? settings->m_DefaultCustomCarData.*standard : ZUN::CObjectId();
+}
+
+// The paint a career car wears as the car requests take it: the livery, the colours as
+// 0xAARRGGBB (the career's default paint for a slot never painted; opaque white for a colour
+// the database does not know) and as many of them as the livery shows (one for a livery the
+// database does not know).
+void WornPaint(const GameData::CareerCarCustomization& look, ResourceManagement::CrewLiveryInfo& out)
+{
+    out.m_liveryId = PaintOrDefault(look.Livery, &DB::CareerCustomCarData::m_oLivery);
+    const DB::CareerLivery* livery = DB::FindCareerLivery(out.m_liveryId);
+    out.m_iColorCount = std::clamp(livery ? livery->m_iNumberOfPaints : 1, 0, 3);
+    const std::pair<const ZUN::CObjectId*, ZUN::CObjectId DB::CareerCustomCarData::*> slots[3] = {
+        {&look.PrimaryColor, &DB::CareerCustomCarData::m_oPrimaryColor},
+        {&look.SecondaryColor, &DB::CareerCustomCarData::m_oSecondaryColor},
+        {&look.ThirdColor, &DB::CareerCustomCarData::m_oThirdColor}};
+    for (size_t i = 0; i < 3; ++i) {
+        const DB::CareerColor* c = DB::FindCareerColor(PaintOrDefault(*slots[i].first, slots[i].second));
+        out.m_colors[i] = c ? (uint32_t(c->m_iA & 0xFF) << 24) | (uint32_t(c->m_iR & 0xFF) << 16) |
+                                  (uint32_t(c->m_iG & 0xFF) << 8) | uint32_t(c->m_iB & 0xFF)
+                            : 0xFFFFFFFFu;
+    }
 }
 
 } // namespace
@@ -238,10 +261,21 @@ ZUN::CObjectId CareerCarsModule::GetProviderCar() const { return m_source == kNo
 void CareerCarsModule::ApplyProviderCar()
 {
     const ZUN::CObjectId car = GetProviderCar();
+    IResources3dModule* resources = GetHandler() ? GetHandler()->GetModule<IResources3dModule>() : nullptr;
+    // The player's car is asked for in the paint it wears: the shown car's (named by its
+    // career key or by its car record's), or the one the paint pages dress while none is.
+    const DB::CareerVehicle* record = car.IsEmpty() ? nullptr : FindCareerCar(car);
+    const GameData::SingleCarState* state = record ? FindCarState(record->GetId()) : car.IsEmpty() ? SelectedState() : nullptr;
+    if (auto* scene = dynamic_cast<Resources3dModule*>(resources); scene && state) {
+        ResourceManagement::VehicleCustomization custom;
+        if (const ResourceManagement::VehicleCustomization* shown = scene->GetPlayerCustomization()) custom = *shown;
+        WornPaint(state->CustomizationStates, custom.m_crewLivery);
+        scene->SetPlayerCustomization(custom);
+    }
     if (car.IsEmpty()) return;
     m_shownCar = car;
     // The menus' scene shows the player's own driver with that car.
-    if (IResources3dModule* resources = GetHandler() ? GetHandler()->GetModule<IResources3dModule>() : nullptr) {
+    if (resources) {
         ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
         drivers.PushBack(ZUN::CObjectId("CUSTOM_DRIVER"));
         vehicles.PushBack(car);

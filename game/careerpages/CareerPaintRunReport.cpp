@@ -4,6 +4,7 @@
 
 #include "game/career/ICareerCars.h"
 #include "game/careerpages/CareerPaintChoiceController.h"
+#include "game/flow/modules/Resources3dModule.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
@@ -36,6 +37,17 @@ void CareerPaintRunReport::Print(std::FILE* out)
     std::fprintf(out, "Qel2 career paint page: items %zu, livery %s, colours %s %s %s\n", s_pOpen->GetItems().size(),
                  pattern.c_str(), ColourPlace(cars->GetPrimaryColor()).c_str(),
                  ColourPlace(cars->GetSecondaryColor()).c_str(), ColourPlace(cars->GetThirdColor()).c_str());
+    // The paint the menus' scene asks the player's car for.
+    const auto* scene = dynamic_cast<const Resources3dModule*>(FrontEnd::GetModule<IResources3dModule>(*s_pOpen));
+    const ResourceManagement::VehicleCustomization* custom = scene ? scene->GetPlayerCustomization() : nullptr;
+    if (!custom) return;
+    const ResourceManagement::CrewLiveryInfo& paint = custom->m_crewLivery;
+    const std::string shown = DB::FindCareerLivery(paint.m_liveryId)
+                                  ? std::to_string(DB::GetCareerLiveryIndex(paint.m_liveryId) + 1)
+                                  : std::string("none");
+    std::fprintf(out, "Qel2 shown car paint: livery %s, %d colour(s) %08X %08X %08X\n", shown.c_str(),
+                 int(paint.m_iColorCount), unsigned(paint.m_colors[0]), unsigned(paint.m_colors[1]),
+                 unsigned(paint.m_colors[2]));
 }
 
 namespace {

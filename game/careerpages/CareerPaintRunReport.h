@@ -1,7 +1,8 @@
 // The open career paint page's line of the program's run report: what the current car
 // wears, by place in the database's lists (1 for the first; "none" for an id the list does
 // not hold), and the number of owned items the page lists ("Qel2 career paint page: items
-// N, livery L, colours P S T").
+// N, livery L, colours P S T"), and the paint the menus' scene asks the player's car for
+// ("Qel2 shown car paint: livery L, N colour(s) AARRGGBB AARRGGBB AARRGGBB").
 #pragma once
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
@@ -20,6 +21,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
+#include "platform/render/TextureDecode.h"
 
 using namespace RenderStateCodes;
 using ZUN::Graphics::ParamSemantic;
@@ -58,6 +60,36 @@ void FullTargetQuad(ZUN::CRenderDevice* device, ZUN::ITexture* read, ZUN::CRende
     DrawTexturedQuad2d(device, read, 0, 0, 1, 1, 0, 0, 1, 1, kOpaqueWhite, kQuadFilter, kQuadFilter, kQuadFilter,
                        kQuadAddress, kQuadAddress, false, &states);
 }
+
+// A picture's level 0 as 8-bit red, green, blue, alpha, rows top-down; empty with the reason
+// when it keeps no pixels it can give.
+bool DecodePicture(const ZUN::ITexture* picture, std::vector<uint8_t>& rgba, std::string& why)
+{
+    const uint8_t* level = picture->GetLevelData(0);
+    if (!level) {
+        why = "a layer picture keeps no pixels";
+        return false;
+    }
+    rgba.resize(size_t(picture->GetWidth()) * picture->GetHeight() * 4);
+    ZUN::TString error;
+    if (ZUN::TextureDecode(picture->GetFormat(), picture->GetWidth(), picture->GetHeight(), level,
+                           size_t(picture->GetLevelBytes(0)), rgba.data(), &error))
+        return true;
+    why = std::string("a layer picture cannot be decoded: ") + error.c_str();
+    return false;
+}
+
+// The texel of a picture of `pw` x `ph` that covers the centre of texel (x, y) of a target of
+// `tw` x `th`: the picture stretched over the whole target.
+const uint8_t* Stretched(const std::vector<uint8_t>& rgba, uint32_t pw, uint32_t ph, uint32_t x, uint32_t y,
+                         uint32_t tw, uint32_t th)
+{
+    const uint32_t px = uint32_t((uint64_t(x) * pw) / tw), py = uint32_t((uint64_t(y) * ph) / th);
+    return &rgba[(size_t(py) * pw + px) * 4];
+}
+
+// The target formats the processor paints: bytes blue, green, red, alpha.
+bool IsPaintableFormat(uint32_t format) { return format == ZUN::kFormatColor || format == ZUN::kFormatA8R8G8B8; }
 
 // A render target the update can draw into directly.
 bool IsRenderTarget(const ZUN::ITexture* t) { return t->GetUsage() == ZUN::kUsageRenderTarget; }
@@ -193,6 +225,89 @@ bool CComposedTexture::Update(CComposedTextureRender* renderer, std::string* why
     states.Close();
     targets.Close();
     device->EndScene();
+    return true;
+}
+
+bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why) const
+{
+    std::string reason;
+    auto fail = [&](const std::string& text) {
+        if (why) *why = "Composed texture: " + text;
+        return false;
+    };
+    if (!target || !target->KeepsPixels() || !IsPaintableFormat(target->GetFormat()))
+        return fail("the target keeps no 8-bit colour pixels");
+    const uint32_t tw = target->GetWidth(), th = target->GetHeight();
+    // The painting in red, green, blue, alpha; the base first.
+    std::vector<uint8_t> canvas(size_t(tw) * th * 4, 0);
+    std::vector<uint8_t> picture;
+    if (m_pSource) {
+        if (!DecodePicture(m_pSource, picture, reason)) return fail(reason);
+        for (uint32_t y = 0; y < th; ++y)
+            for (uint32_t x = 0; x < tw; ++x)
+                std::copy_n(Stretched(picture, m_pSource->GetWidth(), m_pSource->GetHeight(), x, y, tw, th), 4,
+                            &canvas[(size_t(y) * tw + x) * 4]);
+    }
+    for (const CLayer2D* layer : m_layers) {
+        if (!layer || !layer->m_bEnabled || layer->IsLayer3D() || !layer->GetTexture()) continue;
+        const bool multiply = layer->m_iBlendMode == CLayer2D::kBlendMultiply;
+        // The drawing blends "Normal" and "Multiply" alone; any other mode draws nothing.
+        if (!multiply && layer->m_iBlendMode != CLayer2D::kBlendNormal) continue;
+        const ZUN::ITexture* texture = layer->GetTexture();
+        if (!DecodePicture(texture, picture, reason)) return fail(reason);
+        const ZUN::GColor c = layer->m_color;
+        const uint32_t tint[4] = {c.r, c.g, c.b, c.a};
+        for (uint32_t y = 0; y < th; ++y)
+            for (uint32_t x = 0; x < tw; ++x) {
+                const uint8_t* p = Stretched(picture, texture->GetWidth(), texture->GetHeight(), x, y, tw, th);
+                uint8_t* d = &canvas[(size_t(y) * tw + x) * 4];
+                const uint32_t alpha = p[3] * tint[3] / 255;
+                for (int i = 0; i < 3; ++i) {
+                    const uint32_t src = p[i] * tint[i] / 255;
+                    // Over: the tinted picture by its coverage; into: the painting times it.
+                    const uint32_t top = multiply ? d[i] * src / 255 : src;
+                    d[i] = uint8_t((top * alpha + d[i] * (255 - alpha) + 127) / 255);
+                }
+                d[3] = uint8_t(alpha + d[3] * (255 - alpha) / 255);
+            }
+    }
+    // Level by level: the painting, then the box average of the level above.
+    std::vector<uint8_t> level = canvas, finer;
+    uint32_t lw = tw, lh = th;
+    for (uint32_t l = 0; l < target->GetLevels(); ++l) {
+        if (l > 0) {
+            finer.swap(level);
+            const uint32_t fw = lw, fh = lh;
+            lw = target->GetLevelWidth(l);
+            lh = target->GetLevelHeight(l);
+            level.assign(size_t(lw) * lh * 4, 0);
+            for (uint32_t y = 0; y < lh; ++y)
+                for (uint32_t x = 0; x < lw; ++x)
+                    for (int i = 0; i < 4; ++i) {
+                        uint32_t sum = 0, n = 0;
+                        for (uint32_t dy = 0; dy < 2; ++dy)
+                            for (uint32_t dx = 0; dx < 2; ++dx) {
+                                const uint32_t fx = std::min(fw - 1, x * 2 + dx), fy = std::min(fh - 1, y * 2 + dy);
+                                sum += finer[(size_t(fy) * fw + fx) * 4 + i];
+                                ++n;
+                            }
+                        level[(size_t(y) * lw + x) * 4 + i] = uint8_t((sum + n / 2) / n);
+                    }
+        }
+        uint32_t pitch = 0;
+        auto* bytes = static_cast<uint8_t*>(target->LockLevel(l, &pitch));
+        if (!bytes) return fail("a level of the target cannot be written");
+        for (uint32_t y = 0; y < lh; ++y)
+            for (uint32_t x = 0; x < lw; ++x) {
+                const uint8_t* s = &level[(size_t(y) * lw + x) * 4];
+                uint8_t* d = bytes + size_t(y) * pitch + size_t(x) * 4;
+                d[0] = s[2];
+                d[1] = s[1];
+                d[2] = s[0];
+                d[3] = s[3];
+            }
+        target->UnlockLevel(l);
+    }
     return true;
 }
 

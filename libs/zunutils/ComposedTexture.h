@@ -42,6 +42,16 @@ public:
     // material or its blend effect.
     bool Update(CComposedTextureRender* renderer, std::string* why = nullptr);
 
+    // Paints the source and the enabled flat layers into `target` on the processor, for a
+    // target that keeps its pixels in 8-bit blue, green, red, alpha (what a device without a
+    // drawing backend shows, and a picture handed to one): the source stretched over the
+    // target (transparent black without one), then each layer's picture stretched, tinted by
+    // the layer's colour and blended by its mode ("Normal" over, "Multiply" into); every
+    // level of the target gets the box average of the one above. Projected layers need the
+    // car's meshes and the GPU and are left out. False, with the reason in `why` when given,
+    // when the target keeps no such pixels or a picture's pixels cannot be read.
+    bool PaintPixels(ZUN::ITexture* target, std::string* why = nullptr) const;
+
     // Reads the layers of a description file; a file that cannot be loaded adds none.
     // Layers that cannot be used (a picture or mask missing) are dropped. Always true.
     bool LoadDescription(const char* path, const char* baseFolder, CLayer2D::TextureLoader* loader);

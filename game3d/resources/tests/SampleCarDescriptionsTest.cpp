@@ -1,7 +1,7 @@
 // The sample installation's car types: for the test car every file a race car, its tyre
 // textures, its crew, its cockpit and its composed textures name has a source in the
 // sample, each type is built by its own work, and the composed textures build from the
-// sample's layer descriptions.
+// sample's layer descriptions and paint the chosen colours where their patterns lie.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/ComposedTextureResource.h"
+#include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceMetadata.h"
 #include "game3d/resources/ResourceNames.h"
@@ -156,7 +157,7 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
          CreateGlassMaskWork::kTypeId, 4},
         {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
         {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
-        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 3},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 4},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);
@@ -295,4 +296,113 @@ TEST_F(SampleComposedTextures, TheTestCarsLiveriesGlassAndMaskHaveTheLayersTheir
     ASSERT_NE(Layer(mask, "glass_base"), nullptr);
     EXPECT_TRUE(Layer(mask, "glass_base")->m_bEnabled);
     EXPECT_EQ(Layer(mask, "rally_plate_glass")->m_color.ToARGB(), 0xFF2E3192u);
+}
+
+namespace {
+
+// A painted texel's colour as 0xAARRGGBB, from the level's bytes blue, green, red, alpha.
+uint32_t PaintedAt(const ZUN::ITexture* t, uint32_t level, uint32_t x, uint32_t y)
+{
+    const uint8_t* p = t->GetLevelData(level) + (size_t(y) * t->GetLevelWidth(level) + x) * 4;
+    return ZUN::GColor{p[0], p[1], p[2], p[3]}.ToARGB();
+}
+
+} // namespace
+
+TEST_F(SampleComposedTextures, TheTestCarsLiveriesPaintTheChosenColoursWhereTheirPatternsLie)
+{
+    // The player's three colours, none of them a key colour.
+    const uint32_t first = 0xFF1E50C8u, second = 0xFFF0C814u, third = 0xFF14A03Cu;
+    CrewLiveryInfo info;
+    info.m_iColorCount = 3;
+    info.m_colors[0] = first;
+    info.m_colors[1] = second;
+    info.m_colors[2] = third;
+    struct Texel {
+        uint32_t x, y, colour;
+    };
+    const struct {
+        const char* livery;
+        int32_t colours;
+        std::vector<Texel> texels;
+    } cases[] = {
+        // The paint everywhere but the V from the top corners (the second colour) and the
+        // stripe down the middle over it (the third).
+        {"Chevron", 3,
+         {{2, 60, first}, {45, 50, first}, {32, 0, third}, {1, 5, second}, {62, 5, second}, {25, 30, second},
+          {32, 30, third}, {28, 63, third}, {35, 10, third}, {36, 63, first}, {27, 5, first}}},
+        // Two colours: the paint, the stripe down the middle.
+        {"Stripes", 2, {{2, 60, first}, {10, 10, first}, {28, 5, second}, {35, 40, second}, {36, 40, first}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.livery);
+        info.m_iColorCount = c.colours;
+        const CComposedTexture* livery =
+            Build(&QEL_GraphicResourceManager::CreateLiveryTexture, Names::kLiveryData,
+                  Request({{Names::kCarId, "TestCar"}, {Names::kLiveryId, c.livery}, {Names::kColor1, "1E50C8"},
+                           {Names::kColor2, "F0C814"}, {Names::kColor3, "14A03C"}}),
+                  &info);
+        ASSERT_NE(livery, nullptr) << graphics.GetLastFileError();
+        ZUN::ITexture* target = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+        ASSERT_EQ(static_cast<ZUN::CTexture2D*>(target)->Create(64, 64, ZUN::CTexture2D::kFullChain, ZUN::kFormatColor,
+                                                                0, 0, ZUN::kUsageTexture, 0, 0),
+                  1);
+        std::string why;
+        ASSERT_TRUE(livery->PaintPixels(target, &why)) << why;
+        for (const Texel& t : c.texels)
+            EXPECT_EQ(PaintedAt(target, 0, t.x, t.y), t.colour) << std::hex << "at " << std::dec << t.x << ", " << t.y;
+        // The finer levels average the one above: the paint in a corner, down to one texel.
+        EXPECT_EQ(PaintedAt(target, 1, 1, 30), first);
+        EXPECT_EQ(target->GetLevels(), 7u);
+        const uint8_t* last = target->GetLevelData(6);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last[3], 255) << "the painting is opaque";
+        ZUN::ObjectRef::Release(target);
+    }
+    // A target that keeps no colour pixels is refused with the reason.
+    const CComposedTexture* stripes = Build(&QEL_GraphicResourceManager::CreateLiveryTexture, Names::kLiveryData,
+                                            Request({{Names::kCarId, "TestCar"}, {Names::kLiveryId, "Stripes"},
+                                                     {Names::kColor1, "1E50C8"}, {Names::kColor2, "F0C814"},
+                                                     {Names::kColor3, "14A03C"}}),
+                                            &info);
+    ASSERT_NE(stripes, nullptr);
+    ZUN::ITexture* grey = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    ASSERT_EQ(static_cast<ZUN::CTexture2D*>(grey)->Create(8, 8, 1, ZUN::kFormatL8, 0, 0, ZUN::kUsageTexture, 0, 0), 1);
+    std::string why;
+    EXPECT_FALSE(stripes->PaintPixels(grey, &why));
+    EXPECT_EQ(why, "Composed texture: the target keeps no 8-bit colour pixels");
+    EXPECT_FALSE(stripes->PaintPixels(nullptr, &why));
+    ZUN::ObjectRef::Release(grey);
+}
+
+TEST_F(SampleComposedTextures, ACareerLiveryKeyWithThePlayersColoursPaintsTheCarsLivery)
+{
+    // The sample's graphic descriptions name the career's liveries.
+    ASSERT_NE(graphics.ImportGfxZunXmlFiles(CObjectId("GfxZunXmlFiles"), ResourceParams()), nullptr);
+    VehicleCustomization custom;
+    custom.m_crewLivery.m_liveryId = CObjectId("LIVERY_CHEVRON");
+    custom.m_crewLivery.m_iColorCount = 3;
+    custom.m_crewLivery.m_colors[0] = 0xFFC81E1Eu;
+    custom.m_crewLivery.m_colors[1] = 0xFFFFFFFFu;
+    custom.m_crewLivery.m_colors[2] = 0xFF202020u;
+    ResourceParams request;
+    ASSERT_TRUE(BuildLiveryParams(CObjectId("CAR_ARDENA_A1"), custom, request));
+    EXPECT_EQ(request.GetParam(Names::kLiveryId).c_str(), std::string("Chevron"));
+    EXPECT_EQ(request.GetParam(Names::kColor2).c_str(), std::string("FFFFFF"));
+    const CComposedTexture* livery =
+        Build(&QEL_GraphicResourceManager::CreateLiveryTexture, Names::kLiveryData, request, &custom.m_crewLivery);
+    ASSERT_NE(livery, nullptr) << graphics.GetLastFileError();
+    ZUN::ITexture* target = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    ASSERT_EQ(static_cast<ZUN::CTexture2D*>(target)->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0), 1);
+    std::string why;
+    ASSERT_TRUE(livery->PaintPixels(target, &why)) << why;
+    EXPECT_EQ(PaintedAt(target, 0, 2, 60), 0xFFC81E1Eu) << "the paint";
+    EXPECT_EQ(PaintedAt(target, 0, 1, 5), 0xFFFFFFFFu) << "the chevron";
+    EXPECT_EQ(PaintedAt(target, 0, 32, 50), 0xFF202020u) << "the stripe";
+    ZUN::ObjectRef::Release(target);
+
+    // A livery the descriptions do not name builds no request.
+    custom.m_crewLivery.m_liveryId = CObjectId("LIVERY_UNKNOWN");
+    ResourceParams none;
+    EXPECT_FALSE(BuildLiveryParams(CObjectId("CAR_ARDENA_A1"), custom, none));
 }

@@ -82,8 +82,8 @@ TEST(TgaHeader, TextureFromAFileAndThePicturesOfTheInstallation)
     const std::string sample = std::string(QEL_SAMPLE_STAGE) + "/Data/Cars/TestCar/Textures/Stripe.tga";
     ZUN::ITexture* t = LoadTgaTexture(sample.c_str(), "Stripe", &error);
     ASSERT_NE(t, nullptr) << error;
-    EXPECT_EQ(t->GetWidth(), 2u);
-    EXPECT_EQ(t->GetHeight(), 2u);
+    EXPECT_EQ(t->GetWidth(), 64u);
+    EXPECT_EQ(t->GetHeight(), 64u);
     EXPECT_EQ(t->GetFormat(), 21u) << "32-bit with its alpha";
     EXPECT_EQ(t->GetNameId(), ZUN::Hash64("Stripe"));
     ZUN::ObjectRef::Release(t);
