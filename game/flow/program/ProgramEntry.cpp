@@ -409,6 +409,8 @@ void PrintProgression()
 {
     if (!SaveSystemState::GetEndedRuns().empty())
         std::printf("Qel2 saves: %s\n", SaveSystemState::GetEndedRuns().c_str());
+    if (!SaveSystemState::GetEndedPackageRuns().empty())
+        std::printf("Qel2 save packages: %s\n", SaveSystemState::GetEndedPackageRuns().c_str());
     CGDController* director = CGDController::GetInstance();
     FSMMenuState* menus = director ? director->GetPhaseState("MainMenu") : nullptr;
     auto* mainMenu = dynamic_cast<CMainMenuMacroController*>(menus ? menus->GetMacroController() : nullptr);

@@ -21,6 +21,7 @@ void SaveSystemState::AddOperation(const PropertyStringList64& texts)
     } else {
         op.first = id(0);
         op.second = id(1);
+        if (!texts[0].empty()) m_packages += (m_packages.empty() ? "" : "+") + std::string(texts[0].c_str());
         if (n >= 3) op.helper = id(2);
         if (n >= 4) op.fourth = id(3);
     }
@@ -47,6 +48,12 @@ const ResultRow* FindResult(const ZUN::CObjectId& result)
 // The runs that ended, kept for the program's report; a run past the room is not kept.
 constexpr size_t kEndedRunsRoom = 16 * 1024;
 std::string g_endedRuns;
+std::string g_endedPackageRuns;
+
+void Note(std::string& runs, const std::string& run)
+{
+    if (runs.size() + run.size() < kEndedRunsRoom) runs += (runs.empty() ? "" : ", ") + run;
+}
 
 } // namespace
 
@@ -63,6 +70,8 @@ const char* SaveSystemState::NameOf(const ZUN::CObjectId& result)
 }
 
 const std::string& SaveSystemState::GetEndedRuns() { return g_endedRuns; }
+
+const std::string& SaveSystemState::GetEndedPackageRuns() { return g_endedPackageRuns; }
 
 bool SaveSystemState::TakesInput() const
 {
@@ -108,7 +117,8 @@ void SaveSystemState::OnExit()
 void SaveSystemState::OnSaveResult(const ZUN::CObjectId& result)
 {
     const char* name = NameOf(result);
-    std::string run = std::string(GetName()) + " " + (name ? name : "OTHER");
-    if (g_endedRuns.size() + run.size() < kEndedRunsRoom) g_endedRuns += (g_endedRuns.empty() ? "" : ", ") + run;
+    const char* told = name ? name : "OTHER";
+    Note(g_endedRuns, std::string(GetName()) + " " + told);
+    if (!m_packages.empty()) Note(g_endedPackageRuns, m_packages + " " + told);
     if (const char* label = LabelFor(result)) GameFlow::FireLabel(*this, label);
 }

@@ -55,6 +55,9 @@ public:
     // The runs of every save state that ended in this process, in their order ("State
     // RESULT", comma-separated; "OTHER" for an unknown result): what a run saved and loaded.
     static const std::string& GetEndedRuns();
+    // The same runs by the packages their operations name ("Package RESULT", the packages of
+    // one state joined by '+'; a state naming none is left out): which package a run saved.
+    static const std::string& GetEndedPackageRuns();
 
 protected:
     void OnEnter() override;
@@ -66,6 +69,7 @@ private:
 
     ISaveSystemModule* m_pSaveSystem = nullptr;
     ZUN::CGrowableArray<Operation> m_operations;
+    std::string m_packages;
     bool m_bGoOnAfterDelete = false;
     bool m_bDisableCameraInput = false;
 };

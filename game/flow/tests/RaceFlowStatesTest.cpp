@@ -1050,4 +1050,104 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
     EXPECT_EQ(out.view(), "EXIT_LEAVE_RACE");
 }
 
+// The party set-up and race flows are made from the single rally's and the championship's,
+// taken by name: the party's shared pages in front, the party packages for the event's own
+// saves, and what they do not name themselves as the flow they take it from has it, which
+// stays as it was.
+TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
+{
+    auto factory = FlowTest::MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        for (const char* file : {"RallyGameModeConf.xml", "ChampionshipGameModeConf.xml", "PartySingleStageGameModeConf.xml",
+                                 "PartyPlayers.xml", "PartyRallyGameModeConf.xml", "PartyChampionshipGameModeConf.xml",
+                                 "Rally.xml", "RallyParty.xml", "Championship.xml", "ChampionshipParty.xml"})
+            EXPECT_TRUE(factory->LoadDescriptorFile((std::string(QEL_SAMPLE_FILES "/Data/FSM/") + file).c_str())) << file;
+        ZUN::SetInstallRoot(saved.c_str());
+        EXPECT_TRUE(factory->ResolveTemplates());
+    }
+    for (const std::string& report : factory->GetReports()) ADD_FAILURE() << report;
+    // A property's values on a flow (no state) or on one of its states or labels, in order.
+    auto values = [&](const char* flow, const char* child, const char* property) {
+        std::vector<std::string> out;
+        const Descriptor* at = factory->FindFSMDescriptor(flow);
+        if (at && child) {
+            const Descriptor* parent = at;
+            at = nullptr;
+            for (size_t i = 0; i < parent->GetChildCount() && !at; ++i)
+                if (parent->GetChild(i)->GetName() == child) at = parent->GetChild(i);
+        }
+        if (!at) return std::vector<std::string>{"(none)"};
+        ZUN::CGrowableArray<ZUN::TString> found;
+        at->FindValues(property, found);
+        for (const ZUN::TString& value : found) out.emplace_back(value.c_str());
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    const Texts savedTo{"PROCEED_MC,PhantomHeaders", "DISABLED_MC,PhantomHeaders", "EMPTY_MC,PhantomHeaders",
+                        "BACK_MC,PhantomHeaders"};
+    const Texts toPlayers{"PROCEED_MC,Loaded", "DISABLED_MC,PlayerNumber", "EMPTY_MC,PlayerNumber", "BACK_MC,PlayerNumber"};
+    struct Row {
+        const char* flow;
+        const char* child;
+        const char* property;
+        Texts expected;
+    } rows[] = {
+        {"PartyRallyGameModeConf", nullptr, "EntryPoint", {"CountRallies"}},
+        {"PartyRallyGameModeConf", "SAVE_GoToNewRally", "StateName", {"PlayerNumber"}},
+        {"PartyRallyGameModeConf", "PlayerNumber", "Transition", {"NUMBER_SELECTED,DriverSel", "BACK,EXIT_BACK"}},
+        {"PartyRallyGameModeConf", "DriverSel", "ControllerParam", {"ButtonList,string,NavBarMain", "Roster,string,ROSTER_PARTY"}},
+        {"PartyRallyGameModeConf", "StyleSel", "Transition", {"STYLE_SELECTED,RallySel", "BACK,DriverSel"}},
+        {"PartyRallyGameModeConf", "RallySel", "Transition", {"RALLY_SELECTED,Duration", "BACK,StyleSel"}},
+        {"PartyRallyGameModeConf", "RallySel", "View", {"0,RallySel,RallySelectionController", "1,NavBar,NavBarController"}},
+        {"PartyRallyGameModeConf", "CountRallies", "SaveOperation", {"PartyRally,CountBehaviourFlow"}},
+        {"PartyRallyGameModeConf", "LoadRally", "Transition", toPlayers},
+        {"PartyRallyGameModeConf", "SaveRally", "SaveOperation", {"PartyRally,AutosaveFlow,PartyRallyHelper"}},
+        {"PartyRallyGameModeConf", "SaveRally", "Transition", savedTo},
+        {"PartyRallyGameModeConf", "DeleteRally", "SaveOperation", {"PartyRally,DeleteBehaviourFlow,PartyRallyHelper"}},
+        {"PartyRallyGameModeConf", "LoadPhantom", "SaveOperation", {"Phantom,AutoLoadFlow,PhantomHelper"}},
+        {"RallyGameModeConf", "SAVE_GoToNewRally", "StateName", {"Category"}},
+        {"RallyGameModeConf", "SaveRally", "SaveOperation", {"Rally,AutosaveFlow,RallyHelper"}},
+        {"RallyGameModeConf", "StyleSel", "Transition", {"(none)"}},
+        {"PartyChampionshipGameModeConf", "SAVE_GoToNewChamp", "StateName", {"PlayerNumber"}},
+        {"PartyChampionshipGameModeConf", "StyleSel", "Transition", {"STYLE_SELECTED,Calendar", "BACK,DriverSel"}},
+        {"PartyChampionshipGameModeConf", "StyleSel", "View", {"0,StyleSel,StyleSelectionController", "1,NavBar,NavBarController"}},
+        {"PartyChampionshipGameModeConf", "Calendar", "Transition",
+         {"CALENDAR_SELECTED,START_GAME", "EDIT_RALLY,RallyCalendar", "BACK,StyleSel"}},
+        {"PartyChampionshipGameModeConf", "LoadChamp", "Transition", toPlayers},
+        {"PartyChampionshipGameModeConf", "SaveChamp", "SaveOperation",
+         {"PartyChampionship,AutosaveFlow,PartyChampionshipHelper"}},
+        {"PartyChampionshipGameModeConf", "SaveChamp", "Transition", savedTo},
+        {"ChampionshipGameModeConf", "Calendar", "Transition",
+         {"CALENDAR_SELECTED,START_GAME", "EDIT_RALLY,RallyCalendar", "BACK,EXIT_BACK"}},
+        {"PartySingleStageGameModeConf", "StyleSel", "Transition", {"STYLE_SELECTED,RallySel", "BACK,DriverSel"}},
+        {"PartySingleStageGameModeConf", "RallySel", "Transition", {"RALLY_SELECTED,StageSel", "BACK,StyleSel"}},
+        {"RallyParty", nullptr, "ExitTransition", {"EXIT_LEAVE_RACE"}},
+        {"RallyParty", "RallyStandings", "Transition", {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,LoadingOut"}},
+        {"ChampionshipParty", "RaceMenu", "View", {"0,RaceMenu,RaceMenuChampController", "1,PanBar,ViewController"}},
+        {"ChampionshipParty", "RallyStandings", "Transition",
+         {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,!IsLastPlayer,LoadingOut", "RALLY_ENDED,ChampionshipStandings"}},
+        {"Championship", "RallyStandings", "Transition", {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,ChampionshipStandings"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(values(row.flow, row.child, row.property), row.expected)
+            << row.flow << " " << (row.child ? row.child : "") << " " << row.property;
+    // The states keep their classes, those of the flows or pages they come from.
+    const Descriptor* party = factory->FindFSMDescriptor("PartyRallyGameModeConf");
+    ASSERT_NE(party, nullptr);
+    const std::pair<const char*, const char*> classes[] = {
+        {"PlayerNumber", "LayeredViewState"}, {"StyleSel", "LayeredViewState"}, {"SaveRally", "SaveSystemState"},
+        {"Duration", "LayeredViewState"}, {"ToRace", "ProceedState"}};
+    for (const auto& [state, type] : classes) {
+        const Descriptor* found = nullptr;
+        for (size_t i = 0; i < party->GetChildCount() && !found; ++i)
+            if (party->GetChild(i)->GetName() == state) found = party->GetChild(i);
+        ASSERT_NE(found, nullptr) << state;
+        EXPECT_TRUE(found->GetClassId().IsEqual(ZUN::CObjectId(type))) << state;
+    }
+}
+
 } // namespace raceflowstatestest

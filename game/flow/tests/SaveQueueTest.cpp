@@ -457,6 +457,10 @@ TEST_F(SaveStateTest, AFlowQueuesItsOperationsOnEntryAndLeavesOnTheOneLabel)
     const std::string& runs = SaveSystemState::GetEndedRuns();
     ASSERT_GE(runs.size(), 9u);
     EXPECT_EQ(runs.substr(runs.size() - 9), "S DELETED");
+    // And by the packages the state's operations name (the first, a flow alone, names none).
+    const std::string& packages = SaveSystemState::GetEndedPackageRuns();
+    ASSERT_GE(packages.size(), 20u);
+    EXPECT_EQ(packages.substr(packages.size() - 20), "Rally+Career DELETED");
     // Leaving reset the module: the queue is empty again.
     EXPECT_EQ(module->GetQueueLength(), 0u);
 }
