@@ -81,7 +81,7 @@ TEST(TrackMapDescription, LoopStageFitsThePictureWithItsMargin)
         float margin;
         float scale;
     };
-    // The oval spans 300 m up z (-50 to 250) and 100 m across (0 to 100).
+    // The oval spans 300 m up z (-80 to 220) and 100 m across (0 to 100).
     for (const Case& c : {Case{100.0f, 255.0f / 500.0f}, Case{0.0f, 255.0f / 300.0f}, Case{25.0f, 255.0f / 350.0f}}) {
         TrackMapDescription map;
         map.Fit(line, c.margin);
