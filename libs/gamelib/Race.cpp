@@ -464,6 +464,14 @@ void CRace::Start(int restart)
         car->AddObserver(this);
         m_abOwnInputBound[i] = true;
     }
+    // Every car raced on this machine tells the race its laps, the computer drivers' too: on
+    // a circuit the race counts their laps and finishes them after the last one, as it does
+    // its players' (a remote car's laps come from its own machine).
+    for (int i = 0; i < GetNumVehicles(); ++i) {
+        const VData* v = GetVData(i);
+        CXR_PhysicsComponent* car = v && v->vehicle && !v->IsRemote() ? v->vehicle->GetPhysicsComponent() : nullptr;
+        if (car) car->AddObserver(this);
+    }
     CAbsRace::Start(restart);
     PlaceOnStartingGrid();
     // The pages drawn in the scene read the race through their managers' values.

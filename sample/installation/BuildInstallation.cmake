@@ -22,7 +22,8 @@
 #                   -> NAME.bin   and its render scene (trackgen scene), put into the
 #                                 NAME.scene.xml beside it, which is built with it alone; the
 #                                 road's picture, Road.tex.txt in the line's folder or the one
-#                                 above it, is built into the scene (texturetool build)
+#                                 above it, is built into the scene (texturetool build);
+#                   -> NAME       and its map description (trackgen map)
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
@@ -174,6 +175,8 @@ foreach(_rel ${_files})
     endforeach()
     run(${TRACKGEN} scene ${SRC}/${_rel} ${_gen}.scene.xml ${_scene} ${_road})
     run(${SCENETOOL} build ${_gen}.scene.xml ${STAGE}/${_base}.bin)
+    # The stage's map description, the file its database stages' map file names (trackgen map).
+    run(${TRACKGEN} map ${SRC}/${_rel} ${STAGE}/${_base})
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
     run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})

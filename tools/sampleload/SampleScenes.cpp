@@ -369,7 +369,11 @@ void ShowStageLayouts()
                 ZUN::GVector3 place;
                 if (!p->IsElement() || !ReadPosition(p->GetAttribute(std::string_view("Position")), place)) continue;
                 ++grid;
-                if (Nearest(line, place).along > on.along + 1.0f) ++ahead;
+                // On a closed line a place less than half a lap before the line is behind it.
+                float past = Nearest(line, place).along - on.along;
+                if (line.IsClosed() && past > 0.5f * line.GetLength()) past -= line.GetLength();
+                if (line.IsClosed() && past < -0.5f * line.GetLength()) past += line.GetLength();
+                if (past > 1.0f) ++ahead;
             }
         }
         // The ribbon's chunks all on a picture of the road: one with pixels, its mips, not one colour.

@@ -10,6 +10,10 @@
 //                                                            scene when given; the stage's
 //                                                            layout objects take LINE's name;
 //                                                            the road's picture beside OUT
+//   trackgen map LINE.track.txt OUT [MARGIN]                 the stage's map description
+//                                                            (TrackMapDescription.h), MARGIN
+//                                                            metres round the line (0 to
+//                                                            10000; default 100)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +21,7 @@
 
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/ToolMain.h"
+#include "tools/trackgen/TrackMapDescription.h"
 #include "tools/trackgen/TrackScene.h"
 
 namespace {
@@ -24,7 +29,8 @@ namespace {
 constexpr ToolMain::Tool kTool{"trackgen",
                                "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
                                "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
-                               "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"};
+                               "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"
+                               "       trackgen map LINE.track.txt OUT [MARGIN]\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -91,6 +97,17 @@ int main(int argc, char** argv)
         if (!ToolMain::WriteFile(argv[3], scene.data(), scene.size())) return kTool.Fail("cannot write %s", argv[3]);
         std::printf("%s: %zu chunks, %zu sections, %zu objects, %zu ground triangles\n", argv[2], dressed.Chunks().size(),
                     dressed.SectionsAlong().size(), dressed.Objects().size(), dressed.Triangles());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "map") == 0 && (argc == 4 || argc == 5)) {
+        float margin = TrackMapDescription::kDefaultMargin;
+        if (argc == 5 && (!Number(argv[4], margin) || !(margin >= 0.0f && margin <= 10000.0f))) return kTool.Usage();
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        TrackMapDescription map;
+        map.Fit(line, margin);
+        const std::string text = map.Text(StageName(argv[2]));
+        if (!ToolMain::WriteFile(argv[3], text.data(), text.size())) return kTool.Fail("cannot write %s", argv[3]);
+        std::printf("%s: %s map units a metre\n", argv[2], CollisionLib::TrackCentreLine::NumberText(map.GetScale()).c_str());
         return 0;
     }
     if (std::strcmp(argv[1], "point") == 0 && (argc == 4 || argc == 5)) {

@@ -63,17 +63,23 @@ void RaceHudWatch::OnFrame()
             seen.map = true;
             seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
             seen.mapDraws = map->GetDraw().GetDrawCount();
-            seen.mapScale = map->GetInverseScale();
             // The centre strip's four corners lie about the window's centre, where the car is.
             float u = 0.0f, v = 0.0f;
             for (int k = 9; k <= 12; ++k) {
                 u += map->GetStripTexCoord(k).x / 4.0f;
                 v += map->GetStripTexCoord(k).y / 4.0f;
             }
-            seen.carU = u;
-            seen.carLeastV = seen.carSeen ? std::min(seen.carLeastV, v) : v;
-            seen.carMostV = seen.carSeen ? std::max(seen.carMostV, v) : v;
-            seen.carSeen = true;
+            // Each stage's description has its own entry: known by its ground scale.
+            std::vector<Place>& places = m_places[ShortName(movie->GetFileName())];
+            const float scale = map->GetInverseScale();
+            auto place = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.mapScale == scale; });
+            if (place == places.end()) {
+                places.push_back({scale, u, v, v});
+                place = places.end() - 1;
+            }
+            place->carU = u;
+            place->carLeastV = std::min(place->carLeastV, v);
+            place->carMostV = std::max(place->carMostV, v);
         }
     }
 }
@@ -107,14 +113,14 @@ void RaceHudWatch::Print(std::FILE* out) const
                     std::to_string(seen.mapDraws);
     if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
     std::string places;
-    for (const auto& [name, seen] : m_movies) {
-        if (!seen.map) continue;
-        char text[128];
-        std::snprintf(text, sizeof(text), "%s %.3f m per map unit, car across at %.3f, up from %.3f to %.3f",
-                      name.c_str(), double(seen.mapScale), double(seen.carU), double(seen.carLeastV),
-                      double(seen.carMostV));
-        places += (places.empty() ? "" : "; ") + std::string(text);
-    }
+    for (const auto& [name, list] : m_places)
+        for (const Place& place : list) {
+            char text[160];
+            std::snprintf(text, sizeof(text), "%s %.3f m per map unit, car across at %.3f, up from %.3f to %.3f",
+                          name.c_str(), double(place.mapScale), double(place.carU), double(place.carLeastV),
+                          double(place.carMostV));
+            places += (places.empty() ? "" : "; ") + std::string(text);
+        }
     if (!places.empty()) std::fprintf(out, "Qel2 race track map places: %s\n", places.c_str());
     std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
 }

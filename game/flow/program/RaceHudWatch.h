@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 class RaceHudWatch {
 public:
@@ -16,12 +17,14 @@ public:
         bool map = false;
         bool mapPicture = false;
         uint32_t mapDraws = 0;
-        // The map's ground scale (world units per map unit) and where on its picture the car
-        // stood (the texture coordinate of the window's centre): across on the last racing
-        // frame, up the picture the least and the most it came.
+    };
+    // Where a HUD view's track map placed the car on its picture under one map description
+    // (a stage's): the map's ground scale (world units per map unit) and the texture
+    // coordinate of the window's centre, where the car is: across on the last racing frame
+    // under it, up the picture the least and the most it came.
+    struct Place {
         float mapScale = 0.0f;
         float carU = 0.0f, carLeastV = 0.0f, carMostV = 0.0f;
-        bool carSeen = false;
     };
 
     // One ended frame: counted only while the current race is in its racing state.
@@ -29,7 +32,8 @@ public:
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
     // drawn N, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
-    // up from V0 to V1; ..." when a view has one, and "Qel2 race ghosts: N at most" (the most
+    // up from V0 to V1; ..." when a view has one (an entry a view and map description, in
+    // the order of the views' names, then of the descriptions' first racing frames), and "Qel2 race ghosts: N at most" (the most
     // ghost cars raced against at once in a racing frame).
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
@@ -39,6 +43,8 @@ public:
     size_t GetMostGhosts() const { return m_uiMostGhosts; }
     // By the movie's file name without its folder and extension.
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
+    // By the movie's name as above, then the map descriptions in the order first raced under.
+    const std::map<std::string, std::vector<Place>>& GetPlaces() const { return m_places; }
 
 private:
     void ReadRespawnPlays();
@@ -50,4 +56,5 @@ private:
     int m_iRespawnPlaysBefore = 0;
     size_t m_uiMostGhosts = 0;
     std::map<std::string, Seen> m_movies;
+    std::map<std::string, std::vector<Place>> m_places;
 };

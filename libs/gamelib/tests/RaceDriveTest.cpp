@@ -22,6 +22,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
@@ -90,6 +91,23 @@ protected:
 private:
     RaceTest::SampleInstallation m_files;
 };
+
+// The race hears the laps of every car raced on this machine, its computer drivers' as its
+// player's: each car's line crossings (its play rules' lap events) reach the race, which
+// starts the car's count at the first and counts a lap at the next. On a circuit a computer
+// driver unheard would never be finished after its last lap.
+TEST_F(ShippedRace, TheRaceCountsTheLapsOfEveryCarOnThisMachine)
+{
+    race.SetInputPeripheral(0, &pads[0]);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(race.GetVData(i), nullptr);
+        ASSERT_NE(race.GetVData(i)->results, nullptr);
+    }
+    for (int lap = 0; lap <= 2; ++lap)
+        for (CXR_PhysicsComponent* car : cars) car->Notify(CXR_PlayComponent::kEventLap, uintptr_t(lap));
+    // Slot 0 is the player, slots 1 and 2 computer drivers.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(race.GetVData(i)->results->iLap, 2) << "slot " << i;
+}
 
 TEST_F(ShippedRace, ThePlayersPadDrivesTheirCarAndNoOtherSlotsInputGetsIn)
 {

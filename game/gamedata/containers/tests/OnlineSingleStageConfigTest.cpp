@@ -117,11 +117,13 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         bool superSpecial;
         int32_t currentStage;
         uint8_t modeByte;
+        const char* mapFile; // the stage's own map description
     } cases[] = {
-        {101, &kPointToPoint, 5, false, 0, 1},
-        {102, &kPointToPoint, 5, false, 2, 1}, // the series by time shows the series' race
-        {103, &kLapTrack, 2, true, 0, 1},
-        {104, &kLapTrack, 2, true, 0, 0},
+        {101, &kPointToPoint, 5, false, 0, 1, "Data\\Tracks\\TestStage\\TestStage"},
+        // The series by time shows the series' race.
+        {102, &kPointToPoint, 5, false, 2, 1, "Data\\Tracks\\TestStage\\TestStage"},
+        {103, &kLapTrack, 2, true, 0, 1, "Data\\Tracks\\LoopStage\\LoopStage"},
+        {104, &kLapTrack, 2, true, 0, 0, "Data\\Tracks\\LoopStage\\LoopStage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -144,7 +146,7 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         EXPECT_FALSE(o.m_bOfflineFlag);
         EXPECT_EQ(o.m_uiCurrentStage, c.currentStage);
         EXPECT_STREQ(o.m_szFlagTexture, "Flag_FRA.dds");
-        EXPECT_STREQ(o.m_szMapFile, "Data\\Tracks\\TestStage\\TestStage");
+        EXPECT_STREQ(o.m_szMapFile, c.mapFile);
         EXPECT_EQ(o.m_eHudMode, GameData::OverprintConfig::kOnline);
         EXPECT_EQ(o.m_iLapCount, c.laps);
         EXPECT_EQ(o.m_bSuperSpecial, c.superSpecial);

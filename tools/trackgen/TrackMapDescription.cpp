@@ -1,0 +1,49 @@
+#include "tools/trackgen/TrackMapDescription.h"
+
+#include <algorithm>
+#include <cmath>
+
+using CollisionLib::TrackCentreLine;
+
+namespace {
+
+// To a thousandth of a map unit (a couple of millimetres on the ground): the samples' float
+// noise stays out of the description, which then reads the same on every build.
+float Thousandths(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+
+} // namespace
+
+void TrackMapDescription::Fit(const TrackCentreLine& line, float margin)
+{
+    const std::vector<ZUN::GVector3> points = line.Points();
+    float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+    for (const ZUN::GVector3& p : points) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+    const float extent = std::max(x1 - x0, z1 - z0) + 2.0f * std::max(margin, 0.0f);
+    // A line of a single point with no margin still maps: a metre a map unit.
+    m_fScale = extent > 0.0f ? kMapUnits / extent : 1.0f;
+    const float centre = kMapUnits / 2.0f;
+    m_fOffsetX = Thousandths(centre - m_fScale * (x0 + x1) / 2.0f);
+    m_fOffsetZ = Thousandths(centre - m_fScale * (z0 + z1) / 2.0f);
+    m_fTrackWidth = Thousandths(2.0f * line.HalfWidth * m_fScale);
+}
+
+std::string TrackMapDescription::Text(const std::string& stageName) const
+{
+    const auto n = [](float v) { return TrackCentreLine::NumberText(v); };
+    const std::string size = std::to_string(kTextureSize);
+    return "// " + stageName + "'s map description, made by trackgen from its centre line: how the race's track\n"
+           "// map places world positions on the stage's map picture, " + n(m_fScale) +
+           " map units a metre,\n"
+           "// x' = " + n(m_fScale) + " x + " + n(m_fOffsetX) + " and z' = " + n(m_fScale) + " z + " + n(m_fOffsetZ) +
+           ", row by row as a row vector is multiplied.\n"
+           "[TrackMap]\n"
+           "TrackBestFit = FALSE\n"
+           "TrackWidth = " + n(m_fTrackWidth) + "\n"
+           "RotationDeg = 0\n"
+           "TextureSize = " + size + " " + size + "\n"
+           "Transform = " + n(m_fScale) + " 0 0 0  0 1 0 0  0 0 " + n(m_fScale) + " 0  " + n(m_fOffsetX) + " 0 " +
+           n(m_fOffsetZ) + " 1\n";
+}
