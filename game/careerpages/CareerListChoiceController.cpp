@@ -23,5 +23,8 @@ void CareerListChoiceController::HandleEvent(const char* name, const ZUN::GVaria
         if (GetEntryCount() == 0) return;
         m_bChosen = true;
         FrontEnd::FireLabel(*this, "BACK");
+    } else if (FrontEnd::EventIs(name, "BACK")) {
+        m_bChosen = false;
+        FrontEnd::FireLabel(*this, "BACK");
     }
 }

@@ -1,7 +1,9 @@
 // The base of the career pages that pick one entry of a list on the menu bar for the page
 // that opened them (the nationality and racing number pages): the focused entry follows
 // "UPDATE_SELECTED_BUTTON", and the confirm ("CONFIRM", or the bar's "MenuBarItemSelected")
-// marks the focused entry chosen and goes back ("BACK"); an empty list chooses nothing.
+// marks the focused entry chosen and goes back ("BACK"); an empty list chooses nothing. The
+// page's own back ("BACK", the pad's back on the bar's back button) goes back choosing
+// nothing, so the page before keeps what it had.
 #pragma once
 #include <cstddef>
 #include <cstdint>

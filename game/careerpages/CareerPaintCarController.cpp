@@ -2,6 +2,7 @@
 
 #include "game/career/ICareerCars.h"
 #include "game/career/ICareerTutorial.h"
+#include "game/careerpages/CareerPaintRunReport.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
@@ -20,8 +21,11 @@ size_t CareerPaintCarController::CountEntries(const ZUN::CObjectId& livery)
     return (record && record->m_iNumberOfPaints > 0 ? size_t(record->m_iNumberOfPaints) : 0) + 1;
 }
 
+CareerPaintCarController::~CareerPaintCarController() { CareerPaintRunReport::CloseHub(this); }
+
 void CareerPaintCarController::OnActivate()
 {
+    CareerPaintRunReport::SetHubOpen(this);
     const ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
     auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>();
     if (!cars || !bar) return;

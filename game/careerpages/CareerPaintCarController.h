@@ -14,6 +14,7 @@ public:
     static constexpr const char* kButtonList = "DynMenuBarCareerEditCarColor";
 
     using ViewController::ViewController;
+    ~CareerPaintCarController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The pattern's colour count plus one entries, filled from the list's first entries

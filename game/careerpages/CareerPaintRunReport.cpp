@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/career/ICareerCars.h"
+#include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintChoiceController.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "game/flow/program/ProgramReportLines.h"
@@ -12,6 +13,7 @@
 namespace {
 
 const CareerPaintChoiceController* s_pOpen = nullptr;
+const CareerPaintCarController* s_pHub = nullptr;
 
 std::string ColourPlace(const ZUN::CObjectId& id)
 {
@@ -27,18 +29,29 @@ void CareerPaintRunReport::Close(const CareerPaintChoiceController* page)
     if (s_pOpen == page) s_pOpen = nullptr;
 }
 
+void CareerPaintRunReport::SetHubOpen(const CareerPaintCarController* hub) { s_pHub = hub; }
+
+void CareerPaintRunReport::CloseHub(const CareerPaintCarController* hub)
+{
+    if (s_pHub == hub) s_pHub = nullptr;
+}
+
 void CareerPaintRunReport::Print(std::FILE* out)
 {
-    const ICareerCars* cars = s_pOpen ? FrontEnd::GetModule<ICareerCars>(*s_pOpen) : nullptr;
+    const ViewController* page = s_pOpen ? static_cast<const ViewController*>(s_pOpen) : s_pHub;
+    const ICareerCars* cars = page ? FrontEnd::GetModule<ICareerCars>(*page) : nullptr;
     if (!cars) return;
     const ZUN::CObjectId livery = cars->GetLivery();
     const std::string pattern =
         DB::FindCareerLivery(livery) ? std::to_string(DB::GetCareerLiveryIndex(livery) + 1) : std::string("none");
-    std::fprintf(out, "Qel2 career paint page: items %zu, livery %s, colours %s %s %s\n", s_pOpen->GetItems().size(),
-                 pattern.c_str(), ColourPlace(cars->GetPrimaryColor()).c_str(),
-                 ColourPlace(cars->GetSecondaryColor()).c_str(), ColourPlace(cars->GetThirdColor()).c_str());
+    const std::string worn = "livery " + pattern + ", colours " + ColourPlace(cars->GetPrimaryColor()) + " " +
+                             ColourPlace(cars->GetSecondaryColor()) + " " + ColourPlace(cars->GetThirdColor());
+    if (s_pOpen)
+        std::fprintf(out, "Qel2 career paint page: items %zu, %s\n", s_pOpen->GetItems().size(), worn.c_str());
+    else
+        std::fprintf(out, "Qel2 career paint hub: %s\n", worn.c_str());
     // The paint the menus' scene asks the player's car for.
-    const auto* scene = dynamic_cast<const Resources3dModule*>(FrontEnd::GetModule<IResources3dModule>(*s_pOpen));
+    const auto* scene = dynamic_cast<const Resources3dModule*>(FrontEnd::GetModule<IResources3dModule>(*page));
     const ResourceManagement::VehicleCustomization* custom = scene ? scene->GetPlayerCustomization() : nullptr;
     if (!custom) return;
     const ResourceManagement::CrewLiveryInfo& paint = custom->m_crewLivery;

@@ -218,6 +218,8 @@ void CareerQELTeamSelectionController::HandleAction(const char* name, const ZUN:
         Sign();
     } else if (FrontEnd::EventIs(name, "NEW_CONTRACT_SIGNED")) {
         FrontEnd::FireLabel(*this, "NEW_CONTRACT_SIGNED");
+    } else if (FrontEnd::EventIs(name, "BACK")) {
+        FrontEnd::FireLabel(*this, "BACK");
     }
 }
 

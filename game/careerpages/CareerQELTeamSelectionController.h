@@ -41,7 +41,8 @@ public:
     // page's first-time dialog (FirstTimeDialog).
     void OnActivate() override;
     // "EVENT_OBJECT_FOCUS_CHANGED" (a "BTN_" name ending in the slot's two digits),
-    // "SCROLL_LEFT", "SCROLL_RIGHT", "CONFIRM", "TEAM_SEL_YES" and "NEW_CONTRACT_SIGNED".
+    // "SCROLL_LEFT", "SCROLL_RIGHT", "CONFIRM", "TEAM_SEL_YES", "NEW_CONTRACT_SIGNED" and
+    // "BACK" (the pad's back on the page's back button: the page is left, nothing signed).
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
     // "QEL_TEAM_NAME" (any case): the focused team's name as the player reads it.
     bool Query(const char* question, std::u16string& answer) const override;

@@ -554,6 +554,33 @@ TEST_F(CareerIdentity, TheNumberPageHandsBackThePositionOfTheChosenNumber)
     }
 }
 
+// The pad's back on the number and nationality pages goes back choosing nothing, even with
+// the focus moved: the page before gets no choice and keeps what it had.
+TEST_F(CareerIdentity, TheBackOfTheChoicePagesChoosesNothing)
+{
+    RecordingFlow numberFlow, nationFlow;
+    CareerNumberSelectionController number(nullptr, nullptr, &numberFlow, career.get());
+    CareerNationalitySelectionController nation(nullptr, nullptr, &nationFlow, career.get());
+    const struct {
+        CareerListChoiceController* page;
+        RecordingFlow* flow;
+        const char* member;
+    } cases[] = {{&number, &numberFlow, CareerNumberSelectionController::kSelectedMember},
+                 {&nation, &nationFlow, CareerNationalitySelectionController::kSelectedMember}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        c.page->OnActivate();
+        c.page->HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1));
+        ASSERT_EQ(c.page->GetFocused(), 1);
+        c.page->HandleEvent("BACK", ZUN::GVariant());
+        EXPECT_EQ(c.flow->labels, std::vector<std::string>{"BACK"});
+        EXPECT_FALSE(c.page->IsChosen());
+        size_t members = 99;
+        OutputId(*c.page, c.member, &members);
+        EXPECT_EQ(members, 0u) << "no choice handed back";
+    }
+}
+
 // The team page's edits wait while the number page stands: the number is handed on, the
 // edits kept in the page's own package; back with the chosen entry, the page shows the kept
 // name and the chosen number as its edits, which the submit stores.

@@ -214,6 +214,28 @@ TEST_F(CareerQELTeams, TheDialogsModeSignsOnTheConfirm)
     EXPECT_TRUE(state->CanChangeQelVehicle());
 }
 
+// The page's back leaves it in either mode with nothing signed, even on an open team.
+TEST_F(CareerQELTeams, TheBackLeavesSigningNothing)
+{
+    ReachArdena();
+    for (const bool dialogsMode : {false, true}) {
+        SCOPED_TRACE(dialogsMode);
+        state->SetQelVehicle(CObjectId());
+        state->SetCanChangeQelVehicle(true);
+        RecordingFlow flow;
+        Widgets::NamedParameters params;
+        params.Set("DisplayQELTeamDialogs", ZUN::GVariant::FromBool(dialogsMode));
+        CareerQELTeamSelectionController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        page.HandleAction("EVENT_OBJECT_FOCUS_CHANGED", ZUN::GVariant::FromText("BTN_team00"), CObjectId());
+        page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+        EXPECT_TRUE(state->GetQelVehicle().IsEmpty());
+        EXPECT_TRUE(state->CanChangeQelVehicle());
+    }
+}
+
 // On showing, the page's focus goes to its first slot and off the office's menu bar; in the
 // dialogs mode one first-time dialog opens: a championship season's programme tells of the
 // new season, or at the first team selection of the selection (which clears the mark), any
