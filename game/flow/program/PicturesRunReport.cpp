@@ -3,12 +3,15 @@
 // DRIVER, ..., selected S: TRACK / DRIVER / CAR / DATE, downloads D, held file F (B bytes),
 // picture shown yes|no", the rows and the photo's texts as the page shows them. Once a page
 // was opened, "Qel2 online picture changes: deletes asked A, deleted D, overwrites asked O,
-// uploads opened U, last replaced record R|none, last upload answer X|none".
+// uploads opened U, last replaced record R|none, last upload answer X|none"; and "Qel2 online
+// picture view: made M time(s), brought up B time(s), back to the list K time(s), pictures
+// registered P".
 #include <cstdio>
 #include <string>
 
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_PictureView.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "game/online/OL_RemoteImageView.h"
 #include "libs/network/SakeRecordSet.h"
@@ -67,7 +70,19 @@ void PrintPictureChanges(std::FILE* out)
                  c.lastUploadAnswer.empty() ? "none" : c.lastUploadAnswer.c_str());
 }
 
+void PrintPictureView(std::FILE* out)
+{
+    if (OL_PictureView::GetShownCount() == 0) return;
+    const OL_PictureView* view = OL_PictureView::GetShown();
+    std::fprintf(out,
+                 "Qel2 online picture view: made %d time(s), brought up %d time(s), back to the list %d time(s), "
+                 "pictures registered %d\n",
+                 int(OL_PictureView::GetShownCount()), int(OL_RemoteImageView::GetPictureViewShows()),
+                 int(OL_PictureView::GetBackCount()), view ? int(view->GetPicturesRegistered()) : 0);
+}
+
 const bool s_picturesReportAdded = ProgramReportLines::Add(&PrintPictures);
 const bool s_pictureChangesReportAdded = ProgramReportLines::Add(&PrintPictureChanges);
+const bool s_pictureViewReportAdded = ProgramReportLines::Add(&PrintPictureView);
 
 } // namespace
