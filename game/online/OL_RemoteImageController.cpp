@@ -6,12 +6,15 @@
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/menu/controllers/ImageInitProvider.h"
+#include "game/menu/controllers/PhotoShareDialogs.h"
 #include "game/online/ImageListModel.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/TimeUtils.h"
+#include "libs/genericlib/DialogResponseIds.h"
+#include "libs/network/GSDeleteSake.h"
 #include "libs/network/GSDownloadFile.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/SakeFields.h"
@@ -38,12 +41,19 @@ int32_t OL_RemoteImageController::s_iOpened = 0;
 namespace {
 
 const TextLib::TextEntry kEmptyText("EMPTY_STRING", 5);
+constexpr const char* kPhotosTable = "Photos";
 
 } // namespace
 
+OL_RemoteImageController::Changes& OL_RemoteImageController::GetChanges()
+{
+    static Changes changes;
+    return changes;
+}
+
 OL_RemoteImageController::OL_RemoteImageController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                    IFSMTransitionHandler* labelTarget, CMacroController* owner)
-    : OL_BaseController(page, registry, labelTarget, owner)
+    : OL_BaseController(page, registry, labelTarget, owner), m_pDialogs(std::make_unique<PhotoShareDialogs>())
 {
     // The page replaces a stored photo when the player's photos fill the table and the
     // gallery left a photo waiting for its upload.
@@ -66,10 +76,16 @@ OL_RemoteImageController::~OL_RemoteImageController()
         m_listTask->Cancel();
     }
     if (m_downloadTask) m_downloadTask->RemoveObserver(this);
+    if (m_deleteTask) m_deleteTask->RemoveObserver(this);
     // The photo waiting for an upload stays waiting only while this page could replace one.
     DB::GetOnlineConfig().m_RemotePictureState.SetName(1, "");
     if (m_bLoginAsked)
         if (ONLINE::ILoginModule* login = Login()) login->RemoveListener(&m_loginCallback);
+}
+
+void OL_RemoteImageController::SetDialogDispatcher(IMessageDispatcher* dispatcher)
+{
+    m_pDialogs = std::make_unique<PhotoShareDialogs>(dispatcher);
 }
 
 ONLINE::ILoginModule* OL_RemoteImageController::Login() const
@@ -166,6 +182,106 @@ void OL_RemoteImageController::Update(float)
         SharedHandle<NET::GSDownloadFile> download = m_downloadTask;
         download->Complete();
     }
+    if (m_deleteTask) {
+        SharedHandle<NET::GSDeleteSake> remove = m_deleteTask;
+        remove->Complete();
+    }
+    ReadAnswers();
+}
+
+void OL_RemoteImageController::ReadAnswers()
+{
+    const int32_t yes = m_pDialogs->GetStateIfYes();
+    const int32_t no = m_pDialogs->GetStateIfNo();
+    if (yes == PhotoShareDialogs::kDeleteRequest) {
+        m_pDialogs->CloseQuestion();
+        const int32_t record = ReadRecordInt(m_iSelected, "recordid");
+        if (record < 0 || m_bDeleting) return;
+        const bool started = m_startDelete ? m_startDelete(record) : StartServiceDelete(record);
+        if (started) m_bDeleting = true;
+        else Fail();
+        return;
+    }
+    if (yes == PhotoShareDialogs::kOverwriteRequest) {
+        m_pDialogs->CloseQuestion();
+        // The waiting photo goes into the selected photo's record; without a record the
+        // upload would make a new one, which the full storage refuses.
+        const int32_t record = ReadRecordInt(m_iSelected, "recordid");
+        const std::string& waiting = DB::GetOnlineConfig().m_RemotePictureState.GetName(1);
+        if (record < 0 || waiting.empty()) return;
+        m_pDialogs->ShowUpload(waiting.c_str(), record);
+        ++GetChanges().uploadsOpened;
+        GetChanges().lastReplacedRecord = record;
+        return;
+    }
+    if (no == PhotoShareDialogs::kDeleteRequest || no == PhotoShareDialogs::kOverwriteRequest) {
+        m_pDialogs->CloseQuestion();
+        return;
+    }
+    if (yes == PhotoShareDialogs::kLoginError || yes == PhotoShareDialogs::kError ||
+        no == PhotoShareDialogs::kLoginError || no == PhotoShareDialogs::kError) {
+        m_pDialogs->CloseQuestion();
+        Fail();
+        return;
+    }
+    // The upload dialog's end ("OK", "ABORTED", or closed) ends the page: the photos it
+    // lists are no longer those on the service.
+    if (m_pDialogs->HasUpload()) {
+        const ZUN::CObjectId answer = m_pDialogs->GetUploadAnswer();
+        if (answer.IsEqual(ZUN::CObjectId()) || !IsFinalResponse(answer)) return;
+        GetChanges().lastUploadAnswer = answer.IsEqual(ZUN::CObjectId("OK"))        ? "OK"
+                                        : answer.IsEqual(ZUN::CObjectId("ABORTED")) ? "ABORTED"
+                                                                                    : "other";
+        CloseDialogsAndLeave();
+    }
+}
+
+void OL_RemoteImageController::CloseDialogsAndLeave()
+{
+    m_pDialogs->CloseQuestion();
+    m_pDialogs->CloseUpload();
+    m_pDialogs->ClosePleaseWait();
+    FillPhotoInfo();
+    FireLabel("BACK");
+}
+
+void OL_RemoteImageController::AskDeleteOrOverwrite()
+{
+    // Only a listed photo can go or be replaced.
+    if (m_iSelected < 0 || size_t(m_iSelected) >= GetRecords().GetRecordCount()) return;
+    if (m_bDeleting || m_pDialogs->HasUpload()) return;
+    if (m_bOverwriteMode) {
+        ++GetChanges().overwritesAsked;
+        m_pDialogs->AskOverwrite();
+    } else {
+        ++GetChanges().deletesAsked;
+        m_pDialogs->AskDelete();
+    }
+}
+
+bool OL_RemoteImageController::StartServiceDelete(int32_t recordId)
+{
+    GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+    if (!service) return false;
+    m_deleteTask = SharedHandle<NET::GSDeleteSake>::Make();
+    if (!m_deleteTask) return false;
+    m_deleteTask->AddObserver(this);
+    // The deleted record leaves the page's list once the service agrees.
+    m_deleteTask->Start(kPhotosTable, recordId, m_pRecords ? m_pRecords : &DB::GetOnlineConfig().m_PhotoRecord);
+    service->AddTask(SharedHandle<GameSpy::IGS_Task>(m_deleteTask));
+    return true;
+}
+
+void OL_RemoteImageController::OnDeleteEnded(bool succeeded)
+{
+    if (!m_bDeleting) return;
+    m_bDeleting = false;
+    if (!succeeded) {
+        Fail();
+        return;
+    }
+    ++GetChanges().deleted;
+    FillPhotoInfo();
 }
 
 void OL_RemoteImageController::OnNotify(IObject* source, int32_t event, uintptr_t)
@@ -184,6 +300,13 @@ void OL_RemoteImageController::OnNotify(IObject* source, int32_t event, uintptr_
         m_downloadTask->RemoveObserver(this);
         m_downloadTask.Release();
         OnPictureDownloaded(file, received, event == NET::GSTaskEvent_SucceededHandled);
+        return;
+    }
+    if (m_deleteTask && source == static_cast<IObject*>(m_deleteTask.Get())) {
+        if (event != NET::GSTaskEvent_SucceededHandled && event != NET::GSTaskEvent_FailedHandled) return;
+        m_deleteTask->RemoveObserver(this);
+        m_deleteTask.Release();
+        OnDeleteEnded(event == NET::GSTaskEvent_SucceededHandled);
     }
 }
 
@@ -193,6 +316,12 @@ void OL_RemoteImageController::HandleEvent(const char* name, const ZUN::GVariant
     const std::string_view event(name);
     if (event == "SHOW") {
         RequestSelectedPicture();
+    } else if (event == "DELETE") {
+        AskDeleteOrOverwrite();
+    } else if (event == "BACK") {
+        // The picture's own back returns to the list (GO_BACK_FROM_VIEW); a running upload
+        // ends the page itself.
+        if (!m_bViewingBigPhoto && !m_pDialogs->HasUpload()) FireLabel("BACK");
     } else if (event == "SELECT") {
         Select(value.IsNumeric() ? value.GetInt() : -1);
     } else if (event == "RESETEXITING") {

@@ -4,9 +4,16 @@
 // on the first request: a photo the service says is larger is refused before any download,
 // a download is never taken past the buffer, and the photo the buffer holds is shown again
 // without a download. A failed login, list or download ends the page ("BACK").
+//
+// Its action button ("DELETE") asks whether to delete the selected photo; once the photos
+// fill the player's storage while the gallery left a photo waiting for its upload, it asks
+// instead whether the waiting photo replaces the selected one: agreed, the upload dialog
+// sends it into that photo's record, and its end leaves the page ("BACK").
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/dataviews/PhotoRecords.h"
@@ -19,7 +26,11 @@
 #include "libs/network/SharedHandle.h"
 #include "libs/onlinelib/LoginEvent.h"
 
+class IMessageDispatcher;
+class PhotoShareDialogs;
+
 namespace NET {
+class GSDeleteSake;
 class GSDownloadFile;
 class SakeRecordSet;
 class TaskListTask;
@@ -51,8 +62,15 @@ public:
     // comes back through OnListEnded.
     using StartList = std::function<bool()>;
     void SetListLoader(StartList start) { m_startList = std::move(start); }
+    // Starts deleting the player's record of that id from "Photos"; true when it started.
+    // Its end comes back through OnDeleteEnded.
+    using StartDelete = std::function<bool(int32_t recordId)>;
+    void SetDeleter(StartDelete start) { m_startDelete = std::move(start); }
     // The photos the page lists (none: the online configuration's photo record).
-    void SetRecords(const NET::SakeRecordSet* records) { m_pRecords = records; }
+    void SetRecords(NET::SakeRecordSet* records) { m_pRecords = records; }
+    // Where the page's questions and the upload dialog go (none: the program's dispatcher).
+    void SetDialogDispatcher(IMessageDispatcher* dispatcher);
+    PhotoShareDialogs& GetDialogs() { return *m_pDialogs; }
     // The login module asked on activation (none: the online manager's).
     void SetLoginModule(ONLINE::ILoginModule* login) { m_pLogin = login; }
 
@@ -62,10 +80,14 @@ public:
     // The list read: the first photo is selected (when there is one) and the page connected;
     // a failed one ends the page.
     void OnListEnded(bool succeeded);
-    // Steps the running list and download.
+    // Steps the running list, delete and download, and reads the answers: a delete agreed
+    // deletes the selected photo, an overwrite agreed opens the upload dialog for the waiting
+    // photo and the selected record, the upload dialog's end and an answered error leave the
+    // page ("BACK").
     void Update(float dt) override;
-    // "SELECT" (the row), "SHOW", "GO_BACK_FROM_VIEW", "RESETEXITING"; "GOTO_PHOTO" does
-    // nothing.
+    // "SELECT" (the row), "SHOW", "DELETE" (the question, for a selected photo),
+    // "GO_BACK_FROM_VIEW", "RESETEXITING", "BACK" (the page's back button: the page is left
+    // unless the full picture or the upload dialog is up); "GOTO_PHOTO" does nothing.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
@@ -90,6 +112,8 @@ public:
     // A download ended with the bytes it wrote (never more than the buffer is taken): the
     // photo is held and shown; a failed one ("BACK") ends the page.
     void OnPictureDownloaded(int32_t fileId, uint32_t bytes, bool succeeded);
+    // The delete started by a "YES" ended; a failed one ends the page.
+    void OnDeleteEnded(bool succeeded);
     int32_t GetHeldFile() const { return m_iHeldFile; }
     uint32_t GetHeldBytes() const { return m_uiHeldBytes; }
     bool IsViewingBigPhoto() const { return m_bViewingBigPhoto; }
@@ -104,6 +128,16 @@ public:
     // The page open now (none) and how often one was opened, for the run's report.
     static const OL_RemoteImageController* GetOpen() { return s_pOpen; }
     static int32_t GetOpenCount() { return s_iOpened; }
+    // What the pages of the run changed on the service, for the run's report.
+    struct Changes {
+        int32_t deletesAsked = 0;
+        int32_t deleted = 0;
+        int32_t overwritesAsked = 0;
+        int32_t uploadsOpened = 0;
+        int32_t lastReplacedRecord = -1;
+        std::string lastUploadAnswer;
+    };
+    static Changes& GetChanges();
 
     ZUN_METADATA_DECLARE(OL_RemoteImageController);
 
@@ -112,6 +146,10 @@ private:
     void Refresh();
     bool StartServiceList();
     bool StartServiceDownload(int32_t fileId, std::vector<uint8_t>& buffer, uint32_t size);
+    bool StartServiceDelete(int32_t recordId);
+    void AskDeleteOrOverwrite();
+    void ReadAnswers();
+    void CloseDialogsAndLeave();
     ONLINE::ILoginModule* Login() const;
 
     bool m_bExiting = false;
@@ -122,11 +160,15 @@ private:
     int32_t m_iSelected = 0;
     StartDownload m_startDownload;
     StartList m_startList;
-    const NET::SakeRecordSet* m_pRecords = nullptr;
+    StartDelete m_startDelete;
+    NET::SakeRecordSet* m_pRecords = nullptr;
     ONLINE::ILoginModule* m_pLogin = nullptr;
     bool m_bLoginAsked = false;
     SharedHandle<NET::TaskListTask> m_listTask;
     SharedHandle<NET::GSDownloadFile> m_downloadTask;
+    SharedHandle<NET::GSDeleteSake> m_deleteTask;
+    bool m_bDeleting = false;
+    std::unique_ptr<PhotoShareDialogs> m_pDialogs;
     std::vector<uint8_t> m_picture;
     int32_t m_iHeldFile = -1;
     int32_t m_iPendingFile = -1;

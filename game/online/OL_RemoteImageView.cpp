@@ -28,6 +28,7 @@ constexpr const char* kRowColumns[] = {"TXT_num", "TXT_op_value", "TXT_op_value2
 
 const OL_RemoteImageView* OL_RemoteImageView::s_pShown = nullptr;
 int32_t OL_RemoteImageView::s_iShown = 0;
+int32_t OL_RemoteImageView::s_iPictureShows = 0;
 
 OL_RemoteImageView::OL_RemoteImageView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
@@ -113,16 +114,12 @@ void OL_RemoteImageView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     const bool viewing = controller.GetItemBool("ViewingBigPhoto", 0);
     if (viewing != m_bViewingBigPhoto) {
         m_bViewingBigPhoto = viewing;
-        // The picture's own page takes the input while it is up; without one the list keeps
-        // it (and lets only the back button through, to return).
-        Widgets::View* picture = nullptr;
-        for (size_t i = 0; i < GetChildViewCount() && !picture; ++i) {
-            Widgets::View* child = GetChildView(i);
-            if (child && child->GetName() == ZUN::TString(kPictureView)) picture = child;
-        }
-        if (picture) {
-            SetNavigationEnabledTree(!viewing);
+        // The picture's own view takes the input while it is up (the list hands it every
+        // press and release); without one the list keeps it (and lets only the back button
+        // through, to return).
+        if (Widgets::View* picture = FindPictureView()) {
             picture->SetNavigationEnabledTree(viewing);
+            if (viewing) ++s_iPictureShows;
         }
         if (viewing) SendEventToController("GOTO_PHOTO", ZUN::GVariant());
     }
@@ -160,9 +157,22 @@ void OL_RemoteImageView::ShowButtons(bool thumbnailLoaded)
     if (Widgets::Widget* picture = FindWidgetByPath("MOV_info/IMG_picture")) picture->SetVisible(rows && thumbnailLoaded);
 }
 
+Widgets::View* OL_RemoteImageView::FindPictureView() const
+{
+    for (size_t i = 0; i < GetChildViewCount(); ++i) {
+        Widgets::View* child = GetChildView(i);
+        if (child && child->GetName() == ZUN::TString(kPictureView)) return child;
+    }
+    return nullptr;
+}
+
 bool OL_RemoteImageView::OnInputPress(const SInputMessage& message)
 {
     if (m_bViewingBigPhoto) {
+        if (Widgets::View* picture = FindPictureView()) {
+            picture->OnInputPress(message);
+            return false;
+        }
         // The back button returns from the picture to the list (the page stays).
         if (message.code == CXR_ZInputMng::kButtonBack && GetController())
             SendEventToController("GO_BACK_FROM_VIEW", ZUN::GVariant());
@@ -183,7 +193,10 @@ bool OL_RemoteImageView::OnInputRelease(const SInputMessage& message)
 {
     // The picture takes every release as well: the back that returned from it is no back of
     // the page.
-    if (m_bViewingBigPhoto) return false;
+    if (m_bViewingBigPhoto) {
+        if (Widgets::View* picture = FindPictureView()) picture->OnInputRelease(message);
+        return false;
+    }
     return OL_BaseView::OnInputRelease(message);
 }
 

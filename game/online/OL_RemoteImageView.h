@@ -34,8 +34,8 @@ public:
     // The controller's photo, connection, picture and overwrite state, shown.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // Up (codes 0 and 6) and down (1 and 7) move the selection. While the full picture is
-    // shown every press is the picture's: the back button returns to the list
-    // ("GO_BACK_FROM_VIEW").
+    // shown every press is the picture's: its view gets it, or without one the back button
+    // returns to the list ("GO_BACK_FROM_VIEW").
     bool OnInputPress(const SInputMessage& message) override;
     // Every release is the picture's too while it is shown.
     bool OnInputRelease(const SInputMessage& message) override;
@@ -59,8 +59,12 @@ public:
     // The page shown now (none) and how often one was shown, for the run's report.
     static const OL_RemoteImageView* GetShown() { return s_pShown; }
     static int32_t GetShownCount() { return s_iShown; }
+    // How often the full-screen picture view ("OL_PictureView") was brought up.
+    static int32_t GetPictureViewShows() { return s_iPictureShows; }
 
 private:
+    // The full-screen picture view among the child views (none: the list shows no picture).
+    Widgets::View* FindPictureView() const;
     void ShowPhotoTexts(const DataView::Photo& photo);
     void ShowButtons(bool thumbnailLoaded);
 
@@ -73,4 +77,5 @@ private:
     bool m_bConnectedRemote = false;
     static const OL_RemoteImageView* s_pShown;
     static int32_t s_iShown;
+    static int32_t s_iPictureShows;
 };

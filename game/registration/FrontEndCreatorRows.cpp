@@ -155,6 +155,7 @@
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "game/online/OL_FriendsListView.h"
+#include "game/online/OL_PictureView.h"
 #include "game/online/OL_RemoteImageView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
@@ -336,6 +337,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_FriendsListView>, OL_FriendsListView::kType.GetId());
     // The player's photos on the online service.
     factory.RegisterViewFactory(&CreateViewObject<OL_RemoteImageView>, OL_RemoteImageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,

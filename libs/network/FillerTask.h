@@ -9,6 +9,9 @@ class FillerTask : public GSTask {
 public:
     FillerTask() = default;
     void Begin();
+    // Its result is its owner's verdict (a full storage, a photo that did not load), never
+    // the service's: failing it keeps the session.
+    bool FailureEndsSession() override { return false; }
 
 protected:
     void SendRequest() override {}

@@ -53,6 +53,9 @@ public:
     bool CanRelease() override;
     // Ends the list cancelled and cancels the step's task.
     void Cancel() override;
+    // A failed list carries its failed step's result: the step's own task has already
+    // decided for the session, and the provider hears the failure (OnFailed) and may end it.
+    bool FailureEndsSession() override { return false; }
 
     int32_t GetListState() const { return m_iListState; }
     bool IsStopped() const { return m_bStopped; }

@@ -10,7 +10,8 @@
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
 # store is read back after the run (with the sqlite3 program): the line "service photos: N
-# record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) joins the
+# record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) and the line
+# "service photo records: ID thumb FILE clip FILE, ..." (the files each record names) join the
 # report the EXPECT patterns are matched against.
 # The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 10 ms long: the pages' own waits and
@@ -126,6 +127,21 @@ if(SERVICE_PHOTOS)
     set(stored_files "none")
   endif()
   string(APPEND text "service photos: ${photo_records} record(s), files: ${stored_files}\n")
+  # Which stored files each record names: "service photo records: ID thumb FILE clip FILE, ...".
+  set(photo_rows "none")
+  if(photo_records GREATER 0)
+    execute_process(COMMAND ${SQLITE3} ${store} "SELECT position FROM record_columns WHERE table_id = ${photos_table} AND name = 'STAT_IMAGE_THUMB'"
+                    OUTPUT_VARIABLE thumb_column OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${SQLITE3} ${store} "SELECT position FROM record_columns WHERE table_id = ${photos_table} AND name = 'STAT_IMAGE_CLIP'"
+                    OUTPUT_VARIABLE clip_column OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(thumb_column MATCHES "^[0-9]+$" AND clip_column MATCHES "^[0-9]+$")
+      execute_process(COMMAND ${SQLITE3} ${store}
+                              "SELECT recordid || ' thumb ' || c${thumb_column} || ' clip ' || c${clip_column} FROM records_${photos_table} ORDER BY recordid"
+                      OUTPUT_VARIABLE photo_rows OUTPUT_STRIP_TRAILING_WHITESPACE)
+      string(REPLACE "\n" ", " photo_rows "${photo_rows}")
+    endif()
+  endif()
+  string(APPEND text "service photo records: ${photo_rows}\n")
 endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")

@@ -1,12 +1,17 @@
 // The online photo page's line of the program's run report, once it was opened: "Qel2 online
 // pictures: page opened N time(s), photos P, list read R time(s), connected yes|no, rows: 1
 // DRIVER, ..., selected S: TRACK / DRIVER / CAR / DATE, downloads D, held file F (B bytes),
-// picture shown yes|no", the rows and the photo's texts as the page shows them.
+// picture shown yes|no", the rows and the photo's texts as the page shows them. Once a page
+// was opened, "Qel2 online picture changes: deletes asked A, deleted D, overwrites asked O,
+// uploads opened U, last replaced record R|none, last upload answer X|none"; and "Qel2 online
+// picture view: made M time(s), brought up B time(s), back to the list K time(s), pictures
+// registered P".
 #include <cstdio>
 #include <string>
 
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_PictureView.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "game/online/OL_RemoteImageView.h"
 #include "libs/network/SakeRecordSet.h"
@@ -53,6 +58,31 @@ void PrintPictures(std::FILE* out)
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+void PrintPictureChanges(std::FILE* out)
+{
+    if (OL_RemoteImageController::GetOpenCount() == 0) return;
+    const OL_RemoteImageController::Changes& c = OL_RemoteImageController::GetChanges();
+    std::fprintf(out,
+                 "Qel2 online picture changes: deletes asked %d, deleted %d, overwrites asked %d, uploads opened %d, "
+                 "last replaced record %s, last upload answer %s\n",
+                 int(c.deletesAsked), int(c.deleted), int(c.overwritesAsked), int(c.uploadsOpened),
+                 c.lastReplacedRecord < 0 ? "none" : std::to_string(c.lastReplacedRecord).c_str(),
+                 c.lastUploadAnswer.empty() ? "none" : c.lastUploadAnswer.c_str());
+}
+
+void PrintPictureView(std::FILE* out)
+{
+    if (OL_PictureView::GetShownCount() == 0) return;
+    const OL_PictureView* view = OL_PictureView::GetShown();
+    std::fprintf(out,
+                 "Qel2 online picture view: made %d time(s), brought up %d time(s), back to the list %d time(s), "
+                 "pictures registered %d\n",
+                 int(OL_PictureView::GetShownCount()), int(OL_RemoteImageView::GetPictureViewShows()),
+                 int(OL_PictureView::GetBackCount()), view ? int(view->GetPicturesRegistered()) : 0);
+}
+
 const bool s_picturesReportAdded = ProgramReportLines::Add(&PrintPictures);
+const bool s_pictureChangesReportAdded = ProgramReportLines::Add(&PrintPictureChanges);
+const bool s_pictureViewReportAdded = ProgramReportLines::Add(&PrintPictureView);
 
 } // namespace

@@ -232,8 +232,10 @@ void PictureGalleryController::Update(float dt)
         m_pShare->CloseUpload();
     } else if (answer == ZUN::CObjectId("OVERWRITE_IMAGE")) {
         m_pShare->CloseUpload();
-        FrontEnd::FireLabel(*this, "OVERWRITE_IMAGE");
+        // The name is kept before the label goes: the page the label opens reads it when it
+        // is made, which may be at once.
         DB::GetOnlineConfig().m_RemotePictureState.SetName(1, m_uploadName);
+        FrontEnd::FireLabel(*this, "OVERWRITE_IMAGE");
     }
 }
 

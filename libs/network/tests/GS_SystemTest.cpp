@@ -2,7 +2,9 @@
 // login and logout with their events, the error path, what the login job records, and
 // the accessors in each state.
 #include "libs/network/GS_System.h"
+#include "libs/network/FillerTask.h"
 #include "libs/network/GSTask.h"
+#include "libs/network/TaskListTask.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +524,53 @@ TEST_F(ServiceOwner, QueuedTasksRunOneAtATimeAndRepliesFindThem)
     EXPECT_EQ(first->GetState(), NET::GSTaskState_Succeeded);
     ASSERT_TRUE(FramesUntil([&] { return !m_system->FindTask(first->GetTaskId(), found); }));
     EXPECT_EQ(first.GetCount(), 1) << "a released success is let go";
+}
+
+namespace {
+
+// A list of one step whose task its owner fails with the storage-full code.
+struct FullStorageProvider : NET::TaskListProvider {
+    void FillStepNames(std::vector<std::string>& names) override { names.push_back("UPLOADFILE"); }
+    int32_t StartStep(const char*, SharedHandle<NET::GSTask>& task) override
+    {
+        auto filler = SharedHandle<NET::FillerTask>::Make();
+        filler->Begin();
+        filler->SetResult(OnlineTaskResult(0, NET::GSTaskCode_RecordLimitReached));
+        task = SharedHandle<NET::GSTask>(filler);
+        return NET::TaskListDecision_TaskStarted;
+    }
+    void OnStepDone(const char*, const SharedHandle<NET::GSTask>&) override {}
+    void OnFailed(const OnlineTaskResult& result) override { failed = result; }
+    OnlineTaskResult failed;
+};
+
+} // namespace
+
+TEST_F(ServiceOwner, AStepOrListFailedByItsOwnerKeepsTheSessionWhileAQueuedRequestFailingEndsIt)
+{
+    StartService();
+    LogIn();
+    auto list = SharedHandle<NET::TaskListTask>::Make();
+    auto* provider = NET::TaskListTask::NewProvider<FullStorageProvider>();
+    ASSERT_NE(provider, nullptr);
+    list->Run(provider);
+    m_system->AddTask(SharedHandle<IGS_Task>(list));
+    ASSERT_TRUE(FramesUntil([&] {
+        list->Complete();
+        return list->GetState() == NET::GSTaskState_Failed && m_system->GetActiveTaskCount() == 0;
+    }));
+    EXPECT_EQ(provider->failed, OnlineTaskResult(0, NET::GSTaskCode_RecordLimitReached));
+    // The service's steps that would end the session have had their turn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FramesUntil([&] { return Saw(ServiceEvent_ServiceError); });
+    EXPECT_FALSE(Saw(ServiceEvent_ServiceError));
+    EXPECT_TRUE(m_system->IsLoggedIn()) << "a full storage is the player's question, not a broken session";
+
+    auto request = MakeQueuedTask();
+    m_system->AddTask(request);
+    ASSERT_TRUE(FramesUntil([&] { return request->GetState() == NET::GSTaskState_Running; }));
+    EXPECT_TRUE(request->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Failed)));
+    EXPECT_TRUE(FramesUntil([&] { return Saw(ServiceEvent_ServiceError); })) << "a request of the service that fails still ends it";
 }
 
 TEST_F(ServiceOwner, ACancelledTaskStaysFindableUntilItsReplyComes)

@@ -1,5 +1,6 @@
 // What the photo pages' view tests share: the events a page sends its controller, kept by
-// name; a two-frame page movie; and a pad press of a menu input code.
+// name; a two-frame page movie; a pad press of a menu input code; and a small picture as
+// the photos' textures come (released by the test).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/widget/ActionController.h"
+#include "platform/render/Texture.h"
 
 namespace photo_page_test {
 
@@ -34,6 +36,13 @@ inline SInputMessage Press(int code)
     SInputMessage message;
     message.code = int8_t(code);
     return message;
+}
+
+inline ZUN::ITexture* MakePicture()
+{
+    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    texture->Create(16, 9, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+    return texture;
 }
 
 } // namespace photo_page_test

@@ -55,13 +55,7 @@ using photo_page_test::Events;
 using photo_page_test::PageMovie;
 using photo_page_test::Press;
 
-// A small picture as the browser gives the photos; released by the test.
-ZUN::ITexture* MakePicture()
-{
-    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    texture->Create(16, 9, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
-    return texture;
-}
+using photo_page_test::MakePicture;
 
 class GalleryPage : public ::testing::Test {
 protected:

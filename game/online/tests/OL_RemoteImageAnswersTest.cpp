@@ -1,0 +1,221 @@
+// The online photo page's action on the selected photo: it asks whether to delete it, or,
+// while the player's storage is full and a photo waits for its upload, whether the waiting
+// photo replaces it. A delete agreed deletes the selected record; an overwrite agreed opens
+// the upload dialog for the waiting photo and that record, and the dialog's end leaves the
+// page; a refusal changes nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/MessageDispatcher.h"
+#include "game/menu/controllers/PhotoShareDialogs.h"
+#include "game/online/OL_RemoteImageController.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/PhotoRecord.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/ObjectId.h"
+
+namespace remote_image_answers_test {
+
+// Writes down the dialogs posted and closed; the test answers the last one posted.
+class Dialogs : public DialogDispatcherBase {
+public:
+    struct Posted {
+        ZUN::CObjectId dialog;
+        IMessageResponse* response;
+        std::vector<std::string> params;
+    };
+    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses*,
+                         const IMessageParams* params, uint32_t) override
+    {
+        Posted p{dialog, response, {}};
+        for (size_t i = 0; params && i < params->Count(); ++i) {
+            const ZUN::GVariant& v = params->GetValueAt(i);
+            p.params.push_back(params->GetNameAt(i) + "=" +
+                               (v.IsText() ? std::string(v.GetStringRef().c_str()) : std::to_string(v.GetInt())));
+        }
+        posted.push_back(p);
+        return posted.size();
+    }
+    void CloseMessage(uint64_t request, IMessageResponse*, bool) override { closed.push_back(request); }
+    void Answer(const char* id) { posted.back().response->SetResponse(ZUN::CObjectId(id), ZUN::GVariant()); }
+    bool Last(const char* dialog) const { return !posted.empty() && posted.back().dialog == ZUN::CObjectId(dialog); }
+    std::vector<Posted> posted;
+    std::vector<uint64_t> closed;
+};
+
+void AddPhoto(DB::PhotoRecord& photos, int32_t record)
+{
+    photos.AppendRecordFrom({{"recordid", ZUN::GVariant::FromInt(record)},
+                             {"STAT_IMAGE_CLIP", ZUN::GVariant::FromInt(record * 10)},
+                             {"STAT_IMAGE_THUMB", ZUN::GVariant::FromInt(record * 10 + 1)}});
+}
+
+class RemoteImageAnswers : public ::testing::Test {
+protected:
+    void SetUp() override { AddPhoto(photos, 7); }
+    void TearDown() override
+    {
+        controller.reset();
+        DB::OnlineConfig& online = DB::GetOnlineConfig();
+        online.m_PhotoRecord.Reset();
+        online.m_RemotePictureState.SetName(1, "");
+    }
+    // The page as the gallery leaves it: with `full`, the service's storage is full (one
+    // photo of a limit of one) and the photo "Photo0001" waits for its upload.
+    void Open(bool full)
+    {
+        DB::OnlineConfig& online = DB::GetOnlineConfig();
+        online.m_PhotoRecord.Reset();
+        if (full) {
+            online.m_PhotoRecord.SetRecordLimit(1);
+            AddPhoto(online.m_PhotoRecord, 7);
+            online.m_RemotePictureState.SetName(1, "Photo0001");
+        }
+        controller = std::make_unique<OL_RemoteImageController>(nullptr, &registry, &labels, nullptr);
+        controller->SetDialogDispatcher(&dialogs);
+        controller->SetRecords(&photos);
+        controller->SetDeleter([this](int32_t record) {
+            deleted.push_back(record);
+            return deleteStarts;
+        });
+        controller->OnListEnded(true);
+    }
+    ZUN::CXR_MetadataRegistryContext registry;
+    RecordingFlow labels;
+    Dialogs dialogs;
+    DB::PhotoRecord photos;
+    std::unique_ptr<OL_RemoteImageController> controller;
+    std::vector<int32_t> deleted;
+    bool deleteStarts = true;
+};
+
+TEST_F(RemoteImageAnswers, TheActionAsksToDeleteAndOnlyAYesDeletesTheSelectedRecord)
+{
+    const struct Case {
+        const char* answer;
+        size_t deletes;
+    } cases[] = {{"YES", 1}, {"OK", 1}, {"NO", 0}, {"CANCEL", 0}, {"CLOSED_RESPONSE", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        deleted.clear();
+        dialogs.posted.clear();
+        Open(false);
+        EXPECT_FALSE(controller->IsOverwriteMode());
+        controller->HandleEvent("DELETE", ZUN::GVariant());
+        ASSERT_TRUE(dialogs.Last("DIALOG_IMG_DELETE_REQUEST"));
+        controller->Update(0.f);
+        EXPECT_TRUE(deleted.empty()) << "nothing before the answer";
+        dialogs.Answer(c.answer);
+        controller->Update(0.f);
+        controller->Update(0.f);
+        EXPECT_EQ(deleted.size(), c.deletes) << "once, however many frames follow";
+        if (c.deletes) EXPECT_EQ(deleted[0], 7);
+        EXPECT_FALSE(controller->GetDialogs().HasQuestion()) << "the answered question is closed";
+        EXPECT_EQ(dialogs.posted.size(), 1u) << "no upload for a delete";
+        EXPECT_TRUE(labels.labels.empty());
+    }
+}
+
+TEST_F(RemoteImageAnswers, ADeleteThatFailsEndsThePageAndOneThatEndsWellStaysOnIt)
+{
+    Open(false);
+    const int32_t deletedBefore = OL_RemoteImageController::GetChanges().deleted;
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    controller->OnDeleteEnded(true);
+    EXPECT_EQ(OL_RemoteImageController::GetChanges().deleted, deletedBefore + 1);
+    EXPECT_TRUE(labels.labels.empty());
+    EXPECT_FALSE(controller->HasFailed());
+
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    controller->OnDeleteEnded(false);
+    EXPECT_TRUE(controller->HasFailed());
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+    controller->OnDeleteEnded(true);
+    EXPECT_EQ(OL_RemoteImageController::GetChanges().deleted, deletedBefore + 1) << "no delete of the page runs";
+}
+
+TEST_F(RemoteImageAnswers, AFullStorageAsksToReplaceAndAYesUploadsTheWaitingPhotoIntoTheSelectedRecord)
+{
+    Open(true);
+    ASSERT_TRUE(controller->IsOverwriteMode());
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    ASSERT_TRUE(dialogs.Last("DIALOG_IMG_OVERWRITE_REQUEST"));
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    EXPECT_TRUE(deleted.empty()) << "the stored photo is replaced, not deleted";
+    ASSERT_TRUE(dialogs.Last("DIALOG_IMG_UPLOAD"));
+    EXPECT_EQ(dialogs.posted.back().params, (std::vector<std::string>{"filename=Photo0001", "recordid=7"}));
+    controller->Update(0.f);
+    EXPECT_TRUE(labels.labels.empty()) << "the page waits for the upload";
+    EXPECT_EQ(dialogs.posted.size(), 2u);
+
+    dialogs.Answer("OK");
+    controller->Update(0.f);
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+    EXPECT_FALSE(controller->GetDialogs().HasUpload()) << "the ended upload dialog is closed";
+    EXPECT_EQ(OL_RemoteImageController::GetChanges().lastReplacedRecord, 7);
+    EXPECT_EQ(OL_RemoteImageController::GetChanges().lastUploadAnswer, "OK");
+    controller->Update(0.f);
+    EXPECT_EQ(labels.labels.size(), 1u) << "the page is left once";
+}
+
+TEST_F(RemoteImageAnswers, ARefusedReplacementOrNoSelectedPhotoSendsNothing)
+{
+    Open(true);
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    ASSERT_TRUE(dialogs.Last("DIALOG_IMG_OVERWRITE_REQUEST"));
+    dialogs.Answer("NO");
+    controller->Update(0.f);
+    EXPECT_EQ(dialogs.posted.size(), 1u) << "no upload dialog";
+    EXPECT_TRUE(labels.labels.empty());
+
+    controller->Select(5);
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    EXPECT_EQ(dialogs.posted.size(), 1u) << "no photo selected: nothing asked";
+}
+
+TEST_F(RemoteImageAnswers, AnUploadGivenUpStillEndsThePage)
+{
+    Open(true);
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    ASSERT_TRUE(dialogs.Last("DIALOG_IMG_UPLOAD"));
+    dialogs.Answer("ABORTED");
+    controller->Update(0.f);
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+    EXPECT_EQ(OL_RemoteImageController::GetChanges().lastUploadAnswer, "ABORTED");
+}
+
+TEST_F(RemoteImageAnswers, ThePagesBackLeavesItUnlessThePictureOrTheUploadIsUp)
+{
+    Open(true);
+    controller->SetDownloader([](int32_t, std::vector<uint8_t>&, uint32_t) { return true; });
+    ASSERT_TRUE(controller->RequestPicture(70, 1000));
+    controller->OnPictureDownloaded(70, 1000, true);
+    ASSERT_TRUE(controller->IsViewingBigPhoto());
+    controller->HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_TRUE(labels.labels.empty()) << "the picture's back returns to the list";
+    controller->HandleEvent("GO_BACK_FROM_VIEW", ZUN::GVariant());
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    ASSERT_TRUE(controller->GetDialogs().HasUpload());
+    controller->HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_TRUE(labels.labels.empty()) << "the upload under way is not left behind";
+    dialogs.Answer("ABORTED");
+    controller->Update(0.f);
+    labels.labels.clear();
+    controller->HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+}
+
+} // namespace remote_image_answers_test
