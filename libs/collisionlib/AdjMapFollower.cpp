@@ -252,7 +252,18 @@ void CXR_AdjMapFollower::RefreshSurface()
     m_fUpperHeight = m_oTriangle.m_fUpperHeight;
     if (!HasSurface()) return;
     const CXR_AdjMap* map = GetAdjMap();
-    m_poSurfaceMaterial = map ? map->GetSurfaceMaterial(m_oTriangle) : nullptr;
+    if (!map) {
+        m_poSurfaceMaterial = nullptr;
+        return;
+    }
+    const uint32_t slot = m_oTriangle.GetSurfaceSlot();
+    if (map != m_poSlotMap || slot != m_uiSlot || map->GetSurfaceGeneration() != m_uiSlotGeneration) {
+        m_poSlotMap = map;
+        m_uiSlot = slot;
+        m_uiSlotGeneration = map->GetSurfaceGeneration();
+        m_poSlotMaterial = map->GetSurfaceMaterial(m_oTriangle);
+    }
+    m_poSurfaceMaterial = m_poSlotMaterial;
 }
 
 const CollisionLib::TerrainSurface* CXR_AdjMapFollower::GetSurfaceRecord() const
