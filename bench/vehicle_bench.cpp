@@ -375,6 +375,15 @@ BENCHMARK(BM_CarStep)
     ->ArgNames({"on_stage", "cars"})
     ->ArgsProduct({{kFlatGround, kSampleStageGround}, {1, 16}})
     ->UseManualTime();
+// The same on flat ground for a set number of steps, so that instruction counts (callgrind,
+// collecting inside VehicleStepper::Step) compare from build to build.
+BENCHMARK(BM_CarStep)
+    ->Name("BM_CarStepCounted")
+    ->ArgNames({"on_stage", "cars"})
+    ->Args({kFlatGround, 1})
+    ->Args({kFlatGround, 16})
+    ->Iterations(400)
+    ->UseManualTime();
 
 } // namespace
 

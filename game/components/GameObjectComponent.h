@@ -8,6 +8,7 @@
 namespace NET {
 class BitStream;
 }
+class CXR_AIComponent;
 class CXR_BaseVehicle;
 
 class GameObjectComponent {
@@ -29,6 +30,9 @@ public:
     uint64_t GetClassIdValue() const { return *GetClassId(); }
     // True when this component's class or one of its reflected ancestors has the id.
     bool IsOfClass(uint64_t classId) const;
+    // The component as a computer driver, or null when it is none: what a dynamic_cast
+    // gives, without its search (the drivers look at each other many times a step).
+    virtual CXR_AIComponent* AsAIComponent() { return nullptr; }
 
     CXR_BaseVehicle* Owner = nullptr;
 

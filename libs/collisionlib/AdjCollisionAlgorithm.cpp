@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btPolyhedralConvexShape.h>
@@ -183,9 +184,17 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
     const btTransform& transform = convex->getWorldTransform();
     const int count = poly->getNumVertices();
     if (count <= 0) return;
+    // A box's corners are worked out here as the box itself gives them (each half extent
+    // with the margin, times 1 or 0 less times 0 or 1), saving a virtual call a corner.
+    const bool box = poly->getShapeType() == BOX_SHAPE_PROXYTYPE && count == 8;
+    const btVector3 h = box ? static_cast<const btBoxShape*>(poly)->getHalfExtentsWithMargin() : btVector3(0, 0, 0);
     auto vertex = [&](int i) {
         btVector3 v;
-        poly->getVertex(i, v);
+        if (box)
+            v = btVector3(h.x() * (1 - (i & 1)) - h.x() * (i & 1), h.y() * (1 - ((i & 2) >> 1)) - h.y() * ((i & 2) >> 1),
+                          h.z() * (1 - ((i & 4) >> 2)) - h.z() * ((i & 4) >> 2));
+        else
+            poly->getVertex(i, v);
         return transform * v;
     };
     const btVector3 origin = transform.getOrigin();

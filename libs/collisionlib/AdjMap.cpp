@@ -2,6 +2,7 @@
 // before anything is kept), point location, the road test and the road-extent probe.
 #include "libs/collisionlib/AdjMap.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -37,6 +38,13 @@ struct ParsedTriangle {
     float upper;
     uint32_t vertex[3];
 };
+
+// Numbers for the maps' loads, shared by every map so that no two loads have the same one.
+uint32_t NextSurfaceGeneration()
+{
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 } // namespace
 
@@ -211,6 +219,7 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
 
     // Everything checked: keep it. The vertex block stays where it is when it is big enough,
     // so that a reload of the same file leaves followers' vertex references valid.
+    m_uiSurfaceGeneration = NextSurfaceGeneration();
     if (!m_oVertices.Resize(vertices.size()) || !m_oTriangles.Resize(0) || !m_oTriangles.Reserve(triangleCount))
         return fail("adjacency map: out of memory");
     for (size_t i = 0; i < vertices.size(); ++i) m_oVertices[i] = vertices[i];

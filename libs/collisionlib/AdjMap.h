@@ -120,6 +120,11 @@ public:
     // (through the contact callback) both read the ground here, so they always agree.
     const CollisionLib::MaterialEntry* GetSurfaceMaterial(const CXR_StcTriangle& triangle) const;
 
+    // Changes whenever a load replaces the triangles or the surface tables, and is never the
+    // same for two loads of any maps (a map made where an old one was gets new numbers):
+    // followers keep the material of their last surface slot while it stays the same.
+    uint32_t GetSurfaceGeneration() const { return m_uiSurfaceGeneration; }
+
     // Name k of the surface-name table; false when k is out of range.
     bool GetSurfaceName(int k, ZUN::TFixedStringA<64>& o_sName) const;
     int GetSurfaceNameCount() const { return m_iSurfaceNameCount; }
@@ -147,5 +152,6 @@ private:
     ZUN::TString m_sPath;
     uint8_t m_ucVersion = 0;
     bool m_bKeep = false;
+    uint32_t m_uiSurfaceGeneration = 0;
     ZUN::TString m_sLoadError;
 };

@@ -49,12 +49,14 @@ template <typename Step>
 bool CXR_AdjMapFollower::WalkTo(const ZUN::GVector3& point, Step step)
 {
     int entryEdge = -1;
-    const int limit = WalkLimit();
+    // Most walks arrive without a step: the limit is looked up for the first one.
+    int limit = -1;
     for (int steps = 0;; ++steps) {
         if (IsInside(point.x, point.z)) {
             m_vPosition = ZUN::GVector3{point.x, m_oTriangle.GetHeight(point.x, point.z), point.z};
             return false;
         }
+        if (limit < 0) limit = WalkLimit();
         // Past the limit the links must form a loop (a damaged file): settle as for a walk
         // that finds no edge.
         const int result = steps < limit ? step(entryEdge) : -1;
@@ -252,7 +254,18 @@ void CXR_AdjMapFollower::RefreshSurface()
     m_fUpperHeight = m_oTriangle.m_fUpperHeight;
     if (!HasSurface()) return;
     const CXR_AdjMap* map = GetAdjMap();
-    m_poSurfaceMaterial = map ? map->GetSurfaceMaterial(m_oTriangle) : nullptr;
+    if (!map) {
+        m_poSurfaceMaterial = nullptr;
+        return;
+    }
+    const uint32_t slot = m_oTriangle.GetSurfaceSlot();
+    if (map != m_poSlotMap || slot != m_uiSlot || map->GetSurfaceGeneration() != m_uiSlotGeneration) {
+        m_poSlotMap = map;
+        m_uiSlot = slot;
+        m_uiSlotGeneration = map->GetSurfaceGeneration();
+        m_poSlotMaterial = map->GetSurfaceMaterial(m_oTriangle);
+    }
+    m_poSurfaceMaterial = m_poSlotMaterial;
 }
 
 const CollisionLib::TerrainSurface* CXR_AdjMapFollower::GetSurfaceRecord() const

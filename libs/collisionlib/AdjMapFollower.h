@@ -107,4 +107,10 @@ private:
     CXR_StcTriangle m_oTriangle;
     int32_t m_iTriangle = -1;
     int32_t m_iBorderCode = -1;
+    // The material of the last surface slot looked up, and the map and load it came from:
+    // a walk mostly stays on one surface, so RefreshSurface asks the map only on a change.
+    const CXR_AdjMap* m_poSlotMap = nullptr;
+    uint32_t m_uiSlotGeneration = 0;
+    uint32_t m_uiSlot = 0;
+    const CollisionLib::MaterialEntry* m_poSlotMaterial = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/AIConfig.h"
@@ -603,7 +604,11 @@ void CXR_AIComponent::SteerWhenUpright(const CXR_SplineInfo* sample)
 
 namespace {
 
-CXR_AIComponent* AIOf(const CXR_BaseVehicle& v) { return dynamic_cast<CXR_AIComponent*>(v.GetAIComponent()); }
+CXR_AIComponent* AIOf(const CXR_BaseVehicle& v)
+{
+    GameObjectComponent* component = v.GetAIComponent();
+    return component ? component->AsAIComponent() : nullptr;
+}
 uint16_t FlagsOf(const CXR_BaseVehicle& v)
 {
     const CXR_PhysicsComponent* p = v.GetPhysicsComponent();
@@ -919,7 +924,14 @@ float CXR_AIComponent::MaxCurvatureAhead() const
     // circuit would otherwise be one curve, walked every step).
     const int window = std::min(count, kCurveWindow);
     int i = Follower.GetCurrentSampleIndex();
-    auto k = [&](int index) { return std::fabs(GetCurvature(CurrentLine, index)); };
+    // GetCurvature's reading, its checks of the line made once for the walk.
+    const float* curvature = nullptr;
+    int curvatures = 0;
+    if (CurrentLine >= 0 && CurrentLine < LineCount) {
+        curvature = Profiles[CurrentLine].Curvature.Data();
+        curvatures = int(std::min<size_t>(Profiles[CurrentLine].Curvature.Count(), size_t(INT32_MAX)));
+    }
+    auto k = [&](int index) { return std::fabs(index >= 0 && index < curvatures ? curvature[index] : 0.0f); };
     auto step = [&](int index, int by) {
         const int n = index + by;
         if (closed) return ((n % count) + count) % count;

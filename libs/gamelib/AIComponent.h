@@ -53,6 +53,7 @@ public:
 
     CXR_AIComponent();
     ~CXR_AIComponent() override;
+    CXR_AIComponent* AsAIComponent() final { return this; }
     const uint64_t* GetClassId() const override;
 
     // --- Set-up at the race's start

@@ -16,7 +16,8 @@
 
 CXR_AIComponent* CXR_AIManager::AIOf(const CXR_BaseVehicle* vehicle)
 {
-    return vehicle ? dynamic_cast<CXR_AIComponent*>(vehicle->GetAIComponent()) : nullptr;
+    GameObjectComponent* component = vehicle ? vehicle->GetAIComponent() : nullptr;
+    return component ? component->AsAIComponent() : nullptr;
 }
 
 void CXR_AIManager::SetVehicles(CXR_BaseVehicle* const* vehicles, int count)

@@ -54,4 +54,4 @@ void PlayElement::Init(CXR_PlayComponent* play, CXR_PhysicsComponent* physics, G
     m_pParams = params;
 }
 
-CXR_AIComponent* PlayElement::AI() const { return dynamic_cast<CXR_AIComponent*>(m_pAI); }
+CXR_AIComponent* PlayElement::AI() const { return m_pAI ? m_pAI->AsAIComponent() : nullptr; }

@@ -38,14 +38,6 @@ float GVector3::Length() const { return std::sqrt(x * x + y * y + z * z); }
 
 GVector3& GVector3::Normalize() { return ScaleInPlace(1.0f / Length()); }
 
-GVector3& GVector3::TransformNormal(GVector3& out, const GMatrix& m) const
-{
-    D3DXVec3TransformNormal(&out, this, &m);
-    return out;
-}
-
-GVector3& GVector3::TransformNormalInPlace(const GMatrix& m) { return TransformNormal(*this, m); }
-
 GVector3& GVector3::TransformCoord(GVector3& out, const GMatrix& m) const
 {
     D3DXVec3TransformCoord(&out, this, &m);
@@ -229,10 +221,7 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m)
 {
-    const auto& e = m->m;
-    const float x = v->x, y = v->y, z = v->z;
-    out->Set(x * e[0][0] + y * e[1][0] + z * e[2][0], x * e[0][1] + y * e[1][1] + z * e[2][1],
-             x * e[0][2] + y * e[1][2] + z * e[2][2]);
+    v->TransformNormal(*out, *m);
     return out;
 }
 

@@ -64,9 +64,10 @@ struct GVector3 {
     float LengthSq() const { return Dot(*this); }
     // Scales to unit length; the caller makes sure the vector is not zero.
     GVector3& Normalize();
-    // Direction times the matrix's upper 3x3 (no translation).
-    GVector3& TransformNormal(GVector3& out, const GMatrix& m) const;
-    GVector3& TransformNormalInPlace(const GMatrix& m);
+    // Direction times the matrix's upper 3x3 (no translation); out may be this vector. In
+    // line (below GMatrix): the cars' frames take it many times a substep.
+    inline GVector3& TransformNormal(GVector3& out, const GMatrix& m) const;
+    GVector3& TransformNormalInPlace(const GMatrix& m) { return TransformNormal(*this, m); }
     // Point times the matrix, divided by the resulting w.
     GVector3& TransformCoord(GVector3& out, const GMatrix& m) const;
     GVector3& TransformCoordInPlace(const GMatrix& m);
@@ -179,6 +180,16 @@ inline constexpr GVector4 GVector4::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr GVector4 GVector4::UNIT{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr GQuaternion GQuaternion::IDENTITY{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr GMatrix GMatrix::IDENTITY{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+inline GVector3& GVector3::TransformNormal(GVector3& out, const GMatrix& matrix) const
+{
+    const auto& e = matrix.m;
+    const float vx = x, vy = y, vz = z;
+    out.x = vx * e[0][0] + vy * e[1][0] + vz * e[2][0];
+    out.y = vx * e[0][1] + vy * e[1][1] + vz * e[2][1];
+    out.z = vx * e[0][2] + vy * e[1][2] + vz * e[2][2];
+    return out;
+}
 
 // Value arithmetic for code that reads better with operators.
 constexpr GVector2 operator+(const GVector2& p, const GVector2& q) { return {p.x + q.x, p.y + q.y}; }

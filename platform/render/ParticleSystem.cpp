@@ -8,6 +8,13 @@
 
 namespace ZUN {
 
+namespace {
+
+// A particle lives while it has a scale (its first two values).
+bool IsAlive(const SParticleVec4& s) { return s.x != 0.0f || s.y != 0.0f; }
+
+} // namespace
+
 int CParticleSystem::Initialize(uint32_t emitterCount, uint32_t capacity, int mode, const char* effectFile,
                                 void* texture, int /*unknown*/, int flag, float uvSize, float frameRate)
 {
@@ -113,7 +120,7 @@ void CParticleSystem::Update(float dt)
     }
     CParticleUpdateArray arrays = GetParticleArrays();
     for (IParticleAffector* a : m_affectors) a->Update(arrays, dt, 0.0f);
-    SetActiveRenderingParticles(CountAliveParticles() > 0);
+    SetActiveRenderingParticles(HasAliveParticles());
 }
 
 void CParticleSystem::ResetParticles()
@@ -143,8 +150,15 @@ CParticleUpdateArray CParticleSystem::GetParticleArrays()
 uint32_t CParticleSystem::CountAliveParticles() const
 {
     uint32_t alive = 0;
-    for (const SParticleVec4& s : m_scaleRotation) alive += (s.x != 0.0f || s.y != 0.0f) ? 1u : 0u;
+    for (const SParticleVec4& s : m_scaleRotation) alive += IsAlive(s) ? 1u : 0u;
     return alive;
+}
+
+bool CParticleSystem::HasAliveParticles() const
+{
+    for (const SParticleVec4& s : m_scaleRotation)
+        if (IsAlive(s)) return true;
+    return false;
 }
 
 } // namespace ZUN

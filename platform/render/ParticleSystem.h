@@ -122,6 +122,8 @@ public:
 
     // What the recording device shows.
     uint32_t CountAliveParticles() const;
+    // Whether CountAliveParticles would be above 0, looking only as far as the first one.
+    bool HasAliveParticles() const;
     uint64_t GetEmittedCount() const { return m_uiEmitted; }
     uint64_t GetDroppedCount() const { return m_uiDropped; }
     uint32_t GetUpdateCount() const { return m_uiUpdates; }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "SurfaceTestSupport.h"
 #include "libs/collisionlib/AdjMap.h"
@@ -194,6 +196,39 @@ TEST_F(AdjWalk, RoadWalkStopsAtTheRoadEdgeWithoutABorderCode)
     // The plain walk goes on onto the grass.
     EXPECT_FALSE(f->Update(ZUN::GVector3{1.0f, 0.0f, 10.0f}));
     EXPECT_EQ(f->GetSurfaceMaterial(), SurfaceTest::Material("GRASS"));
+}
+
+// A follower keeps the material of its surface slot between walks; a load that gives the
+// slot another material, into the same map or a new map where the old one was, is seen.
+TEST_F(AdjWalk, MaterialFollowsTheMapsLoadWhileTheSlotStaysTheSame)
+{
+    const std::vector<uint8_t> swapped = SurfaceTest::BuildStrip(3, 10, 4.0f, {"TARMAC", "GRASS", "TARMAC"}, 2.0f);
+    FollowerPtr f = At(6.0f, 1.0f);
+    EXPECT_FALSE(f->Update(ZUN::GVector3{6.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(f->GetSurfaceMaterial(), SurfaceTest::Material("TARMAC"));
+    const uint32_t slot = AsAdj(f).GetTriangle().GetSurfaceSlot();
+    ASSERT_EQ(map.LoadFromMemory(swapped.data(), swapped.size()), 0) << map.GetLoadError();
+    ASSERT_EQ(map.GetTriangle(f->GetTriangleIndex()).GetSurfaceSlot(), slot) << "the slot must stay for this test";
+    EXPECT_FALSE(f->Update(ZUN::GVector3{6.5f, 0.0f, 1.5f}));
+    EXPECT_EQ(f->GetSurfaceMaterial(), SurfaceTest::Material("GRASS"));
+
+    // A map made in the same place as one that is gone, loaded with the other materials.
+    const std::vector<uint8_t> plain = SurfaceTest::BuildStrip(3, 10, 4.0f, {"GRASS", "TARMAC", "GRASS"}, 2.0f);
+    std::optional<CXR_AdjMap> place;
+    place.emplace();
+    ASSERT_EQ(place->LoadFromMemory(plain.data(), plain.size()), 0);
+    CXR_AdjMapFollower walker;
+    walker.PlaceOnRecord(ZUN::GVector3{6.0f, 2.0f, 1.0f}, -1, *place);
+    walker.Update(ZUN::GVector3{6.5f, 0.0f, 1.5f});
+    ASSERT_EQ(walker.GetSurfaceMaterial(), SurfaceTest::Material("TARMAC"));
+    const CXR_AdjMap* before = &*place;
+    place.reset();
+    place.emplace();
+    ASSERT_EQ(&*place, before);
+    ASSERT_EQ(place->LoadFromMemory(swapped.data(), swapped.size()), 0);
+    walker.PlaceOnRecord(ZUN::GVector3{6.0f, 2.0f, 1.0f}, -1, *place);
+    walker.Update(ZUN::GVector3{6.5f, 0.0f, 1.5f});
+    EXPECT_EQ(walker.GetSurfaceMaterial(), SurfaceTest::Material("GRASS"));
 }
 
 TEST_F(AdjWalk, RoadExtentMeasuresToTheRoadEdgesBothWays)

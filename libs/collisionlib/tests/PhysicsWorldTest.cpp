@@ -8,9 +8,11 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -119,6 +121,34 @@ TEST(PhysicsWorld, BodyRollingAtTheBorderIsHeldByTheWall)
     EXPECT_LT(p.x, 10.05f);
     EXPECT_GT(p.x, 8.5f);
     EXPECT_NEAR(p.y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorld, BoxPressedIntoFlatGroundTouchesItAtItsFourLowestCorners)
+{
+    struct Case {
+        float centreY;
+        float depth;
+    };
+    for (const Case c : {Case{0.4f, 0.1f}, Case{0.47f, 0.03f}}) {
+        TestWorld t;
+        // A 1 m box, its corners half a metre from the centre in each axis.
+        auto* box = t.AddBox({1.0f, 1.0f, 1.0f}, 1.0f, {1.5f, c.centreY, -2.5f});
+        t.world->GetDynamicsWorld()->performDiscreteCollisionDetection();
+        auto contacts = ContactsOf(t, box->GetBody());
+        ASSERT_EQ(contacts.size(), 4u) << c.centreY;
+        std::vector<std::pair<float, float>> corners;
+        for (const btManifoldPoint* p : contacts) {
+            EXPECT_NEAR(p->getDistance(), -c.depth, 1e-5f) << c.centreY;
+            EXPECT_NEAR(p->m_normalWorldOnB.y(), 1.0f, 1e-6f);
+            corners.emplace_back(float(p->getPositionWorldOnB().x()), float(p->getPositionWorldOnB().z()));
+        }
+        std::sort(corners.begin(), corners.end());
+        const std::pair<float, float> expected[4] = {{1.0f, -3.0f}, {1.0f, -2.0f}, {2.0f, -3.0f}, {2.0f, -2.0f}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(corners[size_t(i)].first, expected[i].first, 1e-5f) << c.centreY << " corner " << i;
+            EXPECT_NEAR(corners[size_t(i)].second, expected[i].second, 1e-5f) << c.centreY << " corner " << i;
+        }
+    }
 }
 
 TEST(PhysicsWorld, BoxBeyondTheBorderTouchesTheWallWithItsDeepestVertex)

@@ -654,4 +654,19 @@ TEST_F(AIComputations, TheReplayRecordRestoresTheCounterAndFlagsBitExactly)
     EXPECT_EQ(back.RaceTime, 12.5f);
 }
 
+// The computer driver of a vehicle is its AI slot's component when that is one, for every
+// kind of driver and for another component in the slot.
+TEST(AIComponentOfAVehicle, IsTheAISlotsComponentOnlyWhenItIsADriver)
+{
+    AIRig rig(2);
+    EXPECT_EQ(CXR_AIManager::AIOf(rig.manager->GetVehicle(0)), &rig.ai[0]);
+    EXPECT_EQ(rig.ai[1].AsAIComponent(), &rig.ai[1]);
+    GameObjectComponent other;
+    rig.manager->GetVehicle(1)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &other);
+    EXPECT_EQ(other.AsAIComponent(), nullptr);
+    EXPECT_EQ(CXR_AIManager::AIOf(rig.manager->GetVehicle(1)), nullptr);
+    EXPECT_EQ(CXR_AIManager::AIOf(nullptr), nullptr);
+    rig.manager->GetVehicle(1)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &rig.ai[1]);
+}
+
 } // namespace AIComponentTest

@@ -70,6 +70,37 @@ TEST(ParticleSystem, EmittersEmitByPeriodAndTheAffectorsRunOnceAFrameWithDt)
     EXPECT_TRUE(s.AnyActiveRenderingParticles());
 }
 
+// Takes every particle's scale but one's (none for -1).
+struct KeepingAffector : IParticleAffector {
+    explicit KeepingAffector(int k) : keep(k) {}
+    void Update(CParticleUpdateArray& particles, float, float) override
+    {
+        for (uint32_t i = 0; i < particles.count; ++i) {
+            if (int(i) == keep) continue;
+            particles.scaleRotation[i].x = 0.0f;
+            particles.scaleRotation[i].y = 0.0f;
+        }
+    }
+    int keep;
+};
+
+TEST(ParticleSystem, ParticlesAreShownWhileAnyOneOfThemLivesWhereverItIs)
+{
+    for (int keep : {-1, 0, 7, 15}) {
+        CParticleSystem s;
+        ASSERT_EQ(s.Initialize(1, 16, 1, "GenericParticle.fx", nullptr, 1, 0, 0.0f, 0.0f), 0);
+        s.AddEmitter(MakeEmitter(0.01f, 0.0f));
+        s.Update(0.165f); // every place filled
+        ASSERT_EQ(s.CountAliveParticles(), 16u) << keep;
+        KeepingAffector affector(keep);
+        s.AddAffector(&affector);
+        s.Update(0.001f);
+        EXPECT_EQ(s.CountAliveParticles(), keep < 0 ? 0u : 1u) << keep;
+        EXPECT_EQ(s.HasAliveParticles(), keep >= 0) << keep;
+        EXPECT_EQ(s.AnyActiveRenderingParticles(), keep >= 0) << keep;
+    }
+}
+
 TEST(ParticleSystem, AFullSystemDropsParticlesAndAnEmitterSwitchedOffOrWithoutAPeriodEmitsNothing)
 {
     CParticleSystem s;
