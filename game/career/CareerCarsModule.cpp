@@ -11,6 +11,7 @@
 #include "game/flow/modules/Resources3dModule.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -109,6 +110,16 @@ void WornPaint(const GameData::CareerCarCustomization& look, ResourceManagement:
 }
 
 } // namespace
+
+bool CareerCarsModule::DressRaceCar(CVehicleCfg& car) const
+{
+    const DB::CareerVehicle* record = FindCareerCar(car.Vehicle);
+    const GameData::SingleCarState* state = record ? FindCarState(record->GetId()) : nullptr;
+    if (!state) state = SelectedState();
+    if (!state) return false;
+    WornPaint(state->CustomizationStates, car.Customization.m_crewLivery);
+    return true;
+}
 
 ZUN::CObjectId CareerCarsModule::GetLivery() const
 {

@@ -11,6 +11,7 @@
 #include "game/career/ICareerCars.h"
 #include "libs/genericlib/GrowableArray.h"
 
+class CVehicleCfg;
 namespace GameData {
 class CareerConfig;
 struct SingleCarState;
@@ -46,6 +47,10 @@ public:
     void ApplyProviderCar() override;
     ZUN::CObjectId GetProviderCar() const override;
     void RebuildOwnedCars() override;
+    // Dresses a race's car in the paint of the career car it is: the car its car record
+    // names, else the selected car (the career's default paint for a slot never painted).
+    // False, and the car untouched, without a career car state for it.
+    bool DressRaceCar(CVehicleCfg& car) const;
 
     const ZUN::CGrowableArray<ZUN::CObjectId>& GetOwnedCars() const { return m_ownedCars; }
     // The car the show room was last asked to show; empty before.

@@ -9,11 +9,13 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/modes/GameModeTable.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/ProfileValueTable.h"
@@ -465,6 +467,9 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
         GameData::RaceEvent* own = nullptr;
         if (c->GetRaceEvent(&own) == GameData::EventContainer::kRaceReady && own) race = own;
     }
+    // The player's own driver races the career car in the paint it wears.
+    for (size_t n = 0; CVehicleCfg* car = race ? race->GetHumanVehicle(n) : nullptr; ++n)
+        if (car->Pilot.IsEqual(kPlayerPilot)) m_cars.DressRaceCar(*car);
     HandOverRace(race);
     const char* label = "EXIT_TO_RACE_CAREER_TOUR";
     if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {

@@ -196,7 +196,9 @@ void QEL_PreLoadingStep::RequestPreLoading(RaceConstruction::RaceData& data)
         ResourceParams detail, livery, glass, mask, textures;
         if (IsCustomPilot(p)) {
             if (BuildCustomCarDetailParams(p.Vehicle, s.Track, customization, detail)) add(kDetailData, detail);
-            if (!customization.m_bCustomCrew && BuildLiveryParams(p.Vehicle, customization, livery)) add(kLiveryData, livery);
+            // The livery is painted for every player-made driver's car (below), a crew of its
+            // own or not: its pattern is loaded for each of them.
+            if (BuildLiveryParams(p.Vehicle, customization, livery)) add(kLiveryData, livery);
             if (BuildCustomGlassParams(p.Vehicle, s.Track, customization, glass)) {
                 add(kGlassData, glass);
                 add(kGlassMaskData, glass);

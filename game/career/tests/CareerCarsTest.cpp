@@ -9,6 +9,9 @@
 #include "libs/genericlib/Memory.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/gamelib/VehicleCfg.h"
 
 namespace careertest {
 
@@ -109,6 +112,54 @@ TEST_F(CareerModules, TheSelectedCarsPaintIsItsCarStates)
     EXPECT_TRUE(cars.GetPrimaryColor().IsEqual(CObjectId("COLOR_GOLD")));
     EXPECT_TRUE(cars.GetSecondaryColor().IsEqual(CObjectId("COLOR_RED")));
     EXPECT_TRUE(cars.GetThirdColor().IsEqual(CObjectId("COLOR_WHITE")));
+}
+
+// A race's car wears the paint of the career car it is (found by its car record), else of
+// the selected car; without a car state it is left as it was.
+TEST_F(CareerModules, ARaceCarWearsThePaintOfItsCareerCar)
+{
+    const auto word = [](const char* colour) {
+        const DB::CareerColor* c = DB::FindCareerColor(CObjectId(colour));
+        return c ? (uint32_t(c->m_iA & 0xFF) << 24) | (uint32_t(c->m_iR & 0xFF) << 16) |
+                       (uint32_t(c->m_iG & 0xFF) << 8) | uint32_t(c->m_iB & 0xFF)
+                 : 0u;
+    };
+    CVehicleCfg untouched;
+    untouched.Vehicle = CObjectId("CAR_NOT_IN_THE_CAREER");
+    EXPECT_FALSE(cars.DressRaceCar(untouched)) << "no car selected, none of its own";
+    EXPECT_TRUE(untouched.Customization.m_crewLivery.m_liveryId.IsEmpty());
+    cars.SetSelectedCar(CObjectId("CAREER_FIX_2"));
+    cars.SetLivery(CObjectId("LIVERY_CHEVRON"));
+    cars.SetPrimaryColor(CObjectId("COLOR_GOLD"));
+    cars.SetSecondaryColor(CObjectId("COLOR_RED"));
+    cars.SetThirdColor(CObjectId("COLOR_WHITE"));
+    cars.SetSelectedCar(CObjectId("CAREER_FIX_1"));
+    cars.SetLivery(CObjectId("LIVERY_STRIPES"));
+    cars.SetPrimaryColor(CObjectId("COLOR_WHITE"));
+    cars.SetSecondaryColor(CObjectId("COLOR_GOLD"));
+    cars.SetThirdColor(CObjectId("COLOR_RED"));
+    ASSERT_NE(word("COLOR_GOLD"), word("COLOR_WHITE"));
+    const struct {
+        const char* vehicle;
+        const char* livery;
+        int32_t colours;
+        const char* paint[3];
+    } cases[] = {
+        {"CAR_FIX_2", "LIVERY_CHEVRON", 3, {"COLOR_GOLD", "COLOR_RED", "COLOR_WHITE"}},
+        {"CAR_NOT_IN_THE_CAREER", "LIVERY_STRIPES", 2, {"COLOR_WHITE", "COLOR_GOLD", "COLOR_RED"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        CVehicleCfg car;
+        car.Vehicle = CObjectId(c.vehicle);
+        ASSERT_TRUE(cars.DressRaceCar(car));
+        const ResourceManagement::CrewLiveryInfo& worn = car.Customization.m_crewLivery;
+        EXPECT_TRUE(worn.m_liveryId.IsEqual(CObjectId(c.livery)));
+        const DB::CareerLivery* livery = DB::FindCareerLivery(CObjectId(c.livery));
+        ASSERT_NE(livery, nullptr);
+        EXPECT_EQ(worn.m_iColorCount, livery->m_iNumberOfPaints);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(worn.m_colors[i], word(c.paint[i])) << i;
+    }
 }
 
 TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)

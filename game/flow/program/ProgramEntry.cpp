@@ -22,6 +22,7 @@
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/program/App.h"
 #include "game/flow/program/CarSetupRunReport.h"
+#include "game/flow/program/RaceCarPaintRunReport.h"
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
@@ -848,6 +849,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         CarSetupRunReport::OnFrame();
+                        RaceCarPaintRunReport::OnFrame();
                         TournamentPagesWatch::OnFrame();
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/dressing/LiveryDefinitions.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
@@ -303,6 +304,40 @@ TEST_F(PreLoading, APlayerMadeDriversOwnCustomisationAsksForItsTeamsCarTextures)
     QelVehicleXmlParser::GetInstance()->Clear();
     QelPilotXmlParser::GetInstance()->Clear();
     QelTeamXmlParser::GetInstance()->Clear();
+}
+
+// The livery a player-made driver's car is painted in is loaded for it whether its crew is
+// its own or not: a livery the definitions know adds its request to those of the same car
+// without one.
+TEST_F(PreLoading, APlayerMadeDriversLiveryIsAskedForWithACrewOfItsOwnOrNot)
+{
+    CLiveryGfxZun stripes;
+    stripes.m_id = ZUN::CObjectId("L_Stripes");
+    stripes.m_szId = "Stripes";
+    LiveryDefinitions::GetInstance()->Add(stripes);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        size_t asked[2] = {0, 0};
+        for (const bool known : {false, true}) {
+            PreLoadingRace race({"CUSTOM_DRIVER"});
+            QelVehicleXmlParser::GetInstance()->Add(ZUN::CObjectId("V_Kestrel"), "Kestrel");
+            QelPilotXmlParser::GetInstance()->Add(ZUN::CObjectId("CUSTOM_DRIVER"), "999");
+            CVehicleCfg& driver = *race.settings.Partecipant[0];
+            driver.Vehicle = ZUN::CObjectId("V_Kestrel");
+            driver.Customization.m_bCustomCrew = own;
+            driver.Customization.m_crewLivery.m_liveryId = ZUN::CObjectId(known ? "L_Stripes" : "L_Unknown");
+            driver.Customization.m_crewLivery.m_colors[0] = 0xFF1A2B3Cu;
+            driver.Customization.m_crewLivery.m_iColorCount = 1;
+            ResourceParams livery;
+            EXPECT_EQ(BuildLiveryParams(driver.Vehicle, driver.Customization, livery), known);
+            race.PostedDriverTexts();
+            asked[known] = race.step.GetRequestedIds().size();
+        }
+        EXPECT_EQ(asked[1], asked[0] + 1);
+    }
+    LiveryDefinitions::GetInstance()->Clear();
+    QelVehicleXmlParser::GetInstance()->Clear();
+    QelPilotXmlParser::GetInstance()->Clear();
 }
 
 TEST_F(PreLoading, WithoutAThreadManagerThePlayerMadeDriversTextsAreReportedUnwritten)
