@@ -23,9 +23,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
-#include "libs/text/PlixTextsManager.h"
-#include "libs/text/TextDictionaryBuilder.h"
-#include "libs/text/TextDictionarySet.h"
+#include "libs/text/tests/ScopedTestTexts.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/NavBarDataView.h"
@@ -121,28 +119,9 @@ TEST_F(CareerCarChoice, AnEventOffersTheOwnedCarsItAllows)
 }
 
 // The titles and the weight of the cars' sheets as the texts draw them.
-class SheetTexts {
-public:
-    SheetTexts()
-    {
-        TextDictionaryBuilder builder;
-        builder.Add(VehicleInfoSheet::kTitleText, u"[%%text%%]");
-        builder.Add("OL_TITLE_WEIGHT", u"WEIGHT");
-        builder.Add("CAR_WEIGHT_PARAM", u"%%param%% kg");
-        std::vector<uint8_t> image;
-        std::string error;
-        EXPECT_TRUE(builder.Build(&image, &error)) << error;
-        EXPECT_TRUE(m_set.AddDictionaryImage("Sheet", image.data(), image.size()));
-        m_previous = GetPlixTextsManager();
-        SetPlixTextsManager(&m_texts);
-    }
-    ~SheetTexts() { SetPlixTextsManager(m_previous); }
-
-private:
-    TextDictionarySet m_set;
-    PlixTextsManager m_texts{&m_set};
-    PlixTextsManager* m_previous = nullptr;
-};
+constexpr const char* kSheetTexts = "GENERIC_TITLE = [%%text%%]\n"
+                                    "OL_TITLE_WEIGHT = WEIGHT\n"
+                                    "CAR_WEIGHT_PARAM = %%param%% kg\n";
 
 std::u16string SheetOf(const DB::Vehicle* car)
 {
@@ -158,7 +137,7 @@ std::u16string Shown(const TextLib::TextEntry& text) { return std::u16string(tex
 // shows the first car's detail and its sheet in the nav bar; the press drives the focused car.
 TEST_F(CareerCarChoice, ThePageOffersTheCurrentCarsCategoryAndDrivesTheChoice)
 {
-    SheetTexts texts;
+    ScopedTestTexts texts(kSheetTexts);
     career->GetConfig().PlayerState.Money = 1000000;
     ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kB4));
     cars->SetSelectedCar(kA1);
