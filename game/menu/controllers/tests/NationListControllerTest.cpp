@@ -5,53 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "fsm/tests/RecordingFlow.h"
-#include "libs/db/Database.h"
-#include "libs/db/Queries.h"
+#include "EventSetupTestSupport.h"
 #include "libs/db/StageRecords.h"
-#include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
-#include "libs/widget/PageFactory.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 
 namespace NationListTest {
 
-using Widgets::DataView::DynamicMenuBarNewDataView;
-
-class Views : public Widgets::Descriptors::IDataViewSource {
-public:
-    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
-    {
-        return bar && classId.IsEqual(DynamicMenuBarNewDataView::ClassId()) ? bar : nullptr;
-    }
-    DynamicMenuBarNewDataView* bar = nullptr;
-};
-
-class NationList : public ::testing::Test {
+// The sample's database and the shared menu bar as the event set-up pages have them.
+class NationList : public EventSetupTest::EventSetupPages {
 protected:
-    void SetUp() override
-    {
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
-        views.bar = &bar;
-        m_root = ZUN::GetInstallRoot();
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/"));
-        const uint32_t options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
-        DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
-        GetXmlManager()->SetOptions(options);
-        ASSERT_NE(db, nullptr);
-    }
-    void TearDown() override
-    {
-        DB::DestroyDatabase();
-        ZUN::SetInstallRoot(m_root.c_str());
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
-    }
     // A bar left as an earlier page had it: more buttons, marked new, locked, focused
     // further on.
     void Dirty()
@@ -67,11 +29,7 @@ protected:
         bar.CommitChanges();
     }
 
-    Views views;
-    DynamicMenuBarNewDataView bar;
-    ZUN::CXR_MetadataRegistryContext registry;
-    RecordingFlow flow;
-    std::string m_root;
+    Widgets::DataView::DynamicMenuBarNewDataView& bar = views.bar;
 };
 
 TEST_F(NationList, EachNationIsAButtonWithItsBigFlagFocusedOnTheFirst)
@@ -79,7 +37,7 @@ TEST_F(NationList, EachNationIsAButtonWithItsBigFlagFocusedOnTheFirst)
     const size_t count = DB::GetNationCount();
     ASSERT_GE(count, 2u) << "the sample's nations";
     Dirty();
-    NationListController page(nullptr, &registry, &flow, nullptr);
+    NationListController page(nullptr, &registry, &flow, &owner);
     page.OnActivate();
     ASSERT_EQ(bar.Buttons.GetCount(), count);
     for (size_t i = 0; i < count; ++i) {
@@ -103,16 +61,16 @@ TEST_F(NationList, EachNationIsAButtonWithItsBigFlagFocusedOnTheFirst)
 TEST_F(NationList, WithoutTheMenuBarOrWithoutNationsNothingIsReadPast)
 {
     Dirty();
-    views.bar = nullptr;
-    NationListController without(nullptr, &registry, &flow, nullptr);
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
+    NationListController without(nullptr, &registry, &flow, &owner);
     without.OnActivate();
     EXPECT_EQ(bar.Buttons.GetCount(), DB::GetNationCount() + 2) << "no bar reached: the earlier one stays";
     EXPECT_EQ(bar.InitialFocus.Get(), 3);
 
-    views.bar = &bar;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
     DB::DestroyDatabase();
     ASSERT_EQ(DB::GetNationCount(), 0u);
-    NationListController empty(nullptr, &registry, &flow, nullptr);
+    NationListController empty(nullptr, &registry, &flow, &owner);
     empty.OnActivate();
     EXPECT_EQ(bar.Buttons.GetCount(), 0u);
     EXPECT_EQ(bar.InitialFocus.Get(), 0);
