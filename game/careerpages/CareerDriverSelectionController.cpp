@@ -127,8 +127,9 @@ void CareerDriverSelectionController::Focus(int32_t index)
     m_iFocused = index;
     const ZUN::CObjectId& car = m_aCars[size_t(index)];
     const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
-    if (const DB::Vehicle* vehicle = record ? DB::FindVehicle(record->m_oVehicleKey) : nullptr)
-        FrontEnd::ChangeNavBarDescription(vehicle->m_Texts);
+    TextLib::TextEntry sheet;
+    if (m_sheet.Build(sheet, record ? DB::FindVehicle(record->m_oVehicleKey) : nullptr))
+        FrontEnd::ChangeNavBarDescription(sheet);
     const ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
     auto* detail = FrontEnd::ExistingDataView<DataView::CareerEditCarDataView>();
     if (!cars || !detail) return;

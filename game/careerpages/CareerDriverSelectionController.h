@@ -1,5 +1,6 @@
 // The car page: the cars the player may drive on the menu bar, the focused one's
-// information and development beside it on the edit-car page. Before a race ("PreRace") it
+// information and development beside it on the edit-car page, its sheet of figures in the
+// nav bar (the one the party's driver page shows). Before a race ("PreRace") it
 // offers the owned cars the coming event allows (those of its category when it names
 // none), otherwise the owned cars of the category handed in ("SelectedCategory", when the
 // database holds it, else that of the car the career drives or of its team's car); the
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fsm/ViewController.h"
+#include "game/menu/controllers/VehicleInfoSheet.h"
 #include "libs/genericlib/ObjectId.h"
 
 class ICareerBuyableItemsModule;
@@ -68,6 +70,7 @@ private:
 
     ZUN::CObjectId m_oCategory;
     std::vector<ZUN::CObjectId> m_aCars;
+    VehicleInfoSheet m_sheet;
     int32_t m_iFocused = 0;
     float m_fReplayTimer = 0.0f;
     bool m_bReplayPending = false;

@@ -259,6 +259,12 @@ void PrintCarChoice(std::FILE* out)
         focused = Read(detail->InfoList.GetRecord().CarName.Get());
     std::fprintf(out, "Qel2 career car page: %zu car(s), focused %d %s, replay %s\n", page->GetCars().size(),
                  page->GetFocused(), focused.c_str(), page->IsReplayPending() ? "pending" : "done");
+    // The focused car's sheet in the nav bar, its lines joined by " | ".
+    if (const auto* nav = FrontEnd::ExistingDataView<Widgets::DataView::NavBarDataView>()) {
+        std::string sheet;
+        for (char c : Read(nav->Description.Get())) sheet += c == '\n' ? std::string(" | ") : std::string(1, c);
+        std::fprintf(out, "Qel2 career car sheet: %s\n", sheet.c_str());
+    }
 }
 
 void PrintInfoOverlay(std::FILE* out)

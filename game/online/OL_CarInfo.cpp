@@ -1,11 +1,11 @@
 #include "game/online/OL_CarInfo.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
 #include "game/dialogs/DialogResponseIds.h"
+#include "game/menu/controllers/VehicleInfoSheet.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/plixplayer/NameCompare.h"
@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kValues[OL_CarInfo::kValueCount] = {"TXT_car",  "TXT_power",  "TXT_weight",
                                                           "TXT_train", "TXT_displac", "TXT_year",
                                                           "TXT_hpower", "TXT_transm", "TXT_torque"};
-constexpr float kNoWeight = 0.00001f;
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -49,16 +48,12 @@ Widgets::Label& OL_CarInfo::GetValue(const char* name)
 
 TextLib::TextEntry OL_CarInfo::PowerToWeightText(const DB::Vehicle& car)
 {
-    const double ratio = car.m_fWeight > kNoWeight ? double(car.m_iPowerCV) / double(car.m_fWeight) : 1.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", ratio);
-    return WithParams("CAR_POWER2W_PARAM", {{u"param", text}});
+    return WithParams("CAR_POWER2W_PARAM", {{u"param", VehicleInfoSheet::PowerToWeight(car.m_iPowerCV, car.m_fWeight)}});
 }
 
 TextLib::TextEntry OL_CarInfo::WeightText(const DB::Vehicle& car)
 {
-    const uint32_t weight = car.m_fWeight > 0.0f ? uint32_t(car.m_fWeight) : 0u;
-    return WithParams("CAR_WEIGHT_PARAM", {{u"param", std::to_string(weight)}});
+    return WithParams("CAR_WEIGHT_PARAM", {{u"param", std::to_string(VehicleInfoSheet::WholeKilograms(car.m_fWeight))}});
 }
 
 TextLib::TextEntry OL_CarInfo::PowerText(const DB::Vehicle& car)

@@ -85,6 +85,7 @@
 // the rally's length and the ghost.
 #include "game/menu/controllers/DriverSelectionController.h"
 #include "game/menu/controllers/GhostSelectionController.h"
+#include "game/menu/controllers/NationListController.h"
 #include "game/menu/controllers/OpponentSelectionController.h"
 #include "game/menu/controllers/PlayerNumberSelectionController.h"
 #include "game/menu/controllers/RallyDurationController.h"
@@ -295,6 +296,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<StyleSelectionController>(factory);
     FrontEnd::RegisterPageController<RallyDurationController>(factory);
     FrontEnd::RegisterPageController<GhostSelectionController>(factory);
+    // The nations' flags on the menu bar.
+    FrontEnd::RegisterPageController<NationListController>(factory);
     FrontEnd::RegisterPageController<EndRaceController>(factory);
     FrontEnd::RegisterPageController<VictoryPageController>(factory);
     // The results and standings pages.

@@ -17,11 +17,13 @@
 #include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerEditCarDataView.h"
+#include "game/menu/controllers/VehicleInfoSheet.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/text/tests/ScopedTestTexts.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/NavBarDataView.h"
@@ -116,10 +118,26 @@ TEST_F(CareerCarChoice, AnEventOffersTheOwnedCarsItAllows)
         << "a list wins over the category";
 }
 
+// The titles and the weight of the cars' sheets as the texts draw them.
+constexpr const char* kSheetTexts = "GENERIC_TITLE = [%%text%%]\n"
+                                    "OL_TITLE_WEIGHT = WEIGHT\n"
+                                    "CAR_WEIGHT_PARAM = %%param%% kg\n";
+
+std::u16string SheetOf(const DB::Vehicle* car)
+{
+    VehicleInfoSheet sheet;
+    TextLib::TextEntry text;
+    EXPECT_TRUE(sheet.Build(text, car));
+    return std::u16string(text.GetLiteralText().c_str());
+}
+
+std::u16string Shown(const TextLib::TextEntry& text) { return std::u16string(text.GetLiteralText().c_str()); }
+
 // Without a category handed in the page offers the category of the car the career drives,
-// shows the first car's detail and its name in the nav bar; the press drives the focused car.
+// shows the first car's detail and its sheet in the nav bar; the press drives the focused car.
 TEST_F(CareerCarChoice, ThePageOffersTheCurrentCarsCategoryAndDrivesTheChoice)
 {
+    ScopedTestTexts texts(kSheetTexts);
     career->GetConfig().PlayerState.Money = 1000000;
     ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kB4));
     cars->SetSelectedCar(kA1);
@@ -133,11 +151,14 @@ TEST_F(CareerCarChoice, ThePageOffersTheCurrentCarsCategoryAndDrivesTheChoice)
     const DB::Vehicle* a1 = DB::FindVehicle(DB::FindCareerVehicle(kA1)->m_oVehicleKey);
     const DB::Vehicle* b4 = DB::FindVehicle(DB::FindCareerVehicle(kB4)->m_oVehicleKey);
     EXPECT_TRUE(views.detail.InfoList.GetRecord().CarName.Get().GetId().IsEqual(a1->m_Texts.GetId()));
-    EXPECT_TRUE(views.nav.Description.Get().GetId().IsEqual(a1->m_Texts.GetId()));
+    EXPECT_EQ(Shown(views.nav.Description.Get()), SheetOf(a1));
+    EXPECT_NE(Shown(views.nav.Description.Get()).find(u"[WEIGHT]1230 kg"), std::u16string::npos)
+        << "the sheet's figures, not the car's name alone";
 
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
     EXPECT_EQ(page.GetFocused(), 1);
     EXPECT_TRUE(views.detail.InfoList.GetRecord().CarName.Get().GetId().IsEqual(b4->m_Texts.GetId()));
+    EXPECT_NE(Shown(views.nav.Description.Get()).find(u"[WEIGHT]1250 kg"), std::u16string::npos);
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(5), CObjectId());
     EXPECT_EQ(page.GetFocused(), 1) << "past the list";
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant(), CObjectId());

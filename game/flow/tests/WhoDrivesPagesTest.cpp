@@ -35,9 +35,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/text/PlixTextsManager.h"
-#include "libs/text/TextDictionaryBuilder.h"
-#include "libs/text/TextDictionarySet.h"
+#include "libs/text/tests/ScopedTestTexts.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/NavBarDataView.h"
@@ -360,36 +358,22 @@ TEST_F(WhoDrivesPages, AnEmptyRosterNeitherLoopsNorReadsPastTheCarousel)
 }
 
 // The sheet's texts: each title in brackets, each value with its parameters.
-class SheetTexts {
-public:
-    SheetTexts()
-    {
-        TextDictionaryBuilder builder;
-        builder.Add("GENERIC_TITLE", u"[%%text%%]");
-        for (const char* title : {"OL_TITLE_POWER2W", "OL_TITLE_TRACTION", "OL_TITLE_HP", "OL_TITLE_TORQUE", "OL_TITLE_WEIGHT",
-                                  "OL_TITLE_DISPLACEMENT", "OL_TITLE_TRANSMISSION", "OL_TITLE_YEAR"})
-            builder.Add(title, std::u16string(title, title + std::char_traits<char>::length(title)).substr(9));
-        builder.Add("CAR_POWER2W_PARAM", u"%%param%%");
-        builder.Add("CAR_POWER_PARAM", u"%%cv%%@%%rpm%%");
-        builder.Add("CAR_TORQUE_PARAM", u"%%param%%@%%rpm%%");
-        builder.Add("CAR_WEIGHT_PARAM", u"%%param%%kg");
-        builder.Add("CAR_DISPLACEMENT_PARAM", u"%%param%%cc");
-        builder.Add("CAR_TRANSMISSION_PARAM", u"%%speeds%%/%%tran%%");
-        builder.Add("CAR", u"Car;");
-        std::vector<uint8_t> image;
-        std::string error;
-        EXPECT_TRUE(builder.Build(&image, &error)) << error;
-        EXPECT_TRUE(m_set.AddDictionaryImage("Sheet", image.data(), image.size()));
-        m_previous = GetPlixTextsManager();
-        SetPlixTextsManager(&m_texts);
-    }
-    ~SheetTexts() { SetPlixTextsManager(m_previous); }
-
-private:
-    TextDictionarySet m_set;
-    PlixTextsManager m_texts{&m_set};
-    PlixTextsManager* m_previous = nullptr;
-};
+constexpr const char* kSheetTexts = "GENERIC_TITLE = [%%text%%]\n"
+                                    "OL_TITLE_POWER2W = POWER2W\n"
+                                    "OL_TITLE_TRACTION = TRACTION\n"
+                                    "OL_TITLE_HP = HP\n"
+                                    "OL_TITLE_TORQUE = TORQUE\n"
+                                    "OL_TITLE_WEIGHT = WEIGHT\n"
+                                    "OL_TITLE_DISPLACEMENT = DISPLACEMENT\n"
+                                    "OL_TITLE_TRANSMISSION = TRANSMISSION\n"
+                                    "OL_TITLE_YEAR = YEAR\n"
+                                    "CAR_POWER2W_PARAM = %%param%%\n"
+                                    "CAR_POWER_PARAM = %%cv%%@%%rpm%%\n"
+                                    "CAR_TORQUE_PARAM = %%param%%@%%rpm%%\n"
+                                    "CAR_WEIGHT_PARAM = %%param%%kg\n"
+                                    "CAR_DISPLACEMENT_PARAM = %%param%%cc\n"
+                                    "CAR_TRANSMISSION_PARAM = %%speeds%%/%%tran%%\n"
+                                    "CAR = Car;\n";
 
 TEST(VehicleInfoSheet, TheRatioAndTheWeightAreWrittenAsTheSheetShowsThem)
 {
@@ -406,7 +390,7 @@ TEST(VehicleInfoSheet, TheRatioAndTheWeightAreWrittenAsTheSheetShowsThem)
         EXPECT_EQ(VehicleInfoSheet::WholeKilograms(c.kg), c.weight) << c.kg;
     }
 
-    SheetTexts texts;
+    ScopedTestTexts texts(kSheetTexts);
     DB::Vehicle car;
     car.m_Texts = TextLib::TextEntry("CAR", 0);
     car.m_iPowerCV = 300;

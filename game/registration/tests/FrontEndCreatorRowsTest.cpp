@@ -94,7 +94,8 @@ TEST(FrontEndCreatorRows, EachEventSetUpPageControllerIsMadeByItsClassName)
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"CategorySelectionController", "RallySelectionController", "StageSelectionController",
-                             "SSStageSelectionController", "AcademyController", "AcademyChallengesController"}) {
+                             "SSStageSelectionController", "AcademyController", "AcademyChallengesController",
+                             "NationListController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
