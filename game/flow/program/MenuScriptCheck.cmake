@@ -13,6 +13,8 @@
 # GONE (a list of file patterns) must match nothing in the player's folder after each run: what
 # the script deleted is no longer there.
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
+# AGREE (optional) pairs regular expressions that each catch one time of the report (as "9.37"):
+# the two of a pair must agree to within a hundredth.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
