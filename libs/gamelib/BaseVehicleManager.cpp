@@ -372,7 +372,10 @@ void CXR_BaseVehicleManager::EstimateUnfinishedTimes()
         keepLap();
         if (r.iLap < 2) r.fBestLap = r.fLapTime;
         ++r.iLap;
+        // Out of the timing as a vehicle that crossed the line: the clock runs on past the
+        // end, and the estimate is the result the race books.
         r.bFinish = true;
+        r.bOut = true;
         if (!settings->m_bNoLapCompletion) {
             while (r.iLap < settings->NumLaps) {
                 r.fLapTime = lapLength / speed;

@@ -13,6 +13,8 @@
 # GONE (a list of file patterns) must match nothing in the player's folder after each run: what
 # the script deleted is no longer there.
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
+# AGREE (optional) pairs regular expressions that each catch one time of the report (as "9.37"):
+# the two of a pair must agree to within a hundredth.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -53,6 +55,40 @@ foreach(run RANGE 1 ${RUNS})
     endif()
   endforeach()
   message(STATUS "run ${run}: ${CMAKE_MATCH_1} frames\n${text}")
+  # AGREE: pairs of regular expressions, each catching one time in seconds with hundredths
+  # (as "9.37"); the two times of a pair must agree to within a hundredth (one report may
+  # round where another cuts).
+  list(LENGTH AGREE agree_count)
+  if(agree_count GREATER 0)
+    math(EXPR agree_last "${agree_count} - 1")
+    foreach(first RANGE 0 ${agree_last} 2)
+      math(EXPR second "${first} + 1")
+      list(GET AGREE ${first} agree_a)
+      list(GET AGREE ${second} agree_b)
+      set(agree_times "")
+      foreach(agree_pattern IN ITEMS "${agree_a}" "${agree_b}")
+        set(agree_time "")
+        if(text MATCHES "${agree_pattern}")
+          set(agree_time "${CMAKE_MATCH_1}")
+        endif()
+        if(NOT agree_time MATCHES "^[0-9]+[.][0-9][0-9]$")
+          message(FATAL_ERROR "Qel2 with ${SCRIPT} should report a time for '${agree_pattern}':\n${text}")
+        endif()
+        list(APPEND agree_times ${agree_time})
+      endforeach()
+      list(GET agree_times 0 agree_ta)
+      list(GET agree_times 1 agree_tb)
+      string(REPLACE "." "" agree_ha ${agree_ta})
+      string(REPLACE "." "" agree_hb ${agree_tb})
+      string(REGEX REPLACE "^0+([0-9])" "\\1" agree_ha ${agree_ha})
+      string(REGEX REPLACE "^0+([0-9])" "\\1" agree_hb ${agree_hb})
+      math(EXPR agree_diff "${agree_ha} - ${agree_hb}")
+      if(agree_diff GREATER 1 OR agree_diff LESS -1)
+        message(FATAL_ERROR "Qel2 with ${SCRIPT} reports ${agree_ta} s for '${agree_a}' "
+                            "but ${agree_tb} s for '${agree_b}':\n${text}")
+      endif()
+    endforeach()
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES frames)
 list(LENGTH frames different)

@@ -201,6 +201,28 @@ TEST(EstimateUnfinishedTimes, TheRacesEndEstimatesFirstAndOnce)
     EXPECT_EQ(r.Results().fRaceTime, first.fRaceTime);
 }
 
+TEST(EstimateUnfinishedTimes, TheEstimateStandsWhileTheClockRunsOn)
+{
+    // The race's clock keeps running after its end (the finish line and end pages play on
+    // it): the time given to a vehicle still running is its result, as booked at the end.
+    EstimateRace r(1);
+    r.race.BeginRace();
+    r.settings.Partecipant[0]->Results.fRaceTime = 9.0f;
+    r.settings.Partecipant[1]->Results.fRaceTime = 9.0f;
+    r.play.SetCurrentSpeed(10.0f);
+    r.play.SetDistanceToFinish(3.0f);
+    r.Results().iLap = 0;
+    r.race.EndRace(0);
+    const CAbsVehicleResults booked = r.Results();
+    ASSERT_TRUE(booked.bFinish);
+    EXPECT_FLOAT_EQ(booked.fRaceTime, 9.3f);
+    EXPECT_TRUE(booked.bOut) << "out of the timing, as a vehicle that crossed the line";
+    for (int k = 0; k < 10; ++k) r.race.StepRaceClock();
+    EXPECT_GT(r.race.GetRaceClock(), 0.0f) << "the clock did run";
+    EXPECT_EQ(r.Results().fRaceTime, booked.fRaceTime);
+    EXPECT_EQ(r.Results().fLapTime, booked.fLapTime);
+}
+
 // Counts what reaches it.
 class FeedbackPlay : public CXR_PlayComponent {
 public:
