@@ -4,6 +4,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modes/ConfigBlocks.h"
+#include "game/flow/modes/SavingGameModeMacroController.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "libs/db/Database.h"
@@ -49,6 +50,10 @@ SingleStageMacroController::SingleStageMacroController(void* package)
 {
     // The ghost saved and loaded for the stage is the mode's ghost slot.
     m_pPhantomSaveHelper->SetGhostSlot(0, m_pGhostSlots.get());
+    // The flow's ghost states load and save it through the helper the save system knows.
+    m_phantomProvider.SetHelper(m_pPhantomSaveHelper.get());
+    m_pSaveSystem = GetModule<ISaveSystemModule>();
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
     // The player's race options (the rewinds a race allows, the opponents' level) from the
     // main menu's package: without them every stage was raced with none.
     m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
@@ -83,6 +88,8 @@ void SingleStageMacroController::ChooseGhosts()
 
 SingleStageMacroController::~SingleStageMacroController()
 {
+    // Another mode may own the id by now; only this mode's helper is withdrawn.
+    if (m_pSaveSystem) m_pSaveSystem->UnregisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
 }
 
@@ -144,6 +151,12 @@ bool SingleStageMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_labe
         m_pPhantomSaveHelper->SetStageId(choice.m_oTrackKey);
         m_bSaveNeeded = false;
         *m_pGhostSlots = GameData::PhantomDataSlots(1);
+        // Without a stage there is no ghost to read (its load would fail and tell the
+        // player so): the mode starts at once, and the race says what is missing.
+        if (choice.m_oTrackKey.IsEmpty() && GetLabelSink()) {
+            OnStartGame();
+            return false;
+        }
         FireLabel("SAVE_GoToPhantomLoad");
         return false;
     }

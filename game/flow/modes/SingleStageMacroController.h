@@ -12,6 +12,7 @@
 #include "game/flow/modes/PartyGhosts.h"
 #include "game/flow/modes/StageGhost.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/SaveHelperProvider.h"
 #include "game/gamedata/config/modes/SingleStageConfig.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -89,5 +90,9 @@ private:
     std::unique_ptr<StageGhost> m_pStageGhost;
     std::unique_ptr<PartyGhosts> m_pPartyGhosts;
     bool m_bSaveNeeded = false;
+    // The save system the ghost helper is registered with (the flow's ghost load before
+    // the race and save after it); null without one.
+    ISaveSystemModule* m_pSaveSystem = nullptr;
+    SaveHelperProvider m_phantomProvider;
     AchievementData m_achievement;
 };

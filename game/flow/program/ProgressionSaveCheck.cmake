@@ -14,8 +14,9 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(progression_line "Qel2 progression: stages raced ([0-9]+), distance ([0-9]+) m, raced time ([0-9]+) s, stage records ([0-9]+), best time ([0-9]+\\.[0-9][0-9]) s\n")
 
 qel2_play(${SCRIPTS}/single_stage.txt "through the single stage race" 900)
-# Nothing saved yet: the load finds no progression and the menus go on; the race's end saves.
-if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveProgression SUCCESS\n")
+# Nothing saved yet: the load finds no progression (nor the stage any ghost) and the menus
+# go on; the race's end saves the run as the stage's ghost, then the progression.
+if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, LoadPhantom SKIPPED, SavePhantom SUCCESS, SaveProgression SUCCESS\n")
   message(FATAL_ERROR "Qel2 should load the progression at start and save it once the stage is driven:\n${text}")
 endif()
 if(NOT text MATCHES "${progression_line}")

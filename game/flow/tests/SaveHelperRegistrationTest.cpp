@@ -11,6 +11,8 @@
 #include "game/flow/modes/RallyPartyMacroController.h"
 #include "game/flow/modes/SinglePlayerChampionshipMacroController.h"
 #include "game/flow/modes/SinglePlayerRallyMacroController.h"
+#include "game/flow/modes/SingleStageMacroController.h"
+#include "game/flow/modes/TimeAttackMacroController.h"
 #include "game/flow/modules/SaveHelperProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -115,6 +117,33 @@ TEST_F(SavingModes, TheGhostAndTheModesHelpersAreRegisteredWhileTheModeLives)
     // Without a save system the mode is made all the same.
     SinglePlayerRallyMacroController alone;
     EXPECT_EQ(alone.GetModule<ISaveSystemModule>(), nullptr);
+}
+
+TEST_F(SavingModes, TheStageModesGhostHelperIsRegisteredWhileTheModeLives)
+{
+    // The modes of one stage save no event of their own, only the stage's ghost.
+    struct Case {
+        const char* title;
+        std::unique_ptr<GameModeMacroController> (*make)();
+    } cases[] = {
+        {"single stage", [] { return std::unique_ptr<GameModeMacroController>(std::make_unique<SingleStageMacroController>()); }},
+        {"time attack", [] { return std::unique_ptr<GameModeMacroController>(std::make_unique<TimeAttackMacroController>()); }},
+    };
+    const ZUN::CObjectId package("Phantom"), flow("AutoLoadFlow");
+    const ZUN::CObjectId ghosts = SavingGameModeMacroController::kPhantomHelperId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SaveSystemModule saveSystem;
+        CMacroController host;
+        ASSERT_TRUE(host.RegisterModule(&saveSystem));
+        EXPECT_FALSE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId())) << "none before the mode";
+        {
+            std::unique_ptr<GameModeMacroController> mode = c.make();
+            EXPECT_TRUE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId()));
+            saveSystem.Reset();
+        }
+        EXPECT_FALSE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId())) << "withdrawn with the mode";
+    }
 }
 
 TEST_F(SavingModes, AModeThatGoesLeavesTheNextModesHelpersAndItsQueuedSavesRunWithoutIt)

@@ -112,6 +112,19 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
 // A lone player races the stage's stored ghost (the slot the ghost save helper saves and
 // loads); a party's next driver races the runs of those who drove before him, in the
 // configuration's party buffers, and the party saves no ghost.
+TEST_F(SingleStageGame, AStageSelectedWithoutAStageStartsTheModeWithoutAGhostLoad)
+{
+    ModeFlow flow;
+    SingleStageMacroController mode;
+    mode.SetLabelSink(&flow);
+    Choose(mode, 1);
+    mode.GetConfig().GetPlayerChoice().m_oTrackKey = ZUN::CObjectId();
+    FSMLabel out("untouched");
+    EXPECT_FALSE(mode.OnEvent(FSMLabel("STAGE_SELECTED"), out));
+    EXPECT_EQ(flow.fired, (std::vector<std::string>{"GoToRace"})) << "no ghost of no stage is read";
+    mode.SetLabelSink(nullptr);
+}
+
 TEST_F(SingleStageGame, ALonePlayerRacesTheStoredGhostAPartyTheRunsDrivenBeforeEachTurn)
 {
     ModeFlow flow;

@@ -188,9 +188,10 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         if (auto* init = dynamic_cast<const RaceInitPhase*>(phase->GetFlow()->GetCurrentState()))
             passed += "init step " + std::to_string(init->GetStep()) + "\n";
     // From the mode's choice on, every state in its order (a state left within its entry
-    // frame would be missing: none is).
+    // frame would be missing: none is); the stage's ghost is read before the car set-up.
     const std::vector<std::string> expected = {
-        "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/CarSetup", "GameModeConf/ToRace", "GameModeConf/__Idle__",
+        "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__",
+        "GameModeConf/LoadPhantom", "GameModeConf/StartGame", "GameModeConf/__Idle__", "GameModeConf/CarSetup", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
         "Race/EndRace",        "Race/Results",        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
