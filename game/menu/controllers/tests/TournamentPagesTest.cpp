@@ -180,8 +180,9 @@ TEST_F(EventSetupPages, TheDuelJustRacedIsOnTheBracketBeforeTheModeBooksIt)
     choices.players = 1;
     DataView::TournamentStandingsDataView view;
     DataViewFiller().FillTournamentStandings(view, &results, choices, false);
-    // The first pair: the winner first, through; the player beaten and faded. No third
-    // entry (the ghost) takes a place in it.
+    // The first pair (the results tell no draw: in the duel's ranked order): the winner
+    // first, through; the player beaten and faded. No third entry (the ghost) takes a place
+    // in it.
     EXPECT_FALSE(view.Phase1.Row(0).IsPlayer.Get());
     EXPECT_TRUE(view.Phase1.Row(0).IsPhaseWinner.Get());
     EXPECT_TRUE(view.Phase1.Row(1).IsPlayer.Get());
