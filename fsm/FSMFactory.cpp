@@ -43,8 +43,8 @@ constexpr size_t kDialogFieldCapacity = ZUN::TFixedStringA<32>::capacity();
 std::vector<std::string> LongDialogFields(const char* text)
 {
     std::vector<std::string> fields;
-    auto add = [](void* context, std::string_view piece) {
-        if (piece.size() > kDialogFieldCapacity) static_cast<std::vector<std::string>*>(context)->emplace_back(piece);
+    auto add = [](void* context, std::string_view field) {
+        if (field.size() > kDialogFieldCapacity) static_cast<std::vector<std::string>*>(context)->emplace_back(field);
         return true;
     };
     PropertyValueListDetail::SplitPieces(text, add, &fields);
