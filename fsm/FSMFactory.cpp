@@ -8,6 +8,7 @@
 #include "libs/genericlib/DescriptorFactoryManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PropertyValueList.h"
 #include "libs/genericlib/ReportSink.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -33,6 +34,21 @@ Descriptor* MakeDescriptor(const ZUN::CObjectId& kind, const ZUN::CObjectId& cla
     DescriptorFactoryManager* manager = DescriptorFactoryManager::GetInstance();
     DescriptorFactory* factory = manager ? manager->Find(kind) : nullptr;
     return factory ? factory->Create(classId, name, templ) : nullptr;
+}
+
+// A "Dialog" field holds as many characters as the state's name list keeps.
+constexpr size_t kDialogFieldCapacity = ZUN::TFixedStringA<32>::capacity();
+
+// The fields of a "Dialog" value too long to keep, cut into fields as the state's list cuts them.
+std::vector<std::string> LongDialogFields(const char* text)
+{
+    std::vector<std::string> fields;
+    auto add = [](void* context, std::string_view field) {
+        if (field.size() > kDialogFieldCapacity) static_cast<std::vector<std::string>*>(context)->emplace_back(field);
+        return true;
+    };
+    PropertyValueListDetail::SplitPieces(text, add, &fields);
+    return fields;
 }
 
 } // namespace
@@ -264,6 +280,15 @@ void CFSMFactory::CheckFlow(const Descriptor& flow, const std::string& file)
             if (value && (value->m_oName.IsEqual(kAction) || value->m_oName.IsEqual(kDialog)))
                 actions.push_back(value->m_szValue.substr(0, value->m_szValue.find(',')));
         }
+        // The fields of a "Dialog" value are short names; a longer one is cut when the state is
+        // made, and the cut trigger or dialog is then never found.
+        for (size_t v = 0; v < child->GetValueCount(); ++v) {
+            const SharedPropertyData& value = child->GetValueAt(v);
+            if (!value || !value->m_oName.IsEqual(kDialog)) continue;
+            for (const std::string& field : LongDialogFields(value->m_szValue.c_str()))
+                Report(where + ": state " + child->GetName() + ": the dialog \"" + value->m_szValue + "\" names " + field +
+                       ", longer than " + std::to_string(kDialogFieldCapacity) + " characters");
+        }
         for (size_t v = 0; v < child->GetValueCount(); ++v) {
             const SharedPropertyData& value = child->GetValueAt(v);
             if (!value || !value->m_oName.IsEqual(kTransition)) continue;
@@ -429,6 +454,6 @@ State* CFSMFactory::CreateState(const Descriptor& descriptor, MenuFSM& machine, 
         Report(where + ": the state could not be made; left out");
         return nullptr;
     }
-    ApplyProperties(descriptor, state, "state");
+    ApplyProperties(descriptor, state, (std::string("menu flow ") + machine.GetName() + ": state").c_str());
     return state;
 }

@@ -10,6 +10,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "fsm/OLMenuFSM.h"
 #include "fsm/ProceedState.h"
+#include "fsm/ViewState.h"
 #include "fsm/tests/FlowTestSupport.h"
 
 using namespace FlowTest;
@@ -311,4 +312,50 @@ TEST(FlowFiles, EveryTransitionLabelAndEntryThatLeadsNowhereIsReportedWithTheFil
     // Reported, not refused: the flow is made as before.
     FlowPtr flow(factory->CreateFSM("Flow", nullptr, nullptr));
     EXPECT_NE(flow, nullptr);
+}
+
+TEST(FlowFiles, ADialogNameTooLongForItsFieldIsReportedWithItsState)
+{
+    // A dialog field holds 31 characters; a longer name is cut, so the dialog would never be found.
+    const std::string fits(31, 'D');
+    const std::string tooLong = "DLG_CAREER_FIRST_NEW_QEL_CONTRACT";
+    ASSERT_GT(tooLong.size(), fits.size());
+    auto factory = MakeFactory();
+    ASSERT_TRUE(Read(*factory, "LongDialog.xml", R"(<F>
+        <FSM Type="MenuFSM" Name="Flow">
+          <Property Name="EntryPoint" Value="Ask"/>
+          <State Type="ViewState" Name="Ask">
+            <Property Name="Dialog" Value="ASK,)" + fits + R"("/>
+            <Property Name="Transition" Value="ASK,Offer"/>
+          </State>
+          <State Type="LayeredViewState" Name="Offer">
+            <Property Name="Dialog" Value="OFFER,)" + tooLong + R"("/>
+            <Property Name="Dialog" Value="TRIGGER_NAME_LONGER_THAN_THIRTY_ONE,DLG_SHORT"/>
+          </State>
+        </FSM>
+      </F>)"));
+    const struct {
+        const char* report;
+    } expected[] = {
+        {"LongDialog.xml: flow Flow: state Offer: the dialog \"OFFER,DLG_CAREER_FIRST_NEW_QEL_CONTRACT\" names "
+         "DLG_CAREER_FIRST_NEW_QEL_CONTRACT, longer than 31 characters"},
+        {"LongDialog.xml: flow Flow: state Offer: the dialog \"TRIGGER_NAME_LONGER_THAN_THIRTY_ONE,DLG_SHORT\" names "
+         "TRIGGER_NAME_LONGER_THAN_THIRTY_ONE, longer than 31 characters"},
+    };
+    for (const auto& e : expected) EXPECT_TRUE(Reported(*factory, e.report)) << e.report;
+    EXPECT_EQ(factory->GetReports().size(), std::size(expected)) << "a name of 31 characters fits and is not reported";
+    // Reported, not refused: the flow and both states are made.
+    factory->ClearReports();
+    FlowPtr flow(factory->CreateFSM("Flow", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    EXPECT_NE(flow->FindState("Ask"), nullptr);
+    EXPECT_NE(flow->FindState("Offer"), nullptr);
+    EXPECT_TRUE(Reported(*factory, "menu flow Flow: state Offer: property value \"OFFER," + tooLong + "\" value cut to fit"))
+        << "making the state names the flow and the state once more";
+    EXPECT_EQ(factory->GetReports().size(), 2u);
+    auto* ask = dynamic_cast<ViewState*>(flow->FindState("Ask"));
+    ASSERT_NE(ask, nullptr);
+    const DialogHelper::DialogTrigger* trigger = ask->GetSettings().dialog.FindTrigger(ZUN::CObjectId("ASK"));
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->dialog, fits) << "a name that fits is kept whole";
 }

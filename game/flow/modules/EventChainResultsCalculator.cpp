@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItems.h"
 #include "game/gamedata/results/EventResult.h"
 
@@ -24,6 +25,8 @@ bool AddNode(InRaceResultsModule& module, GameData::EventContainer& container)
     // A copy of the standings with items of their own class.
     if (const GameData::EventResult* standings = container.GetResults()) standings->CloneInto(node->total);
     node->standings = container.GetStandingsFunctor();
+    if (container.GetTypeDescriptor().IsA(GameData::kTournamentContainerType))
+        static_cast<const GameData::TournamentContainer&>(container).GetDrawnEntrants(node->drawn);
     if (container.GetHistory().GetSlotCount() > 0) {
         container.GetHistoryItems(node->races);
         // The history keeps room for the longest event; the event runs fewer (a rally of

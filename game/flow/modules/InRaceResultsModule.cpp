@@ -188,6 +188,15 @@ GameData::EventHistoryItem* InRaceResultsModule::GetRaceResultObject(const ZUN::
     return n->races[size_t(race)];
 }
 
+bool InRaceResultsModule::GetDrawnEntrants(const ZUN::CObjectId& container, ZUN::CGrowableArray<ParticipantId>& out) const
+{
+    out.Clear();
+    const StageNode* n = Find(container);
+    if (!n || n->drawn.Empty()) return false;
+    for (const ParticipantId& p : n->drawn) out.PushBack(p);
+    return true;
+}
+
 bool InRaceResultsModule::GetRaceResults(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
                                          bool ignoreRange) const
 {

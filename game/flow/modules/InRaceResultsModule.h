@@ -80,6 +80,12 @@ public:
     {
         return false;
     }
+    // The container's entrants in the order drawn (a tournament's first-level pairs one
+    // after the other, each with its sides as drawn); false when it draws none.
+    virtual bool GetDrawnEntrants(const ZUN::CObjectId& /*container*/, ZUN::CGrowableArray<ParticipantId>& /*out*/) const
+    {
+        return false;
+    }
     // The container's standings calculator run over races 0 to `race` of `races` (the
     // container's own when null) into its standings; false without a calculator.
     virtual bool PrepareStandings(const ZUN::CObjectId& /*container*/, int32_t /*race*/,
@@ -128,6 +134,8 @@ public:
         int32_t raceCount = 0;
         GameData::HistoryItems races;
         GameData::StandingsCalculator standings = nullptr;
+        // The entrants as the container drew them; empty when it draws none.
+        ZUN::CGrowableArray<ParticipantId> drawn;
         // The event is over: staged, then committed with the indices.
         bool stagedFinished = false;
         bool finished = false;
@@ -176,6 +184,7 @@ public:
     int32_t GetRaceCount(const ZUN::CObjectId& container) const override;
     int32_t GetPendingRaceCount(const ZUN::CObjectId& container) const override;
     bool IsFinished(const ZUN::CObjectId& container) const override;
+    bool GetDrawnEntrants(const ZUN::CObjectId& container, ZUN::CGrowableArray<ParticipantId>& out) const override;
     GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& container, int32_t race,
                                                     bool ignoreRange) const override;
     bool GetRaceResults(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,

@@ -12,6 +12,7 @@
 #include "game/flow/modules/EventChainResultsCalculator.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/containers/RallyStandings.h"
+#include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItems.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/ParticipantId.h"
@@ -191,4 +192,35 @@ TEST(EventChainResults, AnEventsRacesAreThoseItRunsNotItsHistorysRoom)
     ASSERT_TRUE(module.BuildResults());
     module.CommitStagedResults();
     EXPECT_EQ(module.GetRaceCount(ZUN::CObjectId("RallyContainer")), 3);
+}
+
+// A tournament's node tells its entrants in the order drawn, whatever its matches' results
+// say; a container that draws nobody tells none.
+TEST(EventChainResults, ATournamentsNodeTellsItsDrawAndOtherNodesNone)
+{
+    const ZUN::CObjectId tournamentId("TournamentContainer"), rallyId("RallyContainer");
+    TournamentContainer tournament;
+    TournamentContainer::Config config;
+    const int order[] = {3, 0, 2, 1};
+    for (int d : order) config.AddParticipant(Driver(d), Driver(d).GetId());
+    tournament.SetEventConfig(&config);
+    InRaceResultsModule module;
+    module.SetCalculator(std::make_unique<EventChainResultsCalculator>());
+    module.SetCurrentEvent(&tournament);
+    ASSERT_TRUE(module.BuildResults());
+    module.CommitStagedResults();
+    ZUN::CGrowableArray<ParticipantId> drawn;
+    ASSERT_TRUE(module.GetDrawnEntrants(tournamentId, drawn));
+    ASSERT_EQ(drawn.Count(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i) EXPECT_TRUE(drawn[i].IsEqual(Driver(order[i]))) << i;
+
+    Rally rally;
+    InRaceResultsModule other;
+    other.SetCalculator(std::make_unique<EventChainResultsCalculator>());
+    other.SetCurrentEvent(&rally);
+    ASSERT_TRUE(other.BuildResults());
+    other.CommitStagedResults();
+    EXPECT_FALSE(other.GetDrawnEntrants(rallyId, drawn));
+    EXPECT_EQ(drawn.Count(), 0u);
+    EXPECT_FALSE(module.GetDrawnEntrants(rallyId, drawn)) << "no such container";
 }

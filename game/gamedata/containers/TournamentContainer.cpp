@@ -89,6 +89,12 @@ const TournamentContainer::Config* TournamentContainer::GetConfig() const
     return &TournamentDefaultConfig;
 }
 
+void TournamentContainer::GetDrawnEntrants(ZUN::CGrowableArray<ParticipantId>& out) const
+{
+    out.Clear();
+    for (const Config::ParticipantPair& p : GetConfig()->Participants) out.PushBack(p.PartecipandId);
+}
+
 int32_t TournamentContainer::BracketSizeOf(const Config& config)
 {
     const int32_t entrants = std::min(config.NumPartecipants, int32_t(config.Participants.Count()));

@@ -64,6 +64,9 @@ public:
     int32_t GetPhaseCount() const;
     // The entrants the bracket holds.
     int32_t GetBracketSize() const { return BracketSizeOf(*GetConfig()); }
+    // The entrants in the order drawn: the first level's pairs one after the other, each
+    // pair's two sides as drawn (a match once counted holds its two ranked, the winner first).
+    void GetDrawnEntrants(ZUN::CGrowableArray<ParticipantId>& out) const;
     static int32_t BracketSizeOf(const Config& config);
     // The match the winner of `match` goes on to, and on which side; -1 after the final.
     int32_t GetNextMatch(int32_t match, int32_t* side) const;

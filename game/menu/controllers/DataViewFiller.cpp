@@ -1,6 +1,7 @@
 #include "game/menu/controllers/DataViewFiller.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -746,6 +747,10 @@ void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataVi
     view.NotIsFinished.Set(!finished);
     const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
     if (finished) FillDriverEntry(champion, players, *leader, roster, leader, current == first);
+    // A duel once counted holds its two drivers ranked, the winner first; a first-level pair
+    // keeps the sides it was drawn with.
+    ZUN::CGrowableArray<ParticipantId> drawn;
+    results->GetDrawnEntrants(s_tournament, drawn);
 
     for (int32_t r = 0; r < int32_t(races.Count()); ++r) {
         const int32_t level = TournamentLevelOfRace(r, n);
@@ -754,6 +759,9 @@ void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataVi
             const GameData::ItemResults* a = nullptr;
             const GameData::ItemResults* b = nullptr;
             if (!RaceDrivers(races[size_t(r)], a, b)) continue;
+            if (size_t(2 * r + 1) < drawn.Count() && a->GetParticipant().IsEqual(drawn[size_t(2 * r + 1)]) &&
+                b->GetParticipant().IsEqual(drawn[size_t(2 * r)]))
+                std::swap(a, b);
             const GameData::ItemResults* winner = DuelWinner(standings, a, b, true);
             const GameData::ItemResults* sides[2] = {a, b};
             for (size_t side = 0; side < 2; ++side)

@@ -372,3 +372,44 @@ TEST_F(TournamentGame, KeepingAMatchToItsEntrantsRanksThem)
     EXPECT_TRUE(match.GetResult(0)->GetParticipant().IsEqual(com));
     EXPECT_TRUE(match.GetResult(1)->GetParticipant().IsEqual(Player(0)));
 }
+
+// The draw stays as laid out: a match counted is ranked, its winner first, while the drawn
+// entrants keep each first-level pair's sides.
+TEST_F(TournamentGame, TheDrawnEntrantsKeepThePairsSidesOnceAMatchIsCounted)
+{
+    EightEntrants();
+    tournament.StartNextRace(&race);
+    ASSERT_EQ(tournament.StartNextRace(&race), EventContainer::kRaceReady);
+    Finish(0, 1); // COM_1, drawn second, wins
+    ASSERT_TRUE(Match(0).GetResult(0)->GetGameObjHash().EqualsName("COM_1")) << "the count ranks the match";
+    ZUN::CGrowableArray<ParticipantId> drawn;
+    tournament.GetDrawnEntrants(drawn);
+    ASSERT_EQ(drawn.Count(), 8u);
+    EXPECT_TRUE(drawn[0].IsEqual(Player(0)));
+    EXPECT_TRUE(drawn[1].IsEqual(ParticipantId(ZUN::CObjectId("COM_1"))));
+    for (uint32_t k = 0; k < 4; ++k)
+        for (uint32_t side = 0; side < 2; ++side)
+            EXPECT_TRUE(drawn[2 * k + side].IsEqual(config.GetParticipant(int32_t(2 * k + side))->PartecipandId))
+                << k << " " << side;
+}
+
+// Without a configuration the bracket is drawn: the drawn entrants are the first level's
+// pairs as the draw laid them into the matches.
+TEST_F(TournamentGame, TheDrawnEntrantsAreTheFirstLevelsPairsOfADrawnBracket)
+{
+    choice.m_iMaxNumParticipants = 8;
+    Wire(tournament, &standings);
+    tournament.SetPool(&pool);
+    tournament.SetRandomSeed(11);
+    tournament.StartNextRace(&race);
+    ZUN::CGrowableArray<ParticipantId> drawn;
+    tournament.GetDrawnEntrants(drawn);
+    const int32_t pairs = tournament.GetBracketSize() / 2;
+    ASSERT_GE(pairs, 1);
+    ASSERT_GE(drawn.Count(), size_t(2 * pairs));
+    for (int32_t k = 0; k < pairs; ++k) {
+        ASSERT_EQ(Match(k).GetCount(), 2u) << k;
+        EXPECT_TRUE(Match(k).GetResult(0)->GetParticipant().IsEqual(drawn[size_t(2 * k)])) << k;
+        EXPECT_TRUE(Match(k).GetResult(1)->GetParticipant().IsEqual(drawn[size_t(2 * k + 1)])) << k;
+    }
+}

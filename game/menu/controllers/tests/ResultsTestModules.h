@@ -67,6 +67,8 @@ public:
         std::vector<GameData::SingleStageHistoryItem*> races; // owned
         // A tournament's duels, each its two drivers in its order (owned).
         std::vector<GameData::SuperSingleStageHistoryItem*> duels;
+        // A tournament's entrants in the order drawn; empty: the container told none.
+        std::vector<std::string> drawn;
         int32_t raceCount = 1;
         int32_t completed = 0;
         int32_t pending = 0;
@@ -202,6 +204,14 @@ public:
         if (races && !c->duels.empty()) return GameData::TournamentStandings(*races, race, out);
         if (!c->rally) return out.CopyFrom(c->standings);
         Sum(*c, race, out);
+        return true;
+    }
+    bool GetDrawnEntrants(const ZUN::CObjectId& id, ZUN::CGrowableArray<ParticipantId>& out) const override
+    {
+        out.Clear();
+        const Container* c = Find(id);
+        if (!c || c->drawn.empty()) return false;
+        for (const std::string& name : c->drawn) out.PushBack(Driver(name));
         return true;
     }
     GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& id, int32_t race,

@@ -180,8 +180,9 @@ TEST_F(EventSetupPages, TheDuelJustRacedIsOnTheBracketBeforeTheModeBooksIt)
     choices.players = 1;
     DataView::TournamentStandingsDataView view;
     DataViewFiller().FillTournamentStandings(view, &results, choices, false);
-    // The first pair: the winner first, through; the player beaten and faded. No third
-    // entry (the ghost) takes a place in it.
+    // The first pair (the results tell no draw: in the duel's ranked order): the winner
+    // first, through; the player beaten and faded. No third entry (the ghost) takes a place
+    // in it.
     EXPECT_FALSE(view.Phase1.Row(0).IsPlayer.Get());
     EXPECT_TRUE(view.Phase1.Row(0).IsPhaseWinner.Get());
     EXPECT_TRUE(view.Phase1.Row(1).IsPlayer.Get());
@@ -206,6 +207,50 @@ TEST_F(EventSetupPages, TheDuelJustRacedIsOnTheBracketBeforeTheModeBooksIt)
     EXPECT_FALSE(fresh.Phase1.Row(0).IsPhaseWinner.Get());
     EXPECT_FALSE(fresh.Phase1.Row(0).NotIsPhaseWinner.Get());
     EXPECT_FALSE(fresh.Phase1.Row(1).IsPhaseWinner.Get());
+}
+
+TEST_F(EventSetupPages, AFirstLevelPairKeepsTheSidesItWasDrawnWithOnceItsDuelIsRun)
+{
+    const std::vector<std::string> draw = {"#P0", "T1", "T2", "T3", "T4", "T5", "T6", "T7"};
+    const struct Case {
+        const char* what;
+        bool booked;
+        std::vector<std::string> drawn;
+        bool playerOnTop;
+    } cases[] = {
+        // The count ranks the duel, T1 (the winner) first.
+        {"the duel counted, won by the driver drawn second", true, draw, true},
+        {"the duel just raced, before it is counted", false, draw, true},
+        // Nothing better to go by than the duel's own order.
+        {"a container that tells no draw", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableResults results;
+        TableResults::Container* t = nullptr;
+        if (c.booked) {
+            t = &results.Tournament({{"T1", 1, 0}, {"#P0", 0, 1}, {"T2"}, {"T3"}, {"T4"}, {"T5"}, {"T6"}, {"T7"}},
+                                    kDuels, false);
+            GameData::EventResult& duel = t->duels[0]->GetResults();
+            duel.Clear(false);
+            ResultsTest::FillStage(duel, {{"T1", 60.0f}, {"#P0", 61.5f}});
+            t->completed = 1;
+        } else {
+            t = &FirstDuelJustRaced(results);
+        }
+        t->drawn = c.drawn;
+        choices.players = 1;
+        DataView::TournamentStandingsDataView view;
+        DataViewFiller().FillTournamentStandings(view, &results, choices, false);
+        const size_t player = c.playerOnTop ? 0 : 1, opponent = 1 - player;
+        EXPECT_TRUE(view.Phase1.Row(player).IsPlayer.Get());
+        EXPECT_TRUE(view.Phase1.Row(player).NotIsPhaseWinner.Get()) << "the player lost his duel";
+        EXPECT_FALSE(view.Phase1.Row(opponent).IsPlayer.Get());
+        EXPECT_TRUE(view.Phase1.Row(opponent).IsPhaseWinner.Get());
+        // The next pair, not raced yet, is undecided.
+        EXPECT_FALSE(view.Phase1.Row(2).IsPhaseWinner.Get());
+        EXPECT_FALSE(view.Phase1.Row(3).IsPhaseWinner.Get());
+    }
 }
 
 TEST_F(EventSetupPages, TheDuelsResultsRankItsTwoDriversWinnerFirstWithoutTheGhost)
