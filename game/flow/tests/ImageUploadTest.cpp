@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/dialogs/MessageDispatcher.h"
+#include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/flow/modules/ImageUploadProvider.h"
 #include "game/flow/tests/ScriptedLogin.h"
 #include "libs/db/OnlineConfig.h"
@@ -26,32 +27,7 @@
 // Named: the test sources share one unity file.
 namespace ImageUploadTest {
 
-// Writes down the dialogs posted; the test answers the last one through its response.
-class Dialogs : public DialogDispatcherBase {
-public:
-    struct Posted {
-        ZUN::CObjectId dialog;
-        IMessageResponse* response;
-        std::vector<std::string> params;
-    };
-    std::vector<Posted> posted;
-
-    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses*,
-                         const IMessageParams* params, uint32_t) override
-    {
-        Posted p{dialog, response, {}};
-        for (size_t i = 0; params && i < params->Count(); ++i) {
-            const ZUN::GVariant& v = params->GetValueAt(i);
-            p.params.push_back(params->GetNameAt(i) + "=" +
-                               (v.IsText() ? std::string(v.GetStringRef().c_str()) : std::to_string(v.GetInt())));
-        }
-        posted.push_back(p);
-        return posted.size();
-    }
-    void CloseMessage(uint64_t, IMessageResponse*, bool) override {}
-    void Answer(const char* id) { posted.back().response->SetResponse(ZUN::CObjectId(id), ZUN::GVariant()); }
-    bool Last(const char* dialog) const { return !posted.empty() && posted.back().dialog == ZUN::CObjectId(dialog); }
-};
+using Dialogs = RecordingDialogs;
 
 // Steps that need no task; "LOADFILE" and "UPLOADFILE" hold the list for as many frames as
 // told.

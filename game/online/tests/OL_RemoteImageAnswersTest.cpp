@@ -11,6 +11,7 @@
 
 #include "fsm/tests/RecordingFlow.h"
 #include "game/dialogs/MessageDispatcher.h"
+#include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "libs/db/OnlineConfig.h"
@@ -20,32 +21,7 @@
 
 namespace remote_image_answers_test {
 
-// Writes down the dialogs posted and closed; the test answers the last one posted.
-class Dialogs : public DialogDispatcherBase {
-public:
-    struct Posted {
-        ZUN::CObjectId dialog;
-        IMessageResponse* response;
-        std::vector<std::string> params;
-    };
-    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses*,
-                         const IMessageParams* params, uint32_t) override
-    {
-        Posted p{dialog, response, {}};
-        for (size_t i = 0; params && i < params->Count(); ++i) {
-            const ZUN::GVariant& v = params->GetValueAt(i);
-            p.params.push_back(params->GetNameAt(i) + "=" +
-                               (v.IsText() ? std::string(v.GetStringRef().c_str()) : std::to_string(v.GetInt())));
-        }
-        posted.push_back(p);
-        return posted.size();
-    }
-    void CloseMessage(uint64_t request, IMessageResponse*, bool) override { closed.push_back(request); }
-    void Answer(const char* id) { posted.back().response->SetResponse(ZUN::CObjectId(id), ZUN::GVariant()); }
-    bool Last(const char* dialog) const { return !posted.empty() && posted.back().dialog == ZUN::CObjectId(dialog); }
-    std::vector<Posted> posted;
-    std::vector<uint64_t> closed;
-};
+using Dialogs = RecordingDialogs;
 
 void AddPhoto(DB::PhotoRecord& photos, int32_t record)
 {

@@ -11,38 +11,12 @@
 #include <vector>
 
 #include "game/dialogs/MessageDispatcher.h"
+#include "game/dialogs/tests/RecordingDialogs.h"
 #include "libs/network/OnlineTaskResult.h"
 
 namespace {
 
-// Writes down what it is asked; the test answers a posted dialog through its response.
-class Dialogs : public DialogDispatcherBase {
-public:
-    struct Posted {
-        ZUN::CObjectId dialog;
-        IMessageResponse* response;
-        std::vector<std::string> params;
-        size_t expected;
-    };
-    std::vector<Posted> posted;
-    std::vector<uint64_t> closed;
-
-    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses* expected,
-                         const IMessageParams* params, uint32_t) override
-    {
-        Posted p{dialog, response, {}, expected ? expected->Count() : 0};
-        for (size_t i = 0; params && i < params->Count(); ++i) {
-            const ZUN::GVariant& v = params->GetValueAt(i);
-            p.params.push_back(params->GetNameAt(i) + "=" +
-                               (v.IsText() ? std::string(v.GetStringRef().c_str()) : std::to_string(v.GetInt())));
-        }
-        posted.push_back(p);
-        return posted.size();
-    }
-    void CloseMessage(uint64_t request, IMessageResponse*, bool) override { closed.push_back(request); }
-    void Answer(const char* id) { posted.back().response->SetResponse(ZUN::CObjectId(id), ZUN::GVariant()); }
-    bool Last(const char* dialog) const { return !posted.empty() && posted.back().dialog == ZUN::CObjectId(dialog); }
-};
+using Dialogs = RecordingDialogs;
 
 const int32_t kLocal = 2;
 
