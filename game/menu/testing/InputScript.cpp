@@ -114,6 +114,20 @@ std::string PadReason(std::string_view target)
            InputScript::Shown(target) + "'";
 }
 
+// A whole number of digits alone from `least` to `most` (at most 9 digits), into `o_value`.
+bool ParseWhole(std::string_view text, int32_t least, int32_t most, int32_t& o_value)
+{
+    if (text.empty() || text.size() > 9) return false;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most) return false;
+    o_value = value;
+    return true;
+}
+
 // The reason a wait's line is refused, or "" when it gave the wait; `at` is past its
 // "wait", `frame` the frame it is looked at from.
 std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScriptStep& o_step)
@@ -125,32 +139,19 @@ std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScri
     if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
     for (char c : state)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
+    int32_t whole = 0;
     if (state.starts_with("car:")) {
         // The player's car's distance along the stage, in whole metres.
-        const std::string_view metres = state.substr(4);
-        int64_t distance = 0;
-        bool digits = !metres.empty() && metres.size() <= 6;
-        for (char c : metres) {
-            digits = digits && c >= '0' && c <= '9';
-            if (digits) distance = distance * 10 + (c - '0');
-        }
-        if (!digits || distance > InputScript::kMaxCarDistance)
+        if (!ParseWhole(state.substr(4), 0, InputScript::kMaxCarDistance, whole))
             return "a car's wait is 'car:METRES' with whole metres from 0 to " +
                    std::to_string(InputScript::kMaxCarDistance) + ", not '" + InputScript::Shown(state) + "'";
-        o_step.count = int32_t(distance);
+        o_step.count = whole;
     }
     if (state.starts_with("seconds:")) {
-        const std::string_view text = state.substr(8);
-        int32_t seconds = 0;
-        bool digits = !text.empty() && text.size() <= 3;
-        for (char c : text) {
-            digits = digits && c >= '0' && c <= '9';
-            if (digits) seconds = seconds * 10 + (c - '0');
-        }
-        if (!digits || seconds < 1 || seconds > InputScript::kMaxWaitSeconds)
+        if (!ParseWhole(state.substr(8), 1, InputScript::kMaxWaitSeconds, whole))
             return "a wait of wall time is 'seconds:N' with whole seconds from 1 to " +
                    std::to_string(InputScript::kMaxWaitSeconds) + ", not '" + InputScript::Shown(state) + "'";
-        o_step.count = seconds;
+        o_step.count = whole;
     }
     if (state.starts_with("saves:") && state != "saves:idle")
         return "the save system's wait is 'saves:idle', not '" + InputScript::Shown(state) + "'";
