@@ -156,6 +156,7 @@ namespace {
 const ZUN::CObjectId kTrackType("Track");
 const ZUN::CObjectId kTrackBin("TrackBin");
 const ZUN::CObjectId kTrackSky("Sky");
+const ZUN::CObjectId kTrackPhotoGrades("PhotoGrades");
 const ZUN::CObjectId kDressingType("GfxZunXmlFiles");
 const ZUN::CObjectId kPoolType("CustomTexturePool");
 
@@ -181,11 +182,14 @@ Resource* QEL_GraphicResourceManager::CreateTrack(const Id& id, const Params& re
     WorldResource world({id, -1}, &GetResourcesManager());
     BeginWorld(world, id, kTrackType, &request);
     world.ReplaceFile(kTrackBin, handle, true);
-    // The sky every stage shares, a world of its own beside the track's: a track without one
-    // is raced under the clear colour.
-    if (const FileEntry* sky = FindLabel(files, kTrackSky); sky && !sky->isTexture) {
-        const ResourcesManager::FileHandle skyHandle = GetResourcesManager().LoadFile(*sky, &why);
-        if (!skyHandle.IsInvalid()) world.ReplaceFile(kTrackSky, skyHandle, false);
+    // The worlds every stage shares beside the track's: the sky (a track without one is raced
+    // under the clear colour) and photo mode's colour tables (without them its grades show
+    // the picture as it is).
+    for (const ZUN::CObjectId& label : {kTrackSky, kTrackPhotoGrades}) {
+        const FileEntry* companion = FindLabel(files, label);
+        if (!companion || companion->isTexture) continue;
+        const ResourcesManager::FileHandle companionHandle = GetResourcesManager().LoadFile(*companion, &why);
+        if (!companionHandle.IsInvalid()) world.ReplaceFile(label, companionHandle, false);
     }
     world.SetObject(GetResourcesManager().GetFileWorld(handle));
     // Refused (another build holds the id): the world and children references go back.

@@ -229,9 +229,11 @@ bool QEL_LoadingStep::AttachTrackWorld(RaceConstruction::RaceData& data)
     data.m_pTrackWorld = static_cast<WorldResource*>(track)->GetObject();
     if (data.m_pWorld) {
         data.m_pWorld->SetSourceWorld(data.m_pTrackWorld);
-        // The sky's dome goes to the race world's sky section (its objects' category).
-        if (ZUN::CWorld* sky = track->GetFileWorldByLabel(ZUN::CObjectId("Sky")))
-            data.m_pWorld->TransferResourcesFromAsync(sky);
+        // The sky's dome goes to the race world's sky section (its objects' category); photo
+        // mode's colour tables join the race world's textures.
+        for (const char* label : {"Sky", "PhotoGrades"})
+            if (ZUN::CWorld* companion = track->GetFileWorldByLabel(ZUN::CObjectId(label)))
+                data.m_pWorld->TransferResourcesFromAsync(companion);
     }
     return true;
 }

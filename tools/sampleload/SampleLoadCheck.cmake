@@ -85,7 +85,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Music.JukeBox.xml: 3 albums"
                "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
                "menu music: playing, loose song playing"
-               "Sfx.Common.xml: 5 menu sounds, 3 of 3 count-down beeps"
+               "Sfx.Common.xml: 6 menu sounds, 3 of 3 count-down beeps"
                "Menu.Sample.mwf: stopped after 4 updates at frame 4 \\(\"FRM_NAV_EN\" is frame 4\\)"
                "BTN_Start focused: 1 sound\\(s\\) playing"
                "text \"Menu item\": 9 glyphs in \\(16, [0-9]+\\)-\\([0-9]+, [0-9]+\\), font with glyphs"

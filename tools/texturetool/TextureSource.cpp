@@ -49,6 +49,13 @@ uint8_t Mix(uint8_t a, uint8_t b, uint64_t step, uint64_t steps)
     return uint8_t((uint64_t(a) * (steps - step) + uint64_t(b) * step + steps / 2) / steps);
 }
 
+// One colour of a colour table, graded: the saturation (percent) about the luma, then the tint.
+uint8_t Graded(int channel, int luma, uint32_t saturation, uint8_t tint)
+{
+    const int saturated = std::clamp((luma * 100 + int(saturation) * (channel - luma) + 50) / 100, 0, 255);
+    return uint8_t((saturated * tint + 127) / 255);
+}
+
 } // namespace
 
 bool TextureSource::Parse(const std::string& text, std::string* error)
@@ -59,6 +66,7 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
     uint32_t width = 0, height = 0, levels = 1;
     Format format = Format::kBgra;
     bool sized = false, formatted = false, levelled = false;
+    int tableLine = 0; // the first colour table's line: the size must fit it
     std::vector<Layer> layers;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(number) + ": " + why;
@@ -169,6 +177,11 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
             if (!count(2) || !integer(1, 0, UINT32_MAX, a) || !integer(2, 0, 255, b)) return false;
             layer.seed = uint32_t(a);
             layer.amplitude = uint32_t(b);
+        } else if (key == "colourtable") {
+            layer.kind = Kind::kColourTable;
+            if (!count(2) || !integer(1, 0, 200, a) || !colour(2, layer.first)) return false;
+            layer.amplitude = uint32_t(a);
+            if (tableLine == 0) tableLine = number;
         } else {
             return fail("unknown word \"" + key + "\"");
         }
@@ -177,6 +190,12 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
     if (!sized) {
         if (error) *error = "no \"size\" line";
         return false;
+    }
+    // A colour table needs two steps a side at least, and N slices of N x N.
+    if (tableLine != 0 && (height < 2 || uint64_t(width) != uint64_t(height) * height)) {
+        number = tableLine;
+        return fail("a colour table of " + std::to_string(height) + " steps is " + std::to_string(uint64_t(height) * height) +
+                    " texels wide and at least 2 high, not " + std::to_string(width) + " x " + std::to_string(height));
     }
     m_width = width;
     m_height = height;
@@ -259,6 +278,19 @@ TextureSource::Level TextureSource::Paint() const
                 for (int ch = 0; ch < 3; ++ch)
                     level.rgba[i + ch] = uint8_t(std::clamp(int(level.rgba[i + ch]) + offset, 0, 255));
             }
+            break;
+        }
+        case Kind::kColourTable: {
+            const uint32_t n = m_height, last = n - 1;
+            auto step = [last](uint32_t i) { return int((i * 255 + last / 2) / last); };
+            for (uint32_t y = 0; y < m_height; ++y)
+                for (uint32_t x = 0; x < m_width; ++x) {
+                    const int r = step(x % n), g = step(y), b = step(x / n);
+                    const int luma = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+                    put(x, y,
+                        Colour{Graded(r, luma, layer.amplitude, layer.first.r), Graded(g, luma, layer.amplitude, layer.first.g),
+                               Graded(b, luma, layer.amplitude, layer.first.b), 255});
+                }
             break;
         }
         }

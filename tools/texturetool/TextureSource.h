@@ -14,6 +14,12 @@
 //   disc X Y RADIUS C            the texels whose centre lies within RADIUS of (X, Y)
 //   noise SEED AMPLITUDE         adds one value in -AMPLITUDE..AMPLITUDE to red, green and
 //                                blue of each texel, the same for a seed on every machine
+//   colourtable SATURATION TINT  a colour look-up table for the after-effects: the colour cube
+//                                of N steps a side laid out as N slices of N x N side by side
+//                                (the picture N x N wide and N high; red across a slice, green
+//                                down, blue from slice to slice), each colour graded: its
+//                                saturation set to SATURATION percent (0 grey, 100 as it is,
+//                                up to 200) about its luma, then multiplied by TINT (R,G,B)
 //
 // Colours are red, green, blue and alpha from 0 to 255 (alpha 255 when left out). A layer
 // replaces the texels it covers, alpha included. '#' starts a comment line.
@@ -55,13 +61,13 @@ public:
     std::vector<Level> Levels() const;
 
 private:
-    enum class Kind { kFill, kGradient, kChecker, kStripes, kRectangle, kDisc, kNoise };
+    enum class Kind { kFill, kGradient, kChecker, kStripes, kRectangle, kDisc, kNoise, kColourTable };
     struct Layer {
         Kind kind;
         bool alongY = false;
         int32_t x = 0, y = 0, w = 0, h = 0; // rectangle; disc centre (x, y) and radius (w)
         uint32_t cell = 0;                  // checker cell, stripe width
-        uint32_t seed = 0, amplitude = 0;
+        uint32_t seed = 0, amplitude = 0;   // noise; a colour table's saturation (amplitude)
         Colour first, second;
     };
 

@@ -9,7 +9,10 @@
 #include "libs/cameralib/core/Behaviour.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/ClassIds.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -166,6 +169,7 @@ void FreeCameraModule::UpdateCamera()
     // The race's camera frame steps the photo camera (and its turning, zooming behaviours)
     // with the rest of the tree, paused or not: stepping it again here would put it back to
     // where it stands before the player's turn.
+    if (m_pManager && m_pWorld && IsPhotoModeOn()) m_pManager->RegisterCameraTextures(*m_pWorld);
     if (!CurrentPhotoCamera() || !m_pManager) return;
     const cameralib::CameraContext& context = m_pManager->GetContext();
     ZUN::GVector3 up = context.up;
@@ -244,6 +248,24 @@ bool FreeCameraModule::GetCameraPose(CameraPose& out) const
     direction.Cross(upright, right);
     out.roll = std::atan2(-context.up.Dot(right), context.up.Dot(upright)) * kDegreesPerRadian;
     return true;
+}
+
+IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
+{
+    FrameGrade grade;
+    if (m_pPhotoEffect) {
+        grade.clutPreset = int32_t(m_pPhotoEffect->GetClutPreset());
+        grade.vignettingPreset = int32_t(m_pPhotoEffect->GetVignettingPreset());
+    }
+    if (!m_pManager) return grade;
+    const cameralib::CameraContext& context = m_pManager->GetContext();
+    grade.clutTexture = context.afx.m_Bloom.m_CLUT.m_CLUTTexture;
+    grade.vignettingOn = context.afx.m_Vignetting.VignettingActive;
+    if (const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld(); world && !grade.clutTexture.empty())
+        grade.clutTextureInWorld =
+            world->GetNamedTextures().Find(ZUN::CObjectId::HashOf(
+                std::string_view(grade.clutTexture.c_str(), grade.clutTexture.size()))) != nullptr;
+    return grade;
 }
 
 int32_t FreeCameraModule::GetAfxPresetCount(const char* name) const

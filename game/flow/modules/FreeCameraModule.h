@@ -18,6 +18,10 @@ class CXR_CameraSet;
 
 class PhotoModeExtraEffectBehaviour;
 
+namespace RenderLib {
+class Base3dWorld;
+}
+
 class FreeCameraModule : public IFreeCameraModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"FreeCameraModule", &IFreeCameraModule::kType};
@@ -42,6 +46,7 @@ public:
     float GetPhotoEffect(const char* name) const override;
     bool GetCameraPose(CameraPose& out) const override;
     int32_t GetAfxPresetCount(const char* name) const override;
+    FrameGrade GetFrameGrade() const override;
     void ResetCamera() override;
     // The opposite of a free camera: IsCameraFree's switch turned over.
     bool IsCentringCar() const override;
@@ -52,6 +57,10 @@ public:
     // The race's camera manager (null: none); the photo sets are looked up in it, and every
     // moving photo camera's behaviours are made to agree with its rotation's switch.
     void SetCameraManager(cameralib::CXR_CameraMng* manager);
+    // The race's world the photo is rendered in (null: none): while photo mode is open the
+    // textures the photo cameras name (the colour tables) are handed to it each frame they or
+    // its textures changed, so that its colour look-up finds them.
+    void SetRenderedWorld(RenderLib::Base3dWorld* world) { m_pWorld = world; }
 
     cameralib::CXR_CameraSet* GetPhotoSet() const { return m_pPhotoSet; }
     cameralib::CXR_CameraSet* GetPhotoCameras() const { return m_pPhotoCameras; }
@@ -66,6 +75,7 @@ private:
     void SetCameraFree(cameralib::CXR_Camera& camera, bool on);
 
     cameralib::CXR_CameraMng* m_pManager = nullptr;
+    RenderLib::Base3dWorld* m_pWorld = nullptr;
     cameralib::CXR_CameraSet* m_pPhotoSet = nullptr;
     cameralib::CXR_CameraSet* m_pPhotoCameras = nullptr;
     cameralib::CXR_Camera* m_pNoMovement = nullptr;

@@ -5,6 +5,7 @@
 
 #include "game/flow/machine/Module.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/String.h"
 
 namespace cameralib {
 class CXR_BaseTarget;
@@ -56,6 +57,18 @@ public:
     // How many presets the photo set's extra effect offers for "SETAFX_Clut" (colour tables)
     // or "SETAFX_Vignetting"; 0 for another name or without the effect.
     virtual int32_t GetAfxPresetCount(const char* name) const = 0;
+    // How the last camera frame graded the picture: the extra effect's chosen presets (-1
+    // without the effect), the colour table the frame's after-effects name (empty: none),
+    // whether the rendered world holds a texture of that name for its colour look-up, and
+    // whether the frame's vignetting is on.
+    struct FrameGrade {
+        int32_t clutPreset = -1;
+        int32_t vignettingPreset = -1;
+        ZUN::TString clutTexture;
+        bool clutTextureInWorld = false;
+        bool vignettingOn = false;
+    };
+    virtual FrameGrade GetFrameGrade() const = 0;
     // The current moving photo camera starts again from where it starts when chosen.
     virtual void ResetCamera() = 0;
     // Whether the photo camera keeps the car in the middle of the picture (it follows the car

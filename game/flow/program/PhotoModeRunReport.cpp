@@ -40,6 +40,25 @@ std::string PhotoModeRunReport::DescribeStands(const Tally& t)
     return "from " + stand(t.opening) + " to " + stand(t.atSnapshot) + " at the snapshot" + apart;
 }
 
+std::string PhotoModeRunReport::DescribeZoomSound(const Tally& t)
+{
+    if (!t.zoomSound) return "zoom sound none";
+    return "zoom sound heard " + std::to_string(t.zoomFramesHeard) + " frames (" + std::to_string(t.zoomFramesFull) +
+           " full)";
+}
+
+std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
+{
+    std::string text = "grades " + std::to_string(t.colourTables) + " colour tables and " +
+                       std::to_string(t.vignettings) + " vignettings";
+    if (!t.gradeSeen) return text + ", no snapshot graded";
+    const std::string table = t.clutTexture.empty() ? "none"
+                                                    : t.clutTexture + (t.clutTextureInWorld ? ", a texture of the race world"
+                                                                                            : ", not in the race world");
+    return text + ", at the snapshot colour table " + std::to_string(t.clutPreset) + " (" + table +
+           ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + (t.vignettingOn ? "on" : "off") + ")";
+}
+
 void PhotoModeRunReport::Print(std::FILE* out)
 {
     const Tally& t = Get();
@@ -53,10 +72,11 @@ void PhotoModeRunReport::Print(std::FILE* out)
         std::snprintf(slider, sizeof slider, "%u slider changes, last %s %+.2f", unsigned(t.sliderChanges),
                       t.lastSlider.c_str(), double(t.lastSliderEffect));
     std::fprintf(out,
-                 "Qel2 photo mode: %u pages, %s, preset %s to %s, %s, %u snapshots (%u captured), %u photos saved, "
+                 "Qel2 photo mode: %u pages, %s, preset %s to %s, %s, %s, %s, %u snapshots (%u captured), %u photos saved, "
                  "%u failed, photo count %d, saved photos: %s\n",
                  unsigned(t.pages), camera.c_str(), t.firstPreset.empty() ? "none" : t.firstPreset.c_str(),
-                 t.lastPreset.empty() ? "none" : t.lastPreset.c_str(), slider, unsigned(t.snapshots),
+                 t.lastPreset.empty() ? "none" : t.lastPreset.c_str(), slider, DescribeGrade(t).c_str(),
+                 DescribeZoomSound(t).c_str(), unsigned(t.snapshots),
                  unsigned(t.capturesDone), unsigned(t.photosSaved), unsigned(t.savesFailed), int(t.photoCount),
                  DescribeSavedPhotos(ZUN::GetSaveRoot()).c_str());
 }

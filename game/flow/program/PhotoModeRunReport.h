@@ -32,6 +32,21 @@ public:
         uint32_t photosSaved = 0;
         uint32_t savesFailed = 0;
         int32_t photoCount = -1;
+        // The zoom's loop: whether the page found its sound, the frames it was heard in, and
+        // the frames it played at full volume.
+        bool zoomSound = false;
+        uint32_t zoomFramesHeard = 0;
+        uint32_t zoomFramesFull = 0;
+        // The grading's choices the page offered (colour tables, vignettings) and how the
+        // frame of the last snapshot was graded.
+        int32_t colourTables = -1;
+        int32_t vignettings = -1;
+        bool gradeSeen = false;
+        int32_t clutPreset = -1;
+        int32_t vignettingPreset = -1;
+        std::string clutTexture;
+        bool clutTextureInWorld = false;
+        bool vignettingOn = false;
     };
     static Tally& Get();
     // The photo packages' containers in the save folder ("Saves" of the save root), as
@@ -40,6 +55,11 @@ public:
     // "from (X, Y, Z) facing YAW, zoom ZOOM to (...) ... at the snapshot, D m apart", or
     // "no snapshot" without one.
     static std::string DescribeStands(const Tally& tally);
+    // "zoom sound heard N frames (M full)" or "zoom sound none".
+    static std::string DescribeZoomSound(const Tally& tally);
+    // "grades C colour tables and V vignettings, at the snapshot colour table I (NAME, a
+    // texture of the race world | not in the race world) and vignetting J (on|off)".
+    static std::string DescribeGrade(const Tally& tally);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);
 };

@@ -117,6 +117,7 @@ OrbitController::ZoomSoundHelper::ZoomSoundHelper(CXR_SoundTemplate* sound)
     m_pSound->SetLooping(true);
     m_pSound->SetAttenuator(0.0f);
     m_pSound->Play();
+    PhotoModeRunReport::Get().zoomSound = true;
 }
 
 OrbitController::ZoomSoundHelper::~ZoomSoundHelper()
@@ -139,6 +140,9 @@ void OrbitController::ZoomSoundHelper::Update(float zoom, float seconds)
     m_uiCount = NextCount(m_uiCount, m_fLastZoom, zoom);
     if (!m_pSound->IsPlaying()) m_pSound->Play();
     m_pSound->SetAttenuator(float(m_uiCount) / float(kFullCount));
+    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    if (m_uiCount > 0) ++tally.zoomFramesHeard;
+    if (m_uiCount == kFullCount) ++tally.zoomFramesFull;
     m_pSound->Update(uint32_t(seconds > 0.0f ? seconds * 1000.0f : 0.0f), true);
     m_fLastZoom = zoom;
 }
@@ -214,6 +218,8 @@ void OrbitController::ResetPage()
     m_oPhotoMode.SaveAllowed = false;
     m_oPhotoMode.NumColorPresets = m_pCamera ? m_pCamera->GetAfxPresetCount(kClut) : 0;
     m_oPhotoMode.NumVignettingPresets = m_pCamera ? m_pCamera->GetAfxPresetCount(kVignetting) : 0;
+    PhotoModeRunReport::Get().colourTables = m_oPhotoMode.NumColorPresets;
+    PhotoModeRunReport::Get().vignettings = m_oPhotoMode.NumVignettingPresets;
     ReloadPresetList();
 }
 
@@ -292,6 +298,16 @@ void OrbitController::TakeSnapshot()
     if (m_bHasPose)
         tally.atSnapshot = {true, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z, m_oPhotoMode.CameraYaw,
                             m_oPhotoMode.CameraZoom};
+    // How the frame the photo is taken of was graded.
+    if (m_pCamera) {
+        const IFreeCameraModule::FrameGrade grade = m_pCamera->GetFrameGrade();
+        tally.gradeSeen = true;
+        tally.clutPreset = grade.clutPreset;
+        tally.vignettingPreset = grade.vignettingPreset;
+        tally.clutTexture = grade.clutTexture.c_str();
+        tally.clutTextureInWorld = grade.clutTextureInWorld;
+        tally.vignettingOn = grade.vignettingOn;
+    }
     RenderLib::Base3dWorld* world = m_pHost ? m_pHost->GetPhotoWorld() : nullptr;
     // Without a world to capture the helper never reports back: the page is not left locked.
     if (!m_pHelper->StartPhotoMode(world, m_pHost ? m_pHost->GetPhotoSceneId() : 0))

@@ -572,6 +572,7 @@ void RaceMacroController::ReleaseCurrentRace()
     ReleaseVehicleDamage();
     DetachFromRace();
     m_freeCamera.SetCameraManager(nullptr);
+    m_freeCamera.SetRenderedWorld(nullptr);
     if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
     race->Release();
     if (CurrentRace.Get() == race) CurrentRace = nullptr;
@@ -637,6 +638,7 @@ void RaceMacroController::AttachRace()
     // From here the race's notifications reach the controller.
     AttachToRace();
     m_freeCamera.SetCameraManager(m_pBuiltRace ? m_pBuiltRace->GetCameraManager() : nullptr);
+    m_freeCamera.SetRenderedWorld(WorldOf(m_pBuiltRace));
     RegisterModule(&m_freeCamera);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())
         behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), GetEventChain(), m_pRaceEvent);

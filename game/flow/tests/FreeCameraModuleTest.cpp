@@ -19,6 +19,9 @@
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Texture.h"
 
 namespace free_camera_test {
 
@@ -191,6 +194,43 @@ TEST_F(FreeCameraTest, ThePhotoEffectTakesItsVignettingAndColourTablePresetsAndN
     EXPECT_EQ(module.GetPhotoEffect("SETAFX_Grain"), 0.0f);
     EXPECT_EQ(effect->GetVignettingPreset(), 2u) << "another name changes neither";
     EXPECT_EQ(effect->GetClutPreset(), 3u);
+}
+
+TEST_F(FreeCameraTest, WhilePhotoModeIsOpenTheFramesColourTableIsLookedUpInTheRenderedWorld)
+{
+    RenderLib::Base3dWorld* world = MemNew<RenderLib::Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    ZUN::ITexture* sepia = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    sepia->SetNameId(ZUN::Hash64("PhotoGradeSepia"));
+    world->GetTextureManager().Add(sepia);
+    ZUN::ObjectRef::Release(sepia);
+    module.SetRenderedWorld(world);
+    // The frame as the photo set's extra effect left it: its colour table named and hooked.
+    CameraContext& context = cameras.manager.GetContext();
+    context.AddTextureId(ZUN::Hash64("PhotoGradeSepia"));
+    context.afx.m_Bloom.m_CLUT.m_CLUTTexture = "PhotoGradeSepia";
+    context.afx.m_Vignetting.VignettingActive = true;
+    module.SetPhotoEffect("SETAFX_Clut", 3.0f);
+    module.SetPhotoEffect("SETAFX_Vignetting", 1.0f);
+
+    module.UpdateCamera();
+    IFreeCameraModule::FrameGrade grade = module.GetFrameGrade();
+    EXPECT_EQ(grade.clutPreset, 3);
+    EXPECT_EQ(grade.vignettingPreset, 1);
+    EXPECT_EQ(grade.clutTexture, "PhotoGradeSepia");
+    EXPECT_TRUE(grade.vignettingOn);
+    EXPECT_FALSE(grade.clutTextureInWorld) << "photo mode is not open: the world was given nothing";
+
+    module.SetPhotoMode(1);
+    module.UpdateCamera();
+    EXPECT_TRUE(module.GetFrameGrade().clutTextureInWorld);
+    EXPECT_EQ(world->GetNamedTextures().Find(ZUN::Hash64("PhotoGradeSepia")), sepia);
+    // A table the world does not hold is told as such.
+    context.afx.m_Bloom.m_CLUT.m_CLUTTexture = "PhotoGradeMono";
+    EXPECT_FALSE(module.GetFrameGrade().clutTextureInWorld);
+    module.SetPhotoMode(0);
+    module.SetRenderedWorld(nullptr);
+    ZUN::ObjectRef::Release(world);
 }
 
 TEST_F(FreeCameraTest, TheLensIsReportedInDegreesAndTheViewIsKeptNormalised)

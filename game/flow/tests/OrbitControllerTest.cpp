@@ -66,6 +66,7 @@ public:
     }
     float GetPhotoEffect(const char*) const override { return 0.0f; }
     int32_t GetAfxPresetCount(const char* name) const override { return std::string(name) == "SETAFX_Clut" ? 4 : 2; }
+    FrameGrade GetFrameGrade() const override { return {}; }
     void ResetCamera() override { calls.push_back("reset"); }
     bool IsCentringCar() const override { return centring; }
     void SetCentringCar(bool on) override

@@ -288,12 +288,16 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     request.AddParam(CObjectId("TrackPathAndFileName"), "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(HasAllKeyValues(*track, request));
     std::vector<FileEntry> files = SelectFiles(*track, &request);
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
-    // The sky every stage is raced under: a world archive of its own.
+    // The sky every stage is raced under and photo mode's colour tables: world archives of
+    // their own.
     EXPECT_TRUE(files[1].label.EqualsName("Sky"));
     EXPECT_EQ(files[1].path, "Data\\Sky\\Sky.bin");
     EXPECT_FALSE(files[1].isTexture);
+    EXPECT_TRUE(files[2].label.EqualsName("PhotoGrades"));
+    EXPECT_EQ(files[2].path, "Data\\Cameras\\PhotoGrades.bin");
+    EXPECT_FALSE(files[2].isTexture);
 
     // Last, the super special stage's and the academy challenge's sets, each as a stage's.
     ASSERT_EQ(sets->m_aSets.Count(), 8u);

@@ -1,6 +1,7 @@
 #include "libs/cameralib/core/CameraMng.h"
 
 #include <cmath>
+#include <vector>
 
 #include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -168,6 +169,21 @@ void CXR_CameraMng::CollectCameraResources()
     }
 }
 
+void CXR_CameraMng::RegisterCameraTextures(RenderLib::Base3dWorld& world)
+{
+    const ZUN::CGrowableArray<uint64_t>& hooked = m_context.GetTextureIds();
+    const ZUN::CGrowableArray<ZUN::CObjectId>& flow = m_library.GetCollected();
+    const size_t textures = world.GetTextureManager().GetSize();
+    const size_t names = hooked.Count() + flow.Count();
+    if (&world == m_pTextureWorld && textures == m_texturesSeen && names == m_textureNamesSeen) return;
+    m_pTextureWorld = &world;
+    m_texturesSeen = textures;
+    m_textureNamesSeen = names;
+    std::vector<uint64_t> ids(hooked.begin(), hooked.end());
+    for (const ZUN::CObjectId& id : flow) ids.push_back(id.Get64());
+    world.RegisterTextures(ids.data(), ids.size());
+}
+
 bool CXR_CameraMng::StartAfterEffectFlow(const char* file)
 {
     const bool read = !file || !*file || m_library.LoadFile(file, "");
@@ -225,6 +241,7 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
 
     ApplyToEngineCamera(*in.camera);
     CollectCameraResources();
+    if (in.world) RegisterCameraTextures(*in.world);
     if (in.world) in.world->SetDetailFactor(c.detailScale);
 
     if (in.world) {

@@ -121,6 +121,12 @@ public:
     // The resource hooks of the current camera's behaviours, with the tree's context: run
     // each frame once the view reaches the engine's camera.
     void CollectCameraResources();
+    // The textures the cameras' resource hooks and the after-effect flow name (the colour
+    // look-up tables) handed to the world, whose post effects find them there by name: again
+    // whenever a name joined, the world changed or its textures came or went.
+    void RegisterCameraTextures(RenderLib::Base3dWorld& world);
+    // The world the textures were last handed to (null before the first frame with one).
+    const RenderLib::Base3dWorld* GetTextureWorld() const { return m_pTextureWorld; }
     // Reads an after-effect flow file (its name as given) into the library, resolves every
     // entry and binds the camera tree to them. False when the file was not read: the
     // library's GetLoadError says why, and the tree is bound to what the library holds.
@@ -163,6 +169,10 @@ private:
     std::atomic<int> m_frozen{0};
     bool m_bStarted = false;
     int m_lastFrameFlags = 0;
+    // What the world's named textures were last made from.
+    const RenderLib::Base3dWorld* m_pTextureWorld = nullptr;
+    size_t m_texturesSeen = 0;
+    size_t m_textureNamesSeen = 0;
     SplineParameterSpecializer* m_pSplineSpecializer = nullptr;
     CXR_GlobalSettings m_globalSettings;
 };

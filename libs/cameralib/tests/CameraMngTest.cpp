@@ -2,7 +2,9 @@
 
 #include "CameraTestKinds.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 
 using namespace camtest;
 
@@ -139,6 +141,37 @@ TEST_F(Frame, WorldReceivesTheFrame)
     EXPECT_NEAR(world->GetFovOverride(), 60.0f, 1e-4f);
     EXPECT_EQ(world->GetTemporalResetCount(), 1);
     EXPECT_FLOAT_EQ(world->GetListener().lookAt.z, 0.0f);
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST_F(Frame, TheNamedTexturesOfTheCamerasReachTheWorldAlsoWhenTheyArriveLater)
+{
+    RenderLib::Base3dWorld* world = MemNew<RenderLib::Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    auto put = [world](const char* name) {
+        ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+        t->SetNameId(ZUN::Hash64(name));
+        world->GetTextureManager().Add(t);
+        ZUN::ObjectRef::Release(t);
+        return t;
+    };
+    // A camera's resource hook names one colour table, the after-effect flow none.
+    mng.GetContext().AddTextureId(ZUN::Hash64("PhotoGradeSepia"));
+    ZUN::ITexture* neutral = put("NeutralRGBTable");
+    Run(world);
+    const RenderLib::NamedTextureTable& table = world->GetNamedTextures();
+    EXPECT_EQ(mng.GetTextureWorld(), world);
+    EXPECT_EQ(table.Find(ZUN::Hash64("NeutralRGBTable")), neutral);
+    EXPECT_EQ(table.Find(ZUN::Hash64("PhotoGradeSepia")), nullptr) << "not loaded yet";
+    // The table arrives with the track's textures: the next frame finds it.
+    ZUN::ITexture* sepia = put("PhotoGradeSepia");
+    Run(world);
+    EXPECT_EQ(table.Find(ZUN::Hash64("PhotoGradeSepia")), sepia);
+    // A texture the cameras do not name stays out.
+    put("Rain");
+    Run(world);
+    EXPECT_EQ(table.Find(ZUN::Hash64("Rain")), nullptr);
+    EXPECT_EQ(table.Count(), 2u);
     ZUN::ObjectRef::Release(world);
 }
 

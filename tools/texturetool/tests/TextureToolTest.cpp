@@ -156,6 +156,11 @@ TEST(TextureToolTest, RefusedDescriptionsNameTheLine)
         {"size 4 4\nmips 14\n", "line 2: \"14\" is not a whole number from 1 to 13"},
         {"size 4 4\nnoise 1 2x\n", "line 2: \"2x\" is not a whole number from 0 to 255"},
         {"format bgr\nfill 0,0,0\n", "no \"size\" line"},
+        {"size 16 4\ncolourtable 201 255,255,255\n", "line 2: \"201\" is not a whole number from 0 to 200"},
+        {"size 16 4\ncolourtable 100\n", "line 2: \"colourtable\" takes 2 value(s), 1 given"},
+        {"# not N x N wide\nsize 15 4\nfill 0,0,0\ncolourtable 100 255,255,255\n",
+         "line 4: a colour table of 4 steps is 16 texels wide and at least 2 high, not 15 x 4"},
+        {"size 1 1\ncolourtable 100 255,255,255\n", "line 2: a colour table of 1 steps is 1 texels wide and at least 2 high"},
     };
     for (const auto& c : cases) {
         TextureSource source = Source("size 2 2\nfill 1,2,3\n");
@@ -190,6 +195,33 @@ TEST(TextureToolTest, LayersPaintInOrderAndNoiseFollowsItsSeed)
     EXPECT_NE(a.rgba, Source("size 16 16\nfill 128,128,128\nnoise 6 20\n").Paint().rgba);
     EXPECT_LE(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 20);
     EXPECT_GT(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 10);
+}
+
+TEST(TextureToolTest, AColourTableLaysTheCubeOutInSlicesAndGradesEachColour)
+{
+    // Four steps a side: 0, 85, 170, 255; red across a slice, green down, blue by slice.
+    auto texel = [](const TextureSource::Level& level, uint32_t x, uint32_t y) {
+        const uint8_t* p = &level.rgba[(y * level.width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    const TextureSource::Level neutral = Source("size 16 4\ncolourtable 100 255,255,255\n").Paint();
+    EXPECT_EQ(texel(neutral, 0, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(texel(neutral, 3, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(texel(neutral, 1, 2), (std::vector<int>{85, 170, 0, 255}));
+    EXPECT_EQ(texel(neutral, 9, 3), (std::vector<int>{85, 255, 170, 255})); // slice 2
+    EXPECT_EQ(texel(neutral, 15, 3), (std::vector<int>{255, 255, 255, 255}));
+
+    // Saturation 0 gives each colour's luma; the tint then scales the channels.
+    const TextureSource::Level grey = Source("size 16 4\ncolourtable 0 255,255,255\n").Paint();
+    EXPECT_EQ(texel(grey, 3, 0), (std::vector<int>{76, 76, 76, 255})); // pure red's luma, 0.299
+    EXPECT_EQ(texel(grey, 15, 3), (std::vector<int>{255, 255, 255, 255}));
+    const TextureSource::Level sepia = Source("size 16 4\ncolourtable 0 255,204,153\n").Paint();
+    EXPECT_EQ(texel(sepia, 3, 0), (std::vector<int>{76, 61, 46, 255}));
+    EXPECT_EQ(texel(sepia, 15, 3), (std::vector<int>{255, 204, 153, 255}));
+    // Above 100 the colours move away from their luma, held to 0..255.
+    const TextureSource::Level vivid = Source("size 16 4\ncolourtable 200 255,255,255\n").Paint();
+    EXPECT_EQ(texel(vivid, 3, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(texel(vivid, 1, 2), (std::vector<int>{45, 215, 0, 255})); // luma 125: 125 + 2 x (85 - 125) = 45
 }
 
 TEST(TextureToolTest, ToolWritesFilesTheGameLoadsAndRefusesWithTheLine)
