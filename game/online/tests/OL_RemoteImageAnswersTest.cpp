@@ -5,6 +5,7 @@
 // page; a refusal changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "game/online/OL_RemoteImageController.h"
+#include "game/online/tests/PictureBytes.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/PhotoRecord.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -91,7 +93,9 @@ TEST_F(RemoteImageAnswers, TheActionAsksToDeleteAndOnlyAYesDeletesTheSelectedRec
         EXPECT_EQ(deleted.size(), c.deletes) << "once, however many frames follow";
         if (c.deletes) EXPECT_EQ(deleted[0], 7);
         EXPECT_FALSE(controller->GetDialogs().HasQuestion()) << "the answered question is closed";
-        EXPECT_EQ(dialogs.posted.size(), 1u) << "no upload for a delete";
+        // The player waits while the delete runs; no upload for a delete.
+        ASSERT_EQ(dialogs.posted.size(), c.deletes ? 2u : 1u);
+        if (c.deletes) EXPECT_EQ(dialogs.posted[1].dialog, ZUN::CObjectId("ONLINE_PLEASE_WAIT"));
         EXPECT_TRUE(labels.labels.empty());
     }
 }
@@ -174,9 +178,13 @@ TEST_F(RemoteImageAnswers, AnUploadGivenUpStillEndsThePage)
 TEST_F(RemoteImageAnswers, ThePagesBackLeavesItUnlessThePictureOrTheUploadIsUp)
 {
     Open(true);
-    controller->SetDownloader([](int32_t, std::vector<uint8_t>&, uint32_t) { return true; });
+    const std::vector<uint8_t> picture = PictureBytes(8, 4);
+    controller->SetDownloader([&picture](int32_t, std::vector<uint8_t>& buffer, uint32_t) {
+        std::copy(picture.begin(), picture.end(), buffer.begin());
+        return true;
+    });
     ASSERT_TRUE(controller->RequestPicture(70, 1000));
-    controller->OnPictureDownloaded(70, 1000, true);
+    controller->OnPictureDownloaded(70, uint32_t(picture.size()), true);
     ASSERT_TRUE(controller->IsViewingBigPhoto());
     controller->HandleEvent("BACK", ZUN::GVariant());
     EXPECT_TRUE(labels.labels.empty()) << "the picture's back returns to the list";
