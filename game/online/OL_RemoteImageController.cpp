@@ -189,9 +189,9 @@ void OL_RemoteImageController::Fail()
 
 void OL_RemoteImageController::CheckLoginKept()
 {
-    // Only while the page rests on a read list: a running delete or download tells its own
-    // failure, and an error already told ends the page anyway.
-    if (!m_bConnectedRemote || m_bError || m_bDeleting || m_iPendingFile >= 0) return;
+    // Only while the page rests on a read list: a running delete, download or upload tells
+    // its own failure, and an error already told ends the page anyway.
+    if (!m_bConnectedRemote || m_bError || m_bDeleting || m_iPendingFile >= 0 || m_pDialogs->HasUpload()) return;
     ONLINE::ILoginModule* login = Login();
     if (!login || login->IsLoggedIn()) return;
     m_bError = true;

@@ -89,8 +89,8 @@ public:
     // Steps the running list, delete and download, and reads the answers: a delete agreed
     // deletes the selected photo, an overwrite agreed opens the upload dialog for the waiting
     // photo and the selected record, the upload dialog's end and an answered error leave the
-    // page ("BACK"); then, resting on a read list with nothing running, a login the module no
-    // longer holds is told.
+    // page ("BACK"); then, resting on a read list with no delete, download or upload running,
+    // a login the module no longer holds is told.
     void Update(float dt) override;
     // "SELECT" (the row), "SHOW", "DELETE" (the question, for a selected photo),
     // "GO_BACK_FROM_VIEW", "RESETEXITING", "BACK" (the page's back button: the page is left

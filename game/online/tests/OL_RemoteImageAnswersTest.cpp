@@ -20,6 +20,8 @@
 #include "libs/db/PhotoRecord.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/onlinelib/ILoginModule.h"
+#include "libs/onlinelib/LoginModule.h"
 
 namespace remote_image_answers_test {
 
@@ -199,6 +201,34 @@ TEST_F(RemoteImageAnswers, ThePagesBackLeavesItUnlessThePictureOrTheUploadIsUp)
     controller->Update(0.f);
     labels.labels.clear();
     controller->HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+}
+
+// A login module whose login is gone.
+struct LostLogin : ONLINE::ILoginModule {
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &ONLINE::LoginModule::kType; }
+    int32_t Login(ONLINE::LoginListener*, bool, bool, bool) override { return OnlineLogin_Running; }
+    int32_t Logout() override { return 0; }
+    const char* GetErrorDialogId(int32_t, bool) const override { return "DIALOG_OL_LOGIN_ERROR"; }
+    bool IsLoggedIn() const override { return false; }
+    void RemoveListener(ONLINE::LoginListener*) override {}
+};
+
+TEST_F(RemoteImageAnswers, ALoginLostWhileTheUploadRunsIsTheUploadsToTell)
+{
+    LostLogin lost;
+    Open(true);
+    controller->SetLoginModule(&lost);
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    ASSERT_TRUE(controller->GetDialogs().HasUpload());
+    const size_t posted = dialogs.posted.size();
+    controller->Update(0.f);
+    EXPECT_FALSE(controller->HasFailed());
+    EXPECT_EQ(dialogs.posted.size(), posted);
+    dialogs.Answer("ABORTED");
+    controller->Update(0.f);
     EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
 }
 
