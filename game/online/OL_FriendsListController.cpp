@@ -46,6 +46,9 @@ void OL_FriendsListController::HandleEvent(const char* name, const ZUN::GVariant
     const std::string_view head = event.substr(0, comma);
     if (comma == std::string_view::npos && event == "JOIN_FRIEND") {
         FireLabel("JOIN_FRIEND");
+    } else if (event == "BACK") {
+        // The page's back button (the pad's back presses it) leaves the page.
+        FireLabel("BACK");
     } else if (head == "OL_PASS_GOT_TEXT") {
         // The text after the comma is the password as typed (a comma in it included).
         const std::string_view typed = comma == std::string_view::npos ? std::string_view() : event.substr(comma + 1);

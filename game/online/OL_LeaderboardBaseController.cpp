@@ -1,5 +1,7 @@
 #include "game/online/OL_LeaderboardBaseController.h"
 
+#include <string_view>
+
 #include "libs/widget/View.h"
 
 ZUN_METADATA_DEFINE(OL_LeaderboardBaseController, "OL_LeaderboardBaseController")
@@ -33,5 +35,8 @@ void OL_LeaderboardBaseController::ReloadFromTop()
 
 void OL_LeaderboardBaseController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
-    if (name && ZUN::CObjectId(name).EqualsName("OL_LEADERBOARD_REFRESH")) ReloadFromTop();
+    if (!name) return;
+    if (ZUN::CObjectId(name).EqualsName("OL_LEADERBOARD_REFRESH")) ReloadFromTop();
+    // The page's back button (the pad's back presses it) leaves the page.
+    else if (std::string_view(name) == "BACK") FireLabel("BACK");
 }

@@ -77,5 +77,8 @@ void OL_MatchOptionsController::HandleEvent(const char* name, const ZUN::GVarian
     } else if (event == "CONFIRM") {
         WriteToSession();
         FireLabel("GOTO_LOBBY");
+    } else if (event == "BACK") {
+        // The page's back button (the pad's back presses it) returns to the lobby unchanged.
+        FireLabel("BACK");
     }
 }

@@ -1,5 +1,7 @@
 #include "game/online/OL_ProgressionTableController.h"
 
+#include <string_view>
+
 #include "game/online/OL_ProgressionTable.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -37,6 +39,11 @@ void OL_ProgressionTableController::SetSource(ONLINE::OnlineStatsHelper* stats, 
 const DB::OnlineRanks& OL_ProgressionTableController::Ranks() const
 {
     return m_pRanks ? *m_pRanks : DB::GetOnlineConfig().m_Ranks;
+}
+
+void OL_ProgressionTableController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (name && std::string_view(name) == "BACK") FireLabel("BACK");
 }
 
 void OL_ProgressionTableController::OnActivate()

@@ -47,6 +47,8 @@ public:
     // failure shows the empty one). True when it was taken.
     bool OnReadEnded(int32_t requestId, bool failed);
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // "BACK" (the page's back button, which the pad's back presses) leaves the page.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     const OL_ProgressionTableControllerHelper& GetRecord() const { return m_record; }
     bool IsLoading() const { return m_bLoading; }

@@ -6,6 +6,7 @@
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/menu/controllers/ImageInitProvider.h"
+#include "game/menu/controllers/PhotoBrowsingController.h"
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "game/online/ImageListModel.h"
 #include "libs/db/OnlineConfig.h"
@@ -23,6 +24,8 @@
 #include "libs/onlinelib/ILoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "platform/render/RenderObject.h"
+#include "platform/render/TextureFromMemory.h"
 
 ZUN_METADATA_DEFINE(OL_RemoteImageController, "OL_RemoteImageController")
 {
@@ -42,6 +45,9 @@ namespace {
 
 const TextLib::TextEntry kEmptyText("EMPTY_STRING", 5);
 constexpr const char* kPhotosTable = "Photos";
+// The full picture's texture, as the gallery makes its full-size photo's.
+constexpr uint32_t kPictureUsage = 4;
+constexpr uint32_t kPicturePool = 3;
 
 } // namespace
 
@@ -77,6 +83,7 @@ OL_RemoteImageController::~OL_RemoteImageController()
     }
     if (m_downloadTask) m_downloadTask->RemoveObserver(this);
     if (m_deleteTask) m_deleteTask->RemoveObserver(this);
+    DropPicture();
     // The photo waiting for an upload stays waiting only while this page could replace one.
     DB::GetOnlineConfig().m_RemotePictureState.SetName(1, "");
     if (m_bLoginAsked)
@@ -111,19 +118,33 @@ int32_t OL_RemoteImageController::ReadRecordInt(int32_t index, const char* field
 void OL_RemoteImageController::OnActivate()
 {
     // Logged in already: the callback has loaded the list before the call returns; a refused
-    // login has told the callback as well.
+    // login has told the callback as well. A login still running keeps the player waiting.
     m_bLoginAsked = ONLINE::AskLogin(Login(), m_loginCallback);
+    if (!m_bLoginHeard) ShowWait();
 }
 
 void OL_RemoteImageController::OnLogin(ONLINE::LoginEvent event)
 {
     if (event.kind == ONLINE::LoginEvent::kSucceeded) {
+        m_bLoginHeard = true;
         ++m_iListReads;
         const bool started = m_startList ? m_startList() : StartServiceList();
-        if (!started) Fail();
+        if (started) ShowWait();
+        else Fail();
     } else if (event.kind == ONLINE::LoginEvent::kFailed) {
-        Fail();
+        // The player is told why; the answer ends the page.
+        m_bLoginHeard = true;
+        m_bError = true;
+        m_pDialogs->ClosePleaseWait();
+        ONLINE::ILoginModule* login = Login();
+        const char* text = login ? login->GetErrorDialogId(event.code, true) : nullptr;
+        m_pDialogs->ShowLoginError(text ? text : "DIALOG_OL_NETWORK_ERROR");
     }
+}
+
+void OL_RemoteImageController::ShowWait()
+{
+    if (!m_pDialogs->HasPleaseWait()) m_pDialogs->ShowPleaseWait();
 }
 
 bool OL_RemoteImageController::StartServiceList()
@@ -149,6 +170,7 @@ bool OL_RemoteImageController::StartServiceList()
 
 void OL_RemoteImageController::OnListEnded(bool succeeded)
 {
+    m_pDialogs->ClosePleaseWait();
     if (!succeeded) {
         Fail();
         return;
@@ -161,7 +183,19 @@ void OL_RemoteImageController::OnListEnded(bool succeeded)
 void OL_RemoteImageController::Fail()
 {
     m_bError = true;
+    m_pDialogs->ClosePleaseWait();
     FireLabel("BACK");
+}
+
+void OL_RemoteImageController::CheckLoginKept()
+{
+    // Only while the page rests on a read list: a running delete, download or upload tells
+    // its own failure, and an error already told ends the page anyway.
+    if (!m_bConnectedRemote || m_bError || m_bDeleting || m_iPendingFile >= 0 || m_pDialogs->HasUpload()) return;
+    ONLINE::ILoginModule* login = Login();
+    if (!login || login->IsLoggedIn()) return;
+    m_bError = true;
+    m_pDialogs->ShowError("DIALOG_OL_PICT_ERROR");
 }
 
 void OL_RemoteImageController::Refresh()
@@ -187,6 +221,7 @@ void OL_RemoteImageController::Update(float)
         remove->Complete();
     }
     ReadAnswers();
+    CheckLoginKept();
 }
 
 void OL_RemoteImageController::ReadAnswers()
@@ -198,8 +233,12 @@ void OL_RemoteImageController::ReadAnswers()
         const int32_t record = ReadRecordInt(m_iSelected, "recordid");
         if (record < 0 || m_bDeleting) return;
         const bool started = m_startDelete ? m_startDelete(record) : StartServiceDelete(record);
-        if (started) m_bDeleting = true;
-        else Fail();
+        if (started) {
+            m_bDeleting = true;
+            ShowWait();
+        } else {
+            Fail();
+        }
         return;
     }
     if (yes == PhotoShareDialogs::kOverwriteRequest) {
@@ -276,6 +315,7 @@ void OL_RemoteImageController::OnDeleteEnded(bool succeeded)
 {
     if (!m_bDeleting) return;
     m_bDeleting = false;
+    m_pDialogs->ClosePleaseWait();
     if (!succeeded) {
         Fail();
         return;
@@ -351,7 +391,7 @@ void OL_RemoteImageController::FillPhotoInfo()
         m_Photo.Loaded = m_Photo.JustLoaded = m_Photo.JustUnloaded = m_Photo.JustDeleted = false;
         m_Photo.BigJustLoaded = m_Photo.BigJustUnloaded = m_Photo.BigLoaded = false;
         m_Photo.Preview = nullptr;
-        m_Photo.BigTexture = nullptr;
+        DropPicture();
         Refresh();
         return;
     }
@@ -390,7 +430,7 @@ bool OL_RemoteImageController::RequestSelectedPicture()
 bool OL_RemoteImageController::RequestPicture(int32_t fileId, uint32_t size)
 {
     if (fileId < 0) return false;
-    if (fileId == m_iHeldFile) {
+    if (fileId == m_iHeldFile && m_Photo.BigTexture) {
         m_bViewingBigPhoto = true;
         m_Photo.BigLoaded = true;
         Refresh();
@@ -406,6 +446,7 @@ bool OL_RemoteImageController::RequestPicture(int32_t fileId, uint32_t size)
     if (!started) return false;
     m_iPendingFile = fileId;
     ++m_iDownloads;
+    ShowWait();
     return true;
 }
 
@@ -425,16 +466,38 @@ void OL_RemoteImageController::OnPictureDownloaded(int32_t fileId, uint32_t byte
 {
     if (fileId != m_iPendingFile) return;
     m_iPendingFile = -1;
+    m_pDialogs->ClosePleaseWait();
     if (!succeeded || bytes == 0 || bytes > m_picture.size()) {
         Fail();
         return;
     }
+    DropPicture();
     m_iHeldFile = fileId;
     m_uiHeldBytes = bytes;
     std::snprintf(m_Photo.BigIcon, sizeof m_Photo.BigIcon, "PhotoViewImage_%u", unsigned(fileId));
+    // The downloaded bytes are the photo's upload image; bytes that are no image of the
+    // save formats give no texture, and nothing is shown.
+    m_Photo.BigTexture = ZUN::CreateTextureFromMemory(PhotoBrowsingController::GetRenderDevice(), m_picture.data(),
+                                                      bytes, m_Photo.BigIcon, kPictureUsage, kPicturePool,
+                                                      &m_sPictureRefusal);
+    if (!m_Photo.BigTexture) {
+        ++m_iPicturesRefused;
+        Refresh();
+        return;
+    }
     m_Photo.BigLoaded = true;
     m_Photo.BigJustLoaded = true;
     m_bViewingBigPhoto = true;
     Refresh();
     m_Photo.BigJustLoaded = false;
+}
+
+void OL_RemoteImageController::DropPicture()
+{
+    ZUN::ObjectRef::Release(m_Photo.BigTexture);
+    m_Photo.BigTexture = nullptr;
+    m_Photo.BigLoaded = m_Photo.BigJustLoaded = false;
+    // The texture was the held picture: showing it again downloads it anew.
+    m_iHeldFile = -1;
+    m_uiHeldBytes = 0;
 }

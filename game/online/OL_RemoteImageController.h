@@ -3,7 +3,12 @@
 // its full picture on request. A photo is downloaded into one picture buffer of 1 MiB, made
 // on the first request: a photo the service says is larger is refused before any download,
 // a download is never taken past the buffer, and the photo the buffer holds is shown again
-// without a download. A failed login, list or download ends the page ("BACK").
+// without a download: its bytes (the photo's upload image) become the picture's texture, and
+// bytes that are no image show nothing. The player waits ("ONLINE_PLEASE_WAIT") while the
+// login, the list, a delete or a download runs. A failed list, delete or download ends the
+// page ("BACK"); a failed login is told ("DIALOG_IMG_LOGIN_ERROR" with the login's own text)
+// and a login lost while the page rests on its list as well ("OL_DIALOG_ERROR",
+// "DIALOG_OL_PICT_ERROR"): the answer ends the page.
 //
 // Its action button ("DELETE") asks whether to delete the selected photo; once the photos
 // fill the player's storage while the gallery left a photo waiting for its upload, it asks
@@ -25,6 +30,7 @@
 #include "libs/genericlib/TypeDescriptor.h"
 #include "libs/network/SharedHandle.h"
 #include "libs/onlinelib/LoginEvent.h"
+#include "platform/engine/String.h"
 
 class IMessageDispatcher;
 class PhotoShareDialogs;
@@ -74,7 +80,7 @@ public:
     // The login module asked on activation (none: the online manager's).
     void SetLoginModule(ONLINE::ILoginModule* login) { m_pLogin = login; }
 
-    // Logs in; once logged in the photo list is read. False when the login was refused.
+    // Logs in (the player waiting while the login runs); once logged in the photo list is read.
     void OnActivate() override;
     void OnLogin(ONLINE::LoginEvent event);
     // The list read: the first photo is selected (when there is one) and the page connected;
@@ -83,7 +89,8 @@ public:
     // Steps the running list, delete and download, and reads the answers: a delete agreed
     // deletes the selected photo, an overwrite agreed opens the upload dialog for the waiting
     // photo and the selected record, the upload dialog's end and an answered error leave the
-    // page ("BACK").
+    // page ("BACK"); then, resting on a read list with no delete, download or upload running,
+    // a login the module no longer holds is told.
     void Update(float dt) override;
     // "SELECT" (the row), "SHOW", "DELETE" (the question, for a selected photo),
     // "GO_BACK_FROM_VIEW", "RESETEXITING", "BACK" (the page's back button: the page is left
@@ -110,7 +117,9 @@ public:
     // false, nothing downloaded.
     bool RequestPicture(int32_t fileId, uint32_t size);
     // A download ended with the bytes it wrote (never more than the buffer is taken): the
-    // photo is held and shown; a failed one ("BACK") ends the page.
+    // photo is held and its bytes become the picture's texture ("BigTexture", named by its
+    // "BigIcon"), which is shown; bytes that are no image give none and show nothing; a
+    // failed download ("BACK") ends the page.
     void OnPictureDownloaded(int32_t fileId, uint32_t bytes, bool succeeded);
     // The delete started by a "YES" ended; a failed one ends the page.
     void OnDeleteEnded(bool succeeded);
@@ -124,6 +133,9 @@ public:
     int32_t GetDownloadCount() const { return m_iDownloads; }
     int32_t GetListReads() const { return m_iListReads; }
     int32_t GetRefreshCount() const { return m_iRefreshes; }
+    // How many downloaded pictures gave no texture, and why the last one did not.
+    int32_t GetPicturesRefused() const { return m_iPicturesRefused; }
+    const ZUN::TString& GetPictureRefusal() const { return m_sPictureRefusal; }
 
     // The page open now (none) and how often one was opened, for the run's report.
     static const OL_RemoteImageController* GetOpen() { return s_pOpen; }
@@ -143,6 +155,9 @@ public:
 
 private:
     void Fail();
+    void ShowWait();
+    void CheckLoginKept();
+    void DropPicture();
     void Refresh();
     bool StartServiceList();
     bool StartServiceDownload(int32_t fileId, std::vector<uint8_t>& buffer, uint32_t size);
@@ -164,6 +179,7 @@ private:
     NET::SakeRecordSet* m_pRecords = nullptr;
     ONLINE::ILoginModule* m_pLogin = nullptr;
     bool m_bLoginAsked = false;
+    bool m_bLoginHeard = false;
     SharedHandle<NET::TaskListTask> m_listTask;
     SharedHandle<NET::GSDownloadFile> m_downloadTask;
     SharedHandle<NET::GSDeleteSake> m_deleteTask;
@@ -176,6 +192,8 @@ private:
     int32_t m_iDownloads = 0;
     int32_t m_iListReads = 0;
     int32_t m_iRefreshes = 0;
+    int32_t m_iPicturesRefused = 0;
+    ZUN::TString m_sPictureRefusal;
     bool m_bError = false;
     ZUN::GFunctor1C<OL_RemoteImageController, ONLINE::LoginEvent> m_loginCallback{this,
                                                                                    &OL_RemoteImageController::OnLogin};

@@ -90,7 +90,13 @@ void TaskListTask::Complete()
 
     const std::string name = GetCurrentStep();
     m_pProvider->OnStepUpdate(name.c_str());
-    switch (step ? step->GetState() : GSTaskState_Failed) {
+    const int32_t state = step ? step->GetState() : GSTaskState_Failed;
+    // The step's reply may land on "GSThread" after the step's own report above, or the
+    // provider may have ended the step just now: an ended step reports first (a search puts
+    // its records into its target there), so the provider never reads a step that has not
+    // told what it found. Reporting twice is harmless: a task reports its end once.
+    if (step && state >= GSTaskState_Succeeded) step->Complete();
+    switch (state) {
     case GSTaskState_Succeeded:
         m_pProvider->OnStepDone(name.c_str(), step);
         SetStepTask(SharedHandle<GSTask>());

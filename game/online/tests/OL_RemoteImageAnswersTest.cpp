@@ -5,6 +5,7 @@
 // page; a refusal changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "game/online/OL_RemoteImageController.h"
+#include "game/online/tests/PictureBytes.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/PhotoRecord.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/onlinelib/ILoginModule.h"
+#include "libs/onlinelib/LoginModule.h"
 
 namespace remote_image_answers_test {
 
@@ -91,7 +95,9 @@ TEST_F(RemoteImageAnswers, TheActionAsksToDeleteAndOnlyAYesDeletesTheSelectedRec
         EXPECT_EQ(deleted.size(), c.deletes) << "once, however many frames follow";
         if (c.deletes) EXPECT_EQ(deleted[0], 7);
         EXPECT_FALSE(controller->GetDialogs().HasQuestion()) << "the answered question is closed";
-        EXPECT_EQ(dialogs.posted.size(), 1u) << "no upload for a delete";
+        // The player waits while the delete runs; no upload for a delete.
+        ASSERT_EQ(dialogs.posted.size(), c.deletes ? 2u : 1u);
+        if (c.deletes) EXPECT_EQ(dialogs.posted[1].dialog, ZUN::CObjectId("ONLINE_PLEASE_WAIT"));
         EXPECT_TRUE(labels.labels.empty());
     }
 }
@@ -174,9 +180,13 @@ TEST_F(RemoteImageAnswers, AnUploadGivenUpStillEndsThePage)
 TEST_F(RemoteImageAnswers, ThePagesBackLeavesItUnlessThePictureOrTheUploadIsUp)
 {
     Open(true);
-    controller->SetDownloader([](int32_t, std::vector<uint8_t>&, uint32_t) { return true; });
+    const std::vector<uint8_t> picture = PictureBytes(8, 4);
+    controller->SetDownloader([&picture](int32_t, std::vector<uint8_t>& buffer, uint32_t) {
+        std::copy(picture.begin(), picture.end(), buffer.begin());
+        return true;
+    });
     ASSERT_TRUE(controller->RequestPicture(70, 1000));
-    controller->OnPictureDownloaded(70, 1000, true);
+    controller->OnPictureDownloaded(70, uint32_t(picture.size()), true);
     ASSERT_TRUE(controller->IsViewingBigPhoto());
     controller->HandleEvent("BACK", ZUN::GVariant());
     EXPECT_TRUE(labels.labels.empty()) << "the picture's back returns to the list";
@@ -191,6 +201,34 @@ TEST_F(RemoteImageAnswers, ThePagesBackLeavesItUnlessThePictureOrTheUploadIsUp)
     controller->Update(0.f);
     labels.labels.clear();
     controller->HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+}
+
+// A login module whose login is gone.
+struct LostLogin : ONLINE::ILoginModule {
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &ONLINE::LoginModule::kType; }
+    int32_t Login(ONLINE::LoginListener*, bool, bool, bool) override { return OnlineLogin_Running; }
+    int32_t Logout() override { return 0; }
+    const char* GetErrorDialogId(int32_t, bool) const override { return "DIALOG_OL_LOGIN_ERROR"; }
+    bool IsLoggedIn() const override { return false; }
+    void RemoveListener(ONLINE::LoginListener*) override {}
+};
+
+TEST_F(RemoteImageAnswers, ALoginLostWhileTheUploadRunsIsTheUploadsToTell)
+{
+    LostLogin lost;
+    Open(true);
+    controller->SetLoginModule(&lost);
+    controller->HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller->Update(0.f);
+    ASSERT_TRUE(controller->GetDialogs().HasUpload());
+    const size_t posted = dialogs.posted.size();
+    controller->Update(0.f);
+    EXPECT_FALSE(controller->HasFailed());
+    EXPECT_EQ(dialogs.posted.size(), posted);
+    dialogs.Answer("ABORTED");
+    controller->Update(0.f);
     EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
 }
 

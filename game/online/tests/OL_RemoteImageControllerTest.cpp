@@ -1,14 +1,18 @@
 // The remote photo page's picture: a photo shown twice is downloaded once, a photo declared
-// larger than the 1 MiB buffer is never asked for, and a download is never taken past the
-// buffer (the page ends instead).
+// larger than the 1 MiB buffer is never asked for, a download is never taken past the
+// buffer (the page ends instead), and the downloaded bytes become the picture's texture
+// (bytes that are no image show nothing).
 #include "game/online/OL_RemoteImageController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
+#include "game/online/tests/PictureBytes.h"
+#include "platform/render/Texture.h"
 
 namespace remote_image_test {
 
@@ -30,20 +34,24 @@ protected:
             asked.push_back(file);
             room = buffer.size();
             (void)size;
+            // What the service sends lands in the buffer.
+            std::copy_n(sent.begin(), std::min(sent.size(), buffer.size()), buffer.begin());
             return true;
         });
     }
+    uint32_t Sent() const { return uint32_t(sent.size()); }
     Labels labels;
     OL_RemoteImageController controller{nullptr, nullptr, &labels, nullptr};
     std::vector<int32_t> asked;
     size_t room = 0;
+    std::vector<uint8_t> sent = PictureBytes(16, 9);
 };
 
 TEST_F(RemotePicture, AShownPhotoIsDownloadedOnceIntoTheBuffer)
 {
     ASSERT_TRUE(controller.RequestPicture(31, 200000));
     EXPECT_EQ(room, OL_RemoteImageController::kPictureBufferBytes);
-    controller.OnPictureDownloaded(31, 200000, true);
+    controller.OnPictureDownloaded(31, Sent(), true);
     EXPECT_TRUE(controller.IsViewingBigPhoto());
     EXPECT_EQ(controller.GetHeldFile(), 31);
     EXPECT_STREQ(controller.GetPhoto().BigIcon, "PhotoViewImage_31") << "the picture's name, the thumbnail's left";
@@ -72,6 +80,54 @@ TEST_F(RemotePicture, ADownloadPastTheBufferOrFailedEndsThePageWithoutHoldingIt)
     EXPECT_EQ(labels.fired, (std::vector<std::string>{"BACK"}));
     controller.OnPictureDownloaded(77, 10, true);
     EXPECT_EQ(controller.GetHeldFile(), -1) << "an answer to no request of the page";
+}
+
+} // namespace remote_image_test
+
+namespace remote_image_test {
+
+TEST_F(RemotePicture, TheDownloadedBytesBecomeThePicturesTextureOfTheirSize)
+{
+    ASSERT_TRUE(controller.RequestPicture(31, Sent()));
+    controller.OnPictureDownloaded(31, Sent(), true);
+    const ZUN::ITexture* texture = controller.GetPhoto().BigTexture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 16u);
+    EXPECT_EQ(texture->GetHeight(), 9u);
+    EXPECT_TRUE(controller.GetPhoto().BigLoaded);
+    EXPECT_EQ(controller.GetPicturesRefused(), 0);
+
+    // Another photo replaces the texture with its own.
+    sent = PictureBytes(4, 2, 7);
+    ASSERT_TRUE(controller.RequestPicture(32, Sent()));
+    controller.OnPictureDownloaded(32, Sent(), true);
+    ASSERT_NE(controller.GetPhoto().BigTexture, nullptr);
+    EXPECT_EQ(controller.GetPhoto().BigTexture->GetWidth(), 4u);
+    EXPECT_STREQ(controller.GetPhoto().BigIcon, "PhotoViewImage_32");
+}
+
+TEST_F(RemotePicture, BytesThatAreNoImageShowNothingAndStayOnTheList)
+{
+    const std::vector<uint8_t> good = PictureBytes(16, 9);
+    std::vector<uint8_t> cut(good.begin(), good.end() - 5);
+    std::vector<uint8_t> foreign = good;
+    foreign[0] = 'X';
+    for (const std::vector<uint8_t>* bytes : {&cut, &foreign}) {
+        sent = *bytes;
+        const int32_t file = int32_t(bytes->size());
+        ASSERT_TRUE(controller.RequestPicture(file, Sent()));
+        controller.OnPictureDownloaded(file, Sent(), true);
+        EXPECT_EQ(controller.GetPhoto().BigTexture, nullptr) << file;
+        EXPECT_FALSE(controller.GetPhoto().BigLoaded) << file;
+        EXPECT_FALSE(controller.IsViewingBigPhoto()) << file;
+        EXPECT_FALSE(controller.GetPictureRefusal().empty()) << file;
+    }
+    EXPECT_EQ(controller.GetPicturesRefused(), 2);
+    EXPECT_FALSE(controller.HasFailed());
+    EXPECT_TRUE(labels.fired.empty()) << "a picture that cannot show leaves the page as it is";
+    // Asked again, such a picture is downloaded again: no texture was held.
+    ASSERT_TRUE(controller.RequestPicture(int32_t(foreign.size()), Sent()));
+    EXPECT_EQ(asked.size(), 3u);
 }
 
 } // namespace remote_image_test

@@ -1,15 +1,20 @@
 // The online photo page: the page logs in and then reads the player's photos, lists them
 // (number and driver), shows the selected photo's texts, asks for the selected photo's
-// picture, and ends the page when the login or the list fails.
+// picture, and ends the page when the list fails; a failed login and a login lost while the
+// page rests on its list are told first, and the player waits while the login, the list, a
+// delete or a download runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/online/ImageListModel.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "game/online/OL_RemoteImageView.h"
+#include "game/online/tests/PictureBytes.h"
 #include "libs/db/PhotoRecord.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -35,7 +40,7 @@ struct FakeLogin : ONLINE::ILoginModule {
     }
     int32_t Logout() override { return 0; }
     const char* GetErrorDialogId(int32_t, bool) const override { return "DIALOG_OL_LOGIN_ERROR"; }
-    bool IsLoggedIn() const override { return true; }
+    bool IsLoggedIn() const override { return loggedIn; }
     void RemoveListener(ONLINE::LoginListener* listener) override
     {
         if (heard == listener) heard = nullptr;
@@ -44,6 +49,7 @@ struct FakeLogin : ONLINE::ILoginModule {
     ONLINE::LoginEvent inCall{ONLINE::LoginEvent::kSucceeded, 0, 0};
     int32_t answer = OnlineLogin_Done;
     int calls = 0;
+    bool loggedIn = true;
 };
 
 // 2026-03-04 05:06:07 UTC.
@@ -74,9 +80,10 @@ protected:
             ++listsStarted;
             return listStarts;
         });
-        controller.SetDownloader([this](int32_t file, std::vector<uint8_t>&, uint32_t size) {
+        controller.SetDownloader([this](int32_t file, std::vector<uint8_t>& buffer, uint32_t size) {
             downloads.push_back(file);
             sizes.push_back(size);
+            std::copy(picture.begin(), picture.end(), buffer.begin());
             return true;
         });
     }
@@ -89,6 +96,9 @@ protected:
     bool listStarts = true;
     std::vector<int32_t> downloads;
     std::vector<uint32_t> sizes;
+    // What the service sends for a picture, and its size.
+    const std::vector<uint8_t> picture = PictureBytes(8, 4);
+    const uint32_t sent = uint32_t(picture.size());
 };
 
 TEST_F(RemoteImagePage, ThePhotosAreReadOnceLoggedInAndTheFirstIsSelectedWithItsTexts)
@@ -134,7 +144,7 @@ TEST_F(RemoteImagePage, WithoutAValidSelectionThePhotoTextsAreEmpty)
     EXPECT_TRUE(controller.GetPhoto().DriverName.HasId(ZUN::CObjectId("CUSTOM_DRIVER")));
 }
 
-TEST_F(RemoteImagePage, AFailedLoginOrListEndsThePage)
+TEST_F(RemoteImagePage, AFailedListEndsThePage)
 {
     const struct {
         ONLINE::LoginEvent event;
@@ -142,7 +152,6 @@ TEST_F(RemoteImagePage, AFailedLoginOrListEndsThePage)
         bool listSucceeds;
         int lists;
     } cases[] = {
-        {{ONLINE::LoginEvent::kFailed, 0, OnlineLogin_ServiceDown}, true, true, 0},
         {{ONLINE::LoginEvent::kSucceeded, 0, 0}, false, true, 1},
         {{ONLINE::LoginEvent::kSucceeded, 0, 0}, true, false, 1},
     };
@@ -179,7 +188,7 @@ TEST_F(RemoteImagePage, ShowAsksForTheSelectedPhotosPictureOnceAndBackReturnsToT
     ASSERT_EQ(downloads, (std::vector<int32_t>{200}));
     EXPECT_EQ(sizes, (std::vector<uint32_t>{OL_RemoteImageController::kPictureBufferBytes}))
         << "a record without the picture's size is bounded by the buffer";
-    controller.OnPictureDownloaded(200, 5000, true);
+    controller.OnPictureDownloaded(200, sent, true);
     EXPECT_TRUE(controller.IsViewingBigPhoto());
     EXPECT_STREQ(controller.GetPhoto().BigIcon, "PhotoViewImage_200");
     EXPECT_TRUE(controller.GetPhoto().BigLoaded);
@@ -204,7 +213,7 @@ TEST_F(RemoteImagePage, OnlyOneDownloadRunsAtATime)
     controller.HandleEvent("SELECT", ZUN::GVariant::FromInt(1));
     controller.HandleEvent("SHOW", ZUN::GVariant());
     EXPECT_EQ(downloads, (std::vector<int32_t>{100}));
-    controller.OnPictureDownloaded(100, 10, true);
+    controller.OnPictureDownloaded(100, sent, true);
     controller.HandleEvent("SHOW", ZUN::GVariant());
     EXPECT_EQ(downloads, (std::vector<int32_t>{100, 200}));
 }
@@ -313,7 +322,7 @@ TEST_F(RemoteImageList, ARowPressedAsksForThePictureAndTheShownPictureTakesEvery
     std::snprintf(slot.name, sizeof slot.name, "%s", "btn_SLOT");
     page.OnTransition(slot);
     ASSERT_EQ(downloads, (std::vector<int32_t>{100}));
-    controller.OnPictureDownloaded(100, 10, true);
+    controller.OnPictureDownloaded(100, sent, true);
     page.ReceiveData(&registry);
     EXPECT_TRUE(page.IsViewingBigPhoto());
     SInputMessage down{};
@@ -329,6 +338,132 @@ TEST_F(RemoteImageList, ARowPressedAsksForThePictureAndTheShownPictureTakesEvery
     page.ReceiveData(&registry);
     EXPECT_FALSE(page.IsViewingBigPhoto()) << "the list is the page's again";
     EXPECT_TRUE(controller.IsExiting());
+}
+
+} // namespace remote_image_page_test
+
+namespace remote_image_page_test {
+
+// The page with the program's dialogs recorded.
+class RemoteImageWaits : public RemoteImagePage {
+protected:
+    void SetUp() override
+    {
+        RemoteImagePage::SetUp();
+        controller.SetDialogDispatcher(&dialogs);
+    }
+    // The dialogs posted, by name, in order.
+    std::vector<std::string> Posted() const
+    {
+        static const char* const kKnown[] = {"ONLINE_PLEASE_WAIT", "DIALOG_IMG_LOGIN_ERROR", "DIALOG_IMG_DELETE_REQUEST",
+                                             "OL_DIALOG_ERROR"};
+        std::vector<std::string> names;
+        for (const RecordingDialogs::Posted& p : dialogs.posted) {
+            std::string name = "(other)";
+            for (const char* known : kKnown)
+                if (p.dialog == ZUN::CObjectId(known)) name = known;
+            names.push_back(name);
+        }
+        return names;
+    }
+    bool IsClosed(size_t posted) const
+    {
+        return std::find(dialogs.closed.begin(), dialogs.closed.end(), uint64_t(posted)) != dialogs.closed.end();
+    }
+    RecordingDialogs dialogs;
+};
+
+TEST_F(RemoteImageWaits, AFailedLoginIsToldWithTheLoginsTextAndItsAnswerEndsThePage)
+{
+    login.inCall = {ONLINE::LoginEvent::kFailed, 0, OnlineLogin_ServiceDown};
+    controller.OnActivate();
+    EXPECT_EQ(listsStarted, 0);
+    ASSERT_EQ(Posted(), (std::vector<std::string>{"DIALOG_IMG_LOGIN_ERROR"}));
+    EXPECT_EQ(dialogs.posted[0].params, (std::vector<std::string>{"errortext=DIALOG_OL_LOGIN_ERROR"}));
+    EXPECT_TRUE(controller.HasFailed());
+    controller.Update(0.f);
+    EXPECT_TRUE(labels.labels.empty()) << "the page stays until the player has read why";
+    dialogs.Answer("OK");
+    controller.Update(0.f);
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
+}
+
+TEST_F(RemoteImageWaits, ThePlayerWaitsWhileTheLoginAndTheListRun)
+{
+    login.inCall = {};
+    login.answer = OnlineLogin_Running;
+    controller.OnActivate();
+    ASSERT_EQ(Posted(), (std::vector<std::string>{"ONLINE_PLEASE_WAIT"}));
+    ASSERT_NE(login.heard, nullptr);
+    (*login.heard)(ONLINE::LoginEvent{ONLINE::LoginEvent::kSucceeded, 0, 0});
+    EXPECT_EQ(listsStarted, 1);
+    EXPECT_EQ(Posted().size(), 1u) << "one wait from the login to the list's end";
+    EXPECT_FALSE(IsClosed(1));
+    controller.OnListEnded(true);
+    EXPECT_TRUE(IsClosed(1));
+
+    // Logged in already, the list's own wait.
+    RecordingDialogs more;
+    FakeLogin done;
+    ZUN::CXR_MetadataRegistryContext own;
+    OL_RemoteImageController page(nullptr, &own, &labels, nullptr);
+    page.SetDialogDispatcher(&more);
+    page.SetRecords(&photos);
+    page.SetLoginModule(&done);
+    page.SetListLoader([] { return true; });
+    page.OnActivate();
+    ASSERT_EQ(more.posted.size(), 1u);
+    EXPECT_EQ(more.posted[0].dialog, ZUN::CObjectId("ONLINE_PLEASE_WAIT"));
+    page.OnListEnded(false);
+    EXPECT_EQ(more.closed, (std::vector<uint64_t>{1}));
+}
+
+TEST_F(RemoteImageWaits, ThePlayerWaitsWhileADeleteOrADownloadRuns)
+{
+    AddPhoto(photos, 7, 100, ImageListModel::CustomDriverFold());
+    controller.SetDeleter([](int32_t) { return true; });
+    controller.OnListEnded(true);
+    controller.HandleEvent("SHOW", ZUN::GVariant());
+    ASSERT_EQ(Posted(), (std::vector<std::string>{"ONLINE_PLEASE_WAIT"}));
+    controller.OnPictureDownloaded(100, sent, true);
+    EXPECT_TRUE(IsClosed(1));
+
+    controller.HandleEvent("DELETE", ZUN::GVariant());
+    dialogs.Answer("YES");
+    controller.Update(0.f);
+    ASSERT_EQ(Posted(), (std::vector<std::string>{"ONLINE_PLEASE_WAIT", "DIALOG_IMG_DELETE_REQUEST", "ONLINE_PLEASE_WAIT"}));
+    EXPECT_FALSE(IsClosed(3));
+    controller.OnDeleteEnded(true);
+    EXPECT_TRUE(IsClosed(3));
+    EXPECT_TRUE(labels.labels.empty());
+}
+
+TEST_F(RemoteImageWaits, ALoginLostWhileThePageRestsIsToldOnceAndItsAnswerEndsThePage)
+{
+    AddPhoto(photos, 7, 100, ImageListModel::CustomDriverFold());
+    controller.SetDeleter([](int32_t) { return true; });
+    login.loggedIn = false;
+    controller.Update(0.f);
+    EXPECT_TRUE(dialogs.posted.empty()) << "not before the list was read";
+    login.loggedIn = true;
+    controller.OnListEnded(true);
+
+    // A running download or delete tells its own end.
+    controller.HandleEvent("SHOW", ZUN::GVariant());
+    login.loggedIn = false;
+    controller.Update(0.f);
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"ONLINE_PLEASE_WAIT"}));
+    controller.OnPictureDownloaded(100, sent, true);
+
+    controller.Update(0.f);
+    controller.Update(0.f);
+    ASSERT_EQ(Posted(), (std::vector<std::string>{"ONLINE_PLEASE_WAIT", "OL_DIALOG_ERROR"}));
+    EXPECT_EQ(dialogs.posted[1].params, (std::vector<std::string>{"errortext=DIALOG_OL_PICT_ERROR"}));
+    EXPECT_TRUE(controller.HasFailed());
+    EXPECT_TRUE(labels.labels.empty());
+    dialogs.Answer("OK");
+    controller.Update(0.f);
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"BACK"}));
 }
 
 } // namespace remote_image_page_test

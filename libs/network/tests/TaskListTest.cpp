@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "libs/network/FillerTask.h"
+#include "libs/network/GSSearchSake.h"
+#include "libs/network/SakeRecordSet.h"
 
 using namespace NET;
 
@@ -307,4 +309,72 @@ TEST(TaskList, TheListOwnsItsProvider)
         EXPECT_EQ(list->GetCurrentStep(), "B");
     }
     EXPECT_EQ(log.destroyed, 2);
+}
+
+namespace {
+
+// A search step whose reply lands on the service thread while the owner's frame is between
+// stepping the step's task and looking at its state: the provider's OnStepUpdate is that
+// moment, so the provider here lets the reply land then, or (for comparison) a frame before.
+class LateReplyProvider : public TaskListProvider {
+public:
+    LateReplyProvider(NET::SakeRecordSet& target, bool replyDuringFrame, size_t& foundAtDone)
+        : m_target(target), m_bReplyDuringFrame(replyDuringFrame), m_foundAtDone(foundAtDone)
+    {
+    }
+    void FillStepNames(std::vector<std::string>& names) override { names.push_back("GETTABLE"); }
+    int32_t StartStep(const char*, SharedHandle<GSTask>& task) override
+    {
+        m_search = SharedHandle<GSSearchSake>::Make();
+        m_search->SetTarget(&m_target);
+        m_search->StartMyRecords("Photos", {"recordid"});
+        task = SharedHandle<GSTask>(m_search);
+        return TaskListDecision_TaskStarted;
+    }
+    void OnStepUpdate(const char*) override
+    {
+        if (m_bReplyDuringFrame) Reply();
+    }
+    void OnStepDone(const char*, const SharedHandle<GSTask>&) override { m_foundAtDone = m_target.GetRecordCount(); }
+    void OnFailed(const OnlineTaskResult&) override {}
+
+    void Reply()
+    {
+        OnlineKit::RecordField id;
+        id.m_sName = "recordid";
+        id.m_iInt = 7;
+        m_search->StoreRecords({{id}});
+        m_search->SetResult(OnlineTaskResult(0, GSTaskCode_Success));
+    }
+
+private:
+    NET::SakeRecordSet& m_target;
+    bool m_bReplyDuringFrame;
+    size_t& m_foundAtDone;
+    SharedHandle<GSSearchSake> m_search;
+};
+
+} // namespace
+
+TEST(TaskList, AStepsFoundRecordsReachItsTargetBeforeTheProviderHearsItEndedHoweverTheReplyIsTimed)
+{
+    for (bool replyDuringFrame : {false, true}) {
+        NET::SakeRecordSet target;
+        target.SetColumns({{"recordid", ZUN::GVariant::FromInt(0)}});
+        size_t foundAtDone = 99;
+        SharedHandle<TaskListTask> list = SharedHandle<TaskListTask>::Make();
+        auto* provider = TaskListTask::NewProvider<LateReplyProvider>(target, replyDuringFrame, foundAtDone);
+        list->Run(provider);
+        list->Complete();
+        ASSERT_EQ(list->GetListState(), TaskListState_StepRunning);
+        if (!replyDuringFrame) provider->Reply();
+        list->Complete();
+        EXPECT_EQ(list->GetListState(), TaskListState_Done) << replyDuringFrame;
+        EXPECT_EQ(foundAtDone, 1u) << "reply during the frame " << replyDuringFrame;
+        for (int frame = 0; frame < 3; ++frame) list->Complete();
+        ASSERT_EQ(target.GetRecordCount(), 1u) << replyDuringFrame;
+        const ZUN::GVariant* id = target.GetFieldValue(0, "recordid");
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(id->GetInt(), 7);
+    }
 }
