@@ -24,6 +24,14 @@
 #include "game/career/ICareerProgram.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/career/ICareerTutorial.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/menu/controllers/ChampionshipOverview.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/widget/NamedParameters.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -823,6 +831,54 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
     // Both ways back to the hub.
     for (const char* label : {"GoToMainMenu", "GoToEndRally"}) EXPECT_EQ(LabelTarget(*flow, label), "CareerMainMenu") << label;
+}
+
+// The championship overview opened from the career's main menu ("MainMenuStandings") shows
+// the championship the career runs: the rallies of its calendar in order, with their flags,
+// and its field, from the results the career keeps. Opened in a race (no parameter) it reads
+// the results of the race under way, which hold no championship before its first race.
+TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheChampionshipTheCareerRuns)
+{
+    CareerFlow flow;
+    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    ASSERT_NE(career, nullptr);
+    career->GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    const DB::CareerEvent* event = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    const DB::Championship* championship = event ? DB::FindChampionship(event->m_oChampionshipId) : nullptr;
+    ASSERT_TRUE(championship && !championship->m_aRally.Empty());
+    const size_t rallies = championship->m_aRally.Count();
+    const DB::Rally* first = DB::FindRally(championship->m_aRally[0]);
+    const DB::Nation* nation = first ? DB::FindNation(first->m_oNation) : nullptr;
+    ASSERT_NE(nation, nullptr);
+
+    ZUN::CXR_MetadataRegistryContext registry;
+    RecordingFlow labels;
+    // Without the parameter: the race's results, no championship in them before its race.
+    {
+        ChampionshipOverviewController inRace(nullptr, &registry, &labels, career.get());
+        inRace.OnActivate();
+        EXPECT_EQ(inRace.GetStandings().Results.Standing.Count(), 0u);
+    }
+    Widgets::NamedParameters params;
+    params.Set("MainMenuStandings", ZUN::GVariant::FromBool(true));
+    ChampionshipOverviewController page(nullptr, &registry, &labels, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    const auto& rows = page.GetStandings().Results.Standing;
+    ASSERT_GT(rows.Count(), 1u) << "the championship's field";
+    for (size_t r = 0; r < rows.Count(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(rows[r].DriverInfo.Position, int32_t(r + 1));
+        ASSERT_EQ(rows[r].Columns.Column.Count(), ChampionshipOverview::kColumns);
+        for (size_t i = 0; i < ChampionshipOverview::kColumns; ++i)
+            EXPECT_EQ(rows[r].Columns.Column[i].Point.IsIncluded, i < rallies) << "column " << i;
+    }
+    EXPECT_STREQ(rows[0].Columns.Column[0].RallyFlag, nation->m_szFlagTexture.c_str()) << "the calendar's first rally";
+    EXPECT_STREQ(rows[0].Columns.Column[rallies].RallyFlag, "") << "past the calendar";
+
 }
 
 } // namespace

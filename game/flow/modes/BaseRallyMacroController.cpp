@@ -134,6 +134,7 @@ void BaseRallyMacroController::ContinueStage(bool nextStage)
 {
     m_pConfig->StartNextRace();
     SetupFromRaceForCurrentPlayer();
+    if (nextStage) OfferStageRuns();
     SetReturnLabel(TakeNewGhost() ? "Save_Phantom" : "SAVE_GoToPhantomLoadHeaders");
     if (nextStage)
         ResetGhosts();
@@ -203,6 +204,7 @@ void BaseRallyMacroController::OnRaceExit(const FSMLabel& returnLabel)
     RebuildRallyAchievements();
     ReportEvent("END_RALLY");
     SetupFromRaceBackground();
+    OfferStageRuns();
     SetReturnLabel(TakeNewGhost() ? "Save_Phantom_GoToEndRally" : "GoToEndRally");
     ResetGhosts();
 }

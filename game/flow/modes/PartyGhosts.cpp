@@ -42,3 +42,13 @@ void PartyGhosts::Reset()
     m_module.ClearSlots();
     m_store.SetCurrentSlot(0);
 }
+
+bool PartyGhosts::OfferRuns(GameData::PhantomDataSlots& stageGhost) const
+{
+    bool stored = false;
+    for (int32_t i = 0; i < m_iPlayers; ++i) {
+        const GameData::PhantomDataSlots::Slot* run = m_store.GetSlots().GetSlot(i);
+        if (m_pUsed[i] && HoldsRun(i) && run) stored = stageGhost.StoreFrom(0, *run, false) || stored;
+    }
+    return stored;
+}

@@ -32,6 +32,10 @@ public:
     void Play(int32_t player);
     // The stage is over: nothing is raced against until the next `Load`.
     void Reset();
+    // Before the stage's `Reset`: each player's run of it is offered to slot 0 of the stage's
+    // ghost slots (the stage's stored ghost, or none), which keeps the fastest under the
+    // slots' rules. Answers the slots' changed mark.
+    bool OfferRuns(GameData::PhantomDataSlots& stageGhost) const;
 
 private:
     bool HoldsRun(int32_t slot) const;

@@ -40,4 +40,6 @@ void RallyPartyMacroController::ResetGhosts()
     ClearGhostSlots();
 }
 
+void RallyPartyMacroController::OfferStageRuns() { m_pPartyGhosts->OfferRuns(GetGhostSlots()); }
+
 void RallyPartyMacroController::ApplyPartyColours() { GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount()); }

@@ -26,6 +26,9 @@ public:
     void PlayCurrentGhost() override;
     void LoadPlayerGhost() override;
     void ResetGhosts() override;
+    // The party's fastest run of the stage just over goes to the ghost slot when it beats the
+    // stage's ghost loaded there (or none was).
+    void OfferStageRuns() override;
     // The players' cars in the stage about to be raced take their party colours.
     void ApplyPartyColours() override;
 

@@ -38,6 +38,10 @@ public:
     virtual void PlayCurrentGhost() {}
     virtual void LoadPlayerGhost() {}
     virtual void ResetGhosts() {}
+    // A stage is over, before its ghosts are reset: the runs the mode kept of it apart from
+    // the ghost slot (a party's, one a player) are offered to the slot, to be saved as the
+    // stage's ghost when one beat it; nothing by default (the player's run goes to the slot).
+    virtual void OfferStageRuns() {}
     // Just before each race: the ghost the player is to race is chosen; nothing by default
     // (the party modes choose at each turn).
     virtual void PrepareRaceGhosts() {}

@@ -30,7 +30,9 @@
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "game/overprints/RaceParticipants.h"
 #include "libs/db/Queries.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
+#include "libs/db/VehicleRecords.h"
 #include "game/flow/race/ReplayModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/director/GameFlowGlobals.h"
@@ -809,11 +811,28 @@ void RaceMacroController::TakeRaceResults()
     if (m_pRaceEvent && settings) m_pRaceEvent->TakeRaceResults(*settings);
 }
 
+ZUN::CObjectId RaceMacroController::GetRaceStatsCategory(const IPlayerChoices& choices, const CAbsRace* race)
+{
+    const ZUN::CObjectId chosen = choices.GetTeamCategoryKey();
+    if (!chosen.IsEmpty()) return chosen;
+    // The party modes choose each player's driver, not a category: the race counts under the
+    // category of the car the driving player's roster entry gives him.
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
+    if (!human) return chosen;
+    const int32_t players = std::min(choices.GetNumPlayers(), int32_t(GameData::PlayerChoice::kPlayerSlots));
+    for (int32_t i = 0; i < players; ++i) {
+        if (!human->participant.IsEqual(ParticipantId(DB::GetPlayerConfigByNumber(i)))) continue;
+        const DB::Vehicle* car = DB::GetRosterEntryVehicle(choices.GetCurrentRosterKey(), choices.GetPilotKey(i));
+        return car ? car->m_oCategory : chosen;
+    }
+    return chosen;
+}
+
 void RaceMacroController::RecordRaceStatistics(CAbsRace* race)
 {
     IGameStatsModule* stats = GetModule<IGameStatsModule>();
     const IPlayerChoices* choices = GetModule<IPlayerChoices>();
-    if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategoryKey(), race);
+    if (stats && choices) stats->UpdateRaceStats(GetRaceStatsCategory(*choices, race), race);
 }
 
 void RaceMacroController::RunRaceEndBookkeeping()

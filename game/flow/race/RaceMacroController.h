@@ -31,6 +31,7 @@ class Base3dWorld;
 }
 class CAbsRace;
 class IGameFlowHost;
+class IPlayerChoices;
 namespace GameData {
 class EventContainer;
 class RaceEvent;
@@ -335,6 +336,9 @@ private:
     // The game statistics take the player's race under his car's category (nothing without
     // the statistics or the player-choices module); a race he did not finish counts nothing.
     void RecordRaceStatistics(CAbsRace* race);
+    // The category a race counts under: the chosen one, else the category of the car of the
+    // player driving the race (his roster entry's); empty when neither names one.
+    static ZUN::CObjectId GetRaceStatsCategory(const IPlayerChoices& choices, const CAbsRace* race);
     // The results the current race wrote into its own copies of the cars reach the race
     // event's cars, where the event stores them from (nothing without a race or an event).
     void TakeRaceResults();

@@ -1,9 +1,18 @@
 #include "game/menu/controllers/ChampionshipOverviewController.h"
 
+#include "game/career/CareerModuleTypes.h"
+#include "game/career/ICareerProgram.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/menu/controllers/ChampionshipOverview.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 
 ZUN_METADATA_DEFINE(ChampionshipOverviewController, "ChampionshipOverviewController")
 {
@@ -23,12 +32,36 @@ void ChampionshipOverviewController::HandleEvent(const char* name, const ZUN::GV
     if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
 }
 
+bool ChampionshipOverviewController::IsMainMenuStandings() const
+{
+    ZUN::GVariant value;
+    return GetParameter("MainMenuStandings", value) && value.GetType() == ZUN::GVariant::kBool && value.GetBool();
+}
+
 void ChampionshipOverviewController::FillOverview()
 {
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
     m_Standings.Results.Standing = ZUN::CGrowableArray<DataView::ChampionshipOverviewRow>();
     const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this);
-    const IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
+    IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
     if (!choices || !results) return;
+    ICareerProgram* career = IsMainMenuStandings() ? FrontEnd::GetModule<ICareerProgram>(*this) : nullptr;
+    if (!career || !career->IsCurrentContainerOfKind(s_champ)) {
+        ChampionshipOverview::BuildRows(m_Standings.Results.Standing, *results, choices->GetCurrentRosterKey(), *choices,
+                                        nullptr, nullptr);
+        return;
+    }
+    // The saved championship of the career: its rallies in calendar order, the car the player
+    // entered it with, and the results the career keeps of it (the career's own results module
+    // pointed at its event, as before a race: the menus make no module of their own).
+    ZUN::CGrowableArray<ZUN::CObjectId> rallies;
+    const DB::CareerEvent* event = DB::FindCareerEvent(career->GetCurrentEventId());
+    if (event && event->m_oType.IsEqual(DB::kChampionshipId))
+        if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId))
+            for (const ZUN::CObjectId& rally : championship->m_aRally) rallies.PushBack(rally);
+    const DB::CareerVehicle* entry = DB::FindCareerVehicle(career->GetEventEntry());
+    const DB::Vehicle* vehicle = entry ? DB::FindVehicle(entry->m_oVehicleKey) : nullptr;
+    career->SetUpInRaceResults(results);
     ChampionshipOverview::BuildRows(m_Standings.Results.Standing, *results, choices->GetCurrentRosterKey(), *choices,
-                                    nullptr, nullptr);
+                                    &rallies, vehicle);
 }

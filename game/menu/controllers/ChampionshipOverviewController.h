@@ -1,6 +1,6 @@
 // The championship overview page: points per rally of every driver, filled each time the
-// page becomes active from the live results of the championship being played. Published as
-// "Controller".
+// page becomes active, from the championship being played or, on the career's main menu, the
+// championship the career is running. Published as "Controller".
 #pragma once
 #include "game/dataviews/ResultRecords.h"
 #include "game/menu/controllers/ControllerClassDescriptors.h"
@@ -18,8 +18,10 @@ public:
     void OnActivate() override { FillOverview(); }
     // "BACK" leaves the page (the flow's label).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
-    // The table built again from the in-race results (the saved championship of the main
-    // menu's "MainMenuStandings" is not read yet: the live results stand in).
+    // The table built again: on a main menu's page ("MainMenuStandings" true) of a career
+    // whose running event is a championship, from that saved championship (its calendar, the
+    // player's car and the results the career keeps); otherwise from the in-race results of
+    // the championship being played.
     void FillOverview();
 
     const DataView::ChampionshipOverview& GetStandings() const { return m_Standings; }
@@ -27,6 +29,8 @@ public:
     ZUN_METADATA_DECLARE(ChampionshipOverviewController);
 
 private:
+    bool IsMainMenuStandings() const;
+
     DataView::ChampionshipOverview m_Standings;
     FrontEnd::PublishedNames m_published;
 };
