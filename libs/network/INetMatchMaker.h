@@ -48,6 +48,8 @@ public:
     virtual void RestartClockSync() = 0;
     virtual bool IsClockSynchronised() = 0;
     virtual bool IsHost() const = 0;
+    // True while a search of the listed sessions waits for its answer.
+    virtual bool IsSearching() const { return false; }
     virtual int32_t GetState() const = 0;
     virtual void GetPlayers(std::vector<CGS_NetPlayer*>& out) = 0;
     virtual void KickPlayer(uint64_t id, int32_t reason) = 0;

@@ -160,6 +160,8 @@ void NetMatchMakerBase::SearchSessions(CGS_NetSessionQueryFormat* query, int32_t
     m_pSearch->Start();
 }
 
+bool NetMatchMakerBase::IsSearching() const { return m_pSearch && m_pSearch->IsRunning(); }
+
 void NetMatchMakerBase::JoinSession(CGS_NetHost* host)
 {
     // Asked while leaving, the operation waits for the leave to end.

@@ -132,6 +132,7 @@ public:
     void RestartClockSync() override;
     bool IsClockSynchronised() override;
     bool IsHost() const override { return m_bIsHost; }
+    bool IsSearching() const override;
     int32_t GetState() const override { return m_iState; }
     void GetPlayers(std::vector<CGS_NetPlayer*>& out) override;
     void KickPlayer(uint64_t id, int32_t reason) override;

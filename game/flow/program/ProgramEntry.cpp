@@ -55,6 +55,7 @@
 #include "game/menu/views/PlayerNumberSelectionView.h"
 #include "game/menu/views/RallyDurationView.h"
 #include "libs/network/GS_System.h"
+#include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
 #include "libs/widget/ProgressBar.h"
@@ -651,7 +652,10 @@ bool OnlineRequestWaiting()
     GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
     if (service && (service->IsConnecting() || service->GetActiveTaskCount() > 0)) return true;
     ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetCurrent();
-    return manager && manager->GetStatsHelper().GetQueueLength() > 0;
+    if (!manager) return false;
+    // A session search waits for the service's list and then for each host's answer.
+    if (const NET::INetMatchMaker* maker = manager->GetMatchMaker(); maker && maker->IsSearching()) return true;
+    return manager->GetStatsHelper().GetQueueLength() > 0;
 }
 
 // How far the local player's car (the first car without one) of the running race has come
