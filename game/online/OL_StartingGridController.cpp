@@ -80,16 +80,34 @@ SourcedEvent ReadEvent(CMacroController* owner)
 
 void OL_StartingGridController::SetEventSource(EventSource source) { s_eventSource = source; }
 
+OL_StartingGridController::Shown OL_StartingGridController::s_lastShown;
+int32_t OL_StartingGridController::s_iOpened = 0;
+int32_t OL_StartingGridController::s_iStarted = 0;
+
+void OL_StartingGridController::Remember() const
+{
+    s_lastShown.grid.StartingGridRow.Clear();
+    for (const DataView::OLStartingGridRow& row : m_grid.StartingGridRow) s_lastShown.grid.StartingGridRow.PushBack(row);
+    s_lastShown.gameMode = m_iGameMode;
+    s_lastShown.p1Logo = m_szP1Logo;
+    s_lastShown.p2Logo = m_szP2Logo;
+    s_lastShown.p1Points = m_iP1Pts;
+    s_lastShown.p2Points = m_iP2Pts;
+    s_lastShown.showScores2P = m_bShowScores2P;
+}
+
 OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                      IFSMTransitionHandler* labelTarget, CMacroController* owner)
     : OL_StartingGridController(page, registry, labelTarget, owner, CurrentRaceManager(), ProcessSession(), nullptr)
 {
     SourcedEvent read = ReadEvent(owner);
-    if (!read.known) return;
-    m_pResult = read.result;
-    BuildRows();
-    RefreshReadiness();
-    SetEvent(read.event);
+    if (read.known) {
+        m_pResult = read.result;
+        BuildRows();
+        RefreshReadiness();
+        SetEvent(read.event);
+    }
+    Remember();
 }
 
 OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
@@ -111,6 +129,8 @@ OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::C
     m_published.Publish(registry, this);
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
         manager->EnableErrorReporting(true);
+    ++s_iOpened;
+    Remember();
 }
 
 OL_StartingGridController::~OL_StartingGridController() { Detach(); }
@@ -189,6 +209,7 @@ void OL_StartingGridController::RefreshReadiness()
 void OL_StartingGridController::Redeliver()
 {
     ++m_iRedeliveries;
+    Remember();
     if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
 }
 
@@ -216,6 +237,8 @@ void OL_StartingGridController::OnNotify(IObject* source, int32_t event, uintptr
         FireLabel("FINISHED");
     } else if (source == m_pRaceManager) {
         if (event == kEventStartStage) {
+            ++s_iStarted;
+            Remember();
             FireLabel("START_STAGE");
         } else if (event == kEventSlotsChanged || event == kEventParticipantLoaded) {
             RefreshReadiness();

@@ -118,11 +118,32 @@ public:
     // How many times the page was asked to read its data again.
     int32_t GetRedeliveryCount() const { return m_iRedeliveries; }
 
+    // What the last grid page of the process showed, kept past the page for the run's report:
+    // its rows and head-to-head header as they stood when it last read them or started the
+    // stage, how many grid pages opened and how many started their stage.
+    struct Shown {
+        DataView::OLStartingGrid grid;
+        int16_t gameMode = 0;
+        ZUN::TString p1Logo;
+        ZUN::TString p2Logo;
+        int32_t p1Points = 0;
+        int32_t p2Points = 0;
+        bool showScores2P = true;
+    };
+    static const Shown& GetLastShown() { return s_lastShown; }
+    static int32_t GetOpenedCount() { return s_iOpened; }
+    static int32_t GetStartedCount() { return s_iStarted; }
+
 private:
     void Attach(CMacroController* owner);
     void BuildRows();
     void Redeliver();
     void Detach();
+    void Remember() const;
+
+    static Shown s_lastShown;
+    static int32_t s_iOpened;
+    static int32_t s_iStarted;
 
     GameOnlineManagerBase* m_pRaceManager;
     ONLINE::OnlineSessionBase* m_pSession;

@@ -10,6 +10,7 @@
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SpecialStageResultsController.h"
+#include "game/online/OL_StartingGridController.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -118,7 +119,32 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintWaitDialog(*manager, out);
         PrintMatchOptions(*manager, out);
     }
+    PrintStartingGrid(out);
     PrintStageResults(out);
+}
+
+void OnlineRunReport::PrintStartingGrid(std::FILE* out)
+{
+    const int32_t opened = OL_StartingGridController::GetOpenedCount();
+    if (opened == 0) return;
+    const OL_StartingGridController::Shown& shown = OL_StartingGridController::GetLastShown();
+    const auto& rows = shown.grid.StartingGridRow;
+    std::string line = "Qel2 online starting grid: page opened " + std::to_string(opened) + " time(s), stage started " +
+                       std::to_string(OL_StartingGridController::GetStartedCount()) + " time(s), mode " +
+                       std::to_string(shown.gameMode) + ", rows " + std::to_string(rows.Count());
+    const char* separator = ": ";
+    for (const DataView::OLStartingGridRow& row : rows) {
+        const std::string name =
+            row.PlayerNick.HasLiteralText() ? AsciiOfName(row.PlayerNick.GetLiteralText())
+                                            : std::string("(empty)");
+        line += separator + std::to_string(row.Position) + " " + name + " " + (row.Ready ? row.Ready : "none") +
+                (row.IsLocalPlayer ? " (this player)" : "");
+        separator = ", ";
+    }
+    line += ", head to head: " + std::string(shown.p1Logo.empty() ? "none" : shown.p1Logo.c_str()) + " " +
+            std::to_string(shown.p1Points) + ", " + (shown.p2Logo.empty() ? "none" : shown.p2Logo.c_str()) + " " +
+            std::to_string(shown.p2Points) + (shown.showScores2P ? ", points shown" : ", points hidden");
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void OnlineRunReport::PrintStageResults(std::FILE* out)

@@ -31,6 +31,10 @@ public:
     // finished|not finished|disconnected [(this player)], ..." once an online stage results
     // page was opened: the rows its last fill showed.
     static void PrintStageResults(std::FILE* out);
+    // "Qel2 online starting grid: page opened N time(s), stage started S time(s), mode M, rows
+    // K: PLACE NICK READY [(this player)], ..., head to head: LOGO POINTS, LOGO POINTS, points
+    // shown|hidden" once an online starting grid page was opened: what the last one showed.
+    static void PrintStartingGrid(std::FILE* out);
     // The process's online manager, if any, and the online results pages.
     static void PrintRunning(std::FILE* out);
 };

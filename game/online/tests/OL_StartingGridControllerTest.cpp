@@ -337,6 +337,33 @@ private:
 
 } // namespace
 
+// What the last grid showed outlives the page: the rows and the head-to-head header as they
+// stood at the stage's start, with the pages opened and the stages started.
+TEST(StartingGrid, TheLastGridShownIsKeptPastThePage)
+{
+    const int32_t opened = OL_StartingGridController::GetOpenedCount();
+    const int32_t started = OL_StartingGridController::GetStartedCount();
+    GridRig rig;
+    rig.slots.Add(kLocalId, kPresent, true);
+    NetRaceParticipant* rival = rig.slots.Add(kRivalId, kPresent);
+    {
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        EXPECT_EQ(OL_StartingGridController::GetOpenedCount(), opened + 1);
+        rival->flags |= NetRaceParticipant::kLoaded;
+        rig.slots.Notify(OL_StartingGridController::kEventParticipantLoaded, 0);
+        rig.slots.Notify(OL_StartingGridController::kEventStartStage, 0);
+    }
+    EXPECT_EQ(OL_StartingGridController::GetStartedCount(), started + 1);
+    const auto& rows = OL_StartingGridController::GetLastShown().grid.StartingGridRow;
+    ASSERT_EQ(rows.Count(), 2u);
+    EXPECT_EQ(rows[0].PlayerNick.GetLiteralText(), u"Local");
+    EXPECT_TRUE(rows[0].IsLocalPlayer);
+    EXPECT_STREQ(rows[0].Ready, "ol_NOready");
+    EXPECT_EQ(rows[1].PlayerNick.GetLiteralText(), u"Rival");
+    EXPECT_EQ(rows[1].Position, 2);
+    EXPECT_STREQ(rows[1].Ready, "ol_ready") << "the readiness as it stood at the start";
+}
+
 TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
 {
     GridRig rig;
