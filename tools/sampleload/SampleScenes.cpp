@@ -288,7 +288,7 @@ void ShowCarWheels()
     // in the paint material's diffuse map.
     const ZUN::Archive::TextureRecord* livery = nullptr;
     for (const ZUN::Archive::MaterialRecord& m : c.materials) {
-        if (m.name != "BodyPaint@TestCar") continue;
+        if (m.name != "CHASSIS@CarTestCar") continue;
         for (const ZUN::Archive::TextureBinding& b : m.textures)
             if (b.semantic == "DiffuseMap" && b.texture < c.textures.size()) livery = &c.textures[b.texture];
     }
@@ -302,7 +302,7 @@ void ShowCarWheels()
         }
     }
     if (livery)
-        std::printf("  BodyPaint@TestCar: on the livery %s, %u x %u, %zu colour(s)\n", livery->name.c_str(),
+        std::printf("  CHASSIS@CarTestCar: on the livery %s, %u x %u, %zu colour(s)\n", livery->name.c_str(),
                     livery->width, livery->height, colours.size());
     if (colours.size() < 2) Fail(std::string(kCarScene) + ": the body's paint is not on a livery picture");
 }
