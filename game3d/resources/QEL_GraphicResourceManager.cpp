@@ -1693,14 +1693,15 @@ void QEL_GraphicResourceManager::CreateNameTextures()
 
 void QEL_GraphicResourceManager::CreateWorkTextures()
 {
-    // Chassis (the local player's, the others'), then glass and glass mask of each.
-    static constexpr uint32_t kWork[kWorkTextureCount][2] = {{2048, 51}, {1024, 51}, {512, 53},
-                                                             {256, 51},  {512, 53},  {256, 51}};
+    // Chassis (the local player's, the others'), then glass and glass mask of each. They keep
+    // 8-bit colour: without a drawing backend the painting is laid into them on the
+    // processor, and a backend's conversion copies the GPU's painting into them.
+    static constexpr uint32_t kWorkSizes[kWorkTextureCount] = {2048, 1024, 512, 256, 512, 256};
     for (int i = 0; i < kWorkTextureCount; ++i) {
         if (m_apWorkTextures[i]) continue;
         auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        if (t && t->Create(kWork[i][0], kWork[i][0], ZUN::CTexture2D::kFullChain, kWork[i][1], 0, 0, ZUN::kUsageMipTexture,
-                           0, 0) != 1) {
+        if (t && t->Create(kWorkSizes[i], kWorkSizes[i], ZUN::CTexture2D::kFullChain, ZUN::kFormatColor, 0, 0,
+                           ZUN::kUsageMipTexture, 0, 0) != 1) {
             ZUN::ObjectRef::Release(t);
             t = nullptr;
         }
@@ -1908,6 +1909,14 @@ void QEL_GraphicResourceManager::QueueLiveryTextureWrite(TextureWriteData* batch
     PlaceByProjection(*batch, item);
     if (!AddItem(batch, item)) return;
     CompleteBatch(batch, done);
+}
+
+ZUN::Object* QEL_GraphicResourceManager::FindBodyTexture(const GCLib::GraphicComponentInterface* car,
+                                                         const std::string& carId)
+{
+    ZUN::CObjectId texture;
+    if (!car || !FindMaterialTexture(car, ZUN::CObjectId("CHASSIS@Car" + carId), kDiffuseParam, &texture)) return nullptr;
+    return car->FindTexture(texture);
 }
 
 void QEL_GraphicResourceManager::BindPaintedTextures(GCLib::GraphicComponentInterface* car, const std::string& carId,

@@ -194,7 +194,7 @@ public:
     static void SetLayerTexture(CComposedTexture* texture, const ZUN::CObjectId& layerId, ZUN::ITexture* picture);
     static void DisableLayer(CComposedTexture* texture, const ZUN::CObjectId& layerId);
 
-    // The textures the crew's texts are written into, and the compressed work textures the
+    // The textures the crew's texts are written into, and the work textures (8-bit colour) the
     // painted car textures are converted into (made by Initialize).
     enum eNameTexture : int { kDriverNameTexture = 0, kCodriverNameTexture, kLicensePlateTexture, kCarNumberTexture, kNameTextureCount };
     static constexpr int kWorkTextureCount = 6;
@@ -236,6 +236,10 @@ public:
                                  GCLib::GraphicComponentInterface* car, const Params& request,
                                  TextureWriteCompletion* glassDone = nullptr, TextureWriteCompletion* maskDone = nullptr);
 
+    // The texture the car's body paint shows now: the one its configuration names for the
+    // "CHASSIS@Car" material of the car's id (the painted work texture once bound); null
+    // for a car whose configuration names none.
+    static ZUN::Object* FindBodyTexture(const GCLib::GraphicComponentInterface* car, const std::string& carId);
     // The car's painted textures in its materials: the body's painted texture ("CHASSIS@Car"
     // and the car's name) shows the chassis work texture, the large one for the local
     // player; with `glass`, the windscreen ("GLASS_FRONT@Car" and the name) its glass and

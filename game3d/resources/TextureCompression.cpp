@@ -10,7 +10,7 @@ bool TextureCompression::Run(WorkSequence::SequenceData* data)
 {
     using ZUN::CTextureConversion;
     auto* batch = static_cast<TextureWriteData*>(data);
-    if (!batch || !batch->m_pTargetTexture) return true;
+    if (!batch || !batch->m_pTargetTexture || batch->m_bPaintedOnProcessor) return true;
     // Converted already, or just now by the device: nothing is pending any more.
     if (CTextureConversion::GetEngineState(batch->m_pTargetTexture) == CTextureConversion::kStateConverted) {
         batch->m_bConversionPending = false;

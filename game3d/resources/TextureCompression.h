@@ -1,6 +1,7 @@
 // The last step of writing a batch of car textures, on the worker: the painted texture is
 // converted into the compressed texture the car's materials use. The step is run again
-// until the device has written the target; a target already converted is left alone.
+// until the device has written the target; a target already converted, or one the writing
+// painted itself (on the processor), is left alone.
 #pragma once
 #include "game3d/resources/WorkSequence.h"
 

@@ -90,4 +90,6 @@ public:
     std::vector<ZUN::CObjectId> m_materialIds;
     // Set while the device converts the source into the target.
     bool m_bConversionPending = false;
+    // The writing laid the painting into the target itself: there is nothing to convert.
+    bool m_bPaintedOnProcessor = false;
 };

@@ -1,5 +1,6 @@
 // The second step of writing a batch of car textures, in the second synchronisation hook:
-// each item's composed texture is projected from the batch's projection object and painted.
+// each item's composed texture is projected from the batch's projection object and painted;
+// a target keeping 8-bit colour gets the flat layers laid into it on the processor.
 #pragma once
 #include "game3d/resources/WorkSequence.h"
 

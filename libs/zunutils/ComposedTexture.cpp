@@ -254,6 +254,8 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why) cons
         // The drawing blends "Normal" and "Multiply" alone; any other mode draws nothing.
         if (!multiply && layer->m_iBlendMode != CLayer2D::kBlendNormal) continue;
         const ZUN::ITexture* texture = layer->GetTexture();
+        // Pictures the device draws (the crew's names, the plate's text) are only on the GPU.
+        if (!texture->KeepsPixels()) continue;
         if (!DecodePicture(texture, picture, reason)) return fail(reason);
         const ZUN::GColor c = layer->m_color;
         const uint32_t tint[4] = {c.r, c.g, c.b, c.a};

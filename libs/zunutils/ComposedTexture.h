@@ -48,7 +48,8 @@ public:
     // target (transparent black without one), then each layer's picture stretched, tinted by
     // the layer's colour and blended by its mode ("Normal" over, "Multiply" into); every
     // level of the target gets the box average of the one above. Projected layers need the
-    // car's meshes and the GPU and are left out. False, with the reason in `why` when given,
+    // car's meshes and the GPU and are left out, as are layers whose picture the device
+    // draws into (render targets keep no pixels). False, with the reason in `why` when given,
     // when the target keeps no such pixels or a picture's pixels cannot be read.
     bool PaintPixels(ZUN::ITexture* target, std::string* why = nullptr) const;
 

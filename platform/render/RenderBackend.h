@@ -26,6 +26,10 @@ public:
     // Shows the frame drawn since the last present; answers whether the present waited for
     // the display's refresh (the engine then needs no pacing of its own).
     virtual bool Present(CRenderDevice& device) = 0;
+    // Copies `source` as the GPU holds it (drawn into or uploaded) into `target`, every level
+    // of the target's chain, stretched to its size; the target shows the GPU's copy from then
+    // on. False, nothing copied, for a backend that cannot or a source the GPU never held.
+    virtual bool ConvertTexture(const ITexture& source, ITexture& target) { return false; }
     // The draw calls and triangles of the last frame presented (none for a backend that does
     // not count them).
     virtual SBackendFrameCounts GetLastFrameCounts() const { return {}; }

@@ -2,7 +2,11 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
@@ -15,6 +19,9 @@ struct TextureRecord {
     int32_t state = 0;
     uint32_t status = 0;
     const CRenderDevice* pendingOn = nullptr;
+    // The pending conversion's textures (a reference on each until it is written).
+    ITexture* source = nullptr;
+    ITexture* target = nullptr;
 };
 
 struct ConversionTable {
@@ -35,28 +42,56 @@ bool CTextureConversion::ConvertTexture(CRenderDevice* device, const ITexture* s
 {
     if (!device || !source || !target || source == target || !source->IsCreated() || !target->IsCreated())
         return false;
-    ConversionTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    TextureRecord& r = t.records[target->GetSerial()];
-    r.status |= kStatusConversionPending;
-    r.pendingOn = device;
-    ++t.started;
+    ITexture* from = const_cast<ITexture*>(source);
+    ITexture* into = const_cast<ITexture*>(target);
+    ObjectRef::AddRef(from);
+    ObjectRef::AddRef(into);
+    ITexture* replaced[2] = {};
+    {
+        ConversionTable& t = Table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        TextureRecord& r = t.records[target->GetSerial()];
+        // A second request before the first was written: the newer source is converted.
+        replaced[0] = r.source;
+        replaced[1] = r.target;
+        r.source = from;
+        r.target = into;
+        r.status |= kStatusConversionPending;
+        r.pendingOn = device;
+        ++t.started;
+    }
+    ObjectRef::Release(replaced[0]);
+    ObjectRef::Release(replaced[1]);
     return true;
 }
 
 size_t CTextureConversion::CompleteConversions(const CRenderDevice* device)
 {
-    ConversionTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    size_t done = 0;
-    for (auto& [serial, r] : t.records) {
-        if (r.pendingOn != device || !(r.status & kStatusConversionPending)) continue;
-        r.status &= ~kStatusConversionPending;
-        r.state = kStateConverted;
-        r.pendingOn = nullptr;
-        ++done;
+    // Taken from the table first: the backend's copies and the references' release run
+    // without the table's lock.
+    std::vector<std::pair<ITexture*, ITexture*>> written;
+    {
+        ConversionTable& t = Table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        for (auto& [serial, r] : t.records) {
+            if (r.pendingOn != device || !(r.status & kStatusConversionPending)) continue;
+            r.status &= ~kStatusConversionPending;
+            r.state = kStateConverted;
+            r.pendingOn = nullptr;
+            written.emplace_back(r.source, r.target);
+            r.source = nullptr;
+            r.target = nullptr;
+        }
     }
-    return done;
+    // A device with a drawing backend copies on the GPU; one that only records has nothing
+    // to copy (its painting is laid into the target on the processor).
+    IRenderBackend* backend = device ? device->GetBackend() : nullptr;
+    for (auto& [source, target] : written) {
+        if (backend && source && target) backend->ConvertTexture(*source, *target);
+        ObjectRef::Release(source);
+        ObjectRef::Release(target);
+    }
+    return written.size();
 }
 
 size_t CTextureConversion::GetPendingCount(const CRenderDevice* device)

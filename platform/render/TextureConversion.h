@@ -1,8 +1,9 @@
 // Converting a rendered texture into a compressed one: the device takes the request and
 // writes the target in the background. While it works the target's status word carries
-// the pending bit; once written the target's engine state is "converted". The headless
-// device completes its conversions when asked (at the frame's end in the program, by hand
-// in tests).
+// the pending bit; once written the target's engine state is "converted". The device
+// completes its conversions when asked (at the frame's end in the program, by hand in
+// tests): a device with a drawing backend has the GPU copy the source into the target; one
+// that only records copies nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -92,6 +92,9 @@ bool IsWheelTemplate(const std::string& name)
     return name.rfind("WHEEL_", 0) == 0 && name.find("@Tyres_") != std::string::npos;
 }
 
+// A rim template's part, which the car build places at the wheels with the tyres.
+bool IsRimPart(const std::string& name) { return name.rfind("RIM_", 0) == 0; }
+
 const ZUN::Archive::ObjectRecord* Find(const ZUN::Archive::Contents& c, const std::string& name, size_t* index = nullptr)
 {
     for (size_t i = 0; i < c.objects.size(); ++i)
@@ -256,6 +259,18 @@ void ShowCarWheels()
         std::printf("  %s: tyre radius %.3f m%s\n", o.name.c_str(), double(far), round ? "" : ": not the wheel's radius");
         if (!round) Fail(o.name + ": its tyre is not the wheel's radius");
     }
+    // Every rim's disc inside the tyre's round: its farthest point from its own axis (the
+    // mesh's Y, which its object turns onto the axle).
+    int rims = 0;
+    for (const ZUN::Archive::ObjectRecord& o : c.objects) {
+        if (!IsRimPart(o.name) || o.meshes.empty()) continue;
+        float far = 0.0f;
+        for (const ZUN::GVector3& k : Positions(c, o)) far = std::max(far, std::sqrt(k.x * k.x + k.z * k.z));
+        ++rims;
+        if (far > radius) Fail(o.name + ": the rim reaches out of the tyre");
+    }
+    std::printf("  %d rim disc(s) inside the tyres\n", rims);
+    if (rims == 0) Fail(std::string(kCarScene) + ": no rim");
     // The drawn body within the collision shape.
     size_t shapeIndex = 0;
     const ZUN::Archive::ObjectRecord* shape = Find(c, "COLLISIONSHAPE@TestCar", &shapeIndex);
@@ -270,7 +285,7 @@ void ShowCarWheels()
     int parts = 0;
     for (size_t i = 0; i < c.objects.size(); ++i) {
         const ZUN::Archive::ObjectRecord& o = c.objects[i];
-        if (o.meshes.empty() || IsWheelTemplate(o.name)) continue;
+        if (o.meshes.empty() || IsWheelTemplate(o.name) || IsRimPart(o.name)) continue;
         const ZUN::GVector3 p = Place(c, i);
         std::vector<ZUN::GVector3> corners = Positions(c, o);
         if (o.hasBox) corners.insert(corners.end(), {o.box.min, o.box.max});
@@ -288,7 +303,7 @@ void ShowCarWheels()
     // in the paint material's diffuse map.
     const ZUN::Archive::TextureRecord* livery = nullptr;
     for (const ZUN::Archive::MaterialRecord& m : c.materials) {
-        if (m.name != "BodyPaint@TestCar") continue;
+        if (m.name != "CHASSIS@CarTestCar") continue;
         for (const ZUN::Archive::TextureBinding& b : m.textures)
             if (b.semantic == "DiffuseMap" && b.texture < c.textures.size()) livery = &c.textures[b.texture];
     }
@@ -302,7 +317,7 @@ void ShowCarWheels()
         }
     }
     if (livery)
-        std::printf("  BodyPaint@TestCar: on the livery %s, %u x %u, %zu colour(s)\n", livery->name.c_str(),
+        std::printf("  CHASSIS@CarTestCar: on the livery %s, %u x %u, %zu colour(s)\n", livery->name.c_str(),
                     livery->width, livery->height, colours.size());
     if (colours.size() < 2) Fail(std::string(kCarScene) + ": the body's paint is not on a livery picture");
 }

@@ -3,15 +3,54 @@
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
+#include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
 std::string s_line;
+std::string s_body;
+
+// What the car's body shows: the size of the picture its paint takes and two of its texels as
+// 0xAARRGGBB, at a fifth across (the paint's side of the body) and in the middle (the stripe),
+// both half way down; "not painted" while the picture keeps no 8-bit colour pixels.
+std::string DescribeBody(const CVehicleCfg& car)
+{
+    using namespace ResourceManagement;
+    ResourceParams request;
+    if (!BuildCustomCarParams(car.Vehicle, ZUN::CObjectId(), car.Customization, request)) return {};
+    QEL_GraphicResourceManager& graphics = QEL_GraphicResourceManager::GetInstance();
+    const ZUN::ITexture* body = nullptr;
+    {
+        ScopedCriticalSection guard(graphics.GetLock());
+        GraphicComponentResource* found = graphics.FindGraphicComponent(ZUN::CObjectId("Car"), &request, 0);
+        if (!found || !found->GetObject()) return {};
+        body = dynamic_cast<const ZUN::ITexture*>(QEL_GraphicResourceManager::FindBodyTexture(
+            found->GetObject(), std::string(request.GetParam(ZUN::CObjectId("CarId")).view())));
+    }
+    if (!body) return "no body picture";
+    const uint32_t w = body->GetWidth(), h = body->GetHeight();
+    const uint8_t* level = body->GetLevelData(0);
+    char text[160];
+    if (!level || (body->GetFormat() != ZUN::kFormatColor && body->GetFormat() != ZUN::kFormatA8R8G8B8)) {
+        std::snprintf(text, sizeof text, "%u x %u, not painted", unsigned(w), unsigned(h));
+        return text;
+    }
+    const auto texel = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = level + (size_t(y) * w + x) * 4;
+        return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    std::snprintf(text, sizeof text, "%u x %u, texel (%u, %u) %08X, texel (%u, %u) %08X", unsigned(w), unsigned(h),
+                  unsigned(w / 5), unsigned(h / 2), unsigned(texel(w / 5, h / 2)), unsigned(w / 2), unsigned(h / 2),
+                  unsigned(texel(w / 2, h / 2)));
+    return text;
+}
 
 } // namespace
 
@@ -34,6 +73,7 @@ void RaceCarPaintRunReport::OnFrame()
                       int(paint.m_iColorCount), unsigned(paint.m_colors[0]), unsigned(paint.m_colors[1]),
                       unsigned(paint.m_colors[2]), asked ? "asked" : "not asked");
         s_line = text;
+        s_body = DescribeBody(*car);
         return;
     }
 }
@@ -41,6 +81,7 @@ void RaceCarPaintRunReport::OnFrame()
 void RaceCarPaintRunReport::Print(std::FILE* out)
 {
     if (!s_line.empty()) std::fprintf(out, "Qel2 race car paint: %s\n", s_line.c_str());
+    if (!s_body.empty()) std::fprintf(out, "Qel2 race car body: %s\n", s_body.c_str());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game3d/graphic_component/gclib/GraphicConfigRecords.h"
 #include "game3d/graphic_component/gclib/MaterialStoreDataSynchronizer.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/ThreadManager.h"
@@ -51,6 +52,18 @@ uint32_t KindBytes(int32_t kind)
     case MaterialStore::kValueFloat3: return 12;
     case MaterialStore::kValueFloat4: return 16;
     default: return 4;
+    }
+}
+
+// The named map of the same role as a vehicle texture slot; 0 for a slot without one.
+ParamSemantic NamedMapOf(uint32_t slotId)
+{
+    switch (slotId) {
+    case eLAYERTEXTURE0: return ZUN::Graphics::kSemanticDiffuseMap;
+    case eNORMALMAP: return ZUN::Graphics::kSemanticNormalMap;
+    case eSPECULARMAP: return ZUN::Graphics::kSemanticSpecularMap;
+    case eENVCUBEMAP: return ZUN::Graphics::kSemanticEnvironmentMap;
+    default: return ParamSemantic();
     }
 }
 
@@ -331,7 +344,12 @@ void MaterialStore::ResetMaterials()
 bool MaterialStore::SetTexture(int32_t material, uint32_t slotId, ZUN::Object* texture)
 {
     ZUN::Material* m = GetMaterial(material);
-    return m && m->SetResource(ParamSemantic::FromId(slotId), texture);
+    if (!m) return false;
+    if (m->SetResource(ParamSemantic::FromId(slotId), texture)) return true;
+    // A material whose effect samples its maps by their own names ("DiffuseMap", ...) takes
+    // the vehicle's layer textures in the map of the same role.
+    const ParamSemantic named = NamedMapOf(slotId);
+    return named.GetId() != 0 && m->SetResource(named, texture);
 }
 
 bool MaterialStore::GetTexture(int32_t material, uint32_t slotId, ZUN::Object** out)

@@ -78,6 +78,8 @@ public:
 
     // Every record returns to the value it was registered with, at the next sync.
     void ResetMaterials();
+    // Puts the texture in the material's slot; a vehicle texture slot the material lacks
+    // (its effect names its maps, "DiffuseMap" ...) goes to its map of the same role.
     bool SetTexture(int32_t material, uint32_t slotId, ZUN::Object* texture);
     bool GetTexture(int32_t material, uint32_t slotId, ZUN::Object** out);
 

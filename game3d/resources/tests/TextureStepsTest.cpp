@@ -1,7 +1,8 @@
 // The three steps that paint a batch of car textures: render textures from the pool (the
 // renderer's auxiliaries only when the batch names them), items defaulted to the batch's
 // texture and given the finest meshes of the batch's materials; each composed texture
-// projected from the projection object and painted; the result converted into the target
+// projected from the projection object and painted (its flat layers laid into the target on
+// the processor while the device only records); the result converted into the target
 // once, the step repeated while the conversion is pending, a converted target left alone.
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/ComposedTexture.h"
 #include "libs/zunutils/ComposedTextureRender.h"
+#include "libs/zunutils/Layer2D.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/LODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextureConversion.h"
 
@@ -261,6 +264,97 @@ TEST_F(TextureSteps, WritingProjectsFromTheInverseOfTheProjectionObjectAndPaints
     batch.m_pRenderer = &bare;
     EXPECT_TRUE(writing.Run(&batch));
     EXPECT_TRUE(batch.IsFailed()) << "a renderer that cannot paint fails the batch";
+}
+
+namespace {
+
+// A plain texture of 8-bit colour keeping `argb` in every texel of its one level, or (a
+// `stripe` wide) a transparent picture with an opaque white band down its middle.
+ZUN::TRef<ZUN::ITexture> Picture(uint32_t size, uint32_t argb, uint32_t stripe = 0)
+{
+    ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    static_cast<ZUN::CTexture2D*>(t)->Create(size, size, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+    auto* bytes = static_cast<uint8_t*>(t->LockLevel(0));
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const bool band = stripe && x >= (size - stripe) / 2 && x < (size + stripe) / 2;
+            const uint32_t c = stripe ? (band ? 0xFFFFFFFFu : 0u) : argb;
+            uint8_t* p = bytes + (size_t(y) * size + x) * 4;
+            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16), p[3] = uint8_t(c >> 24);
+        }
+    t->UnlockLevel(0);
+    ZUN::TRef<ZUN::ITexture> held(t);
+    ZUN::ObjectRef::Release(t);
+    return held;
+}
+
+// A backend that draws nothing: the device is no longer one that only records.
+class SilentBackend : public ZUN::IRenderBackend {
+public:
+    void OnRecorded(ZUN::CRenderDevice&, const ZUN::RenderEvent&, ZUN::ITexture*) override {}
+    bool Present(ZUN::CRenderDevice&) override { return false; }
+};
+
+} // namespace
+
+// A target keeping 8-bit colour (the work texture the car's body shows) gets the flat
+// layers laid into it on the processor, whether the device only records or has a backend,
+// and then needs no conversion; another target is left to the conversion.
+TEST_F(TextureSteps, WritingLaysTheFlatLayersIntoAnEightBitColourTarget)
+{
+    ZUN::TRef<ZUN::ITexture> chassis = Picture(16, 0xFFC81E1Eu), stripe = Picture(16, 0, 4);
+    SilentBackend backend;
+    const struct {
+        const char* what;
+        uint32_t format;
+        bool withBackend;
+        bool painted;
+    } cases[] = {
+        {"a recording device, an 8-bit colour target", ZUN::kFormatColor, false, true},
+        {"a device with a backend, an 8-bit colour target", ZUN::kFormatColor, true, true},
+        {"a grey target", ZUN::kFormatL8, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+        static_cast<ZUN::CTexture2D*>(t)->Create(32, 32, ZUN::CTexture2D::kFullChain, c.format, 0, 0,
+                                                 ZUN::kUsageMipTexture, 0, 0);
+        ZUN::TRef<ZUN::ITexture> target(t);
+        ZUN::ObjectRef::Release(t);
+        ZUN::TRef<ZUN::ITexture> source = Owned(32);
+        ZUN::TRef<CComposedTexture> composed(new CComposedTexture());
+        CLayer2D band;
+        band.SetTexture(stripe.Get());
+        band.m_bEnabled = true;
+        composed->AddLayerCopy(&band);
+        TextureWriteData batch(source.Get(), target.Get(), 1);
+        TextureWriteItem item;
+        item.m_pChassisTexture = Held(chassis.Get());
+        item.m_pComposedTexture = Held(composed.Get());
+        batch.m_items.PushBack(item);
+        batch.m_pRenderer = &renderer;
+        ASSERT_TRUE(setup.Run(&batch));
+        device.SetBackend(c.withBackend ? &backend : nullptr);
+        EXPECT_TRUE(writing.Run(&batch));
+        device.SetBackend(nullptr);
+        EXPECT_FALSE(batch.IsFailed());
+        EXPECT_EQ(batch.m_bPaintedOnProcessor, c.painted);
+        const uint8_t* level = target->GetLevelData(0);
+        EXPECT_EQ(level != nullptr, c.painted);
+        // Painted here, the target needs no conversion; otherwise the device converts into it.
+        const size_t started = CTextureConversion::GetStartedCount();
+        EXPECT_EQ(compression.Run(&batch), c.painted);
+        EXPECT_EQ(CTextureConversion::GetStartedCount(), started + (c.painted ? 0 : 1));
+        CTextureConversion::CompleteConversions(&device);
+        if (!c.painted || !level) continue;
+        const auto texel = [&](uint32_t x, uint32_t y) {
+            const uint8_t* p = level + (size_t(y) * 32 + x) * 4;
+            return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        };
+        EXPECT_EQ(texel(3, 20), 0xFFC81E1Eu) << "the chassis colour";
+        EXPECT_EQ(texel(16, 20), 0xFFFFFFFFu) << "the layer's band";
+        EXPECT_NE(target->GetLevelData(5), nullptr) << "every level painted";
+    }
 }
 
 TEST_F(TextureSteps, CompressionConvertsOnceRepeatsWhilePendingAndLeavesAConvertedTarget)

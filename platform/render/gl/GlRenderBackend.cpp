@@ -171,6 +171,11 @@ struct GlTexture {
     uint32_t version = 0;
     bool target = false;  // drawn into: its pixels are the GPU's
     bool white = false;   // nothing to show: a white texel
+    bool converted = false; // written by a conversion: the GPU holds its only copy
+    // A multisampled target draws into this buffer of `samples` samples; a resolve copies it
+    // into the texture the others sample.
+    GLuint multisampled = 0;
+    GLsizei samples = 0;
     uint64_t lastFrame = 0;
 };
 
@@ -193,7 +198,19 @@ struct GlBuffer {
 struct GlDepth {
     GLuint id = 0;
     uint32_t width = 0, height = 0;
+    GLsizei samples = 0;
 };
+
+// The samples a target of the device's multisample level draws with (levels 1, 2 and 3 are
+// 2x, 4x and 6x multisampling), within what the driver offers; 0 for none.
+GLsizei SamplesOf(uint32_t level)
+{
+    if (level == 0) return 0;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const GLint wanted = GLint(level > 8 ? 16 : 2 * level);
+    return GLsizei(wanted < most ? wanted : most);
+}
 
 } // namespace gl_detail
 using namespace gl_detail;
@@ -208,6 +225,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
+    GLuint copyRead = 0, copyDraw = 0; // the framebuffers of resolves and conversions
     uint32_t displayWidth = 0, displayHeight = 0;
     std::unordered_map<uint32_t, GlTexture> textures;
     std::unordered_map<uint32_t, GlDepth> depths;
@@ -227,6 +245,8 @@ struct GlRenderBackend::Impl {
     void ApplyStates(CRenderDevice& device);
     void ApplyViewport(const SViewport& v);
     void Clear(CRenderDevice& device, const RenderEvent& e);
+    void Resolve(CRenderDevice& device);
+    bool Convert(const ITexture& source, ITexture& target);
     // The bound program's colour and texture, then its four-corner strip, counted.
     void DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour);
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
@@ -311,7 +331,12 @@ GlRenderBackend::~GlRenderBackend()
     TextureReadBack::Instance().ClearReader(this);
     Impl& g = *m_impl;
     if (!g.vao) return;
-    for (auto& t : g.textures) glDeleteTextures(1, &t.second.id);
+    for (auto& t : g.textures) {
+        glDeleteTextures(1, &t.second.id);
+        if (t.second.multisampled) glDeleteRenderbuffers(1, &t.second.multisampled);
+    }
+    if (g.copyRead) glDeleteFramebuffers(1, &g.copyRead);
+    if (g.copyDraw) glDeleteFramebuffers(1, &g.copyDraw);
     for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
@@ -466,6 +491,13 @@ GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gt.converted = false;
+    gt.samples = single ? 0 : SamplesOf(t->GetMultisample());
+    if (gt.samples > 0) {
+        if (!gt.multisampled) glGenRenderbuffers(1, &gt.multisampled);
+        glBindRenderbuffer(GL_RENDERBUFFER, gt.multisampled);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, gt.samples, GL_RGBA8, GLsizei(gt.width), GLsizei(gt.height));
+    }
     return gt;
 }
 
@@ -476,8 +508,13 @@ GLuint GlRenderBackend::Impl::DepthOf(ITexture* t)
     if (!d.id) glGenRenderbuffers(1, &d.id);
     d.width = t->GetWidth();
     d.height = t->GetHeight();
+    d.samples = SamplesOf(t->GetMultisample());
     glBindRenderbuffer(GL_RENDERBUFFER, d.id);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
+    if (d.samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, GLsizei(d.width),
+                                         GLsizei(d.height));
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
     return d.id;
 }
 
@@ -507,7 +544,10 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
         ITexture* c = device.GetBoundColor(i);
         if (!c) continue;
         GlTexture& gt = TargetOf(c);
-        if (!made) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, gt.id, 0);
+        if (!made && gt.multisampled && gt.samples > 0)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_RENDERBUFFER, gt.multisampled);
+        else if (!made)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, gt.id, 0);
         buffers[i] = GL_COLOR_ATTACHMENT0 + i;
     }
     if (made) return;
@@ -627,6 +667,86 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+}
+
+void GlRenderBackend::Impl::Resolve(CRenderDevice& device)
+{
+    // Each bound multisampled target's samples, averaged into the texture that is sampled.
+    const uint32_t count = device.GetBoundCount() < 4 ? device.GetBoundCount() : 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        ITexture* c = device.GetBoundColor(i);
+        if (!c || c == device.GetDisplayBuffer(0, 0, 0)) continue;
+        auto it = textures.find(c->GetSerial());
+        if (it == textures.end() || !it->second.multisampled || it->second.samples == 0) continue;
+        const GlTexture& gt = it->second;
+        if (!copyRead) glGenFramebuffers(1, &copyRead);
+        if (!copyDraw) glGenFramebuffers(1, &copyDraw);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gt.multisampled);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyDraw);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gt.id, 0);
+        // The whole picture: neither the scissor nor the colour mask of the last draw holds.
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlitFramebuffer(0, 0, GLint(gt.width), GLint(gt.height), 0, 0, GLint(gt.width), GLint(gt.height),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderBackend::Impl::Convert(const ITexture& source, ITexture& target)
+{
+    auto from = textures.find(source.GetSerial());
+    if (from == textures.end() || from->second.white || !from->second.id) {
+        // A picture never drawn goes up from its pixels first; one without them has nothing.
+        TextureOf(const_cast<ITexture*>(&source));
+        from = textures.find(source.GetSerial());
+        if (from == textures.end() || from->second.white || !from->second.id) return false;
+    }
+    const GlTexture held = from->second;
+    GlTexture& to = textures[target.GetSerial()];
+    to.lastFrame = frame;
+    if (!to.id) glGenTextures(1, &to.id);
+    to.width = target.GetWidth();
+    to.height = target.GetHeight();
+    to.version = target.GetContentVersion();
+    to.target = true;
+    to.converted = true;
+    to.white = false;
+    glBindTexture(GL_TEXTURE_2D, to.id);
+    const uint32_t levels = target.GetLevels() ? target.GetLevels() : 1;
+    for (uint32_t level = 0; level < levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(target.GetLevelWidth(level)),
+                     GLsizei(target.GetLevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (!copyRead) glGenFramebuffers(1, &copyRead);
+    if (!copyDraw) glGenFramebuffers(1, &copyDraw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, held.id, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyDraw);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to.id, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool same = held.width == to.width && held.height == to.height;
+    glBlitFramebuffer(0, 0, GLint(held.width), GLint(held.height), 0, 0, GLint(to.width), GLint(to.height),
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The finer levels from the copy, as a loaded picture's chain would be.
+    if (levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+    // Framebuffers made for the target before hold its old storage's attachment.
+    for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+        bool names = false;
+        for (int i = 0; i < 4; ++i) names |= f->first[size_t(i)] == target.GetSerial();
+        if (names) {
+            glDeleteFramebuffers(1, &f->second);
+            f = framebuffers.erase(f);
+        } else {
+            ++f;
+        }
+    }
+    return true;
 }
 
 void GlRenderBackend::Impl::DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour)
@@ -991,8 +1111,10 @@ void GlRenderBackend::Impl::Evict()
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {
-        if (frame - it->second.lastFrame > kIdleFrames) {
+        // A converted texture's only copy is the GPU's: it stays while the texture lives.
+        if (frame - it->second.lastFrame > kIdleFrames && !it->second.converted) {
             glDeleteTextures(1, &it->second.id);
+            if (it->second.multisampled) glDeleteRenderbuffers(1, &it->second.multisampled);
             // Framebuffers naming the texture go with it.
             for (auto f = framebuffers.begin(); f != framebuffers.end();) {
                 bool names = false;
@@ -1017,6 +1139,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     if (!g.vao || device.IsLost()) return;
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;
+    case RenderEventKind::kResolve: g.Resolve(device); break;
     case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
     case RenderEventKind::kBlit: g.DrawBlit(device, source); break;
     case RenderEventKind::kDraw:
@@ -1059,6 +1182,11 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return true;
+}
+
+bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
+{
+    return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
 void GlRenderBackend::RequestScreenshot(const std::string& path) { m_screenshot = path; }

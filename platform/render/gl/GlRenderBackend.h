@@ -3,6 +3,8 @@
 // buffers), then the present that shows the display buffer in the window. Textures go to the
 // GPU at their first use and again when their pixels change (by serial and content version);
 // formats the driver takes no block compression of are decoded to 8-bit colour first.
+// Multisampled targets draw into buffers of their samples, which a resolve averages into the
+// texture sampled (a framebuffer blit).
 //
 // Conventions: every target keeps its top row first, so that pictures read back and
 // textures sampled lie as the device's callers see them: clip y is turned over in every
@@ -36,6 +38,9 @@ public:
 
     void OnRecorded(CRenderDevice& device, const RenderEvent& event, ITexture* source) override;
     bool Present(CRenderDevice& device) override;
+    // The GPU's copy of `source` blitted into `target` (stretched when the sizes differ), its
+    // finer levels made from the copy.
+    bool ConvertTexture(const ITexture& source, ITexture& target) override;
 
     // The display buffer as drawn so far this frame: 4 bytes a pixel (red, green, blue,
     // alpha), rows top-down.

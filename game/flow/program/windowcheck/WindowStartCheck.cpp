@@ -4,8 +4,8 @@
 // and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
 // refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
 // from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
-// every program of the world compiled. Run on a virtual X server (skipped, saying so, without
-// a display).
+// every program of the world compiled; the career's first event shows the car in the livery
+// the player painted it. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +97,18 @@ protected:
         ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
         ASSERT_EQ(1280u, picture.width);
         ASSERT_EQ(720u, picture.height);
+    }
+};
+
+// The career's first event raced in the white a new career buys and puts on its car (the
+// committed career race paint script): the race paints the player's livery into the body's
+// picture, which the screen shows.
+class WindowCareerRace : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/career_race_paint.txt";
     }
 };
 
@@ -351,6 +363,35 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
                 sky, ground, paint, white, left, right);
+}
+
+TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "career.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--answer=YES --game-window --windowed --resolution=1280x720 --screenshot=wait:Game+50:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    // The car's rear, where the sample's red showed with its stripe: the white the player
+    // bought, on both sides of the middle, shaded low down by the body's occlusion layer
+    // (0.75 of the paint there: a picture that reached the screen unpainted would show white
+    // as lit, 250 and more), and no red left.
+    const auto shadedWhite = [](const uint8_t* p) {
+        const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+        return low >= 170 && high <= 225 && high - low <= 12;
+    };
+    const double left = Share(picture, 560, 575, 615, 620, shadedWhite);
+    const double right = Share(picture, 665, 575, 720, 620, shadedWhite);
+    const double red = Share(picture, 520, 440, 760, 720, IsPaint);
+    EXPECT_GE(left, 80.0) << "shaded white left of the middle";
+    EXPECT_GE(right, 80.0) << "shaded white right of the middle";
+    EXPECT_LE(red, 0.5) << "the sample's red";
+    std::printf("career race frame: the car's rear %.1f %% and %.1f %% shaded white, %.1f %% red\n", left, right, red);
 }
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicConfigRecords.h"
 #include "game3d/graphic_component/gclib/MaterialStore.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/ThreadManager.h"
@@ -220,6 +221,41 @@ TEST(MaterialStoreTextures, TexturesAreSetAtOnceAndReadAsTextures)
     read = nullptr;
     EXPECT_FALSE(store.GetTexture(index, kFloat, &read));
     EXPECT_EQ(read, nullptr);
+}
+
+// A material whose effect names its maps ("DiffuseMap", ...) takes a vehicle texture slot it
+// lacks in its map of the same role; a slot of no such role, or a map it lacks, takes nothing.
+TEST(MaterialStoreTextures, AVehicleSlotTheMaterialLacksGoesToItsNamedMapOfTheSameRole)
+{
+    using namespace ZUN::Graphics;
+    const struct {
+        uint32_t slot;
+        ParamSemantic map; // the material's map; zero: the texture lands nowhere
+    } cases[] = {
+        {GCLib::eLAYERTEXTURE0, kSemanticDiffuseMap},
+        {GCLib::eNORMALMAP, kSemanticNormalMap},
+        {GCLib::eSPECULARMAP, kSemanticSpecularMap},
+        {GCLib::eENVCUBEMAP, kSemanticEnvironmentMap},
+        {GCLib::eVEHICLEDAMAGEMASKSTEXTURE, ParamSemantic()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.slot);
+        MaterialStore store;
+        TRef<Material> m(new Material());
+        for (ParamSemantic map : {kSemanticDiffuseMap, kSemanticNormalMap, kSemanticSpecularMap, kSemanticEnvironmentMap})
+            m->AddResourceSlot(map);
+        const int32_t index = store.RegisterMaterial(m.Get());
+        TRef<ZUN::CRenderObject> texture(new ZUN::CRenderObject());
+        EXPECT_EQ(store.SetTexture(index, c.slot, texture.Get()), c.map.GetId() != 0);
+        if (c.map.GetId() != 0) EXPECT_EQ(m->GetResource(c.map), texture.Get());
+        if (c.map != kSemanticDiffuseMap) EXPECT_EQ(m->GetResource(kSemanticDiffuseMap), nullptr);
+    }
+    // A material without the named map takes nothing.
+    MaterialStore store;
+    TRef<Material> bare(new Material());
+    const int32_t index = store.RegisterMaterial(bare.Get());
+    TRef<ZUN::CRenderObject> texture(new ZUN::CRenderObject());
+    EXPECT_FALSE(store.SetTexture(index, GCLib::eLAYERTEXTURE0, texture.Get()));
 }
 
 TEST_F(MaterialStores, AStoppedSynchroniserFinishesAtTheNextSync)

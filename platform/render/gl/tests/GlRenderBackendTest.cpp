@@ -1,6 +1,7 @@
 // The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
 // triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
-// a DXT1 texture sampled as TextureDecode gives it, the UI's mask steps, an effect pass and
+// a DXT1 texture sampled as TextureDecode gives it, a conversion's copy on the GPU, a
+// multisampled target's resolve, the UI's mask steps, an effect pass and
 // its fallback, the screenshot's PNG inflating back to the pixels read, and the window's
 // events reaching the engine's window. Skipped, saying so, without a display.
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/RenderStates.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureConversion.h"
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureSaver.h"
 #include "platform/render/VertexBuffer.h"
@@ -329,6 +331,90 @@ TEST_F(GlBackend, ASaveOnAnotherThreadGetsARenderTargetsPixelsAtThePresent)
     EXPECT_EQ(0x80, below[1]);
     EXPECT_EQ(0xC0, below[2]);
     ZUN::ObjectRef::Release(target);
+}
+
+// A conversion copies what the GPU drew into a texture of the car's kind (plain, 8-bit
+// colour, a full chain), stretched to its size; the texture then shows the copy when sampled.
+TEST_F(GlBackend, AConversionCopiesTheDrawnPictureIntoItsTargetOnTheGpu)
+{
+    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, source->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(source, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        // The top quarter red, the rest the clear's colour.
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, 64, 8, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+    }
+    for (const uint32_t width : {64u, 32u}) {
+        SCOPED_TRACE(testing::Message() << "target " << width << " wide");
+        const uint32_t height = width / 2;
+        auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        ASSERT_EQ(1, target->Create(width, height, ZUN::CTexture2D::kFullChain, ZUN::kFormatColor, 0, 0,
+                                    ZUN::kUsageMipTexture, 0, 0));
+        ASSERT_TRUE(ZUN::CTextureConversion::ConvertTexture(&Device(), source, target));
+        EXPECT_EQ(1u, ZUN::CTextureConversion::CompleteConversions(&Device()));
+        EXPECT_EQ(ZUN::CTextureConversion::kStateConverted, ZUN::CTextureConversion::GetEngineState(target));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(target, rgba, w, h));
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        const auto texel = [&](uint32_t x, uint32_t y) {
+            const uint8_t* t = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{t[0], t[1], t[2], t[3]};
+        };
+        ExpectColour(texel(1, 1), 255, 0, 0, 0);
+        ExpectColour(texel(w - 2, h / 8 - 1), 255, 0, 0, 0);
+        ExpectColour(texel(w / 2, h / 2), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(w - 1, h - 1), 0x40, 0x80, 0xC0, 0);
+        // Sampled, the target shows the GPU's copy (it keeps no pixels of its own to upload).
+        ClearTo(0xFF000000u);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(target, 0, 0, width, height, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 1, 1), 255, 0, 0, 1);
+        ExpectColour(At(p, width / 2, height / 2), 0x40, 0x80, 0xC0, 1);
+        ZUN::ObjectRef::Release(target);
+    }
+    ZUN::ObjectRef::Release(source);
+}
+
+// A multisampled target draws into its samples; the resolve averages them into the texture
+// that is read: a triangle's slanted edge takes in-between colours there, which the same
+// draw into a target of one sample never has.
+TEST_F(GlBackend, AResolveAveragesAMultisampledTargetsSamplesIntoItsTexture)
+{
+    for (const uint32_t level : {0u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "multisample level " << level);
+        auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        ASSERT_EQ(1, target->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, level));
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(target, nullptr);
+            Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+            // A slanted edge across the target (not the diagonal, whose pixel centres it meets).
+            const float corners[3][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -0.7f, 0.5f}};
+            DrawTriangle(corners, 0xFFFF0000u);
+            Device().Resolve(0x10002);
+        }
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(target, rgba, w, h));
+        ASSERT_EQ(64u, w);
+        const auto red = [&](uint32_t x, uint32_t y) { return rgba[(size_t(y) * w + x) * 4]; };
+        EXPECT_EQ(255, red(4, 4)) << "inside the triangle";
+        EXPECT_EQ(0, red(60, 60)) << "outside it";
+        uint32_t between = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) between += red(x, y) > 0 && red(x, y) < 255 ? 1 : 0;
+        if (level == 0) EXPECT_EQ(0u, between);
+        else EXPECT_GE(between, 20u) << "the edge's pixels average their samples";
+        ZUN::ObjectRef::Release(target);
+    }
 }
 
 TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
