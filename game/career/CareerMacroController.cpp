@@ -282,7 +282,12 @@ const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
      [](CareerMacroController& c) {
          const int32_t slot = c.m_pConfig->GetActiveEvolutionIndex();
          c.m_pConfig->UpdateEventStatus(slot);
-         return c.SimulateEvent(slot) == GameData::EventContainer::kRaceEndProcessed ? "GoToEndEvent" : "GoToNextStage";
+         if (c.SimulateEvent(slot) != GameData::EventContainer::kRaceEndProcessed) return "GoToNextStage";
+         // An event simulated to its end ends as a raced one does: its place is kept and
+         // what it pays granted before its rewards page.
+         c.m_pConfig->CollectRaceResults(slot);
+         c.GrantEventRewards(slot);
+         return "GoToEndEvent";
      }},
     {"PHANTOM_HEADERS_LOADED",
      [](CareerMacroController& c) {

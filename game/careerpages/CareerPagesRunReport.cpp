@@ -323,16 +323,20 @@ void PrintPreRace(std::FILE* out)
 {
     const auto* page = FrontEnd::ExistingDataView<DataView::CareerPreRaceDataView>();
     if (!page) return;
+    std::string maps;
+    for (const char* map : {page->RallyMap0.Get(), page->RallyMap1.Get(), page->RallyMap2.Get()})
+        maps += (maps.empty() ? "" : " / ") + std::string(map && *map ? map : "none");
     std::fprintf(out,
                  "Qel2 career pre-race page: %s, main sponsor %s (%s, level %s), side sponsor %s (%s, level %s), "
-                 "objectives %s / %s credits %s / %s, rally %s difficulty %d, allowed car %s, car %s rating %d\n",
+                 "objectives %s / %s credits %s / %s, rally %s difficulty %d length %s maps %s, allowed car %s, "
+                 "car %s rating %d\n",
                  page->bQELProgram.Get() ? "team event" : "event", Read(page->MainSponsorName.Get()).c_str(),
                  Read(page->MainSponsorTitle.Get()).c_str(), Read(page->MainLvl.Get()).c_str(),
                  Read(page->SideSponsorName.Get()).c_str(), Read(page->SideSponsorTitle.Get()).c_str(),
                  Read(page->SideLvl.Get()).c_str(), Shown(page->Main2Description.Get()),
                  Shown(page->SideDescription.Get()), Read(page->Main2Cred.Get()).c_str(),
                  Read(page->SideCred.Get()).c_str(), Read(page->StageName.Get()).c_str(),
-                 int(page->BarDifficult.Get()),
+                 int(page->BarDifficult.Get()), Read(page->LengthM.Get()).c_str(), maps.c_str(),
                  page->IsVehicle.Get() ? Read(page->EleCarName.Get()).c_str() : "any of the category",
                  Read(page->CarName.Get()).c_str(), int(page->BarRating.Get()));
 }

@@ -1,5 +1,7 @@
 #include "game/careerpages/CareerPreRaceController.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "game/career/CareerModuleTypes.h"
@@ -12,7 +14,9 @@
 #include "game/careerpages/CareerObjectiveSet.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
+#include "game/dataviews/RecordFillers.h"
 #include "game/careerpages/CareerTutorialStepDialog.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -24,6 +28,8 @@
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/widget/MultiStateObject.h"
 
 namespace {
@@ -52,7 +58,8 @@ bool CareerPreRaceController::HasOwnedEligibleCar(const ZUN::CObjectId& eventId,
     return false;
 }
 
-void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program)
+void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program,
+                                           bool metric, const TextDictionarySet* dictionaries)
 {
     view.ChampEnabled.Set(false);
     const DB::CareerEvent* event = DB::FindCareerEvent(program.GetCurrentEventId());
@@ -147,18 +154,38 @@ void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view
     }
 
     // The rally: a tournament's is the one holding its stage, at the tournament's difficulty.
+    // Its length is what the player drives: the rally's stages, a tournament's one stage.
+    const DB::Rally* shown = nullptr;
+    int64_t metres = -1;
     if (tournament) {
         const DB::CareerTournament* record = DB::FindCareerTournament(event->m_oTournamentId);
         const DB::Rally* holding = record ? DB::FindRallyOfStage(record->m_oTrack) : nullptr;
         if (holding) {
             view.StageImage.Set(holding->m_szLogo.c_str());
             view.StageName.Set(holding->m_Name);
+            shown = holding;
         }
         if (record) view.BarDifficult.Set(record->m_iDifficulty);
+        if (const DB::Track* track = record ? DB::FindTrack(record->m_oTrack) : nullptr) metres = track->m_iLength;
     } else if (rally) {
         view.StageImage.Set(rally->m_szLogo.c_str());
         view.StageName.Set(rally->m_Name);
         view.BarDifficult.Set(rally->m_iDifficulty);
+        shown = rally;
+        metres = 0;
+        for (size_t i = 0; i < rally->m_aStage.Count(); ++i)
+            if (const DB::Track* track = DB::FindTrack(rally->m_aStage[i])) metres += track->m_iLength > 0 ? track->m_iLength : 0;
+    }
+    if (metres >= 0) {
+        TextLib::TextEntry length("LENGTH_PARAM", 0);
+        DataView::SetLengthParams(length, uint32_t(std::min<int64_t>(metres, UINT32_MAX)), metric, dictionaries);
+        view.LengthM.Set(length);
+    }
+    // The rally's first three map pictures; one it lacks shows none.
+    if (shown) {
+        view.RallyMap0.Set(shown->GetMapAt(0).c_str());
+        view.RallyMap1.Set(shown->GetMapAt(1).c_str());
+        view.RallyMap2.Set(shown->GetMapAt(2).c_str());
     }
 
     // The player's car; in a team event the sponsors are its maker.
@@ -181,7 +208,10 @@ void CareerPreRaceController::OnActivate()
 {
     const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (auto* view = FrontEnd::ExistingDataView<DataView::CareerPreRaceDataView>(); view && program) {
-        FillDataView(*view, *program);
+        const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
+        CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+        FillDataView(*view, *program, !options || options->GetKMSpeedUnitActive(),
+                     player ? &player->GetTextDictionarySet() : nullptr);
         view->CommitChanges();
     }
     const ZUN::CObjectId running = program ? program->GetCurrentEventId() : ZUN::CObjectId();

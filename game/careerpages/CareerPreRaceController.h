@@ -10,6 +10,7 @@
 
 class ICareerBuyableItemsModule;
 class ICareerProgram;
+class TextDictionarySet;
 
 namespace DataView {
 class CareerPreRaceDataView;
@@ -37,9 +38,13 @@ public:
     // The page's data view for the running event: the sponsors (a team event's titles and
     // the team car's maker in place of their names), the objectives with their credits,
     // reputation and descriptions, the rally or the tournament's stage, the allowed cars and
-    // the player's car with its rating cut to a whole number. Records the database lacks
-    // leave what they would fill as it was.
-    static void FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program);
+    // the player's car with its rating cut to a whole number. The length is what the event
+    // drives ("LENGTH_PARAM" in metres or, not metric, yards; the unit's name from the
+    // dictionaries): the rally's stages together, a tournament's stage; the maps are the
+    // first three of that rally. Records the database lacks leave what they would fill as
+    // it was.
+    static void FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program, bool metric = true,
+                             const TextDictionarySet* dictionaries = nullptr);
 
     // Whether one of the event's allowed cars is bought, tried in list order; false without
     // the module, for an event the database lacks or one with no allowed car.

@@ -184,6 +184,11 @@ void CareerProgramSelectionController::HandleAction(const char* name, const ZUN:
         return;
     }
     if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) return ShowFirstTimeHints();
+    // The page's back button (the pad's back): back to the hub, choosing nothing.
+    if (FrontEnd::EventIs(name, "BACK")) {
+        FrontEnd::FireLabel(*this, "BACK");
+        return;
+    }
     if (!FrontEnd::EventIs(name, "CONFIRM")) return;
     ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (!program || m_focused >= m_programmes.Count()) return;

@@ -23,14 +23,18 @@
 #                                 NAME.scene.xml beside it, which is built with it alone; the
 #                                 road's picture, Road.tex.txt in the line's folder or the one
 #                                 above it, is built into the scene (texturetool build);
-#                   -> NAME       and its map description (trackgen map)
+#                   -> NAME       and its map description (trackgen map), with its map
+#                                 picture's description NAMEMap.tex.txt (not shipped) that a
+#                                 sheet's sprite takes
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
 #                                 every build) into STAGE.speech, which is not shipped
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
 #   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
-#   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build)
+#   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build); a sprite's
+#                                 "picture=STAGEMap.tex.txt" not beside the sheet takes the map
+#                                 picture trackgen drew from the stage STAGE's centre line
 #   NAME.skeleton.csv -> NAME.bin a car's deformable skeleton from its points and links
 #                                 (skeletontool build)
 #   NAME.dds.tex.txt  -> NAME.dds   a picture from its text description (texturetool build);
@@ -89,8 +93,10 @@ file(REMOVE_RECURSE ${STAGE} ${STAGE}.trackgen ${STAGE}.speech)
 file(MAKE_DIRECTORY ${STAGE} ${ROOT})
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*)
 list(SORT _files)
-# Spline packages last: they look up the adjacency map built from their neighbour.
+# Spline packages last: they look up the adjacency map built from their neighbour; sheets
+# taking a stage's map picture after the lines are drawn.
 set(_splines)
+set(_mapSheets)
 foreach(_rel ${_files})
   get_filename_component(_dir ${STAGE}/${_rel} DIRECTORY)
   file(MAKE_DIRECTORY ${_dir})
@@ -145,8 +151,23 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.font\\.txt$")
     run(${FONTTOOL} build ${SRC}/${_rel} ${_dir})
   elseif(_lower MATCHES "\\.sheet\\.txt$")
-    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".lib" _out ${_rel})
-    run(${SHEETTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+    # A sheet whose sprite takes a picture that is not beside it among the sources takes a
+    # stage's map picture, drawn from its centre line: built once every line is.
+    file(STRINGS ${SRC}/${_rel} _pictures REGEX "picture=")
+    get_filename_component(_sheetDir ${SRC}/${_rel} DIRECTORY)
+    set(_drawn)
+    foreach(_picture ${_pictures})
+      string(REGEX REPLACE ".*picture=([^ \t]+).*" "\\1" _name "${_picture}")
+      if(NOT EXISTS ${_sheetDir}/${_name})
+        set(_drawn yes)
+      endif()
+    endforeach()
+    if(_drawn)
+      list(APPEND _mapSheets ${_rel})
+    else()
+      string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".lib" _out ${_rel})
+      run(${SHEETTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+    endif()
   elseif(_lower MATCHES "\\.track\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _base ${_rel})
     set(_gen ${STAGE}.trackgen/${_base})
@@ -176,7 +197,9 @@ foreach(_rel ${_files})
     run(${TRACKGEN} scene ${SRC}/${_rel} ${_gen}.scene.xml ${_scene} ${_road})
     run(${SCENETOOL} build ${_gen}.scene.xml ${STAGE}/${_base}.bin)
     # The stage's map description, the file its database stages' map file names (trackgen map).
-    run(${TRACKGEN} map ${SRC}/${_rel} ${STAGE}/${_base})
+    get_filename_component(_stageName ${_base} NAME)
+    file(MAKE_DIRECTORY ${STAGE}.trackgen/maps)
+    run(${TRACKGEN} map ${SRC}/${_rel} ${STAGE}/${_base} --picture=${STAGE}.trackgen/maps/${_stageName}Map.tex.txt)
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
     run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
@@ -199,6 +222,30 @@ foreach(_rel ${_splines})
     set(_withMap --adj ${STAGE}/${_adj})
   endif()
   run(${SPLINETOOL} build ${SRC}/${_rel} ${STAGE}/${_out} ${_withMap})
+endforeach()
+
+# A copy of each such sheet is built beside the map pictures it takes; a picture neither
+# beside the sheet nor drawn from a line stops the build, naming it.
+foreach(_rel ${_mapSheets})
+  set(_copy ${STAGE}.trackgen/sheets/${_rel})
+  get_filename_component(_copyDir ${_copy} DIRECTORY)
+  get_filename_component(_sheetDir ${SRC}/${_rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${_copyDir})
+  file(COPY_FILE ${SRC}/${_rel} ${_copy})
+  file(STRINGS ${SRC}/${_rel} _pictures REGEX "picture=")
+  foreach(_picture ${_pictures})
+    string(REGEX REPLACE ".*picture=([^ \t]+).*" "\\1" _name "${_picture}")
+    if(EXISTS ${_sheetDir}/${_name})
+      file(COPY_FILE ${_sheetDir}/${_name} ${_copyDir}/${_name})
+    elseif(EXISTS ${STAGE}.trackgen/maps/${_name})
+      file(COPY_FILE ${STAGE}.trackgen/maps/${_name} ${_copyDir}/${_name})
+    else()
+      message(FATAL_ERROR "${_rel}: its picture ${_name} is neither beside it nor a stage's map picture "
+                          "(NAMEMap.tex.txt, drawn from Data/Tracks/.../NAME.track.txt)")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".lib" _out ${_rel})
+  run(${SHEETTOOL} build ${_copy} ${STAGE}/${_out})
 endforeach()
 
 run(${MIXTOOL} create ${ROOT}/data.mix ${STAGE} --compress)

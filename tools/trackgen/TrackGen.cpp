@@ -10,10 +10,12 @@
 //                                                            scene when given; the stage's
 //                                                            layout objects take LINE's name;
 //                                                            the road's picture beside OUT
-//   trackgen map LINE.track.txt OUT [MARGIN]                 the stage's map description
+//   trackgen map LINE.track.txt OUT [MARGIN] [--picture=P]   the stage's map description
 //                                                            (TrackMapDescription.h), MARGIN
 //                                                            metres round the line (0 to
-//                                                            10000; default 100)
+//                                                            10000; default 100), and its
+//                                                            map picture's description P
+//                                                            (texturetool's) when asked
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +32,7 @@ constexpr ToolMain::Tool kTool{"trackgen",
                                "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
                                "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
                                "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"
-                               "       trackgen map LINE.track.txt OUT [MARGIN]\n"};
+                               "       trackgen map LINE.track.txt OUT [MARGIN] [--picture=OUT.tex.txt]\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -99,7 +101,15 @@ int main(int argc, char** argv)
                     dressed.SectionsAlong().size(), dressed.Objects().size(), dressed.Triangles());
         return 0;
     }
-    if (std::strcmp(argv[1], "map") == 0 && (argc == 4 || argc == 5)) {
+    if (std::strcmp(argv[1], "map") == 0 && argc >= 4 && argc <= 6) {
+        // The last word may name the map picture's description to write beside it.
+        const char* picture = nullptr;
+        if (std::strncmp(argv[argc - 1], "--picture=", 10) == 0) {
+            picture = argv[argc - 1] + 10;
+            if (!*picture) return kTool.Usage();
+            --argc;
+        }
+        if (argc != 4 && argc != 5) return kTool.Usage();
         float margin = TrackMapDescription::kDefaultMargin;
         if (argc == 5 && (!Number(argv[4], margin) || !(margin >= 0.0f && margin <= 10000.0f))) return kTool.Usage();
         if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
@@ -107,6 +117,10 @@ int main(int argc, char** argv)
         map.Fit(line, margin);
         const std::string text = map.Text(StageName(argv[2]));
         if (!ToolMain::WriteFile(argv[3], text.data(), text.size())) return kTool.Fail("cannot write %s", argv[3]);
+        if (picture) {
+            const std::string drawn = map.PictureText(line, StageName(argv[2]));
+            if (!ToolMain::WriteFile(picture, drawn.data(), drawn.size())) return kTool.Fail("cannot write %s", picture);
+        }
         std::printf("%s: %s map units a metre\n", argv[2], CollisionLib::TrackCentreLine::NumberText(map.GetScale()).c_str());
         return 0;
     }

@@ -1,9 +1,15 @@
-# Runs "trackgen map LINE OUT" and checks that the description it wrote holds EXPECT.
-#   cmake -DTOOL=... -DLINE=... -DOUT=... -DEXPECT=... -P TrackMapCheck.cmake
+# Runs "trackgen map LINE OUT" and checks that the description it wrote holds EXPECT; with
+# PICTURE_EXPECT it asks for the map picture's description too (OUT.tex.txt) and checks that
+# it holds that.
+#   cmake -DTOOL=... -DLINE=... -DOUT=... -DEXPECT=... [-DPICTURE_EXPECT=...] -P TrackMapCheck.cmake
 get_filename_component(_dir ${OUT} DIRECTORY)
 file(REMOVE_RECURSE ${_dir})
 file(MAKE_DIRECTORY ${_dir})
-execute_process(COMMAND ${TOOL} map ${LINE} ${OUT} RESULT_VARIABLE rc)
+set(_picture)
+if(DEFINED PICTURE_EXPECT)
+  set(_picture --picture=${OUT}.tex.txt)
+endif()
+execute_process(COMMAND ${TOOL} map ${LINE} ${OUT} ${_picture} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "trackgen map failed (${rc})")
 endif()
@@ -11,4 +17,11 @@ file(READ ${OUT} text)
 string(FIND "${text}" "${EXPECT}" at)
 if(at LESS 0)
   message(FATAL_ERROR "${OUT} should hold:\n${EXPECT}\nbut reads:\n${text}")
+endif()
+if(DEFINED PICTURE_EXPECT)
+  file(READ ${OUT}.tex.txt picture)
+  string(FIND "${picture}" "${PICTURE_EXPECT}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${OUT}.tex.txt should hold:\n${PICTURE_EXPECT}\nbut reads:\n${picture}")
+  endif()
 endif()

@@ -47,3 +47,31 @@ std::string TrackMapDescription::Text(const std::string& stageName) const
            "Transform = " + n(m_fScale) + " 0 0 0  0 1 0 0  0 0 " + n(m_fScale) + " 0  " + n(m_fOffsetX) + " 0 " +
            n(m_fOffsetZ) + " 1\n";
 }
+
+std::string TrackMapDescription::PictureText(const TrackCentreLine& line, const std::string& stageName) const
+{
+    const auto colour = [](const uint8_t (&c)[3]) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    };
+    // Map units to texels: the texture's 256 texels span its 255 map units.
+    const float texels = float(kTextureSize) / kMapUnits;
+    const int radius = std::max(1, int(std::lround(m_fTrackWidth * texels / 2.0f)));
+    std::string text = "# " + stageName + "'s map picture, made by trackgen from its centre line: the road on the\n"
+                       "# ground where the map description places it.\n"
+                       "size " + std::to_string(kTextureSize) + " " + std::to_string(kTextureSize) + "\n"
+                       "format bgra\n"
+                       "fill " + colour(kGround) + "\n";
+    long lastX = 0, lastY = 0;
+    bool first = true;
+    for (const ZUN::GVector3& p : line.Points()) {
+        const long x = std::lround((m_fScale * p.x + m_fOffsetX) * texels);
+        const long y = std::lround((m_fScale * p.z + m_fOffsetZ) * texels);
+        // Samples closer than a texel paint the same disc once.
+        if (!first && x == lastX && y == lastY) continue;
+        first = false;
+        lastX = x, lastY = y;
+        text += "disc " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(radius) + " " +
+                colour(kRoad) + "\n";
+    }
+    return text;
+}

@@ -5,7 +5,11 @@
 // picture's centre (127.5, 127.5), the same scale both ways; the road's width on the map is
 // its full width at that scale. Row by row as a row vector is multiplied:
 //   x' = s x + (127.5 - s cx),  z' = s z + (127.5 - s cz),  s = 255 / (extent + 2 margin).
+// The map picture the description goes with is drawn from the same line in the same frame:
+// a texel (x' / 255, z' / 255) of the texture across and down is where the race's map puts
+// the world point, so the road is painted there, on the ground's colour round it.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "libs/collisionlib/TrackCentreLine.h"
@@ -26,6 +30,14 @@ public:
 
     // The description's text, its comment naming the stage.
     std::string Text(const std::string& stageName) const;
+    // The map picture's text description (texturetool's, TextureSource.h): the texture's
+    // 256 x 256 texels in the ground's colour, the road a disc of its width on the map (at
+    // least a texel's radius) at each sample of the line, in the road's colour. Fit first.
+    std::string PictureText(const CollisionLib::TrackCentreLine& line, const std::string& stageName) const;
+
+    // The picture's colours, red, green and blue.
+    static constexpr uint8_t kGround[3] = {60, 90, 60};
+    static constexpr uint8_t kRoad[3] = {200, 196, 180};
 
 private:
     float m_fScale = 1.0f;

@@ -28,9 +28,11 @@ struct CupFlow : IFSMLabelHandler {
     std::vector<std::string> fired;
 };
 
-// The running match: the player (when in it) ahead of his opponent.
-void DriveMatch(CareerMacroController& career)
+// The running match: the player (when in it) ahead of his opponent, or behind him; `inIt`
+// tells whether he was.
+void DriveMatch(CareerMacroController& career, bool playerWins = true, bool* inIt = nullptr)
 {
+    if (inIt) *inIt = false;
     GameData::CareerConfig& config = career.GetConfig();
     GameData::EventContainer* chain = config.GetEventEvolution(config.GetActiveEvolutionIndex() == 1).EventContainer;
     ASSERT_NE(chain, nullptr);
@@ -41,7 +43,9 @@ void DriveMatch(CareerMacroController& career)
     for (uint32_t i = 0; i < results.GetCount(); ++i) {
         const GameData::ItemResults* item = results.GetResult(i);
         CAbsVehicleResults run;
-        run.fRaceTime = item->GetParticipant().IsEqual(player) ? 40.0f : 50.0f + float(i);
+        const bool mine = item->GetParticipant().IsEqual(player);
+        if (mine && inIt) *inIt = true;
+        run.fRaceTime = mine ? (playerWins ? 40.0f : 90.0f) : 50.0f + float(i);
         run.bFinish = true;
         results.SetResult(item->GetParticipant(), item->GetGameObjHash(), run, false);
     }
@@ -99,6 +103,31 @@ TEST_F(CareerTournament, SimulatingTheEventStopsAtTheNextRaceOfThePlayers)
     // The player won his first match: a further match of his is ready.
     EXPECT_EQ(flow.fired[0], "GoToNextStage");
     EXPECT_EQ(career->GetEventAdvanceStatus(), GameData::EventContainer::kRaceReady);
+}
+
+// The player out after his first match: the rest of the cup is simulated to its end, which
+// ends the event as a raced end does, its place kept (behind the two finalists at least).
+// A draw that runs another pair first is simulated up to the player's match.
+TEST_F(CareerTournament, AnEventSimulatedToItsEndKeepsThePlayersPlace)
+{
+    std::unique_ptr<CareerMacroController> career = StartCup();
+    ASSERT_NE(career, nullptr);
+    FSMLabel out;
+    CupFlow flow;
+    career->SetLabelSink(&flow);
+    bool inIt = false;
+    DriveMatch(*career, false, &inIt);
+    if (!inIt) {
+        career->OnEvent(FSMLabel("SIMULATE_EVENT"), out);
+        ASSERT_EQ(flow.fired, std::vector<std::string>{"GoToNextStage"});
+        flow.fired.clear();
+        DriveMatch(*career, false, &inIt);
+        ASSERT_TRUE(inIt) << "the simulation stops at the player's match";
+    }
+    career->OnEvent(FSMLabel("SIMULATE_EVENT"), out);
+    ASSERT_EQ(flow.fired, std::vector<std::string>{"GoToEndEvent"});
+    EXPECT_EQ(career->GetEventAdvanceStatus(), GameData::EventContainer::kRaceEndProcessed);
+    EXPECT_GE(career->GetConfig().GetRecordedEventPlace(0), 2) << "the event recorded the player's place";
 }
 
 } // namespace

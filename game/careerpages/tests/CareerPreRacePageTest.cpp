@@ -136,4 +136,43 @@ TEST_F(CareerPreRacePage, TheCarsRatingIsCutToAWholeNumber)
     const_cast<DB::Vehicle*>(vehicle)->m_fOverall = kept;
 }
 
+// What the event drives: "LENGTH_PARAM" with the rally's stages' lengths together, in metres
+// or yards as the options ask (a stage without a length counts none); the maps are the
+// rally's first three, a map it lacks none. The sample's first event is a rally.
+TEST_F(CareerPreRacePage, TheLengthIsTheRallysStagesAndTheMapsItsFirstThree)
+{
+    DB::Rally* rally = const_cast<DB::Rally*>(DB::FindRally(record->m_oRallyId));
+    ASSERT_NE(rally, nullptr);
+    ASSERT_GE(rally->m_aStage.Count(), 2u);
+    int64_t metres = 0;
+    for (size_t i = 0; i < rally->m_aStage.Count(); ++i) {
+        const DB::Track* track = DB::FindTrack(rally->m_aStage[i]);
+        ASSERT_NE(track, nullptr);
+        metres += track->m_iLength;
+    }
+    ASSERT_GT(metres, 0);
+    const auto length = [](const DataView::CareerPreRaceDataView& view) {
+        const TextLib::TextEntryParam* param = view.LengthM.Get().FindParam(u"Length");
+        std::string text;
+        if (param)
+            for (char16_t c : param->text) text += char(c);
+        return text;
+    };
+    const ZUN::CGrowableArray<ZUN::TString> maps = rally->m_aMap;
+    rally->m_aMap.Clear();
+    rally->m_aMap.PushBack(ZUN::TString("MapOne"));
+    rally->m_aMap.PushBack(ZUN::TString("MapTwo"));
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric);
+        DataView::CareerPreRaceDataView view;
+        CareerPreRaceController::FillDataView(view, *program, metric);
+        EXPECT_TRUE(view.LengthM.Get().HasId(CObjectId("LENGTH_PARAM")));
+        EXPECT_EQ(length(view), std::to_string(metric ? metres : int64_t(double(metres) * 1.09361)));
+        EXPECT_STREQ(view.RallyMap0.Get(), "MapOne");
+        EXPECT_STREQ(view.RallyMap1.Get(), "MapTwo");
+        EXPECT_STREQ(view.RallyMap2.Get(), "");
+    }
+    rally->m_aMap = maps;
+}
+
 } // namespace career_pre_race_page_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
@@ -178,6 +179,24 @@ TEST_F(CareerProgramPage, TheFocusScrollsTheStripToTheFocusedProgramme)
     for (int32_t index : {0, 3}) page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(index), CObjectId());
     EXPECT_EQ(strip.scrolled, (std::vector<int32_t>{0, 3}));
     page.UnregisterController(CObjectId("CareerProgramPageController"));
+}
+
+// The page's back button leaves it for the flow's way back, choosing no programme; the
+// confirm of the locked rookie season fires nothing.
+TEST_F(CareerProgramPage, TheBackLeavesThePageChoosingNothing)
+{
+    RecordingFlow flow;
+    CareerProgramSelectionController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    const CObjectId before = program->GetSelectedProgram();
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(flow.labels.empty()) << "the rookie season is locked for a new career";
+    page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+    EXPECT_TRUE(program->GetSelectedProgram().IsEqual(before));
 }
 
 // The page's hints over the sample: the rookie season, a team programme, is offered (its

@@ -1,6 +1,7 @@
 #include "game/flow/program/RaceHudWatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/overprints/GenericOverprintView.h"
@@ -18,6 +19,9 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureDecode.h"
+#include "ui/render/TextureEntry.h"
 
 #include <algorithm>
 
@@ -80,8 +84,44 @@ void RaceHudWatch::OnFrame()
             place->carU = u;
             place->carLeastV = std::min(place->carLeastV, v);
             place->carMostV = std::max(place->carMostV, v);
+            // The picture's texel under the car, from the texels the texture keeps.
+            std::vector<Picture>& pictures = m_pictures[ShortName(movie->GetFileName())];
+            const std::string pictureName = ShortName(map->GetDraw().GetTextureName());
+            auto picture = std::find_if(pictures.begin(), pictures.end(),
+                                        [&](const Picture& p) { return p.name == pictureName; });
+            if (picture == pictures.end()) {
+                pictures.push_back({pictureName, {}});
+                picture = pictures.end() - 1;
+            }
+            const UI::TextureEntry* sprite = map->GetDraw().GetMapSprite();
+            const ZUN::ITexture* texture = sprite ? sprite->GetTexture() : nullptr;
+            uint32_t colour = 0;
+            if (texture && ReadTexel(*texture, u, v, colour)) ++picture->underCar[colour];
         }
     }
+}
+
+bool RaceHudWatch::ReadTexel(const ZUN::ITexture& texture, float u, float v, uint32_t& colour)
+{
+    Texels& texels = m_texels[&texture];
+    if (texels.rgba.empty() || texels.version != texture.GetContentVersion()) {
+        const uint8_t* data = texture.GetLevelData(0);
+        const uint32_t width = texture.GetLevelWidth(0), height = texture.GetLevelHeight(0);
+        texels = Texels{};
+        if (!data || !width || !height) return false;
+        std::vector<uint8_t> rgba(size_t(width) * height * 4);
+        if (!ZUN::TextureDecode(texture.GetFormat(), width, height, data, size_t(texture.GetLevelBytes(0)), rgba.data()))
+            return false;
+        texels = Texels{texture.GetContentVersion(), width, height, std::move(rgba)};
+    }
+    // Texture coordinates past the picture read its edge, as the map's sampler clamps.
+    const auto at = [](float t, uint32_t edge) {
+        const float texel = std::floor(t * float(edge));
+        return uint32_t(std::clamp(texel, 0.0f, float(edge - 1)));
+    };
+    const uint8_t* texel = &texels.rgba[(size_t(at(v, texels.height)) * texels.width + at(u, texels.width)) * 4];
+    colour = uint32_t(texel[0]) << 16 | uint32_t(texel[1]) << 8 | texel[2];
+    return true;
 }
 
 void RaceHudWatch::ReadRespawnPlays()
@@ -122,5 +162,27 @@ void RaceHudWatch::Print(std::FILE* out) const
             places += (places.empty() ? "" : "; ") + std::string(text);
         }
     if (!places.empty()) std::fprintf(out, "Qel2 race track map places: %s\n", places.c_str());
+    std::string pictures;
+    for (const auto& [name, list] : m_pictures)
+        for (const Picture& picture : list) {
+            uint32_t frames = 0;
+            std::vector<std::pair<uint32_t, uint32_t>> colours;
+            for (const auto& [colour, count] : picture.underCar) {
+                frames += count;
+                colours.emplace_back(colour, count);
+            }
+            std::stable_sort(colours.begin(), colours.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            std::string entry = name + " " + picture.name + " under the car";
+            if (colours.empty()) entry += " nothing read";
+            for (size_t i = 0; i < colours.size() && i < 3; ++i) {
+                char text[32];
+                std::snprintf(text, sizeof(text), "%s #%06X %u%%", i ? "," : "", colours[i].first,
+                              unsigned(uint64_t(colours[i].second) * 100 / frames));
+                entry += text;
+            }
+            pictures += (pictures.empty() ? "" : "; ") + entry;
+        }
+    if (!pictures.empty()) std::fprintf(out, "Qel2 race track map pictures: %s\n", pictures.c_str());
     std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
 }

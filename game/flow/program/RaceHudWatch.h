@@ -3,10 +3,15 @@
 // page) and in how many racing frames each was drawn. The program's report prints it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace ZUN {
+class ITexture;
+}
 
 class RaceHudWatch {
 public:
@@ -27,14 +32,25 @@ public:
         float carU = 0.0f, carLeastV = 0.0f, carMostV = 0.0f;
     };
 
+    // What a HUD view's track map showed under the car on one map picture (a texture set's):
+    // the racing frames the picture's texel at the window's centre was each colour
+    // (0xRRGGBB) in. A picture without texels to read counts nothing.
+    struct Picture {
+        std::string name;
+        std::map<uint32_t, uint32_t> underCar;
+    };
+
     // One ended frame: counted only while the current race is in its racing state.
     void OnFrame();
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
     // drawn N, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
     // up from V0 to V1; ..." when a view has one (an entry a view and map description, in
-    // the order of the views' names, then of the descriptions' first racing frames), and "Qel2 race ghosts: N at most" (the most
-    // ghost cars raced against at once in a racing frame).
+    // the order of the views' names, then of the descriptions' first racing frames), "Qel2
+    // race track map pictures: NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a
+    // view and picture in the same order, its three most frequent colours, each share
+    // rounded down), and "Qel2 race ghosts: N at most" (the most ghost cars raced against at
+    // once in a racing frame).
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
@@ -45,9 +61,13 @@ public:
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
     // By the movie's name as above, then the map descriptions in the order first raced under.
     const std::map<std::string, std::vector<Place>>& GetPlaces() const { return m_places; }
+    const std::map<std::string, std::vector<Picture>>& GetPictures() const { return m_pictures; }
 
 private:
     void ReadRespawnPlays();
+    // The texel at texture coordinate (u, v) of the texture's first level; false when the
+    // texture keeps no texels to read.
+    bool ReadTexel(const ZUN::ITexture& texture, float u, float v, uint32_t& colour);
 
     int m_iFrames = 0;
     // The respawn page read last, its count then, and the counts of the pages before it.
@@ -57,4 +77,12 @@ private:
     size_t m_uiMostGhosts = 0;
     std::map<std::string, Seen> m_movies;
     std::map<std::string, std::vector<Place>> m_places;
+    std::map<std::string, std::vector<Picture>> m_pictures;
+    // The map pictures' texels as last read, by texture, with the content version read.
+    struct Texels {
+        uint32_t version = 0;
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::map<const void*, Texels> m_texels;
 };

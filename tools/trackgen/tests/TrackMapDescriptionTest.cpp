@@ -1,6 +1,7 @@
 // A stage's map description made from its centre line: a straight stage's reads as the test
 // stage's committed description, the loop stage's fits the oval on the picture with its
-// margin, and what the race's track map reads of the text is what was fitted.
+// margin, and what the race's track map reads of the text is what was fitted; the map
+// picture drawn from the line has the road where the description puts the line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/collisionlib/TrackMapSettings.h"
+#include "tools/texturetool/TextureSource.h"
 #include "tools/trackgen/TrackMapDescription.h"
 
 namespace {
@@ -106,5 +108,50 @@ TEST(TrackMapDescription, LoopStageFitsThePictureWithItsMargin)
         EXPECT_EQ(read.GetTransform().m[1][1], 1.0f);
         EXPECT_NEAR(read.GetTrackWidth(), map.GetTrackWidth(), 1e-3f);
         EXPECT_FALSE(read.IsBestFit());
+    }
+}
+
+// The loop stage's map picture: every sample of its line, placed by the description, lies on
+// the road's colour on the texture the race's map reads (texture coordinate x' / 255 across,
+// z' / 255 down), and so does a point half the road's width aside; the oval's infield, 25 m
+// inside the line, and the picture's corners are the ground's. With a narrow margin the road
+// moves with the line.
+TEST(TrackMapDescription, LoopStagesPictureHasTheRoadWhereTheDescriptionPutsTheLine)
+{
+    const TrackCentreLine line = LineOf(ReadLineText(kMapTracks + "LoopStage/LoopStage.track.txt"));
+    for (const float margin : {100.0f, 10.0f}) {
+        TrackMapDescription map;
+        map.Fit(line, margin);
+        TextureSource source;
+        std::string error;
+        ASSERT_TRUE(source.Parse(map.PictureText(line, "LoopStage"), &error)) << error;
+        ASSERT_EQ(source.GetWidth(), 256u);
+        ASSERT_EQ(source.GetHeight(), 256u);
+        const TextureSource::Level picture = source.Paint();
+        // The texel the race's map samples at the world point (x, z).
+        const auto at = [&](float x, float z) {
+            const float u = (map.GetScale() * x + map.GetOffsetX()) / 255.0f;
+            const float v = (map.GetScale() * z + map.GetOffsetZ()) / 255.0f;
+            const size_t column = size_t(std::clamp(u * 256.0f, 0.0f, 255.0f));
+            const size_t row = size_t(std::clamp(v * 256.0f, 0.0f, 255.0f));
+            const uint8_t* texel = &picture.rgba[(row * 256 + column) * 4];
+            return std::string{char(texel[0]), char(texel[1]), char(texel[2])};
+        };
+        const std::string road(reinterpret_cast<const char*>(TrackMapDescription::kRoad), 3);
+        const std::string ground(reinterpret_cast<const char*>(TrackMapDescription::kGround), 3);
+        size_t onRoad = 0, samples = 0;
+        for (const ZUN::GVector3& p : line.Points()) {
+            ++samples;
+            onRoad += at(p.x, p.z) == road;
+        }
+        EXPECT_EQ(onRoad, samples) << margin;
+        // Up the first straight (x 0): half the road aside on each hand is still road.
+        EXPECT_EQ(at(line.HalfWidth * 0.5f, 60.0f), road) << margin;
+        EXPECT_EQ(at(-line.HalfWidth * 0.5f, 60.0f), road) << margin;
+        // The infield between the straights (x 0 and 100) and the picture's corners.
+        EXPECT_EQ(at(25.0f, 60.0f), ground) << margin;
+        EXPECT_EQ(at(50.0f, 100.0f), ground) << margin;
+        for (const size_t corner : {size_t(0), size_t(255), size_t(255 * 256), size_t(256 * 256 - 1)})
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&picture.rgba[corner * 4]), 3), ground) << margin;
     }
 }
