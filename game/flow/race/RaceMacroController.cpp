@@ -530,7 +530,7 @@ void RaceMacroController::ExitRace()
     m_vehicleStatus.StopWatching();
     UnhookWreckEnd();
     // The mode keeps the damage the car leaves the race with.
-    ReleaseVehicleDamage();
+    KeepVehicleDamage();
     DetachFromRace();
     StopOwnRaceController();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
@@ -697,6 +697,16 @@ void RaceMacroController::ReleaseVehicleDamage()
     damages->UpdateDamages();
     damages->ReadFromVehicle();
     damages->BindVehicle(nullptr);
+}
+
+void RaceMacroController::KeepVehicleDamage()
+{
+    VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    if (!damages || !damages->GetVehicle()) return;
+    ReleaseVehicleDamage();
+    // Read back but not committed, the stage's damage would be dropped by the service park's
+    // first reset and never reach the next stage's car.
+    damages->Commit();
 }
 
 RenderLib::Base3dWorld* RaceMacroController::WorldOf(const CAbsRace* race)

@@ -163,6 +163,10 @@ public:
     // The car's damage, dirt and dents read into the record, which then lets go of the car
     // (the race leaves or goes); nothing when no car is bound.
     void ReleaseVehicleDamage();
+    // The stage is over: as ReleaseVehicleDamage, and what the car left it with becomes the
+    // record's stage-start state, which the service park repairs from and the next stage
+    // starts with; nothing when no car is bound.
+    void KeepVehicleDamage();
     // The world of a race, when it has one.
     static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
     // The photo mode captures the current race's world, in its race scene ("Race").

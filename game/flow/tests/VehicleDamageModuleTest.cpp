@@ -214,9 +214,21 @@ TEST(VehicleDamageModule, TheRaceDirtiesTheCarAsTheRecordHoldsAndTheRecordKeepsW
         EXPECT_EQ(module.GetVehicle(), nullptr);
         ASSERT_GE(record.GetCurrentDirt().Count(), 1u);
         EXPECT_FLOAT_EQ(record.GetCurrentDirt()[0], 0.7f);
+        EXPECT_FLOAT_EQ(record.m_aDirtLevel[0], 0.4f) << "read, not yet the next stage's start";
         tread->SetLevel(0, 0.1f);
         module.ApplyToVehicle();
         EXPECT_FLOAT_EQ(tread->GetLevel(0), 0.1f) << "a car let go is not written";
+
+        // The stage's end: what the car leaves it with is what the next stage starts with.
+        controller.PrepareRace();
+        EXPECT_FLOAT_EQ(tread->GetLevel(0), 0.4f);
+        tread->SetLevel(0, 0.8f);
+        controller.KeepVehicleDamage();
+        EXPECT_EQ(module.GetVehicle(), nullptr);
+        EXPECT_FLOAT_EQ(record.m_aDirtLevel[0], 0.8f);
+        controller.PrepareRace();
+        EXPECT_FLOAT_EQ(tread->GetLevel(0), 0.8f) << "the next stage's car starts as the last one ended";
+        controller.ReleaseVehicleDamage();
         controller.DetachFromRace();
         CurrentRace = nullptr;
     }

@@ -25,6 +25,12 @@ bool CarSettingsAdvancedController::UsesSlots() const
     return GetParameter("CarSettingsSlots", slots) && slots.GetBool();
 }
 
+bool CarSettingsAdvancedController::HasSlotBar() const
+{
+    ZUN::GVariant bar;
+    return GetParameter(kSlotBarParameter, bar) && bar.GetBool();
+}
+
 ZUN::CObjectId CarSettingsAdvancedController::GetSlotId() const
 {
     char name[32];
@@ -46,7 +52,9 @@ void CarSettingsAdvancedController::FillAll()
     m_ViewConf.ShowCompareBars = false;
     m_ViewConf.ShowEditSetting = false;
     m_ViewConf.ConfirmedSettingChanges = false;
-    m_ViewConf.FocusOnTableButtons = !UsesSlots();
+    // The player's slots take the pad's focus from the rows only where a bar shows them on
+    // the page; without one the pad would stay on the first row the page opened with.
+    m_ViewConf.FocusOnTableButtons = !(UsesSlots() && HasSlotBar());
     Fill(&m_edited, nullptr);
 }
 

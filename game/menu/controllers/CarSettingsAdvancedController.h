@@ -23,6 +23,9 @@ public:
     static constexpr const char* kSaveCommand = "SAVE_CAR_SETTINGS";
     static constexpr const char* kTenMinutesEvent = "CAR_SETTINGS_10_MINUTES";
     static constexpr float kTenMinutes = 600.0f;
+    // The controller parameter (bool) telling that the page shows the player's slots in a
+    // bar of its own, which holds the pad's focus while the edit box is closed.
+    static constexpr const char* kSlotBarParameter = "CarSettingsSlotBar";
 
     using SettingChange = DataView::SettingChange;
 
@@ -57,6 +60,7 @@ private:
     // "CONFIRM", "CANCEL" and "RESET" from either way; false for another name.
     bool HandleCommand(const ZUN::CObjectId& command);
     bool UsesSlots() const;
+    bool HasSlotBar() const;
 
     GameData::DynamicPreset m_edited;
     GameData::DynamicPreset m_activationCopy;

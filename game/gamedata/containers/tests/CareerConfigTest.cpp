@@ -1927,7 +1927,7 @@ TEST_F(SampleCareer, AStageObjectiveIsMetOnlyWhenEveryConditionItAsksIsMeasuredA
         }
         career.GetStageStats().m_uGreenSectors = c.greenSectors;
         career.GetStageStats().m_bRewindUsed = c.rewind;
-        const int32_t engine = career.m_VehicleDamages.FindElement(CObjectId("RC_ENGINE"));
+        const int32_t engine = career.m_VehicleDamages.FindElement(CObjectId("Engine"));
         ASSERT_GE(engine, 0);
         career.m_VehicleDamages.SetCurrentLevel(size_t(engine), c.engineDamage);
 

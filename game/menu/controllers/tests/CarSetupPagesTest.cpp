@@ -312,8 +312,8 @@ TEST_F(CarSetupPagesTest, NamingAsksForANameInAFreeSlotAndForOverwritingInATaken
     EXPECT_TRUE(flow.labels.empty());
     EXPECT_TRUE(plain.GetSlotId().EqualsName("CUSTOM_PRESET_00"));
 
-    // With slots the table starts unfocused; the first slot (the menu bar's first entry
-    // without a bar) holds "Mine"; emptied, it has room.
+    // With slots the first slot (the menu bar's first entry without a bar) holds "Mine";
+    // emptied, it has room.
     Widgets::NamedParameters params;
     params.Set("CarSettingsSlots", ZUN::GVariant::FromBool(true));
     const struct {
@@ -326,9 +326,30 @@ TEST_F(CarSetupPagesTest, NamingAsksForANameInAFreeSlotAndForOverwritingInATaken
         CarSettingsAdvancedController page(nullptr, &context, &labels, &owner);
         page.SetParameters(&params);
         page.OnActivate();
-        EXPECT_FALSE(page.GetViewConf().FocusOnTableButtons);
         page.HandleEvent("CONFIRM", ZUN::GVariant());
         EXPECT_EQ(labels.labels, std::vector<std::string>{c.label});
+    }
+}
+
+TEST_F(CarSetupPagesTest, TheRowsHoldThePadUnlessABarOfSlotsOnThePageTakesIt)
+{
+    // The pad stays on the rows wherever no slot bar is shown: with slots but no bar it
+    // would otherwise stay on the row the page opened with.
+    const struct {
+        bool slots, slotBar, focusRows;
+    } cases[] = {{false, false, true}, {true, false, true}, {false, true, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        Widgets::NamedParameters params;
+        params.Set("CarSettingsSlots", ZUN::GVariant::FromBool(c.slots));
+        params.Set(CarSettingsAdvancedController::kSlotBarParameter, ZUN::GVariant::FromBool(c.slotBar));
+        CarSettingsAdvancedController page(nullptr, &context, &flow, &owner);
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(page.GetViewConf().FocusOnTableButtons, c.focusRows) << c.slots << c.slotBar;
+        // The first press opens the box beside the row and takes the pad from the rows.
+        page.HandleEvent("SLIDER_BTN_PRESSED", ZUN::GVariant());
+        EXPECT_TRUE(page.GetViewConf().ShowEditSetting);
+        EXPECT_EQ(page.GetViewConf().FocusOnTableButtons, !c.focusRows) << c.slots << c.slotBar;
     }
 }
 
