@@ -41,6 +41,8 @@ const PersonTexts kPeople[] = {
      "SCROLL_BAR_CAREER_CHIEF_ENGINEER_GENDER"},
 };
 
+const CareerCharacterCustomizationController* s_pOpenCharacterPage = nullptr;
+
 TextLib::TextEntry Literal(std::u16string_view text)
 {
     TextLib::TextEntry entry;
@@ -50,6 +52,21 @@ TextLib::TextEntry Literal(std::u16string_view text)
 
 } // namespace
 
+CareerCharacterCustomizationController::~CareerCharacterCustomizationController()
+{
+    if (s_pOpenCharacterPage == this) s_pOpenCharacterPage = nullptr;
+}
+
+const CareerCharacterCustomizationController* CareerCharacterCustomizationController::GetOpen()
+{
+    return s_pOpenCharacterPage;
+}
+
+const ICareerCustomCharactersModule* CareerCharacterCustomizationController::GetPeople() const
+{
+    return FrontEnd::GetModule<ICareerCustomCharactersModule>(*this);
+}
+
 DataView::CareerCharacterCustomizationDataView* CareerCharacterCustomizationController::GetDataView()
 {
     return FrontEnd::ExistingDataView<DataView::CareerCharacterCustomizationDataView>();
@@ -57,6 +74,7 @@ DataView::CareerCharacterCustomizationDataView* CareerCharacterCustomizationCont
 
 void CareerCharacterCustomizationController::OnActivate()
 {
+    s_pOpenCharacterPage = this;
     FrontEnd::ChangeNavBarDescription(TextLib::TextEntry("EMPTY_STRING", 0));
     m_ePerson = ICareerCustomCharactersModule::kDriver;
     ZUN::GVariant character;

@@ -25,7 +25,12 @@ public:
     using Person = ICareerCustomCharactersModule::Person;
 
     using ViewController::ViewController;
+    ~CareerCharacterCustomizationController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // The character page last activated while it stands, for the run report; null otherwise.
+    static const CareerCharacterCustomizationController* GetOpen();
+    // The career's custom characters the page edits; null without the module.
+    const ICareerCustomCharactersModule* GetPeople() const;
 
     // The person from "Character" ("Driver" when absent or unknown), the page filled from
     // the module.

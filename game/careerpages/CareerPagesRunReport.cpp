@@ -1,9 +1,11 @@
 #include "game/careerpages/CareerPagesRunReport.h"
 
+#include <iterator>
 #include <string>
 
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
+#include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerPrizesView.h"
@@ -31,6 +33,8 @@
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
@@ -234,6 +238,32 @@ void PrintQelTeams(std::FILE* out)
     std::fprintf(out, ", scroll %s %s\n", YesNo(teams->CanScrollLeft.Get()), YesNo(teams->CanScrollRight.Get()));
 }
 
+// The career's four people as the open character page's module holds them: name, nation
+// and gender of each.
+void PrintPeople(std::FILE* out)
+{
+    const CareerCharacterCustomizationController* page = CareerCharacterCustomizationController::GetOpen();
+    const ICareerCustomCharactersModule* people = page ? page->GetPeople() : nullptr;
+    if (!people) return;
+    using People = ICareerCustomCharactersModule;
+    const struct {
+        People::Person person;
+        const char* name;
+    } all[] = {{People::kDriver, "driver"},
+               {People::kCodriver, "co-driver"},
+               {People::kTeamManager, "team manager"},
+               {People::kChiefEngineer, "chief engineer"}};
+    std::fprintf(out, "Qel2 career people:");
+    for (size_t i = 0; i < std::size(all); ++i) {
+        const DB::Nation* nation = DB::FindNation(people->GetNationality(all[i].person));
+        std::fprintf(out, "%s %s %s %s (%s, %s)", i == 0 ? "" : ",", all[i].name,
+                     ZUN::ConstructNarrowFromWide(std::u16string(people->GetName(all[i].person)).c_str()).c_str(),
+                     ZUN::ConstructNarrowFromWide(std::u16string(people->GetSurname(all[i].person)).c_str()).c_str(),
+                     nation ? Read(nation->m_Texts).c_str() : "-", people->IsMale(all[i].person) ? "male" : "female");
+    }
+    std::fprintf(out, "\n");
+}
+
 // The new career's team and the person of the character page, as the player reads them.
 void PrintIdentity(std::FILE* out)
 {
@@ -242,6 +272,7 @@ void PrintIdentity(std::FILE* out)
                      Read(team->Number.Get()).c_str(), Read(team->CarPlate.Get()).c_str());
     if (const CareerTeamCustomizationController* page = CareerTeamCustomizationController::GetOpen())
         std::fprintf(out, "Qel2 career team preview: repainted %u time(s)\n", unsigned(page->GetPreviewRepaints()));
+    PrintPeople(out);
     if (const auto* person = FrontEnd::ExistingDataView<DataView::CareerCharacterCustomizationDataView>())
         std::fprintf(out, "Qel2 career character page: %s, name %s %s, nation %s, %s\n",
                      Read(person->PageTitle.Get()).c_str(), Read(person->Name.Get()).c_str(),

@@ -77,9 +77,8 @@ bool CareerPrizeNotices::ShowTeamContract(DataView::CareerPrizesDataView* data, 
     const DB::CareerVehicle* car = info ? DB::FindCareerVehicle(info->m_oVehicle) : nullptr;
     const DB::Vehicle* vehicle = car ? DB::FindVehicle(car->m_oVehicleKey) : nullptr;
     if (!vehicle) return false;
-    if (const DB::ITeam* database = DB::FindTeamByRecordId(car->GetId())) {
-        data->ContractName.Set(database->GetText());
-    }
+    // The racing team is the database team driving the car's vehicle.
+    if (const DB::ITeam* database = DB::FindTeamByRecordId(car->m_oVehicleKey)) data->ContractName.Set(database->GetText());
     if (const DB::Manufacturer* brand = DB::FindManufacturer(vehicle->m_oManufacturer))
         data->ContractBrand.Set(brand->m_szBrandTextureNameBig.c_str());
     data->ContractIcon.Set(info->m_szLogo.c_str());

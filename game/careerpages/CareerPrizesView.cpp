@@ -13,6 +13,7 @@
 CareerPrizesView::CareerPrizesView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : Widgets::View(movie, name, parent), m_table(*this)
 {
+    AddTextureLibrary(GetNavigationIconsLibraryName());
 }
 
 Widgets::View* CareerPrizesView::Create(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)

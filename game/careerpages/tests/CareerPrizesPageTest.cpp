@@ -4,6 +4,7 @@
 // arrow rules apart from its movie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/careerpages/CareerPrizeNotices.h"
 #include "game/careerpages/CareerPrizesController.h"
 #include "game/careerpages/CareerPrizesTable.h"
+#include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerPrizesDataView.h"
@@ -24,6 +26,7 @@
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -273,17 +276,30 @@ TEST_F(CareerPrizesPage, ItemPrizesShowTheirRecordsAndMissingOnesTheirPanelAlone
     EXPECT_STREQ(views.prizes.CarBig.Get(), "before") << "a missing car leaves the fields";
 }
 
-// A team contract whose car has no database team keeps the placeholder name; a missing
-// team answers false with the panel shown.
-TEST_F(CareerPrizesPage, AContractWithoutItsDatabaseTeamKeepsThePlaceholderName)
+// A team contract is named by the database team that drives its car's vehicle; a contract
+// whose car no database team drives keeps the placeholder name; a missing team answers
+// false with the panel shown.
+TEST_F(CareerPrizesPage, AContractIsNamedByTheDatabaseTeamOfItsCar)
 {
     EXPECT_FALSE(CareerPrizeNotices::ShowTeamContract(nullptr, CObjectId("TEAM_INFO_ARDENA")));
     views.prizes.ContractIcon.Set("");
     EXPECT_TRUE(CareerPrizeNotices::ShowTeamContract(&views.prizes, CObjectId("TEAM_INFO_ARDENA")));
     EXPECT_TRUE(views.prizes.ContractVisible.Get());
     EXPECT_EQ(views.prizes.TypeOfAnim.Get(), 3u);
-    EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "OL_MATCH_LINES"));
+    EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "DB_TEAM_ARDENA"));
     EXPECT_STREQ(views.prizes.ContractIcon.Get(), "TeamArdena.dds");
+    EXPECT_TRUE(CareerPrizeNotices::ShowTeamContract(&views.prizes, CObjectId("TEAM_INFO_BOREAL")));
+    EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "DB_TEAM_BOREAL"));
+
+    // The Boreal contract on a car no database team drives.
+    auto* boreal = const_cast<DB::CareerQELTeamInfo*>(DB::FindCareerTeamInfo(CObjectId("TEAM_INFO_BOREAL")));
+    ASSERT_NE(boreal, nullptr);
+    const CObjectId teamCar = boreal->m_oVehicle;
+    boreal->m_oVehicle = CObjectId("CAREER_CAR_S2");
+    EXPECT_TRUE(CareerPrizeNotices::ShowTeamContract(&views.prizes, CObjectId("TEAM_INFO_BOREAL")));
+    EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "OL_MATCH_LINES"));
+    EXPECT_STREQ(views.prizes.ContractIcon.Get(), "TeamBoreal.dds");
+    boreal->m_oVehicle = teamCar;
 
     views.prizes.ContractVisible.Set(false);
     views.prizes.ContractIcon.Set("before");
@@ -359,6 +375,15 @@ public:
     std::vector<std::string> played;
     std::vector<std::string> sent;
 };
+
+// The prizes page brings the navigation-button icons into its movie when it is built, once.
+TEST(CareerPrizesView, ThePageLoadsTheNavigationButtonIcons)
+{
+    CareerPrizesView view(nullptr, "CareerPrizes", nullptr);
+    const std::vector<std::string>& libraries = view.GetTextureLibraries();
+    EXPECT_EQ(std::count(libraries.begin(), libraries.end(), std::string(Widgets::View::GetNavigationIconsLibraryName())),
+              1);
+}
 
 // After an arrow the arrows wait for the movie's "FRM_start"; a hidden arrow leaves the
 // input to the page.

@@ -100,6 +100,7 @@ protected:
 // The sample's two championship cars make two teams, in database order, on one page that
 // scrolls neither way; the rest of the page's slots are hidden. The works team of the new
 // career's own car is the career's, and locked: a new career reaches none of what it asks.
+// The second car's team asks nothing, so a new career finds it open.
 TEST_F(CareerQELTeams, TheSampleTeamsFillOnePageWithTheirLocks)
 {
     CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
@@ -118,11 +119,14 @@ TEST_F(CareerQELTeams, TheSampleTeamsFillOnePageWithTheirLocks)
     EXPECT_EQ(ardena.Respect.Get(), 0u);
     EXPECT_TRUE(ardena.Name.Get().GetId().IsEqual(CObjectId("DB_TEAM_ARDENA")));
     EXPECT_TRUE(ardena.ReputationText.Get().GetId().IsEqual(CObjectId("REPUTATION_BAR_TEXT")));
-    // The second car's team has no record of what it asks: nothing to reach, and no contract.
     const DataView::CareerQELTeam& boreal = views.teams.TeamInfo.Row(1);
+    EXPECT_TRUE(page.GetTeams()[1].info.IsEqual(CObjectId("TEAM_INFO_BOREAL")));
     EXPECT_TRUE(boreal.Visible.Get());
-    EXPECT_TRUE(boreal.Locked.Get());
+    EXPECT_FALSE(boreal.Locked.Get());
+    EXPECT_FALSE(boreal.Used.Get());
     EXPECT_EQ(boreal.Reputation.Get(), 100u);
+    EXPECT_EQ(boreal.Respect.Get(), 100u);
+    EXPECT_TRUE(boreal.Name.Get().GetId().IsEqual(CObjectId("DB_TEAM_BOREAL")));
     for (size_t slot = 2; slot < CareerQELTeamSelectionController::kTeamsPerPage; ++slot)
         EXPECT_FALSE(views.teams.TeamInfo.Row(slot).Visible.Get()) << slot;
     EXPECT_TRUE(views.nav.Description.Get().GetId().IsEqual(CObjectId("SCROLL_BAR_CAREER_QEL_TEAMS")));
@@ -193,6 +197,22 @@ TEST_F(CareerQELTeams, AnOpenTeamIsAskedThenSigned)
     EXPECT_FALSE(state->CanChangeQelVehicle());
     page.HandleAction("NEW_CONTRACT_SIGNED", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(flow.labels.back(), "NEW_CONTRACT_SIGNED");
+}
+
+// The team open to a new career is signed as it comes, from the office's page.
+TEST_F(CareerQELTeams, ANewCareerSignsWithTheOpenTeam)
+{
+    RecordingFlow flow;
+    CareerQELTeamSelectionController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    page.HandleAction("EVENT_OBJECT_FOCUS_CHANGED", ZUN::GVariant::FromText("BTN_team01"), CObjectId());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    page.HandleAction("TEAM_SEL_YES", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"TEAM_SELECTED", "TEAM_SEL_YES"}));
+    EXPECT_TRUE(state->GetQelVehicle().IsEqual(kBorealCar));
+    page.OnActivate();
+    EXPECT_TRUE(views.teams.TeamInfo.Row(1).Used.Get());
+    EXPECT_FALSE(views.teams.TeamInfo.Row(0).Used.Get());
 }
 
 // In the dialogs mode the confirm signs at once, and the change of team stays open.

@@ -170,7 +170,7 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(ids.Count(), 1u);
     EXPECT_TRUE(ids[0].EqualsName("TEAM_INFO_ARDENA"));
     DB::CollectRespectUnlocks(ids, CObjectId("MAKER_BOREAL"), 0, 50);
-    EXPECT_EQ(ids.Count(), 1u) << "the sample's one team is Ardena's";
+    EXPECT_EQ(ids.Count(), 1u) << "the Boreal team asks no respect: none is crossed";
 }
 
 TEST_F(SampleCareer, TokenAndObjectivesIndexes)

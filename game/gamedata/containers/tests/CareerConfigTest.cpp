@@ -1661,13 +1661,13 @@ TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamA
     EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
 
     // A car of no team, with a livery the database does not know, in a running event.
-    GameData::SingleCarState* b4 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_B4"));
-    ASSERT_NE(b4, nullptr);
-    b4->CustomizationStates.Livery = CObjectId("NO_LIVERY");
+    GameData::SingleCarState* s2 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_S2"));
+    ASSERT_NE(s2, nullptr);
+    s2->CustomizationStates.Livery = CObjectId("NO_LIVERY");
     Start(career, career.SecondaryEventEvolution, kRallyEvent);
     career.SecondaryEventEvolution.PrimarySponsor = CObjectId("SPONSOR_FUEL");
     career.SecondaryEventEvolution.SecondarySponsor = CObjectId("SPONSOR_TYRES");
-    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_B4"), setup), b4);
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_S2"), setup), s2);
     EXPECT_EQ(setup.PaintCount, 1);
     EXPECT_FALSE(setup.HasTeamEntry);
     EXPECT_TRUE(setup.TeamId.IsEmpty());
