@@ -574,6 +574,7 @@ TEST_F(MatchWithService, ACancelledSearchTellsItsCallbackCancelledWithNothingFou
     SearchOutcome outcome;
     m_host->mm.SearchSessions(&query, 20, &outcome, nullptr);
     EXPECT_EQ(m_host->mm.GetState(), kStateSearching);
+    EXPECT_TRUE(m_host->mm.IsSearching());
     m_host->mm.Update(0.02f); // the search goes out
     ASSERT_EQ(m_host->mm.GetSearchTask().GetStep(), 3);
     m_host->mm.CancelSearch();
@@ -583,6 +584,7 @@ TEST_F(MatchWithService, ACancelledSearchTellsItsCallbackCancelledWithNothingFou
     EXPECT_EQ(outcome.count, 0);
     EXPECT_FALSE(outcome.hadList);
     EXPECT_EQ(m_host->mm.GetState(), kStateIdle);
+    EXPECT_FALSE(m_host->mm.IsSearching());
     EXPECT_TRUE(m_host->listener.failures.empty());
 
     // A search run to its end is not cancelled by the flag of the one before.
@@ -594,6 +596,7 @@ TEST_F(MatchWithService, ACancelledSearchTellsItsCallbackCancelledWithNothingFou
                                                    << m_host->listener.failures[0].second;
     EXPECT_FALSE(second.cancelled);
     EXPECT_EQ(second.count, 0);
+    EXPECT_FALSE(m_host->mm.IsSearching()) << "a search told its callback waits for nothing more";
 }
 
 TEST_F(MatchWithService, AnAbortedSearchEndsWithoutTellingItsCallback)
