@@ -26,7 +26,12 @@
 #include "game/menu/controllers/GammaCorrectionController.h"
 #include "game/menu/controllers/VideoOptionsController.h"
 #include "game/menu/controllers/WheelOptionsController.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "game/menu/views/RegistryPathReader.h"
+#include "libs/widget/ButtonListModel.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/db/Database.h"
 #include "libs/db/GameStyle.h"
 #include "libs/db/Queries.h"
@@ -555,4 +560,47 @@ TEST_F(OptionsPages, TheDrivingWheelsPresentationGivesTheIconsAndThePedalsTheirs
         EXPECT_STREQ(info.ControllerIconName, "");
     }
     configurations.Clear();
+}
+
+namespace {
+// The nav bar's data view, as the page factory hands it to the pages.
+class NavBarSource : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* navBar = nullptr;
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::kNavBarDataViewTypeDescriptor.GetId()) ? navBar : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(OptionsPages, TheWheelPageOffersItsResetWhileAWheelDrives)
+{
+    RegisterModules();
+    Widgets::DataView::NavBarDataView bar;
+    NavBarSource source;
+    source.navBar = &bar;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&source);
+    const struct {
+        bool wheel;
+        int driving; // the device that drives (4 the keyboard)
+        bool offered;
+    } cases[] = {{true, 0, true}, {false, 0, false}, {true, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wheel) + " " + std::to_string(c.driving));
+        ASSERT_TRUE(FrontEnd::FillButtonList(bar.Buttons, ZUN::CObjectId("NavBarMain")));
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n"));
+        input.SetPadConnected(0, true);
+        input.SetPadWheel(0, c.wheel, "Wheel");
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = c.driving;
+        WheelOptionsController page(nullptr, &context, &flow, &owner);
+        const Widgets::DataView::Button* reset = bar.Buttons.FindButton(WheelOptionsController::kResetButton);
+        ASSERT_NE(reset, nullptr);
+        EXPECT_FALSE(reset->Visible.Get()) << "the list's own, until the page shows";
+        page.HandleEvent("VIEW_DISPLAYED", ZUN::GVariant());
+        EXPECT_EQ(reset->Visible.Get(), c.offered);
+    }
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
 }

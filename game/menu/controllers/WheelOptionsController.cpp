@@ -9,6 +9,7 @@
 #include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/MainMenuController.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "platform/engine/InputManager.h"
 
 ZUN_METADATA_DEFINE(WheelOptionsController, "WheelOptionsController")
@@ -86,6 +87,11 @@ void WheelOptionsController::FindIcons()
         m_InputInfo.AccelIcon = "icon_wheel_accelerate";
         m_InputInfo.BrakeIcon = "icon_wheel_brake";
     }
+}
+
+void WheelOptionsController::ShowResetButton()
+{
+    FrontEnd::SetNavBarButtonVisible(kResetButton, !CXR_InputDeviceSwitcher::GetInstance()->GetWheelName().empty());
 }
 
 void WheelOptionsController::ReadSettings()
@@ -178,7 +184,10 @@ void WheelOptionsController::ChangeSetting(int32_t position, int32_t value)
 void WheelOptionsController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     using FrontEnd::EventIs;
-    if (EventIs(name, "DLG_RESET_YES")) {
+    if (EventIs(name, "VIEW_DISPLAYED")) {
+        ShowResetButton();
+        Refresh();
+    } else if (EventIs(name, "DLG_RESET_YES")) {
         if (m_pOptions) m_pOptions->ResetWheelToDefaults();
         m_InputInfo.IsDirty = m_InputInfo.WasDirty = false;
         m_InputInfo.IsResetting = true;

@@ -4,7 +4,9 @@
 // steering's -127..127, 128 along a pedal's 0..127), each point the wheel profile of the
 // input filter applied to that raw input, and in its test mode the live pedals and steering
 // as the filter passes them on. A cancel with unsaved changes asks first
-// ("LOSE_CHANGES_DLG"); only "DLG_LOSE_YES" reverts and leaves.
+// ("LOSE_CHANGES_DLG"); only "DLG_LOSE_YES" reverts and leaves. While a wheel drives, the
+// nav bar's "PCBTN_extra2" is offered as the page shows ("VIEW_DISPLAYED"); the dialog it
+// opens answers "DLG_RESET_YES", which puts the defaults back.
 //
 // Without an options module the page shows zeros, a straight curve, and writes nothing.
 // Publishes "Controller" with "InputInfo".
@@ -41,6 +43,9 @@ public:
         kComponentCount
     };
 
+    // The nav bar's button that asks for the defaults back.
+    static constexpr const char* kResetButton = "PCBTN_extra2";
+
     WheelOptionsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                            IFSMTransitionHandler* target, CMacroController* owner);
     ~WheelOptionsController() override;
@@ -61,6 +66,8 @@ private:
     // The icon library of the presentation named as the wheel that drives, and the pedals'
     // icons when the game's map has both pedals.
     void FindIcons();
+    // The nav bar's reset button ("PCBTN_extra2") is offered while a wheel drives.
+    static void ShowResetButton();
     void ReadSettings();
     void BuildCurve();
     void UpdateWheelInput();

@@ -60,6 +60,13 @@ bool IsAxisName(std::string_view name)
     return false;
 }
 
+// A character of a wheel's device name.
+bool IsDeviceNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
 // The largest value a page event of a script may carry.
 constexpr int64_t kMaxEventValue = 1000000;
 
@@ -202,11 +209,13 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kHold;
     else if (kind == "axis")
         o_step.kind = InputScriptStep::kAxis;
+    else if (kind == "wheel")
+        o_step.kind = InputScriptStep::kWheel;
     else if (kind == "end")
         o_step.kind = InputScriptStep::kEnd;
     else
         return "unknown input '" + InputScript::Shown(kind) +
-               "' (confirm, event, label, pad, hold, key, axis, choose, wait or end)";
+               "' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
         if (!target.empty()) return "unexpected '" + InputScript::Shown(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);
@@ -278,6 +287,20 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
             return reason;
         o_step.device = static_cast<int32_t>(pad);
         o_step.name.assign(target.substr(colon + 1, equals - colon - 1));
+    }
+    if (o_step.kind == InputScriptStep::kWheel) {
+        const size_t colon = target.find(':');
+        int64_t pad = 0;
+        bool named = colon != std::string_view::npos && colon + 1 < target.size() &&
+                     target.size() - colon - 1 <= InputScript::kMaxDeviceName &&
+                     ReadCount(target.substr(0, colon), InputScript::kKeyboardDevice - 1, pad);
+        for (size_t i = colon + 1; named && i < target.size(); ++i) named = IsDeviceNameChar(target[i]);
+        if (!named)
+            return "a wheel is 'PAD:NAME' with a pad from 0 to 3 and a device name of 1 to " +
+                   std::to_string(InputScript::kMaxDeviceName) + " letters, digits, '_', '-' or '.', not '" +
+                   InputScript::Shown(target) + "'";
+        o_step.device = static_cast<int32_t>(pad);
+        o_step.name.assign(target.substr(colon + 1));
     }
     o_step.frame = static_cast<int32_t>(value);
     o_step.target.assign(target);

@@ -15,6 +15,10 @@
 //                            input: letters, digits, SPACE, RETURN, ESCAPE, BACKSPACE, TAB,
 //                            SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN
 //   95 axis 0:LX=-0.5        pad 0's axis goes to that value (-1 to 1; LX, LY, RX, RY, LT, RT)
+//    0 wheel 1:Wheel         a steering wheel of that device name (1 to 63 letters, digits,
+//                            '_', '-', '.') is plugged into pad slot 1 (0 to 3): the game sees
+//                            a pad device that is a wheel, named so, its steering (LX) centred
+//                            and its pedals (RT, LT) up
 //   12 confirm BTN_Go        the named button of the open pages, when it is shown and can
 //                            take the focus, takes it and is pressed and let go, as the
 //                            navigation does with ok; "BTN_Go not shown" or "... not
@@ -66,16 +70,17 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis, kWheel };
     int32_t frame; // the step's (a wait's: the first it is looked at, 0 for "wait STATE")
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
-                        // "PAD:AXIS=V", the state waited for ("car:METRES"), the frames held; "" to end
+                        // "PAD:AXIS=V", "PAD:NAME", the state waited for ("car:METRES"), the frames held; "" to end
     int32_t line = 0;   // the script's line, from 1
     // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
     // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
     // key goes down (for a page event: whether it carries `count` as its value), the axis's
-    // value and the key's or axis's name; a car's wait's metres in `count`.
+    // value and the key's or axis's name (a wheel's device name); a car's wait's metres in
+    // `count`.
     int32_t device = -1;
     int32_t code = -1;
     int32_t count = 0;
@@ -95,6 +100,8 @@ public:
     static constexpr int32_t kMaxCarDistance = 100000;
     // Longest wait of wall time, in seconds.
     static constexpr int32_t kMaxWaitSeconds = 600;
+    // Longest device name of a plugged wheel.
+    static constexpr size_t kMaxDeviceName = 63;
     // The devices a pad input names: the engine's pads 0 to 3, then the keyboard.
     static constexpr int32_t kKeyboardDevice = 4;
 

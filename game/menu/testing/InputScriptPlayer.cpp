@@ -334,6 +334,21 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int3
         m_aLog.push_back("axis " + step.target);
         return;
     }
+    case InputScriptStep::kWheel: {
+        ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+        if (!input) {
+            m_aLog.push_back("no input device for wheel " + step.target);
+            return;
+        }
+        // As a real wheel arrives: at rest (steering centred, pedals up) and a wheel of its
+        // name, then plugged in; the device listeners hear it once (a pad already in the
+        // slot becomes the wheel).
+        for (const char* axis : {"LX", "RT", "LT"}) input->SetAxis(step.device, axis, 0.0f);
+        input->SetPadWheel(step.device, true, step.name);
+        input->SetPadConnected(step.device, true);
+        m_aLog.push_back("wheel " + step.target);
+        return;
+    }
     case InputScriptStep::kWait:
         return;
     case InputScriptStep::kEnd:

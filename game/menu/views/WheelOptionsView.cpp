@@ -66,8 +66,14 @@ void WheelOptionsView::ShowRecord(const void* record)
     if (!record) return;
     const WheelOptionsInputInfo& info = Info(record);
     // The confirm is offered while a change is not saved (not on the test's per-frame dots).
-    if (!info.RefreshCurveDot)
+    if (!info.RefreshCurveDot) {
         if (Widgets::Widget* confirm = FindWidget(kConfirmButton)) confirm->SetVisible(info.IsDirty);
+        if (Widgets::Widget* reset = FindWidget(kResetButton)) {
+            Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+            const Widgets::DataView::Button* offered = bar ? bar->Buttons.FindButton(kResetButton) : nullptr;
+            reset->SetVisible(offered && offered->Visible.Get());
+        }
+    }
     const float fills[4] = {info.AccelInput, info.BrakeInput, info.SteeringLeftInput, info.SteeringRightInput};
     for (size_t i = 0; i < m_apBars.size(); ++i) {
         m_afBarFills[i] = fills[i];

@@ -34,6 +34,9 @@ public:
     // during the test).
     static constexpr const char* kConfirmButton = "PCBTN_CONFIRM";
     static constexpr const char* kTestButton = "PCBTN_extra1";
+    // The page's reset (asks for the defaults back): shown as the nav bar shows its button
+    // of that name, which its controller offers while a wheel drives.
+    static constexpr const char* kResetButton = "PCBTN_extra2";
     // The slider plug-ins, in the same order.
     static constexpr std::array<const char*, 6> kSliders = {"SteeringDeadzone", "SteeringLinearity", "AccDeadzone",
                                                             "AccSensitivity",   "BrakeDeadzone",     "BrakeSensitivity"};

@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              !(step.value <= 1.0f) || step.name.empty()))
             __builtin_trap();
         if (step.kind == FrontEnd::InputScriptStep::kKey && step.name.empty()) __builtin_trap();
+        if (step.kind == FrontEnd::InputScriptStep::kWheel &&
+            (step.device < 0 || step.device >= FrontEnd::InputScript::kKeyboardDevice || step.name.empty() ||
+             step.name.size() > FrontEnd::InputScript::kMaxDeviceName))
+            __builtin_trap();
         if (step.kind == FrontEnd::InputScriptStep::kPageEvent) {
             const size_t colon = step.target.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == step.target.size()) __builtin_trap();

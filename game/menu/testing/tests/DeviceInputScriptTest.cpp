@@ -19,6 +19,7 @@
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/savesystem/ProfileMng.h"
 #include "libs/widget/View.h"
+#include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
 
 namespace DeviceInputScriptTest {
@@ -149,6 +150,46 @@ TEST(DeviceInputScript, APadStepHoldsItsDevicesControlForTheHoldThenLetsGo)
     EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDevicePad, 2)) << "a pad a script uses is plugged in";
     EXPECT_EQ(bench.GetInputLog(), (std::vector<std::string>{"hold 3", "pad 2:start", "pad 4:ok", "axis 1:LX=-0.5",
                                                              "hold 1", "no binding for pad 4:stick2"}));
+}
+
+namespace DeviceInputScriptTest {
+// Counts what the device listeners hear, per pad.
+struct Heard : ZUN::IInputDeviceListener {
+    std::vector<int> pads;
+    void OnDeviceEvent(int pad, ZUN::eEngineInputDeviceEvent) override { pads.push_back(pad); }
+};
+} // namespace DeviceInputScriptTest
+
+TEST(DeviceInputScript, AWheelStepPlugsAWheelOfItsNameAtRestThatTheListenersHearOnce)
+{
+    FrontEnd::MenuTestBench bench("wheel_");
+    ZUN::CInputManager& input = bench.GetInput();
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 1\nMODE0_STEER axis LX\nMODE0_ACCELERATE axis RT +\n"));
+    dis::Heard heard;
+    input.RegisterDeviceEventListener(&heard);
+    input.SetAxis(1, "LX", 0.75f); // where the slot's last device left it
+    input.SetAxis(1, "RT", 0.5f);
+    ASSERT_TRUE(bench.SetScriptText("0 wheel 1:Racing_Wheel\n2 wheel 3:W\n"));
+    bench.Frame();
+    EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDevicePad, 1));
+    EXPECT_TRUE(input.IsPadWheel("GameActionMap", 1));
+    EXPECT_EQ(input.GetDeviceType("GameActionMap", 1), ZUN::CInputManager::kTypeWheel);
+    ZUN::CInputDeviceInfo info;
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 1, &info));
+    EXPECT_EQ(info.m_szName, "Racing_Wheel");
+    const int map = input.FindActionMapForDevice("GameActionMap", 1);
+    const ZUN::CInputAction* steer = input.GetActionByHash(map, ZUN::Hash64("MODE0_STEER"));
+    const ZUN::CInputAction* accelerate = input.GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"));
+    ASSERT_TRUE(steer && accelerate);
+    EXPECT_EQ(steer->m_iValue, 0) << "steering centred";
+    EXPECT_EQ(accelerate->m_iValue, 0) << "pedal up";
+    EXPECT_EQ(heard.pads, std::vector<int>{1});
+    bench.Frame();
+    bench.Frame();
+    EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDevicePad, 3));
+    EXPECT_EQ(heard.pads, (std::vector<int>{1, 3}));
+    EXPECT_EQ(bench.GetInputLog(), (std::vector<std::string>{"wheel 1:Racing_Wheel", "wheel 3:W"}));
+    input.UnregisterDeviceEventListener(&heard);
 }
 
 TEST(DeviceInputScript, Pad2sStartOnTheStartPageMakesPad2ThePlayersAndItDrivesTheMenus)

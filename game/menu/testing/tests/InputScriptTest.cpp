@@ -125,6 +125,17 @@ TEST(InputScript, AKeyAndAnAxisNameTheirControlAndValue)
     EXPECT_FALSE(steps[1].down);
 }
 
+TEST(InputScript, AWheelNamesItsPadSlotAndItsDeviceName)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("0 wheel 2:Racing_Wheel-2.1\n", steps, errors)) << errors.front();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::kWheel);
+    EXPECT_EQ(steps[0].device, 2);
+    EXPECT_EQ(steps[0].name, "Racing_Wheel-2.1");
+}
+
 TEST(InputScript, AnEmptyScriptIsTaken)
 {
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
@@ -140,6 +151,9 @@ TEST(InputScript, AnEmptyScriptIsTaken)
 #define kAxisReason                                                                                                \
     "an axis input is 'PAD:AXIS=VALUE' with a pad from 0 to 3, an axis of LX, LY, RX, RY, LT, RT and a value "     \
     "from -1 to 1, not "
+#define kWheelReason                                                                                               \
+    "a wheel is 'PAD:NAME' with a pad from 0 to 3 and a device name of 1 to 63 letters, digits, '_', '-' or '.', " \
+    "not "
 #define kKeys " (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)"
 
 TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
@@ -194,7 +208,7 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait saves:busy", "the save system's wait is 'saves:idle', not 'saves:busy'"},
         {"wait saves:", "the save system's wait is 'saves:idle', not 'saves:'"},
         {"wait saves:Idle", "the save system's wait is 'saves:idle', not 'saves:Idle'"},
-        {"5 Wait Start", "unknown input 'Wait' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
+        {"5 Wait Start", "unknown input 'Wait' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)"},
         {"5 end", ""},
         {"5 end now", "unexpected 'now' after 'end'"},
         {"end", "frame 'end' is not a number (nor 'wait STATE')"},
@@ -202,9 +216,9 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
-        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, choose, wait or end)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)"},
+        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)"},
         {"5 label A \x1b[2J", "unexpected '\\x1b[2J' after the target"},
         {"x\x7f confirm A", "frame 'x\\x7f' is not a number (nor 'wait STATE')"},
         {"5 label A 0123456789012345678901234567890123456789XYZ",
@@ -244,6 +258,20 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"5 axis 0:LX=0.5.5", kAxisReason "'0:LX=0.5.5'"},
         {"5 axis 0=LX:1", kAxisReason "'0=LX:1'"},
         {"5 axis LX=1", kAxisReason "'LX=1'"},
+        {"5 wheel 0:Wheel", ""},
+        {"5 wheel 3:W", ""},
+        {"5 wheel 0:" "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJK", ""},
+        {"5 wheel 0:" "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKL",
+         kWheelReason "'0:ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKL...'"},
+        {"5 wheel 4:Wheel", kWheelReason "'4:Wheel'"},
+        {"5 wheel 0:", kWheelReason "'0:'"},
+        {"5 wheel Wheel", kWheelReason "'Wheel'"},
+        {"5 wheel :Wheel", kWheelReason "':Wheel'"},
+        {"5 wheel -1:Wheel", kWheelReason "'-1:Wheel'"},
+        {"5 wheel 0:Wh/eel", kWheelReason "'0:Wh/eel'"},
+        {"5 wheel 0:Wh\xc3\xa9" "el", kWheelReason "'0:Wh\\xc3\\xa9el'"},
+        {"5 wheel", "no target after 'wheel'"},
+        {"5 wheel 0:Wheel extra", "unexpected 'extra' after the target"},
         {"5 choose track:TRACK_TEST_UP", ""},
         {"5 choose players:2", ""},
         {"5 choose track", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'track'"},
@@ -276,7 +304,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose, wait or end)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/WheelOptionsController.h"
 #include "game/menu/testing/MenuTestBench.h"
 #include "game/menu/testing/tests/SampleMenuFiles.h"
@@ -17,6 +18,7 @@
 #include "libs/widget/Button.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/Switch.h"
+#include "platform/engine/InputManager.h"
 
 namespace swo = SampleMenuFiles;
 
@@ -125,4 +127,38 @@ TEST(SampleWheelOptions, TheNavBarTellsTheFocusedSlidersLongDescription)
         bench.Play(2);
         EXPECT_TRUE(bar->Description.GetValue().Equals(TextLib::TextEntry(row.description, 0))) << row.description;
     }
+}
+
+// The page's reset ("PCBTN_extra2") shows as the nav bar offers it: only while a wheel drives.
+TEST(SampleWheelOptions, TheResetButtonShowsOnlyWhileAWheelDrives)
+{
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel);
+        swo::PublishedModels models;
+        FrontEnd::MenuTestBench bench(wheel ? "sample_wheel_reset_on_" : "sample_wheel_reset_off_");
+        ZUN::CInputManager& input = bench.GetInput();
+        ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n"));
+        input.SetPadConnected(0, true);
+        input.SetPadWheel(0, wheel, "Wheel");
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        ASSERT_TRUE(swo::OpenOptionsPage(bench, "wheel_options", "WheelOptions"));
+        auto* page = dynamic_cast<WheelOptionsView*>(bench.PageAt(swo::PositionOf(bench, "WheelOptions")));
+        ASSERT_NE(page, nullptr);
+        bench.Play(10);
+        // The bench has no database: the nav bar's list is the reset button alone, hidden.
+        Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+        ASSERT_NE(bar, nullptr);
+        bar->Buttons.Resize(1);
+        bar->Buttons.Row(0).Name.Set(WheelOptionsView::kResetButton);
+        bar->Buttons.Row(0).Visible.Set(false);
+        auto* controller = dynamic_cast<WheelOptionsController*>(bench.ControllerAt(swo::PositionOf(bench, "WheelOptions")));
+        ASSERT_NE(controller, nullptr);
+        controller->HandleEvent("VIEW_DISPLAYED", ZUN::GVariant());
+        bench.Play(2);
+        Widgets::Widget* reset = page->FindWidget(WheelOptionsView::kResetButton);
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->IsVisible(), wheel);
+        EXPECT_EQ(bar->Buttons.Row(0).Visible.Get(), wheel);
+    }
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
 }
