@@ -445,6 +445,20 @@ std::unique_ptr<CareerMacroController> StartCareer(CareerFlow& flow)
     return career;
 }
 
+// A career past its first steps (labels and parameters to `flow`) with the championship
+// event started and its first rally under way; null when the career could not be made or
+// the event not started.
+std::unique_ptr<CareerMacroController> StartChampionshipCareer(CareerFlow& flow)
+{
+    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    if (!career) return career;
+    career->GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    if (program->StartEvent(CObjectId("EVENT_QEL_CHAMP")) < GameData::EventContainer::kNoRace) return nullptr;
+    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    return career;
+}
+
 TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThenTheRunningEventsKind)
 {
     CareerFlow flow;
@@ -672,12 +686,8 @@ TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
 TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsStages)
 {
     CareerFlow flow;
-    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    std::unique_ptr<CareerMacroController> career = StartChampionshipCareer(flow);
     ASSERT_NE(career, nullptr);
-    career->GetConfig().IsFirstEventCompleted = true;
-    ICareerProgram* program = career->GetModule<ICareerProgram>();
-    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
-    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
     CAbsVehicleResults ghost;
     ghost.fRaceTime = 61.5f;
     ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, ghost, {}, std::vector<uint8_t>(8, 1), true));
@@ -840,12 +850,8 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
 TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheChampionshipTheCareerRuns)
 {
     CareerFlow flow;
-    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    std::unique_ptr<CareerMacroController> career = StartChampionshipCareer(flow);
     ASSERT_NE(career, nullptr);
-    career->GetConfig().IsFirstEventCompleted = true;
-    ICareerProgram* program = career->GetModule<ICareerProgram>();
-    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
-    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
     const DB::CareerEvent* event = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
     const DB::Championship* championship = event ? DB::FindChampionship(event->m_oChampionshipId) : nullptr;
     ASSERT_TRUE(championship && !championship->m_aRally.Empty());
