@@ -72,13 +72,21 @@ protected:
         return FindWindow();
     }
     // The window named "Qel 2" once it is shown: its id, 0 when none came within a minute.
+    // A search can end at once with nothing, when a window it walks goes away under it (the
+    // previous check's game closing): it is made again until the minute is out.
     uint64_t FindWindow()
     {
         const std::string ids = (m_folder / "ids.txt").string();
-        std::system(("timeout 60 xdotool search --sync --onlyvisible --name '^Qel 2$' >" + ids + " 2>/dev/null").c_str());
-        std::ifstream in(ids);
+        const auto until = Clock::now() + std::chrono::seconds(60);
         unsigned long long id = 0;
-        in >> id;
+        while (id == 0 && Clock::now() < until) {
+            const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - Clock::now()).count() + 1;
+            std::system(("timeout " + std::to_string(left) + " xdotool search --sync --onlyvisible --name '^Qel 2$' >" +
+                         ids + " 2>/dev/null").c_str());
+            std::ifstream in(ids);
+            if (!(in >> id)) id = 0;
+            if (id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         return id;
     }
     // Waits until a picture the program takes at a page is written.
