@@ -36,13 +36,18 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
             owned += shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()) ? 1 : 0;
     // The events the career has finished: those with a place in its palmares.
     size_t done = 0;
+    std::string places;
     for (size_t i = 0; program && i < DB::GetCareerEventCount(); ++i) {
         int32_t place = -1;
-        if (const DB::CareerEvent* event = DB::GetCareerEvent(i))
-            done += program->GetPalmaresResult(event->GetId(), place) ? 1 : 0;
+        const DB::CareerEvent* event = DB::GetCareerEvent(i);
+        if (!event || !program->GetPalmaresResult(event->GetId(), place)) continue;
+        ++done;
+        places += (places.empty() ? "" : ", ") + std::string("event ") +
+                  std::to_string(DB::GetCareerEventIndex(event->GetId())) + " place " + std::to_string(place);
     }
     std::fprintf(out, ", sponsors %d (main %s, side %s of %zu), owned cars %zu of %zu, events done %zu\n", sponsors,
                  main.c_str(), side.c_str(), DB::GetCareerSponsorCount(), owned, DB::GetCareerVehicleCount(), done);
+    std::fprintf(out, "Qel2 career places: %s\n", places.empty() ? "none" : places.c_str());
 }
 
 void CareerRunReport::PrintRunning(std::FILE* out)
