@@ -132,6 +132,8 @@ void BaseChampionshipMacroController::OnExitToRace(FSMLabel& o_label)
     HandOverRace(m_pConfig->GetRaceEvent());
     SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
+    // The pages of the race (menu, set-up, standings) ask the choices whose turn it is.
+    m_playerChoices.SetCurrentSlot(player);
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();
         params->SetParameter("IsLastStage", stage + 1 >= m_pConfig->GetStageCount());

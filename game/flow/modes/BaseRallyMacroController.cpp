@@ -110,6 +110,8 @@ void BaseRallyMacroController::OnExitToRace(FSMLabel& o_label)
         params->SetParameter("IsCarDamaged", damages && damages->HasDamage());
     }
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
+    // The pages of the race (menu, set-up, standings) ask the choices whose turn it is.
+    m_playerChoices.SetCurrentSlot(player);
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
     if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
         SetupToRaceBackground(*roster, DB::GetPlayerConfigByNumber(player), m_pConfig->GetCurrentStageTrack());

@@ -179,6 +179,8 @@ void SingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_pConfig->StartNextRace();
     SetInRaceResultsEvent(m_pConfig->GetRootContainer());
+    // The pages of the race (menu, set-up, results) ask the choices whose turn it is.
+    m_playerChoices.SetCurrentSlot(m_pConfig->GetCurrentPlayerIndex());
     if (PlayerCount() > 1) GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount());
     if (PartyGhosts* party = Party()) party->Load(m_pConfig->GetCurrentPlayerIndex());
     else m_pStageGhost->Show(m_pConfig->GetPlayerChoice().m_oTrackKey);

@@ -32,6 +32,8 @@ void SuperSingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_Config.StartNextRace();
     SetInRaceResultsEvent(&m_Config.GetContainer());
+    // The pages of the race ask the choices whose turn it is.
+    m_playerChoices.SetCurrentSlot(m_Config.GetCurrentPlayerIndex());
     HandOverRace(m_Config.GetRaceEvent());
     if (IFSMParameterHandler* params = GetFsmParams()) {
         params->SetParameter("IsLastPlayer", m_Config.IsLastPlayer());

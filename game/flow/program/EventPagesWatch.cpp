@@ -4,6 +4,7 @@
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/menu/controllers/PauseDialogController.h"
+#include "game/menu/controllers/RaceMenuController.h"
 #include "game/menu/views/CalendarSelectionView.h"
 #include "game/menu/views/PauseStaticMenuBarView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
@@ -24,7 +25,10 @@ std::string LabelText(const Widgets::Label* label, const Widgets::View& page)
 
 void EventPagesWatch::OnFrame()
 {
-    if (!Layers::LayerManager::HasInstance()) return;
+    if (!Layers::LayerManager::HasInstance()) {
+        EndFrame();
+        return;
+    }
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     // The rally logo the pause page names, for the bar beside it.
     const char* rallyLogo = nullptr;
@@ -35,8 +39,11 @@ void EventPagesWatch::OnFrame()
         if (!page || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
         if (const auto* calendar = dynamic_cast<const CalendarSelectionView*>(page))
             ReadCalendar(*calendar);
-        else if (const auto* menu = dynamic_cast<const RaceMenuInfoBarView*>(page))
+        else if (const auto* menu = dynamic_cast<const RaceMenuInfoBarView*>(page)) {
             ReadRaceMenu(*menu);
+            if (const auto* turn = dynamic_cast<const RaceMenuController*>(layer->GetController()))
+                ReadRaceMenuTurn(turn->GetMenuData().DriverNumber, *menu);
+        }
         else if (const auto* bar = dynamic_cast<const PauseStaticMenuBarView*>(page))
             pauseBar = bar;
         else if (const auto* attack = dynamic_cast<const TimeAttackStaticMenuBarView*>(page))
@@ -45,6 +52,7 @@ void EventPagesWatch::OnFrame()
             rallyLogo = pause->GetRallyBigLogo();
     }
     if (pauseBar) ReadPauseBar(*pauseBar, rallyLogo ? rallyLogo : "");
+    EndFrame();
 }
 
 void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
@@ -70,6 +78,19 @@ void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
     }
     line += ", ticker " + LabelText(page.GetScrolling(), page);
     m_sRaceMenu = line;
+}
+
+void EventPagesWatch::ReadRaceMenuTurn(int32_t driverNumber, const RaceMenuInfoBarView& page)
+{
+    if (!m_bRaceMenuShown && !m_bRaceMenuRead) m_aRaceMenuTurns.emplace_back();
+    m_aRaceMenuTurns.back() = "driver " + std::to_string(driverNumber) + " " + LabelText(page.GetHotSeat().name, page);
+    m_bRaceMenuRead = true;
+}
+
+void EventPagesWatch::EndFrame()
+{
+    m_bRaceMenuShown = m_bRaceMenuRead;
+    m_bRaceMenuRead = false;
 }
 
 void EventPagesWatch::ReadPauseBar(const PauseStaticMenuBarView& bar, const char* rallyLogo)
@@ -99,6 +120,11 @@ void EventPagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 calendar page: %s; official mark %s\n", m_sCalendar.c_str(), marks.c_str());
     }
     if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu page: %s\n", m_sRaceMenu.c_str());
+    if (!m_aRaceMenuTurns.empty()) {
+        std::string turns;
+        for (const std::string& turn : m_aRaceMenuTurns) turns += (turns.empty() ? "" : ", ") + turn;
+        std::fprintf(out, "Qel2 race menu turns: %s\n", turns.c_str());
+    }
     if (!m_sPauseBar.empty()) std::fprintf(out, "Qel2 pause bar: %s\n", m_sPauseBar.c_str());
     if (!m_sTimeAttackBar.empty()) std::fprintf(out, "Qel2 time attack bar: %s\n", m_sTimeAttackBar.c_str());
 }

@@ -2,9 +2,11 @@
 // calendar page (how many of its rows are up and whether its official mark is shown, each
 // change of the mark once, in the order it came), the race menu before a stage (the stage
 // named, the driver, the time attack's record, whether a ghost is shown and the scrolling
-// standings ticker) and the in-race menu's bars (the pause bar's logo against the rally
-// being run, the time attack bar's upload button). The program's report prints them.
+// standings ticker; whose turn each coming of it named) and the in-race menu's bars (the
+// pause bar's logo against the rally being run, the time attack bar's upload button). The
+// program's report prints them.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,12 +26,19 @@ public:
     // The readings of one page (the frame reader calls them for the pages it finds).
     void ReadCalendar(const CalendarSelectionView& page);
     void ReadRaceMenu(const RaceMenuInfoBarView& page);
+    // Whose turn the race menu names: its driver number (0 with a lone player) and the
+    // driver on its hot-seat panel. The page read again in the frame after is the same turn
+    // (what it last showed kept); after a frame without it, a new turn.
+    void ReadRaceMenuTurn(int32_t driverNumber, const RaceMenuInfoBarView& page);
+    // A frame's end (OnFrame ends with it): a race menu not read in it comes anew.
+    void EndFrame();
     // The pause bar beside its pause page: the logo the rally being run names ("" none).
     void ReadPauseBar(const PauseStaticMenuBarView& bar, const char* rallyLogo);
     void ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar);
 
     // "Qel2 calendar page: N of 13 rows shown; official mark shown, hidden",
     // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
+    // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
     // "Qel2 pause bar: rally logo shown|not the rally's|none" and
     // "Qel2 time attack bar: upload button shown|hidden", each only for a page seen.
     void Print(std::FILE* out) const;
@@ -37,6 +46,7 @@ public:
     const std::string& GetCalendar() const { return m_sCalendar; }
     const std::vector<std::string>& GetOfficialMarks() const { return m_aOfficialMarks; }
     const std::string& GetRaceMenu() const { return m_sRaceMenu; }
+    const std::vector<std::string>& GetRaceMenuTurns() const { return m_aRaceMenuTurns; }
     const std::string& GetPauseBar() const { return m_sPauseBar; }
     const std::string& GetTimeAttackBar() const { return m_sTimeAttackBar; }
 
@@ -46,6 +56,11 @@ private:
     // The official mark's states, each change once ("shown", "hidden").
     std::vector<std::string> m_aOfficialMarks;
     std::string m_sRaceMenu;
+    // Each coming of the race menu, as last seen: "driver N D".
+    std::vector<std::string> m_aRaceMenuTurns;
+    // The race menu read in the frame before, and in this one.
+    bool m_bRaceMenuShown = false;
+    bool m_bRaceMenuRead = false;
     std::string m_sPauseBar;
     std::string m_sTimeAttackBar;
 };

@@ -238,7 +238,8 @@ void InRacePagesWatch::OnFrame()
                                   std::to_string(standings.StageNumber) + ", restart " +
                                   (results->IsRestartEnabled() ? "on" : "off") + ", replay " +
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +
-                                  results->GetStageTime().RaceTime.c_str();
+                                  results->GetStageTime().RaceTime.c_str() + ", final " +
+                                  (results->AreFinalResults() ? "on" : "off");
                 // A new entry each time the page comes.
                 if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
                 stageResults = true;

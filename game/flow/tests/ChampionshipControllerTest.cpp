@@ -216,6 +216,31 @@ TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
     }
 }
 
+// A party championship's players take their turns on each stage: the race's pages (menu,
+// set-up, standings) learn whose turn it is from the player choices.
+TEST_F(ChampGame, APartysTurnsAreTheCurrentSlotOfThePlayerChoices)
+{
+    ModeFlow flow;
+    ChampionshipPartyMacroController mode;
+    Choose(mode, flow, 2, 1, 2);
+    FSMLabel out;
+    mode.OnEvent(FSMLabel("START_GAME"), out);
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        for (int32_t turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(::testing::Message() << "stage " << stage << " turn " << turn);
+            ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            EXPECT_EQ(mode.GetConfig().GetCurrentStageIndex(), stage);
+            EXPECT_EQ(mode.GetModule<IPlayerChoices>()->GetCurrentSlot(), turn);
+            EXPECT_EQ(flow.Param("IsLastPlayer"), turn == 1);
+            DriveStage(mode, 2);
+            mode.OnRaceExit(FSMLabel("FromRace"));
+            mode.OnLabel(FSMLabel("FromRace"));
+        }
+    }
+    EXPECT_EQ(mode.GetReturnLabel().view(), "GoToEndChamp");
+    Release(mode);
+}
+
 // The lone player's championship races each stage against its stored ghost, as the rally does.
 TEST_F(ChampGame, ALonePlayerRacesTheStagesStoredGhost)
 {

@@ -1,16 +1,18 @@
 // The run report's event pages: the calendar page's rows shown and its official mark's
-// changes, each once in the order they came; the pause bar's logo against the logo of the
-// rally run; the time attack bar's upload button.
+// changes, each once in the order they came; whose turn each coming of the race menu named;
+// the pause bar's logo against the logo of the rally run; the time attack bar's upload button.
 #include <gtest/gtest.h>
 
 #include "game/flow/program/EventPagesWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 #include "game/menu/views/CalendarSelectionView.h"
 #include "game/menu/views/PauseStaticMenuBarView.h"
+#include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "game/menu/views/tests/TimeAttackBarNavBar.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Label.h"
 
 TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
 {
@@ -74,4 +76,37 @@ TEST(EventPagesWatchTest, TheTimeAttackBarsUploadButtonIsReadAsShown)
         EXPECT_EQ(PrintedReport(watch),
                   std::string("Qel2 time attack bar: upload button ") + (shown ? "shown" : "hidden") + "\n");
     }
+}
+
+// Each coming of the race menu is one turn, holding what the page last showed while it
+// stayed; a frame without the page ends the turn. (Without a movie the driver's name
+// reads "-".)
+TEST(EventPagesWatchTest, EachComingOfTheRaceMenuIsOneTurnAsLastShown)
+{
+    RaceMenuInfoBarView page(nullptr, "RaceMenu", nullptr);
+    auto* hotSeat = MemNew<Widgets::Widget>("MOV_hot_seat");
+    hotSeat->AddChild(MemNew<Widgets::Label>("TXT_player_name"));
+    page.AddWidget(hotSeat);
+    page.OnShow();
+    ASSERT_NE(page.GetHotSeat().name, nullptr);
+    EventPagesWatch watch;
+    // Each frame: the driver number the page shows, 0 for a frame without the page.
+    for (const int32_t frame : {1, 1, 0, 2, 2, 0, 0, 1, 0}) {
+        if (frame > 0) watch.ReadRaceMenuTurn(frame, page);
+        watch.EndFrame();
+    }
+    EXPECT_EQ(watch.GetRaceMenuTurns(), (std::vector<std::string>{"driver 1 -", "driver 2 -", "driver 1 -"}));
+    // The page staying up while its turn's number changes: still one turn, as last shown.
+    EventPagesWatch staying;
+    for (const int32_t number : {0, 2}) {
+        staying.ReadRaceMenuTurn(number, page);
+        staying.EndFrame();
+    }
+    EXPECT_EQ(PrintedReport(staying), "Qel2 race menu turns: driver 2 -\n");
+    // Two reads in one frame (two layers with the page): one turn.
+    EventPagesWatch twice;
+    twice.ReadRaceMenuTurn(1, page);
+    twice.ReadRaceMenuTurn(2, page);
+    twice.EndFrame();
+    EXPECT_EQ(twice.GetRaceMenuTurns(), (std::vector<std::string>{"driver 2 -"}));
 }

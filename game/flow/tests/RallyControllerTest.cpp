@@ -302,6 +302,7 @@ TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
             ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
             EXPECT_EQ(out.view(), "EXIT_TO_RACE_PRALLY");
             EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(mode.GetModule<IPlayerChoices>()->GetCurrentSlot(), turn) << "the race's pages ask whose turn it is";
             EXPECT_EQ(mode.GetConfig().GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kHotSeat);
             EXPECT_EQ(flow.Param("IsLastPlayer"), turn == 2);
             EXPECT_FALSE(flow.Param("AreAllOthersRetired"));

@@ -90,6 +90,7 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
             EXPECT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
             EXPECT_EQ(out.view(), c.raceKind);
             EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(mode.GetModule<IPlayerChoices>()->GetCurrentSlot(), turn) << "the race's pages ask whose turn it is";
             EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
             bool last = false;
             ASSERT_TRUE(flow.GetParameter("IsLastPlayer", last));

@@ -106,6 +106,7 @@ TEST_F(SuperStageGame, EachPlayerDrivesInTurnAndTheModeIsLeftAfterTheLast)
             EXPECT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
             EXPECT_EQ(out.view(), "EXIT_TO_SUPER_STAGE");
             EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(mode.GetModule<IPlayerChoices>()->GetCurrentSlot(), turn) << "the race's pages ask whose turn it is";
             EXPECT_EQ(mode.GetConfig().GetCurrentVehicleDamages(), &mode.GetConfig().GetVehicleDamages()[size_t(turn)]);
             EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
             bool last = false;
@@ -127,6 +128,7 @@ TEST_F(SuperStageGame, EachPlayerDrivesInTurnAndTheModeIsLeftAfterTheLast)
         EXPECT_FALSE(mode.GetConfig().IsEnded());
         mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
         EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), 0);
+        EXPECT_EQ(mode.GetModule<IPlayerChoices>()->GetCurrentSlot(), 0) << "the first player's turn again";
         EXPECT_NE(GameModeMacroController::GetRaceHandOver(), nullptr);
         Release(mode);
     }
