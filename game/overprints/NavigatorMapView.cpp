@@ -6,11 +6,15 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/Z2dManager.h"
 
 NavigatorMapView::NavigatorMapView(CXR_ZFlashFile* movie)
     : OverprintView(movie), m_oTrackMap("Mov_map"), m_oProgress("MOV_progress")
 {
     SetAlwaysDrawn(true);
+    // The navigator's screen is not drawn over the race: its movie draws in the UI's
+    // render-texture layer, into the texture its attach finds.
+    if (movie) movie->SetRenderSection(CXR_Z2dManager::RenderTextureLayerId());
     m_oLostSignal.SetName("TXT_lost_signal");
     m_oLostSignal.SetTextById("LOST_SIGNAL", 0);
     m_oLostSignal.SetVisible(false);

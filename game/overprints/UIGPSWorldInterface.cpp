@@ -1,10 +1,21 @@
 #include "game/overprints/UIGPSWorldInterface.h"
 
+#include "libs/plixplayer/Z2dManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Object3dFactory.h"
+#include "platform/render/Texture.h"
 
-UIGPSWorldInterface::UIGPSWorldInterface()
+UIGPSWorldInterface::UIGPSWorldInterface(CXR_Z2dManager* targets)
 {
+    if (targets) m_pTarget = targets->AcquireRenderTexture(kTargetSize, kTargetSize, kTargetName);
+    if (m_pTarget) {
+        // The pool keeps the manager's camera over the texture; the acquisition took one
+        // reference on it for this world, given back with the texture.
+        m_pTargets = targets;
+        ZUN::ObjectRef::AddRef(m_pTargets);
+        m_pCamera = targets->GetRenderTextureCamera(m_pTarget);
+        if (m_pCamera) return;
+    }
     // Made by class id through the engine's 3D-object factory, holding the world's one
     // reference.
     ZUN::CObject3d* made = ZUN::Object3dFactory::Create(ZUN::CCamera::kClassCamera);
@@ -22,6 +33,10 @@ UIGPSWorldInterface::~UIGPSWorldInterface()
 {
     if (m_bOwnsCamera) ZUN::AssignRef<ZUN::CCamera>(m_pCamera, nullptr);
     m_pCamera = nullptr;
+    if (m_pTarget && m_pTargets) m_pTargets->ReleaseRenderTexture(m_pTarget);
+    m_pTarget = nullptr;
+    if (m_pTargets) ZUN::ObjectRef::Release(m_pTargets);
+    m_pTargets = nullptr;
 }
 
 ZUN::GMatrix UIGPSWorldInterface::GetViewMatrix() { return m_pCamera ? m_pCamera->GetViewMatrix() : ZUN::GMatrix::IDENTITY; }

@@ -26,5 +26,6 @@ I3dWorld* CXR_ZPlayer::CreateMenuWorld(const ZUN::CObjectId& id)
 
 I3dWorld* CXR_ZPlayer::CreateGPSWorld(const ZUN::CObjectId& id)
 {
-    return File(*this, id, std::make_unique<UIGPSWorldInterface>());
+    // The navigator's texture comes from the player's own render targets.
+    return File(*this, id, std::make_unique<UIGPSWorldInterface>(m_p2dManager));
 }

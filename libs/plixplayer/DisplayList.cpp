@@ -7,6 +7,8 @@
 
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "ui/render/MT_Renderer.h"
 
 CXR_ZDisplayList::CXR_ZDisplayList(CXR_ZFlashFile* movie, CXR_ZCharacterMng* characters)
@@ -147,7 +149,16 @@ void CXR_ZDisplayList::Draw(float dt)
     if (!m_bDrawn) return;
     UI::MT_Renderer* renderer = m_pMovie ? m_pMovie->GetRenderer() : nullptr;
     const bool pushed = m_apRenderTargets[0] && renderer;
-    if (pushed) renderer->PushRenderTarget(m_apRenderTargets[0]);
+    if (pushed) {
+        renderer->PushRenderTarget(m_apRenderTargets[0]);
+        // A texture of the player's render targets is drawn into, through the camera the
+        // pool keeps over it; any other target is only noted.
+        const auto* target = static_cast<const ZUN::ITexture*>(m_apRenderTargets[0]);
+        CXR_ZPlayer* player = m_pMovie->GetPlayer();
+        CXR_Z2dManager* pool = player ? player->Get2dManager() : nullptr;
+        if (ZUN::CCamera* camera = pool ? pool->GetRenderTextureCamera(target) : nullptr)
+            renderer->PushRenderTarget(const_cast<ZUN::ITexture*>(target), camera);
+    }
     if (m_bBackground && (m_uiBackground >> 24) != 0 && renderer) {
         const float x = m_oStageMatrix.m[3][0], y = m_oStageMatrix.m[3][1];
         const float corners[8] = {x, y, x, y + m_fHeight, x + m_fWidth, y, x + m_fWidth, y + m_fHeight};

@@ -848,7 +848,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         r->heard->OnFrame();
                         r->music->OnFrame();
-                        r->hud->OnFrame();
+                        r->hud->OnFrame(static_cast<ZUN::CEngine*>(engine)->GetRenderDevice());
                         r->pages->OnFrame();
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));

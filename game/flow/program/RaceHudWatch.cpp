@@ -9,6 +9,7 @@
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
+#include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "game3d/resources/WorkingThread.h"
@@ -16,9 +17,11 @@
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/PathUtils.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureDecode.h"
 #include "ui/render/TextureEntry.h"
@@ -36,7 +39,7 @@ std::string ShortName(const char* file)
 
 } // namespace
 
-void RaceHudWatch::OnFrame()
+void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
 {
     WorkingThread& worker = WorkingThread::GetInstance();
     if (worker.IsBusy() || worker.GetQueuedCount() != 0) return;
@@ -50,6 +53,7 @@ void RaceHudWatch::OnFrame()
     CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (!player) return;
     ++m_iFrames;
+    if (device) ReadNavigatorTarget(*device);
     for (size_t i = 0; i < player->GetMovieCount(); ++i) {
         CXR_ZFlashFile* movie = player->GetMovieAt(i);
         if (!movie) continue;
@@ -124,6 +128,40 @@ bool RaceHudWatch::ReadTexel(const ZUN::ITexture& texture, float u, float v, uin
     return true;
 }
 
+void RaceHudWatch::ReadNavigatorTarget(const ZUN::CRenderDevice& device)
+{
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    static const ZUN::CObjectId s_world("GPSWorld");
+    const auto* world = dynamic_cast<const UIGPSWorldInterface*>(player ? player->FindNamedObject(s_world) : nullptr);
+    const ZUN::ITexture* texture = world ? world->GetTexture() : nullptr;
+    if (!texture) return;
+    m_target.name = UIGPSWorldInterface::kTargetName;
+    m_target.width = texture->GetWidth();
+    m_target.height = texture->GetHeight();
+    // The movies whose stage names the texture as their target, and the navigator's map
+    // picture, whose draws into the texture are counted apart.
+    uint32_t mapSerial = 0;
+    for (size_t i = 0; i < player->GetMovieCount(); ++i) {
+        CXR_ZFlashFile* movie = player->GetMovieAt(i);
+        const CXR_ZDisplayList* stage = movie ? movie->GetDisplayList() : nullptr;
+        if (!stage || stage->GetRenderTarget(0) != texture) continue;
+        const std::string name = ShortName(movie->GetFileName());
+        if (std::find(m_target.movies.begin(), m_target.movies.end(), name) == m_target.movies.end())
+            m_target.movies.push_back(name);
+        if (const auto* navigator = dynamic_cast<const NavigatorMapView*>(movie->GetView()))
+            if (const UI::TextureEntry* sprite = navigator->GetTrackMap().GetDraw().GetMapSprite())
+                if (const ZUN::ITexture* picture = sprite->GetTexture()) mapSerial = picture->GetSerial();
+    }
+    bool drawn = false;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind != ZUN::RenderEventKind::kDraw || e.targets[0] != texture->GetSerial()) continue;
+        drawn = true;
+        ++m_target.draws;
+        if (mapSerial && e.source == mapSerial) ++m_target.mapDraws;
+    }
+    m_target.frames += drawn;
+}
+
 void RaceHudWatch::ReadRespawnPlays()
 {
     const OverprintManager* manager = OverprintManager::GetInstance();
@@ -185,4 +223,10 @@ void RaceHudWatch::Print(std::FILE* out) const
         }
     if (!pictures.empty()) std::fprintf(out, "Qel2 race track map pictures: %s\n", pictures.c_str());
     std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
+    if (m_target.name.empty()) return;
+    std::string movies;
+    for (const std::string& m : m_target.movies) movies += (movies.empty() ? "" : ", ") + m;
+    std::fprintf(out, "Qel2 race navigator target: %s %ux%u, drawn into by %s, in %d racing frames, %u draws, %u of the map picture\n",
+                 m_target.name.c_str(), m_target.width, m_target.height, movies.empty() ? "none" : movies.c_str(),
+                 m_target.frames, m_target.draws, m_target.mapDraws);
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace ZUN {
+class CRenderDevice;
 class ITexture;
-}
+} // namespace ZUN
 
 class RaceHudWatch {
 public:
@@ -40,8 +41,21 @@ public:
         std::map<uint32_t, uint32_t> underCar;
     };
 
-    // One ended frame: counted only while the current race is in its racing state.
-    void OnFrame();
+    // What the navigator's texture (the "GPSWorld" world's) took over the racing frames:
+    // its name and size, the movies drawing into it, the racing frames the device drew into
+    // it in, its draws, and of those the draws of the navigator's map picture.
+    struct Target {
+        std::string name;
+        uint32_t width = 0, height = 0;
+        std::vector<std::string> movies;
+        int frames = 0;
+        uint32_t draws = 0;
+        uint32_t mapDraws = 0;
+    };
+
+    // One ended frame: counted only while the current race is in its racing state. The
+    // device's log of the frame (null: none) tells what was drawn into the navigator's texture.
+    void OnFrame(const ZUN::CRenderDevice* device = nullptr);
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
     // drawn N, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
@@ -49,8 +63,10 @@ public:
     // the order of the views' names, then of the descriptions' first racing frames), "Qel2
     // race track map pictures: NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a
     // view and picture in the same order, its three most frequent colours, each share
-    // rounded down), and "Qel2 race ghosts: N at most" (the most ghost cars raced against at
-    // once in a racing frame).
+    // rounded down), "Qel2 race ghosts: N at most" (the most ghost cars raced against at
+    // once in a racing frame), and, once the navigator's texture exists, "Qel2 race
+    // navigator target: NAME WxH, drawn into by MOVIE ..., in N racing frames, D draws, M of
+    // the map picture".
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
@@ -62,9 +78,11 @@ public:
     // By the movie's name as above, then the map descriptions in the order first raced under.
     const std::map<std::string, std::vector<Place>>& GetPlaces() const { return m_places; }
     const std::map<std::string, std::vector<Picture>>& GetPictures() const { return m_pictures; }
+    const Target& GetNavigatorTarget() const { return m_target; }
 
 private:
     void ReadRespawnPlays();
+    void ReadNavigatorTarget(const ZUN::CRenderDevice& device);
     // The texel at texture coordinate (u, v) of the texture's first level; false when the
     // texture keeps no texels to read.
     bool ReadTexel(const ZUN::ITexture& texture, float u, float v, uint32_t& colour);
@@ -78,6 +96,7 @@ private:
     std::map<std::string, Seen> m_movies;
     std::map<std::string, std::vector<Place>> m_places;
     std::map<std::string, std::vector<Picture>> m_pictures;
+    Target m_target;
     // The map pictures' texels as last read, by texture, with the content version read.
     struct Texels {
         uint32_t version = 0;

@@ -35,6 +35,7 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "platform/engine/FilePaths.h"
 #include "game/overprints/tests/OverprintTestViews.h"
 
@@ -441,6 +442,8 @@ TEST_F(OverprintManagerTest, TheNavigatorDrawsIntoTheGPSWorldsTextureUntilItIsDe
     manager.LoadNavigatorMap(&config);
     ASSERT_NE(manager.GetNavigatorView(), nullptr);
     EXPECT_EQ(manager.GetNavigatorView()->GetMovie()->GetDisplayList()->GetRenderTarget(0), nullptr);
+    // It is drawn in the UI's render-texture layer, not over the race as the HUD is.
+    EXPECT_TRUE(manager.GetNavigatorView()->GetMovie()->GetRenderSection() == CXR_Z2dManager::RenderTextureLayerId());
     manager.UnloadNavigatorMap();
 
     static const int s_texture = 0;

@@ -1,13 +1,19 @@
 // The UI player's named 3D worlds: the set-up files the menu world and the navigator's
-// world under their names; a second world for a filed name leaves the first in place.
+// world under their names; a second world for a filed name leaves the first in place; the
+// navigator's world borrows its texture and camera from the 2D manager's pool.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/UIMenuWorldInterface.h"
 #include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "platform/engine/Allocator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -46,7 +52,7 @@ TEST(PlayerWorlds, TheSetUpFilesTheMenuAndNavigatorWorldsUnderTheirNames)
 // land on the corners of the projection, its view is where the camera stands (the origin).
 TEST(PlayerWorlds, TheNavigatorsWorldLooksThroughItsOwnCameraOverThe128By128Screen)
 {
-    UIGPSWorldInterface gps;
+    UIGPSWorldInterface gps(nullptr);
     ASSERT_NE(gps.GetCamera(), nullptr);
     EXPECT_TRUE(gps.OwnsCamera());
     // An engine camera made by its class id, the world holding its one reference.
@@ -80,4 +86,51 @@ TEST(PlayerWorlds, ASecondWorldForAFiledNameLeavesTheFirstAndIsDestroyed)
         EXPECT_EQ(stats.liveBytes, liveWithOne) << "the refused worlds went again";
     }
     EXPECT_EQ(stats.liveBytes, liveBefore) << "the player destroys its worlds";
+}
+
+// With the UI's render targets the navigator's world draws into their 128 x 128 texture
+// "GPS", through the camera the pool keeps over it, and gives the texture back when it goes;
+// a pool with nothing left to lend leaves the world without a texture, on a camera of its own.
+TEST(PlayerWorlds, TheNavigatorsWorldBorrowsTheGPSTextureFromTheUisRenderTargets)
+{
+    const struct {
+        bool poolFull;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.poolFull ? "pool full" : "pool free");
+        ZUN::CEngine engine{ZUN::SEngineParams()};
+        CXR_ZPlayer player;
+        ASSERT_TRUE(player.InitRendering(&engine)) << player.GetLastError();
+        CXR_Z2dManager* pool = player.Get2dManager();
+        // Large textures until the pool's budget refuses another.
+        std::vector<ZUN::ITexture*> taken;
+        while (c.poolFull)
+            if (ZUN::ITexture* t = pool->AcquireRenderTexture(1024, 1024, "Taken")) taken.push_back(t);
+            else break;
+        const ZUN::ITexture* texture = nullptr;
+        {
+            UIGPSWorldInterface gps(pool);
+            texture = gps.GetTexture();
+            EXPECT_EQ(gps.GetRenderTarget(), texture);
+            ASSERT_NE(gps.GetCamera(), nullptr);
+            EXPECT_EQ(gps.OwnsCamera(), c.poolFull);
+            if (c.poolFull) {
+                EXPECT_EQ(texture, nullptr);
+                for (ZUN::ITexture* t : taken) pool->ReleaseRenderTexture(t);
+                continue;
+            }
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->GetWidth(), 128u);
+            EXPECT_EQ(texture->GetHeight(), 128u);
+            EXPECT_EQ(texture->GetNameId(), ZUN::CObjectId("GPS").Get64());
+            EXPECT_EQ(gps.GetCamera(), pool->GetRenderTextureCamera(texture));
+            EXPECT_EQ(texture->GetRefCount(), 2) << "the pool's and the world's";
+        }
+        EXPECT_EQ(texture->GetRefCount(), 1) << "given back";
+        EXPECT_EQ(texture->GetNameId(), ZUN::CObjectId("UNUSED").Get64());
+        // The player's own world is made over the player's pool.
+        I3dWorld* filed = player.CreateGPSWorld(ZUN::CObjectId("GPSWorld"));
+        ASSERT_NE(filed, nullptr);
+        EXPECT_EQ(filed->GetRenderTarget(), texture) << "the freed texture of that size is lent again";
+    }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlixBackgroundRenderSection.h"
 #include "libs/plixplayer/PlixRenderSection.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -346,4 +348,54 @@ TEST(Z2dPlayer, ThePlayerDrawsEachMovieIntoTheLayerOfItsRenderSection)
     const auto draws = EventsOf(device, ZUN::RenderEventKind::kDraw);
     ASSERT_EQ(1u, draws.size());
     EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);
+}
+
+// A movie of the render-texture layer whose stage names a texture as its target: a texture
+// of the manager's pool is drawn into, through the pool's camera over it; a texture the pool
+// does not know is only noted, and the movie draws where the layer draws.
+TEST(Z2dPlayer, AMovieDrawsIntoItsStagesTargetWhenThePoolLentIt)
+{
+    struct Case {
+        bool pooled;
+    } const cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pooled ? "pooled" : "foreign");
+        ZUN::CEngine engine{ZUN::SEngineParams()};
+        CXR_ZPlayer player;
+        ASSERT_TRUE(player.InitRendering(&engine)) << player.GetLastError();
+        CXR_Z2dManager* manager = player.Get2dManager();
+        ZUN::ITexture* target = c.pooled ? manager->AcquireRenderTexture(128, 128, "GPS") : MakeTarget(128, 128);
+        ASSERT_NE(nullptr, target);
+        const std::vector<uint8_t> bytes = OneShapeMovie();
+        const int32_t key = player.OpenMovieImage("Menu\\Screen.mwf", bytes.data(), bytes.size(), true);
+        ASSERT_NE(0, key) << player.GetLastError();
+        CXR_ZFlashFile* movie = player.FindMovie(key);
+        player.SetMovieRenderSection(movie, CXR_Z2dManager::RenderTextureLayerId());
+        movie->GetDisplayList()->SetRenderTarget(0, target);
+        player.Update(0.0f);
+        player.Draw(0.0f);
+        engine.GetThreadManager()->RunThirdHooks();
+        ZUN::CRenderDevice& device = *engine.GetRenderDevice();
+        device.BeginFrame();
+        manager->Render(&device, 0.0f, 0.016f);
+        const auto draws = EventsOf(device, ZUN::RenderEventKind::kDraw);
+        ASSERT_EQ(1u, draws.size());
+        EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);
+        EXPECT_EQ(c.pooled, draws[0].targets[0] == target->GetSerial());
+        bool clearedTarget = false;
+        for (const ZUN::RenderEvent& e : EventsOf(device, ZUN::RenderEventKind::kClear))
+            clearedTarget |= e.targets[0] == target->GetSerial();
+        EXPECT_EQ(c.pooled, clearedTarget);
+        if (c.pooled) {
+            // Drawn through the pool's camera over the texture: its 128 x 128 viewport.
+            bool viewport = false;
+            for (const ZUN::RenderEvent& e : EventsOf(device, ZUN::RenderEventKind::kViewport))
+                viewport |= e.viewport.Width == 128 && e.viewport.Height == 128;
+            EXPECT_TRUE(viewport);
+        }
+        movie->GetDisplayList()->SetRenderTarget(0, nullptr);
+        player.CloseMovie(key);
+        if (c.pooled) manager->ReleaseRenderTexture(target);
+        else ZUN::ObjectRef::Release(target);
+    }
 }
