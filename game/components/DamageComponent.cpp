@@ -174,6 +174,14 @@ size_t DamageComponent::FindZone(uint64_t zoneId) const
     return Settings ? Settings->FindZone(ZUN::CObjectId::FromHash(zoneId)) : 0;
 }
 
+namespace {
+// Contacts stand within the margin up to the contact solver's rounding: a tenth of a
+// millimetre.
+constexpr float kContactRounding = 1e-4f;
+
+float ContactReach(float margin) { return std::isfinite(margin) && margin > 0.0f ? margin + kContactRounding : 0.0f; }
+} // namespace
+
 void DamageComponent::UpdateZoneBoxes()
 {
     if (!Settings) return;
@@ -183,6 +191,10 @@ void DamageComponent::UpdateZoneBoxes()
         Settings->ForceUpdate = true;
         return;
     }
+    // Contacts lie on the collision shape's surface, up to its margin outside the box (plus
+    // the rounding of the contact solver); a zone's face on the box's own face reaches out
+    // that far, or a car driven into a wall would dent no zone at all.
+    const float reach = m_pVehicle ? ContactReach(m_pVehicle->GetContactMargin()) : 0.0f;
     for (size_t i = 0; i < Settings->GetZoneCount() && i < DamageData.GetZoneCount(); ++i) {
         const DamageComponentSettings::Zone& z = Settings->Zones.Zones[i];
         DamageDataManagement::ZoneBox box;
@@ -190,6 +202,8 @@ void DamageComponent::UpdateZoneBoxes()
             const float size = max[a] - min[a];
             box.Min[a] = min[a] + z.Min[a] * size;
             box.Max[a] = min[a] + z.Max[a] * size;
+            if (z.Min[a] <= 0.0f) box.Min[a] -= reach;
+            if (z.Max[a] >= 1.0f) box.Max[a] += reach;
         }
         DamageData.SetZoneBox(i, box);
     }

@@ -33,6 +33,9 @@ public:
     // The body's bounding box, in the frame of collision contact points; false when the
     // vehicle has none yet.
     virtual bool GetBoundingBox(float min[3], float max[3]) const { return false; }
+    // How far outside that box, at most, collision contact points may lie (the collision
+    // shape's margin).
+    virtual float GetContactMargin() const { return 0.0f; }
 };
 
 // What the conditions and the parts read of their damage component.

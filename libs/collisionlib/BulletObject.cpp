@@ -120,10 +120,20 @@ void BulletObject::GetLocalBounds(ZUN::GVector3& o_min, ZUN::GVector3& o_max) co
     }
     btVector3 mn, mx;
     shape->getAabb(btTransform::getIdentity(), mn, mx);
-    btScalar shrink = 2 * shape->getMargin();
+    const btScalar shrink = GetContactMargin();
     btVector3 s(shrink, shrink, shrink);
     o_min = FromBt(mn + s);
     o_max = FromBt(mx - s);
+}
+
+// The local bounds are the shape's box as Bullet gives it less twice the margin: a hull's
+// box is its points' grown by two margins, a box's its given size (its inner box grown by
+// one, the bounds being that inner box shrunk by one). The contacts lie on the shape's
+// surface, margin included, so within the shape's box.
+float BulletObject::GetContactMargin() const
+{
+    const btCollisionShape* shape = m_poBody->getCollisionShape();
+    return shape ? float(2 * shape->getMargin()) : 0.0f;
 }
 
 void BulletObject::GetSurfaceNormal(ZUN::GVector3& o_normal) const

@@ -31,6 +31,7 @@ public:
     void GetAngularVelocity(ZUN::GVector3& o_velocity) const override;
     void* GetUserData() const override { return m_oRecord.userData; }
     void GetLocalBounds(ZUN::GVector3& o_min, ZUN::GVector3& o_max) const override;
+    float GetContactMargin() const override;
     void GetSurfaceNormal(ZUN::GVector3& o_normal) const override;
     void GetFollowerPosition(ZUN::GVector3& o_position) const override;
     int GetSurfaceTriangle() const override;

@@ -32,6 +32,9 @@ public:
     virtual int GetCollisionBehaviourType() const { return m_iCollisionBehaviourType; }
     // The shape's box in the body frame, without its collision margin.
     virtual void GetLocalBounds(ZUN::GVector3& o_min, ZUN::GVector3& o_max) const;
+    // How far outside those bounds, at most, the world puts the body's contact points: they
+    // lie on the shape's surface, margin included.
+    virtual float GetContactMargin() const { return 0.0f; }
     virtual void GetSurfaceNormal(ZUN::GVector3& o_normal) const { o_normal = ZUN::GVector3::ZERO; }
     virtual void GetFollowerPosition(ZUN::GVector3& o_position) const { o_position = ZUN::GVector3::ZERO; }
     virtual int GetSurfaceTriangle() const { return 0; }

@@ -126,6 +126,13 @@ bool VehicleDamageLink::GetBoundingBox(float min[3], float max[3]) const
     return true;
 }
 
+float VehicleDamageLink::GetContactMargin() const
+{
+    const CXR_PhysicsComponent* p = GetPhysics();
+    const Physics::Object* body = p ? p->GetBody() : nullptr;
+    return body ? body->GetContactMargin() : 0.0f;
+}
+
 // --- What the effects move
 
 float VehicleDamageLink::GetFactor(Factor factor, int wheel) const

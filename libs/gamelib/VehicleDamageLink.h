@@ -48,6 +48,7 @@ public:
     // Not yet while the vehicle's exterior graphics have no "Vehicle" component; a vehicle
     // without graphics (a headless race) is ready as soon as it has a chassis body.
     bool GetBoundingBox(float min[3], float max[3]) const override;
+    float GetContactMargin() const override;
 
     // --- What the effects move
     float GetFactor(Factor factor, int wheel) const override;

@@ -45,7 +45,9 @@ public:
         }
         return true;
     }
+    float GetContactMargin() const override { return margin; }
     bool enabled = true;
+    float margin = 0.0f;
 };
 
 class Counter : public DamageObserver {
@@ -127,6 +129,35 @@ TEST(DamageComponent, ACollisionDamagesTheZoneForOneUpdate)
     car.enabled = false;
     d.OnCollision(FrontHit(800.0f));
     EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 0.0f) << "the damage switch is off";
+}
+
+TEST(DamageComponent, AHitOnTheShapesMarginJustOutsideTheBoxDamagesTheZoneOnThatFace)
+{
+    // The front zone is the top three tenths of the box (y 0.7 to 1); contacts come on the
+    // collision shape's margin, past the box's face (a corner's past two faces), never
+    // further than the margin. The zone's inner face stays where it is; a margin that is
+    // no length (none, negative, not a number) widens nothing.
+    const struct {
+        float margin, x, y, z, zone;
+    } cases[] = {{0.04f, 0.5f, 1.04f, 0.5f, 10.0f},  {0.04f, 1.03f, 1.04f, -0.02f, 10.0f},
+                 {0.04f, 0.5f, 1.05f, 0.5f, 0.0f},   {0.04f, 0.5f, 0.68f, 0.5f, 0.0f},
+                 {0.04f, 0.5f, 0.5f, 0.5f, 0.0f},    {0.0f, 0.5f, 1.04f, 0.5f, 0.0f},
+                 {-0.04f, 0.5f, 1.0f, 0.5f, 10.0f},  {-0.04f, 0.5f, 0.99f, 0.5f, 10.0f},
+                 {-0.04f, 0.5f, 1.01f, 0.5f, 0.0f},  {NAN, 0.5f, 1.01f, 0.5f, 0.0f},
+                 {INFINITY, 0.5f, 1.5f, 0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        Heavy car;
+        car.margin = c.margin;
+        DamageComponent d;
+        d.SetVehicleValues(&car);
+        d.Init(BuildSettingsImage().c_str());
+        DamageComponent::Collision hit = FrontHit(400.0f);
+        hit.Point[0] = c.x;
+        hit.Point[1] = c.y;
+        hit.Point[2] = c.z;
+        d.OnCollision(hit);
+        EXPECT_FLOAT_EQ(d.GetZoneDamage(0), c.zone) << c.margin << ": " << c.x << " " << c.y << " " << c.z;
+    }
 }
 
 TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fsm/FSMMenuState.h"
 #include "game/flow/director/GDController.h"
@@ -61,11 +63,44 @@ std::string Values(const DB::IIdealSettings& preset)
 // The set-up box of the first human car of the last race read.
 std::string s_raceCarSetUp;
 bool s_raceCarRead = false;
+// The service park's damaged groups each time they changed, and the last seen.
+std::vector<std::string> s_serviceParkSeen;
+
+// The running game mode, if any.
+const CMacroController* RunningMode()
+{
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
+    return phase ? phase->GetMacroController() : nullptr;
+}
+
+const VehicleDamageModule* DamageOf(const CMacroController& mode)
+{
+    const auto* damage = dynamic_cast<const VehicleDamageModule*>(mode.GetModule(ZUN::kIVehicleDamagesTypeDescriptor));
+    return damage && damage->GetRecord() ? damage : nullptr;
+}
+
+// "G, ..." by the damage configuration's group names, or "none".
+std::string DamagedGroups(const VehicleDamageModule& damage)
+{
+    std::string damaged;
+    if (const DB::VehicleDamageConfig* config = damage.GetDamageConfig())
+        for (const auto& entry : config->m_aDamages)
+            if (entry.value && damage.HasGroupDamage(entry.key))
+                damaged += (damaged.empty() ? "" : ", ") + std::string(entry.value->m_szName);
+    return damaged.empty() ? "none" : damaged;
+}
 
 } // namespace
 
 void CarSetupRunReport::OnFrame()
 {
+    if (const CMacroController* mode = RunningMode())
+        if (const VehicleDamageModule* damage = DamageOf(*mode)) {
+            std::string damaged = DamagedGroups(*damage);
+            if (s_serviceParkSeen.empty() || s_serviceParkSeen.back() != damaged)
+                s_serviceParkSeen.push_back(std::move(damaged));
+        }
     CAbsRace* race = CurrentRace;
     if (!race) return;
     const CAbsRaceSettings* settings = race->GetSettings();
@@ -116,23 +151,27 @@ void CarSetupRunReport::PrintPlayerPresets(const CMacroController& mode, std::FI
 
 void CarSetupRunReport::PrintServicePark(const CMacroController& mode, std::FILE* out)
 {
-    const auto* damage = dynamic_cast<const VehicleDamageModule*>(mode.GetModule(ZUN::kIVehicleDamagesTypeDescriptor));
-    if (!damage || !damage->GetRecord()) return;
-    std::string damaged;
-    if (const DB::VehicleDamageConfig* config = damage->GetDamageConfig())
-        for (const auto& entry : config->m_aDamages)
-            if (entry.value && damage->HasGroupDamage(entry.key)) damaged += (damaged.empty() ? "" : ", ") + std::string(entry.value->m_szName);
-    std::fprintf(out, "Qel2 service park: damaged %s, time left %.0f s, penalty %.0f s\n",
-                 damaged.empty() ? "none" : damaged.c_str(), double(damage->GetTimeLimit()), double(damage->GetPenaltyTime()));
+    const VehicleDamageModule* damage = DamageOf(mode);
+    if (!damage) return;
+    std::fprintf(out, "Qel2 service park: damaged %s, time left %.0f s, penalty %.0f s\n", DamagedGroups(*damage).c_str(),
+                 double(damage->GetTimeLimit()), double(damage->GetPenaltyTime()));
+}
+
+void CarSetupRunReport::PrintServiceParkSeen(std::FILE* out)
+{
+    if (s_serviceParkSeen.empty()) return;
+    std::string line = "Qel2 service park seen: damaged ";
+    for (size_t i = 0; i < s_serviceParkSeen.size(); ++i) line += (i ? "; then " : "") + s_serviceParkSeen[i];
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void CarSetupRunReport::PrintRunning(std::FILE* out)
 {
     PrintRaceCar(out);
-    CGDController* director = CGDController::GetInstance();
-    FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
-    const CMacroController* mode = phase ? phase->GetMacroController() : nullptr;
+    PrintServiceParkSeen(out);
+    const CMacroController* mode = RunningMode();
     if (!mode) {
+        CGDController* director = CGDController::GetInstance();
         // Resting in the main menu: the player's presets as the progression holds them.
         FSMMenuState* menus = director ? director->GetPhaseState("MainMenu") : nullptr;
         if (const CMacroController* main = menus ? menus->GetMacroController() : nullptr) PrintPlayerPresets(*main, out);

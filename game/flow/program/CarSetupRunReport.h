@@ -19,12 +19,18 @@ public:
     // "Qel2 service park: damaged G, ... (or none), time left S s, penalty P s": the damages
     // of the configuration the car carries into the next stage.
     static void PrintServicePark(const CMacroController& mode, std::FILE* out);
-    // Read each frame: while a race runs, the set-up box of its first human car ("PROPERTY
-    // VALUE, ..." by the property's name) is kept, a later race's replacing an earlier one's.
+    // "Qel2 service park seen: damaged G, ... (or none); then ...": the running mode's damaged
+    // groups each time they changed over the run (a stage's damage, then the service park's
+    // repairs), read each frame; nothing while no mode had a damage record.
+    static void PrintServiceParkSeen(std::FILE* out);
+    // Read each frame: the service park's damaged groups as above; while a race runs, the
+    // set-up box of its first human car ("PROPERTY VALUE, ..." by the property's name) is
+    // kept, a later race's replacing an earlier one's.
     static void OnFrame();
     // "Qel2 race car set-up: PROPERTY VALUE, ...": the set-up the last race read gave the
     // player's car; nothing before a race.
     static void PrintRaceCar(std::FILE* out);
-    // The race car's line, then the three for the game director's running game mode, if any.
+    // The race car's and the service park history's lines, then the three for the game
+    // director's running game mode, if any.
     static void PrintRunning(std::FILE* out);
 };

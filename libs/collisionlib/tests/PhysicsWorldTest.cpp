@@ -248,6 +248,37 @@ TEST(PhysicsWorld, BothReportsOfOneContactCarryTheFirstBodysVelocity)
     }
 }
 
+TEST(PhysicsWorld, ABodysContactsLieWithinItsBoundsGrownByItsContactMargin)
+{
+    // A car-sized box on the ground driven into a wall: its contacts with both stand on its
+    // shape's surface, past the bounds without margin but never past the contact margin.
+    TestWorld t;
+    auto* car = t.AddBox({1.8f, 0.6f, 4.2f}, 1200.0f, {0.0f, 0.32f, 0.0f}, true);
+    t.AddBox({6.0f, 2.0f, 0.5f}, 0.0f, {0.0f, 1.0f, 4.0f});
+    car->SetLinearVelocity({0.0f, 0.0f, 15.0f});
+    ReportLog log;
+    SubscriberHelper<Physics::VehicleCollisionsObserver> link(&log);
+    link.SetPublisher(car->GetCollisionPublisher());
+    GVector3 lo, hi;
+    car->GetLocalBounds(lo, hi);
+    const float margin = car->GetContactMargin();
+    EXPECT_FLOAT_EQ(margin, 2 * car->GetBody()->getCollisionShape()->getMargin());
+    float furthest = 0.0f, front = -1.0f;
+    for (int step = 0; step < 30; ++step) {
+        log.reports.clear();
+        t.Step(1);
+        for (const Physics::CollisionReport& r : log.reports) {
+            const float p[3] = {r.localPoint.x, r.localPoint.y, r.localPoint.z};
+            const float a[3] = {lo.x, lo.y, lo.z}, b[3] = {hi.x, hi.y, hi.z};
+            for (int k = 0; k < 3; ++k) furthest = std::max({furthest, a[k] - p[k], p[k] - b[k]});
+            front = std::max(front, r.localPoint.z);
+        }
+    }
+    EXPECT_GT(front, hi.z) << "the wall touched the front face";
+    EXPECT_GT(furthest, 0.5f * margin) << "contacts stand outside the bounds without margin";
+    EXPECT_LE(furthest, margin + 1e-4f);
+}
+
 TEST(PhysicsWorld, RayMasksSelectWhatTheRayCanHit)
 {
     TestWorld t;

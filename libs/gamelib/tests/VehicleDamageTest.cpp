@@ -226,6 +226,28 @@ TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)
     EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f) << "the rear is untouched";
 }
 
+// The chassis' contacts lie on its shape's margin, outside the box without it: a hit there,
+// as a wall's on the front corner gives it, lands in the front zone; one further out than
+// the margin lands in none.
+TEST_F(DamagedCar, AHitOnTheChassisMarginPastItsBoxDamagesTheZoneOnThatFace)
+{
+    Fit();
+    GVector3 lo, hi;
+    physics->GetBody()->GetLocalBounds(lo, hi);
+    const float margin = vehicle->GetDamageLink().GetContactMargin();
+    EXPECT_FLOAT_EQ(margin, physics->GetBody()->GetContactMargin());
+    ASSERT_GT(margin, 0.01f) << "a moving chassis has a collision margin";
+    EXPECT_NEAR(hi.z + margin, 2.1f, 1e-5f) << "the margin reaches the shape's own front face";
+
+    Hit({hi.x + 0.5f * margin, 0.0f, hi.z + margin + 0.01f}, 3000.0f);
+    EXPECT_FLOAT_EQ(EnginePower(), 1.0f) << "beyond the margin";
+    EXPECT_LT(damage.Wreck.Health, 1.0f) << "but it counts towards the wreck";
+    Hit({hi.x + 0.5f * margin, 0.0f, hi.z + 0.9f * margin}, 3000.0f);
+    EXPECT_NEAR(damage.GetDamageLevel(ZUN::Hash64("Engine")), 130.0f / 180.0f, 1e-5f);
+    EXPECT_LT(EnginePower(), 1.0f);
+    EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f) << "the rear is untouched";
+}
+
 namespace {
 // A body moving at a set speed, standing for either party of a contact.
 struct MovingBody : Physics::Object {
