@@ -69,7 +69,7 @@ bool OL_VotingModel::GetImage(int32_t row, uint32_t column, ZUN::CObjectId* out)
     if (vote->GetTaskId() == ONLINE::VotingTask::kKeyStageVote) {
         ONLINE::OnlineSessionBase* session = Session();
         if (!session || !DB::FindRallyByHash32(uint32_t(session->GetMatchData().GetInt("rally")), false)) return false;
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, kStagePictureFormat, int(row + 1));
         *out = ZUN::CObjectId(name);
         return true;

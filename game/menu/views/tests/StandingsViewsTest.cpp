@@ -134,7 +134,7 @@ void AddMarkers(PageView& view, int markers)
 {
     auto* current = MemNew<Widgets::Widget>("MOV_current");
     for (int i = 0; i < markers; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "MOV_stage%02d", i);
         auto* marker = MemNew<Widgets::Widget>(name);
         marker->AddChild(MemNew<Widgets::Label>("TXT_stage"));
