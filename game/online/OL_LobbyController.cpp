@@ -6,6 +6,7 @@
 
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/online/OnlineSession.h"
+#include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/onlinelib/MatchData.h"
@@ -77,6 +78,14 @@ const char* LobbyCategoryPointsStat(const ZUN::CObjectId& category)
 }
 
 uint32_t LobbyFoldOf(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+
+// The driver the record of the session's player at that place of the list names; none
+// without a record or a driver known to the database.
+const DB::IPilot* LobbyDriverAt(ONLINE::OnlineSessionBase& session, uint32_t index)
+{
+    const ONLINE::PlayerData* record = session.FindPlayer(session.GetNetPlayerIdAt(index));
+    return record ? DB::FindPilot(ZUN::CObjectId::FromHash(record->m_aChoiceIds[0])) : nullptr;
+}
 
 } // namespace
 
@@ -194,6 +203,12 @@ void OL_LobbyController::Refresh(bool notify)
     } else {
         m_szRallyLogo = ZUN::TString();
     }
+    // The head-to-head pair's cars: the first player's driver's left picture, the second's right.
+    m_szP1Logo = m_szP2Logo = ZUN::TString();
+    if (const DB::IPilot* first = m_iNumberOfPlayers > 0 ? LobbyDriverAt(*session, 0) : nullptr)
+        m_szP1Logo = first->GetCarBigLeft();
+    if (const DB::IPilot* second = m_iNumberOfPlayers > 1 ? LobbyDriverAt(*session, 1) : nullptr)
+        m_szP2Logo = second->GetCarBigRight();
     const int32_t stageSum = match.GetInt("champstatus") + 1;
     m_iStageNumber = int16_t(stageSum == 0 ? 1 : stageSum);
     m_iStageNumberTotal = int16_t(match.GetInt("numstages"));

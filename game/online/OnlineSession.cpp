@@ -10,6 +10,9 @@
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetPlayer.h"
@@ -156,10 +159,29 @@ void CXR_OnlineSession::SendPlayerGameDataTo(NET::CGS_NetPlayer* player)
     if (m_pHelper) m_pHelper->OnGameDataSentTo(player);
 }
 
+void CXR_OnlineSession::GiveDefaultCar(PlayerData& record) const
+{
+    // An unknown category fold stands for the first category, as the menus read it.
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(GetMatchData().GetInt("category")), false);
+    const DB::Roster* roster = category ? DB::GetOfficialRoster(category->GetId()) : nullptr;
+    if (!roster) return;
+    ZUN::CObjectId driver;
+    if (m_fDriverChoice && record.m_uiPlayerId == GetLocalPlayerId()) driver = m_fDriverChoice(*category);
+    const DB::Vehicle* car = driver.IsEmpty() ? nullptr : DB::GetRosterEntryVehicle(roster->GetId(), driver);
+    if (!car && roster->GetCount(false) > 0) {
+        driver = roster->GetAt(0).m_oDriver;
+        car = DB::GetRosterEntryVehicle(roster->GetId(), driver);
+    }
+    if (!car) return;
+    record.m_aChoiceIds[0] = driver.Get64();
+    record.m_aChoiceIds[1] = car->GetId().Get64();
+}
+
 void CXR_OnlineSession::AddPlayerRecord(NET::CGS_NetPlayer* player)
 {
     OnlineSessionBase::AddPlayerRecord(player);
     if (!player) return;
+    if (PlayerData* record = FindPlayer(player->GetId())) GiveDefaultCar(*record);
     // A fresh record starts fresh game data; a host's slot stays with its player.
     PlayerGameData& data = GetGameData(player->GetId());
     const int32_t slot = data.m_iGridSlot;

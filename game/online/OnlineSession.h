@@ -19,6 +19,9 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"
 
+namespace DB {
+class Category;
+}
 namespace GameData {
 class OLChampionship;
 class OLPlayerShortStats;
@@ -114,6 +117,13 @@ public:
 
     // The local player's short statistics (the profile's); none: defaults.
     void SetStatsProvider(const GameData::OLPlayerShortStats* stats) { m_pLocalStats = stats; }
+    // Who a fresh player record races until its player tells his own choice: the driver of
+    // the match's category's official roster that the choice names for the local player
+    // (asked with the category; the online game mode's chosen driver), else, and for every
+    // other player, the roster's first driver, each with his roster car. A category without
+    // a roster leaves the record without a car.
+    using DriverChoice = std::function<ZUN::CObjectId(const DB::Category& category)>;
+    void SetDriverChoice(DriverChoice choice) { m_fDriverChoice = std::move(choice); }
 
     // Pacing. The queued players' uploads go through the current helper, or through the
     // sender given (the online race's own catch-up uploads).
@@ -155,6 +165,8 @@ public:
 
 protected:
     void AddPlayerRecord(NET::CGS_NetPlayer* player) override;
+    // The record's driver and car as a fresh record of its player races them.
+    void GiveDefaultCar(PlayerData& record) const;
     void HostUpdate(uint32_t netTime) override;
     void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
     void OnPlayerLeft(NET::CGS_NetPlayer* player) override;
@@ -212,6 +224,7 @@ private:
     std::vector<uint64_t> m_aSendQueue;
     PacedSender m_fPacedSend;
     const GameData::OLPlayerShortStats* m_pLocalStats = nullptr;
+    DriverChoice m_fDriverChoice;
     bool m_bLobbyFlag = false;
     int32_t m_iResultsCountdown = kDefaultResultsCountdown;
     // Seconds since entering the lobby while the statistics delay runs (negative: off).

@@ -139,23 +139,30 @@ struct DemoManager : ONLINE::CXR_OnlineManager {
     bool fatal = false;
 };
 
-// The installation's lists the online match reads (rallies, stages, categories) and its
-// online descriptions; false with the reason printed when one cannot be read.
+// The installation's lists the online match reads (rallies, stages, categories, and the
+// drivers, cars and rosters the session's player records name) and its online descriptions;
+// false with the reason printed when one cannot be read.
 bool LoadInstallation(const std::string& files)
 {
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
     if (!ZUN::SetInstallRoot("/")) return false;
-    DB::Database* db = DB::CreateDatabase((files + "/Data/DB/").c_str());
+    DB::Database* db = DB::CreateDatabase((files + "/Data/DB/").c_str(), (files + "/").c_str());
     if (!db) return false;
     const std::pair<IDataContentList*, const char*> lists[] = {
         {&db->m_CategoryList, "DB_Categories.xml"}, {&db->m_TrackList, "DB_Tracks.xml"},
         {&db->m_RallyList, "DB_Rallies.xml"},       {&db->m_AvailableRallies, "DB_AvailableRallies.xml"},
-        {&db->m_DataContentList, "DB_DataContents.xml"}};
+        {&db->m_DataContentList, "DB_DataContents.xml"}, {&db->m_VehicleList, "DB_Vehicles.xml"},
+        {&db->m_PilotList, "DB_Pilots.xml"}};
     for (const auto& [list, file] : lists)
         if (!db->LoadList(*list, file)) {
             std::printf("cannot read %s\n", file);
             return false;
         }
+    db->LoadRosters();
+    for (const DB::LoadFailure& failure : db->GetLoadFailures()) {
+        std::printf("cannot read %s: %s\n", failure.file.c_str(), failure.reason.c_str());
+        return false;
+    }
     return ZUN::SetInstallRoot(files.c_str());
 }
 

@@ -119,6 +119,8 @@ OnlineMacroController::~OnlineMacroController()
     ForgetSession();
     if (m_pManager) {
         m_pManager->RemoveObserver(this);
+        // A session that stays no longer asks this mode for the player's driver.
+        if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(m_pManager->GetSession())) own->SetDriverChoice(nullptr);
         const ONLINE::OnlineSessionBase* session = m_pManager->GetSession();
         if (!session || session->IsInMatchPhase()) {
             m_pManager->Reset();
@@ -548,8 +550,12 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
 {
     switch (event) {
     case ONLINE::OnlineManagerBase::kEventSessionCreated:
-        if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session()))
+        if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session())) {
             session->SetChampionshipStandings(&m_pConfig->GetChampionship());
+            // The player's own record starts with the driver he chose, when the match's
+            // category has him.
+            session->SetDriverChoice([this](const DB::Category&) { return m_playerChoices.GetPilotKey(0); });
+        }
         m_pConfig->GetChampionship().Reset();
         break;
     case 2:

@@ -288,6 +288,27 @@ TEST_F(OnlineGame, ThePlayerEnteringTheLobbyWithoutACarRacesADriverOfTheCategory
     EXPECT_EQ(session.GetLocalPlayerRecord()->m_aChoiceIds[1], 77u);
 }
 
+// The driver the player chose in the mode is his record's from the moment the session is
+// made, with his car of the match's category: the welcome block and his first record tell
+// the others.
+TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsStartsTheOwnRecordWithTheChosenDriverAndHisCar)
+{
+    const ZUN::CObjectId morgan("PILOT_MORGAN");
+    OnlineMacroController online(nullptr, manager.get());
+    ASSERT_TRUE(online.GetPlayerChoices().SetPilot(0, morgan));
+    OnlineSessionBase& session = ReachLobby(101);
+    const ONLINE::PlayerData* local = session.GetLocalPlayerRecord();
+    ASSERT_NE(local, nullptr);
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), false);
+    ASSERT_NE(category, nullptr);
+    const DB::Roster* roster = DB::GetOfficialRoster(category->GetId());
+    ASSERT_NE(roster, nullptr);
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(roster->GetId(), morgan);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(local->m_aChoiceIds[0], morgan.Get64());
+    EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
+}
+
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)
 {
     OnlineFlow labels;

@@ -21,6 +21,7 @@
 #include "game/online/OnlineSession.h"
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/RemappingModelBase.h"
+#include "libs/db/Database.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -353,6 +354,46 @@ TEST_F(LobbyRules, TheScrollingLineSkipsKindsWithNothingToSay)
     controller.HandleEvent("UPDATE_SCROLL_TEXT", ZUN::GVariant::FromBool(false));
     EXPECT_EQ(controller.GetScrollKind(), OL_LobbyController::kScrollHallOfFame);
     EXPECT_FALSE(controller.IsUpdatingScrollingText()) << "set only while the page reads it";
+}
+
+// The head-to-head pictures: the left car of the first player's driver, the right car of the
+// second's, each as the player's session record names his driver.
+TEST_F(LobbyRules, TheHeadToHeadPicturesAreTheCarsOfTheFirstTwoPlayersDrivers)
+{
+    // The sample's drivers; its path is the disk's.
+    ZUN::SetInstallRoot("/");
+    DB::Database* db = DB::CreateDatabase((std::string(QEL_SAMPLE_FILES) + "/Data/DB/").c_str());
+    const bool loaded = db && db->LoadList(db->m_PilotList, "DB_Pilots.xml");
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    ASSERT_TRUE(loaded);
+    OL_LobbyController controller(nullptr, nullptr, nullptr, nullptr);
+    controller.SetManager(manager);
+    const struct {
+        const char* local; // the first player's driver (none: a record naming nobody)
+        const char* guest;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {"PILOT_MORGAN", "PILOT_LAINE", "CarBigBorealLeft.dds", "CarBigArdenaRight.dds"},
+        {"PILOT_AUBERT", "PILOT_VIRTA", "CarBigArdenaLeft.dds", "CarBigBorealRight.dds"},
+        {nullptr, "PILOT_VIRTA", "", "CarBigBorealRight.dds"},
+        {"PILOT_MORGAN", "PILOT_NOBODY", "CarBigBorealLeft.dds", ""},
+    };
+    for (const auto& c : cases) {
+        session->FindPlayer(kLocal)->m_aChoiceIds[0] = c.local ? ZUN::CObjectId(c.local).Get64() : 0;
+        session->FindPlayer(kGuest)->m_aChoiceIds[0] = ZUN::CObjectId(c.guest).Get64();
+        controller.HandleEvent("REFRESH_PAGE", ZUN::GVariant());
+        EXPECT_EQ(controller.GetP1Logo(), c.left) << (c.local ? c.local : "nobody");
+        EXPECT_EQ(controller.GetP2Logo(), c.right) << c.guest;
+    }
+    // Alone in the match, the host shows no second car.
+    manager->OnPlayerLeft(mm->players[1]);
+    mm->RemovePlayer(kGuest);
+    controller.Refresh(false);
+    EXPECT_EQ(controller.GetNumberOfPlayers(), 1);
+    EXPECT_EQ(controller.GetP1Logo(), "CarBigBorealLeft.dds");
+    EXPECT_EQ(controller.GetP2Logo(), "");
+    DB::DestroyDatabase();
 }
 
 TEST(LobbyController, WithoutASessionTheTextsAreDashesAndTheModeIsTheSingleStage)

@@ -1634,3 +1634,117 @@ TEST_F(GameSession, TheRematchQuestionGoesToTheResultsPlayersButTheSpecialOppone
 }
 
 } // namespace online_session_test
+
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
+
+namespace online_session_test {
+
+// The sample's whole database under the game's session: the official roster of its category
+// (QEL, the first) pairs each driver with his car.
+class SessionPlayerCars : public GameSession {
+protected:
+    void SetUp() override
+    {
+        GameSession::SetUp();
+        // The sample's path is the disk's: read from the disk's root, then back to the sample.
+        ZUN::SetInstallRoot("/");
+        const std::string files = std::string(QEL_SAMPLE_FILES).substr(1) + "/";
+        DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        ASSERT_NE(db, nullptr);
+        for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+    }
+    void TearDown() override
+    {
+        DB::DestroyDatabase();
+        GameSession::TearDown();
+    }
+    static uint64_t Car(const char* name) { return ZUN::CObjectId(name).Get64(); }
+    static uint64_t Driver(const char* name) { return ZUN::CObjectId(name).Get64(); }
+};
+
+// Gives the session its driver choice the moment the manager makes it, as the online game
+// mode does, so that the local record is born with it.
+struct ChoiceOnCreation : IObject {
+    ChoiceOnCreation(OnlineManagerBase& manager, const char* driver) : manager(manager), driver(driver)
+    {
+        manager.AddObserver(this);
+    }
+    ~ChoiceOnCreation() override { manager.RemoveObserver(this); }
+    void OnNotify(IObject*, int32_t event, uintptr_t) override
+    {
+        if (event != OnlineManagerBase::kEventSessionCreated || !driver) return;
+        if (auto* session = dynamic_cast<CXR_OnlineSession*>(manager.GetSession()))
+            session->SetDriverChoice([this](const DB::Category& category) {
+                asked = category.GetId();
+                return ZUN::CObjectId(driver);
+            });
+    }
+    OnlineManagerBase& manager;
+    const char* driver;
+    ZUN::CObjectId asked;
+};
+
+TEST_F(SessionPlayerCars, TheLocalRecordIsBornWithTheChosenDriverOfTheCategoryElseItsFirstAndHisCar)
+{
+    const struct {
+        const char* choice; // none: no choice given to the session
+        const char* driver;
+        const char* car;
+    } cases[] = {
+        {nullptr, "PILOT_AUBERT", "CAR_ARDENA_A1"},
+        {"PILOT_MORGAN", "PILOT_MORGAN", "CAR_BOREAL_B4"},
+        {"PILOT_LAINE", "PILOT_LAINE", "CAR_ARDENA_A1"},
+        // Only the party's roster has him: not a driver of the category.
+        {"PILOT_NOVAK", "PILOT_AUBERT", "CAR_ARDENA_A1"},
+        {"PILOT_NOBODY", "PILOT_AUBERT", "CAR_ARDENA_A1"},
+        {"", "PILOT_AUBERT", "CAR_ARDENA_A1"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.choice ? c.choice : "no choice";
+        Machine host(kHost, {{kHost, false}});
+        ChoiceOnCreation choice(host.manager, c.choice);
+        CXR_OnlineSession& session = host.ReachLobby();
+        const PlayerData* local = session.GetLocalPlayerRecord();
+        ASSERT_NE(local, nullptr) << label;
+        EXPECT_EQ(local->m_aChoiceIds[0], Driver(c.driver)) << label;
+        EXPECT_EQ(local->m_aChoiceIds[1], Car(c.car)) << label;
+        EXPECT_EQ(local->m_aChoiceIds[2], 0u) << label << ": no livery";
+        if (c.choice) EXPECT_EQ(choice.asked, ZUN::CObjectId("QEL")) << label << ": asked with the match's category";
+    }
+}
+
+// The host's fresh record of a joiner races the category's first driver until the joiner
+// tells his own; the joiner learns the host's driver from the welcome block and his own
+// record goes out with his driver.
+TEST_F(SessionPlayerCars, EveryMachineKnowsEachPlayersDriverFromTheLobbyOn)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}});
+    ChoiceOnCreation hostChoice(host.manager, "PILOT_VIRTA");
+    CXR_OnlineSession& hostSession = host.ReachLobby();
+    host.manager.OnPlayerJoined(host.Player(kClient));
+    const PlayerData* joinerThere = hostSession.FindPlayer(kClient);
+    ASSERT_NE(joinerThere, nullptr);
+    EXPECT_EQ(joinerThere->m_aChoiceIds[0], Driver("PILOT_AUBERT")) << "the host's choice is his own";
+    EXPECT_EQ(joinerThere->m_aChoiceIds[1], Car("CAR_ARDENA_A1"));
+
+    Machine client(kClient, {{kHost, false}, {kClient, false}});
+    ChoiceOnCreation clientChoice(client.manager, "PILOT_MORGAN");
+    Welcome(host, client, kClient);
+    CXR_OnlineSession& session = client.ReachLobby();
+    const PlayerData* hostHere = session.FindPlayer(kHost);
+    ASSERT_NE(hostHere, nullptr);
+    EXPECT_EQ(hostHere->m_aChoiceIds[0], Driver("PILOT_VIRTA"));
+    EXPECT_EQ(hostHere->m_aChoiceIds[1], Car("CAR_BOREAL_B4"));
+
+    size_t cursor = 0;
+    Deliver(client, kClient, host, kHost, cursor);
+    const PlayerData* joinerNow = hostSession.FindPlayer(kClient);
+    ASSERT_NE(joinerNow, nullptr);
+    EXPECT_EQ(joinerNow->m_aChoiceIds[0], Driver("PILOT_MORGAN")) << "the joiner's own record replaced the host's";
+    EXPECT_EQ(joinerNow->m_aChoiceIds[1], Car("CAR_BOREAL_B4"));
+}
+
+} // namespace online_session_test
