@@ -169,7 +169,12 @@ void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVarian
         }
         std::u16string typed;
         for (char c : argument) typed += char16_t(static_cast<unsigned char>(c));
-        if (!SetPasswordResponse(typed) || !m_bPasswordPending) return;
+        // A password nobody asked for (or one too long to hold) is not kept.
+        if (!m_bPasswordPending || !SetPasswordResponse(typed)) {
+            WipePasswordResponse();
+            typed.assign(typed.size(), u'\0');
+            return;
+        }
         // The key goes to the match maker, and the held text is wiped once given.
         if (ONLINE::OnlineManagerBase* manager = Manager())
             if (NET::INetMatchMaker* maker = manager->GetMatchMaker()) maker->SetMatchKeyText(typed);

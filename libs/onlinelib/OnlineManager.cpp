@@ -146,6 +146,7 @@ std::unique_ptr<OnlineSessionBase> CXR_OnlineManager::CreateSession()
 void CXR_OnlineManager::PrepareCreateFormat(const MatchData& description)
 {
     OnlineManagerBase::PrepareCreateFormat(description);
+    CXR_OnlineSearchManager::RegisterReportedKeys();
     // The match's own parameters, under the keys the online service reports them by.
     for (const NamedParameterList& parameter : description.GetRoot().GetChildren()) {
         const NamedParameterList::Attribute* custom = parameter.Find("custom");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libs/network/GS_NetHost.h"
+#include "libs/network/GS_System.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -58,8 +59,23 @@ std::string CXR_OnlineSearchManager::ReportedKey(const char* parameter)
     return parameter;
 }
 
+void CXR_OnlineSearchManager::RegisterReportedKeys()
+{
+    GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance();
+    if (!system) return;
+    // The service's kinds of value: 1 a 32-bit number, 3 a 64-bit one.
+    for (const NamedParameterList& parameter : MatchData::GetTemplate().GetChildren()) {
+        if (!HasFlag(parameter, "custom")) continue;
+        const ZUN::GVariant::Type type = parameter.GetValue().GetType();
+        const bool wide = type == ZUN::GVariant::kInt64 || type == ZUN::GVariant::kUInt64;
+        if (!wide && type != ZUN::GVariant::kInt && type != ZUN::GVariant::kUInt) continue;
+        system->AddReportKey(ReportedKey(parameter.GetName()).c_str(), wide ? 3 : 1);
+    }
+}
+
 void CXR_OnlineSearchManager::PrepareQuery(const MatchData& description)
 {
+    RegisterReportedKeys();
     m_oQuery.Clear();
     m_oQuery.ClearTarget();
     m_oQuery.m_iSessionKind = description.m_iKind;

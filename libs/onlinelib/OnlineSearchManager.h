@@ -25,6 +25,12 @@ public:
     // The key the online service reports a parameter under ("game_to_platform"); the
     // parameter's own name when none is given.
     static std::string ReportedKey(const char* parameter);
+    // Every parameter of the match description's template the service is to report, under
+    // its reported key, joins the keys of the process's service session (after the
+    // session's own keys, in the template's order, each once): the host reports its match
+    // by them and a search reads them back, so both ends number them alike. A key never
+    // joined is neither reported nor read.
+    static void RegisterReportedKeys();
 
 protected:
     void PrepareQuery(const MatchData& description) override;

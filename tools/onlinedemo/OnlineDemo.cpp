@@ -10,6 +10,8 @@
 //       long for each step of the match (a joiner on a busy machine may be slow).
 //       --super-special hosts a head-to-head super special stage match on the sample's super
 //       special stage instead (an event of one race, raced over the stage's laps).
+//       --match-password=TEXT hosts a private match that only a joiner with that password
+//       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
@@ -41,6 +43,7 @@
 #include "game/gamedata/playermade/DownloadedGhostReader.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "game/online/OL_SearchResultController.h"
 #include "game/online/OnlineSession.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/db/Database.h"
@@ -86,7 +89,7 @@ namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
-                           "       [--super-special] |\n"
+                           "       [--super-special] [--match-password=TEXT] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
                            "       (the password on standard input)\n"};
@@ -95,6 +98,8 @@ const ToolMain::Tool kTool{"onlinedemo",
 int g_patience = 1;
 // The hosted match is a super special stage one (--super-special).
 bool g_superSpecial = false;
+// The hosted match's password (--match-password): empty for an open match.
+std::u16string g_matchPassword;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -293,6 +298,11 @@ public:
         // A head-to-head event of one race.
         if (g_superSpecial && !match.SetUInt("numstages", 1))
             return kTool.Fail("the installation's match description lacks its stage count");
+        // A private match is listed as one and keyed with its password before it is hosted.
+        if (!g_matchPassword.empty()) {
+            if (!match.SetUInt("privacy", 1)) return kTool.Fail("the installation's match description lacks its privacy");
+            m_mm.SetMatchKeyText(g_matchPassword);
+        }
         m_manager->CreateMatch(match);
         if (!Until([&] { return m_manager->Session() && m_mm.GetState() == NET::kStateInLobby; }, 20))
             return kTool.Fail("no lobby");
@@ -728,6 +738,16 @@ int main(int argc, char** argv)
             g_patience = int(patience);
         } else if (mode == "--host" && arg == "--super-special") {
             g_superSpecial = true;
+        } else if (mode == "--host" && arg.rfind("--match-password=", 0) == 0) {
+            // Given once, of printable ASCII without spaces and no longer than a joiner's
+            // password entry holds: any other could never be typed to get in.
+            const std::string text = arg.substr(17);
+            if (!g_matchPassword.empty() || text.empty() || text.size() >= OL_SearchResultController::kPasswordCapacity)
+                return kTool.Usage();
+            for (char c : text) {
+                if (c < 0x21 || c > 0x7e) return kTool.Usage();
+                g_matchPassword += char16_t(c);
+            }
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
         } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {

@@ -78,7 +78,8 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
         search->ReadResultInto(i, description);
         line += separator + AsciiOfName(summary.m_sHostName) + " (mode " + std::to_string(description.m_iMatchType) +
                 ", players " + std::to_string(summary.m_iPlayerCount) + " of " +
-                std::to_string(description.GetInt("maxplayers")) + ")";
+                std::to_string(description.GetInt("maxplayers")) +
+                (description.GetInt("privacy") == 1 ? ", private" : "") + ")";
         separator = ", ";
     }
     if (const OL_SearchResultInfoController* details = OL_SearchResultInfoController::GetOpen()) {

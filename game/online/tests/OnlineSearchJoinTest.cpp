@@ -103,4 +103,24 @@ TEST(OnlineSearchJoin, ASecondPressWhileThePasswordIsAskedJoinsAndACancelForgets
     page.Send("OL_PASS_GOT_TEXT,late");
     EXPECT_EQ(page.search.joined.size(), 1u) << "a password after the cancel joins nothing";
     EXPECT_TRUE(page.mm.keys.empty());
+    EXPECT_TRUE(page.controller.GetPasswordResponse().empty()) << "a password nobody asked for is not held";
+}
+
+TEST(OnlineSearchJoin, APasswordTooLongToHoldJoinsNothingAndTheAskStays)
+{
+    sj::Page page({true});
+    page.Send("JOIN_MATCH,0");
+    const std::string tooLong = "OL_PASS_GOT_TEXT," + std::string(OL_SearchResultController::kPasswordCapacity, 'p');
+    page.Send(tooLong.c_str());
+    EXPECT_TRUE(page.search.joined.empty());
+    EXPECT_TRUE(page.mm.keys.empty()) << "a cut password is never the key";
+    EXPECT_TRUE(page.controller.GetPasswordResponse().empty());
+    EXPECT_FALSE(page.controller.GetPasswordResult());
+    EXPECT_TRUE(page.controller.IsPasswordPending()) << "the password is still asked";
+
+    const std::string longest = "OL_PASS_GOT_TEXT," + std::string(OL_SearchResultController::kPasswordCapacity - 1, 'p');
+    page.Send(longest.c_str());
+    EXPECT_EQ(page.search.joined, (std::vector<int32_t>{0})) << "the longest one held joins";
+    ASSERT_EQ(page.mm.keys.size(), 1u);
+    EXPECT_EQ(page.mm.keys[0].size(), OL_SearchResultController::kPasswordCapacity - 1);
 }

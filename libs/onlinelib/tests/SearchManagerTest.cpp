@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "libs/network/GS_NetHost.h"
+#include "libs/network/GS_Session.h"
+#include "libs/network/GS_System.h"
 #include "libs/network/IServerRecord.h"
 #include "libs/network/NetAttribute.h"
 #include "libs/network/NetHostListBase.h"
@@ -253,3 +257,47 @@ TEST(MatchParameterAttributes, ParametersTravelAsAttributesOfTheirWidthAndComeBa
 }
 
 } // namespace search_manager_test
+
+TEST_F(SearchManagerTest, TheMatchParametersAreServiceKeysTheHostAndASearchNumberAlike)
+{
+    // The service keys of the template's parameters, in its order.
+    std::vector<std::string> keys;
+    for (const NamedParameterList& parameter : MatchData::GetTemplate().GetChildren())
+        keys.push_back(CXR_OnlineSearchManager::ReportedKey(parameter.GetName()));
+    ASSERT_FALSE(keys.empty());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "QEL_PRIVACY"), keys.end());
+
+    std::map<std::string, int32_t> searched;
+    {
+        GameSpy::CGS_System searcher("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
+        NET::RegisterSessionReportKeys();
+        EXPECT_EQ(searcher.GetReportKeyId("QEL_PRIVACY"), -1) << "not a key before a search";
+        // A parameter the session reports itself (the player count) keeps the session's key.
+        std::map<std::string, int32_t> own;
+        for (const std::string& key : keys) own[key] = searcher.GetReportKeyId(key.c_str());
+        MatchData filters;
+        search()->SetQuery(filters, 20);
+        int32_t previous = searcher.GetReportKeyId("usestats");
+        for (const std::string& key : keys) {
+            const int32_t id = searcher.GetReportKeyId(key.c_str());
+            searched[key] = id;
+            if (own[key] >= 0) {
+                EXPECT_EQ(id, own[key]) << key;
+                continue;
+            }
+            EXPECT_EQ(id, previous + 1) << key << ": the template's order after the session's own keys";
+            previous = id;
+        }
+        search()->SetQuery(filters, 20);
+        for (const std::string& key : keys) EXPECT_EQ(searcher.GetReportKeyId(key.c_str()), searched[key]) << "each once";
+    }
+    GameSpy::CGS_System host("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
+    NET::RegisterSessionReportKeys();
+    MatchData match;
+    match.m_iKind = MatchData::kKindHosted;
+    match.m_iMatchType = MatchData::kTypeSingleStage;
+    ASSERT_TRUE(match.SetUInt("privacy", 1));
+    manager.CreateMatch(match);
+    for (const std::string& key : keys) EXPECT_EQ(host.GetReportKeyId(key.c_str()), searched[key]) << key;
+    EXPECT_TRUE(host.SetReportInt("QEL_PRIVACY", 1)) << "the host reports his match's privacy";
+}
