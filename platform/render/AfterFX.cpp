@@ -104,6 +104,7 @@ void AfterFXBase::ClearAll()
     m_log.clear();
     m_renders = m_meshRenders = 0;
     m_lastFlag = -1;
+    m_lastGrade.store(0, std::memory_order_relaxed);
 }
 
 void AfterFXBase::SetRadialGlowMaskCallback(MaskCallback callback, void* user)
@@ -119,13 +120,32 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     ++m_renders;
     m_lastFlag = flag;
     // The mixer (while enabled) and the upscaler put their input picture into the bound
-    // target (their own looks are not drawn yet); the other effects draw nothing.
+    // target, the mixer graded through its colour table while its mode has the look-up (its
+    // other looks are not drawn yet); the other effects draw nothing.
     ITexture* input = nullptr;
-    if (m_effectId == kMixerEffect && m_bEnabled) input = Texture("SetInputTexture");
+    ITexture* grade = nullptr;
+    if (m_effectId == kMixerEffect && m_bEnabled) {
+        input = Texture("SetInputTexture");
+        grade = GradeTable();
+    }
     if (m_effectId == kUpscalerEffect) input = Has("SetInputTexture") ? Texture("SetInputTexture") : Texture("Initialize", 0);
     // (A picture is never copied onto itself.)
-    if (device && input && device->GetBoundColor(0) != input) device->RecordBlit(input);
+    const bool copied = device && input && device->GetBoundColor(0) != input;
+    if (copied) device->RecordBlit(input, grade);
+    m_lastGrade.store(copied && grade ? grade->GetSerial() : 0, std::memory_order_relaxed);
     return 1;
+}
+
+ITexture* AfterFXBase::GradeTable() const
+{
+    const float mode = Value("SetMixerMode");
+    if (!(mode >= 0.0f) || !(uint32_t(mode) & kMixerColourLookUp)) return nullptr;
+    ITexture* first = Texture("SetCLUTTexture", 0);
+    ITexture* second = Texture("SetCLUTTexture", 1);
+    // Of a cross-fade between two tables, the one weighing more.
+    const float weight = Value("SetCLUTFirstTextureWeight");
+    if (second && weight < 0.5f) return second;
+    return first ? first : second;
 }
 
 int AfterFXBase::RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world)

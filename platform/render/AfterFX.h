@@ -2,6 +2,7 @@
 // its setters was given and counts its renders, so the sections that drive it can be
 // checked; the values its getters report are set by whoever scripts the frame.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -66,8 +67,14 @@ public:
     bool HasRadialGlowMaskCallback() const { return m_maskCallback != nullptr; }
 
     // --- Renders ---
+    // The bit of the mixer's mode ("SetMixerMode") that grades its picture through its colour
+    // table ("SetCLUTTexture").
+    static constexpr uint32_t kMixerColourLookUp = 0x10u;
     // Draws the mask through its callback, when one is set, and counts the render.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
+    // The serial of the colour table the last render graded its picture through (0: none);
+    // any thread may ask while another renders.
+    uint32_t GetLastGradeSerial() const { return m_lastGrade.load(std::memory_order_relaxed); }
     // A render onto one mesh placed by a world matrix (lens drops on glass).
     int RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
     int GetRenderCount() const { return m_renders; }
@@ -83,6 +90,8 @@ public:
 private:
     MaskCallback m_maskCallback = nullptr;
     void* m_pMaskUser = nullptr;
+    // The colour table the mixer's mode and tables choose (null: none).
+    ITexture* GradeTable() const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};
@@ -99,6 +108,7 @@ private:
     int m_renders = 0;
     int m_meshRenders = 0;
     int m_lastFlag = -1;
+    std::atomic<uint32_t> m_lastGrade{0};
     std::vector<Entry> m_entries;
     std::vector<uint16_t> m_log;
     std::vector<Entry> m_answers;

@@ -325,13 +325,18 @@ int CRenderDevice::DrawIndexedPrimitiveUP(uint32_t, uint32_t, uint32_t vertexCou
     return 1;
 }
 
-int CRenderDevice::RecordBlit(ITexture* source)
+int CRenderDevice::RecordBlit(ITexture* source, ITexture* colourTable)
 {
     if (!source) return 0;
     RenderEvent& e = Record(RenderEventKind::kBlit);
     FillBound(e);
     e.source = source->GetSerial();
     source->NoteRead(m_frame, LastEventIndex());
+    if (colourTable) {
+        e.value = colourTable->GetSerial();
+        e.subject = colourTable;
+        colourTable->NoteRead(m_frame, LastEventIndex());
+    }
     NoteBoundWritten();
     Emit(e, source);
     return 1;

@@ -61,7 +61,9 @@ enum class RenderEventKind : uint8_t {
     // value = primitive count; source = texture of stage 0; flags = eDrawMark; the targets
     // bound; a draw from buffers keeps its record (GetBufferDraw).
     kDraw,
-    kBlit,      // source copied into the targets bound
+    // source copied into the targets bound; value = the colour table each colour is looked
+    // up in (subject: that texture), 0 for a plain copy.
+    kBlit,
     kTransform, // flags = transform type
     kLight,     // flags = light index
     kGlobal,    // flags = which global (eDeviceGlobal)
@@ -342,8 +344,11 @@ public:
     // One indexed draw from user memory of a quad (two triangles) with the texture of stage
     // 0 sampled as given; the corners are kept in the event's quad.
     int DrawUserQuad(const SUserQuad& quad);
-    // A copy of `source` into the bound targets (the texture utilities' blits).
-    int RecordBlit(ITexture* source);
+    // A copy of `source` into the bound targets (the texture utilities' blits). With a colour
+    // table each colour of the copy is looked up in it: a colour cube of N steps a side laid
+    // out as N slices of N x N side by side (red across a slice, green down, blue from slice
+    // to slice).
+    int RecordBlit(ITexture* source, ITexture* colourTable = nullptr);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each

@@ -12,6 +12,8 @@
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 
@@ -123,6 +125,8 @@ int32_t FreeCameraModule::SetPhotoMode(int32_t mode)
             while (m_iRaised > 0) m_apRaised[--m_iRaised]->SelectPreviousFromHistory(nullptr);
         }
     }
+    // Leaving, the world's after-effects go back to the race's, which are not the cameras'.
+    if (mode == 0 && m_iPhotoMode != 0 && m_pWorld) HandAfterEffects(&m_raceAfx);
     m_iPhotoMode = mode != 0 ? 1 : 0;
     if (mode == 1 && m_pPhotoCameras) return m_pPhotoSet->SelectCamera(m_pPhotoCameras);
     if (mode == 2 && m_pNoMovement) return m_pPhotoSet->SelectCamera(m_pNoMovement);
@@ -169,7 +173,11 @@ void FreeCameraModule::UpdateCamera()
     // The race's camera frame steps the photo camera (and its turning, zooming behaviours)
     // with the rest of the tree, paused or not: stepping it again here would put it back to
     // where it stands before the player's turn.
-    if (m_pManager && m_pWorld && IsPhotoModeOn()) m_pManager->RegisterCameraTextures(*m_pWorld);
+    // While photo mode is open the photo camera's after-effects (its grade) are the world's.
+    if (m_pManager && m_pWorld && IsPhotoModeOn()) {
+        m_pManager->RegisterCameraTextures(*m_pWorld);
+        HandAfterEffects(&m_pManager->GetContext().afx);
+    }
     if (!CurrentPhotoCamera() || !m_pManager) return;
     const cameralib::CameraContext& context = m_pManager->GetContext();
     ZUN::GVector3 up = context.up;
@@ -261,10 +269,18 @@ IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
     const cameralib::CameraContext& context = m_pManager->GetContext();
     grade.clutTexture = context.afx.m_Bloom.m_CLUT.m_CLUTTexture;
     grade.vignettingOn = context.afx.m_Vignetting.VignettingActive;
-    if (const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld(); world && !grade.clutTexture.empty())
-        grade.clutTextureInWorld =
-            world->GetNamedTextures().Find(ZUN::CObjectId::HashOf(
-                std::string_view(grade.clutTexture.c_str(), grade.clutTexture.size()))) != nullptr;
+    const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld();
+    if (!world || grade.clutTexture.empty()) return grade;
+    const ZUN::ITexture* table = world->GetNamedTextures().Find(
+        ZUN::CObjectId::HashOf(std::string_view(grade.clutTexture.c_str(), grade.clutTexture.size())));
+    grade.clutTextureInWorld = table != nullptr;
+    // The world's effect mixers say which table their last picture went through.
+    for (size_t i = 0; table && i < world->GetSceneListCount(); ++i) {
+        RenderLib::CWorldScene* scene = world->GetSceneAt(i);
+        RenderLib::CXR_AfxMixer* mixer = scene ? scene->GetAfxMixer() : nullptr;
+        const ZUN::AfterFXBase* effect = mixer ? mixer->GetEffect() : nullptr;
+        if (effect && effect->GetLastGradeSerial() == table->GetSerial()) grade.clutTextureDrawn = true;
+    }
     return grade;
 }
 
@@ -274,6 +290,21 @@ int32_t FreeCameraModule::GetAfxPresetCount(const char* name) const
     if (std::strcmp(name, kVignetting) == 0) return int32_t(m_pPhotoEffect->GetVignettingPresetCount());
     if (std::strcmp(name, kClut) == 0) return int32_t(m_pPhotoEffect->GetClutPresetCount());
     return 0;
+}
+
+void FreeCameraModule::SetRenderedWorld(RenderLib::Base3dWorld* world)
+{
+    // A world left keeps no pointer into this module's or its cameras' after-effects.
+    if (m_pWorld && m_pWorld != world && m_pHandedAfx && m_pWorld->GetPendingAfterEffects() == m_pHandedAfx)
+        m_pWorld->SetPendingAfterEffects(nullptr, nullptr);
+    m_pHandedAfx = nullptr;
+    m_pWorld = world;
+}
+
+void FreeCameraModule::HandAfterEffects(const RenderLib::CXR_AfterEffectsConfig* config)
+{
+    m_pWorld->SetPendingAfterEffects(config, nullptr);
+    m_pHandedAfx = config;
 }
 
 void FreeCameraModule::ResetCamera()

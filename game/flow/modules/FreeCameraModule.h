@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/flow/modules/IFreeCameraModule.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "platform/engine/Math.h"
 
 namespace cameralib {
@@ -59,8 +60,10 @@ public:
     void SetCameraManager(cameralib::CXR_CameraMng* manager);
     // The race's world the photo is rendered in (null: none): while photo mode is open the
     // textures the photo cameras name (the colour tables) are handed to it each frame they or
-    // its textures changed, so that its colour look-up finds them.
-    void SetRenderedWorld(RenderLib::Base3dWorld* world) { m_pWorld = world; }
+    // its textures changed, so that its colour look-up finds them, and the photo camera's
+    // after-effects (its grade) are the world's; leaving photo mode gives the world the race's
+    // own after-effects back.
+    void SetRenderedWorld(RenderLib::Base3dWorld* world);
 
     cameralib::CXR_CameraSet* GetPhotoSet() const { return m_pPhotoSet; }
     cameralib::CXR_CameraSet* GetPhotoCameras() const { return m_pPhotoCameras; }
@@ -73,9 +76,15 @@ private:
     // The moving photo set's current camera (null without one).
     cameralib::CXR_Camera* CurrentPhotoCamera() const;
     void SetCameraFree(cameralib::CXR_Camera& camera, bool on);
+    // The world applies `config` at its next synchronisation (kept until then).
+    void HandAfterEffects(const RenderLib::CXR_AfterEffectsConfig* config);
 
     cameralib::CXR_CameraMng* m_pManager = nullptr;
     RenderLib::Base3dWorld* m_pWorld = nullptr;
+    // The race's after-effects outside photo mode: the defaults (its cameras give the world
+    // none of theirs).
+    RenderLib::CXR_AfterEffectsConfig m_raceAfx;
+    const RenderLib::CXR_AfterEffectsConfig* m_pHandedAfx = nullptr;
     cameralib::CXR_CameraSet* m_pPhotoSet = nullptr;
     cameralib::CXR_CameraSet* m_pPhotoCameras = nullptr;
     cameralib::CXR_Camera* m_pNoMovement = nullptr;

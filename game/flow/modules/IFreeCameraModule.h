@@ -59,13 +59,15 @@ public:
     virtual int32_t GetAfxPresetCount(const char* name) const = 0;
     // How the last camera frame graded the picture: the extra effect's chosen presets (-1
     // without the effect), the colour table the frame's after-effects name (empty: none),
-    // whether the rendered world holds a texture of that name for its colour look-up, and
-    // whether the frame's vignetting is on.
+    // whether the rendered world holds a texture of that name for its colour look-up, whether
+    // the picture the world drew last was graded through that texture, and whether the
+    // frame's vignetting is on.
     struct FrameGrade {
         int32_t clutPreset = -1;
         int32_t vignettingPreset = -1;
         ZUN::TString clutTexture;
         bool clutTextureInWorld = false;
+        bool clutTextureDrawn = false;
         bool vignettingOn = false;
     };
     virtual FrameGrade GetFrameGrade() const = 0;

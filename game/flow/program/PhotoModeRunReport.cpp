@@ -52,9 +52,11 @@ std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
     std::string text = "grades " + std::to_string(t.colourTables) + " colour tables and " +
                        std::to_string(t.vignettings) + " vignettings";
     if (!t.gradeSeen) return text + ", no snapshot graded";
-    const std::string table = t.clutTexture.empty() ? "none"
-                                                    : t.clutTexture + (t.clutTextureInWorld ? ", a texture of the race world"
-                                                                                            : ", not in the race world");
+    const std::string table =
+        t.clutTexture.empty()
+            ? "none"
+            : t.clutTexture + (t.clutTextureInWorld ? ", a texture of the race world" : ", not in the race world") +
+                  (t.clutTextureDrawn ? ", the picture graded through it" : ", the picture not graded through it");
     return text + ", at the snapshot colour table " + std::to_string(t.clutPreset) + " (" + table +
            ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + (t.vignettingOn ? "on" : "off") + ")";
 }

@@ -46,6 +46,7 @@ public:
         int32_t vignettingPreset = -1;
         std::string clutTexture;
         bool clutTextureInWorld = false;
+        bool clutTextureDrawn = false;
         bool vignettingOn = false;
     };
     static Tally& Get();
@@ -58,7 +59,8 @@ public:
     // "zoom sound heard N frames (M full)" or "zoom sound none".
     static std::string DescribeZoomSound(const Tally& tally);
     // "grades C colour tables and V vignettings, at the snapshot colour table I (NAME, a
-    // texture of the race world | not in the race world) and vignetting J (on|off)".
+    // texture of the race world | not in the race world, the picture graded through it | not
+    // graded through it) and vignetting J (on|off)".
     static std::string DescribeGrade(const Tally& tally);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);

@@ -306,6 +306,7 @@ void OrbitController::TakeSnapshot()
         tally.vignettingPreset = grade.vignettingPreset;
         tally.clutTexture = grade.clutTexture.c_str();
         tally.clutTextureInWorld = grade.clutTextureInWorld;
+        tally.clutTextureDrawn = grade.clutTextureDrawn;
         tally.vignettingOn = grade.vignettingOn;
     }
     RenderLib::Base3dWorld* world = m_pHost ? m_pHost->GetPhotoWorld() : nullptr;

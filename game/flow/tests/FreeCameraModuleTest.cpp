@@ -196,6 +196,35 @@ TEST_F(FreeCameraTest, ThePhotoEffectTakesItsVignettingAndColourTablePresetsAndN
     EXPECT_EQ(effect->GetClutPreset(), 3u);
 }
 
+TEST_F(FreeCameraTest, WhilePhotoModeIsOpenThePhotoCamerasAfterEffectsAreTheRenderedWorldsAndLeavingGivesTheRacesBack)
+{
+    RenderLib::Base3dWorld* world = MemNew<RenderLib::Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    module.SetRenderedWorld(world);
+    CameraContext& context = cameras.manager.GetContext();
+    context.afx.m_Bloom.m_CLUT.m_bCLUTEnable = true;
+    context.afx.m_Bloom.m_CLUT.m_CLUTTexture = "PhotoGradeSepia";
+    // Closed: the world is given nothing.
+    module.UpdateCamera();
+    EXPECT_EQ(world->GetPendingAfterEffects(), nullptr);
+    // Open: each frame the photo camera's after-effects, grade and all.
+    module.SetPhotoMode(1);
+    module.UpdateCamera();
+    ASSERT_EQ(world->GetPendingAfterEffects(), &context.afx);
+    // Left: the race's own, whose colour look-up is off.
+    module.SetPhotoMode(0);
+    const RenderLib::CXR_AfterEffectsConfig* race = world->GetPendingAfterEffects();
+    ASSERT_NE(race, nullptr);
+    EXPECT_NE(race, &context.afx);
+    EXPECT_FALSE(race->m_Bloom.m_CLUT.m_bCLUTEnable);
+    module.UpdateCamera();
+    EXPECT_EQ(world->GetPendingAfterEffects(), race) << "closed again: nothing more is handed";
+    // A world left keeps no pointer into the module.
+    module.SetRenderedWorld(nullptr);
+    EXPECT_EQ(world->GetPendingAfterEffects(), nullptr);
+    ZUN::ObjectRef::Release(world);
+}
+
 TEST_F(FreeCameraTest, WhilePhotoModeIsOpenTheFramesColourTableIsLookedUpInTheRenderedWorld)
 {
     RenderLib::Base3dWorld* world = MemNew<RenderLib::Base3dWorld>();

@@ -41,11 +41,27 @@ void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
     const SXR_Params* params = Params();
     if (!params) return;
     if (m_clutPreset < params->m_PresetClutTextures.Count() && !params->m_PresetClutTextures[m_clutPreset].empty()) {
+        context.afx.m_Bloom.m_CLUT.m_bCLUTEnable = true;
         context.afx.m_Bloom.m_CLUT.m_CLUTTexture = params->m_PresetClutTextures[m_clutPreset];
+        context.afx.m_Bloom.m_CLUT.m_CLUTSecondTexture.clear();
         context.afx.m_Bloom.m_CLUT.m_fFirstTextureWeight = 1.0f;
     }
     if (m_vignettingPreset < params->m_VignetingPresets.Count())
         context.afx.m_Vignetting = params->m_VignetingPresets[m_vignettingPreset];
+}
+
+void PhotoModeExtraEffectBehaviour::OnActivate(cameralib::CameraContext& context)
+{
+    // Activated again before it left, it keeps what the frame had before it first came.
+    if (m_bSaved) return;
+    m_savedLookUp = context.afx.m_Bloom.m_CLUT;
+    m_bSaved = true;
+}
+
+void PhotoModeExtraEffectBehaviour::OnDeactivate(cameralib::CameraContext& context)
+{
+    if (m_bSaved) context.afx.m_Bloom.m_CLUT = m_savedLookUp;
+    m_bSaved = false;
 }
 
 void PhotoModeExtraEffectBehaviour::CollectResources(cameralib::CameraContext& context)

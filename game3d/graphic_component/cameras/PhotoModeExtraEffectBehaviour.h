@@ -7,6 +7,7 @@
 #include "libs/cameralib/core/Behaviour.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/String.h"
+#include "libs/renderlib/afx/Bloom.h"
 #include "libs/renderlib/sections/VignettingRenderSection.h"
 
 class PhotoModeExtraEffectBehaviour : public cameralib::CXR_Behaviour {
@@ -32,7 +33,11 @@ public:
     uint32_t GetClutPresetCount() const;
     uint32_t GetVignettingPresetCount() const;
 
+    // The chosen table switches the frame's colour look-up on; the look-up the frame had
+    // before the photo camera came is given back when it goes.
     void Apply(cameralib::CameraContext& context) override;
+    void OnActivate(cameralib::CameraContext& context) override;
+    void OnDeactivate(cameralib::CameraContext& context) override;
     // Every colour look-up preset's texture, by the id of its name (the empty name's fixed
     // id for an empty one), joins the context's texture set.
     void CollectResources(cameralib::CameraContext& context) override;
@@ -42,4 +47,6 @@ private:
 
     uint32_t m_clutPreset = 0;
     uint32_t m_vignettingPreset = 0;
+    RenderLib::CXR_Bloom::CLUTParamGroup m_savedLookUp;
+    bool m_bSaved = false;
 };

@@ -65,6 +65,7 @@ void CXR_AfterEffectsConfig::ApplyToScene(CWorldScene* scene, bool fogOn, bool d
     CXR_DropManager* drops = scene->GetDropManager();
 
     if (bloom) bloom->SetTextureTable(textures);
+    if (mixer) mixer->SetTextureTable(textures);
     if (auto* vignetting = dynamic_cast<VignettingRenderSection*>(scene->GetVignettingSection()))
         vignetting->SetParams(m_Vignetting);
     CXR_AfxMixer::SXR_Params mix = m_AfxMixer;
@@ -91,8 +92,10 @@ void CXR_AfterEffectsConfig::ApplyToScene(CWorldScene* scene, bool fogOn, bool d
         bloom->SetParams(bloomCopy);
         bloom->CheckCLUTNames();
     } else {
+        // Without a bloom the mixer still grades: the colour look-up is its own, its tables
+        // found by name in the world's textures.
         mix.bloom.m_Bloom.BloomEnable = false;
-        mix.bloom.m_CLUT.m_bCLUTEnable = false;
+        mix.bloom.m_CLUT = m_Bloom.m_CLUT;
     }
 
     if (dof && depthOfFieldOn) {

@@ -1,6 +1,8 @@
 #include "libs/renderlib/afx/AfxMixer.h"
 
+#include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/sections/ParticleRenderSection.h"
+#include "libs/renderlib/world/NamedTextureTable.h"
 #include "platform/render/Object3d.h"
 
 namespace RenderLib {
@@ -55,6 +57,17 @@ void CXR_AfxMixer::SetLight(ZUN::CObject3d* light)
     if (m_light.Get() != light) m_light = ZUN::TRef<ZUN::CObject3d>(light);
 }
 
+ZUN::ITexture* CXR_AfxMixer::GetCLUTTexture(int index) const
+{
+    index &= 1;
+    if (m_bloom) return m_bloom->Texture("SetCLUTTexture", index);
+    if (!m_pTable) return nullptr;
+    const CXR_Bloom::CLUTParamGroup& c = m_params.bloom.m_CLUT;
+    const ZUN::TString* name = index == 0 || c.m_CLUTSecondTexture.empty() ? &c.m_CLUTTexture : &c.m_CLUTSecondTexture;
+    ZUN::ITexture* table = name->empty() ? nullptr : m_pTable->Find(ZUN::CObjectId::HashOf(*name));
+    return table ? table : m_pTable->Find(ZUN::CObjectId::HashOf("NeutralRGBTable"));
+}
+
 void CXR_AfxMixer::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
 {
     if (!m_effect) return;
@@ -86,8 +99,8 @@ void CXR_AfxMixer::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
         fx.Set("SetCLUTLuminosity", {CXR_Bloom::LightBlend(f, c.m_fLuminosity, c.m_fLuminosityNoLight)});
         fx.Set("SetCLUTContrast", {CXR_Bloom::LightBlend(f, c.m_fContrast, c.m_fContrastNoLight)});
         fx.Set("SetCLUTDesaturation", {CXR_Bloom::LightBlend(f, c.m_fDesat, c.m_fDesatNoLight)});
-        fx.SetTexture("SetCLUTTexture", m_bloom ? m_bloom->Texture("SetCLUTTexture", 0) : nullptr, 0);
-        fx.SetTexture("SetCLUTTexture", m_bloom ? m_bloom->Texture("SetCLUTTexture", 1) : nullptr, 1);
+        fx.SetTexture("SetCLUTTexture", GetCLUTTexture(0), 0);
+        fx.SetTexture("SetCLUTTexture", GetCLUTTexture(1), 1);
         fx.Set("SetCLUTFirstTextureWeight", {c.m_fFirstTextureWeight});
         fx.SetColour("SetParticleBlitColourMultiplier", c.m_ParticleColourMultiplier);
     }

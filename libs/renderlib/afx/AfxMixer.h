@@ -10,6 +10,7 @@
 
 namespace RenderLib {
 
+class NamedTextureTable;
 class ParticleRenderSection;
 
 class CXR_AfxMixer : public CXR_AbstractAfx {
@@ -44,6 +45,12 @@ public:
     void SetLight(ZUN::CObject3d* light);
     ZUN::AfterFXBase* GetFlareEffect() const { return m_flare.Get(); }
     ZUN::AfterFXBase* GetBloomEffect() const { return m_bloom.Get(); }
+    // Where the colour tables are found by name for a scene without a bloom to load them.
+    void SetTextureTable(const NamedTextureTable* table) { m_pTable = table; }
+    // The colour table of slot 0 or 1 the look-up takes: the bloom's, else the one of the
+    // slot's name in the texture table (the second slot unnamed: the first's), else the
+    // neutral one; null when none is found.
+    ZUN::ITexture* GetCLUTTexture(int index) const;
     ParticleRenderSection* GetParticleSection() const { return m_pParticles; }
     // The depth-of-field focus the mixer blurs around.
     void SetFocusDistance(float distance) { m_fFocusDistance = distance; }
@@ -55,6 +62,7 @@ private:
     ZUN::TRef<ZUN::AfterFXBase> m_flare;
     ZUN::TRef<ZUN::AfterFXBase> m_bloom;
     ParticleRenderSection* m_pParticles = nullptr;
+    const NamedTextureTable* m_pTable = nullptr;
     ZUN::TRef<ZUN::CObject3d> m_light;
     float m_fFocusDistance = 10.0f;
 };

@@ -36,6 +36,7 @@
 #include "libs/zunutils/RenderStateCodes.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
 
 using namespace RenderLib;
@@ -57,6 +58,15 @@ ZUN::ITexture* NamedTexture(const char* name, uint32_t width = 16, uint32_t heig
     t->Create(width, height, 1, 21, 0, 0, 0, 0, 0);
     t->SetNameId(ZUN::CObjectId::HashOf(name));
     return t;
+}
+
+// The colour table each blit of the mixer's picture was graded through (0: a plain copy).
+std::vector<uint32_t> BlitGrades(const ZUN::CRenderDevice& device)
+{
+    std::vector<uint32_t> grades;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kBlit) grades.push_back(e.value);
+    return grades;
 }
 
 // A bloom with its effect and a light, looking the way the light shines unless told.
@@ -274,7 +284,7 @@ TEST(AfterEffectsConfig, VignettingBlendsSwitchesByEitherAndStartByWeight)
 // A world whose one scene holds the post-effect sections asked for.
 class SceneEffects : public TWorldFixture<> {
 protected:
-    CWorldScene* SceneWith(std::initializer_list<uint32_t> kinds)
+    CWorldScene* SceneWith(std::initializer_list<uint32_t> kinds, SceneEntryTargets targets = {2, 2, 1, 1, 2, 0})
     {
         ZUN::CGrowableArray<SceneEntryDesc> entries;
         for (uint32_t kind : kinds) {
@@ -283,7 +293,7 @@ protected:
             if (!section) continue;
             m_world->AttachRenderSection("Effects", section);
             m_sections.push_back(section);
-            entries.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
+            entries.EmplaceBack(section, kSkipVisibility, targets);
         }
         auto* scene = MemNew<CDefaultWorldScene>();
         scene->SetName("Main");
@@ -329,6 +339,37 @@ TEST_F(SceneEffects, AnEnabledMixerCompositesHazeDepthOfFieldAndGrading)
     EXPECT_FALSE(scene->GetAfxMixer()->GetParams().haze.HazeActive);
 }
 
+TEST_F(SceneEffects, TheFramesColourTableGradesTheMixersPictureOfTheWorldsFrame)
+{
+    // The mixer as the race draws it: from the scene's picture into the other scene buffer.
+    CWorldScene* scene = SceneWith({kSectionAfxMixer}, SceneEntryTargets{2, 1, 2, 1, 2, 0});
+    ASSERT_NE(scene->GetAfxMixer(), nullptr);
+    ZUN::ITexture* sepia = NamedTexture("PhotoGradeSepia");
+    m_world->GetTextureManager().Add(sepia);
+    const uint64_t ids[] = {sepia->GetNameId()};
+    m_world->RegisterTextures(ids, 1);
+    ASSERT_EQ(m_world->GetNamedTextures().Find(sepia->GetNameId()), sepia);
+    // A device of the test's own, gone (with what it holds) before the fixture counts.
+    ZUN::CRenderDevice device;
+    auto graded = [&](bool lookUp) {
+        CXR_AfterEffectsConfig config;
+        config.m_Bloom.m_CLUT.m_bCLUTEnable = lookUp;
+        config.m_Bloom.m_CLUT.m_CLUTTexture = "PhotoGradeSepia";
+        m_world->SetPendingAfterEffects(&config, nullptr);
+        m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+        scene->SyncPhase();
+        device.BeginFrame();
+        scene->Render(&device, 0.0f, 0.0f);
+        return BlitGrades(device);
+    };
+    // The look-up on: the world's frame copies the mixer's picture through the table.
+    EXPECT_EQ(graded(true), std::vector<uint32_t>{sepia->GetSerial()});
+    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->GetLastGradeSerial(), sepia->GetSerial());
+    // Off: the same picture copied as it is.
+    EXPECT_EQ(graded(false), std::vector<uint32_t>{0u});
+    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->GetLastGradeSerial(), 0u);
+}
+
 TEST_F(SceneEffects, MissingSectionsClearWhatTheMixerWouldComposite)
 {
     CWorldScene* scene = SceneWith({kSectionAfxMixer});
@@ -339,7 +380,8 @@ TEST_F(SceneEffects, MissingSectionsClearWhatTheMixerWouldComposite)
     config.ApplyToScene(scene, true, true, nullptr);
     const CXR_AfxMixer::SXR_Params& mix = scene->GetAfxMixer()->GetParams();
     EXPECT_FALSE(mix.bloom.m_Bloom.BloomEnable);
-    EXPECT_FALSE(mix.bloom.m_CLUT.m_bCLUTEnable);
+    // The colour look-up is the mixer's own: it stays without a bloom.
+    EXPECT_TRUE(mix.bloom.m_CLUT.m_bCLUTEnable);
     EXPECT_FALSE(mix.flare.GlowActive || mix.flare.FlaresActive || mix.flare.RadialGlowActive);
     EXPECT_FALSE(mix.flare.selfComposite);
     EXPECT_FALSE(mix.haze.HazeActive);
@@ -347,7 +389,7 @@ TEST_F(SceneEffects, MissingSectionsClearWhatTheMixerWouldComposite)
     ZUN::CCamera camera;
     scene->GetAfxMixer()->Render(&m_device, &camera);
     EXPECT_FALSE(scene->GetAfxMixer()->GetEffect()->Has("SetRadialGlowIntensity"));
-    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->Value("SetMixerMode"), 0.0f);
+    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->Value("SetMixerMode"), float(ZUN::AfterFXBase::kMixerColourLookUp));
 }
 
 TEST_F(SceneEffects, TheDepthInverterFollowsTheOcclusionSwitchOfTheConfiguration)
@@ -613,6 +655,52 @@ TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)
     mixer.Render(&device, &camera);
     EXPECT_FLOAT_EQ(fx.Value("SetCLUTExposure"), 0.75f * 3.0f + 0.25f * 1.0f);
     EXPECT_EQ(fx.GetRenderCount(), 2);
+}
+
+TEST(Mixer, WithoutABloomItGradesItsPictureThroughTheNamedTableOfTheWorld)
+{
+    NamedTextureTable table;
+    for (const char* name : {"NeutralRGBTable", "sepia", "mono"}) {
+        ZUN::ITexture* t = NamedTexture(name);
+        table.Add(t->GetNameId(), t);
+    }
+    auto serial = [&](const char* name) { return table.Find(ZUN::CObjectId::HashOf(name))->GetSerial(); };
+    const struct {
+        bool lookUp;
+        const char* first;
+        const char* second;
+        float firstWeight;
+        uint32_t graded; // the table's serial, 0: the picture copied as it is
+    } cases[] = {
+        {false, "sepia", "", 1.0f, 0},
+        {true, "sepia", "", 1.0f, serial("sepia")},
+        {true, "mono", "sepia", 0.75f, serial("mono")},
+        {true, "mono", "sepia", 0.25f, serial("sepia")}, // the cross-fade's heavier table
+        {true, "unknown", "", 1.0f, serial("NeutralRGBTable")},
+    };
+    ZUN::TRef<ZUN::ITexture> input(NamedTexture("input", 64, 64));
+    ZUN::TRef<ZUN::ITexture> output(NamedTexture("output", 64, 64));
+    for (const auto& c : cases) {
+        CXR_AfxMixer mixer;
+        mixer.CreateEffect();
+        mixer.GetEffect()->SetTexture("SetInputTexture", input.Get());
+        mixer.SetTextureTable(&table);
+        CXR_AfxMixer::SXR_Params p;
+        p.bloom.m_CLUT.m_bCLUTEnable = c.lookUp;
+        p.bloom.m_CLUT.m_CLUTTexture = c.first;
+        p.bloom.m_CLUT.m_CLUTSecondTexture = c.second;
+        p.bloom.m_CLUT.m_fFirstTextureWeight = c.firstWeight;
+        mixer.SetParams(p);
+        ZUN::CRenderDevice device(64, 64);
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output.Get(), nullptr);
+            mixer.Render(&device, nullptr);
+        }
+        EXPECT_EQ(BlitGrades(device), std::vector<uint32_t>{c.graded}) << c.first << " " << c.firstWeight;
+        EXPECT_EQ(mixer.GetEffect()->GetLastGradeSerial(), c.graded) << c.first << " " << c.firstWeight;
+    }
 }
 
 TEST(Upscaler, RendersOnlyWhenTheSizesDiffer)

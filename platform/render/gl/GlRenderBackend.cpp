@@ -79,6 +79,37 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
+// A whole-target copy graded through a colour table: the colour cube of N steps a side laid
+// out as N slices of N x N side by side (red across a slice, green down, blue from slice to
+// slice), looked up between its eight nearest entries. A table of fewer than two steps
+// (nothing on the GPU to look up) leaves the colour as it is.
+const char kGradedFragment[] = R"(in vec2 uv;
+uniform vec4 Colour;
+uniform sampler2D Texture;
+uniform sampler2D ColourTable;
+out vec4 fragColour;
+int steps;
+vec3 Entry(int r, int g, int b) { return texelFetch(ColourTable, ivec2(b * steps + r, g), 0).rgb; }
+void main()
+{
+    vec4 c = texture(Texture, uv);
+    steps = textureSize(ColourTable, 0).y;
+    if (steps < 2 || textureSize(ColourTable, 0).x < steps * steps) {
+        fragColour = c * Colour;
+        return;
+    }
+    vec3 at = clamp(c.rgb, 0.0, 1.0) * float(steps - 1);
+    ivec3 lo = ivec3(floor(at));
+    ivec3 hi = min(lo + 1, ivec3(steps - 1));
+    vec3 f = at - vec3(lo);
+    vec3 g0 = mix(mix(Entry(lo.r, lo.g, lo.b), Entry(hi.r, lo.g, lo.b), f.r),
+                  mix(Entry(lo.r, hi.g, lo.b), Entry(hi.r, hi.g, lo.b), f.r), f.g);
+    vec3 g1 = mix(mix(Entry(lo.r, lo.g, hi.b), Entry(hi.r, lo.g, hi.b), f.r),
+                  mix(Entry(lo.r, hi.g, hi.b), Entry(hi.r, hi.g, hi.b), f.r), f.g);
+    fragColour = vec4(mix(g0, g1, f.b), c.a) * Colour;
+}
+)";
+
 // A quad of DrawUserQuad: clip-space corners and their texture coordinates.
 const char kQuadVertex[] = R"(uniform vec4 CornerX;
 uniform vec4 CornerY;
@@ -220,7 +251,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback;
+    Program sprite, quad, fallback, graded;
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -251,7 +282,8 @@ struct GlRenderBackend::Impl {
     void DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour);
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
     void DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source);
-    void DrawBlit(CRenderDevice& device, ITexture* source);
+    // A copy of `source` over the whole target, through `colourTable` when one is given.
+    void DrawBlit(CRenderDevice& device, ITexture* source, ITexture* colourTable);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
@@ -340,7 +372,7 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -417,6 +449,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         return false;
     if (!g.Compile(g.quad, std::string("#version 330 core\n") + kQuadVertex,
                    std::string("#version 330 core\n") + kSpriteFragment, "quad", error))
+        return false;
+    if (!g.Compile(g.graded, std::string("#version 330 core\n") + kSpriteVertex,
+                   std::string("#version 330 core\n") + kGradedFragment, "graded copy", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -782,10 +817,11 @@ void GlRenderBackend::Impl::DrawSprite(CRenderDevice& device, const RenderEvent&
     DrawRect(texture, float(r.X), float(r.Y), float(r.X + r.Width), float(r.Y + r.Height), e.colour);
 }
 
-void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source)
+void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, ITexture* colourTable)
 {
     BindTargets(device);
     const GLuint texture = TextureOf(source);
+    const GLuint table = colourTable ? TextureOf(colourTable) : 0;
     // A copy: every pixel of the target, nothing tested or blended.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -794,7 +830,19 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source)
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
-    DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+    if (!table) {
+        DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+        return;
+    }
+    glUseProgram(graded.id);
+    glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform1i(graded.Uniform("ColourTable"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, table);
+    DrawTexturedStrip(graded, texture, GColor::FromARGB(0xFFFFFFFFu));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source)
@@ -1141,7 +1189,10 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
     case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
-    case RenderEventKind::kBlit: g.DrawBlit(device, source); break;
+    case RenderEventKind::kBlit:
+        // The colour table the copy is graded through is the event's subject.
+        g.DrawBlit(device, source, e.value ? static_cast<ITexture*>(const_cast<void*>(e.subject)) : nullptr);
+        break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

@@ -100,6 +100,8 @@ TEST(PhotoModeExtraEffect, TheChosenPresetsReachTheFrameAndAChoicePastAListLeave
         behaviour.Apply(context);
         EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, c.texture ? c.texture : "Clut_Stage.dds");
         EXPECT_FLOAT_EQ(context.afx.m_Bloom.m_CLUT.m_fFirstTextureWeight, c.texture ? 1.0f : 0.3f);
+        // A chosen table is looked up: the frame's look-up is switched on with it.
+        EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_bCLUTEnable, c.texture != nullptr);
         if (c.vignettingFromPreset) {
             const auto& preset = loaded.Get()->m_VignetingPresets[c.vignetting];
             EXPECT_EQ(context.afx.m_Vignetting.VignettingActive, preset.VignettingActive);
@@ -109,6 +111,36 @@ TEST(PhotoModeExtraEffect, TheChosenPresetsReachTheFrameAndAChoicePastAListLeave
             EXPECT_FLOAT_EQ(context.afx.m_Vignetting.Extent, 0.9f);
         }
     }
+}
+
+TEST(PhotoModeExtraEffect, TheFramesLookUpComesBackWhenThePhotoCameraGoes)
+{
+    LoadedRecord loaded(kPhotoSet);
+    ASSERT_NE(loaded.Get(), nullptr);
+    PhotoModeExtraEffectBehaviour behaviour;
+    behaviour.Init(loaded.record);
+    cameralib::CameraContext context;
+    context.afx.m_Bloom.m_CLUT.m_CLUTTexture = "Clut_Stage.dds";
+    context.afx.m_Bloom.m_CLUT.m_CLUTSecondTexture = "Clut_Dusk.dds";
+    context.afx.m_Bloom.m_CLUT.m_fFirstTextureWeight = 0.3f;
+    behaviour.OnActivate(context);
+    behaviour.SetClutPreset(1);
+    behaviour.Apply(context);
+    // Activated again while it is there: the frame's own look-up is still the one kept.
+    behaviour.OnActivate(context);
+    behaviour.Apply(context);
+    EXPECT_TRUE(context.afx.m_Bloom.m_CLUT.m_bCLUTEnable);
+    EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Sepia.dds");
+    EXPECT_TRUE(context.afx.m_Bloom.m_CLUT.m_CLUTSecondTexture.empty()) << "no cross-fade to another table";
+    behaviour.OnDeactivate(context);
+    EXPECT_FALSE(context.afx.m_Bloom.m_CLUT.m_bCLUTEnable);
+    EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Stage.dds");
+    EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTSecondTexture, "Clut_Dusk.dds");
+    EXPECT_FLOAT_EQ(context.afx.m_Bloom.m_CLUT.m_fFirstTextureWeight, 0.3f);
+    // A second leave without a return gives nothing back.
+    context.afx.m_Bloom.m_CLUT.m_CLUTTexture = "Clut_Other.dds";
+    behaviour.OnDeactivate(context);
+    EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Other.dds");
 }
 
 TEST(PhotoModeExtraEffect, AnEmptyTextureNameLeavesTheFramesGrading)

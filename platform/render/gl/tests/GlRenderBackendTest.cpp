@@ -1,9 +1,9 @@
 // The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
 // triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
-// a DXT1 texture sampled as TextureDecode gives it, a conversion's copy on the GPU, a
-// multisampled target's resolve, the UI's mask steps, an effect pass and
-// its fallback, the screenshot's PNG inflating back to the pixels read, and the window's
-// events reaching the engine's window. Skipped, saying so, without a display.
+// a DXT1 texture sampled as TextureDecode gives it, a conversion's copy on the GPU, a copy
+// graded through a colour table, a multisampled target's resolve, the UI's mask steps, an
+// effect pass and its fallback, the screenshot's PNG inflating back to the pixels read, and
+// the window's events reaching the engine's window. Skipped, saying so, without a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -380,6 +380,68 @@ TEST_F(GlBackend, AConversionCopiesTheDrawnPictureIntoItsTargetOnTheGpu)
         ExpectColour(At(p, width / 2, height / 2), 0x40, 0x80, 0xC0, 1);
         ZUN::ObjectRef::Release(target);
     }
+    ZUN::ObjectRef::Release(source);
+}
+
+// A colour table of `steps` a side (slices of steps x steps side by side: red across a slice,
+// green down, blue from slice to slice) whose entry for each colour is `grade` of it.
+ZUN::ITexture* ColourTable(uint32_t steps, uint8_t (*grade)(uint8_t))
+{
+    auto* table = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    EXPECT_EQ(1, table->Create(steps * steps, steps, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+    uint8_t* texels = static_cast<uint8_t*>(table->LockLevel(0));
+    EXPECT_NE(nullptr, texels);
+    if (!texels) return table;
+    const auto level = [&](uint32_t i) { return uint8_t(i * 255 / (steps - 1)); };
+    for (uint32_t g = 0; g < steps; ++g)
+        for (uint32_t b = 0; b < steps; ++b)
+            for (uint32_t r = 0; r < steps; ++r) {
+                uint8_t* t = &texels[(size_t(g) * steps * steps + b * steps + r) * 4]; // B, G, R, A
+                t[0] = grade(level(b));
+                t[1] = grade(level(g));
+                t[2] = grade(level(r));
+                t[3] = 255;
+            }
+    table->UnlockLevel(0);
+    return table;
+}
+
+// A copy graded through a colour table shows each colour as the table has it, between its
+// entries; without a table, or through the neutral one, the copy keeps its colours.
+TEST_F(GlBackend, ACopyGradedThroughAColourTableShowsTheTablesColours)
+{
+    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, source->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        // The left half blue-grey, the right half red.
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(source, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 32, 0, 64, 32, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+    }
+    ZUN::ITexture* neutral = ColourTable(5, [](uint8_t v) { return v; });
+    ZUN::ITexture* inverted = ColourTable(5, [](uint8_t v) { return uint8_t(255 - v); });
+    const struct {
+        const char* name;
+        ZUN::ITexture* table;
+        uint8_t left[3], right[3];
+    } cases[] = {
+        {"no table", nullptr, {0x40, 0x80, 0xC0}, {255, 0, 0}},
+        {"neutral", neutral, {0x40, 0x80, 0xC0}, {255, 0, 0}},
+        {"inverted", inverted, {255 - 0x40, 255 - 0x80, 255 - 0xC0}, {0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(source, c.table));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 64, 128), c.left[0], c.left[1], c.left[2], 2);
+        ExpectColour(At(p, 192, 128), c.right[0], c.right[1], c.right[2], 2);
+    }
+    ZUN::ObjectRef::Release(neutral);
+    ZUN::ObjectRef::Release(inverted);
     ZUN::ObjectRef::Release(source);
 }
 
