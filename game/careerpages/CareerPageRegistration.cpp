@@ -11,7 +11,10 @@
 #include "game/careerpages/CareerPaintPatternController.h"
 #include "game/careerpages/CareerInfoOverlayController.h"
 #include "game/careerpages/CareerRDController.h"
+#include "game/careerpages/CareerShopCarController.h"
 #include "game/careerpages/CareerShopCarMainController.h"
+#include "game/careerpages/CareerShopColorController.h"
+#include "game/careerpages/CareerShopLiveryController.h"
 #include "game/careerpages/CareerShopMainController.h"
 #include "game/careerpages/CareerShopColorMainController.h"
 #include "game/careerpages/CareerShopLiveryMainController.h"
@@ -97,6 +100,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerShopCarMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopColorMainController>(factory);
     FrontEnd::RegisterPageController<CareerShopLiveryMainController>(factory);
+    FrontEnd::RegisterPageController<CareerShopCarController>(factory);
+    FrontEnd::RegisterPageController<CareerShopColorController>(factory);
+    FrontEnd::RegisterPageController<CareerShopLiveryController>(factory);
     FrontEnd::RegisterPageController<CareerInfoOverlayController>(factory);
     FrontEnd::RegisterPageController<CareerQELTeamSelectionController>(factory);
     FrontEnd::RegisterPageController<CareerTeamCustomizationController>(factory);

@@ -27,6 +27,7 @@ void CareerPaintChoiceController::OnActivate()
             FillButton(button, m_aItems[i]);
             bar->Buttons[i].SetChanged(true);
         }
+        FillImages(*bar, m_aItems);
         bar->InitialFocus.Set(0);
         bar->CurrentFocus.Set(0);
         bar->CommitChanges();
@@ -58,6 +59,10 @@ void CareerPaintChoiceController::Preview(int32_t index)
         RefreshShowRoom();
     }
     bar->CommitChanges();
+    if (size_t(index) >= bar->Buttons.GetCount()) return;
+    // The other pages of the screen follow the item previewed.
+    FrontEnd::PostLayerMessage(*this, "MENU_BAR_FOCUS_CHANGED", "*");
+    ++m_uFocusNotices;
 }
 
 void CareerPaintChoiceController::RefreshShowRoom()

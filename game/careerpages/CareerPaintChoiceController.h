@@ -4,6 +4,7 @@
 // car repainted, the pressed one kept, and "BACK" putting back what the car wore when the
 // page was first entered, even after visits to other pages (kept in the internal package).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "fsm/ViewController.h"
@@ -38,6 +39,8 @@ public:
     const std::vector<ZUN::CObjectId>& GetItems() const { return m_aItems; }
     const ZUN::CObjectId& GetFocused() const { return m_oFocused; }
     const ZUN::CObjectId& GetLastAssigned() const { return m_oLastAssigned; }
+    // How many previews the page has told the other pages of ("MENU_BAR_FOCUS_CHANGED").
+    uint32_t GetFocusNotices() const { return m_uFocusNotices; }
 
 protected:
     // The page's menu bar, when kept.
@@ -45,6 +48,12 @@ protected:
     // The owned items in database order.
     virtual std::vector<ZUN::CObjectId> CollectOwned() const = 0;
     virtual void FillButton(Widgets::DataView::ButtonNewObject& button, const ZUN::CObjectId& item) const = 0;
+    // The bar's pictures of the listed items ("Images"); none by default.
+    virtual void FillImages(Widgets::DataView::DynamicMenuBarNewDataView& bar, const std::vector<ZUN::CObjectId>& items) const
+    {
+        (void)bar;
+        (void)items;
+    }
     // What the car wears now (the null id when the page changes nothing) and the change.
     virtual ZUN::CObjectId GetWorn() const = 0;
     virtual void Wear(const ZUN::CObjectId& item) = 0;
@@ -58,4 +67,5 @@ private:
     std::vector<ZUN::CObjectId> m_aItems;
     ZUN::CObjectId m_oFocused;
     ZUN::CObjectId m_oLastAssigned;
+    uint32_t m_uFocusNotices = 0;
 };

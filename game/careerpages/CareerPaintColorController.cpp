@@ -2,6 +2,7 @@
 
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerCars.h"
+#include "game/careerpages/CareerColourSwatch.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/career/CareerShopRecords.h"
@@ -50,6 +51,16 @@ void CareerPaintColorController::FillButton(Widgets::DataView::ButtonNewObject& 
     button.Text.Set(text);
     button.Description.Set(TextLib::TextEntry("SCROLL_BAR_CAREER_EDIT_CARS_COLOURS_LIST", 0));
     button.Image.Set("color");
+}
+
+void CareerPaintColorController::FillImages(Widgets::DataView::DynamicMenuBarNewDataView& bar,
+                                            const std::vector<ZUN::CObjectId>& items) const
+{
+    bar.Images.Resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        CareerColourSwatch::Fill(bar.Images.Row(i), DB::FindCareerColor(items[i]));
+        bar.Images[i].SetChanged(true);
+    }
 }
 
 ZUN::CObjectId CareerPaintColorController::GetWorn() const

@@ -22,6 +22,8 @@ protected:
     Widgets::DataView::DynamicMenuBarNewDataView* GetMenuBar() const override;
     std::vector<ZUN::CObjectId> CollectOwned() const override;
     void FillButton(Widgets::DataView::ButtonNewObject& button, const ZUN::CObjectId& item) const override;
+    // Each colour's swatch.
+    void FillImages(Widgets::DataView::DynamicMenuBarNewDataView& bar, const std::vector<ZUN::CObjectId>& items) const override;
     ZUN::CObjectId GetWorn() const override;
     void Wear(const ZUN::CObjectId& item) override;
     const char* GetMemberName() const override { return "LastAssignedColor"; }

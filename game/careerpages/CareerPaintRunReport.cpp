@@ -5,10 +5,13 @@
 #include "game/career/ICareerCars.h"
 #include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintChoiceController.h"
+#include "game/careerpages/CareerPaintColorController.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/widget/DynamicMenuBarImages.h"
+#include "libs/widget/DynamicTransformedMenuBarNewDataView.h"
 
 namespace {
 
@@ -46,9 +49,20 @@ void CareerPaintRunReport::Print(std::FILE* out)
         DB::FindCareerLivery(livery) ? std::to_string(DB::GetCareerLiveryIndex(livery) + 1) : std::string("none");
     const std::string worn = "livery " + pattern + ", colours " + ColourPlace(cars->GetPrimaryColor()) + " " +
                              ColourPlace(cars->GetSecondaryColor()) + " " + ColourPlace(cars->GetThirdColor());
-    if (s_pOpen)
+    if (s_pOpen) {
         std::fprintf(out, "Qel2 career paint page: items %zu, %s\n", s_pOpen->GetItems().size(), worn.c_str());
-    else
+        // A colour page's swatches as its bar shows them, and the previews told to the other pages.
+        if (dynamic_cast<const CareerPaintColorController*>(s_pOpen)) {
+            const auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicTransformedMenuBarNewDataView>();
+            std::string swatches;
+            for (size_t i = 0; bar && i < bar->Images.GetCount(); ++i) {
+                const auto& names = bar->Images[i].GetRecord().Images;
+                swatches += std::string(" ") + (names.GetCount() > 0 && names[0].Get() ? names[0].Get() : "none");
+            }
+            std::fprintf(out, "Qel2 career paint swatches:%s, focus changes told %u\n",
+                         swatches.empty() ? " none" : swatches.c_str(), unsigned(s_pOpen->GetFocusNotices()));
+        }
+    } else
         std::fprintf(out, "Qel2 career paint hub: %s\n", worn.c_str());
     // The paint the menus' scene asks the player's car for.
     const auto* scene = dynamic_cast<const Resources3dModule*>(FrontEnd::GetModule<IResources3dModule>(*page));

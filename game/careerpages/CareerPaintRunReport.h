@@ -4,7 +4,8 @@
 // N, livery L, colours P S T"); with no choice page open but the paint hub, what the car
 // wears there ("Qel2 career paint hub: livery L, colours P S T"); and on either the paint
 // the menus' scene asks the player's car for ("Qel2 shown car paint: livery L, N colour(s)
-// AARRGGBB AARRGGBB AARRGGBB").
+// AARRGGBB AARRGGBB AARRGGBB"); a colour page adds its bar's swatches and the previews it
+// told the other pages of ("Qel2 career paint swatches: #AARRGGBB ..., focus changes told M").
 #pragma once
 #include <cstdio>
 

@@ -4,6 +4,8 @@
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerColourSwatch.h"
+#include "game/careerpages/CareerShopCatalogueController.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
@@ -24,7 +26,7 @@ const CareerShopBuyController* s_pOpenShopPage = nullptr;
 CareerShopBuyController::CareerShopBuyController(CareerShopItems::Goods goods, Widgets::View* page,
                                                  ZUN::CXR_MetadataRegistryContext* registry,
                                                  IFSMTransitionHandler* target, CMacroController* owner)
-    : ViewController(page, registry, target, owner), m_eGoods(goods), m_Catalogue(goods)
+    : ViewController(page, registry, target, owner), m_eGoods(goods)
 {
 }
 
@@ -38,12 +40,11 @@ bool CareerShopBuyController::IsForwardMove(CareerShopItems::Goods goods, int32_
     return from < to;
 }
 
-void CareerShopBuyController::FillCatalogue() const
+void CareerShopBuyController::RunCatalogueInit()
 {
-    const IOptionsModule* options = FrontEnd::GetModule<IOptionsModule>(*this);
-    m_Catalogue.Fill(m_aItems, FrontEnd::GetModule<ICareerBuyableItemsModule>(*this),
-                     FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this),
-                     options && !options->GetKMSpeedUnitActive());
+    using Catalogue = CareerShopCatalogueController;
+    GetControllerAction(ZUN::CObjectId(Catalogue::GetInitActionName(m_eGoods)),
+                        ZUN::CObjectId(Catalogue::GetProviderName(m_eGoods)))({ZUN::GVariant::FromInt(m_iFocus)});
 }
 
 CareerShopBuyController::~CareerShopBuyController()
@@ -65,8 +66,7 @@ void CareerShopBuyController::OnActivate()
     s_pOpenShopPage = this;
     Refresh();
     ShowFocusedInNavBar();
-    m_Catalogue.Init(m_iFocus, m_aItems.size());
-    FillCatalogue();
+    RunCatalogueInit();
 }
 
 void CareerShopBuyController::Refresh()
@@ -82,6 +82,14 @@ void CareerShopBuyController::Refresh()
     FillList();
     bar->Buttons.Resize(m_aItems.size());
     for (size_t i = 0; i < m_aItems.size(); ++i) FillButton(i);
+    if (m_eGoods == CareerShopItems::kColors) {
+        // Each colour's button shows the colour itself.
+        bar->Images.Resize(m_aItems.size());
+        for (size_t i = 0; i < m_aItems.size(); ++i) {
+            CareerColourSwatch::Fill(bar->Images.Row(i), DB::FindCareerColor(m_aItems[i]));
+            bar->Images[i].SetChanged(true);
+        }
+    }
     m_iFocus = m_List.SelectedRow.Get();
     if (m_iFocus < 0 || size_t(m_iFocus) >= m_aItems.size()) m_iFocus = 0;
     bar->InitialFocus.Set(m_iFocus);
@@ -156,10 +164,13 @@ void CareerShopBuyController::ShowFocusedInNavBar()
 void CareerShopBuyController::Focus(int32_t index)
 {
     const int32_t previous = m_iFocus;
-    if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) {
-        m_Catalogue.Scroll(IsForwardMove(m_eGoods, previous, index, bar->Buttons.GetCount()), previous, m_aItems.size());
-        FillCatalogue();
-    }
+    // The catalogue beside turns a page from the item left.
+    const DynamicMenuBarPlayerImageDataView* shown = GetMenuBar(m_eGoods);
+    const bool forward = shown ? IsForwardMove(m_eGoods, previous, index, shown->Buttons.GetCount()) : previous < index;
+    using Catalogue = CareerShopCatalogueController;
+    GetControllerAction(ZUN::CObjectId(Catalogue::GetScrollActionName(m_eGoods)),
+                        ZUN::CObjectId(Catalogue::GetProviderName(m_eGoods)))(
+        {ZUN::GVariant::FromBool(forward), ZUN::GVariant::FromInt(previous)});
     ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
     // The item left has been seen: its new mark goes.
     if (unlockable && previous >= 0 && size_t(previous) < m_aItems.size()) {
@@ -168,12 +179,18 @@ void CareerShopBuyController::Focus(int32_t index)
         FillButton(size_t(previous));
     }
     DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    bool moved = false;
     if (bar && index >= 0 && size_t(index) < bar->Buttons.GetCount() && size_t(index) < m_aItems.size()) {
         m_iFocus = index;
         bar->CurrentFocus.Set(index);
+        moved = true;
     }
     if (bar) bar->CommitChanges();
     ShowFocusedInNavBar();
+    if (!moved) return;
+    // The other pages of the screen follow the item focused.
+    FrontEnd::PostLayerMessage(*this, "MENU_BAR_FOCUS_CHANGED", "*");
+    ++m_uFocusNotices;
 }
 
 void CareerShopBuyController::Confirm()
@@ -191,8 +208,7 @@ void CareerShopBuyController::Buy()
     FillList();
     FillButton(index);
     // The catalogue shows the item sold.
-    m_Catalogue.Init(m_iFocus, m_aItems.size());
-    FillCatalogue();
+    RunCatalogueInit();
     if (DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods)) bar->CommitChanges();
     if (m_eGoods == CareerShopItems::kCars && !m_bCarBought) {
         m_bCarBought = true;
@@ -221,9 +237,6 @@ void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant
         if (value.GetInt() == m_iFocus) Confirm();
     }
     else if (EventIs(name, "CONFIRM_BUY")) Buy();
-    else if (EventIs(name, "FRM_switch_ffw") || EventIs(name, "FRM_switch_rew")) {
-        m_Catalogue.Swap();
-        FillCatalogue();
-    } else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
+    else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))
         FrontEnd::FireLabel(*this, m_bBought ? "SHOP_SAVE" : "BACK");
 }

@@ -2,13 +2,14 @@
 // bar (the shared "DynamicMenuBarPlayerImageDataView", the colours' transformed one), each
 // owned, unlocked, new or locked, a locked one naming in the bottom bar what unlocks it;
 // the purchase asked for ("ConfirmBuyDialog") and made on "CONFIRM_BUY"; and on the way
-// out ("LEAVE_SHOP") the career saved ("SHOP_SAVE") when something was bought.
+// out ("LEAVE_SHOP") the career saved ("SHOP_SAVE") when something was bought. The
+// catalogue beside it on the screen (CareerShopCatalogueController) follows the focus
+// through its init and scroll actions, skipped when the screen has no catalogue.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "fsm/ViewController.h"
-#include "game/careerpages/CareerShopCatalogue.h"
 #include "game/careerpages/CareerShopItems.h"
 #include "game/dataviews/CareerShopListDataView.h"
 
@@ -30,16 +31,16 @@ public:
 
     // Rebuilds the list and the menu bar, the cursor on the shop's start row.
     void OnActivate() override;
-    // "VIEW_DISPLAYED", "UPDATE_SELECTED_BUTTON" (the catalogue turns a page), "CONFIRM"
-    // (and the menu bar's press), "CONFIRM_BUY", "LEAVE_SHOP", "BACK" and the catalogue's
-    // end of a turn ("FRM_switch_ffw", "FRM_switch_rew").
+    // "VIEW_DISPLAYED", "UPDATE_SELECTED_BUTTON" (the catalogue beside turns a page),
+    // "CONFIRM" (and the menu bar's press), "CONFIRM_BUY", "LEAVE_SHOP", "BACK".
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     CareerShopItems::Goods GetGoods() const { return m_eGoods; }
     const std::vector<ZUN::CObjectId>& GetItems() const { return m_aItems; }
     int32_t GetFocus() const { return m_iFocus; }
     bool HasBought() const { return m_bBought; }
-    const CareerShopCatalogue& GetCatalogue() const { return m_Catalogue; }
+    // How many focus moves the page has told the other pages of ("MENU_BAR_FOCUS_CHANGED").
+    uint32_t GetFocusNotices() const { return m_uFocusNotices; }
     // Whether a move of the focus from `from` to `to` turns the catalogue forward: for cars
     // when `to` is after `from`; for colours and liveries the same, but the last to the first
     // is forward and the first to the last backward.
@@ -66,13 +67,14 @@ private:
     void ShowFocusedInNavBar();
     void Confirm();
     void Buy();
-    void FillCatalogue() const;
+    // The catalogue beside shows the focused item (its init action; nothing without it).
+    void RunCatalogueInit();
 
     CareerShopItems::Goods m_eGoods;
     std::vector<ZUN::CObjectId> m_aItems;
     DataView::CareerShopListDataView m_List;
-    CareerShopCatalogue m_Catalogue;
     int32_t m_iFocus = 0;
     bool m_bBought = false;
     bool m_bCarBought = false;
+    uint32_t m_uFocusNotices = 0;
 };

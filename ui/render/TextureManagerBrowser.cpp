@@ -10,11 +10,15 @@ void TextureManagerBrowser::ForNames(uint32_t first, uint32_t count, F&& f) cons
 {
     if (!m_pManager) return;
     const uint64_t end = uint64_t(first) + count;
+    // An item without a picture (an empty name) has nothing to load or release.
+    auto each = [&](const std::string& name) {
+        if (!name.empty()) f(name);
+    };
     if (m_pNames) {
-        for (uint64_t i = first; i < end && i < m_pNames->size(); ++i) f((*m_pNames)[size_t(i)]);
+        for (uint64_t i = first; i < end && i < m_pNames->size(); ++i) each((*m_pNames)[size_t(i)]);
     } else if (m_pNameLists) {
         for (uint64_t i = first; i < end && i < m_pNameLists->size(); ++i)
-            for (const std::string& name : (*m_pNameLists)[size_t(i)]) f(name);
+            for (const std::string& name : (*m_pNameLists)[size_t(i)]) each(name);
     }
 }
 

@@ -9,18 +9,24 @@
 #include <vector>
 
 #include "fsm/DataPackage.h"
+#include "fsm/LayerMessage.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerCars.h"
 #include "game/career/ICareerState.h"
 #include "game/career/ICareerTutorial.h"
+#include "game/careerpages/CareerColourSwatch.h"
 #include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintColorController.h"
 #include "game/careerpages/CareerPaintPatternController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarImages.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/DynamicTransformedMenuBarNewDataView.h"
 #include "libs/widget/NamedParameters.h"
@@ -140,6 +146,70 @@ TEST_F(CareerPaintPages, AColourNotOwnedIsReplacedAtOnceAndBackRestoresIt)
     Send(page, "BACK");
     EXPECT_EQ(cars->GetPrimaryColor(), kRed);
     EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+}
+
+struct Heard : LayerMessageObserver {
+    std::vector<CObjectId> messages;
+    void OnLayerMessage(const LayerMessage& m) override { messages.push_back(m.message); }
+};
+
+// The swatch text is the record's channels in the order alpha, red, green, blue.
+TEST(CareerColourSwatchText, TheChannelsInOrderAsHexadecimal)
+{
+    const struct {
+        int32_t a, r, g, b;
+        const char* text;
+    } cases[] = {{0x12, 0x34, 0x56, 0x78, "#12345678"}, {255, 250, 250, 250, "#FFFAFAFA"}, {0x1FF, 0, 0x100, 1, "#FF000001"}};
+    for (const auto& c : cases) {
+        DB::CareerColor colour;
+        colour.m_iA = c.a;
+        colour.m_iR = c.r;
+        colour.m_iG = c.g;
+        colour.m_iB = c.b;
+        Widgets::DataView::DynamicMenuBarImages entry;
+        CareerColourSwatch::Fill(entry, &colour);
+        ASSERT_EQ(entry.Images.GetCount(), 1u);
+        EXPECT_STREQ(entry.Images[0].Get(), c.text);
+        EXPECT_EQ(CareerColourSwatch::Text(colour.GetArgb()), entry.Images[0].Get()) << "one text per colour";
+    }
+    Widgets::DataView::DynamicMenuBarImages entry;
+    entry.Images.Resize(2);
+    CareerColourSwatch::Fill(entry, nullptr);
+    EXPECT_EQ(entry.Images.GetCount(), 0u) << "a missing record shows nothing";
+}
+
+// Each owned colour's button shows its swatch, and every preview tells the other pages of
+// the screen; a row past the list tells nothing. The pattern page shows no swatches.
+TEST_F(CareerPaintPages, TheColourPageShowsSwatchesAndTellsEachPreview)
+{
+    for (const CObjectId& c : {kRed, kWhite}) ASSERT_TRUE(buyable->Buy(ICareerBuyableItemsModule::kColor, c));
+    RecordingFlow flow;
+    CareerPaintColorController page(nullptr, nullptr, &flow, career.get());
+    Heard heard;
+    SubscriberHelper<LayerMessageObserver> link{&heard};
+    link.SetPublisher(&page.GetPublisher());
+    OpenColour(page, "Primary");
+    ASSERT_EQ(page.GetItems(), (std::vector<CObjectId>{kRed, kWhite}));
+    ASSERT_EQ(views.colours.Images.GetCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& names = views.colours.Images.Row(i).Images;
+        ASSERT_EQ(names.GetCount(), 1u);
+        EXPECT_STREQ(names[0].Get(), CareerColourSwatch::Text(DB::FindCareerColor(page.GetItems()[i])->GetArgb()));
+    }
+    EXPECT_STREQ(views.colours.Images.Row(1).Images[0].Get(), "#FFFAFAFA") << "the sample's white";
+    const CObjectId changed("MENU_BAR_FOCUS_CHANGED");
+    EXPECT_EQ(heard.messages, std::vector<CObjectId>{changed}) << "the entry's preview";
+    Send(page, "UPDATE_SELECTED_BUTTON", 1);
+    EXPECT_EQ(heard.messages, (std::vector<CObjectId>{changed, changed}));
+    Send(page, "UPDATE_SELECTED_BUTTON", 2);
+    EXPECT_EQ(heard.messages.size(), 2u) << "a row past the list";
+    EXPECT_EQ(page.GetFocusNotices(), 2u);
+
+    ASSERT_TRUE(buyable->Buy(ICareerBuyableItemsModule::kLivery, kChevron));
+    CareerPaintPatternController patterns(nullptr, nullptr, &flow, career.get());
+    patterns.OnActivate();
+    ASSERT_FALSE(patterns.GetItems().empty());
+    EXPECT_EQ(views.patterns.Images.GetCount(), 0u);
 }
 
 // Previewing, leaving for another page and coming back, then "BACK": the colour of the

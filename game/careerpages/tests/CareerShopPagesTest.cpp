@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/LayerMessage.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/FindListScrollStart.h"
@@ -15,10 +16,15 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/tests/ShopProviderFakes.h"
+#include "game/careerpages/CareerColourSwatch.h"
+#include "game/careerpages/CareerShopCarController.h"
 #include "game/careerpages/CareerShopCarMainController.h"
 #include "game/careerpages/CareerShopCatalogue.h"
+#include "game/careerpages/CareerShopCatalogueController.h"
+#include "game/careerpages/CareerShopColorController.h"
 #include "game/careerpages/CareerShopColorMainController.h"
 #include "game/careerpages/CareerShopItems.h"
+#include "game/careerpages/CareerShopLiveryController.h"
 #include "game/careerpages/CareerShopLiveryMainController.h"
 #include "game/careerpages/CareerShopMainController.h"
 #include "game/dataviews/CareerShopCarDataView.h"
@@ -31,10 +37,13 @@
 #include "libs/db/tests/DbTestSupport.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/menu/controllers/NavBarController.h"
+#include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/Publisher.h"
+#include "libs/widget/DynamicMenuBarImages.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "libs/widget/NamedParameters.h"
@@ -170,6 +179,14 @@ protected:
         database.Unload();
     }
     int32_t& Money() { return career->GetConfig().PlayerState.Money; }
+    // The catalogue beside the buy page, as the screen's layers put it: activated first, then
+    // found by the page under its class name.
+    static void Beside(CareerShopBuyController& page, CareerShopCatalogueController& catalogue)
+    {
+        catalogue.OnActivate();
+        page.RegisterController(catalogue.GetTypeDescriptor()->GetId(), &catalogue);
+        page.OnActivate();
+    }
     void Send(CareerShopBuyController& page, const char* event, int32_t value = 0)
     {
         page.HandleAction(event, ZUN::GVariant::FromInt(value), CObjectId());
@@ -326,16 +343,18 @@ TEST_F(CareerShopPages, TheEntryLeadsToEachShopAndMarksTheOnesWithSomethingNew)
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"SHOP_COLORS", "SHOP_CARS"}));
 }
 
-// On the colour page a move from the first colour to the last turns backward: the incoming
-// page shows the last colour and the turn's end puts it on view; a locked colour's page
-// names what unlocks it and hides its price.
+// On the colour page a move from the first colour to the last turns the catalogue beside
+// backward: the incoming page shows the last colour and the turn's end puts it on view; a
+// locked colour's page names what unlocks it and hides its price.
 TEST_F(CareerShopPages, TheColourCatalogueTurnsFromTheFirstColourBackToTheLast)
 {
     RecordingFlow flow;
     CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
-    page.OnActivate();
+    CareerShopColorController catalogue(nullptr, nullptr, &flow, career.get());
+    Beside(page, catalogue);
     const std::vector<CObjectId>& items = page.GetItems();
     ASSERT_GE(items.size(), 3u);
+    ASSERT_EQ(catalogue.GetItems(), items) << "an index means the same colour on both";
     ASSERT_EQ(page.GetFocus(), 0);
     auto name = [](const CObjectId& id) { return DB::FindCareerColor(id)->m_Name; };
     const auto& first = views.colourCatalogue.MovInfo1.GetRecord();
@@ -349,6 +368,8 @@ TEST_F(CareerShopPages, TheColourCatalogueTurnsFromTheFirstColourBackToTheLast)
     EXPECT_EQ(second.ColorName.Get(), name(items[size_t(last)]));
     EXPECT_EQ(first.ColorName.Get(), name(items[0]));
     Send(page, "FRM_switch_rew");
+    EXPECT_TRUE(second.MovVisibility.Get()) << "the turn's end is the catalogue's";
+    catalogue.HandleAction("FRM_switch_rew", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_EQ(first.ColorName.Get(), name(items[size_t(last)]));
     EXPECT_FALSE(second.MovVisibility.Get());
     const TextLib::TextEntryParam* number = first.NumOfPage.Get().FindParam(u"num");
@@ -362,13 +383,137 @@ TEST_F(CareerShopPages, TheColourCatalogueTurnsFromTheFirstColourBackToTheLast)
         << "the row's unlock text";
 }
 
+// Each catalogue answers its own two actions under its class name: init shows one page,
+// scroll turns the second one in.
+TEST_F(CareerShopPages, EachCatalogueOffersItsOwnActions)
+{
+    RecordingFlow flow;
+    CareerShopCarController cars(nullptr, nullptr, &flow, career.get());
+    CareerShopColorController colours(nullptr, nullptr, &flow, career.get());
+    CareerShopLiveryController liveries(nullptr, nullptr, &flow, career.get());
+    const struct {
+        const CareerShopCatalogueController* catalogue;
+        const char* provider;
+        const char* init;
+        const char* scroll;
+    } cases[] = {{&cars, "CareerShopCarController", "CarShopInit", "CarShopScroll"},
+                 {&colours, "CareerShopColorController", "ColorShopInit", "ColorShopScroll"},
+                 {&liveries, "CareerShopLiveryController", "LiveryShopInit", "LiveryShopScroll"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        EXPECT_TRUE(c.catalogue->GetTypeDescriptor()->GetId().IsEqual(CObjectId(c.provider)));
+        EXPECT_STREQ(CareerShopCatalogueController::GetProviderName(c.catalogue->GetGoods()), c.provider);
+        const CareerShopCatalogueController* all[] = {&cars, &colours, &liveries};
+        for (const CareerShopCatalogueController* other : all) {
+            const bool own = other == c.catalogue;
+            EXPECT_EQ(bool(other->GetParameterById(CObjectId(c.init)).run), own) << c.init;
+            EXPECT_EQ(bool(other->GetParameterById(CObjectId(c.scroll)).run), own) << c.scroll;
+        }
+        // The init action shows one page, the scroll action turns one in.
+        c.catalogue->GetParameterById(CObjectId(c.init))({ZUN::GVariant::FromInt(0)});
+        EXPECT_FALSE(c.catalogue->GetCatalogue().IsSecondPageShown()) << c.init;
+        c.catalogue->GetParameterById(CObjectId(c.scroll))({ZUN::GVariant::FromBool(true), ZUN::GVariant::FromInt(0)});
+        EXPECT_TRUE(c.catalogue->GetCatalogue().IsSecondPageShown()) << c.scroll;
+        c.catalogue->GetParameterById(CObjectId(c.init))({ZUN::GVariant::FromInt(0)});
+        EXPECT_TRUE(c.catalogue->GetCatalogue().IsSecondPageShown()) << "the turn ends only with the clip";
+    }
+}
+
+// A buy page without a catalogue beside it moves, buys and leaves all the same, and fills no
+// catalogue page.
+TEST_F(CareerShopPages, ABuyPageWorksWithoutACatalogue)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_GE(page.GetItems().size(), 2u);
+    Send(page, "UPDATE_SELECTED_BUTTON", 1);
+    EXPECT_EQ(page.GetFocus(), 1);
+    EXPECT_EQ(views.colourCatalogue.MovInfo1.GetRecord().NumOfPage.Get().FindParam(u"num"), nullptr)
+        << "no catalogue page filled";
+    EXPECT_FALSE(views.colourCatalogue.MovInfo2.GetRecord().MovVisibility.Get());
+    Send(page, "CONFIRM_BUY");
+    EXPECT_TRUE(page.HasBought());
+    EXPECT_TRUE(buyable->IsBought(ICareerBuyableItemsModule::kColor, page.GetItems()[1]));
+    Send(page, "LEAVE_SHOP");
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"SHOP_SAVE"});
+}
+
+// The catalogue's pictures are its items' in list order; the window keeps the one on view
+// and one on each side, following the item on view; without a page no turn is played.
+TEST_F(CareerShopPages, TheCatalogueLoadsThePicturesRoundTheItemOnView)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    CareerShopColorController catalogue(nullptr, nullptr, &flow, career.get());
+    Beside(page, catalogue);
+    const std::vector<CObjectId>& items = catalogue.GetItems();
+    ASSERT_GE(items.size(), 4u);
+    ASSERT_EQ(catalogue.GetPictures().size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(catalogue.GetPictures()[i], DB::FindCareerColor(items[i])->m_szIcon) << i;
+    const SlidingWindow& window = catalogue.GetWindow();
+    EXPECT_EQ(window.GetItemCount(), items.size());
+    EXPECT_TRUE(window.IsCovered(0) && window.IsCovered(1));
+    EXPECT_FALSE(window.IsCovered(3));
+    for (int32_t to : {1, 2, 3}) {
+        SCOPED_TRACE(to);
+        Send(page, "UPDATE_SELECTED_BUTTON", to);
+        catalogue.HandleAction("FRM_switch_ffw", ZUN::GVariant::FromInt(0), CObjectId());
+        EXPECT_EQ(catalogue.GetCatalogue().GetCurrentIndex(), uint32_t(to));
+        EXPECT_TRUE(window.IsCovered(to - 1)) << "one kept behind";
+        EXPECT_TRUE(window.IsCovered(to));
+        if (size_t(to + 1) < items.size()) EXPECT_TRUE(window.IsCovered(to + 1)) << "one ahead";
+        if (to >= 2) EXPECT_FALSE(window.IsCovered(to - 2)) << "the others released";
+    }
+    EXPECT_EQ(catalogue.GetTurnsStarted(), 0u) << "no page to play the turn on";
+}
+
+struct Heard : LayerMessageObserver {
+    std::vector<CObjectId> messages;
+    void OnLayerMessage(const LayerMessage& m) override { messages.push_back(m.message); }
+};
+
+// Each colour on sale shows its swatch, in the shop's order; each focus move tells the other
+// pages of the screen, a row past the list does not. The car page shows no swatches.
+TEST_F(CareerShopPages, TheColourPageShowsSwatchesAndTellsEachFocusMove)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    Heard heard;
+    SubscriberHelper<LayerMessageObserver> link{&heard};
+    link.SetPublisher(&page.GetPublisher());
+    page.OnActivate();
+    const std::vector<CObjectId>& items = page.GetItems();
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_EQ(views.colours.Images.GetCount(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& names = views.colours.Images.Row(i).Images;
+        ASSERT_EQ(names.GetCount(), 1u);
+        EXPECT_STREQ(names[0].Get(), CareerColourSwatch::Text(DB::FindCareerColor(items[i])->GetArgb()));
+    }
+    EXPECT_TRUE(heard.messages.empty()) << "opening moves nothing";
+    Send(page, "UPDATE_SELECTED_BUTTON", 1);
+    EXPECT_EQ(page.GetFocus(), 1);
+    EXPECT_EQ(heard.messages, std::vector<CObjectId>{CObjectId("MENU_BAR_FOCUS_CHANGED")});
+    Send(page, "UPDATE_SELECTED_BUTTON", int32_t(items.size()));
+    EXPECT_EQ(heard.messages.size(), 1u) << "a row past the list";
+    EXPECT_EQ(page.GetFocusNotices(), 1u);
+
+    CareerShopCarMainController cars(nullptr, nullptr, &flow, career.get());
+    cars.OnActivate();
+    EXPECT_EQ(views.bar.Images.GetCount(), 0u);
+}
+
 // The car catalogue shows the car sold once bought: no price, no credits, "sold out"; and a
 // step back from the first car stays on it.
 TEST_F(CareerShopPages, TheCarCatalogueShowsTheCarSoldAndStaysOnTheFirstCar)
 {
     RecordingFlow flow;
     CareerShopCarMainController page(nullptr, nullptr, &flow, career.get());
-    page.OnActivate();
+    CareerShopCarController catalogue(nullptr, nullptr, &flow, career.get());
+    Beside(page, catalogue);
     const auto& first = views.carCatalogue.MovInfo1.GetRecord();
     EXPECT_EQ(first.CarName.Get(), DB::FindVehicle(DB::FindCareerVehicle(kOnSale)->m_oVehicleKey)->m_Texts);
     EXPECT_TRUE(first.ShowPrice.Get());
@@ -382,7 +527,7 @@ TEST_F(CareerShopPages, TheCarCatalogueShowsTheCarSoldAndStaysOnTheFirstCar)
     EXPECT_TRUE(first.NoCredits.Get());
     EXPECT_TRUE(first.NoCreditsText.Get().HasId(CObjectId("CAREER_SHOP_SOLD_OUT")));
     Send(page, "UPDATE_SELECTED_BUTTON", 0);
-    EXPECT_EQ(page.GetCatalogue().GetIncomingIndex(), 0u);
+    EXPECT_EQ(catalogue.GetCatalogue().GetIncomingIndex(), 0u);
     EXPECT_TRUE(views.carCatalogue.MovInfo2.GetRecord().Visible.Get());
 }
 

@@ -1495,8 +1495,7 @@ SingleCarState* CareerConfig::FillPlayerCarSetup(const ZUN::CObjectId& carId, Pl
     for (size_t i = 0; i < PlayerCarSetup::kColorCount; ++i) {
         const DB::CareerColor* color = DB::FindCareerColor(*colors[i]);
         if (!color) continue;
-        out.Colors[i] = (uint32_t(color->m_iA & 0xFF) << 24) | (uint32_t(color->m_iR & 0xFF) << 16) |
-                        (uint32_t(color->m_iG & 0xFF) << 8) | uint32_t(color->m_iB & 0xFF);
+        out.Colors[i] = color->GetArgb();
     }
     if (const DynamicPilot* pilot = GetFirstCustomPilot()) {
         out.Nation = pilot->GetNation();

@@ -52,6 +52,12 @@ public:
 struct CareerColor {
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // The four channels as one colour, 0xAARRGGBB (each channel's low byte).
+    uint32_t GetArgb() const
+    {
+        return (uint32_t(m_iA & 0xFF) << 24) | (uint32_t(m_iR & 0xFF) << 16) | (uint32_t(m_iG & 0xFF) << 8) |
+               uint32_t(m_iB & 0xFF);
+    }
     // Token i the record depends on; the shared empty id past the end.
     const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
     {

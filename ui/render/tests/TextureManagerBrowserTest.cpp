@@ -2,6 +2,9 @@
 // leaving it releases them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ui/render/TextureManager.h"
 #include "ui/render/TextureManagerBrowser.h"
 #include "ui/render/tests/UiTextureTestSupport.h"
@@ -43,6 +46,31 @@ TEST(TextureManagerBrowser, ItemsInTheWindowLoadOnceAndLeaveWithTheirTextures)
     ASSERT_TRUE(m.FindTexture(ZUN::CObjectId("P0.dds"), &e));
     EXPECT_EQ(e->GetReferenceCount(), 1) << "with both lists the flat one is used";
     EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P3.dds")));
+}
+
+// An item without a picture asks the manager for nothing (no file is looked for), in
+// either kind of list; the items beside it load as usual.
+TEST(TextureManagerBrowser, AnItemWithoutAPictureLoadsNothing)
+{
+    UiTextureTest::DataRoot root("browsernone");
+    root.WriteTexture("GfxPak/P0.dds", 8, 8);
+    UI::TextureManager m(nullptr, "Gallery", nullptr);
+    const std::vector<std::string> flat = {"", "P0.dds", ""};
+    UI::TextureManagerBrowser browser(&m);
+    browser.SetNames(&flat);
+    browser.LoadRange(0, 3, false, true);
+    EXPECT_EQ(m.GetEntryCount(), 1u);
+    EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P0.dds")));
+    browser.ReleaseItems(0, 3);
+    EXPECT_FALSE(m.IsLoaded(ZUN::CObjectId("P0.dds")));
+
+    const std::vector<std::vector<std::string>> lists = {{"", "P0.dds"}, {""}};
+    UI::TextureManagerBrowser both(&m);
+    both.SetNameLists(&lists);
+    both.LoadRange(0, 2, false, true);
+    EXPECT_EQ(m.GetEntryCount(), 1u);
+    EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P0.dds")));
+    EXPECT_EQ(m.GetLastError(), "") << "no file looked for";
 }
 
 } // namespace
