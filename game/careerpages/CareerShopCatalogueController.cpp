@@ -34,6 +34,23 @@ std::string PictureOf(CareerShopItems::Goods goods, const ZUN::CObjectId& item)
     return std::string();
 }
 
+// The names a kind of goods goes by: its catalogue's provider and the catalogue's two actions.
+struct GoodsNames {
+    const char* provider;
+    const char* init;
+    const char* scroll;
+};
+
+GoodsNames NamesOf(CareerShopItems::Goods goods)
+{
+    switch (goods) {
+    case CareerShopItems::kCars: return {"CareerShopCarController", "CarShopInit", "CarShopScroll"};
+    case CareerShopItems::kColors: return {"CareerShopColorController", "ColorShopInit", "ColorShopScroll"};
+    case CareerShopItems::kLiveries: return {"CareerShopLiveryController", "LiveryShopInit", "LiveryShopScroll"};
+    }
+    return {"", "", ""};
+}
+
 } // namespace
 
 CareerShopCatalogueController::CareerShopCatalogueController(CareerShopItems::Goods goods, Widgets::View* page,
@@ -68,32 +85,17 @@ CareerShopCatalogueController::~CareerShopCatalogueController()
 
 const char* CareerShopCatalogueController::GetProviderName(CareerShopItems::Goods goods)
 {
-    switch (goods) {
-    case CareerShopItems::kCars: return "CareerShopCarController";
-    case CareerShopItems::kColors: return "CareerShopColorController";
-    case CareerShopItems::kLiveries: return "CareerShopLiveryController";
-    }
-    return "";
+    return NamesOf(goods).provider;
 }
 
 const char* CareerShopCatalogueController::GetInitActionName(CareerShopItems::Goods goods)
 {
-    switch (goods) {
-    case CareerShopItems::kCars: return "CarShopInit";
-    case CareerShopItems::kColors: return "ColorShopInit";
-    case CareerShopItems::kLiveries: return "LiveryShopInit";
-    }
-    return "";
+    return NamesOf(goods).init;
 }
 
 const char* CareerShopCatalogueController::GetScrollActionName(CareerShopItems::Goods goods)
 {
-    switch (goods) {
-    case CareerShopItems::kCars: return "CarShopScroll";
-    case CareerShopItems::kColors: return "ColorShopScroll";
-    case CareerShopItems::kLiveries: return "LiveryShopScroll";
-    }
-    return "";
+    return NamesOf(goods).scroll;
 }
 
 const Widgets::Action& CareerShopCatalogueController::GetParameterById(const ZUN::CObjectId& id) const

@@ -40,6 +40,17 @@ std::vector<ZUN::RenderEvent> EventsOf(const ZUN::CRenderDevice& device, ZUN::Re
     return out;
 }
 
+// The manager's frame drawn: the synchronisation point passed, then the manager's pass in a
+// new frame of the engine's device, which it returns.
+ZUN::CRenderDevice& RenderFrame(ZUN::CEngine& engine, CXR_Z2dManager& manager)
+{
+    engine.GetThreadManager()->RunThirdHooks();
+    ZUN::CRenderDevice& device = *engine.GetRenderDevice();
+    device.BeginFrame();
+    manager.Render(&device, 0.0f, 0.016f);
+    return device;
+}
+
 } // namespace
 
 class Z2dManager : public ::testing::Test {
@@ -341,10 +352,7 @@ TEST(Z2dPlayer, ThePlayerDrawsEachMovieIntoTheLayerOfItsRenderSection)
     EXPECT_EQ(nullptr, manager->GetCurrentLayer());
     // The frame reaches the device through the manager's pass after the synchronisation
     // point: the front square only.
-    engine.GetThreadManager()->RunThirdHooks();
-    ZUN::CRenderDevice& device = *engine.GetRenderDevice();
-    device.BeginFrame();
-    manager->Render(&device, 0.0f, 0.016f);
+    ZUN::CRenderDevice& device = RenderFrame(engine, *manager);
     const auto draws = EventsOf(device, ZUN::RenderEventKind::kDraw);
     ASSERT_EQ(1u, draws.size());
     EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);
@@ -374,10 +382,7 @@ TEST(Z2dPlayer, AMovieDrawsIntoItsStagesTargetWhenThePoolLentIt)
         movie->GetDisplayList()->SetRenderTarget(0, target);
         player.Update(0.0f);
         player.Draw(0.0f);
-        engine.GetThreadManager()->RunThirdHooks();
-        ZUN::CRenderDevice& device = *engine.GetRenderDevice();
-        device.BeginFrame();
-        manager->Render(&device, 0.0f, 0.016f);
+        ZUN::CRenderDevice& device = RenderFrame(engine, *manager);
         const auto draws = EventsOf(device, ZUN::RenderEventKind::kDraw);
         ASSERT_EQ(1u, draws.size());
         EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);

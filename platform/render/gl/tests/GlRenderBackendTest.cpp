@@ -84,6 +84,23 @@ protected:
     {
         Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), z, 0);
     }
+    // A 64 x 32 render target drawn on the GPU: cleared blue-grey (4080C0), the rectangle from
+    // (left, top) to (right, bottom) red; null when the target could not be made.
+    ZUN::CTexture2D* MakeRedOnGreyTarget(float left, float top, float right, float bottom)
+    {
+        auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        if (target->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0) != 1) {
+            ZUN::ObjectRef::Release(target);
+            return nullptr;
+        }
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(target, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, left, top, right, bottom, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+        return target;
+    }
     // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
     // `argb`.
     void DrawTriangle(const float (&corners)[3][3], uint32_t argb)
@@ -304,17 +321,9 @@ TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
 // present.
 TEST_F(GlBackend, ASaveOnAnotherThreadGetsARenderTargetsPixelsAtThePresent)
 {
-    auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, target->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-    {
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(target, nullptr);
-        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-        // Its top rows another colour: the saved image's rows run from the top.
-        Device().Begin2d(2, 2, 2, 0, 0);
-        Device().DrawSprite2d(nullptr, 0, 0, 64, 4, ZUN::GColor::FromARGB(0xFFFF0000u));
-        Device().End2d();
-    }
+    // Its top rows another colour: the saved image's rows run from the top.
+    ZUN::CTexture2D* target = MakeRedOnGreyTarget(0, 0, 64, 4);
+    ASSERT_NE(nullptr, target);
     std::vector<uint8_t> buffer(24 + 64 * 32 * 3);
     ZUN::MemBufferOutputStream stream(buffer.data(), buffer.size());
     std::atomic<int> written{-1};
@@ -337,17 +346,9 @@ TEST_F(GlBackend, ASaveOnAnotherThreadGetsARenderTargetsPixelsAtThePresent)
 // colour, a full chain), stretched to its size; the texture then shows the copy when sampled.
 TEST_F(GlBackend, AConversionCopiesTheDrawnPictureIntoItsTargetOnTheGpu)
 {
-    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, source->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-    {
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(source, nullptr);
-        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-        // The top quarter red, the rest the clear's colour.
-        Device().Begin2d(2, 2, 2, 0, 0);
-        Device().DrawSprite2d(nullptr, 0, 0, 64, 8, ZUN::GColor::FromARGB(0xFFFF0000u));
-        Device().End2d();
-    }
+    // The top quarter red, the rest the clear's colour.
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(0, 0, 64, 8);
+    ASSERT_NE(nullptr, source);
     for (const uint32_t width : {64u, 32u}) {
         SCOPED_TRACE(testing::Message() << "target " << width << " wide");
         const uint32_t height = width / 2;
@@ -410,17 +411,9 @@ ZUN::ITexture* ColourTable(uint32_t steps, uint8_t (*grade)(uint8_t))
 // entries; without a table, or through the neutral one, the copy keeps its colours.
 TEST_F(GlBackend, ACopyGradedThroughAColourTableShowsTheTablesColours)
 {
-    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, source->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-    {
-        // The left half blue-grey, the right half red.
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(source, nullptr);
-        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-        Device().Begin2d(2, 2, 2, 0, 0);
-        Device().DrawSprite2d(nullptr, 32, 0, 64, 32, ZUN::GColor::FromARGB(0xFFFF0000u));
-        Device().End2d();
-    }
+    // The left half blue-grey, the right half red.
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
     ZUN::ITexture* neutral = ColourTable(5, [](uint8_t v) { return v; });
     ZUN::ITexture* inverted = ColourTable(5, [](uint8_t v) { return uint8_t(255 - v); });
     const struct {
