@@ -81,6 +81,10 @@ LeaderboardGhostPageController::~LeaderboardGhostPageController()
     m_bSaveRunning = false;
     if (m_pSaveSystem) m_pSaveSystem->UnregisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_saveProvider);
     m_clips.Cancel();
+    // The page's own clean-up runs after this page's members are gone: nothing it calls may
+    // reach them.
+    SetOnline(Online());
+    SetGame(Game());
 }
 
 void LeaderboardGhostPageController::ConfigureClips()

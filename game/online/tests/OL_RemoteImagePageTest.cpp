@@ -91,6 +91,9 @@ protected:
     RecordingFlow labels;
     FakeLogin login;
     DB::PhotoRecord photos;
+    // The dialogs the page posts, when a test records them (before the page: the page's
+    // dialogs are released into it as the page goes).
+    RecordingDialogs dialogs;
     OL_RemoteImageController controller{nullptr, &registry, &labels, nullptr};
     int listsStarted = 0;
     bool listStarts = true;
@@ -370,7 +373,6 @@ protected:
     {
         return std::find(dialogs.closed.begin(), dialogs.closed.end(), uint64_t(posted)) != dialogs.closed.end();
     }
-    RecordingDialogs dialogs;
 };
 
 TEST_F(RemoteImageWaits, AFailedLoginIsToldWithTheLoginsTextAndItsAnswerEndsThePage)
