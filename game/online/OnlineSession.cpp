@@ -159,10 +159,20 @@ void CXR_OnlineSession::SendPlayerGameDataTo(NET::CGS_NetPlayer* player)
     if (m_pHelper) m_pHelper->OnGameDataSentTo(player);
 }
 
-void CXR_OnlineSession::GiveDefaultCar(PlayerData& record) const
+namespace {
+// The match's category as the menus read it: an unknown fold stands for the first category.
+const DB::Category* MatchCategory(const MatchData& match)
 {
-    // An unknown category fold stands for the first category, as the menus read it.
-    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(GetMatchData().GetInt("category")), false);
+    return DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), false);
+}
+} // namespace
+
+void CXR_OnlineSession::GiveDefaultCar(PlayerData& record)
+{
+    const DB::Category* category = MatchCategory(GetMatchData());
+    m_aDefaultCarCategory[record.m_uiPlayerId] = category ? category->GetId().Hash32() : 0;
+    record.m_aChoiceIds[0] = 0;
+    record.m_aChoiceIds[1] = 0;
     const DB::Roster* roster = category ? DB::GetOfficialRoster(category->GetId()) : nullptr;
     if (!roster) return;
     ZUN::CObjectId driver;
@@ -175,6 +185,27 @@ void CXR_OnlineSession::GiveDefaultCar(PlayerData& record) const
     if (!car) return;
     record.m_aChoiceIds[0] = driver.Get64();
     record.m_aChoiceIds[1] = car->GetId().Get64();
+}
+
+void CXR_OnlineSession::OnMatchDataChanged()
+{
+    const DB::Category* category = MatchCategory(GetMatchData());
+    const uint32_t fold = category ? category->GetId().Hash32() : 0;
+    std::vector<uint64_t> stale;
+    for (const auto& [id, from] : m_aDefaultCarCategory)
+        if (from != fold) stale.push_back(id);
+    for (uint64_t id : stale) {
+        PlayerData* record = FindPlayer(id);
+        if (!record) {
+            m_aDefaultCarCategory.erase(id);
+            continue;
+        }
+        const uint64_t driver = record->m_aChoiceIds[0];
+        const uint64_t car = record->m_aChoiceIds[1];
+        GiveDefaultCar(*record);
+        const bool changed = record->m_aChoiceIds[0] != driver || record->m_aChoiceIds[1] != car;
+        if (changed && id == GetLocalPlayerId() && m_bLobbyEntered) SendRecord(kMsgPlayerRecord, *record, nullptr);
+    }
 }
 
 void CXR_OnlineSession::AddPlayerRecord(NET::CGS_NetPlayer* player)
@@ -226,6 +257,7 @@ void CXR_OnlineSession::OnPlayerLeft(NET::CGS_NetPlayer* player)
     m_aRaceInfo.erase({id, 0});
     ReleaseGridSlot(id);
     m_aGameData.erase(id);
+    m_aDefaultCarCategory.erase(id);
     m_aSendQueue.erase(std::remove(m_aSendQueue.begin(), m_aSendQueue.end(), id), m_aSendQueue.end());
     if (OLOverprint* view = OverlayView())
         if (const PlayerData* record = FindPlayer(id)) view->AddMessage(kOverlayLeft, *record);
@@ -251,6 +283,7 @@ void CXR_OnlineSession::OnLobbyEntered()
     m_pHelper->OnMatchLobbyEntered();
     m_pHelper->ChooseNextStage();
     m_fLobbyStatsTimer = 0.0f;
+    m_bLobbyEntered = true;
 }
 
 void CXR_OnlineSession::OnReturnedToLobby()

@@ -165,8 +165,14 @@ public:
 
 protected:
     void AddPlayerRecord(NET::CGS_NetPlayer* player) override;
-    // The record's driver and car as a fresh record of its player races them.
-    void GiveDefaultCar(PlayerData& record) const;
+    // The record's driver and car as a fresh record of its player races them, noted as a
+    // default of the match's category until its player's own choice replaces it.
+    void GiveDefaultCar(PlayerData& record);
+    // A description of another category (a joiner's welcome block, the host's change): each
+    // record whose car is still a default of another category takes this one's instead; a
+    // changed local record goes out again once the lobby is entered.
+    void OnMatchDataChanged() override;
+    void OnPlayerChoiceTaken(uint64_t id) override { m_aDefaultCarCategory.erase(id); }
     void HostUpdate(uint32_t netTime) override;
     void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
     void OnPlayerLeft(NET::CGS_NetPlayer* player) override;
@@ -225,6 +231,11 @@ private:
     PacedSender m_fPacedSend;
     const GameData::OLPlayerShortStats* m_pLocalStats = nullptr;
     DriverChoice m_fDriverChoice;
+    // The records whose car is only a default, each with the fold of the category it came
+    // from (0: none).
+    std::map<uint64_t, uint32_t> m_aDefaultCarCategory;
+    // The lobby was entered, so the other players have heard the local record.
+    bool m_bLobbyEntered = false;
     bool m_bLobbyFlag = false;
     int32_t m_iResultsCountdown = kDefaultResultsCountdown;
     // Seconds since entering the lobby while the statistics delay runs (negative: off).

@@ -335,6 +335,7 @@ void OnlineSessionBase::SendMatchDataToAll()
 bool OnlineSessionBase::SetMatchAttribute(std::string_view name, const ZUN::GVariant& value, bool notify)
 {
     if (!IsHost() || !m_MatchData.SetParameter(name, value)) return false;
+    OnMatchDataChanged();
     ReportMatchAttribute(name);
     if (notify) {
         SendMatchDataToAll();
@@ -371,6 +372,7 @@ bool OnlineSessionBase::UpdateLocalPlayerData(const PlayerData& record)
     PlayerData* local = GetLocalPlayerRecord();
     if (!local) return false;
     for (uint32_t i = 0; i < PlayerData::kChoiceCount - 1; ++i) local->m_aChoiceIds[i] = record.m_aChoiceIds[i];
+    OnPlayerChoiceTaken(local->m_uiPlayerId);
     SendRecord(kMsgPlayerRecord, *local, nullptr);
     return true;
 }
@@ -664,6 +666,7 @@ bool OnlineSessionBase::ReadJoinInfo(NET::BitStream& stream)
     }
     if (stream.ReadByte() != kMsgMatchData || stream.ReadFailed()) return false;
     if (!ReadMatchData(stream) || stream.ReadFailed()) return false;
+    OnMatchDataChanged();
     Notify(kEventMatchDataChanged, 0);
     if (stream.ReadByte() != kMsgLobbyTimer) return false;
     // The description ends on any bit, so the padding is read, not skipped to a byte.
@@ -880,6 +883,7 @@ void OnlineSessionBase::HandlePlayerRecord(NET::BitStream& stream)
         return;
     }
     m_Players.Find(record.m_uiPlayerId)->m_sName = p->GetName();
+    OnPlayerChoiceTaken(record.m_uiPlayerId);
     if (known) NotifyPlayer(kEventPlayerChanged, record.m_uiPlayerId);
 }
 
@@ -891,6 +895,7 @@ void OnlineSessionBase::OnRosterEntryMessage(NET::BitStream& stream, uint64_t)
     const uint64_t id = m_Players.ReadFromStream(stream, &known);
     PlayerData* r = stream.ReadFailed() ? nullptr : m_Players.Find(id);
     if (!r) return;
+    OnPlayerChoiceTaken(id);
     if (const NET::CGS_NetPlayer* p = FindNetPlayer(id)) {
         r->m_sName = p->GetName();
         if (id == GetLocalPlayerId()) OnOwnRosterEntryEchoed();
@@ -904,6 +909,7 @@ void OnlineSessionBase::OnMatchDataMessage(NET::BitStream& stream, uint64_t send
     // Only the host describes the match.
     if (!IsFromHost(sender)) return;
     if (!ReadMatchData(stream) || stream.ReadFailed()) return;
+    OnMatchDataChanged();
     Notify(kEventMatchDataChanged, 0);
 }
 

@@ -395,6 +395,12 @@ protected:
     virtual void OnSpectatorVoteAnnounced() {}
     virtual void OnVoteResults() {}
     virtual void OnGameInitEnd();
+    // The match description changed: read from the host (its welcome block, message 68) or
+    // one of its parameters set here by the host.
+    virtual void OnMatchDataChanged() {}
+    // A record's choice ids are its player's own: received (his record, the host's welcome
+    // block, a roster entry) or, for the local record, given by UpdateLocalPlayerData.
+    virtual void OnPlayerChoiceTaken(uint64_t /*id*/) {}
     // The match description (message 68 and the welcome block); false when what was sent
     // does not read as a description of this shape (the description is then unchanged).
     virtual void WriteMatchData(NET::BitStream& stream) const { m_MatchData.Write(stream); }

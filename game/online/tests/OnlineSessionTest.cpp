@@ -1747,4 +1747,124 @@ TEST_F(SessionPlayerCars, EveryMachineKnowsEachPlayersDriverFromTheLobbyOn)
     EXPECT_EQ(joinerNow->m_aChoiceIds[1], Car("CAR_BOREAL_B4"));
 }
 
+// The sample's database with a field of its own for SQEL: a copy under the test's folder
+// where SQEL no longer borrows QEL's roster but has the official roster ROSTER_SQEL.
+class SessionCarsOfTwoCategories : public SessionPlayerCars {
+protected:
+    void SetUp() override
+    {
+        GameSession::SetUp();
+        namespace fs = std::filesystem;
+        // The database's own folder and the files it reads from the data folder.
+        const fs::path root = QelTest::TempFolder() + "two-categories/";
+        const fs::path sample = std::string(QEL_SAMPLE_FILES) + "/Data";
+        const fs::path folder = root / "Data" / "DB";
+        std::error_code error;
+        fs::remove_all(root, error);
+        fs::create_directories(folder);
+        fs::copy(sample / "DB", folder, fs::copy_options::recursive);
+        for (const char* file : {"OLConfig.xml", "OnlineRanks.xml", "OnlineToPlatform.xml", "Onlinespa.xml"})
+            if (fs::exists(sample / file)) fs::copy_file(sample / file, root / "Data" / file);
+        Rewrite(folder / "DB_Categories.xml", "<IsDerived>true</IsDerived><DerivedFrom>QEL</DerivedFrom>", "");
+        Rewrite(folder / "DB_OfficialRosters.xml", "</OfficialRosters>",
+                "<Roster key=\"ROSTER_SQEL\" category=\"SQEL\"/></OfficialRosters>");
+        ZUN::SetInstallRoot("/");
+        DB::Database* db = DB::LoadGameDatabase((folder.string().substr(1) + "/").c_str(), root.string().substr(1).c_str());
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        ASSERT_NE(db, nullptr);
+        for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+        const DB::Roster* own = DB::GetOfficialRoster(ZUN::CObjectId("SQEL"));
+        ASSERT_NE(own, nullptr);
+        ASSERT_TRUE(own->GetId().IsEqual(ZUN::CObjectId("ROSTER_SQEL")));
+    }
+    static void Rewrite(const std::filesystem::path& file, const std::string& from, const std::string& to)
+    {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file) << text;
+    }
+    // The host sets the match's category, as the match options do.
+    static void SetCategory(CXR_OnlineSession& host, const char* category, bool notify)
+    {
+        const uint32_t fold = ZUN::CObjectId(category).Hash32();
+        const ZUN::GVariant& held = host.GetMatchData().GetVariant("category");
+        ZUN::GVariant value = ZUN::GVariant::FromInt(int32_t(fold));
+        if (held.GetType() == ZUN::GVariant::FromUInt(0).GetType()) value = ZUN::GVariant::FromUInt(fold);
+        ASSERT_TRUE(host.SetMatchAttribute("category", value, notify)) << category;
+    }
+};
+
+// A joiner's record is born before the welcome block tells the match's category: a car that
+// was only a default becomes the default of the category the host's description brings (in
+// the welcome block or when the host changes it in the lobby), and the changed record goes
+// out; a car the player sent, and the records the host's welcome block carries, stay.
+TEST_F(SessionCarsOfTwoCategories, ADefaultCarFollowsTheMatchsCategoryAndASentCarStays)
+{
+    const struct {
+        const char* label;
+        const char* welcomeCategory;
+        const char* sentDriver; // the car the joiner sends in the lobby (none: he keeps the default)
+        const char* laterCategory; // the host's change in the lobby (none: no change)
+        const char* driver;
+        const char* car;
+        const char* hostDriver;
+        const char* hostCar;
+    } cases[] = {
+        {"same category", "QEL", nullptr, nullptr, "PILOT_VIRTA", "CAR_BOREAL_B4", "PILOT_AUBERT", "CAR_ARDENA_A1"},
+        {"welcome of another category", "SQEL", nullptr, nullptr, "PILOT_VIRTA", "CAR_ARDENA_S2", "PILOT_LAINE",
+         "CAR_ARDENA_S2"},
+        {"another category in the lobby", "QEL", nullptr, "SQEL", "PILOT_VIRTA", "CAR_ARDENA_S2", "PILOT_LAINE",
+         "CAR_ARDENA_S2"},
+        {"another category after a sent car", "QEL", "PILOT_MORGAN", "SQEL", "PILOT_MORGAN", "CAR_BOREAL_B4",
+         "PILOT_LAINE", "CAR_ARDENA_S2"},
+    };
+    for (const auto& c : cases) {
+        Machine host(kHost, {{kHost, false}, {kClient, false}});
+        CXR_OnlineSession& hostSession = host.ReachLobby();
+        SetCategory(hostSession, c.welcomeCategory, true);
+        host.manager.OnPlayerJoined(host.Player(kClient));
+
+        Machine client(kClient, {{kHost, false}, {kClient, false}});
+        ChoiceOnCreation choice(client.manager, "PILOT_VIRTA");
+        Welcome(host, client, kClient);
+        CXR_OnlineSession& session = client.ReachLobby();
+        size_t toHost = 0;
+        size_t toClient = host.mm.sent.size();
+        Deliver(client, kClient, host, kHost, toHost);
+        if (c.sentDriver) {
+            PlayerData own = *session.GetLocalPlayerRecord();
+            own.m_aChoiceIds[0] = Driver(c.sentDriver);
+            own.m_aChoiceIds[1] = Car(c.car);
+            ASSERT_TRUE(session.UpdateLocalPlayerData(own)) << c.label;
+            Deliver(client, kClient, host, kHost, toHost);
+        }
+        if (c.laterCategory) {
+            SetCategory(hostSession, c.laterCategory, true);
+            Deliver(host, kHost, client, kClient, toClient);
+            Deliver(client, kClient, host, kHost, toHost);
+        }
+
+        const PlayerData* local = session.GetLocalPlayerRecord();
+        ASSERT_NE(local, nullptr) << c.label;
+        EXPECT_EQ(local->m_aChoiceIds[0], Driver(c.driver)) << c.label;
+        EXPECT_EQ(local->m_aChoiceIds[1], Car(c.car)) << c.label;
+        const PlayerData* joinerThere = hostSession.FindPlayer(kClient);
+        ASSERT_NE(joinerThere, nullptr) << c.label;
+        EXPECT_EQ(joinerThere->m_aChoiceIds[0], local->m_aChoiceIds[0]) << c.label << ": the host knows it";
+        EXPECT_EQ(joinerThere->m_aChoiceIds[1], local->m_aChoiceIds[1]) << c.label << ": the host knows it";
+
+        const PlayerData* hostOwn = hostSession.GetLocalPlayerRecord();
+        const PlayerData* hostHere = session.FindPlayer(kHost);
+        ASSERT_NE(hostOwn, nullptr) << c.label;
+        ASSERT_NE(hostHere, nullptr) << c.label;
+        EXPECT_EQ(hostOwn->m_aChoiceIds[0], Driver(c.hostDriver)) << c.label;
+        EXPECT_EQ(hostOwn->m_aChoiceIds[1], Car(c.hostCar)) << c.label;
+        EXPECT_EQ(hostHere->m_aChoiceIds[0], hostOwn->m_aChoiceIds[0]) << c.label << ": the host's record as he sent it";
+        EXPECT_EQ(hostHere->m_aChoiceIds[1], hostOwn->m_aChoiceIds[1]) << c.label << ": the host's record as he sent it";
+    }
+}
+
 } // namespace online_session_test
