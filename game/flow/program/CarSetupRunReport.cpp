@@ -1,17 +1,23 @@
 #include "game/flow/program/CarSetupRunReport.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fsm/FSMMenuState.h"
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/components/BoxSettings.h"
+#include "game/menu/controllers/CarSettingsAdvancedController.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/Pilot.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -65,6 +71,14 @@ std::string s_raceCarSetUp;
 bool s_raceCarRead = false;
 // The service park's damaged groups each time they changed, and the last seen.
 std::vector<std::string> s_serviceParkSeen;
+// Each race's first human car: "DRIVER: PROPERTY VALUE, ...", the race it was read in and
+// whether the frame before had that race.
+std::vector<std::string> s_raceCarsSeen;
+const CAbsRace* s_lastRace = nullptr;
+bool s_raceInLastFrame = false;
+// Each coming of the set-up editing page, as last seen, and whether the frame before had it.
+std::vector<std::string> s_setUpPagesSeen;
+bool s_setUpPageInLastFrame = false;
 
 // The running game mode, if any.
 const CMacroController* RunningMode()
@@ -91,10 +105,53 @@ std::string DamagedGroups(const VehicleDamageModule& damage)
     return damaged.empty() ? "none" : damaged;
 }
 
+std::string DriverName(const ZUN::CObjectId& driver)
+{
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    return pilot ? Narrow(pilot->GetCompleteName()) : "-";
+}
+
+// "player P D, editing player S's set-up: VALUES": the player the page names (its hot-seat
+// panel, "alone" without one), the player whose choices its changes go to and the values it
+// holds.
+std::string SetUpPageReading(const CarSettingsAdvancedController& page)
+{
+    const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(page);
+    std::string line = page.GetPlayerIndex() == CarSettingsPage::kNoPlayer
+                           ? std::string("alone")
+                           : "player " + std::to_string(page.GetPlayerIndex() + 1) + " " + Narrow(page.GetDriverName());
+    if (choices) line += ", editing player " + std::to_string(choices->GetCurrentSlot() + 1) + "'s set-up";
+    return line + Values(page.GetEditedPreset());
+}
+
+// The set-up editing page up on a shown layer, if any.
+const CarSettingsAdvancedController* ShownSetUpPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return nullptr;
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        if (!layer || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
+        if (const auto* page = dynamic_cast<const CarSettingsAdvancedController*>(layer->GetController())) return page;
+    }
+    return nullptr;
+}
+
+void ReadSetUpPage()
+{
+    const CarSettingsAdvancedController* page = ShownSetUpPage();
+    if (page) {
+        if (!s_setUpPageInLastFrame) s_setUpPagesSeen.emplace_back();
+        s_setUpPagesSeen.back() = SetUpPageReading(*page);
+    }
+    s_setUpPageInLastFrame = page != nullptr;
+}
+
 } // namespace
 
 void CarSetupRunReport::OnFrame()
 {
+    ReadSetUpPage();
     if (const CMacroController* mode = RunningMode())
         if (const VehicleDamageModule* damage = DamageOf(*mode)) {
             std::string damaged = DamagedGroups(*damage);
@@ -102,6 +159,9 @@ void CarSetupRunReport::OnFrame()
                 s_serviceParkSeen.push_back(std::move(damaged));
         }
     CAbsRace* race = CurrentRace;
+    const bool newRace = race && (!s_raceInLastFrame || race != s_lastRace);
+    s_raceInLastFrame = race != nullptr;
+    s_lastRace = race;
     if (!race) return;
     const CAbsRaceSettings* settings = race->GetSettings();
     if (!settings) return;
@@ -115,6 +175,8 @@ void CarSetupRunReport::OnFrame()
                 if (const BoxSettings::Setting* slider = box->GetSetting(k); slider && slider->GetProperties())
                     s_raceCarSetUp += (s_raceCarSetUp.empty() ? "" : ", ") + PropertyName(slider->GetProperties()->id) +
                                       " " + std::to_string(slider->GetValue());
+        if (newRace || s_raceCarsSeen.empty()) s_raceCarsSeen.emplace_back();
+        s_raceCarsSeen.back() = DriverName(car->Pilot) + ": " + (s_raceCarSetUp.empty() ? "none" : s_raceCarSetUp);
         return;
     }
 }
@@ -123,6 +185,38 @@ void CarSetupRunReport::PrintRaceCar(std::FILE* out)
 {
     if (!s_raceCarRead) return;
     std::fprintf(out, "Qel2 race car set-up: %s\n", s_raceCarSetUp.empty() ? "none" : s_raceCarSetUp.c_str());
+}
+
+void CarSetupRunReport::PrintRaceCarsSeen(std::FILE* out)
+{
+    if (s_raceCarsSeen.empty()) return;
+    std::string line = "Qel2 race car set-ups seen: ";
+    for (size_t i = 0; i < s_raceCarsSeen.size(); ++i) line += (i ? "; then " : "") + s_raceCarsSeen[i];
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void CarSetupRunReport::PrintSetUpPages(std::FILE* out)
+{
+    if (s_setUpPagesSeen.empty()) return;
+    std::string line = "Qel2 car set-up pages: ";
+    for (size_t i = 0; i < s_setUpPagesSeen.size(); ++i) line += (i ? "; then " : "") + s_setUpPagesSeen[i];
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void CarSetupRunReport::PrintPlayersSetUps(const CMacroController& mode, std::FILE* out)
+{
+    auto* choices = dynamic_cast<DefaultPlayerChoicesModule*>(mode.GetModule<IPlayerChoices>());
+    if (!choices || choices->GetNumPlayers() < 2) return;
+    GameData::PlayerChoice& record = choices->GetCurrent();
+    const IGlobalDynamicPresetModule* presets = mode.GetModule<IGlobalDynamicPresetModule>();
+    std::string line = "Qel2 players' set-ups:";
+    const int32_t players = std::min(choices->GetNumPlayers(), int32_t(GameData::PlayerChoice::kPlayerSlots));
+    for (int32_t slot = 0; slot < players; ++slot) {
+        const GameData::DynamicPreset& preset = *record.GetPreset(slot);
+        line += (slot ? "; player " : " player ") + std::to_string(slot + 1) + " " + Narrow(preset.GetName()) + " (" +
+                KindOf(preset, presets) + ")" + Values(preset);
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
@@ -168,6 +262,8 @@ void CarSetupRunReport::PrintServiceParkSeen(std::FILE* out)
 void CarSetupRunReport::PrintRunning(std::FILE* out)
 {
     PrintRaceCar(out);
+    PrintRaceCarsSeen(out);
+    PrintSetUpPages(out);
     PrintServiceParkSeen(out);
     const CMacroController* mode = RunningMode();
     if (!mode) {
@@ -178,6 +274,7 @@ void CarSetupRunReport::PrintRunning(std::FILE* out)
         return;
     }
     PrintSetUp(*mode, out);
+    PrintPlayersSetUps(*mode, out);
     PrintPlayerPresets(*mode, out);
     PrintServicePark(*mode, out);
 }

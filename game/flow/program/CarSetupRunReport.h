@@ -13,6 +13,9 @@ public:
     // words, whether it is a stock preset, a player's slot or the unnamed changed set-up, and
     // each value by its property's name (its id in hexadecimal when the database names none).
     static void PrintSetUp(const CMacroController& mode, std::FILE* out);
+    // "Qel2 players' set-ups: player N NAME (KIND): PROPERTY VALUE, ...; ...": with more
+    // than one player, each player's own set-up as the choices hold it.
+    static void PrintPlayersSetUps(const CMacroController& mode, std::FILE* out);
     // "Qel2 player presets: NAME in slot N: PROPERTY VALUE, ...; ..." (or none): the player's
     // slots that hold a preset.
     static void PrintPlayerPresets(const CMacroController& mode, std::FILE* out);
@@ -23,14 +26,23 @@ public:
     // groups each time they changed over the run (a stage's damage, then the service park's
     // repairs), read each frame; nothing while no mode had a damage record.
     static void PrintServiceParkSeen(std::FILE* out);
-    // Read each frame: the service park's damaged groups as above; while a race runs, the
-    // set-up box of its first human car ("PROPERTY VALUE, ..." by the property's name) is
-    // kept, a later race's replacing an earlier one's.
+    // Read each frame: the service park's damaged groups as above; the set-up editing page
+    // while it is shown; while a race runs, the set-up box of its first human car
+    // ("PROPERTY VALUE, ..." by the property's name) is kept, a later race's replacing an
+    // earlier one's, and each race's is listed with its driver.
     static void OnFrame();
     // "Qel2 race car set-up: PROPERTY VALUE, ...": the set-up the last race read gave the
     // player's car; nothing before a race.
     static void PrintRaceCar(std::FILE* out);
-    // The race car's and the service park history's lines, then the three for the game
-    // director's running game mode, if any.
+    // "Qel2 race car set-ups seen: DRIVER: PROPERTY VALUE, ...; then ...": each race's first
+    // human car, its driver and its set-up as last read in the race.
+    static void PrintRaceCarsSeen(std::FILE* out);
+    // "Qel2 car set-up pages: player P D, editing player S's set-up: PROPERTY VALUE, ...;
+    // then ...": each coming of the set-up editing page, the player its hot-seat panel names
+    // ("alone" with a lone player), the player whose set-up its changes go to and the values
+    // it held when last seen.
+    static void PrintSetUpPages(std::FILE* out);
+    // The race cars', the set-up pages' and the service park history's lines, then those for
+    // the game director's running game mode, if any.
     static void PrintRunning(std::FILE* out);
 };

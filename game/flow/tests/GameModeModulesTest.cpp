@@ -951,3 +951,38 @@ TEST_F(ChoicesTest, AStageOfTheChosenRallyBecomesTheTrackInBothRecords)
 }
 
 } // namespace
+
+TEST(PlayerChoicesTurns, APresetSetOnAPlayersTurnIsHisAloneAndEachTurnReadsItsOwn)
+{
+    GameData::PlayerChoice record;
+    DefaultPlayerChoicesModule choices;
+    choices.SetCurrentRecord(&record);
+    GameData::DynamicPreset first;
+    first.Initialize(ZUN::CObjectId("FIRST"), u"First");
+    GameData::DynamicPreset second;
+    second.Initialize(ZUN::CObjectId("SECOND"), u"Second");
+    struct Turn {
+        int32_t slot;
+        const GameData::DynamicPreset* preset;
+        const char* expected[2]; // each player's preset after the turn ("" none yet)
+    };
+    const Turn turns[] = {
+        {1, &second, {"", "SECOND"}},
+        {0, &first, {"FIRST", "SECOND"}},
+        {1, &first, {"FIRST", "FIRST"}},
+        {1, &second, {"FIRST", "SECOND"}},
+    };
+    for (const Turn& turn : turns) {
+        choices.SetCurrentSlot(turn.slot);
+        ASSERT_TRUE(choices.SetPreset(*turn.preset)) << turn.slot;
+        EXPECT_TRUE(choices.GetPreset().GetId().IsEqual(turn.preset->GetId())) << turn.slot;
+        for (int32_t slot = 0; slot < 2; ++slot)
+            EXPECT_TRUE(record.GetPreset(slot)->GetId().IsEqual(ZUN::CObjectId(turn.expected[slot])))
+                << "turn of player " << turn.slot << ", player " << slot;
+    }
+    // A turn outside the players' slots changes no one's and reads the first player's.
+    choices.SetCurrentSlot(GameData::PlayerChoice::kPlayerSlots);
+    EXPECT_FALSE(choices.SetPreset(second));
+    EXPECT_TRUE(record.GetPreset(0)->GetId().EqualsName("FIRST"));
+    EXPECT_TRUE(choices.GetPreset().GetId().EqualsName("FIRST"));
+}
