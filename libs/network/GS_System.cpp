@@ -194,6 +194,10 @@ void CGS_System::AddTask(const SharedHandle<IGS_Task>& task)
     {
         TaskListLock lock(m_taskLock);
         if (m_state.load() == ServiceState_Connecting || IsLoggedIn()) {
+            // The id comes with the place in the queue: a list may step its step's task on
+            // "GSThread" before the queue is merged, and the reply to the request it sends
+            // then must still find the task.
+            task->SetTaskId(m_iNextTaskId++);
             m_pendingTasks.push_back(task);
             return;
         }
@@ -204,7 +208,7 @@ void CGS_System::AddTask(const SharedHandle<IGS_Task>& task)
 bool CGS_System::FindTask(int32_t taskId, SharedHandle<IGS_Task>& out)
 {
     TaskListLock lock(m_taskLock);
-    for (const auto* list : {&m_activeTasks, &m_finishedTasks})
+    for (const auto* list : {&m_pendingTasks, &m_activeTasks, &m_finishedTasks})
         for (const SharedHandle<IGS_Task>& t : *list)
             if (t->GetTaskId() == taskId) {
                 out.Assign(t);
@@ -227,10 +231,7 @@ size_t CGS_System::GetFinishedTaskCount()
 
 void CGS_System::MergePendingTasks()
 {
-    for (SharedHandle<IGS_Task>& t : m_pendingTasks) {
-        t->SetTaskId(m_iNextTaskId++);
-        m_activeTasks.push_back(std::move(t));
-    }
+    for (SharedHandle<IGS_Task>& t : m_pendingTasks) m_activeTasks.push_back(std::move(t));
     m_pendingTasks.clear();
 }
 

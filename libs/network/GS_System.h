@@ -84,8 +84,8 @@ public:
     void RequestUsageReport() { m_usageReportRequested = true; }
 
     // Online tasks run one at a time on "GSThread" while logged in, in the order handed
-    // in. A task handed in while neither connecting nor logged in is told the service
-    // failed at once and not queued.
+    // in, each given its id as it is handed in. A task handed in while neither connecting
+    // nor logged in is told the service failed at once and not queued.
     void AddTask(const SharedHandle<IGS_Task>& task);
     // The queued or ended-but-kept task with the id (the kit's replies carry it).
     bool FindTask(int32_t taskId, SharedHandle<IGS_Task>& out);

@@ -82,8 +82,7 @@ void TaskListTask::Complete()
     if (m_iListState == TaskListState_StartStep) {
         SharedHandle<GSTask> started;
         const int32_t decision = m_pProvider ? m_pProvider->StartStep(GetCurrentStep().c_str(), started) : TaskListDecision_Cancel;
-        SetStepTask(started);
-        OnStepStarted(decision);
+        OnStepStarted(decision, started);
         return;
     }
     if (m_iListState != TaskListState_StepRunning) return;
@@ -113,14 +112,14 @@ void TaskListTask::Complete()
     }
 }
 
-void TaskListTask::OnStepStarted(int32_t decision)
+void TaskListTask::OnStepStarted(int32_t decision, const SharedHandle<GSTask>& step)
 {
+    if (decision != TaskListDecision_TaskStarted || !step) SetStepTask(step);
     switch (decision) {
     case TaskListDecision_NoTask:
         NextStep();
         break;
     case TaskListDecision_TaskStarted: {
-        SharedHandle<GSTask> step = GetStepTask();
         if (!step) {
             // A provider that claims a task without giving one would leave the list waiting
             // on nothing.
@@ -130,8 +129,11 @@ void TaskListTask::OnStepStarted(int32_t decision)
             break;
         }
         m_iListState = TaskListState_StepRunning;
+        // Queued (and so given its id) before the list's service step can see it: that
+        // step sends the task's request at once, and the reply finds the task by that id.
         if (GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance())
             system->AddTask(SharedHandle<GameSpy::IGS_Task>(step));
+        SetStepTask(step);
         break;
     }
     case TaskListDecision_Stop:

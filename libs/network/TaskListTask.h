@@ -72,7 +72,7 @@ protected:
     void CheckRequestSent() override {}
 
 private:
-    void OnStepStarted(int32_t decision);
+    void OnStepStarted(int32_t decision, const SharedHandle<GSTask>& step);
     void NextStep();
     void CheckStepFailed();
     void CheckStepCancelled();

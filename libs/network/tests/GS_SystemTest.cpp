@@ -721,3 +721,89 @@ TEST_F(ServiceOwner, ThePresenceStatusReachesTheServiceOnceLoggedIn)
     EXPECT_EQ(presence.text.substr(0, 2), "\xc3\xa9");
     EXPECT_EQ(presence.location, "");
 }
+
+namespace {
+
+// A request whose send keeps the id the task had then: the id its reply will look it up by.
+class IdRecordingTask : public NET::GSTask {
+public:
+    void Begin() { Start(); }
+    std::atomic<int> sends{0};
+    std::atomic<int32_t> sentWithId{0};
+
+protected:
+    void SendRequest() override
+    {
+        sentWithId = GetTaskId();
+        ++sends;
+    }
+    void CheckRequestSent() override { SetReleasable(false); }
+};
+
+// A list of one step whose task sends a recorded request.
+struct RecordedRequestProvider : NET::TaskListProvider {
+    void FillStepNames(std::vector<std::string>& names) override { names.push_back("CREATERECORD"); }
+    int32_t StartStep(const char*, SharedHandle<NET::GSTask>& task) override
+    {
+        request = SharedHandle<IdRecordingTask>::Make();
+        request->Begin();
+        task = SharedHandle<NET::GSTask>(request);
+        return NET::TaskListDecision_TaskStarted;
+    }
+    void OnStepDone(const char*, const SharedHandle<NET::GSTask>&) override {}
+    void OnFailed(const OnlineTaskResult&) override {}
+    SharedHandle<IdRecordingTask> request;
+};
+
+} // namespace
+
+TEST_F(ServiceOwner, AListStepsRequestSentBeforeTheQueueIsMergedIsFoundByItsReply)
+{
+    StartService();
+    LogIn();
+    auto list = SharedHandle<NET::TaskListTask>::Make();
+    auto* provider = NET::TaskListTask::NewProvider<RecordedRequestProvider>();
+    ASSERT_NE(provider, nullptr);
+    list->Run(provider);
+    // The service thread is held inside a helper's step, between two merges of its queue.
+    std::atomic<bool> held{false}, release{false};
+    CountingHelper gate;
+    gate.onStep = [&] {
+        held = true;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    m_system->AddHelper(&gate);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(held.load());
+
+    // The frame starts the step; the list's service step, as "GSThread" may run it the same
+    // moment, sends the step's request at once.
+    list->Complete();
+    ASSERT_EQ(list->GetListState(), NET::TaskListState_StepRunning);
+    ASSERT_TRUE(provider->request);
+    EXPECT_EQ(list->GetStepTask().Get(), static_cast<NET::GSTask*>(provider->request.Get()));
+    list->Update();
+    EXPECT_EQ(provider->request->sends.load(), 1);
+    const int32_t sentWith = provider->request->sentWithId.load();
+    EXPECT_GT(sentWith, 0) << "the request went out before its task had an id";
+    SharedHandle<IGS_Task> found;
+    EXPECT_TRUE(m_system->FindTask(sentWith, found)) << "the reply would find no task and be dropped";
+    EXPECT_EQ(found.Get(), static_cast<IGS_Task*>(provider->request.Get()));
+    found.Release();
+
+    release = true;
+    m_system->RemoveHelper(&gate);
+    // The reply as the kit would hand it over: the step and the list end.
+    ASSERT_TRUE(m_system->FindTask(sentWith, found));
+    EXPECT_TRUE(provider->request->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Success)));
+    found.Release();
+    SharedHandle<IdRecordingTask> request = provider->request;
+    ASSERT_TRUE(FramesUntil([&] {
+        list->Complete();
+        return list->GetState() == NET::GSTaskState_Succeeded;
+    }));
+    EXPECT_EQ(request->GetState(), NET::GSTaskState_Succeeded);
+    EXPECT_EQ(request->sends.load(), 1) << "the service thread's own steps send nothing again";
+}
