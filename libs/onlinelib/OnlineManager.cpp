@@ -119,6 +119,12 @@ void CXR_OnlineManager::ClearErrors()
     m_uiPendingErrors = 0;
 }
 
+void CXR_OnlineManager::ForgetAnsweredError(const OnlineErrorPair& answered)
+{
+    OnlineManagerBase::ForgetAnsweredError(answered);
+    if (!GetError().IsSet()) m_uiPendingErrors = 0;
+}
+
 void CXR_OnlineManager::Reset()
 {
     OnlineManagerBase::Reset();

@@ -56,6 +56,8 @@ public:
 
     void ReportError(int32_t code, int32_t subcode) override;
     void ClearErrors() override;
+    // Errors held back while the notice was up are still told, unless none is left to tell.
+    void ForgetAnsweredError(const OnlineErrorPair& answered) override;
     void Reset() override;
     void CreateMatch(const MatchData& description) override;
     // Match type 100 is any type (-1); 101 to 104 are indexes 0 to 3.

@@ -113,6 +113,14 @@ OnlineErrorPair OnlineManagerBase::TakeError()
     return error;
 }
 
+void OnlineManagerBase::ForgetAnsweredError(const OnlineErrorPair& answered)
+{
+    if (!answered.IsSet()) return;
+    if (m_oFirstError == answered) m_oFirstError.Clear();
+    if (m_oLastError == answered) m_oLastError.Clear();
+    if (m_pSession && m_pSession->GetErrorPair() == answered) m_pSession->ClearErrorPair();
+}
+
 void OnlineManagerBase::ClearErrors()
 {
     m_iPendingOperation = kPendingNone;

@@ -126,6 +126,11 @@ public:
     OnlineErrorPair GetError() const;
     // GetError, then ClearErrors.
     OnlineErrorPair TakeError();
+    // The player confirmed the notice of `answered`: wherever that pair is still kept (the
+    // first error, the last, the session's) it is forgotten, so the next try starts with no
+    // error. An error of another pair reported since stays to be told; the pending operation
+    // is left as it is.
+    virtual void ForgetAnsweredError(const OnlineErrorPair& answered);
     const OnlineErrorPair& GetFirstError() const { return m_oFirstError; }
     const OnlineErrorPair& GetLastError() const { return m_oLastError; }
     // How many errors were reported, kept or not.

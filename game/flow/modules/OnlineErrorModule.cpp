@@ -205,7 +205,12 @@ void OnlineErrorModule::OnDialogAnswer()
     if (!IsDialogOpen()) return;
     const ZUN::CObjectId answer = m_oResponse.GetResponseId();
     if (!IsFinalResponse(answer)) return;
-    if (answer.EqualsName("OK")) FireGroupLabel(GroupOf(m_oCurrentError.m_iCode));
+    if (answer.EqualsName("OK")) {
+        FireGroupLabel(GroupOf(m_oCurrentError.m_iCode));
+        // Confirmed, the error is over: the pages read it while its notice was up, and a
+        // later try (the right password) must not find it still kept.
+        if (m_pManager) m_pManager->ForgetAnsweredError(m_oCurrentError);
+    }
     m_uiDialog = IMessageDispatcher::kNoRequest;
     m_oResponse.Reset();
     m_oCurrentError = ONLINE::OnlineErrorPair{};

@@ -1,6 +1,7 @@
 // The online menus' error handling: the online manager's error reports become one error
 // dialog at a time ("OL_DIALOG_ERROR", its text chosen from the error's code and subcode),
-// and the player's "OK" sends the menu flow to the recovery label of the error's group.
+// and the player's "OK" sends the menu flow to the recovery label of the error's group and has
+// the manager forget the error answered.
 #pragma once
 #include <cstdint>
 

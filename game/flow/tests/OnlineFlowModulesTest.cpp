@@ -182,6 +182,48 @@ TEST_F(ErrorModuleTest, ASecondErrorClosesTheFirstDialogBeforeItsOwnIsPosted)
     EXPECT_EQ(labels.fired, (Labels{"MM_Error_Label"})) << "the label of the error shown";
 }
 
+TEST_F(ErrorModuleTest, TheConfirmedErrorIsForgottenWhileAnotherReportedUnderItsNoticeIsStillTold)
+{
+    using Pair = ONLINE::OnlineErrorPair;
+    // A wrong password: the pages read it while its notice is up; confirmed, it is gone.
+    manager.SetLobbyRoute(1);
+    Report(40, 11);
+    ASSERT_TRUE(module.IsDialogOpen());
+    EXPECT_EQ(manager.GetError(), (Pair{40, 11})) << "still read while the notice is up";
+    Answer("OK");
+    EXPECT_EQ(labels.fired, (Labels{"Managable_ErrorSearch_Label"}));
+    EXPECT_FALSE(manager.GetError().IsSet()) << "a retry finds no error left";
+    EXPECT_FALSE(manager.HasError());
+    manager.Update(0.01f);
+    EXPECT_EQ(dialogs.GetRequests().size(), 1u) << "nothing more to tell";
+
+    // The same refusal again under its notice is that notice: it is not told a second time.
+    Report(40, 11);
+    manager.ReportError(40, 11);
+    manager.Update(0.01f);
+    ASSERT_EQ(dialogs.GetRequests().size(), 2u) << "held back while the notice is up";
+    Answer("OK");
+    manager.Update(0.01f);
+    EXPECT_EQ(dialogs.GetRequests().size(), 2u) << "no second notice, nor one for an error that is gone";
+    EXPECT_FALSE(manager.GetError().IsSet());
+
+    // A kick under the refusal's notice is not the error answered: it stays and is told.
+    Report(40, 11);
+    manager.ReportError(46, 13);
+    Answer("OK");
+    EXPECT_EQ(manager.GetError(), (Pair{46, 13}));
+    manager.Update(0.01f);
+    ASSERT_EQ(dialogs.GetRequests().size(), 4u) << "told once the reporting is back";
+    EXPECT_EQ(Param(Last(), "errortext"), "DIALOG_OL_KICKED");
+    Answer("OK");
+    EXPECT_FALSE(manager.GetError().IsSet());
+
+    // A notice closed without the player's confirmation forgets nothing.
+    Report(42, 0);
+    Answer("CLOSED_RESPONSE");
+    EXPECT_EQ(manager.GetError(), (Pair{42, 0}));
+}
+
 TEST_F(ErrorModuleTest, AnAnswerOtherThanOkFiresNothingAndResets)
 {
     Report(42, 0);

@@ -135,6 +135,39 @@ TEST_F(OnlineManagerTest, TheFirstMatchMakingFailureStandsAndTheGameManagerDrops
     EXPECT_EQ(game.manager.GetError(), (OnlineErrorPair{46, 13}));
 }
 
+TEST_F(OnlineManagerTest, AnAnsweredErrorIsForgottenWhereverItIsKeptAndNothingElseIs)
+{
+    MatchMaker mm;
+    PlainManager plain(&mm);
+    plain.ReportError(44, 3);
+    plain.ReportError(40, 11);
+    plain.ForgetAnsweredError({40, 11});
+    EXPECT_FALSE(plain.GetLastError().IsSet());
+    EXPECT_EQ(plain.GetFirstError(), (OnlineErrorPair{44, 3})) << "another pair";
+    plain.ForgetAnsweredError({44, 3});
+    EXPECT_FALSE(plain.GetError().IsSet());
+
+    GameMachine game;
+    game.ReachLobby();
+    OnlineSessionBase* session = game.manager.GetSession();
+    ASSERT_NE(session, nullptr);
+    session->SetErrorPair(41, 2);
+    game.manager.ReportError(46, 13);
+    game.manager.ForgetAnsweredError({41, 2});
+    EXPECT_FALSE(session->GetErrorPair().IsSet());
+    EXPECT_EQ(game.manager.GetLastError(), (OnlineErrorPair{46, 13})) << "another pair";
+    game.manager.ForgetAnsweredError({46, 14});
+    EXPECT_EQ(game.manager.GetLastError(), (OnlineErrorPair{46, 13})) << "the subcode counts";
+
+    // Unlike ClearErrors, the operation the pages wait for is left as it is.
+    game.mm.state = OnlineManagerBase::kMMSearching;
+    game.manager.OnStateChanged(OnlineManagerBase::kMMSearching);
+    ASSERT_EQ(game.manager.GetPendingOperation(), OnlineManagerBase::kPendingSearch);
+    game.manager.ForgetAnsweredError({46, 13});
+    EXPECT_FALSE(game.manager.GetError().IsSet());
+    EXPECT_EQ(game.manager.GetPendingOperation(), OnlineManagerBase::kPendingSearch);
+}
+
 TEST_F(OnlineManagerTest, AnAbandonedMatchIsToldToTheSessionAndChangesNoPair)
 {
     GameMachine game;
