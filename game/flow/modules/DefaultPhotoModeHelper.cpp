@@ -137,7 +137,7 @@ void DefaultPhotoModeHelper::UnbindFiles()
 
 void DefaultPhotoModeHelper::StartCount()
 {
-    if (m_pLayer->IsBusy() || m_bSaving || m_bCounting) {
+    if (m_pLayer->IsBusy() || m_bSaving || IsCounting()) {
         // Started now the layer would do nothing and the count would read as ended.
         if (m_pListener) m_pListener->OnPhotoResult("FAIL");
         return;
@@ -303,7 +303,7 @@ void DefaultPhotoModeHelper::Compose()
 
 bool DefaultPhotoModeHelper::SavePhoto()
 {
-    if (m_pLayer->IsBusy() || m_bSaving || m_bCounting || m_photo.empty() || !m_pInfoBinder) {
+    if (m_pLayer->IsBusy() || m_bSaving || IsCounting() || m_photo.empty() || !m_pInfoBinder) {
         if (m_pListener) m_pListener->OnPhotoResult("FAIL");
         return false;
     }
@@ -331,8 +331,21 @@ bool DefaultPhotoModeHelper::SavePhoto()
 
 bool DefaultPhotoModeHelper::IsAutosaveEnabled() const { return m_pLayer->IsAutosaveEnabled(); }
 
+void DefaultPhotoModeHelper::StartDueCount()
+{
+    if (!m_bCountDue || m_pLayer->IsBusy()) return;
+    m_bCountDue = false;
+    m_request.Reset();
+    m_pLayer->StartOperation(m_request, kPhotoPackage, kCountFlow, nullptr);
+    m_bCounting = true;
+}
+
 void DefaultPhotoModeHelper::Update()
 {
+    if (m_bCountDue) {
+        StartDueCount();
+        return;
+    }
     const SaveSystem::EResult result = m_request.GetResult();
     if (result == SaveSystem::kResultRunning || result == SaveSystem::kResultStarted) return;
     if (m_bSaving) {
@@ -341,8 +354,12 @@ void DefaultPhotoModeHelper::Update()
         // Only a save that ended as saved is a success; an idle request never ran.
         const bool saved = result == SaveSystem::kResultSuccess;
         m_request.Reset();
+        // The count after a saved photo is due before the success is told: whoever hears it
+        // may take the layer at once (an achievement's save), and the count then waits for
+        // the layer instead of being refused and lost.
+        m_bCountDue = saved;
         if (m_pListener) m_pListener->OnPhotoResult(saved ? "SUCCESS" : "FAIL");
-        if (saved) StartCount();
+        StartDueCount();
         return;
     }
     if (m_bCounting) {

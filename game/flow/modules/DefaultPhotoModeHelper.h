@@ -128,7 +128,8 @@ public:
     const std::vector<uint8_t>& GetPreview() const { return m_preview; }
     const std::vector<uint8_t>& GetUpload() const { return m_upload; }
     bool IsSaving() const { return m_bSaving; }
-    bool IsCounting() const { return m_bCounting; }
+    // A count runs, or the one after a saved photo waits for the layer.
+    bool IsCounting() const { return m_bCounting || m_bCountDue; }
     SaveSystem::OperationHandle& GetRequest() { return m_request; }
 
 private:
@@ -136,6 +137,8 @@ private:
     void TakeCapture(RenderLib::Base3dWorld* world);
     void ReleaseCapture();
     void StartCount();
+    // Starts the count due after a saved photo once the layer is free.
+    void StartDueCount();
     void Compose();
     std::u16string Shown(const TextLib::TextEntry& text) const;
     void TakeImages();
@@ -178,4 +181,5 @@ private:
     LayerTargetBinders m_binders;
     bool m_bSaving = false;
     bool m_bCounting = false;
+    bool m_bCountDue = false;
 };

@@ -1,8 +1,10 @@
 // The photo mode's save side: the first count told after set-up, a capture's images taken
 // and saved with their texts and record, each ending of a save told (only a saved photo is a
-// success), and nothing started while the save layer is busy.
+// success, its count waiting for a layer taken meanwhile), and nothing started while the save
+// layer is busy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,13 @@ struct Page : DefaultPhotoModeHelper::IListener {
     std::vector<std::pair<int32_t, int32_t>> counts;
     int pictures = 0;
     std::vector<bool> captures;
-    void OnPhotoResult(const char* result) override { results.emplace_back(result); }
+    // Run as a result is told (what the page's own notices may start on the layer).
+    std::function<void(const char*)> onResult;
+    void OnPhotoResult(const char* result) override
+    {
+        results.emplace_back(result);
+        if (onResult) onResult(result);
+    }
     void OnPicture(ZUN::ITexture* picture) override { pictures += picture ? 1 : 0; }
     void OnCaptureDone(bool ok) override { captures.push_back(ok); }
     void OnPhotoCount(int32_t count, int32_t limit) override { counts.emplace_back(count, limit); }
@@ -237,6 +245,42 @@ TEST_F(PhotoHelper, NothingStartsWhileTheLayerIsBusy)
     EXPECT_EQ(m_page.results, (std::vector<std::string>{"FAIL", "FAIL"}));
     m_helper->Update();
     EXPECT_EQ(m_page.results.size(), 2u) << "an idle request is not taken as an ended save";
+}
+
+// The save's success is told before the count after it starts, and what hears it may take the
+// layer at once (an achievement's save): the count then waits for the layer instead of being
+// refused, it is running all that while (a page leaving waits for it) and no save is taken
+// for failed.
+TEST_F(PhotoHelper, TheCountAfterASaveWaitsForTheLayerTakenAsTheSuccessIsTold)
+{
+    SetupHelper();
+    EndRequest(SaveSystem::kResultSuccess, 0);
+    Capture();
+    m_page.results.clear();
+    m_page.counts.clear();
+    m_page.onResult = [this](const char* result) {
+        if (std::string(result) == "SUCCESS") m_layer.busy = true;
+    };
+    ASSERT_TRUE(m_helper->SavePhoto());
+    m_layer.log.clear();
+    EndRequest(SaveSystem::kResultSuccess);
+    EXPECT_EQ(m_page.results, std::vector<std::string>{"SUCCESS"}) << "the count is not refused as a failure";
+    EXPECT_TRUE(m_layer.log.empty()) << "nothing started on a busy layer";
+    EXPECT_TRUE(m_helper->IsCounting()) << "the count is due";
+    EXPECT_FALSE(m_helper->SavePhoto()) << "no save while the count is due";
+    m_page.results.clear();
+    m_helper->Update();
+    EXPECT_TRUE(m_layer.log.empty());
+    EXPECT_TRUE(m_page.counts.empty());
+    m_layer.busy = false;
+    m_helper->Update();
+    EXPECT_EQ(m_layer.log, std::vector<std::string>{"start PhotoPackage PhotoCountFlow"});
+    EXPECT_TRUE(m_helper->IsCounting());
+    EXPECT_TRUE(m_page.counts.empty()) << "the count runs";
+    EndRequest(SaveSystem::kResultSuccess, 4);
+    EXPECT_EQ(m_page.counts, (std::vector<std::pair<int32_t, int32_t>>{{4, 40}}));
+    EXPECT_FALSE(m_helper->IsCounting());
+    EXPECT_TRUE(m_page.results.empty());
 }
 
 TEST_F(PhotoHelper, PhotoModeCanEndAndStartAgain)
