@@ -137,6 +137,15 @@ const CarSettingsAdvancedController* ShownSetUpPage()
     return nullptr;
 }
 
+// "Qel2 TITLE: FIRST; then SECOND; ..." for what was seen in turn, nothing when nothing was.
+void PrintSeen(std::FILE* out, const char* title, const std::vector<std::string>& seen)
+{
+    if (seen.empty()) return;
+    std::string line = std::string("Qel2 ") + title + ": ";
+    for (size_t i = 0; i < seen.size(); ++i) line += (i ? "; then " : "") + seen[i];
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 void ReadSetUpPage()
 {
     const CarSettingsAdvancedController* page = ShownSetUpPage();
@@ -189,18 +198,12 @@ void CarSetupRunReport::PrintRaceCar(std::FILE* out)
 
 void CarSetupRunReport::PrintRaceCarsSeen(std::FILE* out)
 {
-    if (s_raceCarsSeen.empty()) return;
-    std::string line = "Qel2 race car set-ups seen: ";
-    for (size_t i = 0; i < s_raceCarsSeen.size(); ++i) line += (i ? "; then " : "") + s_raceCarsSeen[i];
-    std::fprintf(out, "%s\n", line.c_str());
+    PrintSeen(out, "race car set-ups seen", s_raceCarsSeen);
 }
 
 void CarSetupRunReport::PrintSetUpPages(std::FILE* out)
 {
-    if (s_setUpPagesSeen.empty()) return;
-    std::string line = "Qel2 car set-up pages: ";
-    for (size_t i = 0; i < s_setUpPagesSeen.size(); ++i) line += (i ? "; then " : "") + s_setUpPagesSeen[i];
-    std::fprintf(out, "%s\n", line.c_str());
+    PrintSeen(out, "car set-up pages", s_setUpPagesSeen);
 }
 
 void CarSetupRunReport::PrintPlayersSetUps(const CMacroController& mode, std::FILE* out)
@@ -253,10 +256,10 @@ void CarSetupRunReport::PrintServicePark(const CMacroController& mode, std::FILE
 
 void CarSetupRunReport::PrintServiceParkSeen(std::FILE* out)
 {
-    if (s_serviceParkSeen.empty()) return;
-    std::string line = "Qel2 service park seen: damaged ";
-    for (size_t i = 0; i < s_serviceParkSeen.size(); ++i) line += (i ? "; then " : "") + s_serviceParkSeen[i];
-    std::fprintf(out, "%s\n", line.c_str());
+    // "damaged " leads the first group list only.
+    std::vector<std::string> seen = s_serviceParkSeen;
+    if (!seen.empty()) seen.front() = "damaged " + seen.front();
+    PrintSeen(out, "service park seen", seen);
 }
 
 void CarSetupRunReport::PrintRunning(std::FILE* out)
