@@ -489,9 +489,10 @@ TEST_F(CareerShopPages, TheColourPageShowsSwatchesAndTellsEachFocusMove)
     ASSERT_EQ(views.colours.Images.GetCount(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& names = views.colours.Images.Row(i).Images;
-        ASSERT_EQ(names.GetCount(), 1u);
-        EXPECT_STREQ(names[0].Get(), CareerColourSwatch::Text(DB::FindCareerColor(items[i])->GetArgb()));
+        const auto& entry = views.colours.Images.Row(i);
+        EXPECT_EQ(entry.Images.GetCount(), 0u) << "a colour, no picture";
+        ASSERT_TRUE(entry.HasColor.Get());
+        EXPECT_EQ(entry.Color.Get(), DB::FindCareerColor(items[i])->GetArgb());
     }
     EXPECT_TRUE(heard.messages.empty()) << "opening moves nothing";
     Send(page, "UPDATE_SELECTED_BUTTON", 1);
