@@ -46,6 +46,9 @@ void PrintCatalogue(std::FILE* out, const CareerShopBuyController& page)
     std::fprintf(out, "Qel2 career shop catalogue: items %zu, page %s on view, page %s %s, turns %u\n",
                  catalogue->GetItems().size(), shown.c_str(), incoming.c_str(), turning ? "turning in" : "behind",
                  unsigned(catalogue->GetTurnsStarted()));
+    // The catalogue's own list against the page's: an index means the same item on both.
+    std::fprintf(out, "Qel2 career shop catalogue list: built %u, %s the page's\n", unsigned(catalogue->GetBuilds()),
+                 catalogue->GetItems() == page.GetItems() ? "the same as" : "out of step with");
 }
 
 } // namespace
