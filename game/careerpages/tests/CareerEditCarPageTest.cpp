@@ -558,12 +558,23 @@ TEST_F(CareerRDPage, WithEverySlotBusyConfirmHidesButTheStartIsStillAsked)
 {
     office.states = {{"UPGRADE_ENGINE", {true, false, false, true}}, {"UPGRADE_BRAKES", {false}}};
     office.freeSlots = 0;
+    Tutorial tutorial;
+    tutorial.shown = true;
+    owner.RegisterModule(&tutorial);
     CareerRDController page(nullptr, nullptr, &flow, &owner);
     page.OnActivate();
     page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
     EXPECT_FALSE(ConfirmVisible());
+    // The office refuses the start (no free slot; the level stays as it was): the page still
+    // tells the tutorial of the choice and selects the entry again.
+    views.newBar.CurrentFocus.Set(-1);
+    views.nav.Description.Set(TextLib::TextEntry());
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_EQ(office.started, (std::vector<std::string>{"GARAGE:engine"}));
+    EXPECT_EQ(tutorial.tags, (std::vector<uint64_t>{CObjectId("TUTORIAL_COMPONENT_SELECTED").Get64()}));
+    EXPECT_EQ(views.newBar.CurrentFocus.Get(), 0);
+    EXPECT_EQ(views.nav.Description.Get(), views.newBar.Buttons.Row(0).Description.Get());
+    EXPECT_FALSE(ConfirmVisible());
     // An entry past the list starts nothing; a level that cannot start neither.
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(5), CObjectId());
     office.states["UPGRADE_ENGINE"].startable = false;
