@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
+#include "game/overprints/SingleStageView.h"
 #include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
@@ -95,6 +97,15 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
         CXR_ZView* view = movie->GetView();
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
+        FlagImage* flag = nullptr;
+        if (auto* main = dynamic_cast<SingleStageView*>(view)) flag = &main->GetFlag();
+        else if (auto* challenge = dynamic_cast<ChallengeView*>(view)) flag = &challenge->GetFlag();
+        if (flag) {
+            seen.flag = true;
+            seen.flagBound = flag->IsBound();
+            seen.flagName = flag->GetFlagName();
+            seen.flagShown = flag->GetTextureRef().GetEntry() != nullptr;
+        }
         if (const CXR_ZOGOTrackMap* map = FindTrackMap(view)) {
             seen.map = true;
             seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
@@ -223,6 +234,14 @@ void RaceHudWatch::Print(std::FILE* out) const
                     std::to_string(seen.mapFrames) + " racing frames, " + std::to_string(seen.mapRacingDraws) +
                     " times, " + std::to_string(seen.mapDraws) + " in all";
     if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
+    std::string flags;
+    for (const auto& [name, seen] : m_movies)
+        if (seen.flag)
+            flags += (flags.empty() ? "" : ", ") + name + " " + FlagImage::kObjectName +
+                     (seen.flagBound ? " bound, " : " not in the movie, ") +
+                     (seen.flagName.empty() ? "the movie's own picture" : seen.flagName) +
+                     (!seen.flagBound || seen.flagName.empty() ? "" : seen.flagShown ? " shown" : " not in its textures");
+    if (!flags.empty()) std::fprintf(out, "Qel2 race HUD flags: %s\n", flags.c_str());
     std::string places;
     for (const auto& [name, list] : m_places)
         for (const Place& place : list) {

@@ -30,6 +30,13 @@ public:
         int mapFrames = 0;
         uint32_t mapRacingDraws = 0;
         uint32_t mapDraws = 0;
+        // A main HUD view's nation flag: whether its movie has the picture, the flag texture
+        // the race named for it (empty: the movie's own picture) and whether the movie's
+        // textures gave it (as last read).
+        bool flag = false;
+        bool flagBound = false;
+        bool flagShown = false;
+        std::string flagName;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -68,15 +75,18 @@ public:
     void OnFrame(const ZUN::CRenderDevice* device = nullptr);
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
-    // drawn in F racing frames, N times, T in all, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
-    // up from V0 to V1; ..." when a view has one (an entry a view and map description, in
-    // the order of the views' names, then of the descriptions' first racing frames), "Qel2
-    // race track map pictures: NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a
-    // view and picture in the same order, its three most frequent colours, each share
-    // rounded down), "Qel2 race ghosts: N at most" (the most ghost cars raced against at
-    // once in a racing frame), and, once the navigator's texture exists, "Qel2 race
-    // navigator target: NAME WxH through camera class 0xCCCCCCCC, drawn into by MOVIE ...,
-    // in N racing frames, D draws, M of the map picture".
+    // drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
+    // flags: NAME IMG_flag bound|not in the movie, FLAG [shown|not in its textures]|the
+    // movie's own picture, ..." for the main HUD views (shown or not said of a bound picture
+    // given a flag), "Qel2 race track map places: NAME S m per map unit, car across at U, up
+    // from V0 to V1; ..." (an entry a view and map description, in the order of the views'
+    // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
+    // NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a view and picture in the
+    // same order, its three most frequent colours, each share rounded down), "Qel2 race
+    // ghosts: N at most" (the most ghost cars raced against at once in a racing frame), and,
+    // once the navigator's texture exists, "Qel2 race navigator target: NAME WxH through
+    // camera class 0xCCCCCCCC, drawn into by MOVIE ..., in N racing frames, D draws, M of the
+    // map picture".
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }

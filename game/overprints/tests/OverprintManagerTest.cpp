@@ -690,6 +690,34 @@ TEST_F(OverprintManagerTest, TheChallengesCountDownStartsWithTheRaceAndAPauseHol
     EXPECT_EQ(manager.GetChallengeView(), nullptr);
 }
 
+// Each main overprint takes the race's flag texture for its "IMG_flag"; without one it
+// keeps the movie's own picture.
+TEST_F(OverprintManagerTest, TheMainOverprintsShowTheRacesFlagOrKeepTheirOwnPicture)
+{
+    const struct {
+        int32_t mode;
+        const char* flag;
+    } cases[] = {
+        {OverprintManager::kSingleStage, "Flag_FRA.dds"}, {OverprintManager::kSingleStage, ""},
+        {OverprintManager::kHotSeat, "Flag_GBR.dds"},     {OverprintManager::kHotSeat, ""},
+        {OverprintManager::kChallenge, "Flag_FIN.dds"},   {OverprintManager::kChallenge, ""},
+    };
+    for (const auto& c : cases) {
+        config.m_eHudMode = c.mode;
+        config.m_szFlagTexture = c.flag;
+        manager.LoadRaceOverprint(participants, &config);
+        FlagImage* flag = nullptr;
+        if (ChallengeView* challenge = manager.GetChallengeView()) flag = &challenge->GetFlag();
+        else if (SingleStageView* main = manager.GetSingleStageView()) flag = &main->GetFlag();
+        ASSERT_NE(flag, nullptr) << c.mode;
+        EXPECT_EQ(c.mode == OverprintManager::kHotSeat, dynamic_cast<HotSeatView*>(manager.GetSingleStageView()) != nullptr);
+        EXPECT_EQ(flag->IsFlagSet(), c.flag[0] != '\0') << c.mode << " " << c.flag;
+        EXPECT_EQ(flag->GetFlagName(), c.flag) << c.mode;
+        EXPECT_TRUE(flag->GetTextureId() == ZUN::CObjectId(c.flag[0] ? c.flag : nullptr)) << c.mode << " " << c.flag;
+        manager.UnloadRaceOverprint();
+    }
+}
+
 TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeither)
 {
     manager.LoadBaseOverprint(&config);
