@@ -161,6 +161,12 @@ AfterFXBase::DrawnLook AfterFXBase::GetLastDrawn() const
     return m_drawn;
 }
 
+void AfterFXBase::ForgetDrawn()
+{
+    const std::lock_guard<std::mutex> lock(m_drawnLock);
+    m_drawn = DrawnLook{};
+}
+
 bool AfterFXBase::MixerGrade(SColourGrade& grade) const
 {
     const float mode = Value("SetMixerMode");

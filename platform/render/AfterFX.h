@@ -98,6 +98,8 @@ public:
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
+    // For an effect that will not render until told again: nothing drawn.
+    void ForgetDrawn();
     // The serial of the first colour table the last render graded its picture through (the
     // second when it had no first; 0: none).
     uint32_t GetLastGradeSerial() const
