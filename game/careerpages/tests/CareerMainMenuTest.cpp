@@ -693,6 +693,69 @@ TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
     EXPECT_EQ(ButtonNames(views.bar.Buttons).front(), "KEPT");
 }
 
+// The hub's menu bar is the list of the career's moment, from the database: the first
+// steps' own (the office alone open) while their first step runs, the state's list once
+// the step names none or the first steps are over; each load clears the old marks and
+// marks the areas with new items, and a chosen row leads to its response unless locked.
+TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
+{
+    auto* unlocks = static_cast<CareerUnlockableItemsModule*>(career->GetModule<ICareerUnlockableItemsModule>());
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(unlocks, nullptr);
+    ASSERT_NE(tutorial, nullptr);
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonList", ZUN::GVariant::FromText("MenuBarCareerMainMenu"));
+    params.Set("DynMenuBarButtonListStandings", ZUN::GVariant::FromText("MenuBarCareerMainMenuChampionship"));
+    const std::vector<std::string> areas{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP"};
+    const std::vector<std::string> whole{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP", "BTN_STANDINGS"};
+    enum Moment { kFirstStep, kNextStep, kOver };
+    const struct {
+        Moment moment;
+        int32_t newKind;
+        std::vector<std::string> names;
+        std::vector<bool> locks;
+        std::vector<bool> marks;
+        std::vector<std::string> labels; // of a press on each row, then one past the bar
+    } cases[] = {
+        {kFirstStep, ICareerUnlockableItemsModule::kCar, areas, {true, true, false, true}, {false, false, false, true},
+         {"OFFICE"}},
+        {kFirstStep, ICareerUnlockableItemsModule::kSponsor, areas, {true, true, false, true},
+         {false, false, true, false}, {"OFFICE"}},
+        {kNextStep, ICareerUnlockableItemsModule::kMechanic, whole, {false, false, false, false, false},
+         {false, true, false, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"}},
+        {kOver, ICareerUnlockableItemsModule::kStaffMember, whole, {false, false, false, false, false},
+         {false, false, true, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.moment));
+        if (c.moment != kFirstStep && tutorial->GetCurrentStepId().EqualsName("Step_00"))
+            ASSERT_NE(tutorial->AdvanceStep(), nullptr);
+        if (c.moment == kOver) tutorial->MarkTutorialEnd();
+        ASSERT_EQ(tutorial->IsTutorialOver(), c.moment == kOver);
+        unlocks->ClearAllNewFlags();
+        unlocks->MarkNew(c.newKind);
+        // What another page left on the shared bar goes: its rows and its marks.
+        views.bar.Buttons.Resize(7);
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i) views.bar.Buttons.Row(i).NewObjectVisible.Set(true);
+        RecordingFlow flow;
+        CareerMainMenuController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(ButtonNames(views.bar.Buttons), c.names);
+        std::vector<bool> locks, marks;
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i) {
+            locks.push_back(views.bar.Buttons.Row(i).State.Get() == CXR_ZOMultiStateObject::kLocked);
+            marks.push_back(views.bar.Buttons.Row(i).NewObjectVisible.Get());
+        }
+        EXPECT_EQ(locks, c.locks);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+        for (int32_t i = 0; i <= int32_t(c.names.size()); ++i)
+            page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(i), CObjectId());
+        EXPECT_EQ(flow.labels, c.labels);
+    }
+}
+
 // The areas' new marks on the hub's buttons: the garage's new mechanics, the office's new
 // staff or sponsors, the shop's new cars and, once the first steps reach the shop's step
 // that opens its paint, its new liveries; a new event marks no area, and a button of no
