@@ -439,9 +439,9 @@ void PrintMainMenuBar(std::FILE* out)
             confirm = button->Visible.Get() ? "shown" : "hidden";
     static const char* const kPanels[] = {"event", "research", "negotiation", "none"};
     const int32_t panel = hub->GetPanelKind();
-    std::fprintf(out, "Qel2 career menu bar: %s; focus %u, confirm %s, panel %s%s\n",
-                 buttons.empty() ? "no button" : buttons.c_str(), hub->GetSelectedButton(), confirm.c_str(),
-                 panel >= 0 && panel < 4 ? kPanels[panel] : "?", hub->IsPanelPending() ? " (waiting)" : "");
+    std::fprintf(out, "Qel2 career menu bar: focus %u, confirm %s, panel %s%s: %s\n", hub->GetSelectedButton(),
+                 confirm.c_str(), panel >= 0 && panel < 4 ? kPanels[panel] : "?",
+                 hub->IsPanelPending() ? " (waiting)" : "", buttons.empty() ? "no button" : buttons.c_str());
 }
 
 } // namespace
