@@ -275,8 +275,8 @@ void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant
         const Widgets::DataView::ButtonNewObject& button = bar->Buttons.Row(size_t(index));
         const int32_t state = button.State.Get();
         const char* response = button.Response.Get();
-        if (state != CXR_ZOMultiStateObject::kLocked && state != CXR_ZOMultiStateObject::kDisabled && response && *response)
-            FrontEnd::FireLabel(*this, response);
+        const bool open = state != CXR_ZOMultiStateObject::kLocked && state != CXR_ZOMultiStateObject::kDisabled;
+        if (open && response && *response) FrontEnd::FireLabel(*this, response);
     }
 }
 

@@ -46,9 +46,9 @@ public:
     // career summary; the menu bar's list (the tutorial step's while the first steps run,
     // else the standings list of the parameter "DynMenuBarButtonListStandings" in a
     // championship, else the list of "DynMenuBarButtonList") with the description of its
-    // first button; the confirm shown unless the first button is locked (a locked first button while the first steps run
-    // shows no panel); the new marks; the selection on the bar's focus. Both panels hidden
-    // until the focus rests on a button.
+    // first button; the confirm shown unless the first button is locked (a locked first
+    // button while the first steps run shows no panel); the new marks; the selection on the
+    // bar's focus. Both panels hidden until the focus rests on a button.
     void OnActivate() override;
     // The panel timer; then the autosave watch: a change reloads the nav bar's list at once.
     void Update(float dt) override;

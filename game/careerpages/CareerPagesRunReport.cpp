@@ -429,9 +429,11 @@ void PrintMainMenuBar(std::FILE* out)
         const bool locked = button.State.Get() == CXR_ZOMultiStateObject::kLocked;
         const bool marked = button.NewObjectVisible.Get();
         const char* name = button.Name.Get();
-        buttons += (buttons.empty() ? "" : ", ") + std::string(name && *name ? name : "-") + " " + Read(button.Text.Get());
-        if (locked || marked)
-            buttons += std::string(" (") + (locked ? "locked" : "") + (locked && marked ? ", " : "") + (marked ? "new" : "") + ")";
+        buttons += (buttons.empty() ? "" : ", ") + std::string(name && *name ? name : "-") + " ";
+        buttons += Read(button.Text.Get());
+        if (locked && marked) buttons += " (locked, new)";
+        else if (locked) buttons += " (locked)";
+        else if (marked) buttons += " (new)";
     }
     std::string confirm = "none";
     if (Widgets::DataView::NavBarDataView* nav = Widgets::DataView::GetNavBarDataView())
