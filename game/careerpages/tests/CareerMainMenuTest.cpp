@@ -12,6 +12,7 @@
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
@@ -695,8 +696,9 @@ TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
 
 // The hub's menu bar is the list of the career's moment, from the database: the first
 // steps' own (the office alone open) while their first step runs, the state's list once
-// the step names none or the first steps are over; each load clears the old marks and
-// marks the areas with new items, and a chosen row leads to its response unless locked.
+// the step names none or the first steps are over, a championship's standings list while
+// one runs; each load clears the old marks and marks the areas with new items, and a
+// chosen row leads to its response unless locked.
 TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
 {
     auto* unlocks = static_cast<CareerUnlockableItemsModule*>(career->GetModule<ICareerUnlockableItemsModule>());
@@ -708,7 +710,7 @@ TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
     params.Set("DynMenuBarButtonListStandings", ZUN::GVariant::FromText("MenuBarCareerMainMenuChampionship"));
     const std::vector<std::string> areas{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP"};
     const std::vector<std::string> whole{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP", "BTN_STANDINGS"};
-    enum Moment { kFirstStep, kNextStep, kOver };
+    enum Moment { kFirstStep, kNextStep, kOver, kChampionship };
     const struct {
         Moment moment;
         int32_t newKind;
@@ -716,22 +718,36 @@ TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
         std::vector<bool> locks;
         std::vector<bool> marks;
         std::vector<std::string> labels; // of a press on each row, then one past the bar
+        const char* lastText;            // the last button's text
     } cases[] = {
         {kFirstStep, ICareerUnlockableItemsModule::kCar, areas, {true, true, false, true}, {false, false, false, true},
-         {"OFFICE"}},
+         {"OFFICE"}, "CAREER_MENU_SHOP"},
         {kFirstStep, ICareerUnlockableItemsModule::kSponsor, areas, {true, true, false, true},
-         {false, false, true, false}, {"OFFICE"}},
+         {false, false, true, false}, {"OFFICE"}, "CAREER_MENU_SHOP"},
         {kNextStep, ICareerUnlockableItemsModule::kMechanic, whole, {false, false, false, false, false},
-         {false, true, false, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"}},
+         {false, true, false, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_RESULTS"},
         {kOver, ICareerUnlockableItemsModule::kStaffMember, whole, {false, false, false, false, false},
-         {false, false, true, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"}},
+         {false, false, true, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_RESULTS"},
+        {kChampionship, ICareerUnlockableItemsModule::kCar, whole, {false, false, false, false, false},
+         {false, false, false, true, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_STANDINGS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.moment));
         if (c.moment != kFirstStep && tutorial->GetCurrentStepId().EqualsName("Step_00"))
             ASSERT_NE(tutorial->AdvanceStep(), nullptr);
         if (c.moment == kOver) tutorial->MarkTutorialEnd();
-        ASSERT_EQ(tutorial->IsTutorialOver(), c.moment == kOver);
+        ASSERT_EQ(tutorial->IsTutorialOver(), c.moment >= kOver);
+        if (c.moment == kChampionship) {
+            ICareerProgram* program = career->GetModule<ICareerProgram>();
+            ASSERT_NE(program, nullptr);
+            program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+            ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+            program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+            ASSERT_TRUE(program->IsCurrentContainerOfKind(CObjectId("ChampionshipContainer")));
+        }
         unlocks->ClearAllNewFlags();
         unlocks->MarkNew(c.newKind);
         // What another page left on the shared bar goes: its rows and its marks.
@@ -750,6 +766,8 @@ TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
         EXPECT_EQ(locks, c.locks);
         EXPECT_EQ(marks, c.marks);
         EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+        ASSERT_FALSE(views.bar.Buttons.GetCount() == 0);
+        EXPECT_TRUE(views.bar.Buttons.Row(views.bar.Buttons.GetCount() - 1).Text.Get().GetId().EqualsName(c.lastText));
         for (int32_t i = 0; i <= int32_t(c.names.size()); ++i)
             page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(i), CObjectId());
         EXPECT_EQ(flow.labels, c.labels);
