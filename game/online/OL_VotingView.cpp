@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "game/dataviews/RecordFillers.h"
@@ -111,9 +112,16 @@ void OL_VotingView::OnOnlineFrameLabel(const char* label)
     // Asked of the controller from the next frame on: the movie holds its events while it
     // plays its labels.
     if (text == "FRM_NAV_EN") m_bStartRequested = true;
+    // The page entered again after its exit segment (the stage vote after the rally vote).
+    if (text == "FRM_entrata") m_bReentry = false;
+    if (text == "FRM_start_end" && m_bReentry && m_bWinnerShown) {
+        if (m_pWinner) m_pWinner->SetVisible(true);
+        m_bWinnerShown = false;
+    }
     m_stageAnimator.OnFrameLabel(label);
-    if (m_iKind != kKindStage || GetOnlineManager() == nullptr || !Session() ||
-        Session()->GetMatchData().m_iMatchType != ONLINE::OLVotingManager::kMatchTypeSuperSpecial)
+    // A super special stage event votes stages only: its rally panel stays as it is.
+    const ONLINE::CXR_OnlineSession* session = Session();
+    if (!session || session->GetMatchData().m_iMatchType != ONLINE::OLVotingManager::kMatchTypeSuperSpecial)
         m_rallyAnimator.OnFrameLabel(label);
 }
 
@@ -217,6 +225,9 @@ void OL_VotingView::Deliver(ZUN::CXR_MetadataRegistryContext* context)
         s_record.options = m_model.GetLast() + 1;
     }
     if (triggerExit) {
+        // The page enters again for the next vote: shown from the next update on.
+        m_bReentry = true;
+        m_bStartRequested = true;
         if (m_pVote) m_pVote->PlayLabel("FRM_uscita");
         m_rallyAnimator.Resync();
         m_stageAnimator.Resync();

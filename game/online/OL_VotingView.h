@@ -7,6 +7,7 @@
 // ("UPDATE_SELECTION").
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/dataviews/RallyRecords.h"
 #include "game/menu/views/MovieClipAnimator.h"
@@ -125,6 +126,8 @@ private:
     // The entry's end asked for the vote to be shown; told to the controller at the next update.
     bool m_bStartRequested = false;
     bool m_bReceiving = false;
+    // The exit segment played for the next vote: the entry that follows shows it.
+    bool m_bReentry = false;
     int32_t m_iKind = 0;
     int32_t m_iWinner = -1;
     std::u16string m_previewName;

@@ -11,6 +11,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OLVotingManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/SessionMessages.h"
 #include "libs/onlinelib/VotingTask.h"
@@ -113,6 +114,43 @@ TEST(OL_VotingView, TheDecidedVotesWinnerIsTakenInFromTheController)
     EXPECT_FALSE(page.GetModel().GetShowMyVote()) << "the check goes with the vote";
     EXPECT_EQ(page.GetSecondsLeft(), 0) << "the count-down stopped";
     EXPECT_EQ(OL_VotingView::GetRecord().winnerRow, 2);
+}
+
+TEST(OL_VotingView, TheEntryShowsTheVoteAndTheStageVoteAfterTheRallyVoteShowsInTurn)
+{
+    HostedVote m;
+    // This match votes its rally first.
+    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
+    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
+    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    rally->SetOptions({41, 42});
+    rally->Announce();
+    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+    m.session.UpdateTasks();
+    ASSERT_EQ(rally->GetPhase(), ONLINE::VotingTask::kPhaseOpen);
+
+    OL_VotingView page(nullptr, ZUN::TString("OnlineVoting"), nullptr, &m.session);
+    OL_VotingController controller(&page, &m.registry, nullptr, nullptr, &m.session);
+    page.SetController(&controller);
+    page.OnFrameLabel("FRM_NAV_EN");
+    EXPECT_FALSE(page.IsVoting()) << "told to the controller at the next update";
+    page.Update(0.0f);
+    ASSERT_TRUE(page.IsVoting());
+    EXPECT_EQ(page.GetVotingKind(), ONLINE::VotingTask::kKeyRallyVote);
+
+    // The rally decided, the host's page moves on to the stage vote on the same page.
+    m.clock.AdvanceMs(ONLINE::VotingTask::kVotingSeconds * 1000 + 100);
+    m.session.UpdateTasks();
+    EXPECT_TRUE(page.IsWinnerShown());
+    controller.Update(0.0f);
+    ASSERT_EQ(voting.GetCurrentKind(), ONLINE::VotingTask::kKeyStageVote) << "announced";
+    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+    m.session.UpdateTasks();
+    page.Update(0.0f);
+    EXPECT_TRUE(page.IsVoting()) << "the page entered again";
+    EXPECT_EQ(page.GetVotingKind(), ONLINE::VotingTask::kKeyStageVote);
+    EXPECT_FALSE(page.IsWinnerShown());
+    EXPECT_EQ(page.GetSecondsLeft(), int32_t(OL_VotingView::kVotingSeconds));
 }
 
 } // namespace VotingViewTest
