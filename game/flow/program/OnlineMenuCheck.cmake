@@ -5,7 +5,8 @@
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
-# match; with HOST_OPTION he hosts with that option of his own (--super-special). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
+# with HOST_EXPECT his log must match that regular expression. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
@@ -145,6 +146,16 @@ if(SERVICE_PHOTOS)
 endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
+endif()
+# With HOST_EXPECT the other player's log must match that regular expression: what his
+# machine saw of the match (the vote's result, the rematch's decision).
+if(HOST_EXPECT)
+  file(READ ${WORK}/host.log host_log)
+  if(NOT host_log MATCHES "${HOST_EXPECT}")
+    message(FATAL_ERROR "the other player's log does not match '${HOST_EXPECT}':\n${host_log}\n${text}")
+  endif()
+  string(REGEX MATCH "${HOST_EXPECT}" host_seen "${host_log}")
+  string(APPEND text "the other player: ${host_seen}\n")
 endif()
 qel2_check_scripted_report("${text}" ${SCRIPT})
 # With TIMES_AGREE the online stage results page's times are the races' own: the row of this
