@@ -12,7 +12,8 @@
 # store is read back after the run (with the sqlite3 program): the line "service photos: N
 # record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) and the line
 # "service photo records: ID thumb FILE clip FILE, ..." (the files each record names) join the
-# report the EXPECT patterns are matched against.
+# report the EXPECT patterns are matched against. A login the service refuses or drops as its
+# option asks adds the service's own line of it ("service: ...").
 # The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 10 ms long: the pages' own waits and
 # animations count the frame clock, the time-outs against the service and the other players
@@ -105,6 +106,15 @@ if(host_pid)
 endif()
 execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
 set(text "${out}${errors}")
+# A login the service refused or dropped on purpose (its options) joins the report as the
+# service logged it: "service: login N ("NICK") refused as asked, ...".
+if(EXISTS ${SERVICE_DIR}/service.log)
+  file(STRINGS ${SERVICE_DIR}/service.log asked REGEX " as asked")
+  foreach(line IN LISTS asked)
+    string(REGEX REPLACE "^olservice: " "" line "${line}")
+    string(APPEND text "service: ${line}\n")
+  endforeach()
+endif()
 if(SERVICE_PHOTOS)
   find_program(SQLITE3 sqlite3)
   if(NOT SQLITE3)
