@@ -6,7 +6,8 @@
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
 # match; with HOST_OPTION he hosts with that option of his own (--super-special). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
-# the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
+# the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
+# one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
 # store is read back after the run (with the sqlite3 program): the line "service photos: N
@@ -80,7 +81,7 @@ endif()
 if(GHOST_DEMO)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
                   COMMAND timeout 120 ${GHOST_DEMO} --ghost guest guest@example.org --data=${DATA} --stage=${GHOST_STAGE}
-                          --time=${GHOST_TIME}
+                          --time=${GHOST_TIME} ${GHOST_OPTION}
                   RESULT_VARIABLE code OUTPUT_VARIABLE why ERROR_VARIABLE why)
   if(NOT code EQUAL 0)
     execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
