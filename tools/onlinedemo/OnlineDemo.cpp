@@ -22,7 +22,8 @@
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
-//   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS   uploads a ghost
+//   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]   uploads a ghost
+//     (driven with the tool's test car, or with the installation's car ID, which its time names)
 //       of that stage and time to the stage's time records, as a time attack's upload does
 //       (the ghost's path is empty: it is for the records' download, not for racing).
 // The race: each machine builds the match's online race through the tools' race set-up
@@ -100,7 +101,7 @@ const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
                            "       [--super-special [--rematch=yes|no] [--vote[=ROW]]] [--match-password=TEXT] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
-                           "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
+                           "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
                            "       (the password on standard input)\n"};
 
 // How many times as long each wait of the match lasts (--patience).
@@ -670,7 +671,9 @@ public:
     }
 
     // The ghost of a run of the stage in the given time, uploaded to the stage's records.
-    int UploadGhost(const std::string& stage, float seconds, const std::string& nick)
+    // Driven with the installation's car of that id when one is named, else with the tool's
+    // test car.
+    int UploadGhost(const std::string& stage, float seconds, const std::string& nick, const std::string& car)
     {
         const DB::Track* track = DB::FindTrack(ZUN::CObjectId(stage.c_str()));
         const DB::Rally* rally = track ? DB::FindRallyOfStage(track->GetId()) : nullptr;
@@ -681,7 +684,7 @@ public:
         ghost.VehicleResults.fRaceTime = seconds;
         ghost.VehicleResults.bFinish = true;
         ghost.TrackHash = track->GetId();
-        ghost.VehicleHash = ZUN::CObjectId(kCar);
+        ghost.VehicleHash = ZUN::CObjectId(car.empty() ? kCar : car.c_str());
         ghost.m_bUsed = true;
         ghost.Checksum = ghost.ComputeChecksum();
         GameData::DownloadedGhostReader writer;
@@ -700,6 +703,9 @@ public:
         ONLINE::TimeStatValue value;
         value.m_fTime = seconds;
         value.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+        // The car the ghost drove, as the game's upload names it (no driver: the tool has none).
+        const size_t listed = DB::FindVehicleIndex(ghost.VehicleHash);
+        if (listed < ONLINE::TimeStatValue::kNoVehicle) value.m_uiVehicle = uint32_t(listed);
         clip.value = int64_t(value.Pack());
         // The tool has no game profile: the transfer starts without the profile check.
         if (clip.tableId < 0 || !clips.GetBackEnd() || clips.GetBackEnd()->StartUpload(clip) != 1)
@@ -814,6 +820,7 @@ int main(int argc, char** argv)
     long port = NET::NetMatchMakerBase::kProtocolPort;
     std::string data, raceRoot, stage;
     float ghostTime = 0.0f;
+    std::string ghostCar;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         char* end = nullptr;
@@ -851,6 +858,8 @@ int main(int argc, char** argv)
             raceRoot = arg.substr(7);
         } else if (mode == "--ghost" && arg.rfind("--stage=", 0) == 0 && arg.size() > 8) {
             stage = arg.substr(8);
+        } else if (mode == "--ghost" && arg.rfind("--car=", 0) == 0 && arg.size() > 6) {
+            ghostCar = arg.substr(6);
         } else if (mode == "--ghost" && arg.rfind("--time=", 0) == 0) {
             ghostTime = std::strtof(arg.c_str() + 7, &end);
             if (*end || !(ghostTime > 0.0f) || ghostTime > 3600.0f) return kTool.Usage();
@@ -868,6 +877,9 @@ int main(int argc, char** argv)
     if (!password.empty() && password.back() == '\r') password.pop_back();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!data.empty() && !LoadInstallation(data)) return kTool.Fail("the installation's data cannot be read");
+    // A ghost's car is one of the installation's: anything else is refused before a login.
+    if (!ghostCar.empty() && !DB::FindVehicle(ZUN::CObjectId(ghostCar.c_str())))
+        return kTool.Fail("--car: the installation has no car %s", ghostCar.c_str());
     // The statistics tables the race's write and the leaderboard name.
     std::string why;
     if (!data.empty() && !ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &why))
@@ -892,7 +904,7 @@ int main(int argc, char** argv)
         else if (mode == "--join")
             result = demo.Join();
         else if (mode == "--ghost")
-            result = demo.UploadGhost(stage, ghostTime, argv[2]);
+            result = demo.UploadGhost(stage, ghostTime, argv[2], ghostCar);
         else
             result = demo.List();
     }
