@@ -417,6 +417,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_ProgressionTable", nullptr, "View"},
         {"OL_FriendsListView", nullptr, "View"},
         {"OL_RemoteImageView", nullptr, "View"},
+        {"OL_SearchResultInfoView", nullptr, "View"},
         {"OL_PictureView", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},

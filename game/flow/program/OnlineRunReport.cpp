@@ -9,6 +9,7 @@
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchResultInfoController.h"
+#include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "libs/network/INetMatchMaker.h"
@@ -25,6 +26,18 @@ std::string AsciiOfName(const std::u16string& text)
     std::string out;
     for (char16_t c : text) out += c < 0x80 ? char(c) : '?';
     return out;
+}
+
+// How the details page shows the rally's picture: the texture its view holds, by size.
+std::string PictureShown(const DataView::OLMatchInfo& info)
+{
+    const OL_SearchResultInfoView* view = OL_SearchResultInfoView::GetShown();
+    if (!view) return " (no details view)";
+    if (!info.RallyPicture || view->GetShownPicture() != ZUN::CObjectId(info.RallyPicture))
+        return " (the view shows another)";
+    if (view->GetPictureWidth() == 0) return " (shown without a texture)";
+    return " (shown as a " + std::to_string(view->GetPictureWidth()) + "x" + std::to_string(view->GetPictureHeight()) +
+           " texture)";
 }
 
 } // namespace
@@ -86,7 +99,7 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
         const DataView::OLMatchInfo& info = details->GetInfo();
         line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
                 ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages) +
-                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + ", " +
+                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + PictureShown(info) + ", " +
                 (info.StageNumOf.GetId() == ZUN::CObjectId("PROGRESS_FRACTION") ? "a series in progress" : "no series") +
                 ", " + (info.MatchStatus.GetId() == ZUN::CObjectId("OL_MATCH_INRACE") ? "racing" : "in the lobby");
     }

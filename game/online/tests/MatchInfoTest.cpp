@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fsm/FSMTransitionHandler.h"
 #include "game/online/MatchOptions.h"
 #include "game/online/OL_SearchMatchController.h"
+#include "game/online/OL_SearchResultInfoView.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -287,6 +289,53 @@ TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOr
     db->m_AvailableRallies.UnloadPackage(second);
     db->m_AvailableRallies.UnloadPackage(ZUN::CObjectId("DLC_PACK_1"));
     db->m_DataContentList.UnloadPackage(second);
+}
+
+TEST_F(MatchInfoPage, EveryOfferedRallyHasAnOnlinePictureBuiltFromItsSource)
+{
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    DB::GetAvailableRallyIds(ids);
+    ASSERT_GE(ids.Count(), 2u);
+    for (const ZUN::CObjectId& id : ids) {
+        const DB::Rally* rally = DB::FindRally(id);
+        ASSERT_NE(rally, nullptr);
+        const std::string picture = rally->m_szOLIcon.c_str();
+        SCOPED_TRACE(picture);
+        EXPECT_FALSE(picture.empty()) << "the details page would show an empty picture";
+        // The graphics folder's picture is built from its text description.
+        std::ifstream source(std::string(QEL_SAMPLE_FILES "/GfxPak/") + picture + ".tex.txt");
+        EXPECT_TRUE(source.good()) << "no texture source for the rally's picture";
+    }
+}
+
+TEST_F(MatchInfoPage, TheDetailsViewShowsTheRallysPictureOrTheNoMatchOne)
+{
+    DataView::OLMatchInfo chosen;
+    MatchInfo::Fill(chosen, Match(101, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 0));
+    DataView::OLMatchInfo invalid = chosen;
+    invalid.ValidInfo = false;
+    DataView::OLMatchInfo unpictured = chosen;
+    unpictured.RallyPicture = "";
+    const struct Case {
+        const char* name;
+        const DataView::OLMatchInfo* info;
+        bool panel;
+        const char* picture;
+    } cases[] = {
+        {"a chosen rally", &chosen, true, "OLPic_Sample.dds"},
+        {"the race information hidden", &chosen, false, "OLPic_Sample.dds"},
+        {"invalid details", &invalid, true, OL_SearchResultInfoView::kNoMatchPicture},
+        {"a rally without a picture", &unpictured, true, OL_SearchResultInfoView::kNoMatchPicture},
+        {"no details", nullptr, false, OL_SearchResultInfoView::kNoMatchPicture},
+    };
+    OL_SearchResultInfoView view(nullptr, "OnlineMatchInfo", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.Show(c.info, c.panel);
+        EXPECT_EQ(view.GetShownPicture(), ZUN::CObjectId(c.picture));
+        EXPECT_EQ(view.IsPanelShown(), c.panel);
+        EXPECT_EQ(view.GetPictureWidth(), 0u) << "a page without a movie holds no texture";
+    }
 }
 
 } // namespace match_info_test
