@@ -418,6 +418,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_FriendsListView", nullptr, "View"},
         {"OL_RemoteImageView", nullptr, "View"},
         {"OL_SearchResultInfoView", nullptr, "View"},
+        {"OL_CreateMatchView", nullptr, "View"},
+        {"OL_SearchMatchView", nullptr, "View"},
         {"OL_PictureView", nullptr, "View"},
         {"OL_LobbyLoadView", nullptr, "View"},
         {"CXR_ZVOLLobbyStd", nullptr, "View"},

@@ -8,6 +8,7 @@
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OLBaseViewHelper.h"
+#include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
@@ -38,6 +39,33 @@ std::string PictureShown(const DataView::OLMatchInfo& info)
     if (view->GetPictureWidth() == 0) return " (shown without a texture)";
     return " (shown as a " + std::to_string(view->GetPictureWidth()) + "x" + std::to_string(view->GetPictureHeight()) +
            " texture)";
+}
+
+// The match parameter page on screen: its mode, the rows in use with each row's kind, entry
+// and entry count, the rows without an option, and the mode's picture and icon.
+void PrintMatchParameters(std::FILE* out)
+{
+    const OL_BaseMatchParamsView* view = OL_BaseMatchParamsView::GetShown();
+    if (!view) return;
+    std::string line = std::string("Qel2 online match parameters: ") + view->GetName().c_str() + ", mode " +
+                       std::to_string(view->GetGameMode()) + ", init sent " + std::to_string(view->GetInitsSent()) +
+                       " time(s), changes sent " + std::to_string(view->GetChangesSent()) + ", rows in use " + std::to_string(view->GetRowsInUse());
+    const char* separator = ": ";
+    int32_t without = 0;
+    for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) {
+        const OL_BaseMatchParamsView::Row& shown = view->GetRow(row);
+        if (!shown.enabled) {
+            ++without;
+            continue;
+        }
+        line += separator + std::string("kind ") + std::to_string(shown.kind) + " at " + std::to_string(shown.value) +
+                " of " + std::to_string(shown.entries);
+        separator = ", ";
+    }
+    line += "; " + std::to_string(without) + " row(s) without an option, picture " +
+            (view->GetShownPicture() ? view->GetShownPicture() : "none") + ", icon " +
+            (view->GetShownIcon() ? view->GetShownIcon() : "hidden");
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 } // namespace
@@ -133,6 +161,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintWaitDialog(*manager, out);
         PrintMatchOptions(*manager, out);
     }
+    PrintMatchParameters(out);
     PrintStartingGrid(out);
     PrintStageResults(out);
 }
