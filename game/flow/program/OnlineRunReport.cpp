@@ -68,6 +68,31 @@ void PrintMatchParameters(std::FILE* out)
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+// The online pages' one player menu: how often a player's and a row's were posted, the one
+// open now with its entries and whose it is.
+void PrintPlayerMenu(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    const CXR_OLBaseViewHelper* helper = manager.GetViewHelper();
+    if (!helper || helper->GetPlayerMenuPostCount() + helper->GetLeaderboardMenuPostCount() == 0) return;
+    std::string line = "Qel2 online player menu: players' posted " + std::to_string(helper->GetPlayerMenuPostCount()) +
+                       " time(s), rows' " + std::to_string(helper->GetLeaderboardMenuPostCount()) + " time(s), ";
+    if (!helper->IsPlayerMenuOpen()) {
+        line += "none open";
+    } else {
+        line += std::string(helper->GetPlayerMenuDialog()) + " open";
+        if (ONLINE::OnlineSessionBase* session = manager.GetSession(); session && !helper->IsDropDownOpen()) {
+            const uint64_t id = helper->GetPlayerMenuPlayer();
+            const ONLINE::PlayerData* player = session->GetPlayers().Find(id);
+            std::string name = player ? AsciiOfName(player->m_sName) : std::string();
+            if (name.empty()) name = id == session->GetLocalPlayerId() ? manager.GetNickname() : "?";
+            line += " for " + name + (id == session->GetLocalPlayerId() ? " (this player)" : "");
+        }
+        line += ", entries";
+        for (const std::string& entry : helper->GetPlayerMenuEntries()) line += " " + entry;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 } // namespace
 
 void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
@@ -159,6 +184,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         Print(*manager, out);
         PrintUpload(*manager, out);
         PrintWaitDialog(*manager, out);
+        PrintPlayerMenu(*manager, out);
         PrintMatchOptions(*manager, out);
     }
     PrintMatchParameters(out);
