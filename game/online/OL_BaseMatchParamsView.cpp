@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/widget/IModelFactory.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
@@ -51,6 +52,12 @@ void OL_BaseMatchParamsView::SetOptionKind(int32_t kind, const char* listMember,
     m_aKinds[size_t(kind)] = {std::string("Controller/") + listMember + "/Option", std::string("Controller/") + valueMember};
 }
 
+PTK_ListModel* OL_BaseMatchParamsView::MakeModeModel() const
+{
+    IModelFactory* factory = GetModelFactory();
+    return factory ? factory->CreateModel("OLGameModes") : nullptr;
+}
+
 const PTK_ListModel* OL_BaseMatchParamsView::GetKindModel(int32_t kind) const
 {
     return kind >= 0 && size_t(kind) < m_aModels.size() ? m_aModels[size_t(kind)].get() : nullptr;
@@ -76,6 +83,16 @@ void OL_BaseMatchParamsView::OnShow()
         std::snprintf(name, sizeof name, "MOV_bkg_%drow", int(row + 1));
         m_apBackgrounds[row] = FindWidget(name);
     }
+    Widgets::Plugin* mode = FindPlugin("GameModeSwitch");
+    m_pModeSwitch = mode && mode->GetTypeDescriptor()->IsA(Widgets::Switch::kType) ? static_cast<Widgets::Switch*>(mode)
+                                                                                    : nullptr;
+    if (m_pModeSwitch) {
+        if (PTK_ListModel* modes = MakeModeModel()) m_pModeSwitch->SetModel(modes);
+        m_pModeSwitch->AddObserver(this);
+        if (Widgets::Widget* root = m_pModeSwitch->GetRootWidget())
+            if (auto* label = dynamic_cast<Widgets::Label*>(root->FindChild("TXT_label")))
+                label->SetTextById(GetOptionLabelText(), 0);
+    }
     m_pEventName = dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_program_info/TXT_event_name"));
     m_pModePicture = dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_program_info/IMG_stage_pic"));
     m_pModeIcon = dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_program_info/IMG_icon"));
@@ -91,6 +108,8 @@ void OL_BaseMatchParamsView::OnDetach()
 
 void OL_BaseMatchParamsView::StopHearingSwitches()
 {
+    if (m_pModeSwitch) m_pModeSwitch->RemoveObserver(this);
+    m_pModeSwitch = nullptr;
     for (Widgets::Switch*& s : m_apSwitches) {
         if (!s) continue;
         s->RemoveObserver(this);
@@ -166,6 +185,11 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
     for (int32_t row = 0; row < kRows; ++row)
         if (m_apBackgrounds[row]) m_apBackgrounds[row]->SetVisible(row + 1 == m_iRowsInUse);
     m_iGameMode = controller.GetItemInt("GameMode", 0);
+    // The switch stands on the controller's mode without asking for it again.
+    if (m_pModeSwitch) {
+        if (m_pModeSwitch->GetValue() != m_iGameMode) m_pModeSwitch->ChangeValue(m_iGameMode, false);
+        else m_pModeSwitch->Refresh();
+    }
     ShowModePicture(m_iGameMode);
     OL_BaseView::ReceiveData(context);
 }
@@ -186,6 +210,12 @@ void OL_BaseMatchParamsView::ShowModePicture(int32_t mode)
 void OL_BaseMatchParamsView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
     if (event != Widgets::Switch::kValueChangedEvent) return;
+    if (m_pModeSwitch && source == m_pModeSwitch) {
+        if (m_bSettingSwitch) return;
+        ++m_iModeChangesSent;
+        SendToController("ChangedGameMode", ZUN::GVariant::FromInt(int32_t(intptr_t(argument))));
+        return;
+    }
     for (int32_t row = 0; row < kRows; ++row) {
         if (source != m_apSwitches[row] || !m_apSwitches[row]) continue;
         m_aRows[row].value = int32_t(intptr_t(argument));

@@ -52,7 +52,9 @@ public:
     void OnShow() override;
     void OnDetach() override;
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // A row switch's change (event 0, the new index) goes to the controller.
+    // A row switch's change (event 0, the new index) goes to the controller, and so does
+    // the game mode switch's ("ChangedGameMode", the new mode), unless the controller is
+    // applying values.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     // The page's option kinds: their count, the kind that marks a row without an option,
@@ -79,13 +81,19 @@ public:
     const char* GetShownIcon() const { return m_pShownIcon; }
     int32_t GetInitsSent() const { return m_iInitsSent; }
     int32_t GetChangesSent() const { return m_iChangesSent; }
+    int32_t GetModeChangesSent() const { return m_iModeChangesSent; }
     // The kind's list as the rows see it.
     const PTK_ListModel* GetKindModel(int32_t kind) const;
 
     // The match parameter view shown now (null when none), for the run's report.
     static const OL_BaseMatchParamsView* GetShown() { return s_pShown; }
 
+    Widgets::Switch* GetModeSwitch() const { return m_pModeSwitch; }
+
 protected:
+    // The game mode switch's list: the game modes by their codes (the search page's opens
+    // with any mode, -1). Null: the switch keeps its own.
+    virtual PTK_ListModel* MakeModeModel() const;
     // Sizes the kinds' tables to GetOptionKindCount; the pages then name each kind's paths.
     virtual void PrepareOptionTables();
     void SetOptionKind(int32_t kind, const char* listMember, const char* valueMember);
@@ -101,6 +109,7 @@ private:
     void StopHearingSwitches();
 
     Widgets::Switch* m_apSwitches[kRows] = {};
+    Widgets::Switch* m_pModeSwitch = nullptr;
     Widgets::Widget* m_apBackgrounds[kRows] = {};
     Widgets::Label* m_pEventName = nullptr;
     Widgets::Bitmap* m_pModePicture = nullptr;
@@ -114,5 +123,6 @@ private:
     bool m_bSettingSwitch = false;
     int32_t m_iInitsSent = 0;
     int32_t m_iChangesSent = 0;
+    int32_t m_iModeChangesSent = 0;
     static const OL_BaseMatchParamsView* s_pShown;
 };

@@ -24,4 +24,6 @@ public:
 
 protected:
     void PrepareOptionTables() override;
+    // The game modes after the any-mode entry (-1, "OL_SEARCH_NOT_IMPORTANT").
+    PTK_ListModel* MakeModeModel() const override;
 };

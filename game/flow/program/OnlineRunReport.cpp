@@ -9,6 +9,7 @@
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_BaseMatchParamsView.h"
+#include "libs/widget/Switch.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
@@ -62,6 +63,12 @@ void PrintMatchParameters(std::FILE* out)
                 " of " + std::to_string(shown.entries);
         separator = ", ";
     }
+    // The game mode switch stands on the controller's mode.
+    const Widgets::Switch* modes = view->GetModeSwitch();
+    const std::string modeSwitch = !modes                ? std::string("missing")
+                                   : !modes->GetModel() ? std::string("without a list")
+                                                        : "at " + std::to_string(modes->GetValue());
+    line += "; mode switch " + modeSwitch + ", mode changes sent " + std::to_string(view->GetModeChangesSent());
     line += "; " + std::to_string(without) + " row(s) without an option, picture " +
             (view->GetShownPicture() ? view->GetShownPicture() : "none") + ", icon " +
             (view->GetShownIcon() ? view->GetShownIcon() : "hidden");
