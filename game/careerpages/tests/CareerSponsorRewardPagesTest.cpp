@@ -30,7 +30,9 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/NavBarDataView.h"
@@ -363,6 +365,52 @@ TEST_F(CareerPages, ATournamentShowsItsOwnObjectiveAndTheSuperSpecialStagesOnBot
     EXPECT_TRUE(IsEmpty(views.objectives.ChampDesc.Get()));
     EXPECT_EQ(Narrow(views.objectives.RallyDesc.Get()), "two duels");
     EXPECT_EQ(Narrow(views.objectives.StageDesc.Get()), "the super special stage");
+}
+
+// The sample rally on its second stage, the super special stage: the current objectives
+// page's side line is the super special stage's objective; on the road stage before it, the
+// side sponsor's stage objective.
+TEST_F(CareerPages, TheCurrentObjectivesOfASuperSpecialStageAreItsOwn)
+{
+    TextDictionaryBuilder builder;
+    builder.Add("DB_OBJ_SSTAGE_WIN", u"the super special stage");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(builder.Build(&image, &error)) << error;
+    TextDictionarySet set;
+    ASSERT_TRUE(set.AddDictionaryImage("Objectives", image.data(), image.size()));
+    PlixTextsManager texts(&set);
+    struct Restore {
+        PlixTextsManager* previous = GetPlixTextsManager();
+        ~Restore() { SetPlixTextsManager(previous); }
+    } restore;
+    SetPlixTextsManager(&texts);
+
+    ResearchEverySponsor();
+    const CObjectId rally("EVENT_SAMPLE_RALLY");
+    program->StartEvent(rally);
+    ASSERT_TRUE(program->GetCurrentEventId().IsEqual(rally));
+    program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    GameData::CareerConfig& config = career->GetConfig();
+    GameData::EventContainer* chain = config.GetEventEvolution(config.GetActiveEvolutionIndex() == 1).EventContainer;
+    ASSERT_NE(chain, nullptr);
+    const CObjectId kind = GameData::kRallyContainerType.GetId();
+    RecordingFlow flow;
+    const struct {
+        int32_t stage;
+        bool superSpecial;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        if (c.stage > 0) chain->EndRace();
+        program->StartNextRace(rally);
+        ASSERT_EQ(program->GetIndexInContainer(kind), c.stage);
+        CareerCurrObjController current(nullptr, nullptr, &flow, career.get());
+        current.OnActivate();
+        EXPECT_EQ(Narrow(views.objectives.StageDesc.Get()) == "the super special stage", c.superSpecial)
+            << Narrow(views.objectives.StageDesc.Get());
+    }
 }
 
 // The objective rewards are the event's entry of the level the sponsor reaches.
