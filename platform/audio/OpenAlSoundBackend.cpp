@@ -982,6 +982,8 @@ uint32_t OpenAlSoundBackend::GetAlErrorCount() const
     return m_impl->errors;
 }
 
+uint32_t OpenAlSoundBackend::GetErrorCount() const { return GetAlErrorCount(); }
+
 bool OpenAlSoundBackend::HasReverb() const
 {
     std::lock_guard<std::mutex> g(m_impl->lock);

@@ -319,6 +319,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
     const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
     ASSERT_EQ(0, code) << output;
     ASSERT_NE(output.find("audio device: openal loopback\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Qel2 sound: openal loopback, 0 errors\n"), std::string::npos) << "AL reported errors:\n" << output;
 
     std::string why;
     const std::vector<float> samples = ReadCapture(capture, why);

@@ -92,6 +92,7 @@ TEST(SoundOutput, TheMainMenuPlaysTheMenuAlbumsToneThroughOpenAlsOwnOutput)
     std::error_code ignored;
     ASSERT_EQ(0, code) << text;
     ASSERT_NE(text.find("audio device: openal\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Qel2 sound: openal, 0 errors\n"), std::string::npos) << "AL reported errors:\n" << text;
 
     uint32_t rate = 0;
     std::string why;
