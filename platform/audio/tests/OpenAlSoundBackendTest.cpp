@@ -85,7 +85,8 @@ protected:
         m_root = fs::path(QelTest::TempFolder()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_root / "Sfx");
         ASSERT_TRUE(SetInstallRoot(m_root.c_str()));
-        std::vector<WaveBankFile::SourceEntry> entries(6);
+        m_song = Noise(1.5);
+        std::vector<WaveBankFile::SourceEntry> entries(7);
         entries[0] = {"Tone", kRate, 1, Sine(480.0, 1.0)};
         entries[1] = {"Beep", kRate, 1, Sine(1000.0, 0.25)};
         entries[2] = {"Long", kRate, 1, Sine(300.0, 5.0)};
@@ -97,11 +98,12 @@ protected:
         std::vector<int16_t> roll = Noise(1.0);
         roll.resize(roll.size() / 2);
         entries[5] = {"Roll", kRate, 1, roll};
+        // The song held in the bank too (music streamed from a bank entry).
+        entries[6] = {"Song", kRate, 2, m_song};
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(WaveBankFile::Write(entries, bytes, error)) << error;
         Write("Sfx/Test.xwb", bytes);
-        m_song = Noise(1.5);
         Write("Sfx/Song.wav", WaveFile::Write(kRate, 2, m_song));
         OpenAlSoundBackend::Options options;
         options.loopback = true;
@@ -269,29 +271,39 @@ TEST_F(OpenAlBackend, AOneShotStartsInItsFramesBlockAndStopsWithinAFrameOfItsEnd
 
 TEST_F(OpenAlBackend, StreamedMusicMatchesItsFileAcrossBufferJoinsAndAStall)
 {
-    ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
-    m_voices.push_back(song);
-    ASSERT_EQ(song->OpenStream("Sfx\\Song.wav"), 1) << song->GetLastError();
-    song->SetLooping(true);
-    song->Play();
-    Frames(30);
-    m_device.Advance(1000); // the main thread stalled a second
-    Frames(40);
-    EXPECT_EQ(song->GetState(), ISound::kStatePlaying);
-    const std::vector<int16_t> c = Capture();
-    const size_t songFrames = m_song.size() / 2;
-    ASSERT_GT(c.size() / 2, 2 * songFrames);
-    for (int channel = 0; channel < 2; ++channel) {
-        double sxy = 0, sxx = 0, syy = 0;
-        for (size_t f = 0; f < c.size() / 2; ++f) {
-            const double x = c[f * 2 + size_t(channel)], y = m_song[(f % songFrames) * 2 + size_t(channel)];
-            sxy += x * y;
-            sxx += x * x;
-            syy += y * y;
+    // The song from its WAV file and from its bank entry, one after the other.
+    for (const bool fromBank : {false, true}) {
+        const size_t before = Capture().size();
+        ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
+        m_voices.push_back(song);
+        if (fromBank)
+            ASSERT_TRUE(song->BindIndex(m_bank->GetIndex("Song"))) << song->GetLastError();
+        else
+            ASSERT_EQ(song->OpenStream("Sfx\\Song.wav"), 1) << song->GetLastError();
+        song->SetLooping(true);
+        song->Play();
+        Frames(30);
+        m_device.Advance(1000); // the main thread stalled a second
+        Frames(40);
+        EXPECT_EQ(song->GetState(), ISound::kStatePlaying) << "from the bank: " << fromBank;
+        const std::vector<int16_t> all = Capture();
+        const std::vector<int16_t> c(all.begin() + std::ptrdiff_t(before), all.end());
+        const size_t songFrames = m_song.size() / 2;
+        ASSERT_GT(c.size() / 2, 2 * songFrames);
+        for (int channel = 0; channel < 2; ++channel) {
+            double sxy = 0, sxx = 0, syy = 0;
+            for (size_t f = 0; f < c.size() / 2; ++f) {
+                const double x = c[f * 2 + size_t(channel)], y = m_song[(f % songFrames) * 2 + size_t(channel)];
+                sxy += x * y;
+                sxx += x * x;
+                syy += y * y;
+            }
+            EXPECT_GE(sxy / std::sqrt(sxx * syy), 0.99) << "channel " << channel << ", from the bank: " << fromBank;
         }
-        EXPECT_GE(sxy / std::sqrt(sxx * syy), 0.99) << "channel " << channel;
+        EXPECT_NEAR(song->GetPositionMs(), std::fmod(30.0 * kFrameMs + 1000.0 + 40.0 * kFrameMs, 1500.0), 1.0);
+        song->Stop();
+        Frames(1);
     }
-    EXPECT_NEAR(song->GetPositionMs(), std::fmod(30.0 * kFrameMs + 1000.0 + 40.0 * kFrameMs, 1500.0), 1.0);
 }
 
 TEST_F(OpenAlBackend, NonFiniteValuesReachALAsValidOnesAndAreCounted)
