@@ -93,6 +93,25 @@ float DistanceGain(const float* listener, const CXSound3D& s)
     return 1.0f - (d - lo) / (hi - lo);
 }
 
+// The pitch factor the motion of a 3D voice and of the listener adds (Doppler factor 1):
+// (c - the listener's speed along the line from the voice to the listener) over (c - the
+// voice's speed along it), as AL applies it; 1 at no distance.
+double DopplerFactor(const CSoundListener& listener, const CXSound3D& s)
+{
+    const float* p = s.GetPosition();
+    const float* l = listener.GetPosition();
+    const double dx = double(l[0]) - p[0], dy = double(l[1]) - p[1], dz = double(l[2]) - p[2];
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(d > 0.0)) return 1.0;
+    const float* vs = s.GetVelocity();
+    const float* vl = listener.GetVelocity();
+    const double towards = (double(vs[0]) * dx + double(vs[1]) * dy + double(vs[2]) * dz) / d;
+    const double away = (double(vl[0]) * dx + double(vl[1]) * dy + double(vl[2]) * dz) / d;
+    if (!(away < kSpeedOfSound)) return 0.0;
+    if (!(towards < kSpeedOfSound)) return 1e6;
+    return std::min(1e6, (kSpeedOfSound - away) / (kSpeedOfSound - towards));
+}
+
 struct Voice {
     ISound* sound = nullptr;
     uint64_t order = 0;
@@ -697,7 +716,9 @@ struct OpenAlSoundBackend::Impl {
         }
     }
 
-    void Trace()
+    // Each playing voice of the frame: the volume and ratio it was mixed with, and the pitch
+    // factor its motion and the listener's added (1 for 2D voices).
+    void Trace(const CSoundListener& listener)
     {
         if (!trace) return;
         for (auto& [sound, vp] : voices) {
@@ -705,9 +726,10 @@ struct OpenAlSoundBackend::Impl {
             if (v.state != ISound::kStatePlaying) continue;
             std::string name = v.sound->GetBoundName();
             std::replace(name.begin(), name.end(), ',', ';');
-            std::fprintf(trace, "%llu,%llu,%s,%.4f,%.4f,%u,%d\n", (unsigned long long)frame, (unsigned long long)clockMs,
-                         name.c_str(), double(v.sound->GetVolume()), double(v.sound->GetRatio()), v.region.rate,
-                         v.source < 0 ? 1 : 0);
+            const double doppler = v.is3D ? DopplerFactor(listener, static_cast<const CXSound3D&>(*v.sound)) : 1.0;
+            std::fprintf(trace, "%llu,%llu,%s,%.4f,%.4f,%u,%d,%.5f\n", (unsigned long long)frame,
+                         (unsigned long long)clockMs, name.c_str(), double(v.sound->GetVolume()),
+                         double(v.sound->GetRatio()), v.region.rate, v.source < 0 ? 1 : 0, doppler);
         }
     }
 
@@ -742,7 +764,7 @@ std::unique_ptr<OpenAlSoundBackend> OpenAlSoundBackend::Create(const Options& op
             impl->Close();
             return nullptr;
         }
-        std::fputs("frame,clock_ms,name,volume,ratio,rate,virtual\n", impl->trace);
+        std::fputs("frame,clock_ms,name,volume,ratio,rate,virtual,doppler\n", impl->trace);
     }
     if (!options.capturePath.empty()) {
         impl->captureFile = std::fopen(options.capturePath.c_str(), "wb");
@@ -907,7 +929,7 @@ void OpenAlSoundBackend::Advance(CSoundManager& device, uint32_t ms)
     }
     m.Sync(ms);
     m.CheckErrors();
-    m.Trace();
+    m.Trace(*device.GetListener());
     m.CloseCaptureFrame();
     if (m.trace) std::fflush(m.trace);
 }
@@ -959,6 +981,8 @@ uint32_t OpenAlSoundBackend::GetAlErrorCount() const
     m_impl->CheckErrors();
     return m_impl->errors;
 }
+
+uint32_t OpenAlSoundBackend::GetErrorCount() const { return GetAlErrorCount(); }
 
 bool OpenAlSoundBackend::HasReverb() const
 {

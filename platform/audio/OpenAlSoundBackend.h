@@ -51,6 +51,8 @@ public:
     void Advance(CSoundManager& device, uint32_t ms) override;
     uint64_t GetClockMs() const override;
     bool IsActive() const override;
+    // The AL errors (GetAlErrorCount).
+    uint32_t GetErrorCount() const override;
 
     // What tests, traces and the start-up report read.
     int GetSourceLimit() const;

@@ -38,6 +38,8 @@ public:
     virtual uint64_t GetClockMs() const = 0;
     // Whether the output is there (an unplugged output is not).
     virtual bool IsActive() const = 0;
+    // Errors the sound library reported since the start (none is expected).
+    virtual uint32_t GetErrorCount() const { return 0; }
 };
 
 // Makes the backend the program asked for, or null with the reason (the device then records

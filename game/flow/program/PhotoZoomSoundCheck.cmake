@@ -16,7 +16,7 @@ qel2_check_scripted_report("${text}" ${SCRIPT})
 if(NOT text MATCHES "audio device: openal loopback\n")
   message(FATAL_ERROR "Qel2 with a capture should mix on the loopback device:\n${text}")
 endif()
-# The trace's rows of the zoom loop: frame, clock, name, volume, ratio, rate, virtual.
+# The trace's rows of the zoom loop: frame, clock, name, volume, ratio, rate, virtual, Doppler factor.
 file(STRINGS ${WORK}/trace.csv zoom REGEX "^[0-9]+,[0-9]+,[^,]*ZoomINLoop[^,]*,")
 if(NOT zoom)
   message(FATAL_ERROR "the sound trace should list the zoom's loop while photo mode is open")

@@ -58,6 +58,8 @@
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
+#include "platform/engine/SoundBackend.h"
+#include "platform/engine/SoundManager.h"
 #include "libs/widget/ProgressBar.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
@@ -527,6 +529,9 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
     PrintProgression();
     ProgramReportLines::PrintAll(stdout);
+    // The sound device heard: the errors its library reported over the run (none belongs).
+    if (const ZUN::CSoundManager* sound = program.GetEngine()->GetAudioDevice(); sound && sound->GetBackend())
+        std::printf("Qel2 sound: %s, %u errors\n", sound->GetBackend()->GetName(), sound->GetBackend()->GetErrorCount());
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

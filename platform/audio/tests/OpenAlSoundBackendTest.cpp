@@ -1,7 +1,7 @@
 // The OpenAL backend heard through its loopback device (no audio hardware): voices placed in
 // space, 64 sources held by the loudest, one-shots ending with their frame, streamed music
 // matching its file across buffer joins and a stall, bad values reaching AL as valid ones, a
-// lost output coming back.
+// lost output coming back, a voice's motion heard as its Doppler factor and traced.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -85,7 +85,8 @@ protected:
         m_root = fs::path(QelTest::TempFolder()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_root / "Sfx");
         ASSERT_TRUE(SetInstallRoot(m_root.c_str()));
-        std::vector<WaveBankFile::SourceEntry> entries(6);
+        m_song = Noise(1.5);
+        std::vector<WaveBankFile::SourceEntry> entries(7);
         entries[0] = {"Tone", kRate, 1, Sine(480.0, 1.0)};
         entries[1] = {"Beep", kRate, 1, Sine(1000.0, 0.25)};
         entries[2] = {"Long", kRate, 1, Sine(300.0, 5.0)};
@@ -97,11 +98,12 @@ protected:
         std::vector<int16_t> roll = Noise(1.0);
         roll.resize(roll.size() / 2);
         entries[5] = {"Roll", kRate, 1, roll};
+        // The song held in the bank too (music streamed from a bank entry).
+        entries[6] = {"Song", kRate, 2, m_song};
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(WaveBankFile::Write(entries, bytes, error)) << error;
         Write("Sfx/Test.xwb", bytes);
-        m_song = Noise(1.5);
         Write("Sfx/Song.wav", WaveFile::Write(kRate, 2, m_song));
         OpenAlSoundBackend::Options options;
         options.loopback = true;
@@ -269,29 +271,39 @@ TEST_F(OpenAlBackend, AOneShotStartsInItsFramesBlockAndStopsWithinAFrameOfItsEnd
 
 TEST_F(OpenAlBackend, StreamedMusicMatchesItsFileAcrossBufferJoinsAndAStall)
 {
-    ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
-    m_voices.push_back(song);
-    ASSERT_EQ(song->OpenStream("Sfx\\Song.wav"), 1) << song->GetLastError();
-    song->SetLooping(true);
-    song->Play();
-    Frames(30);
-    m_device.Advance(1000); // the main thread stalled a second
-    Frames(40);
-    EXPECT_EQ(song->GetState(), ISound::kStatePlaying);
-    const std::vector<int16_t> c = Capture();
-    const size_t songFrames = m_song.size() / 2;
-    ASSERT_GT(c.size() / 2, 2 * songFrames);
-    for (int channel = 0; channel < 2; ++channel) {
-        double sxy = 0, sxx = 0, syy = 0;
-        for (size_t f = 0; f < c.size() / 2; ++f) {
-            const double x = c[f * 2 + size_t(channel)], y = m_song[(f % songFrames) * 2 + size_t(channel)];
-            sxy += x * y;
-            sxx += x * x;
-            syy += y * y;
+    // The song from its WAV file and from its bank entry, one after the other.
+    for (const bool fromBank : {false, true}) {
+        const size_t before = Capture().size();
+        ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
+        m_voices.push_back(song);
+        if (fromBank)
+            ASSERT_TRUE(song->BindIndex(m_bank->GetIndex("Song"))) << song->GetLastError();
+        else
+            ASSERT_EQ(song->OpenStream("Sfx\\Song.wav"), 1) << song->GetLastError();
+        song->SetLooping(true);
+        song->Play();
+        Frames(30);
+        m_device.Advance(1000); // the main thread stalled a second
+        Frames(40);
+        EXPECT_EQ(song->GetState(), ISound::kStatePlaying) << "from the bank: " << fromBank;
+        const std::vector<int16_t> all = Capture();
+        const std::vector<int16_t> c(all.begin() + std::ptrdiff_t(before), all.end());
+        const size_t songFrames = m_song.size() / 2;
+        ASSERT_GT(c.size() / 2, 2 * songFrames);
+        for (int channel = 0; channel < 2; ++channel) {
+            double sxy = 0, sxx = 0, syy = 0;
+            for (size_t f = 0; f < c.size() / 2; ++f) {
+                const double x = c[f * 2 + size_t(channel)], y = m_song[(f % songFrames) * 2 + size_t(channel)];
+                sxy += x * y;
+                sxx += x * x;
+                syy += y * y;
+            }
+            EXPECT_GE(sxy / std::sqrt(sxx * syy), 0.99) << "channel " << channel << ", from the bank: " << fromBank;
         }
-        EXPECT_GE(sxy / std::sqrt(sxx * syy), 0.99) << "channel " << channel;
+        EXPECT_NEAR(song->GetPositionMs(), std::fmod(30.0 * kFrameMs + 1000.0 + 40.0 * kFrameMs, 1500.0), 1.0);
+        song->Stop();
+        Frames(1);
     }
-    EXPECT_NEAR(song->GetPositionMs(), std::fmod(30.0 * kFrameMs + 1000.0 + 40.0 * kFrameMs, 1500.0), 1.0);
 }
 
 TEST_F(OpenAlBackend, NonFiniteValuesReachALAsValidOnesAndAreCounted)
@@ -571,4 +583,62 @@ TEST_F(OpenAlBackend, TheSameCallsMixTheSameCaptureOnEveryRun)
     ASSERT_EQ(first.size(), size_t(49 * kFrameMs + 1000) * kRate / 1000 * 2);
     EXPECT_GT(Rms(first, 0, first.size() / 2, 0), 100.0);
     EXPECT_TRUE(first == second) << "two runs of the same calls mixed differently";
+}
+
+// A voice's motion and the listener's shift its pitch as sound at 343.3 m/s does (Doppler
+// factor 1), along the line between them only; the trace lists the factor each frame mixed.
+TEST_F(OpenAlBackend, MotionAlongTheLineShiftsThePitchByItsDopplerFactorAndTheTraceListsIt)
+{
+    const fs::path tracePath = m_root / "trace.csv";
+    CSoundManager device;
+    OpenAlSoundBackend::Options options;
+    options.loopback = true;
+    options.sampleRate = kRate;
+    options.tracePath = tracePath.string();
+    std::string reason;
+    auto owned = OpenAlSoundBackend::Create(options, reason);
+    ASSERT_TRUE(owned) << reason;
+    OpenAlSoundBackend* backend = owned.get();
+    device.SetBackend(std::move(owned));
+    auto* tone = static_cast<CXSound3D*>(CSoundManager::Create(CSoundManager::kClassSound3D));
+    ASSERT_TRUE(tone->BindIndex(m_bank->GetIndex("Tone")));
+    tone->SetLooping(true);
+    tone->SetMinDistance(50);
+    tone->SetMaxDistance(100);
+    tone->SetPosition(0, 0, 20);
+    tone->Play();
+    // Each case four frames: the voice 20 m ahead of the listener.
+    struct Case {
+        float voice[3], listener[3];
+        double factor;
+    } cases[] = {
+        {{0, 0, -34.33f}, {0, 0, 0}, 343.3 / (343.3 - 34.33)}, // coming closer
+        {{0, 0, 34.33f}, {0, 0, 0}, 343.3 / (343.3 + 34.33)},  // going away
+        {{0, 0, 0}, {0, 0, 34.33f}, (343.3 + 34.33) / 343.3},  // the ears coming closer
+        {{30, 0, 0}, {0, 0, 0}, 1.0},                          // across the line: no shift
+        {{0, 0, 25}, {0, 0, 25}, 1.0},                         // moving together
+    };
+    for (const Case& k : cases) {
+        tone->SetVelocity(k.voice[0], k.voice[1], k.voice[2]);
+        device.GetListener()->SetVelocity(k.listener[0], k.listener[1], k.listener[2]);
+        for (int i = 0; i < 4; ++i) device.Advance(kFrameMs);
+    }
+    const std::vector<int16_t> c = backend->GetCapture();
+    std::ifstream in(tracePath);
+    std::vector<double> traced;
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "frame,clock_ms,name,volume,ratio,rate,virtual,doppler");
+    while (std::getline(in, line)) traced.push_back(std::stod(line.substr(line.rfind(',') + 1)));
+    ASSERT_EQ(traced.size(), std::size(cases) * 4u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double want = 480.0 * cases[i].factor;
+        // The case's last three frames (its first may ramp from the one before).
+        EXPECT_NEAR(StrongestPitch(c, (i * 4 + 1) * kFrameSamples, 3 * kFrameSamples, 300, 700), want, want * 0.005)
+            << "case " << i;
+        EXPECT_NEAR(traced[i * 4 + 3], cases[i].factor, 1e-4) << "case " << i;
+    }
+    EXPECT_EQ(backend->GetAlErrorCount(), 0u);
+    ObjectRef::Release(tone);
+    device.SetBackend(nullptr);
 }

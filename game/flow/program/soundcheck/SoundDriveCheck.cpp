@@ -4,7 +4,8 @@
 // mixes its sound on the loopback device into a capture and lists each frame's voices in a
 // trace; in every 100 ms of the capture where one engine loop leads the others by 6 dB in
 // the trace, the strongest pitch from 40 to 1,000 Hz is that loop's tone times the
-// frequency ratios the trace gives it; through first gear that pitch rises with the engine.
+// frequency ratios and Doppler factors the trace gives it; through first gear that pitch
+// rises with the engine. The archive's other sounds are made quiet tones above the band.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ struct Voice {
     std::string name;
     double volume = 0.0, ratio = 0.0;
     bool isVirtual = false;
+    // The pitch factor the voice's motion and the listener's add.
+    double doppler = 1.0;
 };
 struct Frame {
     int clockMs = 0;
@@ -104,7 +107,7 @@ std::vector<float> ReadCapture(const std::filesystem::path& file, std::string& w
     return mono;
 }
 
-// "frame,clock_ms,name,volume,ratio,rate,virtual", one voice a line, in frame order.
+// "frame,clock_ms,name,volume,ratio,rate,virtual,doppler", one voice a line, in frame order.
 std::vector<Frame> ReadTrace(const std::filesystem::path& file)
 {
     std::ifstream in(file);
@@ -114,17 +117,18 @@ std::vector<Frame> ReadTrace(const std::filesystem::path& file)
     long lastFrame = -1;
     while (std::getline(in, line)) {
         std::stringstream fields(line);
-        std::string frame, clock, name, volume, ratio, rate, isVirtual;
+        std::string frame, clock, name, volume, ratio, rate, isVirtual, doppler;
         if (!std::getline(fields, frame, ',') || !std::getline(fields, clock, ',') || !std::getline(fields, name, ',') ||
             !std::getline(fields, volume, ',') || !std::getline(fields, ratio, ',') || !std::getline(fields, rate, ',') ||
-            !std::getline(fields, isVirtual, ','))
+            !std::getline(fields, isVirtual, ',') || !std::getline(fields, doppler, ','))
             continue;
         const long number = std::atol(frame.c_str());
         if (number != lastFrame) {
             frames.push_back({std::atoi(clock.c_str()), {}});
             lastFrame = number;
         }
-        frames.back().voices.push_back({name, std::atof(volume.c_str()), std::atof(ratio.c_str()), isVirtual == "1"});
+        frames.back().voices.push_back(
+            {name, std::atof(volume.c_str()), std::atof(ratio.c_str()), isVirtual == "1", std::atof(doppler.c_str())});
     }
     return frames;
 }
@@ -253,6 +257,33 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
         std::ofstream(list) << bank[1];
         ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + list.string() + " " + (files / "Music" / bank[0]).string()));
     }
+    // Every other sound of the race (the wheels, the car's kit, collisions, the surroundings,
+    // the co-driver) becomes a quiet tone far above the band, of its entry's rate and length:
+    // the sample's are noises, thumps and words with much of their energy from 40 to 1,000 Hz,
+    // and a crash's thump or a shift's clack would be the capture's strongest pitch while it
+    // lasts. They still play, ranked and placed as before.
+    for (const auto& item : std::filesystem::recursive_directory_iterator(files / "Sfx")) {
+        const std::filesystem::path bank = item.path();
+        if (bank.extension() != ".xwb" || bank.filename() == "Engine.xwb") continue;
+        const std::filesystem::path table = m_folder / "table.txt";
+        ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " dump ") + bank.string() + " >" + table.string()));
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        std::ostringstream list;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string index, name, hz, channels, framesWord;
+            uint32_t rate = 0, count = 0;
+            fields >> index >> name >> rate >> hz >> channels >> count >> framesWord;
+            ASSERT_TRUE(fields && rate > 0) << bank << ": " << line;
+            list << name << " = synth once " << std::max(0.01, double(count) / double(rate)) << " s " << rate
+                 << " Hz level 0.01 : sine 3000\n";
+        }
+        const std::filesystem::path recipe = m_folder / (bank.filename().string() + ".txt");
+        std::ofstream(recipe) << list.str();
+        ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + recipe.string() + " " + bank.string()));
+    }
     // The loose menu track (262 Hz) too: silence of its length.
     {
         const std::filesystem::path loose = files / "Music" / "MenuLoose.wav";
@@ -288,6 +319,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
     const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
     ASSERT_EQ(0, code) << output;
     ASSERT_NE(output.find("audio device: openal loopback\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Qel2 sound: openal loopback, 0 errors\n"), std::string::npos) << "AL reported errors:\n" << output;
 
     std::string why;
     const std::vector<float> samples = ReadCapture(capture, why);
@@ -332,23 +364,24 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
         // The frames whose blocks the window overlaps (a window starts at each frame's block).
         size_t end = f;
         while (end < frames.size() && frames[end].clockMs - frameMs < start + kWindowMs) ++end;
-        // One loop leading in every frame the window hears; the ratios it is given there
-        // and in the two frames after (at a sudden change of pitch the capture moves up to two
-        // frames before the trace lists the new ratio).
+        // One loop leading in every frame the window hears, and the pitches it is given
+        // there: its ratio times the pitch factor its motion and the listener's add (the car
+        // and the ears move together, but a crash stops the car between two of the voice's
+        // velocity updates, and its pitch drops by several per cent while the voice still
+        // moves away from the ears).
         const Voice* lead = leading(frames[f]);
         const Loop* leader = lead ? loops[lead->name] : nullptr;
         double low = 1e9, high = 0.0, sum = 0.0;
         for (size_t g = f; leader && g < end; ++g) {
             const Voice* v = leading(frames[g]);
-            if (!v || loops[v->name] != leader) leader = nullptr;
-            else sum += v->ratio;
+            if (!v || loops[v->name] != leader) {
+                leader = nullptr;
+            } else {
+                sum += v->ratio;
+                low = std::min(low, v->ratio * v->doppler);
+                high = std::max(high, v->ratio * v->doppler);
+            }
         }
-        for (size_t g = f; leader && g < std::min(end + 2, frames.size()); ++g)
-            for (const Voice& v : frames[g].voices)
-                if (v.name == leader->name) {
-                    low = std::min(low, v.ratio);
-                    high = std::max(high, v.ratio);
-                }
         const size_t from = size_t(start) * kRate / 1000, count = size_t(kWindowMs) * kRate / 1000;
         if (leader && from + count <= samples.size()) {
             const double peak = StrongestPitch(samples.data() + from, count);
@@ -376,9 +409,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
         ++f;
     }
     EXPECT_GE(checked, 50) << "too few windows with one engine loop leading";
-    // Nearly all: around some gear changes the trace holds a loop's ratio for a few frames
-    // while the mix moves on (three to four windows of a shift, seen twice in a run).
-    EXPECT_LE(wrong, checked / 30) << wrong << " of " << checked << " windows off their tone:" << firstWrong;
+    EXPECT_EQ(wrong, 0) << wrong << " of " << checked << " windows off their tone:" << firstWrong;
     // The engine's rise through first gear: its windows until it first comes within 3 % of
     // the gear's highest speed.
     size_t rise = 0;
