@@ -874,8 +874,10 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     }
     EXPECT_GE(ghostSaves, 4u);
     for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
-    // Both ways back to the hub.
-    for (const char* label : {"GoToMainMenu", "GoToEndRally"}) EXPECT_EQ(LabelTarget(*flow, label), "CareerMainMenu") << label;
+    // Both ways back to the hub: a race left goes at once, a championship's rally ended saves
+    // the career (the championship as it stands) on the way.
+    EXPECT_EQ(LabelTarget(*flow, "GoToMainMenu"), "CareerMainMenu");
+    EXPECT_EQ(LabelTarget(*flow, "GoToEndRally"), "SaveCareer");
 }
 
 // The championship overview opened from the career's main menu ("MainMenuStandings") shows
