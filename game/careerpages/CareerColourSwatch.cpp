@@ -22,6 +22,12 @@ const char* CareerColourSwatch::Text(uint32_t argb)
 
 void CareerColourSwatch::Fill(Widgets::DataView::DynamicMenuBarImages& entry, const DB::CareerColor* colour)
 {
-    entry.Images.Resize(colour ? 1 : 0);
-    if (colour) entry.Images[0].Set(Text(colour->GetArgb()));
+    entry.Images.Resize(0);
+    entry.HasColor.Set(colour != nullptr);
+    entry.Color.Set(colour ? colour->GetArgb() : 0u);
+}
+
+const char* CareerColourSwatch::Of(const Widgets::DataView::DynamicMenuBarImages& entry)
+{
+    return entry.HasColor.Get() ? Text(entry.Color.Get()) : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "game/career/ICareerStats.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerButtonListChoice.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -27,6 +28,7 @@
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageFactory.h"
 
 namespace {
 
@@ -64,6 +66,13 @@ CareerMainMenuController::CareerMainMenuController(Widgets::View* page, ZUN::CXR
     : ViewController(page, registry, target, owner)
 {
     m_panels = {{"BTN_EVENTS", kEventPanel}, {"BTN_GARAGE", kResearchPanel}, {"BTN_OFFICE", kNegotiationPanel}};
+    // The page binds the menu bar's data view; the summary's is kept by the layers for it.
+    if (!GetDataView()) {
+        using Widgets::Descriptors::CPageFactory;
+        CPageFactory* factory = CPageFactory::HasInstance() ? CPageFactory::GetInstance() : nullptr;
+        if (Widgets::Descriptors::IDataViewSource* source = factory ? factory->GetDataViewSource() : nullptr)
+            source->GetDataView(DataView::CareerMainMenuDataView::ClassId());
+    }
     // The first frame's watch finds a change and loads the nav bar.
     m_bStoredAutosave = !IsAutosaveOn();
     // A cheat runs once a press: only its press handler is set (a release running it again
@@ -92,14 +101,15 @@ void CareerMainMenuController::OnActivate()
         cars->ApplyProviderCar();
     }
     LoadNavBar(IsAutosaveOn());
-    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
-    if (bar && bar->Buttons.GetCount() != 0) FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(0).Description.Get());
     DataView::CareerMainMenuDataView* view = GetDataView();
     if (view) FillSummary(*view);
     const bool tutorialRunning = IsTutorialRunning();
-    if (LoadMenuBar() && view && tutorialRunning)
+    if (LoadMenuBar() == kTutorialList && view)
         if (const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this))
             view->ShowSponsors.Set(tutorial->ShowMainMenuContent());
+    // The description of the first button of the bar just loaded.
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    if (bar && bar->Buttons.GetCount() != 0) FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(0).Description.Get());
     FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(0));
     if (tutorialRunning && IsButtonLocked(0)) {
         if (view) view->EventMovVisible.Set(false);
@@ -136,27 +146,37 @@ void CareerMainMenuController::LoadNavBar(bool autosave)
     FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(m_uiSelectedButton));
 }
 
-bool CareerMainMenuController::LoadMenuBar()
+CareerMainMenuController::MenuBarList CareerMainMenuController::LoadMenuBar()
 {
     Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
-    if (!bar) return false;
-    ZUN::CObjectId list;
-    if (IsTutorialRunning()) {
-        list = FrontEnd::GetModule<ICareerTutorial>(*this)->GetMainMenuButtonList();
-    } else if (const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
-               program && program->IsCurrentContainerOfKind(ZUN::CObjectId("ChampionshipContainer"))) {
-        ZUN::GVariant standings;
-        if (GetParameter("DynMenuBarButtonListStandings", standings)) {
-            if (standings.GetType() == ZUN::GVariant::kObjectId) list = ZUN::CObjectId::FromHash(standings.GetObjectId());
-            else if (standings.IsText()) list = ZUN::CObjectId(standings.GetString());
+    if (!bar) return kNoList;
+    const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
+    MenuBarList kind = kTutorialList;
+    // A step naming no list of its own leaves the hub's usual one.
+    ZUN::CObjectId list = IsTutorialRunning()
+                              ? CareerButtonListChoice::TutorialList(tutorial, tutorial->GetMainMenuButtonList())
+                              : ZUN::CObjectId();
+    if (list.IsEmpty()) {
+        kind = kStandingsList;
+        if (const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+            program && program->IsCurrentContainerOfKind(ZUN::CObjectId("ChampionshipContainer"))) {
+            ZUN::GVariant standings;
+            if (GetParameter("DynMenuBarButtonListStandings", standings)) {
+                if (standings.GetType() == ZUN::GVariant::kObjectId) list = ZUN::CObjectId::FromHash(standings.GetObjectId());
+                else if (standings.IsText()) list = ZUN::CObjectId(standings.GetString());
+            }
         }
     }
-    if (list.IsEmpty() || !FrontEnd::FillButtonList(bar->Buttons, list)) return false;
+    if (list.IsEmpty()) {
+        kind = kStateList;
+        list = CareerButtonListChoice::ParameterList(*this);
+    }
+    if (list.IsEmpty() || !FrontEnd::FillButtonList(bar->Buttons, list)) return kNoList;
     for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
     bar->Buttons.SetChanged(true);
     bar->InitialFocus.Set(0);
     bar->CurrentFocus.Set(0);
-    return true;
+    return kind;
 }
 
 void CareerMainMenuController::MarkNewButtons() const
@@ -246,6 +266,18 @@ void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant
     // chosen button's response goes to the flow as the bar's controller would send it.
     else if (FrontEnd::EventIs(name, "MenuBarItemSelected") && value.IsText() && !value.GetStringRef().empty())
         FrontEnd::FireLabel(*this, value.GetStringRef().c_str());
+    // The page's database bar names the chosen row: its response, unless the row is locked
+    // or disabled (an area the first steps keep closed leads nowhere).
+    else if (FrontEnd::EventIs(name, "MenuBarItemSelected") && value.GetType() == ZUN::GVariant::kInt) {
+        Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+        const int32_t index = value.GetInt();
+        if (!bar || index < 0 || size_t(index) >= bar->Buttons.GetCount()) return;
+        const Widgets::DataView::ButtonNewObject& button = bar->Buttons.Row(size_t(index));
+        const int32_t state = button.State.Get();
+        const char* response = button.Response.Get();
+        const bool open = state != CXR_ZOMultiStateObject::kLocked && state != CXR_ZOMultiStateObject::kDisabled;
+        if (open && response && *response) FrontEnd::FireLabel(*this, response);
+    }
 }
 
 void CareerMainMenuController::ShowFirstTimeDialogs()

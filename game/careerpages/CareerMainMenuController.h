@@ -3,7 +3,8 @@
 // one second after the player rests on the events, garage or office button, and, while the
 // page is open, the career's debug cheats. Its bars come from the database's button lists:
 // the nav bar's by the autosave state, the menu bar's the tutorial step's while the first
-// steps run (a championship's standings list otherwise), with the areas' new marks.
+// steps run (else a championship's standings list, else the state's own), with the areas'
+// new marks; a locked row of the bar leads nowhere.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -41,19 +42,21 @@ public:
     ~CareerMainMenuController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The show room on the hub's car; the nav bar's list (by the autosave state) with the
-    // description of the menu bar's first button; the career summary; the menu bar's list
-    // (the tutorial step's while the first steps run, else the standings list of the
-    // parameter "DynMenuBarButtonListStandings" in a championship); the confirm shown
-    // unless the first button is locked (a locked first button while the first steps run
-    // shows no panel); the new marks; the selection on the bar's focus. Both panels hidden
-    // until the focus rests on a button.
+    // The show room on the hub's car; the nav bar's list (by the autosave state); the
+    // career summary; the menu bar's list (the tutorial step's while the first steps run,
+    // else the standings list of the parameter "DynMenuBarButtonListStandings" in a
+    // championship, else the list of "DynMenuBarButtonList") with the description of its
+    // first button; the confirm shown unless the first button is locked (a locked first
+    // button while the first steps run shows no panel); the new marks; the selection on the
+    // bar's focus. Both panels hidden until the focus rests on a button.
     void OnActivate() override;
     // The panel timer; then the autosave watch: a change reloads the nav bar's list at once.
     void Update(float dt) override;
     // "UPDATE_SELECTED_BUTTON" (the index of the menu-bar button with the focus) picks the
-    // panel and restarts the timer; "VIEW_DISPLAYED" opens at most one first-time dialog; "BACK" fires "BACK"; "MenuBarItemSelected" fires the
-    // chosen button's response (the page's bar is its own); other events are ignored.
+    // panel and restarts the timer; "VIEW_DISPLAYED" opens at most one first-time dialog;
+    // "BACK" fires "BACK"; "MenuBarItemSelected" fires the chosen button's response (the
+    // page's bar is its own): the response itself, or the row's by its index unless the
+    // row is locked or disabled; other events are ignored.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
@@ -92,8 +95,12 @@ private:
     // The nav bar's list for that autosave state; the confirm by the lock of the selected
     // button.
     void LoadNavBar(bool autosave);
-    // The menu bar's list of the tutorial step or of the standings; false when neither loads.
-    bool LoadMenuBar();
+    // Which list the menu bar loaded.
+    enum MenuBarList { kNoList, kTutorialList, kStandingsList, kStateList };
+    // The menu bar's list: the tutorial step's while the first steps run and the step names
+    // one, else a championship's standings list ("DynMenuBarButtonListStandings"), else the
+    // state's ("DynMenuBarButtonList"); the new marks cleared, the focus on the first button.
+    MenuBarList LoadMenuBar();
     void GrantCheatReward(const char* reward);
     void BuyAllCars();
     void AddRespectEverywhere();

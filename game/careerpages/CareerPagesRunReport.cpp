@@ -8,6 +8,7 @@
 #include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerDriverSelectionController.h"
+#include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/careerpages/CareerTeamCustomizationController.h"
@@ -38,6 +39,8 @@
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBarDataView.h"
 
 namespace {
@@ -406,11 +409,49 @@ void PrintProgrammeStrip(std::FILE* out)
     }
 }
 
+// The career hub's menu bar while the hub is open: each button by its name and its text,
+// with its lock and its new mark; the focused button, the nav bar's confirm and the panel.
+void PrintMainMenuBar(std::FILE* out)
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    const CareerMainMenuController* hub = nullptr;
+    for (int32_t position = 0; layers && !hub && position < Layers::kLayerCount; ++position) {
+        Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        const ViewController* controller = layer ? layer->GetController() : nullptr;
+        if (controller && controller->GetTypeDescriptor()->IsA(CareerMainMenuController::kType))
+            hub = static_cast<const CareerMainMenuController*>(controller);
+    }
+    auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
+    if (!hub || !bar) return;
+    std::string buttons;
+    for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) {
+        const Widgets::DataView::ButtonNewObject& button = bar->Buttons.Row(i);
+        const bool locked = button.State.Get() == CXR_ZOMultiStateObject::kLocked;
+        const bool marked = button.NewObjectVisible.Get();
+        const char* name = button.Name.Get();
+        buttons += (buttons.empty() ? "" : ", ") + std::string(name && *name ? name : "-") + " ";
+        buttons += Read(button.Text.Get());
+        if (locked && marked) buttons += " (locked, new)";
+        else if (locked) buttons += " (locked)";
+        else if (marked) buttons += " (new)";
+    }
+    std::string confirm = "none";
+    if (Widgets::DataView::NavBarDataView* nav = Widgets::DataView::GetNavBarDataView())
+        if (const Widgets::DataView::Button* button = nav->Buttons.FindButton("PCBTN_confirm"))
+            confirm = button->Visible.Get() ? "shown" : "hidden";
+    static const char* const kPanels[] = {"event", "research", "negotiation", "none"};
+    const int32_t panel = hub->GetPanelKind();
+    std::fprintf(out, "Qel2 career menu bar: focus %u, confirm %s, panel %s%s: %s\n", hub->GetSelectedButton(),
+                 confirm.c_str(), panel >= 0 && panel < 4 ? kPanels[panel] : "?",
+                 hub->IsPanelPending() ? " (waiting)" : "", buttons.empty() ? "no button" : buttons.c_str());
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
 {
     PrintInfoOverlay(out);
+    PrintMainMenuBar(out);
     PrintCalendar(out);
     PrintPreRace(out);
     PrintProgramme(out);

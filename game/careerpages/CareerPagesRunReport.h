@@ -1,6 +1,9 @@
 // The career pages' lines of the program's run report, each when its page was opened: the
 // information strip above the career pages ("Qel2 career information strip: player ..., team
 // ... (shown|hidden), credits N, season S, date D MON, reputation R, completion C"), the
+// hub's menu bar while the hub is open ("Qel2 career menu bar: focus I, confirm
+// shown|hidden|none, panel event|research|negotiation|none[ (waiting)]: NAME TEXT[ (locked[,
+// new])], ..."), the
 // calendar's content and nav bar ("Qel2 career calendar: panel event|rally|both|none, month
 // M, N days (lit ...; marked ...), K flag(s), S stage(s), confirm RESPONSE|none, skip
 // shown|hidden"), what

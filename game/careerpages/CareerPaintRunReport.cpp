@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/career/ICareerCars.h"
+#include "game/careerpages/CareerColourSwatch.h"
 #include "game/careerpages/CareerPaintCarController.h"
 #include "game/careerpages/CareerPaintChoiceController.h"
 #include "game/careerpages/CareerPaintColorController.h"
@@ -56,8 +57,8 @@ void CareerPaintRunReport::Print(std::FILE* out)
             const auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicTransformedMenuBarNewDataView>();
             std::string swatches;
             for (size_t i = 0; bar && i < bar->Images.GetCount(); ++i) {
-                const auto& names = bar->Images[i].GetRecord().Images;
-                swatches += std::string(" ") + (names.GetCount() > 0 && names[0].Get() ? names[0].Get() : "none");
+                const char* swatch = CareerColourSwatch::Of(bar->Images[i].GetRecord());
+                swatches += std::string(" ") + (swatch ? swatch : "none");
             }
             std::fprintf(out, "Qel2 career paint swatches:%s, focus changes told %u\n",
                          swatches.empty() ? " none" : swatches.c_str(), unsigned(s_pOpen->GetFocusNotices()));

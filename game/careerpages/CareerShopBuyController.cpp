@@ -7,6 +7,7 @@
 #include "game/careerpages/CareerColourSwatch.h"
 #include "game/careerpages/CareerShopCatalogueController.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
@@ -40,11 +41,24 @@ bool CareerShopBuyController::IsForwardMove(CareerShopItems::Goods goods, int32_
     return from < to;
 }
 
+int32_t CareerShopBuyController::GetFocus() const
+{
+    const DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
+    return bar ? bar->CurrentFocus.Get() : 0;
+}
+
+bool CareerShopBuyController::HasProviders() const
+{
+    if (!FrontEnd::GetModule<ICareerBuyableItemsModule>(*this) || !FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this))
+        return false;
+    return m_eGoods == CareerShopItems::kCars || FrontEnd::GetModule<IPlayerChoices>(*this) != nullptr;
+}
+
 void CareerShopBuyController::RunCatalogueInit()
 {
     using Catalogue = CareerShopCatalogueController;
     GetControllerAction(ZUN::CObjectId(Catalogue::GetInitActionName(m_eGoods)),
-                        ZUN::CObjectId(Catalogue::GetProviderName(m_eGoods)))({ZUN::GVariant::FromInt(m_iFocus)});
+                        ZUN::CObjectId(Catalogue::GetProviderName(m_eGoods)))({ZUN::GVariant::FromInt(GetFocus())});
 }
 
 CareerShopBuyController::~CareerShopBuyController()
@@ -73,12 +87,9 @@ void CareerShopBuyController::Refresh()
 {
     const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
     const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
-    m_aItems.clear();
-    m_iFocus = 0;
-    if (!buyable || !unlockable) return;
-    m_aItems = CareerShopItems::Collect(m_eGoods, m_oCategory, buyable, unlockable);
     DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
-    if (!bar) return;
+    if (!bar || !HasProviders()) return;
+    m_aItems = CareerShopItems::Collect(m_eGoods, m_oCategory, buyable, unlockable);
     FillList();
     bar->Buttons.Resize(m_aItems.size());
     for (size_t i = 0; i < m_aItems.size(); ++i) FillButton(i);
@@ -90,10 +101,10 @@ void CareerShopBuyController::Refresh()
             bar->Images[i].SetChanged(true);
         }
     }
-    m_iFocus = m_List.SelectedRow.Get();
-    if (m_iFocus < 0 || size_t(m_iFocus) >= m_aItems.size()) m_iFocus = 0;
-    bar->InitialFocus.Set(m_iFocus);
-    bar->CurrentFocus.Set(m_iFocus);
+    int32_t cursor = m_List.SelectedRow.Get();
+    if (cursor < 0 || size_t(cursor) >= m_aItems.size()) cursor = 0;
+    bar->InitialFocus.Set(cursor);
+    bar->CurrentFocus.Set(cursor);
     bar->CommitChanges();
 }
 
@@ -138,8 +149,9 @@ bool CareerShopBuyController::IsFocusedPurchasable(bool money) const
 {
     const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
     const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
-    if (!buyable || !unlockable || m_iFocus < 0 || size_t(m_iFocus) >= m_aItems.size()) return false;
-    const ZUN::CObjectId& item = m_aItems[size_t(m_iFocus)];
+    const int32_t focus = GetFocus();
+    if (!buyable || !unlockable || focus < 0 || size_t(focus) >= m_aItems.size()) return false;
+    const ZUN::CObjectId& item = m_aItems[size_t(focus)];
     const int32_t kind = CareerShopItems::BuyableKind(m_eGoods);
     return !buyable->IsBought(kind, item) &&
            unlockable->IsItemUnlocked(CareerShopItems::UnlockableKind(m_eGoods), item) &&
@@ -149,8 +161,9 @@ bool CareerShopBuyController::IsFocusedPurchasable(bool money) const
 void CareerShopBuyController::ShowFocusedInNavBar()
 {
     DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
-    if (bar && m_iFocus >= 0 && size_t(m_iFocus) < bar->Buttons.GetCount()) {
-        const ButtonPlayerImageObject& button = bar->Buttons.Row(size_t(m_iFocus));
+    const int32_t focus = GetFocus();
+    if (bar && focus >= 0 && size_t(focus) < bar->Buttons.GetCount()) {
+        const ButtonPlayerImageObject& button = bar->Buttons.Row(size_t(focus));
         // A locked item names what unlocks it.
         TextLib::TextEntry text;
         text.Assign(button.State.Get() == CXR_ZOMultiStateObject::kLocked ? button.LongDescription.Get()
@@ -163,7 +176,7 @@ void CareerShopBuyController::ShowFocusedInNavBar()
 
 void CareerShopBuyController::Focus(int32_t index)
 {
-    const int32_t previous = m_iFocus;
+    const int32_t previous = GetFocus();
     // The catalogue beside turns a page from the item left.
     const DynamicMenuBarPlayerImageDataView* shown = GetMenuBar(m_eGoods);
     const bool forward = shown ? IsForwardMove(m_eGoods, previous, index, shown->Buttons.GetCount()) : previous < index;
@@ -181,7 +194,6 @@ void CareerShopBuyController::Focus(int32_t index)
     DynamicMenuBarPlayerImageDataView* bar = GetMenuBar(m_eGoods);
     bool moved = false;
     if (bar && index >= 0 && size_t(index) < bar->Buttons.GetCount() && size_t(index) < m_aItems.size()) {
-        m_iFocus = index;
         bar->CurrentFocus.Set(index);
         moved = true;
     }
@@ -202,7 +214,7 @@ void CareerShopBuyController::Buy()
 {
     ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
     if (!buyable || !IsFocusedPurchasable(true)) return;
-    const size_t index = size_t(m_iFocus);
+    const size_t index = size_t(GetFocus());
     if (!buyable->Buy(CareerShopItems::BuyableKind(m_eGoods), m_aItems[index])) return;
     m_bBought = true;
     FillList();
@@ -233,8 +245,8 @@ void CareerShopBuyController::HandleAction(const char* name, const ZUN::GVariant
     else if (EventIs(name, "CONFIRM")) Confirm();
     else if (EventIs(name, "MenuBarItemSelected")) {
         // The row pressed is the one asked for, focused first when the press came alone.
-        if (value.GetInt() != m_iFocus) Focus(value.GetInt());
-        if (value.GetInt() == m_iFocus) Confirm();
+        if (value.GetInt() != GetFocus()) Focus(value.GetInt());
+        if (value.GetInt() == GetFocus()) Confirm();
     }
     else if (EventIs(name, "CONFIRM_BUY")) Buy();
     else if (EventIs(name, "LEAVE_SHOP") || EventIs(name, "BACK"))

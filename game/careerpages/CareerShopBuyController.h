@@ -37,7 +37,9 @@ public:
 
     CareerShopItems::Goods GetGoods() const { return m_eGoods; }
     const std::vector<ZUN::CObjectId>& GetItems() const { return m_aItems; }
-    int32_t GetFocus() const { return m_iFocus; }
+    // The focused item: the menu bar's "CurrentFocus", shared with the bar and the pages
+    // beside it (0 without the bar).
+    int32_t GetFocus() const;
     bool HasBought() const { return m_bBought; }
     // How many focus moves the page has told the other pages of ("MENU_BAR_FOCUS_CHANGED").
     uint32_t GetFocusNotices() const { return m_uFocusNotices; }
@@ -45,6 +47,9 @@ public:
     // when `to` is after `from`; for colours and liveries the same, but the last to the first
     // is forward and the first to the last backward.
     static bool IsForwardMove(CareerShopItems::Goods goods, int32_t from, int32_t to, size_t count);
+    // Whether the page's lists can be built: both shop providers, and for colours and
+    // liveries the player's choices as well.
+    bool HasProviders() const;
     // Whether the focused item may be asked for: not owned, unlocked and (with `money`)
     // within the career's money.
     bool IsFocusedPurchasable(bool money) const;
@@ -73,7 +78,6 @@ private:
     CareerShopItems::Goods m_eGoods;
     std::vector<ZUN::CObjectId> m_aItems;
     DataView::CareerShopListDataView m_List;
-    int32_t m_iFocus = 0;
     bool m_bBought = false;
     bool m_bCarBought = false;
     uint32_t m_uFocusNotices = 0;

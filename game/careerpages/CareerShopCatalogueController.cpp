@@ -3,6 +3,7 @@
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/db/CareerQueries.h"
@@ -105,16 +106,21 @@ const Widgets::Action& CareerShopCatalogueController::GetParameterById(const ZUN
     return ViewController::GetParameterById(id);
 }
 
-void CareerShopCatalogueController::OnActivate()
+void CareerShopCatalogueController::OnActivate() { Build(); }
+
+void CareerShopCatalogueController::OnRebind() { Build(); }
+
+void CareerShopCatalogueController::Build()
 {
     const ICareerBuyableItemsModule* buyable = FrontEnd::GetModule<ICareerBuyableItemsModule>(*this);
     const ICareerUnlockableItemsModule* unlockable = FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this);
-    if (!buyable || !unlockable) return;
+    if (!buyable || !unlockable || !FrontEnd::GetModule<IPlayerChoices>(*this)) return;
     m_aItems = CareerShopItems::Collect(m_eGoods, m_oCategory, buyable, unlockable);
     m_aPictures.clear();
     for (const ZUN::CObjectId& item : m_aItems) m_aPictures.push_back(PictureOf(m_eGoods, item));
     m_pWindow->SetItemCount(uint32_t(m_aPictures.size()));
     if (!m_aPictures.empty()) m_pWindow->MoveTo(0, true);
+    ++m_uBuilds;
 }
 
 void CareerShopCatalogueController::Init(int32_t index)

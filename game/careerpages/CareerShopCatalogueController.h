@@ -41,8 +41,13 @@ public:
     static const char* GetInitActionName(CareerShopItems::Goods goods);
     static const char* GetScrollActionName(CareerShopItems::Goods goods);
 
-    // Builds the list and its pictures, the window on the first item (forced).
+    // Builds the list and its pictures, the window on the first item (forced); nothing
+    // without the shop providers and the player's choices.
     void OnActivate() override;
+    // Kept on the screen into the next state (the page beside it is made again there and
+    // builds its list anew): the list and its pictures are built again as on activation, so
+    // that an index still means the same item on both.
+    void OnRebind() override;
     // The end of a page turn ("FRM_switch_ffw", "FRM_switch_rew"): the pages swap.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
     // The init and scroll actions; the base's otherwise.
@@ -53,6 +58,8 @@ public:
     const std::vector<std::string>& GetPictures() const { return m_aPictures; }
     const CareerShopCatalogue& GetCatalogue() const { return m_Catalogue; }
     const SlidingWindow& GetWindow() const { return *m_pWindow; }
+    // How many times the list was built (each activation, each return of the kept page).
+    uint32_t GetBuilds() const { return m_uBuilds; }
     // The clips started on the page (a page turn each), for the run report.
     uint32_t GetTurnsStarted() const { return m_uTurns; }
 
@@ -61,6 +68,8 @@ protected:
     ZUN::CObjectId m_oCategory;
 
 private:
+    // The list as the buy page builds it, with the pictures; nothing without the providers.
+    void Build();
     void Init(int32_t index);
     void Scroll(bool forward, int32_t index);
     // Both pages from the list, then the window on the item on view (not forced).
@@ -75,4 +84,5 @@ private:
     Widgets::Action m_Init;
     Widgets::Action m_Scroll;
     uint32_t m_uTurns = 0;
+    uint32_t m_uBuilds = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerColourSwatch.h"
 #include "game/careerpages/CareerShopBuyController.h"
 #include "game/careerpages/CareerShopCatalogueController.h"
 #include "game/dataviews/CareerShopCarDataView.h"
@@ -45,6 +46,9 @@ void PrintCatalogue(std::FILE* out, const CareerShopBuyController& page)
     std::fprintf(out, "Qel2 career shop catalogue: items %zu, page %s on view, page %s %s, turns %u\n",
                  catalogue->GetItems().size(), shown.c_str(), incoming.c_str(), turning ? "turning in" : "behind",
                  unsigned(catalogue->GetTurnsStarted()));
+    // The catalogue's own list against the page's: an index means the same item on both.
+    std::fprintf(out, "Qel2 career shop catalogue list: built %u, %s the page's\n", unsigned(catalogue->GetBuilds()),
+                 catalogue->GetItems() == page.GetItems() ? "the same as" : "out of step with");
 }
 
 } // namespace
@@ -70,9 +74,7 @@ void CareerShopRunReport::Print(std::FILE* out)
     if (goods != CareerShopItems::kColors) return;
     const auto* bar = CareerShopBuyController::GetMenuBar(goods);
     const size_t focus = size_t(page->GetFocus());
-    const char* swatch = bar && focus < bar->Images.GetCount() && bar->Images[focus].GetRecord().Images.GetCount() > 0
-                             ? bar->Images[focus].GetRecord().Images[0].Get()
-                             : nullptr;
+    const char* swatch = bar && focus < bar->Images.GetCount() ? CareerColourSwatch::Of(bar->Images[focus].GetRecord()) : nullptr;
     std::fprintf(out, "Qel2 career shop swatches: %zu, focused %s, focus changes told %u\n",
                  bar ? bar->Images.GetCount() : size_t(0), swatch ? swatch : "none", unsigned(page->GetFocusNotices()));
 }

@@ -637,6 +637,15 @@ const PlixMovieSlot* DialogManager::FindShownDialog(const ZUN::CObjectId& dialog
     return nullptr;
 }
 
+std::vector<CXR_ZFlashFile*> DialogManager::GetShownMovies() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    std::vector<CXR_ZFlashFile*> movies;
+    for (auto s = m_aShown.rbegin(); s != m_aShown.rend(); ++s)
+        if (CXR_ZFlashFile* movie = s->slot.GetMovie()) movies.push_back(movie);
+    return movies;
+}
+
 std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTitles() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);

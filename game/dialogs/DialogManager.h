@@ -144,6 +144,8 @@ public:
     const PlixMovieSlot* FindShownSlot(uint64_t request) const;
     // The slot of the first shown request of that dialog, or null.
     const PlixMovieSlot* FindShownDialog(const ZUN::CObjectId& dialog) const;
+    // The movies of the shown dialogs, the latest shown first.
+    std::vector<CXR_ZFlashFile*> GetShownMovies() const;
     // Why the last request that could not be shown was not.
     std::string GetLastShowError() const;
     // What the last "DeviceSelector" and "VirtualKeyboard" requests asked.

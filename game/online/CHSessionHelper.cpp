@@ -58,9 +58,13 @@ void CHSessionHelper::RebuildChampionship(uint32_t races)
 void CHSessionHelper::OnRaceStarting()
 {
     if (!m_pChampionship || !m_pSession) return;
-    if (!m_pChampionship->HasStarted()) RebuildChampionship(0);
+    // A series not running yet, or one the host says is at its first race while this
+    // machine is past it, starts (again) with this race as its first.
     const int32_t status = GetMatchInt("champstatus");
-    if (status == 0 && status != m_pChampionship->GetCurrentRaceIndex()) RebuildChampionship(0);
+    if (!m_pChampionship->HasStarted() || (status == 0 && status != m_pChampionship->GetCurrentRaceIndex())) {
+        RebuildChampionship(0);
+        m_pChampionship->AdvanceRace();
+    }
     const int32_t race = m_pChampionship->GetCurrentRaceIndex();
     if (race < 0) return;
     GameData::OLRaceDescription stage;

@@ -42,8 +42,8 @@ public:
     void RebuildChampionship(uint32_t races);
 
     void OnMatchLobbyEntered() override;
-    // The series is started again when the host says it is at its first race; the current
-    // race takes the chosen stage and rally.
+    // The series starts with this race when it is not running yet, and again when the host
+    // says it is at its first race; the current race takes the chosen stage and rally.
     void OnRaceStarting() override;
     // The host tells the joiner his points so far (0 before the start).
     void OnPlayerJoined(NET::CGS_NetPlayer* player) override;

@@ -5,6 +5,7 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/RematchTask.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
 
@@ -18,16 +19,26 @@ OLRematchDialog::Panel::Panel(const char* name) : root(name)
 
 bool OLRematchDialog::Panel::Offer(CXR_ZPlacedObj* object)
 {
-    Widgets::Widget* parts[] = {&root,      &title,     &main,      &yes,      &no,       &win,
-                                &fail,      &choiceYes, &choiceNo,  &markerYes, &markerNo};
+    if (root.Attach(object)) return true;
+    // Both panels name their parts alike: a part is this panel's only inside its root.
+    const CXR_ZPlacedObj* panel = root.GetObject();
+    bool inside = false;
+    for (const CXR_ZPlacedObj* up = object ? object->GetParent() : nullptr; panel && up && !inside; up = up->GetParent())
+        inside = up == panel;
+    if (!inside) return false;
+    Widgets::Widget* parts[] = {&title, &main,      &yes,      &no,        &win,
+                                &fail,  &choiceYes, &choiceNo, &markerYes, &markerNo};
     for (Widgets::Widget* part : parts)
         if (part->Attach(object)) return true;
     return false;
 }
 
+OLRematchDialog::Record OLRematchDialog::s_record;
+
 OLRematchDialog::OLRematchDialog(CXR_ZFlashFile* movie, ONLINE::OnlineSessionBase* session)
     : Widgets::DialogView(movie), m_pSession(session)
 {
+    s_record = Record{s_record.opened + 1};
     if (!m_pSession)
         if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
             m_pSession = manager->GetSession();
@@ -36,12 +47,18 @@ OLRematchDialog::OLRematchDialog(CXR_ZFlashFile* movie, ONLINE::OnlineSessionBas
     m_opponent.title.SetTextById("REMATCH_OPPONENT", 0);
     m_opponent.main.SetTextById("REMATCH_DESCRIPTION_OPPONENT", 0);
     m_own.yes.RequestFocus();
+    // The opponent's panel only shows his choice: its buttons take no focus.
+    m_opponent.yes.SetSelectable(false);
+    m_opponent.no.SetSelectable(false);
     if (m_pSession && !m_pSession->AddObserver(this)) m_pSession = nullptr;
     m_opponent.markerYes.SetVisible(true);
     ShowSeconds(kInitialSeconds);
-    if (Task()) {
+    if (ONLINE::RematchTask* task = Task()) {
         ShowOpponentFocus();
         ShowOpponentConfirmation();
+        // Decided before the question came up (the host's deadline passed while this page
+        // still counted down): the result shows, and the answer follows as after a notice.
+        if (task->GetResultMessage().m_iValue != ONLINE::RematchTask::kNoAnswer) ShowResult();
     }
 }
 
@@ -91,6 +108,7 @@ void OLRematchDialog::ShowResult()
     m_closeTimer.StartMilliseconds(kCloseDelayMilliseconds);
     ONLINE::RematchTask* task = Task();
     const bool agreed = task && task->GetResultMessage().m_iValue == kYes;
+    s_record.result = task ? task->GetResultMessage().m_iValue : 0;
     m_opponent.choiceYes.SetVisible(false);
     m_opponent.choiceNo.SetVisible(false);
     for (Widgets::Button* button : {&m_own.yes, &m_own.no}) {
@@ -126,7 +144,8 @@ void OLRematchDialog::Update(float dt)
     if (!m_bClosing || m_closeTimer.GetElapsedMilliseconds() < kCloseDelayMilliseconds) return;
     m_bClosing = false;
     const bool agreed = task && task->GetResultMessage().m_iValue == kYes;
-    const ZUN::CObjectId id(agreed ? "YES" : "NO");
+    s_record.answer = agreed ? "YES" : "NO";
+    const ZUN::CObjectId id(s_record.answer);
     const ZUN::GVariant none;
     Close(&id, &none);
 }
@@ -139,6 +158,7 @@ void OLRematchDialog::OnLocalFocus(bool onYes)
 void OLRematchDialog::Confirm(bool yes)
 {
     if (ONLINE::RematchTask* task = Task()) task->SetFinalAnswer(yes);
+    s_record.confirmed = yes ? kYes : kNo;
     m_own.main.SetVisible(false);
     m_own.win.SetVisible(yes);
     m_own.fail.SetVisible(!yes);

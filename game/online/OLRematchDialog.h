@@ -75,6 +75,17 @@ public:
     // How many times the opponent's marker replayed its focus clip.
     int32_t GetMarkerPlays() const { return m_iMarkerPlays; }
 
+    // What the run's report tells of the questions of this process: how many were put up,
+    // the last one's confirmed choice (kYes, kNo; 0 none), its decided result (the task's,
+    // 0 none) and its answer ("" before one).
+    struct Record {
+        int32_t opened = 0;
+        int32_t confirmed = 0;
+        int32_t result = 0;
+        const char* answer = "";
+    };
+    static const Record& GetRecord() { return s_record; }
+
 private:
     ONLINE::RematchTask* Task() const;
     void ShowOpponentFocus();
@@ -91,4 +102,5 @@ private:
     bool m_bClosing = false;
     QpcTimer m_closeTimer;
     int32_t m_iMarkerPlays = 0;
+    static Record s_record;
 };

@@ -24,6 +24,12 @@ OL_FriendsListController::OL_FriendsListController(Widgets::View* page, ZUN::CXR
 
 OL_FriendsListController::~OL_FriendsListController() = default;
 
+OL_FriendsListController::Answers& OL_FriendsListController::GetAnswers()
+{
+    static Answers answers;
+    return answers;
+}
+
 void OL_FriendsListController::SetPasswordAnswer(uint64_t response, bool given)
 {
     m_uiPasswordResponse = response;
@@ -45,6 +51,7 @@ void OL_FriendsListController::HandleEvent(const char* name, const ZUN::GVariant
     const size_t comma = event.find(',');
     const std::string_view head = event.substr(0, comma);
     if (comma == std::string_view::npos && event == "JOIN_FRIEND") {
+        ++GetAnswers().joins;
         FireLabel("JOIN_FRIEND");
     } else if (event == "BACK") {
         // The page's back button (the pad's back presses it) leaves the page.
@@ -54,6 +61,7 @@ void OL_FriendsListController::HandleEvent(const char* name, const ZUN::GVariant
         const std::string_view typed = comma == std::string_view::npos ? std::string_view() : event.substr(comma + 1);
         if (typed.empty()) {
             m_bPasswordResult = false;
+            ++GetAnswers().empty;
             FireLabel("EMPTY_PWD");
             return;
         }
@@ -61,11 +69,14 @@ void OL_FriendsListController::HandleEvent(const char* name, const ZUN::GVariant
         m_uiPasswordResponse = HashPasswordText(text);
         ZUN::SecureWipe(text.data(), text.size() * sizeof(char16_t));
         m_bPasswordResult = true;
+        ++GetAnswers().passwords;
+        GetAnswers().lastKey = m_uiPasswordResponse;
         Refresh();
         m_bPasswordResult = false;
     } else if (event == "OL_REINPUT_PWD") {
         Refresh();
     } else if (event == "OL_PASS_CANCEL") {
+        ++GetAnswers().cancelled;
         ClearPasswordAnswer();
         Refresh();
     }

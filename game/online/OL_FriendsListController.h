@@ -34,6 +34,16 @@ public:
     uint64_t GetPasswordResponse() const { return m_uiPasswordResponse; }
     // How often the page data was delivered again (tests without a page read it).
     int32_t GetRefreshCount() const { return m_iRefreshes; }
+    // What the pages were answered, for the run report: the joins asked, the passwords given
+    // (and the match key the last one made), the empty ones and the entries cancelled.
+    struct Answers {
+        int32_t joins = 0;
+        int32_t passwords = 0;
+        int32_t empty = 0;
+        int32_t cancelled = 0;
+        uint64_t lastKey = 0;
+    };
+    static Answers& GetAnswers();
     bool GetPasswordResult() const { return m_bPasswordResult; }
 
     ZUN_METADATA_DECLARE(OL_FriendsListController);

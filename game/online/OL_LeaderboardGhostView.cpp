@@ -7,7 +7,9 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LeaderboardGhostController.h"
+#include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -191,6 +193,38 @@ bool OL_LeaderboardGhostView::AskDownload()
     return true;
 }
 
+int32_t OL_LeaderboardGhostView::s_iCarInfos = 0;
+std::string OL_LeaderboardGhostView::s_sLastCarInfo;
+
+const uint64_t* OL_LeaderboardGhostView::GetRowCar(int32_t index) const
+{
+    const ONLINE::OnlineTimeStatsRow* row = GetModel() ? GetModel()->GetRow(index) : nullptr;
+    const DB::Vehicle* car = row && row->HasVehicle() ? DB::GetVehicle(row->m_oTime.m_uiVehicle) : nullptr;
+    if (!car) return nullptr;
+    m_uiRowCar = uint64_t(uint32_t(car->m_iXLastId));
+    return &m_uiRowCar;
+}
+
+bool OL_LeaderboardGhostView::ShowCarInfo()
+{
+    const int32_t focused = GetFocusedIndex();
+    const ONLINE::OnlineTimeStatsRow* row = GetModel() ? GetModel()->GetRow(focused) : nullptr;
+    const DB::Vehicle* car = row && row->HasVehicle() ? DB::GetVehicle(row->m_oTime.m_uiVehicle) : nullptr;
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!car || !dispatcher) return false;
+    const DB::IPilot* driver = row->HasDriver() ? DB::GetPilot(row->m_oTime.m_uiDriver) : nullptr;
+    const std::string carId = std::to_string(car->m_iXLastId);
+    const std::string driverId = driver ? std::to_string(driver->GetXLastId()) : std::string("none");
+    DialogManager::DialogParams params;
+    params.Set("CAR", ZUN::GVariant::FromText(carId));
+    params.Set("PILOT", ZUN::GVariant::FromText(driverId));
+    params.Set("KILOMETERS", ZUN::GVariant::FromText(IsKilometers() ? "TRUE" : "FALSE"));
+    m_uiCarInfoRequest = dispatcher->PostMessage(ZUN::CObjectId(kCarInfoDialog), nullptr, nullptr, &params, 0);
+    ++s_iCarInfos;
+    s_sLastCarInfo = "car " + carId + ", driver " + driverId;
+    return true;
+}
+
 bool OL_LeaderboardGhostView::BeginDownload()
 {
     OL_LeaderboardGhostController* controller = GhostController();
@@ -211,6 +245,12 @@ void OL_LeaderboardGhostView::Update(float dt)
         helper && helper->GetDropDownResponse().GetResponseId().EqualsName(kGhostEntry)) {
         helper->GetDropDownResponse().Reset();
         AskDownload();
+    }
+    // Its car entry: the car's sheet.
+    if (CXR_OLBaseViewHelper* helper = ViewHelper();
+        helper && helper->GetDropDownResponse().GetResponseId().EqualsName(kCarEntry)) {
+        helper->GetDropDownResponse().Reset();
+        ShowCarInfo();
     }
     AsyncMessageResponse& answer = GetPageResponse();
     if (answer.GetResponseId().EqualsName(kConfirmed)) {

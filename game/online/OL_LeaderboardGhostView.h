@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/online/OL_LeaderboardBaseView.h"
 #include "libs/genericlib/ObjectId.h"
@@ -26,8 +27,9 @@ public:
     static constexpr const char* kConfirmDialog = "CONFIRM_DOWNLOAD_COMPLETED";
     static constexpr const char* kConfirmed = "DOWNLOAD_CONFIRMED";
     static constexpr const char* kCarInfoDialog = "ONLINE_CAR_INFO";
-    // The row drop-down's answer that asks for the row's ghost.
+    // The row drop-down's answers that ask for the row's ghost and for its car's sheet.
     static constexpr const char* kGhostEntry = "GHOST_DOWNLOAD";
+    static constexpr const char* kCarEntry = "CAR_INFO";
 
     explicit OL_LeaderboardGhostView(CXR_ZFlashFile* movie, const ZUN::TString& name = "OL_LeaderboardGhostView",
                                      Widgets::View* parent = nullptr);
@@ -59,6 +61,15 @@ public:
     bool AskDownload();
     // The focused row's download goes to the controller; false without a loaded row.
     bool BeginDownload();
+    // "CAR_INFO": the sheet of the focused row's car ("ONLINE_CAR_INFO" with the car's and the
+    // driver's record ids, "none" for no driver, and the page's kilometre flag); false without
+    // a loaded row naming a car of the database.
+    bool ShowCarInfo();
+    uint64_t GetCarInfoRequest() const { return m_uiCarInfoRequest; }
+    // The car sheets the time records pages asked for, for the run report.
+    static int32_t GetCarInfoCount() { return s_iCarInfos; }
+    // The last sheet's "CAR" and "PILOT", as "car ID, driver ID|none".
+    static const std::string& GetLastCarInfo() { return s_sLastCarInfo; }
     // The controller the page downloads through (none: the page's own controller).
     void SetGhostController(OL_LeaderboardGhostController* controller) { m_pGhostController = controller; }
     // The names read of the last rows (null: none asked).
@@ -73,6 +84,8 @@ protected:
     void OnRowsArrived() override;
     // The focused row's ghost, when it may be downloaded.
     bool OffersGhost(int32_t index) const override { return index == GetFocusedIndex() && IsGhostAvailable(); }
+    // The row's car record id, when the row names a car of the database.
+    const uint64_t* GetRowCar(int32_t index) const override;
 
 private:
     OL_LeaderboardGhostController* GhostController() const;
@@ -87,4 +100,8 @@ private:
     SharedHandle<ONLINE::GamertagStatsHelper> m_names;
     int32_t m_iNameRequests = 0;
     int32_t m_iBegunFile = -1;
+    mutable uint64_t m_uiRowCar = 0; // what GetRowCar points at
+    uint64_t m_uiCarInfoRequest = 0;
+    static int32_t s_iCarInfos;
+    static std::string s_sLastCarInfo;
 };

@@ -57,6 +57,12 @@ OL_RemoteImageController::Changes& OL_RemoteImageController::GetChanges()
     return changes;
 }
 
+OL_RemoteImageController::Errors& OL_RemoteImageController::GetErrors()
+{
+    static Errors errors;
+    return errors;
+}
+
 OL_RemoteImageController::OL_RemoteImageController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                    IFSMTransitionHandler* labelTarget, CMacroController* owner)
     : OL_BaseController(page, registry, labelTarget, owner), m_pDialogs(std::make_unique<PhotoShareDialogs>())
@@ -138,7 +144,9 @@ void OL_RemoteImageController::OnLogin(ONLINE::LoginEvent event)
         m_pDialogs->ClosePleaseWait();
         ONLINE::ILoginModule* login = Login();
         const char* text = login ? login->GetErrorDialogId(event.code, true) : nullptr;
-        m_pDialogs->ShowLoginError(text ? text : "DIALOG_OL_NETWORK_ERROR");
+        ++GetErrors().loginFailed;
+        GetErrors().lastText = text ? text : "DIALOG_OL_NETWORK_ERROR";
+        m_pDialogs->ShowLoginError(GetErrors().lastText.c_str());
     }
 }
 
@@ -195,6 +203,8 @@ void OL_RemoteImageController::CheckLoginKept()
     ONLINE::ILoginModule* login = Login();
     if (!login || login->IsLoggedIn()) return;
     m_bError = true;
+    ++GetErrors().loginLost;
+    GetErrors().lastText = "DIALOG_OL_PICT_ERROR";
     m_pDialogs->ShowError("DIALOG_OL_PICT_ERROR");
 }
 
@@ -259,6 +269,7 @@ void OL_RemoteImageController::ReadAnswers()
     }
     if (yes == PhotoShareDialogs::kLoginError || yes == PhotoShareDialogs::kError ||
         no == PhotoShareDialogs::kLoginError || no == PhotoShareDialogs::kError) {
+        ++GetErrors().answered;
         m_pDialogs->CloseQuestion();
         Fail();
         return;

@@ -150,6 +150,15 @@ public:
         std::string lastUploadAnswer;
     };
     static Changes& GetChanges();
+    // The errors the pages told, for the run report: failed logins, logins lost while a page
+    // rested, the error notices answered (each ends its page) and the text of the last one.
+    struct Errors {
+        int32_t loginFailed = 0;
+        int32_t loginLost = 0;
+        int32_t answered = 0;
+        std::string lastText;
+    };
+    static Errors& GetErrors();
 
     ZUN_METADATA_DECLARE(OL_RemoteImageController);
 

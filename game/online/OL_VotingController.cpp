@@ -107,7 +107,9 @@ void OL_VotingController::OnNotify(IObject* source, int32_t event, uintptr_t arg
     if (event != kEventVote) return;
     switch (int32_t(argument)) {
     case kVoteOpened:
-        if (m_iVotingSession != ONLINE::VotingTask::kKeyStageVote) break;
+        // The vote opened now is the stage vote (the one after the rally vote shown so far):
+        // the page leaves and enters again for it.
+        if (m_pSession->GetVotingManager().GetCurrentKind() != ONLINE::VotingTask::kKeyStageVote) break;
         m_bTriggerExit = true;
         Rebuild();
         Refresh();

@@ -22,7 +22,10 @@ int32_t ResultsProceedState::UpdateCanRematch(int32_t gameMode, const GameData::
     if (gameMode != kRematchMode) return gameMode;
     if (!series) return 0;
     const bool settled = series->GetRaceCount() <= 1 || (!series->HasResultsChanged() && !series->IsDecided());
-    m_bCanRematch = settled && series->IsOver() && session && session->GetPlayerCount() > 1;
+    // The race just run may end the series: its last, or one whose leader can no longer be
+    // caught.
+    const bool complete = series->HasStarted() && series->IsLeadBeyondReach();
+    m_bCanRematch = settled && complete && session && session->GetPlayerCount() > 1;
     return m_bCanRematch ? 1 : 0;
 }
 

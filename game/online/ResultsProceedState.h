@@ -23,9 +23,10 @@ struct ResultsProceedState {
     // Only a super special event offers a rematch.
     static constexpr int32_t kRematchMode = 104;
 
-    // In mode 104: "CanRematch" becomes whether a rematch may be offered (the series is
-    // over and it ran one race, or it has nothing left to settle; the session has another
-    // player) and is answered; without a configuration 0. Any other mode is answered
+    // In mode 104: "CanRematch" becomes whether a rematch may be offered (the race just run
+    // completes the series: its last race, or its leader out of reach; the series is of one
+    // race or has nothing left to settle; the session has another player) and is answered;
+    // without a configuration 0. Any other mode is answered
     // unchanged and leaves "CanRematch" as it is.
     int32_t UpdateCanRematch(int32_t gameMode, GameData::OnlineSingleStageConfig* config,
                              const ONLINE::OnlineSessionBase* session);

@@ -7,8 +7,9 @@
 
 ChallengeView::ChallengeView(CXR_ZFlashFile* movie)
     : OverprintView(movie), m_oTimeToBeat("MOV_time_beat"), m_oTimer("MOV_timer"), m_oProgress("MOV_progress"),
-      m_oRallyInfo("MOV_SS"), m_oFlag("IMG_flag"), m_oLost("TXT_lost")
+      m_oRallyInfo("MOV_SS"), m_oLost("TXT_lost")
 {
+    FlagImage::LoadFlags(movie);
     m_oTimeToBeat.SetLabelObjectName("TXT_title_beat");
     m_oTimeToBeat.SetTextById("TIME_TO_BEAT", 0);
     m_oTimeToBeat.SetLabelText(TextLib::TextEntry("EMPTY_STRING", 6));
@@ -52,6 +53,7 @@ void ChallengeView::Setup(const GameData::OverprintConfig* config)
     m_oProgress.SetSectors(uint32_t(config->m_iLapCount > 0 ? config->m_iLapCount : 0));
     m_oProgress.Setup(0);
     m_oSplitTimeController.SetPerBarColours(false);
+    m_oFlag.SetFlag(config->m_szFlagTexture);
     m_oTimeToBeat.SetTime(config->m_fTargetTime);
     ApplyVideoOptions();
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/overprints/FlagImage.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/SplitTimeBarController.h"
 #include "game/overprints/TimerController.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/widget/Image.h"
 #include "libs/widget/Time.h"
 #include "libs/widget/Widget.h"
 #include "libs/widget/racing/SplitTimeBar.h"
@@ -45,6 +45,7 @@ public:
     SplitTimeBarController& GetSplitTimeController() { return m_oSplitTimeController; }
     Widgets::Time& GetTimeToBeat() { return m_oTimeToBeat; }
     Widgets::Time& GetTimer() { return m_oTimer; }
+    FlagImage& GetFlag() { return m_oFlag; }
     Widgets::Racing::SplitTimeBar& GetProgress() { return m_oProgress; }
     Widgets::Widget& GetRallyInfo() { return m_oRallyInfo; }
 
@@ -56,7 +57,7 @@ private:
     Widgets::Time m_oTimer;
     Widgets::Racing::SplitTimeBar m_oProgress;
     Widgets::Widget m_oRallyInfo;
-    Widgets::Image m_oFlag;
+    FlagImage m_oFlag;
     Widgets::Widget m_oLost;
     TimerController m_oTimerController;
     SplitTimeBarController m_oSplitTimeController;

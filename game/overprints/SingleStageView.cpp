@@ -23,6 +23,7 @@ SingleStageView::SingleStageView(CXR_ZFlashFile* movie, std::unique_ptr<SingleSt
     m_oGap.ResetGaps();
     m_pStandingsController->SetGapWidget(&m_oGap);
     m_oStage.SetName("TXT_stage");
+    FlagImage::LoadFlags(movie);
     m_oStandings.SetVisible(false);
     m_pStandingsController->SetWidget(&m_oStandings);
     m_oSplitTimeController.SetWidget(&m_oProgress);
@@ -41,7 +42,7 @@ SingleStageView::~SingleStageView()
 bool SingleStageView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     Widgets::Widget* const offered[] = {&m_oSecondNewsBox, &m_oFirstNewsBox, &m_oStandings, &m_oProgress,
-                                        &m_oStage, &m_oRallyInfo, &m_oGap};
+                                        &m_oStage, &m_oFlag, &m_oRallyInfo, &m_oGap};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
     return OverprintView::OnObjectEvent(object);
@@ -73,6 +74,7 @@ void SingleStageView::Setup(const GameData::OverprintConfig* config)
     m_oProgress.Setup(TargetIndex());
     // Offline every bar takes the one bar colour; online the providers colour their bars.
     if (config->m_eHudMode != GameData::OverprintConfig::kOnline) m_oSplitTimeController.SetPerBarColours(false);
+    m_oFlag.SetFlag(config->m_szFlagTexture);
     ApplyVideoOptions();
 }
 

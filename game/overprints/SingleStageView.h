@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/overprints/FlagImage.h"
 #include "game/overprints/GapWidget.h"
 #include "game/overprints/NamesSource.h"
 #include "game/overprints/OverprintView.h"
@@ -73,6 +74,7 @@ public:
     Widgets::Widget& GetRallyInfo() { return m_oRallyInfo; }
     GapWidget& GetGap() { return m_oGap; }
     Widgets::Label& GetStageLabel() { return m_oStage; }
+    FlagImage& GetFlag() { return m_oFlag; }
     Widgets::Widget& GetSecondNewsBox() { return m_oSecondNewsBox; }
 
 protected:
@@ -93,6 +95,7 @@ private:
     Widgets::Racing::Standings m_oStandings;
     Widgets::Racing::SplitTimeBar m_oProgress;
     Widgets::Label m_oStage;
+    FlagImage m_oFlag;
     Widgets::Widget m_oRallyInfo;
     GapWidget m_oGap;
     // The mode's kind of standings (the hot seat colours its players' rows).

@@ -2,7 +2,7 @@
 
 #include "libs/plixplayer/Z2dManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Object3dFactory.h"
+#include "platform/render/Objects3dManager.h"
 #include "platform/render/Texture.h"
 
 UIGPSWorldInterface::UIGPSWorldInterface(CXR_Z2dManager* targets)
@@ -16,9 +16,9 @@ UIGPSWorldInterface::UIGPSWorldInterface(CXR_Z2dManager* targets)
         m_pCamera = targets->GetRenderTextureCamera(m_pTarget);
         if (m_pCamera) return;
     }
-    // Made by class id through the engine's 3D-object factory, holding the world's one
-    // reference.
-    ZUN::CObject3d* made = ZUN::Object3dFactory::Create(ZUN::CCamera::kClassCamera);
+    // Made by class id (the engine camera's, 0x31CE52B8) through the engine's 3D-object
+    // manager, holding the world's one reference.
+    ZUN::CObject3d* made = ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera);
     m_pCamera = dynamic_cast<ZUN::CCamera*>(made);
     if (!m_pCamera) {
         if (made) ZUN::ObjectRef::Release(made);

@@ -2,7 +2,7 @@
 // "GPS" the car's navigator screen is drawn into. The texture and its camera are lent by
 // the UI's render targets (the 2D manager's pool); when the pool has none to give, the world
 // has no texture and makes its own camera (by class id through the engine's 3D-object
-// factory), over the 128 x 128 screen.
+// manager), over the 128 x 128 screen; the pool's camera is made by that manager too.
 #pragma once
 #include "libs/plixplayer/I3dWorld.h"
 

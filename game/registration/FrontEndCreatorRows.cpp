@@ -173,6 +173,7 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_SpecialStageResultsView.h"
+#include "game/online/OL_VotingView.h"
 #include "game/online/OL_SSSResultsView.h"
 #include "game/online/OL_SectorsResultsView.h"
 #include "game/online/OL_RallyResultsView.h"
@@ -350,6 +351,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The online results pages.
     factory.RegisterViewFactory(&CreateViewObject<OL_SpecialStageResultsView>,
                                 OL_SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_VotingView>, OL_VotingView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SSSResultsView>, OL_SSSResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SectorsResultsView>, OL_SectorsResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());

@@ -426,6 +426,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_BaseResultsView", nullptr, "View"},
         {"OL_BaseResultsView", &RegisterBaseResultsViewProperties, nullptr},
         {"OL_SpecialStageResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_VotingView", nullptr, "View"},
         {"OL_SSSResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_SectorsResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_RallyResultsView", nullptr, "OL_BaseResultsView"},

@@ -150,6 +150,20 @@ const TrackRecord* FindTrackRecord(const ZUN::CObjectId& id) { return Find(&Data
 const Vehicle* FindVehicle(const ZUN::CObjectId& id) { return Find(&Database::m_VehicleList, id); }
 const Vehicle* GetVehicle(size_t index) { return Get(&Database::m_VehicleList, index); }
 size_t GetVehicleCount() { return Count(&Database::m_VehicleList); }
+
+size_t FindVehicleIndex(const ZUN::CObjectId& id)
+{
+    for (size_t i = 0, n = GetVehicleCount(); i < n; ++i)
+        if (const Vehicle* car = GetVehicle(i); car && car->GetId().IsEqual(id)) return i;
+    return kNotListed;
+}
+
+size_t FindPilotIndex(const ZUN::CObjectId& id)
+{
+    for (size_t i = 0, n = Count(&Database::m_PilotList); i < n; ++i)
+        if (const IPilot* pilot = Get(&Database::m_PilotList, i); pilot && pilot->GetId().IsEqual(id)) return i;
+    return kNotListed;
+}
 const VehicleProperty* FindVehicleProperty(const ZUN::CObjectId& id) { return Find(&Database::m_VehiclePropertyList, id); }
 const AudioKit* FindAudioKit(const ZUN::CObjectId& id) { return Find(&Database::m_AudioKitList, id); }
 const Manufacturer* FindManufacturer(const ZUN::CObjectId& id) { return Find(&Database::m_ManufacturerList, id); }

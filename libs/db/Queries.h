@@ -36,6 +36,11 @@ const TrackRecord* FindTrackRecord(const ZUN::CObjectId& id);
 const Vehicle* FindVehicle(const ZUN::CObjectId& id);
 const Vehicle* GetVehicle(size_t index);
 size_t GetVehicleCount();
+// The place of the car of that id in the vehicle list, of the driver in the database's own
+// driver list; kNotListed when it is not there.
+inline constexpr size_t kNotListed = size_t(-1);
+size_t FindVehicleIndex(const ZUN::CObjectId& id);
+size_t FindPilotIndex(const ZUN::CObjectId& id);
 const VehicleProperty* FindVehicleProperty(const ZUN::CObjectId& id);
 const AudioKit* FindAudioKit(const ZUN::CObjectId& id);
 const Manufacturer* FindManufacturer(const ZUN::CObjectId& id);

@@ -370,7 +370,9 @@ void CGameWorld::ClearForFrame(CRenderDevice* device)
     const uint32_t width = target ? target->GetWidth() : device->GetEngineParams().displayWidth;
     const uint32_t height = target ? target->GetHeight() : device->GetEngineParams().displayHeight;
     device->SetViewport(SViewport{0, 0, width, height, 0.0f, 1.0f});
-    device->ClearRenderTarget(kClearColor | kClearDepth | kClearStencil, GColor{sky.r, sky.g, sky.b, 255}, 1.0f, 0);
+    GColor opaque = sky;
+    opaque.a = 255;
+    device->ClearRenderTarget(kClearColor | kClearDepth | kClearStencil, opaque, 1.0f, 0);
     device->SetViewport(saved);
 }
 

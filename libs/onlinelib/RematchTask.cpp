@@ -109,6 +109,8 @@ void RematchTask::OnMsgRematch(const MsgRematch* message, uint64_t sender)
         m_pSession->NotifyValue(kEventRematch, MsgRematch::kResult);
         break;
     case MsgRematch::kResend: {
+        // A machine that started its question after the host decided hears the result again.
+        if (m_pSession->IsHost() && m_Result.m_iValue != kNoAnswer) SendResult();
         auto mine = m_aAnswers.find(m_pSession->GetLocalPlayerId());
         if (mine == m_aAnswers.end()) break;
         if (mine->second.m_Tentative.m_iValue != kNoAnswer) SendToAll(mine->second.m_Tentative);

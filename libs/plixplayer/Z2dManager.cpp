@@ -7,6 +7,7 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Objects3dManager.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
 #include "platform/render/WorldManager.h"
@@ -163,8 +164,8 @@ bool CXR_Z2dManager::Init(ZUN::CEngine* engine)
 
 ZUN::CCamera* CXR_Z2dManager::CreateOrthoCamera(float width, float height, const ZUN::SViewport* viewport)
 {
-    auto* camera = new ZUN::CCamera();
-    ZUN::ObjectRef::AddRef(camera);
+    // The engine's camera class, made by the object manager with the caller's one reference.
+    auto* camera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
     camera->SetProjOrtho2d(width, height, 0.0f, 1.0f);
     camera->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
     if (viewport) camera->SetViewport(*viewport);

@@ -2,6 +2,11 @@
 
 namespace Widgets::DataView {
 
-DynamicMenuBarImages::DynamicMenuBarImages() { RegisterProperty("Images", &Images); }
+DynamicMenuBarImages::DynamicMenuBarImages()
+{
+    RegisterProperty("Images", &Images);
+    RegisterProperty("HasColor", &HasColor);
+    RegisterProperty("Color", &Color);
+}
 
 } // namespace Widgets::DataView

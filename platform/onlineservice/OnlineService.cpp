@@ -81,6 +81,9 @@ struct ClientLink {
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
     Clock::time_point lastHeard;
+    // The connection's login is to be dropped at that time (Settings::dropLoginTable).
+    bool dropping = false;
+    Clock::time_point dropAt;
 };
 
 // A login or account check waiting for its turn at the password workers.
@@ -148,6 +151,8 @@ struct OnlineService::State {
     std::map<uint64_t, PendingCheck> runningChecks;
     std::map<int32_t, AccountThrottle> throttles;
     uint64_t nextTicket = 0;
+    int64_t loginsAsked = 0;
+    bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
 
     ClientLink* FindLink(int64_t serial)
     {
@@ -277,6 +282,14 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
     check.serial = c.serial;
     check.requestId = frame.requestId;
     check.login = login;
+    if (login && ++loginsAsked == settings.refusedLogin) {
+        WipeText(password);
+        WipeText(email);
+        std::fprintf(stderr, "olservice: login %lld (\"%s\") refused as asked, result 0x%x\n",
+                     static_cast<long long>(loginsAsked), nick.c_str(), unsigned(settings.refusedLoginResult));
+        AnswerCheck(c, check, settings.refusedLoginResult, check.job.account);
+        return true;
+    }
     const int32_t found = store.Accounts().FindAccount(nick, check.job.account);
     if (found != kLoginOk) {
         WipeText(password);
@@ -696,6 +709,11 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     const std::string table = in.Text();
     // Records are the logged-in account's; the kit asks nothing of the storage without a login.
     const bool account = c.profileId > 0;
+    if (account && !loginDropArmed && !settings.dropLoginTable.empty() && table == settings.dropLoginTable) {
+        loginDropArmed = true;
+        c.dropping = true;
+        c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropLoginDelayMs);
+    }
     if ((frame.kind == FrameKind::RecordCreate || frame.kind == FrameKind::RecordUpdate ||
          frame.kind == FrameKind::RecordDelete) &&
         IsStatisticsTable(table)) {
@@ -1107,6 +1125,7 @@ void OnlineService::Run()
             // A connection waiting for its password check or its pause reads nothing more.
             const bool waiting = c.checking || now < c.resumeAt;
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
+            if (c.dropping) wake = std::min(wake, c.dropAt);
             fds.push_back({c.fd, short((waiting ? 0 : POLLIN) | (c.output.empty() ? 0 : POLLOUT)), 0});
             polled.push_back(&c);
         }
@@ -1191,6 +1210,16 @@ void OnlineService::Run()
                     break;
                 }
                 c.output.erase(c.output.begin(), c.output.begin() + n);
+            }
+            // After what it has been answered has gone out.
+            if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
+                std::fprintf(stderr,
+                             "olservice: connection %lld of profile %d dropped as asked (%d ms after its first use "
+                             "of \"%s\")\n",
+                             static_cast<long long>(c.serial), c.profileId, s.settings.dropLoginDelayMs,
+                             s.settings.dropLoginTable.c_str());
+                c.dropping = false;
+                c.closing = true;
             }
         }
         // A closed connection takes its login and its listing with it.

@@ -49,6 +49,15 @@ public:
         int32_t idleTimeoutSeconds = 60;
         // Threads that check passwords.
         int32_t passwordWorkers = 2;
+        // A failing login on purpose, for the game's checks of its login errors: the login
+        // of that number (1 the first this process is asked; 0 none) is answered with
+        // refusedLoginResult (a login result code) without its password being looked at.
+        int32_t refusedLogin = 0;
+        int32_t refusedLoginResult = kLoginBadPassword;
+        // A login lost on purpose: the first logged-in connection that asks anything of the
+        // record table dropLoginTable (empty: none) is closed dropLoginDelayMs later.
+        std::string dropLoginTable;
+        int32_t dropLoginDelayMs = 0;
     };
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";

@@ -14,6 +14,10 @@ namespace {
 // The effect ids the render library makes its effect mixer and its upscaler with.
 constexpr uint32_t kMixerEffect = 0x6D0762C8u;
 constexpr uint32_t kUpscalerEffect = 0x3EBD5587u;
+constexpr uint32_t kVignettingEffect = 0x7815EBEFu;
+
+// A value set, else the fallback (never set: NaN).
+float Or(float value, float fallback) { return std::isnan(value) ? fallback : value; }
 
 } // namespace
 
@@ -104,7 +108,8 @@ void AfterFXBase::ClearAll()
     m_log.clear();
     m_renders = m_meshRenders = 0;
     m_lastFlag = -1;
-    m_lastGrade.store(0, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(m_drawnLock);
+    m_drawn = DrawnLook{};
 }
 
 void AfterFXBase::SetRadialGlowMaskCallback(MaskCallback callback, void* user)
@@ -119,33 +124,84 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     if (m_maskCallback) m_maskCallback(device, camera, m_pMaskUser);
     ++m_renders;
     m_lastFlag = flag;
-    // The mixer (while enabled) and the upscaler put their input picture into the bound
-    // target, the mixer graded through its colour table while its mode has the look-up (its
-    // other looks are not drawn yet); the other effects draw nothing.
+    DrawnLook drawn;
     ITexture* input = nullptr;
-    ITexture* grade = nullptr;
+    SColourGrade grade;
+    bool graded = false;
     if (m_effectId == kMixerEffect && m_bEnabled) {
         input = Texture("SetInputTexture");
-        grade = GradeTable();
+        graded = MixerGrade(grade);
     }
     if (m_effectId == kUpscalerEffect) input = Has("SetInputTexture") ? Texture("SetInputTexture") : Texture("Initialize", 0);
     // (A picture is never copied onto itself.)
-    const bool copied = device && input && device->GetBoundColor(0) != input;
-    if (copied) device->RecordBlit(input, grade);
-    m_lastGrade.store(copied && grade ? grade->GetSerial() : 0, std::memory_order_relaxed);
+    if (device && input && device->GetBoundColor(0) != input) {
+        device->RecordBlit(input, graded ? &grade : nullptr);
+        if (graded) {
+            drawn.graded = true;
+            for (int i = 0; i < 2; ++i) drawn.tables[i] = grade.tables[i] ? grade.tables[i]->GetSerial() : 0u;
+            drawn.firstWeight = grade.firstWeight;
+            drawn.exposure = grade.exposure;
+            drawn.gamma = grade.gamma;
+            drawn.contrast = grade.contrast;
+            drawn.desaturation = grade.desaturation;
+        }
+    }
+    if (m_effectId == kVignettingEffect && device) {
+        device->RecordVignette(Vignette());
+        drawn.vignette = true;
+    }
+    const std::lock_guard<std::mutex> lock(m_drawnLock);
+    m_drawn = drawn;
     return 1;
 }
 
-ITexture* AfterFXBase::GradeTable() const
+AfterFXBase::DrawnLook AfterFXBase::GetLastDrawn() const
+{
+    const std::lock_guard<std::mutex> lock(m_drawnLock);
+    return m_drawn;
+}
+
+void AfterFXBase::ForgetDrawn()
+{
+    const std::lock_guard<std::mutex> lock(m_drawnLock);
+    m_drawn = DrawnLook{};
+}
+
+bool AfterFXBase::MixerGrade(SColourGrade& grade) const
 {
     const float mode = Value("SetMixerMode");
-    if (!(mode >= 0.0f) || !(uint32_t(mode) & kMixerColourLookUp)) return nullptr;
-    ITexture* first = Texture("SetCLUTTexture", 0);
-    ITexture* second = Texture("SetCLUTTexture", 1);
-    // Of a cross-fade between two tables, the one weighing more.
-    const float weight = Value("SetCLUTFirstTextureWeight");
-    if (second && weight < 0.5f) return second;
-    return first ? first : second;
+    if (!(mode >= 0.0f) || !(uint32_t(mode) & kMixerColourLookUp)) return false;
+    grade.tables[0] = Texture("SetCLUTTexture", 0);
+    grade.tables[1] = Texture("SetCLUTTexture", 1);
+    const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);
+    grade.firstWeight = weight < 0.0f ? 0.0f : weight > 1.0f ? 1.0f : weight;
+    grade.exposure = Or(Value("SetCLUTExposure"), 1.0f);
+    grade.gamma = Or(Value("SetCLUTGammaCorrection"), 1.0f);
+    grade.contrast = Or(Value("SetCLUTContrast"), 1.0f);
+    grade.desaturation = Or(Value("SetCLUTDesaturation"), 0.0f);
+    return true;
+}
+
+SVignette AfterFXBase::Vignette() const
+{
+    SVignette v;
+    const auto channel = [this](size_t i) {
+        const float c = Or(Value("SetColor", i), 0.0f);
+        return uint8_t(c < 0.0f ? 0.0f : c > 255.0f ? 255.0f : c);
+    };
+    v.colour.r = channel(0);
+    v.colour.g = channel(1);
+    v.colour.b = channel(2);
+    v.colour.a = channel(3);
+    v.rectangular = m_mode == kVignettingRectangular;
+    if (v.rectangular) {
+        v.start = Or(Value("SetFreeRectParameters", 0), 0.0f);
+        for (size_t i = 0; i < 4; ++i) v.edges[i] = Or(Value("SetFreeRectParameters", 4 + i), 0.0f);
+    } else {
+        v.start = Or(Value("SetRadialParameters", 0), 0.0f);
+        v.extent = Or(Value("SetRadialParameters", 1), 0.0f);
+    }
+    return v;
 }
 
 int AfterFXBase::RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class CCamera;
 class CMesh;
 class CRenderDevice;
 class ITexture;
+struct SColourGrade;
+struct SVignette;
 
 class AfterFXBase : public Object {
 public:
@@ -67,14 +70,43 @@ public:
     bool HasRadialGlowMaskCallback() const { return m_maskCallback != nullptr; }
 
     // --- Renders ---
-    // The bit of the mixer's mode ("SetMixerMode") that grades its picture through its colour
-    // table ("SetCLUTTexture").
+    // The bit of the mixer's mode ("SetMixerMode") that grades its picture: its exposure,
+    // gamma, contrast and desaturation ("SetCLUTExposure", "SetCLUTGammaCorrection",
+    // "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
+    // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
-    // Draws the mask through its callback, when one is set, and counts the render.
+    // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
+    // start four times, then the left, right, top and bottom widths); any other mode is
+    // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
+    static constexpr uint32_t kVignettingRectangular = 2u;
+    // Draws the mask through its callback, when one is set, and counts the render. The mixer
+    // (while enabled) and the upscaler copy their input picture into the bound target, the
+    // mixer's graded while its mode has the look-up; the vignetting effect darkens the bound
+    // target's border; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
-    // The serial of the colour table the last render graded its picture through (0: none);
-    // any thread may ask while another renders.
-    uint32_t GetLastGradeSerial() const { return m_lastGrade.load(std::memory_order_relaxed); }
+    // What the last render drew: the grade of its copy (graded: whether the copy was graded;
+    // the serials of its colour tables, 0: none) and whether it drew a vignette.
+    struct DrawnLook {
+        bool graded = false;
+        uint32_t tables[2] = {0, 0};
+        float firstWeight = 1.0f;
+        float exposure = 1.0f;
+        float gamma = 1.0f;
+        float contrast = 1.0f;
+        float desaturation = 0.0f;
+        bool vignette = false;
+    };
+    // Any thread may ask while another renders.
+    DrawnLook GetLastDrawn() const;
+    // For an effect that will not render until told again: nothing drawn.
+    void ForgetDrawn();
+    // The serial of the first colour table the last render graded its picture through (the
+    // second when it had no first; 0: none).
+    uint32_t GetLastGradeSerial() const
+    {
+        const DrawnLook look = GetLastDrawn();
+        return look.tables[0] ? look.tables[0] : look.tables[1];
+    }
     // A render onto one mesh placed by a world matrix (lens drops on glass).
     int RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
     int GetRenderCount() const { return m_renders; }
@@ -90,8 +122,10 @@ public:
 private:
     MaskCallback m_maskCallback = nullptr;
     void* m_pMaskUser = nullptr;
-    // The colour table the mixer's mode and tables choose (null: none).
-    ITexture* GradeTable() const;
+    // The grade the mixer's mode and values choose; false when its mode has no look-up.
+    bool MixerGrade(SColourGrade& grade) const;
+    // The vignette its mode and values describe.
+    SVignette Vignette() const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};
@@ -108,7 +142,8 @@ private:
     int m_renders = 0;
     int m_meshRenders = 0;
     int m_lastFlag = -1;
-    std::atomic<uint32_t> m_lastGrade{0};
+    mutable std::mutex m_drawnLock;
+    DrawnLook m_drawn;
     std::vector<Entry> m_entries;
     std::vector<uint16_t> m_log;
     std::vector<Entry> m_answers;

@@ -8,7 +8,7 @@ namespace ZUN {
 
 class CCamera : public CObject3d {
 public:
-    static constexpr uint32_t kClassCamera = 0xCA3E7A00u;
+    static constexpr uint32_t kClassCamera = 0x31CE52B8u;
 
     uint32_t GetClassId() const override { return kClassCamera; }
     // Takes another camera's placement, projection and viewport; 0 for another class.

@@ -1,5 +1,6 @@
 #include "platform/render/RenderDevice.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/engine/FileSystem.h"
@@ -60,6 +61,8 @@ void CRenderDevice::BeginFrame()
     m_bufferDraws.clear();
     m_quads.clear();
     m_passes.clear();
+    m_grades.clear();
+    m_vignettes.clear();
     m_passValues.clear();
     m_passEvent = -1;
     ++m_frame;
@@ -83,6 +86,36 @@ const SPassRecord& RenderEvent::GetPass() const
     static const SPassRecord kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kPassBegin ? m_pOwner->m_passes[m_iBufferDraw - 1]
                                                                             : kNone;
+}
+
+const SColourGrade& RenderEvent::GetGrade() const
+{
+    static const SColourGrade kNone;
+    return HasGrade() && m_pOwner ? m_pOwner->m_grades[m_iBufferDraw - 1] : kNone;
+}
+
+const SVignette& RenderEvent::GetVignette() const
+{
+    static const SVignette kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kVignette ? m_pOwner->m_vignettes[m_iBufferDraw - 1]
+                                                                           : kNone;
+}
+
+float SVignette::CoverAt(float u, float v) const
+{
+    const auto band = [this](float b, float width) {
+        if (!(width > 0.0f)) return 0.0f;
+        const float cover = (start + width - b) / width;
+        return cover < 0.0f ? 0.0f : cover > 1.0f ? 1.0f : cover;
+    };
+    if (!rectangular) {
+        const float x = 2.0f * u - 1.0f, y = 2.0f * v - 1.0f;
+        return band(1.0f - std::sqrt((x * x + y * y) * 0.5f), extent);
+    }
+    const float covers[4] = {band(u, edges[0]), band(1.0f - u, edges[1]), band(v, edges[2]), band(1.0f - v, edges[3])};
+    float cover = 0.0f;
+    for (float c : covers) cover = c > cover ? c : cover;
+    return cover;
 }
 
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
@@ -325,20 +358,39 @@ int CRenderDevice::DrawIndexedPrimitiveUP(uint32_t, uint32_t, uint32_t vertexCou
     return 1;
 }
 
-int CRenderDevice::RecordBlit(ITexture* source, ITexture* colourTable)
+int CRenderDevice::RecordBlit(ITexture* source, const SColourGrade* grade)
 {
     if (!source) return 0;
     RenderEvent& e = Record(RenderEventKind::kBlit);
     FillBound(e);
     e.source = source->GetSerial();
     source->NoteRead(m_frame, LastEventIndex());
-    if (colourTable) {
-        e.value = colourTable->GetSerial();
-        e.subject = colourTable;
-        colourTable->NoteRead(m_frame, LastEventIndex());
+    if (grade) {
+        m_grades.push_back(*grade);
+        e.m_pOwner = this;
+        e.m_iBufferDraw = uint32_t(m_grades.size());
+        if (ITexture* first = grade->tables[0]) {
+            e.value = first->GetSerial();
+            e.subject = first;
+        }
+        for (ITexture* table : grade->tables)
+            if (table) table->NoteRead(m_frame, LastEventIndex());
     }
     NoteBoundWritten();
     Emit(e, source);
+    return 1;
+}
+
+int CRenderDevice::RecordVignette(const SVignette& vignette)
+{
+    RenderEvent& e = Record(RenderEventKind::kVignette);
+    FillBound(e);
+    e.colour = vignette.colour;
+    m_vignettes.push_back(vignette);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_vignettes.size());
+    NoteBoundWritten();
+    Emit(e);
     return 1;
 }
 

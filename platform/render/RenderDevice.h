@@ -61,8 +61,9 @@ enum class RenderEventKind : uint8_t {
     // value = primitive count; source = texture of stage 0; flags = eDrawMark; the targets
     // bound; a draw from buffers keeps its record (GetBufferDraw).
     kDraw,
-    // source copied into the targets bound; value = the colour table each colour is looked
-    // up in (subject: that texture), 0 for a plain copy.
+    // source copied into the targets bound; value = the first colour table each colour is
+    // looked up in (subject: that texture), 0 without one; a graded copy keeps its grade
+    // (GetGrade).
     kBlit,
     kTransform, // flags = transform type
     kLight,     // flags = light index
@@ -81,6 +82,8 @@ enum class RenderEventKind : uint8_t {
     kSprite2d, // source = texture; viewport = left, top, width, height; colour; the targets bound
     kEnd2d,
     kScissor,  // viewport = left, top, width, height
+    // The bound target's border darkened (RecordVignette): colour; the vignette (GetVignette).
+    kVignette,
 };
 
 enum eParameterSet : uint32_t {
@@ -110,6 +113,42 @@ struct SUserQuad {
     uint32_t filters[3] = {0, 0, 0};  // minification, magnification, mip
     uint32_t address[2] = {0, 0};     // u, v
     uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
+};
+
+// How a copy is graded (RecordBlit): each colour of the source scaled by the exposure, raised
+// to the power 1 / gamma, spread from mid-grey by the contrast and moved towards its grey by the
+// desaturation (kept within 0 .. 1 after each step), then looked up in the colour tables, the
+// first weighing `firstWeight` and the second the rest (a table alone weighs all). A colour
+// table is a colour cube of N steps a side laid out as N slices of N x N side by side (red
+// across a slice, green down, blue from slice to slice). The defaults leave every colour as it
+// is.
+struct SColourGrade {
+    ITexture* tables[2] = {nullptr, nullptr};
+    float firstWeight = 1.0f;
+    float exposure = 1.0f;
+    float gamma = 1.0f;
+    float contrast = 1.0f;
+    float desaturation = 0.0f;
+    // Whether the values change any colour (the tables aside).
+    bool IsToneNeutral() const { return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f; }
+};
+
+// The border of the bound target darkened towards `colour`, whose alpha is the darkest cover
+// (RecordVignette). Each band measures a pixel's distance b from its border, 0 at the border and
+// 1 across the whole target: the cover is full up to `start` and fades out linearly by
+// `start` + the band's width. Radial: one band round the target, b = 1 - (distance from the
+// centre / distance of a corner), of width `extent`. Rectangular: a band along each edge whose
+// width is given (left, right, top, bottom; 0 leaves the edge alone), b the distance from that
+// edge over the target's width or height; where bands meet the darker cover counts.
+struct SVignette {
+    bool rectangular = false;
+    float start = 0.0f;
+    float extent = 0.0f;
+    float edges[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GColor colour;
+    // The cover (0 .. 1, before the colour's alpha) at a point of the target, u from the left
+    // and v from the top, both 0 .. 1.
+    float CoverAt(float u, float v) const;
 };
 
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
@@ -155,6 +194,11 @@ struct RenderEvent {
     const SBufferDraw& GetBufferDraw() const;
     const SUserQuad& GetQuad() const;
     const SPassRecord& GetPass() const;
+    // The grade of a graded kBlit and the vignette of a kVignette; other events read a
+    // default record.
+    const SColourGrade& GetGrade() const;
+    const SVignette& GetVignette() const;
+    bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
     bool HasQuad() const { return m_iQuad != 0; }
@@ -164,7 +208,8 @@ private:
     friend class CRenderDevice;
     const CRenderDevice* m_pOwner = nullptr;
     // 1 + index in the owner's table of buffer draws, or of passes for a kPassBegin (an
-    // event has one record at most: the log stays as small as it was); 0: none.
+    // event has one record at most: the log stays as small as it was), of grades for a kBlit
+    // and of vignettes for a kVignette; 0: none.
     uint32_t m_iBufferDraw = 0;
     uint32_t m_iQuad = 0;
 };
@@ -344,11 +389,11 @@ public:
     // One indexed draw from user memory of a quad (two triangles) with the texture of stage
     // 0 sampled as given; the corners are kept in the event's quad.
     int DrawUserQuad(const SUserQuad& quad);
-    // A copy of `source` into the bound targets (the texture utilities' blits). With a colour
-    // table each colour of the copy is looked up in it: a colour cube of N steps a side laid
-    // out as N slices of N x N side by side (red across a slice, green down, blue from slice
-    // to slice).
-    int RecordBlit(ITexture* source, ITexture* colourTable = nullptr);
+    // A copy of `source` into the bound targets (the texture utilities' blits), graded as
+    // `grade` says when one is given.
+    int RecordBlit(ITexture* source, const SColourGrade* grade = nullptr);
+    // The bound target's border darkened as `vignette` says.
+    int RecordVignette(const SVignette& vignette);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -515,6 +560,8 @@ private:
     std::vector<SBufferDraw> m_bufferDraws; // the frame's UI buffer draws (RenderEvent::GetBufferDraw)
     std::vector<SUserQuad> m_quads;         // the frame's quads (RenderEvent::GetQuad)
     std::vector<SPassRecord> m_passes;      // the frame's passes (RenderEvent::GetPass)
+    std::vector<SColourGrade> m_grades;     // the frame's graded copies (RenderEvent::GetGrade)
+    std::vector<SVignette> m_vignettes;     // the frame's vignettes (RenderEvent::GetVignette)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

@@ -2,6 +2,7 @@
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
 //                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
+//                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
@@ -16,6 +17,11 @@
 //     record table "CommonData" (field "DLCINFO_ID": its file id) for the game to fetch.
 //     --homepage gives the photo site's address the photo pages show ("HOMEPAGE" in the same
 //     record; at most 255 bytes).
+//     For the game's checks of its login errors: --refuse-login=N[:REASON] refuses the Nth
+//     login this process is asked (from 1) as a wrong "password" (the default), "nick" or
+//     "email", or as a "fault" of the service; --drop-login=TABLE:MS closes the connection of
+//     the first logged-in client that asks anything of the record table TABLE, MS
+//     milliseconds (0 to 600000) after it asked, as if the line had gone down.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
@@ -41,6 +47,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
                            "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
+                           "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
@@ -93,6 +100,54 @@ bool ReadRecordLimit(const std::string& text, OnlineService::OnlineService::Sett
     return true;
 }
 
+// "N" or "N:REASON", N from 1; false, said, when it is neither.
+bool ReadRefusedLogin(const std::string& text, OnlineService::OnlineService::Settings& settings)
+{
+    static const struct {
+        const char* name;
+        int32_t result;
+    } kReasons[] = {{"password", OnlineService::kLoginBadPassword},
+                    {"nick", OnlineService::kLoginBadNick},
+                    {"email", OnlineService::kLoginBadEmail},
+                    {"fault", OnlineService::kLoginServiceFault}};
+    const size_t colon = text.find(':');
+    const std::string number = text.substr(0, colon);
+    const std::string reason = colon == std::string::npos ? "password" : text.substr(colon + 1);
+    char* end = nullptr;
+    const long value = std::strtol(number.c_str(), &end, 10);
+    bool known = false;
+    for (const auto& r : kReasons)
+        if (reason == r.name) {
+            settings.refusedLoginResult = r.result;
+            known = true;
+        }
+    if (number.empty() || *end || value < 1 || value > 1000000 || !known) {
+        kTool.Note("--refuse-login expects N or N:REASON, N from 1 to 1000000, REASON password, nick, email or fault");
+        return false;
+    }
+    settings.refusedLogin = int32_t(value);
+    return true;
+}
+
+// "TABLE:MS"; false, said, when it is not.
+bool ReadDroppedLogin(const std::string& text, OnlineService::OnlineService::Settings& settings)
+{
+    const size_t colon = text.rfind(':');
+    const std::string table = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string number = colon == std::string::npos ? "" : text.substr(colon + 1);
+    char* end = nullptr;
+    const long value = std::strtol(number.c_str(), &end, 10);
+    bool printable = !table.empty() && table.size() <= 64;
+    for (char ch : table) printable = printable && ch > ' ' && ch < 127;
+    if (!printable || number.empty() || *end || value < 0 || value > 600000) {
+        kTool.Note("--drop-login expects TABLE:MS, a table name of 1 to 64 printable characters and MS from 0 to 600000");
+        return false;
+    }
+    settings.dropLoginTable = table;
+    settings.dropLoginDelayMs = int32_t(value);
+    return true;
+}
+
 int Serve(int argc, char** argv)
 {
     OnlineService::OnlineService::Settings settings;
@@ -129,6 +184,10 @@ int Serve(int argc, char** argv)
             }
         } else if (std::string(argv[i]).rfind("--record-limit=", 0) == 0) {
             if (!ReadRecordLimit(std::string(argv[i]).substr(15), settings)) return 2;
+        } else if (std::string(argv[i]).rfind("--refuse-login=", 0) == 0) {
+            if (!ReadRefusedLogin(std::string(argv[i]).substr(15), settings)) return 2;
+        } else if (std::string(argv[i]).rfind("--drop-login=", 0) == 0) {
+            if (!ReadDroppedLogin(std::string(argv[i]).substr(13), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {
             if (!LoadStatistics(std::string(argv[i]).substr(13), settings)) return 1;
         } else

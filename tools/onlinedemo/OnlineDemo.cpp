@@ -9,13 +9,21 @@
 //       lobby, waits for the joiner to leave, leaves. --patience=N (1 to 20) waits N times as
 //       long for each step of the match (a joiner on a busy machine may be slow).
 //       --super-special hosts a head-to-head super special stage match on the sample's super
-//       special stage instead (an event of one race, raced over the stage's laps).
+//       special stage instead (an event of one race, raced over the stage's laps); after the
+//       race the pair is asked about a rematch, this player answering no unless
+//       --rematch=yes, and the agreed answer is printed ("rematch: agreed" or "rematch:
+//       declined") once the host decided it. --vote hosts it with the stage left to the
+//       players' vote (the voting policy, the stage "RANDOM_TRACK"): once the joiner is in the
+//       lobby the host opens the stage vote, casts his vote for --vote=ROW's option (the
+//       first without a row), takes the result in ("vote: stage ROW TRACK won with N of M
+//       votes") and stores the stage; the match then races the voted stage.
 //       --match-password=TEXT hosts a private match that only a joiner with that password
 //       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
-//   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS   uploads a ghost
+//   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]   uploads a ghost
+//     (driven with the tool's test car, or with the installation's car ID, which its time names)
 //       of that stage and time to the stage's time records, as a time attack's upload does
 //       (the ghost's path is empty: it is for the records' download, not for racing).
 // The race: each machine builds the match's online race through the tools' race set-up
@@ -76,6 +84,8 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/RankReadStatsHelper.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
+#include "libs/onlinelib/RematchTask.h"
+#include "libs/onlinelib/VotingTask.h"
 #include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/onlinelib/StatisticsDescription.h"
@@ -89,9 +99,9 @@ namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
-                           "       [--super-special] [--match-password=TEXT] |\n"
+                           "       [--super-special [--rematch=yes|no] [--vote[=ROW]]] [--match-password=TEXT] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
-                           "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS\n"
+                           "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
                            "       (the password on standard input)\n"};
 
 // How many times as long each wait of the match lasts (--patience).
@@ -100,6 +110,11 @@ int g_patience = 1;
 bool g_superSpecial = false;
 // The hosted match's password (--match-password): empty for an open match.
 std::u16string g_matchPassword;
+// The host's answer to the rematch question after a head-to-head race (--rematch).
+bool g_rematchYes = false;
+// The stage is voted (--vote), and the row the host votes for.
+bool g_vote = false;
+int g_voteRow = 0;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -291,9 +306,13 @@ public:
         match.m_iMatchType =
             g_superSpecial ? ONLINE::MatchData::kTypeSuperSpecialStage : ONLINE::MatchData::kTypeSingleStage;
         // The host's own choice of the sample stage: nothing is drawn or voted.
-        if (!match.SetUInt("maxplayers", g_superSpecial ? 2 : 4) || !match.SetUInt("policy", 2) ||
+        // A voted stage is left open ("RANDOM_TRACK") under the voting policy (1).
+        if (!match.SetUInt("maxplayers", g_superSpecial ? 2 : 4) || !match.SetUInt("policy", g_vote ? 1 : 2) ||
             !match.SetUInt("rally", ZUN::CObjectId(g_superSpecial ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE").Hash32()) ||
-            !match.SetUInt("track", ZUN::CObjectId(g_superSpecial ? "TRACK_COAST_SSS" : "TRACK_TEST_DOWN").Hash32()))
+            !match.SetUInt("track", ZUN::CObjectId(g_vote            ? "RANDOM_TRACK"
+                                                   : g_superSpecial ? "TRACK_COAST_SSS"
+                                                                    : "TRACK_TEST_DOWN")
+                                        .Hash32()))
             return kTool.Fail("the installation's match description lacks its parameters");
         // A head-to-head event of one race.
         if (g_superSpecial && !match.SetUInt("numstages", 1))
@@ -319,6 +338,8 @@ public:
             return kTool.Fail("nobody joined");
         std::printf("lobby: joiner %llx on grid slot %d\n", (unsigned long long)joiner,
                     session.FindGameData(joiner)->m_iGridSlot);
+        if (g_vote)
+            if (const int voted = HostTheStageVote(session); voted != 0) return voted;
         if (!Until([&] { return session.GetPlayerStatus(joiner) == ONLINE::OnlineSessionBase::kStatusReady; }, 30))
             return kTool.Fail("the joiner did not get ready");
         session.SetReady(true);
@@ -334,6 +355,9 @@ public:
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         // The host won the scripted race: the winner's points.
         if (const int written = WriteOwnStatistics(30); written != 0) return written;
+        // The pair's results pages ask about a rematch before anyone goes back to the lobby.
+        if (g_superSpecial)
+            if (const int asked = HostTheRematch(session, joiner); asked != 0) return asked;
         session.EnterRacePhase();
         if (!Until([&] {
                 return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
@@ -348,6 +372,71 @@ public:
             return kTool.Fail("did not leave");
         std::printf("left\n");
         return m_manager->fatal ? 1 : 0;
+    }
+
+    // The stage vote as the host's menus run it: the vote prepared on entering the lobby is
+    // announced (the host's ready press), the host votes, and the decided result is taken
+    // in (the winner stored in the match, the lobby's count-down started again). 0 when
+    // the vote was decided, else the failure's exit code.
+    int HostTheStageVote(ONLINE::CXR_OnlineSession& session)
+    {
+        ONLINE::OLVotingManager& voting = session.GetVotingManager();
+        if (voting.GetNextKind() != ONLINE::OLVotingManager::kKindStage || !voting.GetTask(voting.GetNextKind()))
+            return kTool.Fail("no stage vote prepared in the lobby (next vote %d)", int(voting.GetNextKind()));
+        // The joiner's lobby page comes up first (his ready press would come from there).
+        Until([] { return false; }, 1);
+        voting.StartNextVote();
+        ONLINE::VotingTask* task = voting.GetTask(ONLINE::OLVotingManager::kKindStage);
+        std::printf("vote: stage vote announced, %zu option(s)\n", task->GetOptions().size());
+        if (!Until([&] { return task->GetPhase() == ONLINE::VotingTask::kPhaseOpen; }, 10))
+            return kTool.Fail("the vote did not open");
+        if (g_voteRow >= int(task->GetOptions().size())) return kTool.Fail("no option %d to vote for", g_voteRow);
+        voting.CastVote(uint8_t(g_voteRow));
+        std::printf("vote: voted for row %d\n", g_voteRow);
+        if (!Until([&] { return task->GetPhase() == ONLINE::VotingTask::kPhaseDecided; }, 20))
+            return kTool.Fail("the vote was not decided");
+        const uint8_t row = task->GetResult();
+        const uint32_t fold = row < task->GetOptions().size() ? uint32_t(task->GetOptions()[row]) : 0;
+        // The sample's super special stages by name.
+        const char* name = "?";
+        for (const char* key : {"TRACK_TEST_SSS", "TRACK_COAST_SSS"})
+            if (ZUN::CObjectId(key).Hash32() == fold) name = key;
+        const uint32_t votes = row < task->GetCounts().size() ? task->GetCounts()[row] : 0;
+        std::printf("vote: stage %d %s won with %u of %u votes\n", int(row), name, unsigned(votes),
+                    unsigned(task->GetTotalVotes()));
+        voting.Advance();
+        if (!voting.IsFinished()) return kTool.Fail("a vote still to come after the stage vote");
+        if (uint32_t(session.GetMatchData().GetInt("track")) != fold) return kTool.Fail("the voted stage was not stored");
+        return 0;
+    }
+
+    // The rematch question after a head-to-head race, asked of the pair: this player answers
+    // at once (--rematch), the joiner on his results page; the host decides once both
+    // answered, or at the question's deadlines (a missing answer counts as no). 0 when the
+    // answer was decided, else the failure's exit code.
+    int HostTheRematch(ONLINE::CXR_OnlineSession& session, uint64_t joiner)
+    {
+        // A yes waits long enough for the joiner's results page to count down and put the
+        // question up; a no needs no answer of his (the result reaches his question however
+        // late it comes).
+        const uint32_t kRematchSeconds = g_rematchYes ? 60 : 10;
+        ONLINE::RematchTask* task = session.StartRematch({session.GetLocalPlayerId(), joiner}, kRematchSeconds);
+        if (!task) return kTool.Fail("no rematch question");
+        task->SetFinalAnswer(g_rematchYes);
+        std::printf("rematch: asked of 2 players, this player answers %s\n", g_rematchYes ? "yes" : "no");
+        if (!Until([&] { return task->GetResultMessage().m_iValue != ONLINE::RematchTask::kNoAnswer; },
+                   int(kRematchSeconds + ONLINE::RematchTask::kSecondsBeforeDeadlines + 5)))
+            return kTool.Fail("the rematch was not decided");
+        const ONLINE::RematchAnswers* answers = task->FindAnswers(joiner);
+        const int32_t joinerSaid = answers ? answers->m_Final.m_iValue : 0;
+        std::printf("rematch: %s (the joiner answered %s)\n",
+                    task->GetResultMessage().m_iValue == ONLINE::RematchTask::kAccept ? "agreed" : "declined",
+                    joinerSaid == ONLINE::RematchTask::kAccept    ? "yes"
+                    : joinerSaid == ONLINE::RematchTask::kDecline ? "no"
+                                                                  : "nothing");
+        // The result is sent again on the joiner's question (a late one) by the task itself:
+        // the question stays until the match goes back to its lobby.
+        return 0;
     }
 
     int Join()
@@ -582,7 +671,9 @@ public:
     }
 
     // The ghost of a run of the stage in the given time, uploaded to the stage's records.
-    int UploadGhost(const std::string& stage, float seconds, const std::string& nick)
+    // Driven with the installation's car of that id when one is named, else with the tool's
+    // test car.
+    int UploadGhost(const std::string& stage, float seconds, const std::string& nick, const std::string& car)
     {
         const DB::Track* track = DB::FindTrack(ZUN::CObjectId(stage.c_str()));
         const DB::Rally* rally = track ? DB::FindRallyOfStage(track->GetId()) : nullptr;
@@ -593,7 +684,7 @@ public:
         ghost.VehicleResults.fRaceTime = seconds;
         ghost.VehicleResults.bFinish = true;
         ghost.TrackHash = track->GetId();
-        ghost.VehicleHash = ZUN::CObjectId(kCar);
+        ghost.VehicleHash = ZUN::CObjectId(car.empty() ? kCar : car.c_str());
         ghost.m_bUsed = true;
         ghost.Checksum = ghost.ComputeChecksum();
         GameData::DownloadedGhostReader writer;
@@ -612,6 +703,9 @@ public:
         ONLINE::TimeStatValue value;
         value.m_fTime = seconds;
         value.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+        // The car the ghost drove, as the game's upload names it (no driver: the tool has none).
+        const size_t listed = DB::FindVehicleIndex(ghost.VehicleHash);
+        if (listed < ONLINE::TimeStatValue::kNoVehicle) value.m_uiVehicle = uint32_t(listed);
         clip.value = int64_t(value.Pack());
         // The tool has no game profile: the transfer starts without the profile check.
         if (clip.tableId < 0 || !clips.GetBackEnd() || clips.GetBackEnd()->StartUpload(clip) != 1)
@@ -726,6 +820,7 @@ int main(int argc, char** argv)
     long port = NET::NetMatchMakerBase::kProtocolPort;
     std::string data, raceRoot, stage;
     float ghostTime = 0.0f;
+    std::string ghostCar;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         char* end = nullptr;
@@ -738,6 +833,15 @@ int main(int argc, char** argv)
             g_patience = int(patience);
         } else if (mode == "--host" && arg == "--super-special") {
             g_superSpecial = true;
+        } else if (mode == "--host" && (arg == "--rematch=yes" || arg == "--rematch=no")) {
+            g_rematchYes = arg == "--rematch=yes";
+        } else if (mode == "--host" && (arg == "--vote" || arg.rfind("--vote=", 0) == 0)) {
+            g_vote = true;
+            if (arg.size() > 6) {
+                const long row = std::strtol(arg.c_str() + 7, &end, 10);
+                if (arg.size() == 7 || *end || row < 0 || row > 254) return kTool.Usage();
+                g_voteRow = int(row);
+            }
         } else if (mode == "--host" && arg.rfind("--match-password=", 0) == 0) {
             // Given once, of printable ASCII without spaces and no longer than a joiner's
             // password entry holds: any other could never be typed to get in.
@@ -754,6 +858,8 @@ int main(int argc, char** argv)
             raceRoot = arg.substr(7);
         } else if (mode == "--ghost" && arg.rfind("--stage=", 0) == 0 && arg.size() > 8) {
             stage = arg.substr(8);
+        } else if (mode == "--ghost" && arg.rfind("--car=", 0) == 0 && arg.size() > 6) {
+            ghostCar = arg.substr(6);
         } else if (mode == "--ghost" && arg.rfind("--time=", 0) == 0) {
             ghostTime = std::strtof(arg.c_str() + 7, &end);
             if (*end || !(ghostTime > 0.0f) || ghostTime > 3600.0f) return kTool.Usage();
@@ -762,6 +868,8 @@ int main(int argc, char** argv)
         }
     }
     if (mode != "--host" && mode != "--join" && mode != "--list" && mode != "--ghost") return kTool.Usage();
+    // The vote offers the super special stages; the rematch follows a head-to-head race.
+    if ((g_vote || g_rematchYes) && !g_superSpecial) return kTool.Usage();
     if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
     if (mode == "--ghost" && (data.empty() || stage.empty() || !(ghostTime > 0.0f))) return kTool.Usage();
     std::string password;
@@ -769,6 +877,9 @@ int main(int argc, char** argv)
     if (!password.empty() && password.back() == '\r') password.pop_back();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!data.empty() && !LoadInstallation(data)) return kTool.Fail("the installation's data cannot be read");
+    // A ghost's car is one of the installation's: anything else is refused before a login.
+    if (!ghostCar.empty() && !DB::FindVehicle(ZUN::CObjectId(ghostCar.c_str())))
+        return kTool.Fail("--car: the installation has no car %s", ghostCar.c_str());
     // The statistics tables the race's write and the leaderboard name.
     std::string why;
     if (!data.empty() && !ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &why))
@@ -793,7 +904,7 @@ int main(int argc, char** argv)
         else if (mode == "--join")
             result = demo.Join();
         else if (mode == "--ghost")
-            result = demo.UploadGhost(stage, ghostTime, argv[2]);
+            result = demo.UploadGhost(stage, ghostTime, argv[2], ghostCar);
         else
             result = demo.List();
     }

@@ -179,18 +179,20 @@ TEST_F(CareerController, TheCareerAndItsTutorialAnswerThePagesQuestionsWhileTheC
 
 // The welcome step moves on into the first event's pre-race page: the first event's step
 // follows, whose end completes the career's first event.
-TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoThePreRacePage)
+TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromTheHubIntoTheOffice)
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
     ASSERT_NE(career, nullptr);
     ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "a new career starts on the welcome step";
-    tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("GARAGE"));
-    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only a change into the pre-race page";
-    tutorial->OnStateTransition(CObjectId("CareerCalendar"), CObjectId("CareerPreRace"));
+    tutorial->OnStateTransition(CObjectId("CareerMainMenu"), CObjectId("CareerGarage"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only a change into the office";
+    tutorial->OnStateTransition(CObjectId("CareerStaff"), CObjectId("CareerOffice"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only from the hub";
+    tutorial->OnStateTransition(CObjectId("CareerMainMenu"), CObjectId("CareerOffice"));
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_01"));
-    tutorial->OnStateTransition(CObjectId("CareerPreRace"), CObjectId("CareerPreRace"));
+    tutorial->OnStateTransition(CObjectId("CareerMainMenu"), CObjectId("CareerOffice"));
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_01")) << "the first event's step waits for its end";
     EXPECT_FALSE(career->GetConfig().IsFirstEventCompleted);
     tutorial->AdvanceStep();

@@ -15,6 +15,7 @@
 #include "game/career/CareerTutorialModule.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerRDController.h"
+#include "game/careerpages/CareerUpgradeRows.h"
 #include "game/careerpages/tests/ActionLogPage.h"
 #include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
@@ -244,6 +245,49 @@ TEST_F(CareerEditCarPage, EachCategoryShowsInExactlyOneRowByItsState)
             EXPECT_FALSE(shown->ShowDevelop1.Get());
             EXPECT_FALSE(shown->ShowDevelop2.Get());
             EXPECT_TRUE(shown->ShowDevelop3.Get());
+        }
+    }
+}
+
+// The number of levels the category has for the car picks one of the three level marks on
+// every row, and the state picks the one row that shows: a category of two levels done at
+// its second shows only the done row, with the two-level mark.
+TEST_F(CareerEditCarPage, TheLevelCountPicksTheMarkAndTheStateTheRow)
+{
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(CObjectId(kCar));
+    const DB::CareerUpgrade* upgrade = DB::FindCareerUpgrade(CObjectId("UPGRADE_ENGINE"));
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(upgrade, nullptr);
+    const struct {
+        const char* name;
+        CareerUpgradeRows::State state;
+        bool fully, request, develop;
+    } cases[] = {{"two levels, done at the second", {2, 2, true, false, false}, true, false, false},
+                 {"one level, running", {0, 1, false, true, false}, false, false, true},
+                 {"three levels, waiting", {1, 3, false, false, true}, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CareerEditCarDataView::MovDevelopFully fully;
+        CareerEditCarDataView::MovDevelopReq request;
+        CareerEditCarDataView::MovDevelop develop;
+        for (CareerEditCarDataView::MovDevelopRow* row :
+             {static_cast<CareerEditCarDataView::MovDevelopRow*>(&fully),
+              static_cast<CareerEditCarDataView::MovDevelopRow*>(&request),
+              static_cast<CareerEditCarDataView::MovDevelopRow*>(&develop)})
+            row->Visible.Set(true);
+        CareerUpgradeRows::Fill(fully, request, develop, *car, *upgrade, c.state, office, CareerUpgradeRows::kReadyToDevelop);
+        EXPECT_EQ(fully.Visible.Get(), c.fully);
+        EXPECT_EQ(request.Visible.Get(), c.request);
+        EXPECT_EQ(develop.Visible.Get(), c.develop);
+        for (const CareerEditCarDataView::MovDevelopRow* row :
+             {static_cast<const CareerEditCarDataView::MovDevelopRow*>(&fully),
+              static_cast<const CareerEditCarDataView::MovDevelopRow*>(&request),
+              static_cast<const CareerEditCarDataView::MovDevelopRow*>(&develop)}) {
+            EXPECT_EQ(row->ShowDevelop1.Get(), c.state.levels == 1);
+            EXPECT_EQ(row->ShowDevelop2.Get(), c.state.levels == 2);
+            EXPECT_EQ(row->ShowDevelop3.Get(), c.state.levels == 3);
+            EXPECT_EQ(row->DevelopProgress.Get(), uint32_t(c.state.level));
+            EXPECT_EQ(row->Component.Get(), upgrade->m_Name);
         }
     }
 }
@@ -514,12 +558,23 @@ TEST_F(CareerRDPage, WithEverySlotBusyConfirmHidesButTheStartIsStillAsked)
 {
     office.states = {{"UPGRADE_ENGINE", {true, false, false, true}}, {"UPGRADE_BRAKES", {false}}};
     office.freeSlots = 0;
+    Tutorial tutorial;
+    tutorial.shown = true;
+    owner.RegisterModule(&tutorial);
     CareerRDController page(nullptr, nullptr, &flow, &owner);
     page.OnActivate();
     page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
     EXPECT_FALSE(ConfirmVisible());
+    // The office refuses the start (no free slot; the level stays as it was): the page still
+    // tells the tutorial of the choice and selects the entry again.
+    views.newBar.CurrentFocus.Set(-1);
+    views.nav.Description.Set(TextLib::TextEntry());
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_EQ(office.started, (std::vector<std::string>{"GARAGE:engine"}));
+    EXPECT_EQ(tutorial.tags, (std::vector<uint64_t>{CObjectId("TUTORIAL_COMPONENT_SELECTED").Get64()}));
+    EXPECT_EQ(views.newBar.CurrentFocus.Get(), 0);
+    EXPECT_EQ(views.nav.Description.Get(), views.newBar.Buttons.Row(0).Description.Get());
+    EXPECT_FALSE(ConfirmVisible());
     // An entry past the list starts nothing; a level that cannot start neither.
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(5), CObjectId());
     office.states["UPGRADE_ENGINE"].startable = false;

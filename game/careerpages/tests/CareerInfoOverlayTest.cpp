@@ -147,11 +147,12 @@ TEST_F(CareerInfoOverlay, ThePlayerAndTheTeamByNameAndTheTutorialsTeamSwitch)
     strip.Refresh();
     EXPECT_EQ(Narrow(views.strip.PlayerName.Get()), "A. Brandt");
     EXPECT_EQ(Narrow(views.strip.TeamName.Get()), "Gravel Owls");
-    // While the tutorial runs its step says whether the team shows (the sample's first step
-    // shows it, its second not); after it, always.
+    // While the tutorial runs its step says whether the team shows (the sample's welcome and
+    // first event show it, the shop's step not); after it, always.
     ASSERT_TRUE(tutorial->IsTutorialActive() && !tutorial->IsTutorialOver());
     ASSERT_TRUE(tutorial->ShowTeamName());
     EXPECT_TRUE(views.strip.ShowTeam.Get());
+    ASSERT_NE(tutorial->AdvanceStep(), nullptr);
     ASSERT_NE(tutorial->AdvanceStep(), nullptr);
     ASSERT_FALSE(tutorial->IsTutorialOver());
     ASSERT_FALSE(tutorial->ShowTeamName());

@@ -12,6 +12,7 @@
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
@@ -706,6 +707,86 @@ TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
     views.bar.Buttons.Row(0).Name.Set("KEPT");
     page.OnActivate();
     EXPECT_EQ(ButtonNames(views.bar.Buttons).front(), "KEPT");
+}
+
+// The hub's menu bar is the list of the career's moment, from the database: the first
+// steps' own (the office alone open) while their first step runs, the state's list once
+// the step names none or the first steps are over, a championship's standings list while
+// one runs; each load clears the old marks and marks the areas with new items, and a
+// chosen row leads to its response unless locked.
+TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
+{
+    auto* unlocks = static_cast<CareerUnlockableItemsModule*>(career->GetModule<ICareerUnlockableItemsModule>());
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(unlocks, nullptr);
+    ASSERT_NE(tutorial, nullptr);
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonList", ZUN::GVariant::FromText("MenuBarCareerMainMenu"));
+    params.Set("DynMenuBarButtonListStandings", ZUN::GVariant::FromText("MenuBarCareerMainMenuChampionship"));
+    const std::vector<std::string> areas{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP"};
+    const std::vector<std::string> whole{"BTN_EVENTS", "BTN_GARAGE", "BTN_OFFICE", "BTN_SHOP", "BTN_STANDINGS"};
+    enum Moment { kFirstStep, kNextStep, kOver, kChampionship };
+    const struct {
+        Moment moment;
+        int32_t newKind;
+        std::vector<std::string> names;
+        std::vector<bool> locks;
+        std::vector<bool> marks;
+        std::vector<std::string> labels; // of a press on each row, then one past the bar
+        const char* lastText;            // the last button's text
+    } cases[] = {
+        {kFirstStep, ICareerUnlockableItemsModule::kCar, areas, {true, true, false, true}, {false, false, false, true},
+         {"OFFICE"}, "CAREER_MENU_SHOP"},
+        {kFirstStep, ICareerUnlockableItemsModule::kSponsor, areas, {true, true, false, true},
+         {false, false, true, false}, {"OFFICE"}, "CAREER_MENU_SHOP"},
+        {kNextStep, ICareerUnlockableItemsModule::kMechanic, whole, {false, false, false, false, false},
+         {false, true, false, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_RESULTS"},
+        {kOver, ICareerUnlockableItemsModule::kStaffMember, whole, {false, false, false, false, false},
+         {false, false, true, false, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_RESULTS"},
+        {kChampionship, ICareerUnlockableItemsModule::kCar, whole, {false, false, false, false, false},
+         {false, false, false, true, false}, {"EVENTS", "GARAGE", "OFFICE", "SHOP", "STANDINGS"},
+         "CAREER_MENU_STANDINGS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.moment));
+        if (c.moment != kFirstStep && tutorial->GetCurrentStepId().EqualsName("Step_00"))
+            ASSERT_NE(tutorial->AdvanceStep(), nullptr);
+        if (c.moment == kOver) tutorial->MarkTutorialEnd();
+        ASSERT_EQ(tutorial->IsTutorialOver(), c.moment >= kOver);
+        if (c.moment == kChampionship) {
+            ICareerProgram* program = career->GetModule<ICareerProgram>();
+            ASSERT_NE(program, nullptr);
+            program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+            ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+            program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+            ASSERT_TRUE(program->IsCurrentContainerOfKind(CObjectId("ChampionshipContainer")));
+        }
+        unlocks->ClearAllNewFlags();
+        unlocks->MarkNew(c.newKind);
+        // What another page left on the shared bar goes: its rows and its marks.
+        views.bar.Buttons.Resize(7);
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i) views.bar.Buttons.Row(i).NewObjectVisible.Set(true);
+        RecordingFlow flow;
+        CareerMainMenuController page(nullptr, nullptr, &flow, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(ButtonNames(views.bar.Buttons), c.names);
+        std::vector<bool> locks, marks;
+        for (size_t i = 0; i < views.bar.Buttons.GetCount(); ++i) {
+            locks.push_back(views.bar.Buttons.Row(i).State.Get() == CXR_ZOMultiStateObject::kLocked);
+            marks.push_back(views.bar.Buttons.Row(i).NewObjectVisible.Get());
+        }
+        EXPECT_EQ(locks, c.locks);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+        ASSERT_FALSE(views.bar.Buttons.GetCount() == 0);
+        EXPECT_TRUE(views.bar.Buttons.Row(views.bar.Buttons.GetCount() - 1).Text.Get().GetId().EqualsName(c.lastText));
+        for (int32_t i = 0; i <= int32_t(c.names.size()); ++i)
+            page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(i), CObjectId());
+        EXPECT_EQ(flow.labels, c.labels);
+    }
 }
 
 // The areas' new marks on the hub's buttons: the garage's new mechanics, the office's new

@@ -153,29 +153,44 @@ struct Heard : LayerMessageObserver {
     void OnLayerMessage(const LayerMessage& m) override { messages.push_back(m.message); }
 };
 
-// The swatch text is the record's channels in the order alpha, red, green, blue.
-TEST(CareerColourSwatchText, TheChannelsInOrderAsHexadecimal)
+// A colour's entry holds the record's four channels as its colour, the bytes blue, green,
+// red, alpha from the lowest up, and no picture; the swatch drawn is that colour's text.
+TEST(CareerColourSwatchText, TheChannelsAreTheEntrysColourAndItsText)
 {
     const struct {
         int32_t a, r, g, b;
+        uint32_t colour;
         const char* text;
-    } cases[] = {{0x12, 0x34, 0x56, 0x78, "#12345678"}, {255, 250, 250, 250, "#FFFAFAFA"}, {0x1FF, 0, 0x100, 1, "#FF000001"}};
+    } cases[] = {{0x12, 0x34, 0x56, 0x78, 0x12345678u, "#12345678"},
+                 {255, 250, 250, 250, 0xFFFAFAFAu, "#FFFAFAFA"},
+                 {0x1FF, 0, 0x100, 1, 0xFF000001u, "#FF000001"},
+                 {0, 0, 0, 0, 0u, "#00000000"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         DB::CareerColor colour;
         colour.m_iA = c.a;
         colour.m_iR = c.r;
         colour.m_iG = c.g;
         colour.m_iB = c.b;
         Widgets::DataView::DynamicMenuBarImages entry;
+        entry.Images.Resize(1);
         CareerColourSwatch::Fill(entry, &colour);
-        ASSERT_EQ(entry.Images.GetCount(), 1u);
-        EXPECT_STREQ(entry.Images[0].Get(), c.text);
-        EXPECT_EQ(CareerColourSwatch::Text(colour.GetArgb()), entry.Images[0].Get()) << "one text per colour";
+        EXPECT_EQ(entry.Images.GetCount(), 0u) << "no picture to stream";
+        EXPECT_TRUE(entry.HasColor.Get()) << "even a colour of four zeros";
+        EXPECT_EQ(entry.Color.Get(), c.colour);
+        const uint32_t v = entry.Color.Get();
+        EXPECT_EQ((std::vector<int32_t>{int32_t(v & 0xFF), int32_t((v >> 8) & 0xFF), int32_t((v >> 16) & 0xFF),
+                                        int32_t(v >> 24)}),
+                  (std::vector<int32_t>{c.b & 0xFF, c.g & 0xFF, c.r & 0xFF, c.a & 0xFF}))
+            << "the fourth, third, second and first channel as the four bytes";
+        EXPECT_STREQ(CareerColourSwatch::Of(entry), c.text);
+        EXPECT_EQ(CareerColourSwatch::Text(colour.GetArgb()), CareerColourSwatch::Of(entry)) << "one text per colour";
     }
     Widgets::DataView::DynamicMenuBarImages entry;
-    entry.Images.Resize(2);
+    entry.HasColor.Set(true);
     CareerColourSwatch::Fill(entry, nullptr);
-    EXPECT_EQ(entry.Images.GetCount(), 0u) << "a missing record shows nothing";
+    EXPECT_FALSE(entry.HasColor.Get()) << "a missing record shows nothing";
+    EXPECT_EQ(CareerColourSwatch::Of(entry), nullptr);
 }
 
 // Each owned colour's button shows its swatch, and every preview tells the other pages of
@@ -192,11 +207,12 @@ TEST_F(CareerPaintPages, TheColourPageShowsSwatchesAndTellsEachPreview)
     ASSERT_EQ(page.GetItems(), (std::vector<CObjectId>{kRed, kWhite}));
     ASSERT_EQ(views.colours.Images.GetCount(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const auto& names = views.colours.Images.Row(i).Images;
-        ASSERT_EQ(names.GetCount(), 1u);
-        EXPECT_STREQ(names[0].Get(), CareerColourSwatch::Text(DB::FindCareerColor(page.GetItems()[i])->GetArgb()));
+        const auto& entry = views.colours.Images.Row(i);
+        EXPECT_EQ(entry.Images.GetCount(), 0u);
+        ASSERT_TRUE(entry.HasColor.Get());
+        EXPECT_EQ(entry.Color.Get(), DB::FindCareerColor(page.GetItems()[i])->GetArgb());
     }
-    EXPECT_STREQ(views.colours.Images.Row(1).Images[0].Get(), "#FFFAFAFA") << "the sample's white";
+    EXPECT_EQ(views.colours.Images.Row(1).Color.Get(), 0xFFFAFAFAu) << "the sample's white";
     const CObjectId changed("MENU_BAR_FOCUS_CHANGED");
     EXPECT_EQ(heard.messages, std::vector<CObjectId>{changed}) << "the entry's preview";
     Send(page, "UPDATE_SELECTED_BUTTON", 1);

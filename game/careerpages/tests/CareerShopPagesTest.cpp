@@ -33,6 +33,7 @@
 #include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/career/CareerTutorialModule.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
@@ -489,9 +490,10 @@ TEST_F(CareerShopPages, TheColourPageShowsSwatchesAndTellsEachFocusMove)
     ASSERT_EQ(views.colours.Images.GetCount(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& names = views.colours.Images.Row(i).Images;
-        ASSERT_EQ(names.GetCount(), 1u);
-        EXPECT_STREQ(names[0].Get(), CareerColourSwatch::Text(DB::FindCareerColor(items[i])->GetArgb()));
+        const auto& entry = views.colours.Images.Row(i);
+        EXPECT_EQ(entry.Images.GetCount(), 0u) << "a colour, no picture";
+        ASSERT_TRUE(entry.HasColor.Get());
+        EXPECT_EQ(entry.Color.Get(), DB::FindCareerColor(items[i])->GetArgb());
     }
     EXPECT_TRUE(heard.messages.empty()) << "opening moves nothing";
     Send(page, "UPDATE_SELECTED_BUTTON", 1);
@@ -593,6 +595,138 @@ TEST_F(CareerShopPages, TwoCarsBoughtTellTheTutorialOnce)
     Send(page, "CONFIRM_BUY");
     for (const CObjectId& car : cars) EXPECT_TRUE(ownership.IsBought(ICareerBuyableItemsModule::kCar, car));
     EXPECT_EQ(tutorial.tags, std::vector<CObjectId>{CObjectId("TUTORIAL_FIRST_CAR_BUY")});
+}
+
+// The page's focus is the menu bar's "CurrentFocus", shared with the bar: the bar moving it
+// (the player's cursor) is what the page asks about and buys, and the page's own moves are
+// written there; without the bar the focus reads 0.
+TEST_F(CareerShopPages, TheFocusIsTheMenuBarsCurrentFocus)
+{
+    RecordingFlow flow;
+    CareerShopColorMainController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CObjectId> items = page.GetItems();
+    const auto white = std::find(items.begin(), items.end(), CObjectId("COLOR_WHITE"));
+    ASSERT_NE(white, items.end());
+    const int32_t row = int32_t(white - items.begin());
+    ASSERT_NE(row, views.colours.InitialFocus.Get()) << "the white is not where the page opens";
+    EXPECT_EQ(views.colours.CurrentFocus.Get(), views.colours.InitialFocus.Get());
+    EXPECT_EQ(page.GetFocus(), views.colours.CurrentFocus.Get());
+    // The bar moved the cursor by itself: the page follows without being told.
+    views.colours.CurrentFocus.Set(row);
+    EXPECT_EQ(page.GetFocus(), row);
+    Send(page, "CONFIRM");
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"ConfirmBuyDialog"});
+    Send(page, "CONFIRM_BUY");
+    EXPECT_TRUE(buyable->IsBought(ICareerBuyableItemsModule::kColor, *white)) << "the item under the bar's cursor";
+    for (size_t i = 0; i < items.size(); ++i)
+        if (int32_t(i) != row) EXPECT_FALSE(buyable->IsBought(ICareerBuyableItemsModule::kColor, items[i])) << i;
+    // A move of the page's own is the bar's focus.
+    Send(page, "UPDATE_SELECTED_BUTTON", 0);
+    EXPECT_EQ(views.colours.CurrentFocus.Get(), 0);
+    EXPECT_EQ(page.GetFocus(), 0);
+
+    // A page whose bar is not there reads 0 and moves nothing.
+    CMacroController owner;
+    careertest::ShopOwnership ownership;
+    careertest::ShopAvailability availability;
+    owner.RegisterModule(&ownership);
+    owner.RegisterModule(&availability);
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
+    CareerShopCarMainController alone(nullptr, nullptr, &flow, &owner);
+    alone.OnActivate();
+    alone.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
+    EXPECT_EQ(alone.GetFocus(), 0);
+    EXPECT_TRUE(alone.GetItems().empty()) << "no bar, no list";
+}
+
+// The colour and livery pages and every catalogue build their lists only with the player's
+// choices beside the two shop providers; the car page needs the providers alone.
+TEST_F(CareerShopPages, ThePagesListNothingWithoutTheirProviders)
+{
+    const struct {
+        const char* name;
+        bool choices;
+        bool carPage, colourPage, liveryPage, catalogues;
+    } cases[] = {{"providers and choices", true, true, true, true, true},
+                 {"providers alone", false, true, false, false, false}};
+    // No career below: a macro controller reaches the modules of those made before it.
+    career.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        careertest::ShopOwnership ownership;
+        careertest::ShopAvailability availability;
+        DefaultPlayerChoicesModule choices;
+        CMacroController owner;
+        owner.RegisterModule(&ownership);
+        owner.RegisterModule(&availability);
+        if (c.choices) owner.RegisterModule(&choices);
+        RecordingFlow flow;
+        views.bar.Buttons.Resize(0);
+        views.colours.Buttons.Resize(0);
+        CareerShopCarMainController carPage(nullptr, nullptr, &flow, &owner);
+        carPage.OnActivate();
+        EXPECT_EQ(!carPage.GetItems().empty(), c.carPage);
+        EXPECT_EQ(views.bar.Buttons.GetCount() > 0, c.carPage);
+        CareerShopColorMainController colourPage(nullptr, nullptr, &flow, &owner);
+        colourPage.OnActivate();
+        EXPECT_EQ(!colourPage.GetItems().empty(), c.colourPage);
+        EXPECT_EQ(views.colours.Buttons.GetCount() > 0, c.colourPage);
+        views.bar.Buttons.Resize(0);
+        CareerShopLiveryMainController liveryPage(nullptr, nullptr, &flow, &owner);
+        liveryPage.OnActivate();
+        EXPECT_EQ(!liveryPage.GetItems().empty(), c.liveryPage);
+        EXPECT_EQ(views.bar.Buttons.GetCount() > 0, c.liveryPage);
+        CareerShopCarController cars(nullptr, nullptr, &flow, &owner);
+        CareerShopColorController colours(nullptr, nullptr, &flow, &owner);
+        CareerShopLiveryController liveries(nullptr, nullptr, &flow, &owner);
+        for (CareerShopCatalogueController* catalogue :
+             std::initializer_list<CareerShopCatalogueController*>{&cars, &colours, &liveries}) {
+            catalogue->OnActivate();
+            EXPECT_EQ(!catalogue->GetItems().empty(), c.catalogues) << catalogue->GetProviderName(catalogue->GetGoods());
+            EXPECT_EQ(catalogue->GetBuilds(), c.catalogues ? 1u : 0u);
+            EXPECT_EQ(catalogue->GetPictures().size(), catalogue->GetItems().size());
+        }
+    }
+}
+
+// The screen's next state keeps the catalogue but makes the buy page anew, whose list now
+// has the colour bought among the owned ones: the kept catalogue builds its list again
+// before the new page shows its item, so an index means the same colour on both and the
+// catalogue's page is the page's focused colour.
+TEST_F(CareerShopPages, AKeptCatalogueBuildsItsListAgainWithTheNewPage)
+{
+    RecordingFlow flow;
+    CareerShopColorController catalogue(nullptr, nullptr, &flow, career.get());
+    auto page = std::make_unique<CareerShopColorMainController>(nullptr, nullptr, &flow, career.get());
+    Beside(*page, catalogue);
+    const std::vector<CObjectId> before = page->GetItems();
+    const auto white = std::find(before.begin(), before.end(), CObjectId("COLOR_WHITE"));
+    ASSERT_NE(white, before.end());
+    ASSERT_NE(white, before.begin()) << "the white is not first before it is bought";
+    Send(*page, "UPDATE_SELECTED_BUTTON", int32_t(white - before.begin()));
+    Send(*page, "CONFIRM_BUY");
+    ASSERT_TRUE(buyable->IsBought(ICareerBuyableItemsModule::kColor, *white));
+    EXPECT_EQ(catalogue.GetItems(), before) << "a purchase reorders nothing while the page is open";
+
+    // The layers' order: the kept page is bound again first, then the new page activated.
+    page = std::make_unique<CareerShopColorMainController>(nullptr, nullptr, &flow, career.get());
+    catalogue.OnRebind();
+    page->RegisterController(catalogue.GetTypeDescriptor()->GetId(), &catalogue);
+    page->OnActivate();
+    const std::vector<CObjectId>& after = page->GetItems();
+    ASSERT_EQ(after.front(), CObjectId("COLOR_WHITE")) << "the owned colour first";
+    ASSERT_NE(after, before);
+    EXPECT_EQ(catalogue.GetItems(), after);
+    EXPECT_EQ(catalogue.GetBuilds(), 2u);
+    ASSERT_EQ(catalogue.GetPictures().size(), after.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(catalogue.GetPictures()[i], DB::FindCareerColor(after[i])->m_szIcon) << i;
+    const int32_t focus = page->GetFocus();
+    ASSERT_GE(focus, 0);
+    ASSERT_LT(size_t(focus), after.size());
+    EXPECT_EQ(views.colourCatalogue.MovInfo1.GetRecord().ColorName.Get(), DB::FindCareerColor(after[size_t(focus)])->m_Name)
+        << "the catalogue's page is the page's focused colour";
 }
 
 } // namespace career_shop_pages_test

@@ -279,6 +279,12 @@ bool PhantomUploadFlowHelper::FillClip()
     ONLINE::TimeStatValue value;
     value.m_fTime = m_ghost.VehicleResults.fRaceTime;
     value.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+    // The car and the driver of the run, by their places in the lists (none past the room the
+    // value keeps for them), for the rows' car logo and car sheet.
+    const size_t car = DB::FindVehicleIndex(m_ghost.VehicleHash);
+    const size_t driver = DB::FindPilotIndex(m_ghost.DriverHash);
+    if (car < ONLINE::TimeStatValue::kNoVehicle) value.m_uiVehicle = uint32_t(car);
+    if (driver < ONLINE::TimeStatValue::kNoDriver) value.m_uiDriver = uint32_t(driver);
     m_clip.value = int64_t(value.Pack());
     return true;
 }

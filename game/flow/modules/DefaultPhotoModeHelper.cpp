@@ -137,14 +137,10 @@ void DefaultPhotoModeHelper::UnbindFiles()
 
 void DefaultPhotoModeHelper::StartCount()
 {
-    if (m_pLayer->IsBusy() || m_bSaving || IsCounting()) {
-        // Started now the layer would do nothing and the count would read as ended.
-        if (m_pListener) m_pListener->OnPhotoResult("FAIL");
-        return;
-    }
-    m_request.Reset();
-    m_pLayer->StartOperation(m_request, kPhotoPackage, kCountFlow, nullptr);
-    m_bCounting = true;
+    // Started on a busy layer the count would do nothing and read as ended: it waits for the
+    // layer, a save or the count running (one count for every ask made meanwhile).
+    m_bCountDue = true;
+    StartDueCount();
 }
 
 bool DefaultPhotoModeHelper::StartPhotoMode(RenderLib::Base3dWorld* world, uint64_t sceneId)
@@ -333,7 +329,7 @@ bool DefaultPhotoModeHelper::IsAutosaveEnabled() const { return m_pLayer->IsAuto
 
 void DefaultPhotoModeHelper::StartDueCount()
 {
-    if (!m_bCountDue || m_pLayer->IsBusy()) return;
+    if (!m_bCountDue || m_bSaving || m_bCounting || m_pLayer->IsBusy()) return;
     m_bCountDue = false;
     m_request.Reset();
     m_pLayer->StartOperation(m_request, kPhotoPackage, kCountFlow, nullptr);
@@ -342,7 +338,7 @@ void DefaultPhotoModeHelper::StartDueCount()
 
 void DefaultPhotoModeHelper::Update()
 {
-    if (m_bCountDue) {
+    if (m_bCountDue && !m_bSaving && !m_bCounting) {
         StartDueCount();
         return;
     }
@@ -357,7 +353,7 @@ void DefaultPhotoModeHelper::Update()
         // The count after a saved photo is due before the success is told: whoever hears it
         // may take the layer at once (an achievement's save), and the count then waits for
         // the layer instead of being refused and lost.
-        m_bCountDue = saved;
+        m_bCountDue = m_bCountDue || saved;
         if (m_pListener) m_pListener->OnPhotoResult(saved ? "SUCCESS" : "FAIL");
         StartDueCount();
         return;
@@ -368,5 +364,7 @@ void DefaultPhotoModeHelper::Update()
         const int32_t count = m_request.m_iCountedInstances;
         m_request.Reset();
         if (m_pListener) m_pListener->OnPhotoCount(count, package ? int32_t(package->maxInstances) : 0);
+        // A count asked while this one ran follows it.
+        StartDueCount();
     }
 }

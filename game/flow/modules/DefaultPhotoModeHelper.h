@@ -97,8 +97,9 @@ public:
     // Composes and binds the photo, then starts "PhotoSaveFlow"; false, with "FAIL" told at
     // once, while the layer is busy or another save or count runs, or without images.
     bool SavePhoto();
-    // Counts the saved photos again (told to the listener when the count ends); "FAIL" told
-    // at once while the layer is busy or a save or count runs.
+    // Counts the saved photos again (told to the listener when the count ends); asked while
+    // the layer is busy or a save or count runs, the count waits for them (one count for every
+    // ask made meanwhile).
     void CountPhotos() { StartCount(); }
     // Whether the save layer saves by itself now.
     bool IsAutosaveEnabled() const;
@@ -128,7 +129,7 @@ public:
     const std::vector<uint8_t>& GetPreview() const { return m_preview; }
     const std::vector<uint8_t>& GetUpload() const { return m_upload; }
     bool IsSaving() const { return m_bSaving; }
-    // A count runs, or the one after a saved photo waits for the layer.
+    // A count runs, or one waits for the layer, the save or the count running.
     bool IsCounting() const { return m_bCounting || m_bCountDue; }
     SaveSystem::OperationHandle& GetRequest() { return m_request; }
 
@@ -137,7 +138,7 @@ private:
     void TakeCapture(RenderLib::Base3dWorld* world);
     void ReleaseCapture();
     void StartCount();
-    // Starts the count due after a saved photo once the layer is free.
+    // Starts the count due once the layer is free and no save or count runs.
     void StartDueCount();
     void Compose();
     std::u16string Shown(const TextLib::TextEntry& text) const;

@@ -14,6 +14,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/VignettingRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 
@@ -270,16 +271,32 @@ IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
     grade.clutTexture = context.afx.m_Bloom.m_CLUT.m_CLUTTexture;
     grade.vignettingOn = context.afx.m_Vignetting.VignettingActive;
     const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld();
-    if (!world || grade.clutTexture.empty()) return grade;
+    if (!world) return grade;
+    // The world's vignetting sections say whether they drew the frame's vignette.
+    for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
+        RenderLib::CWorldScene* scene = world->GetSceneAt(i);
+        const auto* section = scene ? dynamic_cast<RenderLib::VignettingRenderSection*>(scene->GetVignettingSection())
+                                    : nullptr;
+        const ZUN::AfterFXBase* effect = section ? section->GetEffect() : nullptr;
+        if (effect && effect->GetLastDrawn().vignette) grade.vignettingDrawn = true;
+    }
+    if (grade.clutTexture.empty()) return grade;
     const ZUN::ITexture* table = world->GetNamedTextures().Find(
         ZUN::CObjectId::HashOf(std::string_view(grade.clutTexture.c_str(), grade.clutTexture.size())));
     grade.clutTextureInWorld = table != nullptr;
-    // The world's effect mixers say which table their last picture went through.
+    // The world's effect mixers say which table their last picture went through, and with
+    // which tone.
     for (size_t i = 0; table && i < world->GetSceneListCount(); ++i) {
         RenderLib::CWorldScene* scene = world->GetSceneAt(i);
         RenderLib::CXR_AfxMixer* mixer = scene ? scene->GetAfxMixer() : nullptr;
         const ZUN::AfterFXBase* effect = mixer ? mixer->GetEffect() : nullptr;
-        if (effect && effect->GetLastGradeSerial() == table->GetSerial()) grade.clutTextureDrawn = true;
+        const ZUN::AfterFXBase::DrawnLook look = effect ? effect->GetLastDrawn() : ZUN::AfterFXBase::DrawnLook{};
+        if (!look.graded || look.tables[0] != table->GetSerial()) continue;
+        grade.clutTextureDrawn = true;
+        grade.drawnExposure = look.exposure;
+        grade.drawnGamma = look.gamma;
+        grade.drawnContrast = look.contrast;
+        grade.drawnDesaturation = look.desaturation;
     }
     return grade;
 }

@@ -60,15 +60,20 @@ public:
     // How the last camera frame graded the picture: the extra effect's chosen presets (-1
     // without the effect), the colour table the frame's after-effects name (empty: none),
     // whether the rendered world holds a texture of that name for its colour look-up, whether
-    // the picture the world drew last was graded through that texture, and whether the
-    // frame's vignetting is on.
+    // the picture the world drew last was graded through that texture and with which tone
+    // values, whether the frame's vignetting is on and whether the world drew it.
     struct FrameGrade {
         int32_t clutPreset = -1;
         int32_t vignettingPreset = -1;
         ZUN::TString clutTexture;
         bool clutTextureInWorld = false;
         bool clutTextureDrawn = false;
+        float drawnExposure = 1.0f;
+        float drawnGamma = 1.0f;
+        float drawnContrast = 1.0f;
+        float drawnDesaturation = 0.0f;
         bool vignettingOn = false;
+        bool vignettingDrawn = false;
     };
     virtual FrameGrade GetFrameGrade() const = 0;
     // The current moving photo camera starts again from where it starts when chosen.

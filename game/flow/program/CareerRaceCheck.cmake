@@ -19,7 +19,7 @@ set(career_line "Qel2 career: money ([0-9]+), reputation ([0-9]+), event [^\n]*,
 qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
 foreach(expected
-        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_NextStage, PROCEED_MC, PROCEED, event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_EndEvent, PROCEED_MC, PROCEED, event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
+        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, OFFICE, BACK_TO_CAREER_MAIN_MENU, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_NextStage, PROCEED_MC, PROCEED, event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_EndEvent, PROCEED_MC, PROCEED, event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
         "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes, CareerProgram, CareerProgramContent\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"

@@ -1,10 +1,13 @@
 // The friends page's line of the program's run report, once it was shown: "Qel2 online
 // friends: page shown N time(s)[, entries E, furthest shown F (PICTURE)]", the entries and
-// the furthest one a row showed on the page shown now, with its ready picture.
+// the furthest one a row showed on the page shown now, with its ready picture; once the
+// pages were answered, "Qel2 online friends answers: joins asked J, passwords P (last match
+// key K), empty E, cancelled C".
 #include <cstdio>
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_FriendsListView.h"
 
 namespace {
@@ -19,6 +22,13 @@ void PrintFriends(std::FILE* out)
             line += ", furthest shown " + std::to_string(page->GetFurthestEntry() + 1) + " (" + page->GetFurthestTexture() + ")";
     }
     std::fprintf(out, "%s\n", line.c_str());
+    const OL_FriendsListController::Answers& a = OL_FriendsListController::GetAnswers();
+    if (a.joins + a.passwords + a.empty + a.cancelled == 0) return;
+    std::fprintf(out,
+                 "Qel2 online friends answers: joins asked %d, passwords %d (last match key %016llx), empty %d, "
+                 "cancelled %d\n",
+                 int(a.joins), int(a.passwords), static_cast<unsigned long long>(a.lastKey), int(a.empty),
+                 int(a.cancelled));
 }
 
 const bool s_friendsReportAdded = ProgramReportLines::Add(&PrintFriends);

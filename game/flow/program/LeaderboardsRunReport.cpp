@@ -5,13 +5,16 @@
 // none") and whether the no-entry panel is up ("no entry shown|hidden"). Once a leaderboard
 // row's menu opened (the time records' too), also "Qel2 leaderboard rows: menus N, player
 // information M, last for NAME[ with its ghost]" (the player information dialogs its answers
-// opened, the row of the last menu and whether it offered the row's ghost). "Qel2 leaderboard
+// opened, the row of the last menu and whether it offered the row's ghost), and once a time
+// records row's car sheet was asked for, "Qel2 leaderboard car sheets: N, last car ID, driver
+// ID|none". "Qel2 leaderboard
 // choices:" tells what the ranking pages shown now read: the category, the ranking's mode
 // and the filter with its button's text.
 #include <cstdio>
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_LeaderboardGhostView.h"
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "libs/genericlib/StringRoutines.h"
@@ -61,6 +64,9 @@ void PrintLeaderboards(std::FILE* out)
                      OL_LeaderboardBaseView::GetRowMenuCount(), OL_LeaderboardBaseView::GetPlayerInfoCount(),
                      OL_LeaderboardBaseView::GetLastMenuName().c_str(),
                      OL_LeaderboardBaseView::GetLastMenuGhost() ? " with its ghost" : "");
+    if (OL_LeaderboardGhostView::GetCarInfoCount() > 0)
+        std::fprintf(out, "Qel2 leaderboard car sheets: %d, last %s\n", OL_LeaderboardGhostView::GetCarInfoCount(),
+                     OL_LeaderboardGhostView::GetLastCarInfo().c_str());
     if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";

@@ -5,14 +5,17 @@
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
-# match; with HOST_OPTION he hosts with that option of his own (--super-special). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
-# the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records. With ANSWER the run
+# match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
+# with HOST_EXPECT his log must match that regular expression. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
+# one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
 # file must be in the save folder after the run. With SERVICE_PHOTOS the service's own
 # store is read back after the run (with the sqlite3 program): the line "service photos: N
 # record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) and the line
 # "service photo records: ID thumb FILE clip FILE, ..." (the files each record names) join the
-# report the EXPECT patterns are matched against.
+# report the EXPECT patterns are matched against. A login the service refuses or drops as its
+# option asks adds the service's own line of it ("service: ...").
 # The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 10 ms long: the pages' own waits and
 # animations count the frame clock, the time-outs against the service and the other players
@@ -79,7 +82,7 @@ endif()
 if(GHOST_DEMO)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
                   COMMAND timeout 120 ${GHOST_DEMO} --ghost guest guest@example.org --data=${DATA} --stage=${GHOST_STAGE}
-                          --time=${GHOST_TIME}
+                          --time=${GHOST_TIME} ${GHOST_OPTION}
                   RESULT_VARIABLE code OUTPUT_VARIABLE why ERROR_VARIABLE why)
   if(NOT code EQUAL 0)
     execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
@@ -105,6 +108,15 @@ if(host_pid)
 endif()
 execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
 set(text "${out}${errors}")
+# A login the service refused or dropped on purpose (its options) joins the report as the
+# service logged it: "service: login N ("NICK") refused as asked, ...".
+if(EXISTS ${SERVICE_DIR}/service.log)
+  file(STRINGS ${SERVICE_DIR}/service.log asked REGEX " as asked")
+  foreach(line IN LISTS asked)
+    string(REGEX REPLACE "^olservice: " "" line "${line}")
+    string(APPEND text "service: ${line}\n")
+  endforeach()
+endif()
 if(SERVICE_PHOTOS)
   find_program(SQLITE3 sqlite3)
   if(NOT SQLITE3)
@@ -145,6 +157,16 @@ if(SERVICE_PHOTOS)
 endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
+endif()
+# With HOST_EXPECT the other player's log must match that regular expression: what his
+# machine saw of the match (the vote's result, the rematch's decision).
+if(HOST_EXPECT)
+  file(READ ${WORK}/host.log host_log)
+  if(NOT host_log MATCHES "${HOST_EXPECT}")
+    message(FATAL_ERROR "the other player's log does not match '${HOST_EXPECT}':\n${host_log}\n${text}")
+  endif()
+  string(REGEX MATCH "${HOST_EXPECT}" host_seen "${host_log}")
+  string(APPEND text "the other player: ${host_seen}\n")
 endif()
 qel2_check_scripted_report("${text}" ${SCRIPT})
 # With TIMES_AGREE the online stage results page's times are the races' own: the row of this

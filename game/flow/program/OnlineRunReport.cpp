@@ -8,6 +8,8 @@
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OLBaseViewHelper.h"
+#include "game/online/OLRematchDialog.h"
+#include "game/online/OL_VotingView.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
@@ -122,6 +124,46 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
     }
     PrintStartingGrid(out);
     PrintStageResults(out);
+    PrintRematch(out);
+    PrintVoting(out);
+}
+
+void OnlineRunReport::PrintVoting(std::FILE* out)
+{
+    const OL_VotingView::Record& record = OL_VotingView::GetRecord();
+    if (record.opened == 0) return;
+    std::string line = "Qel2 online voting: page opened " + std::to_string(record.opened) + " time(s), votes shown " +
+                       std::to_string(record.votesShown) + ", kind " + std::to_string(record.kind) + ", options " +
+                       std::to_string(record.options) + ", this player voted " +
+                       (record.castRow < 0 ? std::string("nothing") : "row " + std::to_string(record.castRow)) +
+                       ", winner " +
+                       (record.winnerRow < 0 ? std::string("not shown") : "row " + std::to_string(record.winnerRow)) +
+                       ", leaders coloured " + std::to_string(record.leadersColoured);
+    // The match's stage as the vote left it.
+    if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+        if (const ONLINE::OnlineSessionBase* session = manager->GetSession()) {
+            const uint32_t track = uint32_t(session->GetMatchData().GetInt("track"));
+            const char* name = "another";
+            for (const char* key : {"RANDOM_TRACK", "TRACK_TEST_SSS", "TRACK_COAST_SSS"})
+                if (ZUN::CObjectId(key).Hash32() == track) name = key;
+            line += std::string(", match stage ") + name;
+        }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void OnlineRunReport::PrintRematch(std::FILE* out)
+{
+    const OLRematchDialog::Record& record = OLRematchDialog::GetRecord();
+    if (record.opened == 0) return;
+    const auto choice = [](int32_t value) {
+        return value == OLRematchDialog::kYes ? "yes" : value == OLRematchDialog::kNo ? "no" : "nothing";
+    };
+    std::fprintf(out, "Qel2 online rematch: asked %d time(s), this player confirmed %s, decided %s, answer %s\n",
+                 int(record.opened), choice(record.confirmed),
+                 record.result == OLRematchDialog::kYes  ? "agreed"
+                 : record.result == OLRematchDialog::kNo ? "declined"
+                                                         : "not yet",
+                 *record.answer ? record.answer : "none");
 }
 
 void OnlineRunReport::PrintStartingGrid(std::FILE* out)

@@ -31,6 +31,11 @@ public:
     // finished|not finished|disconnected [(this player)], ..." once an online stage results
     // page was opened: the rows its last fill showed.
     static void PrintStageResults(std::FILE* out);
+    // The rematch question of a head-to-head race: put up, confirmed, decided and answered.
+    static void PrintRematch(std::FILE* out);
+    // The voting pages: opened, the votes shown, the kind and options of the last, this
+    // player's vote, the winner's row, the leaders coloured, and the match's stage.
+    static void PrintVoting(std::FILE* out);
     // "Qel2 online starting grid: page opened N time(s), stage started S time(s), mode M, rows
     // K: PLACE NICK READY [(this player)], ..., head to head: LOGO POINTS, LOGO POINTS, points
     // shown|hidden" once an online starting grid page was opened: what the last one showed.

@@ -52,13 +52,18 @@ std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
     std::string text = "grades " + std::to_string(t.colourTables) + " colour tables and " +
                        std::to_string(t.vignettings) + " vignettings";
     if (!t.gradeSeen) return text + ", no snapshot graded";
+    char tone[128];
+    std::snprintf(tone, sizeof tone, " with exposure %.2f, gamma %.2f, contrast %.2f, desaturation %.2f",
+                  double(t.drawnExposure), double(t.drawnGamma), double(t.drawnContrast), double(t.drawnDesaturation));
     const std::string table =
         t.clutTexture.empty()
             ? "none"
             : t.clutTexture + (t.clutTextureInWorld ? ", a texture of the race world" : ", not in the race world") +
-                  (t.clutTextureDrawn ? ", the picture graded through it" : ", the picture not graded through it");
+                  (t.clutTextureDrawn ? ", the picture graded through it" + std::string(tone)
+                                      : ", the picture not graded through it");
+    const char* vignetting = !t.vignettingOn ? "off" : t.vignettingDrawn ? "on, drawn" : "on, not drawn";
     return text + ", at the snapshot colour table " + std::to_string(t.clutPreset) + " (" + table +
-           ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + (t.vignettingOn ? "on" : "off") + ")";
+           ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + vignetting + ")";
 }
 
 void PhotoModeRunReport::Print(std::FILE* out)

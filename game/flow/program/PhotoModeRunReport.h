@@ -47,7 +47,12 @@ public:
         std::string clutTexture;
         bool clutTextureInWorld = false;
         bool clutTextureDrawn = false;
+        float drawnExposure = 1.0f;
+        float drawnGamma = 1.0f;
+        float drawnContrast = 1.0f;
+        float drawnDesaturation = 0.0f;
         bool vignettingOn = false;
+        bool vignettingDrawn = false;
     };
     static Tally& Get();
     // The photo packages' containers in the save folder ("Saves" of the save root), as
@@ -59,8 +64,9 @@ public:
     // "zoom sound heard N frames (M full)" or "zoom sound none".
     static std::string DescribeZoomSound(const Tally& tally);
     // "grades C colour tables and V vignettings, at the snapshot colour table I (NAME, a
-    // texture of the race world | not in the race world, the picture graded through it | not
-    // graded through it) and vignetting J (on|off)".
+    // texture of the race world | not in the race world, the picture graded through it with
+    // exposure E, gamma G, contrast K, desaturation D | not graded through it) and vignetting J
+    // (on, drawn | on, not drawn | off)".
     static std::string DescribeGrade(const Tally& tally);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);

@@ -5,7 +5,8 @@
 // was opened, "Qel2 online picture changes: deletes asked A, deleted D, overwrites asked O,
 // uploads opened U, last replaced record R|none, last upload answer X|none"; and "Qel2 online
 // picture view: made M time(s), brought up B time(s), back to the list K time(s), pictures
-// registered P".
+// registered P". Once a page told an error, "Qel2 online picture errors: login failed F,
+// login lost L, answered A, last told TEXT".
 #include <cstdio>
 #include <string>
 
@@ -70,6 +71,14 @@ void PrintPictureChanges(std::FILE* out)
                  c.lastUploadAnswer.empty() ? "none" : c.lastUploadAnswer.c_str());
 }
 
+void PrintPictureErrors(std::FILE* out)
+{
+    const OL_RemoteImageController::Errors& e = OL_RemoteImageController::GetErrors();
+    if (e.loginFailed == 0 && e.loginLost == 0) return;
+    std::fprintf(out, "Qel2 online picture errors: login failed %d, login lost %d, answered %d, last told %s\n",
+                 int(e.loginFailed), int(e.loginLost), int(e.answered), e.lastText.empty() ? "none" : e.lastText.c_str());
+}
+
 void PrintPictureView(std::FILE* out)
 {
     if (OL_PictureView::GetShownCount() == 0) return;
@@ -83,6 +92,7 @@ void PrintPictureView(std::FILE* out)
 
 const bool s_picturesReportAdded = ProgramReportLines::Add(&PrintPictures);
 const bool s_pictureChangesReportAdded = ProgramReportLines::Add(&PrintPictureChanges);
+const bool s_pictureErrorsReportAdded = ProgramReportLines::Add(&PrintPictureErrors);
 const bool s_pictureViewReportAdded = ProgramReportLines::Add(&PrintPictureView);
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
+#include "game/overprints/SingleStageView.h"
 #include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
@@ -21,6 +23,7 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureDecode.h"
@@ -37,20 +40,50 @@ std::string ShortName(const char* file)
     return name;
 }
 
-} // namespace
+// The track map a HUD view shows (null: none).
+const CXR_ZOGOTrackMap* FindTrackMap(CXR_ZView* view)
+{
+    if (auto* base = dynamic_cast<GenericOverprintView*>(view)) return &base->GetTrackMap();
+    if (auto* navigator = dynamic_cast<NavigatorMapView*>(view)) return &navigator->GetTrackMap();
+    return nullptr;
+}
 
-void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
+bool IsRacingFrame()
 {
     WorkingThread& worker = WorkingThread::GetInstance();
-    if (worker.IsBusy() || worker.GetQueuedCount() != 0) return;
+    if (worker.IsBusy() || worker.GetQueuedCount() != 0) return false;
     const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
     const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
-    if (!flow || flow->GetCurrentStateId() != s_racing) return;
+    return flow && flow->GetCurrentStateId() == s_racing;
+}
+
+} // namespace
+
+uint32_t RaceHudWatch::TakeMapDraws(const CXR_ZOGOTrackMap& map)
+{
+    uint32_t& read = m_mapDrawsRead[&map];
+    const uint32_t now = map.GetDraw().GetDrawCount();
+    // A lower count is a new map made where an old one was: all its draws are new.
+    const uint32_t drawn = now >= read ? now - read : now;
+    read = now;
+    return drawn;
+}
+
+void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
+{
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    if (!IsRacingFrame()) {
+        // The maps' draws in other frames are theirs: taken now, so that a racing frame
+        // counts only its own.
+        for (size_t i = 0; player && i < player->GetMovieCount(); ++i)
+            if (CXR_ZFlashFile* movie = player->GetMovieAt(i))
+                if (const CXR_ZOGOTrackMap* map = FindTrackMap(movie->GetView())) TakeMapDraws(*map);
+        return;
+    }
     ReadRespawnPlays();
     if (const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent())
         m_uiMostGhosts = std::max(m_uiMostGhosts, ghosts->GetActiveCount());
-    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (!player) return;
     ++m_iFrames;
     if (device) ReadNavigatorTarget(*device);
@@ -64,12 +97,21 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
         CXR_ZView* view = movie->GetView();
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
-        const CXR_ZOGOTrackMap* map = nullptr;
-        if (auto* base = dynamic_cast<GenericOverprintView*>(view)) map = &base->GetTrackMap();
-        else if (auto* navigator = dynamic_cast<NavigatorMapView*>(view)) map = &navigator->GetTrackMap();
-        if (map) {
+        FlagImage* flag = nullptr;
+        if (auto* main = dynamic_cast<SingleStageView*>(view)) flag = &main->GetFlag();
+        else if (auto* challenge = dynamic_cast<ChallengeView*>(view)) flag = &challenge->GetFlag();
+        if (flag) {
+            seen.flag = true;
+            seen.flagBound = flag->IsBound();
+            seen.flagName = flag->GetFlagName();
+            seen.flagShown = flag->GetTextureRef().GetEntry() != nullptr;
+        }
+        if (const CXR_ZOGOTrackMap* map = FindTrackMap(view)) {
             seen.map = true;
             seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
+            const uint32_t drawn = TakeMapDraws(*map);
+            seen.mapFrames += drawn != 0;
+            seen.mapRacingDraws += drawn;
             seen.mapDraws = map->GetDraw().GetDrawCount();
             // The centre strip's four corners lie about the window's centre, where the car is.
             float u = 0.0f, v = 0.0f;
@@ -138,6 +180,7 @@ void RaceHudWatch::ReadNavigatorTarget(const ZUN::CRenderDevice& device)
     m_target.name = UIGPSWorldInterface::kTargetName;
     m_target.width = texture->GetWidth();
     m_target.height = texture->GetHeight();
+    m_target.cameraClass = world->GetCamera() ? world->GetCamera()->GetClassId() : 0;
     // The movies whose stage names the texture as their target, and the navigator's map
     // picture, whose draws into the texture are counted apart.
     uint32_t mapSerial = 0;
@@ -187,9 +230,18 @@ void RaceHudWatch::Print(std::FILE* out) const
     std::string maps;
     for (const auto& [name, seen] : m_movies)
         if (seen.map)
-            maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn " +
-                    std::to_string(seen.mapDraws);
+            maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn in " +
+                    std::to_string(seen.mapFrames) + " racing frames, " + std::to_string(seen.mapRacingDraws) +
+                    " times, " + std::to_string(seen.mapDraws) + " in all";
     if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
+    std::string flags;
+    for (const auto& [name, seen] : m_movies)
+        if (seen.flag)
+            flags += (flags.empty() ? "" : ", ") + name + " " + FlagImage::kObjectName +
+                     (seen.flagBound ? " bound, " : " not in the movie, ") +
+                     (seen.flagName.empty() ? "the movie's own picture" : seen.flagName) +
+                     (!seen.flagBound || seen.flagName.empty() ? "" : seen.flagShown ? " shown" : " not in its textures");
+    if (!flags.empty()) std::fprintf(out, "Qel2 race HUD flags: %s\n", flags.c_str());
     std::string places;
     for (const auto& [name, list] : m_places)
         for (const Place& place : list) {
@@ -226,7 +278,10 @@ void RaceHudWatch::Print(std::FILE* out) const
     if (m_target.name.empty()) return;
     std::string movies;
     for (const std::string& m : m_target.movies) movies += (movies.empty() ? "" : ", ") + m;
-    std::fprintf(out, "Qel2 race navigator target: %s %ux%u, drawn into by %s, in %d racing frames, %u draws, %u of the map picture\n",
-                 m_target.name.c_str(), m_target.width, m_target.height, movies.empty() ? "none" : movies.c_str(),
+    std::fprintf(out,
+                 "Qel2 race navigator target: %s %ux%u through camera class 0x%08X, drawn into by %s, in %d racing "
+                 "frames, %u draws, %u of the map picture\n",
+                 m_target.name.c_str(), m_target.width, m_target.height, unsigned(m_target.cameraClass),
+                 movies.empty() ? "none" : movies.c_str(),
                  m_target.frames, m_target.draws, m_target.mapDraws);
 }

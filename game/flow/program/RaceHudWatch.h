@@ -14,15 +14,29 @@ class CRenderDevice;
 class ITexture;
 } // namespace ZUN
 
+class CXR_ZOGOTrackMap;
+
 class RaceHudWatch {
 public:
     struct Seen {
         int open = 0;  // racing frames it was open in
         int drawn = 0; // of those, frames its HUD view let it be drawn (other movies: all)
-        // A HUD view with a track map: whether it has its picture, and how often it was drawn.
+        // A HUD view with a track map: whether it has its picture, the racing frames it was
+        // drawn in, its draws in those frames, and its draws in all frames since the view was
+        // made (the count the map keeps: the frames before the racing and between its frames
+        // too).
         bool map = false;
         bool mapPicture = false;
+        int mapFrames = 0;
+        uint32_t mapRacingDraws = 0;
         uint32_t mapDraws = 0;
+        // A main HUD view's nation flag: whether its movie has the picture, the flag texture
+        // the race named for it (empty: the movie's own picture) and whether the movie's
+        // textures gave it (as last read).
+        bool flag = false;
+        bool flagBound = false;
+        bool flagShown = false;
+        std::string flagName;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -42,11 +56,14 @@ public:
     };
 
     // What the navigator's texture (the "GPSWorld" world's) took over the racing frames:
-    // its name and size, the movies drawing into it, the racing frames the device drew into
-    // it in, its draws, and of those the draws of the navigator's map picture.
+    // its name and size, the class id of the engine camera the world sees it through, the
+    // movies drawing into it, the racing frames the device drew into it in, its draws, and
+    // of those the draws of the navigator's map picture (each map draw is two: its fading
+    // frame and its centre).
     struct Target {
         std::string name;
         uint32_t width = 0, height = 0;
+        uint32_t cameraClass = 0;
         std::vector<std::string> movies;
         int frames = 0;
         uint32_t draws = 0;
@@ -58,15 +75,18 @@ public:
     void OnFrame(const ZUN::CRenderDevice* device = nullptr);
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
-    // drawn N, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
-    // up from V0 to V1; ..." when a view has one (an entry a view and map description, in
-    // the order of the views' names, then of the descriptions' first racing frames), "Qel2
-    // race track map pictures: NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a
-    // view and picture in the same order, its three most frequent colours, each share
-    // rounded down), "Qel2 race ghosts: N at most" (the most ghost cars raced against at
-    // once in a racing frame), and, once the navigator's texture exists, "Qel2 race
-    // navigator target: NAME WxH, drawn into by MOVIE ..., in N racing frames, D draws, M of
-    // the map picture".
+    // drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
+    // flags: NAME IMG_flag bound|not in the movie, FLAG [shown|not in its textures]|the
+    // movie's own picture, ..." for the main HUD views (shown or not said of a bound picture
+    // given a flag), "Qel2 race track map places: NAME S m per map unit, car across at U, up
+    // from V0 to V1; ..." (an entry a view and map description, in the order of the views'
+    // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
+    // NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a view and picture in the
+    // same order, its three most frequent colours, each share rounded down), "Qel2 race
+    // ghosts: N at most" (the most ghost cars raced against at once in a racing frame), and,
+    // once the navigator's texture exists, "Qel2 race navigator target: NAME WxH through
+    // camera class 0xCCCCCCCC, drawn into by MOVIE ..., in N racing frames, D draws, M of the
+    // map picture".
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
@@ -82,6 +102,8 @@ public:
 
 private:
     void ReadRespawnPlays();
+    // The map's draws since the last frame end that read it (any frame, racing or not).
+    uint32_t TakeMapDraws(const CXR_ZOGOTrackMap& map);
     void ReadNavigatorTarget(const ZUN::CRenderDevice& device);
     // The texel at texture coordinate (u, v) of the texture's first level; false when the
     // texture keeps no texels to read.
@@ -104,4 +126,6 @@ private:
         std::vector<uint8_t> rgba;
     };
     std::map<const void*, Texels> m_texels;
+    // The maps' draw counts at the last frame end, by map.
+    std::map<const void*, uint32_t> m_mapDrawsRead;
 };

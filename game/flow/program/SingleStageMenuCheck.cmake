@@ -110,19 +110,34 @@ foreach(movie base_overprint SS_overprint semaphore_lights rpm_gauge respawn)
 endforeach()
 # The track maps of the base overprint (the sample's options ask for the map, directional
 # assistance 1) and of the navigator found the test stage's map picture in its set
-# ("GfxPak\\TestStageMap.lib") and were drawn through the UI renderer in every racing frame.
+# ("GfxPak\\TestStageMap.lib") and were drawn through the UI renderer once in every racing
+# frame; the count the map keeps has its draws in the frames before the racing and after
+# too, so it is at least that.
 if(NOT text MATCHES "Qel2 race track maps: ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the race's track maps:\n${text}")
 endif()
 set(maps "${CMAKE_MATCH_1}")
 foreach(movie base_overprint navigator_map)
-  if(NOT maps MATCHES "(^|, )${movie} picture yes drawn ([0-9]+)(,|$)")
+  if(NOT maps MATCHES "(^|, )${movie} picture yes drawn in ([0-9]+) racing frames, ([0-9]+) times, ([0-9]+) in all(,|$)")
     message(FATAL_ERROR "Qel2's '${movie}' should show the stage's map picture:\n${maps}")
   endif()
-  if(CMAKE_MATCH_2 LESS hud_frames)
-    message(FATAL_ERROR "Qel2's '${movie}' should draw its track map in each of its ${hud_frames} racing frames:\n${maps}")
+  if(NOT CMAKE_MATCH_2 EQUAL hud_frames OR NOT CMAKE_MATCH_3 EQUAL hud_frames OR CMAKE_MATCH_4 LESS CMAKE_MATCH_3)
+    message(FATAL_ERROR "Qel2's '${movie}' should draw its track map once in each of its ${hud_frames} racing frames:\n${maps}")
+  endif()
+  if(movie STREQUAL "navigator_map")
+    set(navigator_map_draws ${CMAKE_MATCH_3})
   endif()
 endforeach()
+# The navigator's screen is the 128 x 128 texture "GPS" of its world, seen through an engine
+# camera (class 0x31CE52B8); the map's two strips (its fading frame, its centre) are two
+# draws of the map picture into it for each draw of the map in the racing frames.
+if(NOT text MATCHES "Qel2 race navigator target: GPS 128x128 through camera class 0x31CE52B8, drawn into by navigator_map, in ([0-9]+) racing frames, ([0-9]+) draws, ([0-9]+) of the map picture\n")
+  message(FATAL_ERROR "Qel2 should report the navigator's screen:\n${text}")
+endif()
+math(EXPR two_strips "2 * ${navigator_map_draws}")
+if(NOT CMAKE_MATCH_1 EQUAL hud_frames OR NOT CMAKE_MATCH_3 EQUAL two_strips)
+  message(FATAL_ERROR "Qel2's navigator should draw the map picture twice into its screen for each of its ${navigator_map_draws} map draws, in each of the ${hud_frames} racing frames:\n${text}")
+endif()
 # Both maps place the car by the test stage's map description (Data\Tracks\TestStage\TestStage):
 # 0.6375 map units a metre (1.569 m a unit), the road's centre line up the picture's middle,
 # the car's texture coordinate climbing from the grid (z 14: 0.285) to past the finish

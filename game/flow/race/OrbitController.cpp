@@ -307,7 +307,12 @@ void OrbitController::TakeSnapshot()
         tally.clutTexture = grade.clutTexture.c_str();
         tally.clutTextureInWorld = grade.clutTextureInWorld;
         tally.clutTextureDrawn = grade.clutTextureDrawn;
+        tally.drawnExposure = grade.drawnExposure;
+        tally.drawnGamma = grade.drawnGamma;
+        tally.drawnContrast = grade.drawnContrast;
+        tally.drawnDesaturation = grade.drawnDesaturation;
         tally.vignettingOn = grade.vignettingOn;
+        tally.vignettingDrawn = grade.vignettingDrawn;
     }
     RenderLib::Base3dWorld* world = m_pHost ? m_pHost->GetPhotoWorld() : nullptr;
     // Without a world to capture the helper never reports back: the page is not left locked.

@@ -236,15 +236,21 @@ TEST_F(PhotoHelper, NothingStartsWhileTheLayerIsBusy)
     m_layer.busy = true;
     SetupHelper();
     EXPECT_TRUE(m_layer.log.empty());
-    EXPECT_EQ(m_page.results, std::vector<std::string>{"FAIL"}) << "the count reports instead of reading as ended";
-    m_layer.busy = false;
+    EXPECT_TRUE(m_page.results.empty()) << "the first count waits for the layer instead of reading as ended";
+    EXPECT_TRUE(m_helper->IsCounting());
     Capture();
-    m_layer.busy = true;
     EXPECT_FALSE(m_helper->SavePhoto());
     EXPECT_TRUE(m_layer.log.empty());
-    EXPECT_EQ(m_page.results, (std::vector<std::string>{"FAIL", "FAIL"}));
+    EXPECT_EQ(m_page.results, std::vector<std::string>{"FAIL"});
     m_helper->Update();
-    EXPECT_EQ(m_page.results.size(), 2u) << "an idle request is not taken as an ended save";
+    EXPECT_EQ(m_page.results.size(), 1u) << "an idle request is not taken as an ended save";
+    EXPECT_TRUE(m_layer.log.empty());
+    m_layer.busy = false;
+    m_helper->Update();
+    EXPECT_EQ(m_layer.log, std::vector<std::string>{"start PhotoPackage PhotoCountFlow"});
+    EndRequest(SaveSystem::kResultSuccess, 2);
+    EXPECT_EQ(m_page.counts, (std::vector<std::pair<int32_t, int32_t>>{{2, 40}}));
+    EXPECT_TRUE(m_helper->SavePhoto()) << "the layer free, nothing counting: the photo saves";
 }
 
 // The save's success is told before the count after it starts, and what hears it may take the
@@ -281,6 +287,57 @@ TEST_F(PhotoHelper, TheCountAfterASaveWaitsForTheLayerTakenAsTheSuccessIsTold)
     EXPECT_EQ(m_page.counts, (std::vector<std::pair<int32_t, int32_t>>{{4, 40}}));
     EXPECT_FALSE(m_helper->IsCounting());
     EXPECT_TRUE(m_page.results.empty());
+}
+
+// A count asked while another runs (the saved-photo panel closed before the count after a save
+// ended) or while the layer is busy is no failed save: it waits, one count for every ask made
+// meanwhile, and its number is told once it ran.
+TEST_F(PhotoHelper, ACountAskedWhileTheLayerOrAnotherCountIsBusyWaitsAndIsTold)
+{
+    const struct {
+        const char* name;
+        bool countRunning; // else the layer busy with another operation
+    } cases[] = {{"another count runs", true}, {"the layer is busy", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_helper = std::make_unique<DefaultPhotoModeHelper>(&m_layer);
+        m_page.results.clear();
+        m_page.counts.clear();
+        m_layer.log.clear();
+        m_layer.busy = false;
+        SetupHelper();
+        ASSERT_EQ(m_layer.log, std::vector<std::string>{"start PhotoPackage PhotoCountFlow"});
+        if (!c.countRunning) {
+            EndRequest(SaveSystem::kResultSuccess, 5);
+            m_layer.busy = true;
+        }
+        m_page.counts.clear();
+        m_layer.log.clear();
+        m_helper->CountPhotos();
+        m_helper->CountPhotos();
+        EXPECT_TRUE(m_page.results.empty()) << "no failure told";
+        EXPECT_TRUE(m_layer.log.empty()) << "nothing more started yet";
+        EXPECT_TRUE(m_helper->IsCounting());
+        if (c.countRunning) {
+            // The running count ends and is told; the one asked follows it.
+            EndRequest(SaveSystem::kResultSuccess, 5);
+            EXPECT_EQ(m_page.counts, (std::vector<std::pair<int32_t, int32_t>>{{5, 40}}));
+            m_page.counts.clear();
+        } else {
+            m_helper->Update();
+            EXPECT_TRUE(m_layer.log.empty()) << "the layer is still busy";
+            m_layer.busy = false;
+        }
+        m_helper->Update();
+        EXPECT_EQ(m_layer.log, std::vector<std::string>{"start PhotoPackage PhotoCountFlow"}) << "one count for both asks";
+        EXPECT_TRUE(m_helper->IsCounting());
+        EndRequest(SaveSystem::kResultSuccess, 3);
+        EXPECT_EQ(m_page.counts, (std::vector<std::pair<int32_t, int32_t>>{{3, 40}}));
+        EXPECT_FALSE(m_helper->IsCounting());
+        m_helper->Update();
+        EXPECT_EQ(m_layer.log.size(), 1u) << "no further count";
+        EXPECT_TRUE(m_page.results.empty());
+    }
 }
 
 TEST_F(PhotoHelper, PhotoModeCanEndAndStartAgain)

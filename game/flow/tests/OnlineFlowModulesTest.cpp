@@ -3,10 +3,17 @@
 // a profile manager, and the online module's cycling step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fsm/FSMDescriptors.h"
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/tests/FlowTestSupport.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/machine/MacroController.h"
@@ -14,6 +21,7 @@
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/ProfileChangeModule.h"
+#include "game/flow/states/DialogStateRows.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
@@ -21,6 +29,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/savesystem/ProfileMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace online_flow_modules_test {
 
@@ -163,6 +172,96 @@ TEST_F(ErrorModuleTest, EachGroupsOkFiresItsRecoveryLabel)
     labels.fired.clear();
     module.FireConnectionErrorLabel();
     EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"}));
+}
+
+// Every recovery label the module fires, confirmed, is a jump of the shipped online flow to
+// one of its states: a join refused goes back to the page it was tried from (the search
+// results, the friends list, else the main page), a match lost to the main page, and the
+// online service lost leaves the mode.
+TEST_F(ErrorModuleTest, EveryRecoveryLabelIsAJumpOfTheShippedOnlineFlow)
+{
+    auto factory = FlowTest::MakeFactory();
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/OnlineGameModeConf.xml"));
+        ZUN::SetInstallRoot(saved.c_str());
+    }
+    const Descriptor* flow = factory->FindFSMDescriptor("OnlineGameModeConf");
+    ASSERT_NE(flow, nullptr);
+    // The flow's jumps (label name to state name) and its states.
+    std::map<std::string, std::string> jumps;
+    std::set<std::string> states;
+    for (size_t i = 0; i < flow->GetChildCount(); ++i) {
+        const Descriptor* child = flow->GetChild(i);
+        ZUN::CObjectId kind;
+        child->GetTypeId(kind);
+        if (kind == kStateDescriptorKind) states.insert(child->GetName().c_str());
+        if (kind != kLabelDescriptorKind) continue;
+        ZUN::CGrowableArray<ZUN::TString> target;
+        child->FindValues("StateName", target);
+        if (target.Count() == 1) jumps[child->GetName().c_str()] = target[0].c_str();
+    }
+    struct Case {
+        int32_t code, route;
+        const char* state;
+    };
+    const Case cases[] = {
+        {40, 1, "OnlineAvailableMatches"}, {40, 5, "OnlineFriends"}, {41, 5, "OnlineFriends"},
+        {40, 2, "OnlineMainPage"},         {42, 0, "OnlineMainPage"}, {46, 0, "OnlineMainPage"},
+        {38, 0, "Leave"},                  {44, 0, "Leave"},
+    };
+    for (const Case& c : cases) {
+        labels.fired.clear();
+        manager.SetLobbyRoute(c.route);
+        Report(c.code, 0);
+        ASSERT_TRUE(module.IsDialogOpen()) << c.code;
+        Answer("OK");
+        ASSERT_EQ(labels.fired.size(), 1u) << c.code;
+        const auto jump = jumps.find(labels.fired[0]);
+        ASSERT_NE(jump, jumps.end()) << labels.fired[0] << " (error " << c.code << ") is no jump of the flow";
+        EXPECT_EQ(jump->second, c.state) << labels.fired[0];
+        EXPECT_EQ(states.count(jump->second), 1u) << jump->second << " is no state of the flow";
+    }
+}
+
+// The friends list's join and its empty password both bring up the keyboard for the match's
+// password over the list, whose answers go back to the list's page.
+TEST(ShippedOnlineFlow, TheFriendsListsJoinAndEmptyPasswordAskThePasswordOnTheKeyboard)
+{
+    auto factory = FlowTest::MakeFactory();
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/OnlineGameModeConf.xml"));
+        ZUN::SetInstallRoot(saved.c_str());
+    }
+    const Descriptor* flow = factory->FindFSMDescriptor("OnlineGameModeConf");
+    ASSERT_NE(flow, nullptr);
+    auto values = [&](const char* child, const char* property) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < flow->GetChildCount(); ++i) {
+            if (flow->GetChild(i)->GetName() != child) continue;
+            ZUN::CGrowableArray<ZUN::TString> found;
+            flow->GetChild(i)->FindValues(property, found);
+            for (const ZUN::TString& value : found) out.emplace_back(value.c_str());
+        }
+        return out;
+    };
+    const std::vector<std::string> friends = values("OnlineFriends", "Transition");
+    for (const char* route : {"JOIN_FRIEND,FriendPassword", "EMPTY_PWD,FriendPassword", "BACK,OnlineMainPage"})
+        EXPECT_EQ(std::count(friends.begin(), friends.end(), route), 1) << route;
+    EXPECT_EQ(values("FriendPassword", "ResponseBinding"),
+              (std::vector<std::string>{"OK,OL_PASS_GOT_TEXT", "CANCEL,OL_PASS_CANCEL"}));
+    GameFlow::RegisterDialogStateCreators(*factory);
+    FlowTest::FlowPtr built(factory->CreateFSM("OnlineGameModeConf", nullptr, nullptr));
+    ASSERT_NE(built, nullptr);
+    State* keyboard = built->FindState("FriendPassword");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(keyboard->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId("InternalVirtualKeyboardDialogState")));
+    EXPECT_TRUE(keyboard->HasFlag(State::kDialogState)) << "shown over the list, which stays";
 }
 
 TEST_F(ErrorModuleTest, ASecondErrorClosesTheFirstDialogBeforeItsOwnIsPosted)

@@ -21,6 +21,7 @@
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/TimeStatValue.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "libs/xmllib/XmlMng.h"
@@ -382,6 +383,35 @@ TEST_F(PhantomUploadFlow, ASoundRunFillsTheClipWithItsHeaderAndRecording)
     Validate();
     ASSERT_EQ(flow.GetState(), Flow::kStartUpload);
     EXPECT_GT(uint64_t(flow.GetClip().value), uint64_t(value));
+}
+
+// The leaderboard's time value names the run's car and driver by their places in the
+// database's lists, for the rows' car logo and car sheet; ones the lists lack stay unnamed.
+TEST_F(PhantomUploadFlow, TheTimeValueNamesTheRunsCarAndDriverWhenTheDatabaseListsThem)
+{
+    ASSERT_GT(DB::GetVehicleCount(), 1u);
+    ASSERT_NE(DB::GetPilot(1), nullptr);
+    using V = ONLINE::TimeStatValue;
+    const struct {
+        CObjectId car, driver;
+        uint32_t vehicle, pilot;
+    } cases[] = {
+        {DB::GetVehicle(1)->GetId(), DB::GetPilot(1)->GetId(), 1, 1},
+        {DB::GetVehicle(0)->GetId(), CObjectId("NO_SUCH_DRIVER"), 0, V::kNoDriver},
+        {CObjectId("NO_SUCH_CAR"), DB::GetPilot(0)->GetId(), V::kNoVehicle, 0},
+    };
+    for (const auto& c : cases) {
+        flow.SetState(Flow::kIdle);
+        ghosts.ghost.VehicleHash = c.car;
+        ghosts.ghost.DriverHash = c.driver;
+        Resign();
+        Validate();
+        ASSERT_EQ(flow.GetState(), Flow::kStartUpload);
+        const V value = V::Unpack(uint64_t(flow.GetClip().value));
+        EXPECT_EQ(value.m_uiVehicle, c.vehicle);
+        EXPECT_EQ(value.m_uiDriver, c.pilot);
+        EXPECT_FLOAT_EQ(value.m_fTime, 95.25f);
+    }
 }
 
 TEST_F(PhantomUploadFlow, WithoutDialogsARefusedRunEndsIdleWithOnlyStateNotifications)

@@ -19,7 +19,8 @@
 //                            '_', '-', '.') is plugged into pad slot 1 (0 to 3): the game sees
 //                            a pad device that is a wheel, named so, its steering (LX) centred
 //                            and its pedals (RT, LT) up
-//   12 confirm BTN_Go        the named button of the open pages, when it is shown and can
+//   12 confirm BTN_Go        the named button of the shown dialogs or the open pages (the
+//                            dialogs first, then the pages from the top), when it is shown and can
 //                            take the focus, takes it and is pressed and let go, as the
 //                            navigation does with ok; "BTN_Go not shown" or "... not
 //                            focusable" in the log otherwise

@@ -44,28 +44,44 @@ Widgets::View* InputScriptPlayer::TopPage()
 
 std::string InputScriptPlayer::ConfirmButton(const std::string& name)
 {
+    // The shown dialogs first (they are over the pages), then the pages from the top layer.
+    std::vector<CXR_ZFlashFile*> movies;
+    if (DialogManager* dialogs = DialogManager::GetInstance()) movies = dialogs->GetShownMovies();
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position) {
         Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
         Widgets::View* page = layer ? layer->GetPage() : nullptr;
-        CXR_ZFlashFile* movie = page ? page->GetMovie() : nullptr;
+        if (CXR_ZFlashFile* movie = page ? page->GetMovie() : nullptr) movies.push_back(movie);
+    }
+    // A name may stand on several buttons (the two panels of a dialog): the first that can
+    // be pressed is; otherwise the first one's refusal is told.
+    std::string refused;
+    for (CXR_ZFlashFile* movie : movies) {
         CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
         if (!navigation) continue;
         for (CXR_ZNavigationObj* object = navigation->GetFirstObject(); object; object = object->GetNextNavigation()) {
             if (!PlixName::EqualNoCase(object->GetInstanceName(), name.c_str())) continue;
-            if (!object->IsEffectivelyVisible()) return name + " not shown";
-            if (!object->IsNavigable() || !navigation->IsEnabled() || navigation->IsSuspended())
-                return name + " not focusable";
+            if (!object->IsEffectivelyVisible()) {
+                if (refused.empty()) refused = name + " not shown";
+                continue;
+            }
+            if (!object->IsNavigable() || !navigation->IsEnabled() || navigation->IsSuspended()) {
+                if (refused.empty()) refused = name + " not focusable";
+                continue;
+            }
             navigation->SetFocus(object);
             // A focus lock keeps the focus where it is: the button cannot take it.
-            if (navigation->GetFocusObject() != object) return name + " not focusable";
+            if (navigation->GetFocusObject() != object) {
+                if (refused.empty()) refused = name + " not focusable";
+                continue;
+            }
             // Pressed and let go: the button reports its click at its next frame.
             object->ChangeState(CXR_ZNavigationObj::kPressed);
             object->ChangeState(CXR_ZNavigationObj::kFocused);
             return "";
         }
     }
-    return "no " + name;
+    return refused.empty() ? "no " + name : refused;
 }
 
 void InputScriptPlayer::SetSteps(std::vector<InputScriptStep> steps)

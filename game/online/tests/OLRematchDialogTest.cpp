@@ -103,6 +103,34 @@ TEST(OLRematchDialog, BothAcceptingAnswersYes)
     EXPECT_TRUE(dialog.GetResponseId().EqualsName("YES"));
 }
 
+TEST(OLRematchDialog, AQuestionDecidedBeforeItCameUpShowsTheResultAndAnswersThreeSecondsLater)
+{
+    const struct Case {
+        bool localYes;
+        const char* answer;
+    } cases[] = {{true, "YES"}, {false, "NO"}};
+    for (const Case& c : cases) {
+        ScopedManualClock clock;
+        HostedMatch m;
+        m.task->SetFinalAnswer(c.localYes);
+        m.Opponent(ONLINE::MsgRematch::kFinal, ONLINE::RematchTask::kAccept);
+        ASSERT_NE(m.task->GetResultMessage().m_iValue, ONLINE::RematchTask::kNoAnswer) << "decided";
+        OLRematchDialog dialog(nullptr, &m.session);
+        dialog.Show(DialogInfo(), {}, nullptr, 0);
+        ASSERT_TRUE(dialog.IsClosing()) << c.answer;
+        EXPECT_EQ(dialog.GetOwnPanel().win.IsVisible(), c.localYes);
+        EXPECT_EQ(dialog.GetOwnPanel().fail.IsVisible(), !c.localYes);
+        EXPECT_FALSE(dialog.GetOwnPanel().yes.IsVisible()) << "nothing left to answer";
+        clock.AdvanceMs(2999);
+        dialog.Update(0.0f);
+        EXPECT_FALSE(dialog.HasResponded());
+        clock.AdvanceMs(1);
+        dialog.Update(0.0f);
+        ASSERT_TRUE(dialog.HasResponded());
+        EXPECT_TRUE(dialog.GetResponseId().EqualsName(c.answer));
+    }
+}
+
 TEST(OLRematchDialog, WithoutASessionItShowsItsFirstStateAndNeverAgrees)
 {
     OLRematchDialog dialog(nullptr, nullptr);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct Listed {
     const char16_t* name;
     float seconds;
     int32_t file;
+    uint32_t vehicle = ONLINE::TimeStatValue::kNoVehicle; // index in the vehicle list
+    uint32_t driver = ONLINE::TimeStatValue::kNoDriver;
 };
 
 NET::StatsResultSet Rows(const std::vector<Listed>& rows, int32_t total)
@@ -50,6 +53,8 @@ NET::StatsResultSet Rows(const std::vector<Listed>& rows, int32_t total)
         row.m_sName = listed.name;
         ONLINE::TimeStatValue value;
         value.m_fTime = listed.seconds;
+        value.m_uiVehicle = listed.vehicle;
+        value.m_uiDriver = listed.driver;
         value.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
         row.m_aValues.resize(2);
         row.m_aValues[0].SetInt64(value.Pack());
@@ -301,6 +306,63 @@ TEST_F(TimeRecordsPage, TheRowsMenusGhostAnswerAsksToConfirmTheDownloadOnce)
     EXPECT_TRUE(dialogs.GetRequests().back().dialog.EqualsName("CONFIRM_DOWNLOAD_COMPLETED"));
     page.Update(0.016f);
     EXPECT_EQ(dialogs.GetRequests().size(), menu + 1) << "the answer is taken once";
+}
+
+// A row's car: its menu offers the car's sheet, whose answer posts "ONLINE_CAR_INFO" with the
+// car's and the driver's record ids ("none" for a row without a driver) and the page's
+// kilometre flag; a row without a car offers none and asks for nothing.
+TEST_F(TimeRecordsPage, TheRowsMenusCarAnswerShowsTheSheetOfTheRowsCarAndDriver)
+{
+    ASSERT_GT(DB::GetVehicleCount(), 0u);
+    ASSERT_NE(DB::GetPilot(0), nullptr);
+    const std::string car = std::to_string(DB::GetVehicle(0)->m_iXLastId);
+    const std::string driver = std::to_string(DB::GetPilot(0)->GetXLastId());
+    struct Case {
+        uint32_t vehicle, pilot;
+        const char* offered; // the menu's car entry, "<none>" when not offered
+        std::string carParam, pilotParam;
+    } cases[] = {
+        {0, 0, "CAR_INFO", car, driver},
+        {0, ONLINE::TimeStatValue::kNoDriver, "CAR_INFO", car, "none"},
+        {ONLINE::TimeStatValue::kNoVehicle, 0, "<none>", "", ""},
+    };
+    CXR_OLBaseViewHelper helper(&dialogs);
+    page.SetViewHelper(&helper);
+    bool opened = false;
+    for (const Case& c : cases) {
+        if (!opened) {
+            Open({{1, 0x4242, u"guest", 75.5f, 9001, c.vehicle, c.pilot}}, 1);
+            opened = true;
+        } else {
+            reads.Answer(*page.GetModel(), {{1, 0x4242, u"guest", 75.5f, 9001, c.vehicle, c.pilot}}, 1);
+        }
+        dialogs.SetAnswerDelay(0);
+        dialogs.SetAnswer("CAR_INFO");
+        ASSERT_TRUE(page.OpenRowMenu());
+        const auto& menu = dialogs.GetRequests().back();
+        std::string entry = "<none>";
+        for (const auto& p : menu.params)
+            if (p.first == "CAR_INFO") entry = p.first;
+        EXPECT_EQ(entry, c.offered) << c.vehicle;
+        const size_t asked = dialogs.GetRequests().size();
+        dialogs.ProcessQueue();
+        dialogs.SetAnswerDelay(1000);
+        page.Update(0.016f);
+        if (c.carParam.empty()) {
+            EXPECT_EQ(dialogs.GetRequests().size(), asked) << "no car, no sheet";
+            EXPECT_FALSE(page.ShowCarInfo());
+            continue;
+        }
+        ASSERT_EQ(dialogs.GetRequests().size(), asked + 1) << c.vehicle;
+        const auto& sheet = dialogs.GetRequests().back();
+        EXPECT_TRUE(sheet.dialog.EqualsName("ONLINE_CAR_INFO"));
+        std::map<std::string, std::string> got;
+        for (const auto& p : sheet.params) got[p.first] = p.second.GetStringRef().c_str();
+        EXPECT_EQ(got, (std::map<std::string, std::string>{{"CAR", c.carParam}, {"PILOT", c.pilotParam}, {"KILOMETERS", "TRUE"}}));
+        EXPECT_NE(page.GetCarInfoRequest(), 0u);
+        page.Update(0.016f);
+        EXPECT_EQ(dialogs.GetRequests().size(), asked + 1) << "the answer is taken once";
+    }
 }
 
 TEST_F(TimeRecordsPage, AConfirmedDownloadHandsTheRowsFilePlayerAndTimeToTheController)

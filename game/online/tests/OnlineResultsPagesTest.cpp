@@ -270,6 +270,9 @@ TEST(OnlineResultsPages, ProceedingPicksTheLabelByModeAndStage)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " after " << c.racesBefore);
         Match m(c.mode);
+        // A head-to-head event counts its points as such: its first of five races leaves the
+        // series open, no rematch to ask.
+        if (c.mode == 104) m.series.Setup(5, 0, false, GameData::OLChampionship::kRuleSuperSpecialStage);
         for (int32_t i = 0; i < c.racesBefore; ++i) m.series.AdvanceRace();
         m.AddRow(Match::kLocal, 60.0f, true);
         Labels labels;

@@ -1138,10 +1138,22 @@ TEST_F(HostStageChoice, ASuperSpecialEventDrawsASuperSpecialStageAndARallyRunsOn
     EXPECT_TRUE(record->m_oSecond.IsEqual(ZUN::CObjectId("RALLY_SAMPLE")));
 
     // A host that says the series is at its start while this machine is past it: the series
-    // starts again here too.
+    // starts again here too, this race its first.
     ASSERT_TRUE(match.SetUInt("champstatus", 0));
     session.GetCurrentHelper()->OnRaceStarting();
-    EXPECT_FALSE(championship.HasStarted());
+    EXPECT_EQ(championship.GetCurrentRaceIndex(), 0);
+    EXPECT_TRUE(championship.GetRaceDescription(0)->m_oTrack.IsEqual(ZUN::CObjectId("TRACK_TEST_DOWN")));
+
+    // A series not running (a new match, or one over and set up again) starts with the race:
+    // its first race is this one, the rest to come.
+    session.GetMultiStageHelper().RebuildChampionship(0);
+    ASSERT_FALSE(championship.HasStarted());
+    ASSERT_TRUE(match.SetUInt("champstatus", 2));
+    session.GetCurrentHelper()->OnRaceStarting();
+    EXPECT_EQ(championship.GetCurrentRaceIndex(), 0);
+    EXPECT_EQ(championship.GetRaceCount(), 3u);
+    EXPECT_FALSE(championship.IsOver());
+    EXPECT_TRUE(championship.GetRaceDescription(0)->m_oSecond.IsEqual(ZUN::CObjectId("RALLY_SAMPLE")));
 }
 
 namespace {
@@ -1573,7 +1585,7 @@ TEST_F(GameSession, AChatLineGoesToEveryoneOrByNameToOnePlayerAndJoinsTheLog)
 
 namespace online_session_test {
 
-TEST_F(GameSession, ARematchIsOfferedOnlyAfterASuperSpecialSeriesThatIsOverWithAnotherPlayerThere)
+TEST_F(GameSession, ARematchIsOfferedOnlyAfterTheRaceThatCompletesASuperSpecialSeriesWithAnotherPlayerThere)
 {
     Machine host(kHost, {{kHost, false}, {kClient, false}}, 104);
     CXR_OnlineSession& session = host.ReachLobby();
@@ -1583,20 +1595,22 @@ TEST_F(GameSession, ARematchIsOfferedOnlyAfterASuperSpecialSeriesThatIsOverWithA
     const struct Case {
         int32_t mode;
         uint32_t races;
-        int32_t advances; // races run (each AdvanceRace)
+        int32_t advances; // each AdvanceRace: the first starts the series at its first race
         bool changed;     // results not yet settled
         bool withConfig;
         bool withOther;
         int32_t answer;
         bool canRematch;
     } cases[] = {
-        {104, 1, 2, true, true, true, 1, true},    // one race, over: the marks do not matter
-        {104, 3, 4, false, true, true, 1, true},   // three races over, settled
-        {104, 3, 4, true, true, true, 0, false},   // three races over, still changing
-        {104, 3, 2, false, true, true, 0, false},  // not over yet
-        {104, 1, 2, false, true, false, 0, false}, // nobody left to ask
-        {104, 1, 2, false, false, true, 0, true},  // no configuration: answered 0, flag as it was
-        {102, 1, 2, false, true, true, 102, true}, // another mode: answered unchanged, flag as it was
+        {104, 1, 1, true, true, true, 1, true},    // its one race run: the marks do not matter
+        {104, 3, 3, false, true, true, 1, true},   // the last of three races run, settled
+        {104, 3, 3, true, true, true, 0, false},   // the last of three, still changing
+        {104, 3, 2, false, true, true, 0, false},  // a race still to come, nobody out of reach
+        {104, 1, 0, false, true, true, 0, false},  // the series not started: no race of it run
+        {104, 1, 2, false, true, true, 0, false},  // past its end: started again, not raced yet
+        {104, 1, 1, false, true, false, 0, false}, // nobody left to ask
+        {104, 1, 1, false, false, true, 0, true},  // no configuration: answered 0, flag as it was
+        {102, 1, 1, false, true, true, 102, true}, // another mode: answered unchanged, flag as it was
     };
     for (const Case& c : cases) {
         GameData::OnlineSingleStageConfig config;

@@ -21,6 +21,7 @@
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/HotSeatView.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
+#include "game/overprints/FlagImage.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintVisibility.h"
@@ -30,6 +31,7 @@
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
 #include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
+#include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -126,9 +128,11 @@ protected:
         m_savedRoot = ZUN::GetInstallRoot();
         const std::string root = QelTest::TempFolder() + "overprint-manager-installation";
         std::filesystem::create_directories(root + "/Menu");
-        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf",
+        for (const char* name : {"SS_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf",
                                  "challenge_overprint.mwf", "semaphore_lights.mwf", "rpm_gauge.mwf"})
             WriteMovie(root + "/Menu/" + name);
+        // The base overprint has its damage clip.
+        WriteMovie(root + "/Menu/base_overprint.mwf", GenericOverprintView::kDamageClip);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         player.AttachCBView(&OverprintTest::MakeOverprintView);
         manager.SetPlayer(&player);
@@ -154,13 +158,28 @@ protected:
         ZUN::SetInstallRoot(m_savedRoot.c_str());
     }
 
-    static void WriteMovie(const std::string& path)
+    // One shape, and with a clip name a two-frame clip of it placed under that name.
+    static void WriteMovie(const std::string& path, const char* clip = nullptr)
     {
         MovieWriter writer(1280, 720, 30.0f);
         writer.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
         MovieWriter::Place place;
         place.character = 1;
         writer.PlaceObject2(place);
+        if (clip) {
+            writer.BeginSprite(2);
+            MovieWriter::Place inner;
+            inner.character = 1;
+            writer.PlaceObject2(inner);
+            writer.ShowFrame();
+            writer.ShowFrame();
+            writer.EndSprite();
+            MovieWriter::Place named;
+            named.depth = 2;
+            named.character = 2;
+            named.name = clip;
+            writer.PlaceObject2(named);
+        }
         for (int i = 0; i < 3; ++i) writer.ShowFrame();
         const std::vector<uint8_t> bytes = writer.Finish(false);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -530,6 +549,37 @@ TEST_F(OverprintManagerTest, TheCarsShortCircuitReachesTheNavigatorUntilTheBaseO
     EXPECT_FALSE(navigator->IsSignalLost());
 }
 
+// A rise of the car's damage replays the base overprint's damage clip, once per rise, while
+// the manager hears the car's damage and the base overprint is up.
+TEST_F(OverprintManagerTest, EachDamageRiseReplaysTheBaseOverprintsDamageClip)
+{
+    using Observer = GameData::VehicleDamages::DamageObserver;
+    PublisherHelper<Observer> damage;
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    player.Update(0.04f);
+    ASSERT_TRUE(base->GetDamageStatus().IsBound());
+    CXR_ZFlashFile* movie = base->GetMovie();
+    auto plays = [&] {
+        int n = 0;
+        for (CXR_ZAction* a = movie->GetPendingActions(); a; a = a->GetNext()) n += dynamic_cast<CXR_ZActionPlay*>(a) != nullptr;
+        return n;
+    };
+    const int before = plays();
+    damage.NotifyAll(&Observer::OnDamageRise, ZUN::CObjectId("engine"), 0.2f);
+    EXPECT_EQ(plays(), before) << "not heard before the publisher is given";
+    manager.SetDamagePublisher(&damage);
+    damage.NotifyAll(&Observer::OnDamageRise, ZUN::CObjectId("engine"), 0.2f);
+    EXPECT_EQ(plays(), before + 1);
+    damage.NotifyAll(&Observer::OnDamageRise, ZUN::CObjectId("wheels"), 0.1f);
+    EXPECT_EQ(plays(), before + 2) << "each rise plays it again";
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.3f);
+    EXPECT_EQ(plays(), before + 2) << "a short circuit is no rise";
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(damage.Count(), 0u);
+}
+
 TEST_F(OverprintManagerTest, TheStartLightsLoadOncePerShowWithTheRacesConfigurationAndCloseWithTheHide)
 {
     const size_t before = player.GetMovieCount();
@@ -688,6 +738,34 @@ TEST_F(OverprintManagerTest, TheChallengesCountDownStartsWithTheRaceAndAPauseHol
     EXPECT_FALSE(challenge->GetTimer().IsVisible());
     manager.UnloadRaceOverprint();
     EXPECT_EQ(manager.GetChallengeView(), nullptr);
+}
+
+// Each main overprint takes the race's flag texture for its "IMG_flag"; without one it
+// keeps the movie's own picture.
+TEST_F(OverprintManagerTest, TheMainOverprintsShowTheRacesFlagOrKeepTheirOwnPicture)
+{
+    const struct {
+        int32_t mode;
+        const char* flag;
+    } cases[] = {
+        {OverprintManager::kSingleStage, "Flag_FRA.dds"}, {OverprintManager::kSingleStage, ""},
+        {OverprintManager::kHotSeat, "Flag_GBR.dds"},     {OverprintManager::kHotSeat, ""},
+        {OverprintManager::kChallenge, "Flag_FIN.dds"},   {OverprintManager::kChallenge, ""},
+    };
+    for (const auto& c : cases) {
+        config.m_eHudMode = c.mode;
+        config.m_szFlagTexture = c.flag;
+        manager.LoadRaceOverprint(participants, &config);
+        FlagImage* flag = nullptr;
+        if (ChallengeView* challenge = manager.GetChallengeView()) flag = &challenge->GetFlag();
+        else if (SingleStageView* main = manager.GetSingleStageView()) flag = &main->GetFlag();
+        ASSERT_NE(flag, nullptr) << c.mode;
+        EXPECT_EQ(c.mode == OverprintManager::kHotSeat, dynamic_cast<HotSeatView*>(manager.GetSingleStageView()) != nullptr);
+        EXPECT_EQ(flag->IsFlagSet(), c.flag[0] != '\0') << c.mode << " " << c.flag;
+        EXPECT_EQ(flag->GetFlagName(), c.flag) << c.mode;
+        EXPECT_TRUE(flag->GetTextureId() == ZUN::CObjectId(c.flag[0] ? c.flag : nullptr)) << c.mode << " " << c.flag;
+        manager.UnloadRaceOverprint();
+    }
 }
 
 TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeither)

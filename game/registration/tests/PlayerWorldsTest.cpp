@@ -55,8 +55,9 @@ TEST(PlayerWorlds, TheNavigatorsWorldLooksThroughItsOwnCameraOverThe128By128Scre
     UIGPSWorldInterface gps(nullptr);
     ASSERT_NE(gps.GetCamera(), nullptr);
     EXPECT_TRUE(gps.OwnsCamera());
-    // An engine camera made by its class id, the world holding its one reference.
-    EXPECT_EQ(gps.GetCamera()->GetClassId(), ZUN::CCamera::kClassCamera);
+    // An engine camera made by its class id (0x31CE52B8) through the engine's object
+    // manager, the world holding its one reference.
+    EXPECT_EQ(gps.GetCamera()->GetClassId(), 0x31CE52B8u);
     EXPECT_EQ(gps.GetCamera()->GetRefCount(), 1);
     EXPECT_TRUE(IsIdentity(gps.GetViewMatrix()));
     const ZUN::GMatrix p = gps.GetProjectionMatrix();

@@ -34,7 +34,9 @@ public:
     uint32_t GetVignettingPresetCount() const;
 
     // The chosen table switches the frame's colour look-up on; the look-up the frame had
-    // before the photo camera came is given back when it goes.
+    // before the photo camera came is given back when it goes. At every frame in between the
+    // tone values (exposure, luminosity, contrast, gamma, desaturation) start from the colour
+    // look-up's defaults, for the photo set's corrections to move from there.
     void Apply(cameralib::CameraContext& context) override;
     void OnActivate(cameralib::CameraContext& context) override;
     void OnDeactivate(cameralib::CameraContext& context) override;

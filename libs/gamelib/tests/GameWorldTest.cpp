@@ -23,6 +23,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/FilePaths.h"
@@ -87,6 +88,26 @@ TEST_F(RaceWorld, TheFirstThreeFramesAfterActivationClearTheSharedTargets)
     world->ActivateForRace();
     Frame();
     EXPECT_EQ(Cleared().count(Serial(19)), 1u);
+}
+
+// Each frame starts from the stage's sky colour, red, green and blue as the settings give them,
+// opaque, on the target the world starts in.
+TEST_F(RaceWorld, EachFrameClearsItsTargetToTheSkysColourChannelForChannel)
+{
+    // The world owns its settings record.
+    auto* env = static_cast<RenderLib::SceneEnvSettings*>(RenderLib::SceneEnvSettings::GetMetaClass()->GetInstancer()->Create());
+    ASSERT_NE(env, nullptr);
+    env->m_sSky.BackgroundColorViewport = ZUN::GColor::FromARGB(0x1096B0CCu); // red 150, green 176, blue 204
+    world->SetSceneEnvSettings(env);
+    world->SetupRaceScenes();
+    world->ActivateForRace();
+    Frame();
+    const ZUN::RenderEvent* first = nullptr;
+    for (const ZUN::RenderEvent& e : Device().GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kClear && !first) first = &e;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->colour.ToARGB(), 0xFF96B0CCu);
+    world->SetSceneEnvSettings(nullptr);
 }
 
 // Counts the race's world-ready notifications.

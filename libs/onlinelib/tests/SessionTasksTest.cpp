@@ -426,6 +426,26 @@ TEST(Rematch, OnlyTheHostDecidesAndSilenceAtTheDeadlineIsNo)
     EXPECT_EQ(client->GetResultMessage().m_iValue, ONLINE::RematchTask::kDecline);
 }
 
+TEST(Rematch, AMachineAskingAfterTheHostDecidedHearsTheResult)
+{
+    ScopedManualClock clock;
+    Match match;
+    const std::vector<uint64_t> ids = {0x10, 0x20};
+    auto* host = match[0].session->StartRematch(ids, 2);
+    host->SetFinalAnswer(false);
+    match.Pump();
+    match[0].mm.netTime += 2000 + 20000;
+    match[0].session->Update(0.f);
+    match.Pump();
+    ASSERT_EQ(host->GetResultMessage().m_iValue, ONLINE::RematchTask::kDecline);
+    // The client's question starts late: its opening asks the host, who answers the result.
+    auto* client = match[1].session->StartRematch(ids, 2);
+    EXPECT_EQ(client->GetResultMessage().m_iValue, 0);
+    match.Pump();
+    EXPECT_EQ(client->GetResultMessage().m_iValue, ONLINE::RematchTask::kDecline);
+    EXPECT_EQ(match[1].log.Count(OnlineSessionBase::kEventRematch, ONLINE::MsgRematch::kResult), 1);
+}
+
 TEST(ChatLog, LinesAreKeptFortyDeepFromKnownUnmutedPlayersAndTextsAreCleaned)
 {
     Match match;

@@ -43,6 +43,8 @@ void VignettingRenderSection::SetParams(const VignettingParams& params)
 {
     m_params = params;
     SetEnableFlags(params.VignettingActive ? 3u : 0u);
+    // Switched off, the section is no longer drawn: its effect's last vignette is gone.
+    if (!params.VignettingActive && m_effect) m_effect->ForgetDrawn();
 }
 
 int VignettingRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*, uint32_t,

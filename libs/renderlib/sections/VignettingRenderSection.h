@@ -35,7 +35,8 @@ public:
     // Never drawn without its engine effect.
     int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
                float time, float elapsed) override;
-    // Copies the record, then flags 3 when it is active, else 0.
+    // Copies the record, then flags 3 when it is active, else 0 (its effect then tells no
+    // vignette drawn).
     void SetParams(const VignettingParams& params);
     const VignettingParams& GetParams() const { return m_params; }
     ZUN::AfterFXBase* GetEffect() const { return m_effect.Get(); }

@@ -60,7 +60,7 @@ ZUN::ITexture* NamedTexture(const char* name, uint32_t width = 16, uint32_t heig
     return t;
 }
 
-// The colour table each blit of the mixer's picture was graded through (0: a plain copy).
+// The first colour table each blit of the mixer's picture was graded through (0: none).
 std::vector<uint32_t> BlitGrades(const ZUN::CRenderDevice& device)
 {
     std::vector<uint32_t> grades;
@@ -286,8 +286,15 @@ class SceneEffects : public TWorldFixture<> {
 protected:
     CWorldScene* SceneWith(std::initializer_list<uint32_t> kinds, SceneEntryTargets targets = {2, 2, 1, 1, 2, 0})
     {
+        std::vector<std::pair<uint32_t, SceneEntryTargets>> entries;
+        for (uint32_t kind : kinds) entries.emplace_back(kind, targets);
+        return SceneWith(entries);
+    }
+    // Each section with its own targets.
+    CWorldScene* SceneWith(const std::vector<std::pair<uint32_t, SceneEntryTargets>>& kinds)
+    {
         ZUN::CGrowableArray<SceneEntryDesc> entries;
-        for (uint32_t kind : kinds) {
+        for (const auto& [kind, targets] : kinds) {
             CWorldRenderSection* section = CreateRenderSectionById(kind, kPlugInNone, kSorterNone, kReflectionNone);
             EXPECT_NE(section, nullptr) << std::hex << kind;
             if (!section) continue;
@@ -339,11 +346,15 @@ TEST_F(SceneEffects, AnEnabledMixerCompositesHazeDepthOfFieldAndGrading)
     EXPECT_FALSE(scene->GetAfxMixer()->GetParams().haze.HazeActive);
 }
 
-TEST_F(SceneEffects, TheFramesColourTableGradesTheMixersPictureOfTheWorldsFrame)
+TEST_F(SceneEffects, TheFramesGradeAndVignettingAreDrawnOverTheMixersPictureOfTheWorldsFrame)
 {
-    // The mixer as the race draws it: from the scene's picture into the other scene buffer.
+    // The mixer as the race draws it: from the scene's picture into the other scene buffer,
+    // then the vignetting over that buffer.
     CWorldScene* scene = SceneWith({kSectionAfxMixer}, SceneEntryTargets{2, 1, 2, 1, 2, 0});
     ASSERT_NE(scene->GetAfxMixer(), nullptr);
+    CWorldScene* vignetted = SceneWith({{kSectionAfxMixer, SceneEntryTargets{2, 1, 2, 1, 2, 0}},
+                                        {kSectionVignetting, SceneEntryTargets{2, 1, 1, 1, 2, 0}}});
+    ASSERT_NE(vignetted->GetVignettingSection(), nullptr);
     ZUN::ITexture* sepia = NamedTexture("PhotoGradeSepia");
     m_world->GetTextureManager().Add(sepia);
     const uint64_t ids[] = {sepia->GetNameId()};
@@ -351,23 +362,56 @@ TEST_F(SceneEffects, TheFramesColourTableGradesTheMixersPictureOfTheWorldsFrame)
     ASSERT_EQ(m_world->GetNamedTextures().Find(sepia->GetNameId()), sepia);
     // A device of the test's own, gone (with what it holds) before the fixture counts.
     ZUN::CRenderDevice device;
-    auto graded = [&](bool lookUp) {
+    auto draw = [&](CWorldScene* s, bool lookUp, bool vignetting) {
         CXR_AfterEffectsConfig config;
         config.m_Bloom.m_CLUT.m_bCLUTEnable = lookUp;
         config.m_Bloom.m_CLUT.m_CLUTTexture = "PhotoGradeSepia";
+        config.m_Bloom.m_CLUT.m_fContrast = 1.25f;
+        config.m_Bloom.m_CLUT.m_fExposure = 0.8f;
+        config.m_Vignetting.VignettingActive = vignetting;
+        config.m_Vignetting.Start = 0.05f;
+        config.m_Vignetting.Extent = 0.3f;
         m_world->SetPendingAfterEffects(&config, nullptr);
         m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
-        scene->SyncPhase();
+        s->SyncPhase();
         device.BeginFrame();
-        scene->Render(&device, 0.0f, 0.0f);
-        return BlitGrades(device);
+        s->Render(&device, 0.0f, 0.0f);
     };
-    // The look-up on: the world's frame copies the mixer's picture through the table.
-    EXPECT_EQ(graded(true), std::vector<uint32_t>{sepia->GetSerial()});
-    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->GetLastGradeSerial(), sepia->GetSerial());
+    // The look-up on: the world's frame copies the mixer's picture through the table, its
+    // tone values with it.
+    draw(scene, true, false);
+    EXPECT_EQ(BlitGrades(device), std::vector<uint32_t>{sepia->GetSerial()});
+    const ZUN::AfterFXBase::DrawnLook look = scene->GetAfxMixer()->GetEffect()->GetLastDrawn();
+    EXPECT_TRUE(look.graded);
+    EXPECT_EQ(look.tables[0], sepia->GetSerial());
+    EXPECT_FLOAT_EQ(look.contrast, 1.25f);
+    EXPECT_FLOAT_EQ(look.exposure, 0.8f);
     // Off: the same picture copied as it is.
-    EXPECT_EQ(graded(false), std::vector<uint32_t>{0u});
-    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->GetLastGradeSerial(), 0u);
+    draw(scene, false, false);
+    EXPECT_EQ(BlitGrades(device), std::vector<uint32_t>{0u});
+    EXPECT_FALSE(scene->GetAfxMixer()->GetEffect()->GetLastDrawn().graded);
+    // The vignetting on: drawn once, after the copy, over the buffer the copy went to.
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "vignetting on" : "vignetting off");
+        draw(vignetted, true, on);
+        const ZUN::RenderEvent* blit = nullptr;
+        std::vector<const ZUN::RenderEvent*> vignettes;
+        for (const ZUN::RenderEvent& e : device.GetEvents()) {
+            if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
+            if (e.kind == ZUN::RenderEventKind::kVignette) {
+                EXPECT_NE(blit, nullptr) << "a vignette before the copy";
+                vignettes.push_back(&e);
+            }
+        }
+        ASSERT_NE(blit, nullptr);
+        ASSERT_EQ(vignettes.size(), on ? 1u : 0u);
+        const auto* section = static_cast<VignettingRenderSection*>(vignetted->GetVignettingSection());
+        EXPECT_EQ(section->GetEffect()->GetLastDrawn().vignette, on);
+        if (!on) continue;
+        EXPECT_EQ(vignettes[0]->targets[0], blit->targets[0]);
+        EXPECT_FLOAT_EQ(vignettes[0]->GetVignette().start, 0.05f);
+        EXPECT_FLOAT_EQ(vignettes[0]->GetVignette().extent, 0.3f);
+    }
 }
 
 TEST_F(SceneEffects, MissingSectionsClearWhatTheMixerWouldComposite)
@@ -657,7 +701,7 @@ TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)
     EXPECT_EQ(fx.GetRenderCount(), 2);
 }
 
-TEST(Mixer, WithoutABloomItGradesItsPictureThroughTheNamedTableOfTheWorld)
+TEST(Mixer, WithoutABloomItGradesItsPictureByItsToneAndTheNamedTablesOfTheWorld)
 {
     NamedTextureTable table;
     for (const char* name : {"NeutralRGBTable", "sepia", "mono"}) {
@@ -670,17 +714,18 @@ TEST(Mixer, WithoutABloomItGradesItsPictureThroughTheNamedTableOfTheWorld)
         const char* first;
         const char* second;
         float firstWeight;
-        uint32_t graded; // the table's serial, 0: the picture copied as it is
+        uint32_t tables[2]; // the tables' serials, 0: none
     } cases[] = {
-        {false, "sepia", "", 1.0f, 0},
-        {true, "sepia", "", 1.0f, serial("sepia")},
-        {true, "mono", "sepia", 0.75f, serial("mono")},
-        {true, "mono", "sepia", 0.25f, serial("sepia")}, // the cross-fade's heavier table
-        {true, "unknown", "", 1.0f, serial("NeutralRGBTable")},
+        {false, "sepia", "", 1.0f, {0, 0}},
+        {true, "sepia", "", 1.0f, {serial("sepia"), serial("sepia")}}, // the second unnamed: the first's
+        {true, "mono", "sepia", 0.75f, {serial("mono"), serial("sepia")}},
+        {true, "mono", "sepia", 0.25f, {serial("mono"), serial("sepia")}},
+        {true, "unknown", "", 1.0f, {serial("NeutralRGBTable"), serial("NeutralRGBTable")}},
     };
     ZUN::TRef<ZUN::ITexture> input(NamedTexture("input", 64, 64));
     ZUN::TRef<ZUN::ITexture> output(NamedTexture("output", 64, 64));
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.firstWeight);
         CXR_AfxMixer mixer;
         mixer.CreateEffect();
         mixer.GetEffect()->SetTexture("SetInputTexture", input.Get());
@@ -690,6 +735,10 @@ TEST(Mixer, WithoutABloomItGradesItsPictureThroughTheNamedTableOfTheWorld)
         p.bloom.m_CLUT.m_CLUTTexture = c.first;
         p.bloom.m_CLUT.m_CLUTSecondTexture = c.second;
         p.bloom.m_CLUT.m_fFirstTextureWeight = c.firstWeight;
+        p.bloom.m_CLUT.m_fExposure = 1.4f;
+        p.bloom.m_CLUT.m_fGamma = 0.9f;
+        p.bloom.m_CLUT.m_fContrast = 1.2f;
+        p.bloom.m_CLUT.m_fDesat = 0.6f;
         mixer.SetParams(p);
         ZUN::CRenderDevice device(64, 64);
         device.BeginFrame();
@@ -698,8 +747,19 @@ TEST(Mixer, WithoutABloomItGradesItsPictureThroughTheNamedTableOfTheWorld)
             targets.SetRenderTarget(output.Get(), nullptr);
             mixer.Render(&device, nullptr);
         }
-        EXPECT_EQ(BlitGrades(device), std::vector<uint32_t>{c.graded}) << c.first << " " << c.firstWeight;
-        EXPECT_EQ(mixer.GetEffect()->GetLastGradeSerial(), c.graded) << c.first << " " << c.firstWeight;
+        EXPECT_EQ(BlitGrades(device), std::vector<uint32_t>{c.tables[0]});
+        const ZUN::AfterFXBase::DrawnLook look = mixer.GetEffect()->GetLastDrawn();
+        EXPECT_EQ(look.graded, c.lookUp);
+        EXPECT_EQ(look.tables[0], c.tables[0]);
+        EXPECT_EQ(look.tables[1], c.tables[1]);
+        EXPECT_EQ(mixer.GetEffect()->GetLastGradeSerial(), c.tables[0]);
+        if (!c.lookUp) continue;
+        // Without a light the values towards it are taken whole.
+        EXPECT_FLOAT_EQ(look.firstWeight, c.firstWeight);
+        EXPECT_FLOAT_EQ(look.exposure, 1.4f);
+        EXPECT_FLOAT_EQ(look.gamma, 0.9f);
+        EXPECT_FLOAT_EQ(look.contrast, 1.2f);
+        EXPECT_FLOAT_EQ(look.desaturation, 0.6f);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "libs/xmllib/ActionMapXmlReader.h"
 #include "platform/engine/InputManager.h"
 #include "platform/render/FirstPersonCamera.h"
-#include "platform/render/Object3dFactory.h"
+#include "platform/render/Objects3dManager.h"
 
 WorldFreeCamera::~WorldFreeCamera()
 {
@@ -18,7 +18,7 @@ bool WorldFreeCamera::Bind(ZUN::CEngine* engine)
     m_pEngine = engine;
     if (!engine) return false;
     if (!m_pCamera) {
-        ZUN::CObject3d* made = ZUN::Object3dFactory::Create(ZUN::CFirstPersonCamera::kClassFirstPersonCamera);
+        ZUN::CObject3d* made = ZUN::CObjects3dManager::Create(ZUN::CFirstPersonCamera::kClassFirstPersonCamera);
         m_pCamera = static_cast<ZUN::CFirstPersonCamera*>(made);
         if (m_pCamera && m_bMatrixSaved) m_pCamera->PlaceAt(m_matrix);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,12 +36,14 @@ protected:
         settings.statistics.playerTable = "PLAYERS";
         settings.statistics.gameTable = "GAMES";
         settings.statistics.keyNames = {{31, "KEY_RACES"}, {32, "KEY_LONGEST_JUMP"}, {33, "KEY_G_RACES"}};
+        Adjust(settings);
         StartService("service-", settings);
         if (HasFatalFailure()) return;
         ASSERT_NE(m_service.Port(), 0);
     }
     void TearDown() override { m_service.Stop(); }
     virtual int32_t Availability() const { return 1; }
+    virtual void Adjust(OnlineService::OnlineService::Settings&) const {}
 
     void Connect(ServiceConnection& c)
     {
@@ -339,6 +342,82 @@ TEST_F(TemporarilyUnavailableService, AvailabilityAnswersWhatTheServiceIsSetTo)
     Connect(c);
     const uint32_t id = c.NextRequestId();
     EXPECT_EQ(Ask(c, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).result, 3);
+}
+
+// The service's failing logins on purpose: the second login asked is refused with the code
+// it is set to, whatever its password; the first client that asks of "Photos" loses its
+// connection a moment after (its answer has come), the others keep theirs.
+class FailingLoginService : public LoopbackService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override
+    {
+        settings.refusedLogin = 2;
+        settings.refusedLoginResult = OnlineService::kLoginServiceFault;
+        settings.dropLoginTable = "Photos";
+        settings.dropLoginDelayMs = 200;
+    }
+
+protected:
+    KitReply AskLimit(ServiceConnection& c, const char* table)
+    {
+        const uint32_t id = c.NextRequestId();
+        return Ask(c, FrameWriter(FrameKind::RecordLimit, id).Text(table), id, FrameKind::RecordReply);
+    }
+    // Whether the connection is still open after it has heard nothing for a while longer than
+    // the drop's delay (at most kWaitMs for a close to come).
+    bool StaysOpen(ServiceConnection& c, int forMs)
+    {
+        std::string error;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs);
+        while (std::chrono::steady_clock::now() < end)
+            if (!c.Receive(50, error)) return false;
+        return c.IsOpen();
+    }
+};
+
+TEST_F(FailingLoginService, TheLoginOfTheNumberAskedIsRefusedAndTheOthersAreNot)
+{
+    ServiceConnection c;
+    Connect(c);
+    const struct {
+        const char* nick;
+        const char* email;
+        const char* password;
+        int32_t result;
+    } kLogins[] = {
+        {"host", "host@example.org", "hostpw", 0},
+        {"guest", "guest@example.org", "guestpw", OnlineService::kLoginServiceFault}, // the second: refused
+        {"guest", "guest@example.org", "guestpw", 0},
+        {"guest", "guest@example.org", "wrong", OnlineService::kLoginBadPassword},
+    };
+    for (const auto& login : kLogins) {
+        const KitReply reply = Login(c, login.nick, login.email, login.password);
+        EXPECT_EQ(reply.result, login.result) << login.nick << " / " << login.password;
+        EXPECT_EQ(reply.text.empty(), login.result != 0);
+    }
+}
+
+TEST_F(FailingLoginService, TheFirstClientAskingOfTheTableLosesItsConnectionOnce)
+{
+    ServiceConnection other, first, later;
+    Connect(other);
+    Connect(first);
+    Connect(later);
+    ASSERT_EQ(Login(other, "host", "host@example.org", "hostpw").result, 0);
+    // The refused second login leaves no session to drop: "first" is logged in by its retry.
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, OnlineService::kLoginServiceFault);
+    EXPECT_NE(AskLimit(first, "Photos").result, 0); // asked without a login: refused, no drop
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_EQ(AskLimit(other, "Gamernames").result, 0);
+    EXPECT_EQ(AskLimit(first, "Photos").result, 0); // answered before it goes
+    EXPECT_FALSE(StaysOpen(first, kWaitMs));
+    EXPECT_FALSE(first.IsOpen());
+    // The account's login went with the connection: logging in again tells nobody "elsewhere".
+    ASSERT_EQ(Login(later, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_EQ(AskLimit(later, "Photos").result, 0);
+    EXPECT_TRUE(StaysOpen(later, 600));
+    EXPECT_TRUE(StaysOpen(other, 50));
+    KitReply notice;
+    EXPECT_FALSE(later.Take(0, notice)) << "told " << notice.result;
 }
 
 TEST(ServiceAddress, LoopbackOnly)

@@ -145,3 +145,57 @@ TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
     ::close(serve.in);
     ::close(serve.out);
 }
+
+TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAreRefused)
+{
+    for (const char* bad : {"--refuse-login=", "--refuse-login=0", "--refuse-login=x", "--refuse-login=2:typo",
+                            "--refuse-login=1:", "--refuse-login=1000001", "--drop-login=", "--drop-login=Photos",
+                            "--drop-login=:100", "--drop-login=Photos:", "--drop-login=Photos:-1",
+                            "--drop-login=Photos:600001", "--drop-login=My Photos:10", "--drop-login=Photos:1s"}) {
+        Child refused = Start({"serve", QelTest::TempFolder() + "failures-refused.db", "--port=0", bad});
+        ASSERT_GT(refused.pid, 0);
+        ::close(refused.in);
+        EXPECT_EQ(Wait(refused.pid, 10000), 2) << bad;
+        ::close(refused.out);
+    }
+    const std::string db = QelTest::TempFolder() + "failures.db";
+    std::filesystem::remove(db);
+    {
+        OnlineService::AccountStore store;
+        std::string error;
+        int32_t id = 0;
+        ASSERT_TRUE(store.Open(db, error)) << error;
+        ASSERT_TRUE(store.AddAccount("navigator", "navigator@example.org", "roadbook", id, error)) << error;
+    }
+    // The first login refused as the option says, the second let in; the client that asks of
+    // "Photos" then loses its connection.
+    Child serve = Start({"serve", db, "--port=0", "--refuse-login=1:email", "--drop-login=Photos:0"});
+    ASSERT_GT(serve.pid, 0);
+    const std::string line = ReadLine(serve.out, 10000);
+    const size_t at = line.find("listening on 127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << line;
+    OnlineKit::ServiceConnection c;
+    std::string error;
+    ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(std::atoi(line.c_str() + at + 23)), 5000, error)) << error;
+    OnlineKit::KitReply reply;
+    for (int32_t expected : {OnlineService::kLoginBadEmail, OnlineService::kLoginOk}) {
+        const uint32_t id = c.NextRequestId();
+        ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)
+                               .Text("navigator").Text("navigator@example.org").Text("roadbook").Finish(), error));
+        ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::ConnectReply, 5000, error)) << error;
+        ASSERT_TRUE(c.Take(id, reply));
+        EXPECT_EQ(reply.result, expected);
+    }
+    const uint32_t id = c.NextRequestId();
+    ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::RecordLimit, id).Text("Photos").Finish(), error));
+    ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::RecordReply, 5000, error)) << error;
+    ASSERT_TRUE(c.Take(id, reply));
+    EXPECT_EQ(reply.result, 0);
+    bool open = true;
+    for (int i = 0; i < 100 && open; ++i) open = c.Receive(50, error);
+    EXPECT_FALSE(open) << "the connection outlived the drop";
+    ::kill(serve.pid, SIGTERM);
+    EXPECT_EQ(Wait(serve.pid, 10000), 0);
+    ::close(serve.in);
+    ::close(serve.out);
+}

@@ -79,34 +79,73 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded through a colour table: the colour cube of N steps a side laid
-// out as N slices of N x N side by side (red across a slice, green down, blue from slice to
-// slice), looked up between its eight nearest entries. A table of fewer than two steps
-// (nothing on the GPU to look up) leaves the colour as it is.
+// A whole-target copy graded (SColourGrade): the colour's exposure, gamma, contrast and
+// desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
+// the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
+// slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
+// table of fewer than two steps (or none bound) looks up the colour itself.
 const char kGradedFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform sampler2D Texture;
-uniform sampler2D ColourTable;
+uniform sampler2D Table0;
+uniform sampler2D Table1;
+uniform vec2 TableWeights;
+uniform vec4 Tone;
 out vec4 fragColour;
-int steps;
-vec3 Entry(int r, int g, int b) { return texelFetch(ColourTable, ivec2(b * steps + r, g), 0).rgb; }
-void main()
+vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
-    vec4 c = texture(Texture, uv);
-    steps = textureSize(ColourTable, 0).y;
-    if (steps < 2 || textureSize(ColourTable, 0).x < steps * steps) {
-        fragColour = c * Colour;
-        return;
-    }
-    vec3 at = clamp(c.rgb, 0.0, 1.0) * float(steps - 1);
+    return texelFetch(table, ivec2(b * steps + r, g), 0).rgb;
+}
+vec3 LookUp(sampler2D table, vec3 c)
+{
+    int steps = textureSize(table, 0).y;
+    if (steps < 2 || textureSize(table, 0).x < steps * steps) return c;
+    vec3 at = c * float(steps - 1);
     ivec3 lo = ivec3(floor(at));
     ivec3 hi = min(lo + 1, ivec3(steps - 1));
     vec3 f = at - vec3(lo);
-    vec3 g0 = mix(mix(Entry(lo.r, lo.g, lo.b), Entry(hi.r, lo.g, lo.b), f.r),
-                  mix(Entry(lo.r, hi.g, lo.b), Entry(hi.r, hi.g, lo.b), f.r), f.g);
-    vec3 g1 = mix(mix(Entry(lo.r, lo.g, hi.b), Entry(hi.r, lo.g, hi.b), f.r),
-                  mix(Entry(lo.r, hi.g, hi.b), Entry(hi.r, hi.g, hi.b), f.r), f.g);
-    fragColour = vec4(mix(g0, g1, f.b), c.a) * Colour;
+    vec3 g0 = mix(mix(Entry(table, steps, lo.r, lo.g, lo.b), Entry(table, steps, hi.r, lo.g, lo.b), f.r),
+                  mix(Entry(table, steps, lo.r, hi.g, lo.b), Entry(table, steps, hi.r, hi.g, lo.b), f.r), f.g);
+    vec3 g1 = mix(mix(Entry(table, steps, lo.r, lo.g, hi.b), Entry(table, steps, hi.r, lo.g, hi.b), f.r),
+                  mix(Entry(table, steps, lo.r, hi.g, hi.b), Entry(table, steps, hi.r, hi.g, hi.b), f.r), f.g);
+    return mix(g0, g1, f.b);
+}
+void main()
+{
+    vec4 s = texture(Texture, uv);
+    vec3 c = clamp(s.rgb * Tone.x, 0.0, 1.0);
+    c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
+    c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
+    c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
+    if (TableWeights.x + TableWeights.y > 0.0)
+        c = LookUp(Table0, c) * TableWeights.x + LookUp(Table1, c) * TableWeights.y;
+    fragColour = vec4(c, s.a) * Colour;
+}
+)";
+
+// A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
+// over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
+// Edges = the left, right, top and bottom widths.
+const char kVignetteFragment[] = R"(in vec2 uv;
+uniform vec4 Colour;
+uniform vec4 Band;
+uniform vec4 Edges;
+out vec4 fragColour;
+float Cover(float b, float width)
+{
+    return width > 0.0 ? clamp((Band.x + width - b) / width, 0.0, 1.0) : 0.0;
+}
+void main()
+{
+    float cover;
+    if (Band.z > 0.5) {
+        cover = max(max(Cover(uv.x, Edges.x), Cover(1.0 - uv.x, Edges.y)),
+                    max(Cover(uv.y, Edges.z), Cover(1.0 - uv.y, Edges.w)));
+    } else {
+        vec2 p = uv * 2.0 - 1.0;
+        cover = Cover(1.0 - sqrt(dot(p, p) * 0.5), Band.y);
+    }
+    fragColour = vec4(Colour.rgb, Colour.a * cover);
 }
 )";
 
@@ -251,7 +290,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded;
+    Program sprite, quad, fallback, graded, vignette;
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -282,8 +321,9 @@ struct GlRenderBackend::Impl {
     void DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour);
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
     void DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source);
-    // A copy of `source` over the whole target, through `colourTable` when one is given.
-    void DrawBlit(CRenderDevice& device, ITexture* source, ITexture* colourTable);
+    // A copy of `source` over the whole target, graded by `grade` when one is given.
+    void DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade);
+    void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
@@ -372,7 +412,7 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -452,6 +492,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         return false;
     if (!g.Compile(g.graded, std::string("#version 330 core\n") + kSpriteVertex,
                    std::string("#version 330 core\n") + kGradedFragment, "graded copy", error))
+        return false;
+    if (!g.Compile(g.vignette, std::string("#version 330 core\n") + kSpriteVertex,
+                   std::string("#version 330 core\n") + kVignetteFragment, "vignette", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -817,11 +860,10 @@ void GlRenderBackend::Impl::DrawSprite(CRenderDevice& device, const RenderEvent&
     DrawRect(texture, float(r.X), float(r.Y), float(r.X + r.Width), float(r.Y + r.Height), e.colour);
 }
 
-void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, ITexture* colourTable)
+void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
 {
     BindTargets(device);
     const GLuint texture = TextureOf(source);
-    const GLuint table = colourTable ? TextureOf(colourTable) : 0;
     // A copy: every pixel of the target, nothing tested or blended.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -830,19 +872,60 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, IT
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
-    if (!table) {
+    if (!grade) {
         DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
         return;
     }
+    const GLuint tables[2] = {grade->tables[0] ? TextureOf(grade->tables[0]) : 0u,
+                              grade->tables[1] ? TextureOf(grade->tables[1]) : 0u};
+    // A table alone weighs all; two share by the first's weight.
+    float weights[2] = {tables[0] ? 1.0f : 0.0f, tables[1] ? 1.0f : 0.0f};
+    if (tables[0] && tables[1]) {
+        weights[0] = grade->firstWeight;
+        weights[1] = 1.0f - grade->firstWeight;
+    }
     glUseProgram(graded.id);
     glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniform1i(graded.Uniform("ColourTable"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, table);
+    glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
+    glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
+    glUniform1i(graded.Uniform("Table0"), 1);
+    glUniform1i(graded.Uniform("Table1"), 2);
+    for (int i = 0; i < 2; ++i) {
+        glActiveTexture(GLenum(GL_TEXTURE1 + i));
+        glBindTexture(GL_TEXTURE_2D, tables[i]);
+    }
     DrawTexturedStrip(graded, texture, GColor::FromARGB(0xFFFFFFFFu));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int i = 0; i < 2; ++i) {
+        glActiveTexture(GLenum(GL_TEXTURE1 + i));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
+{
+    BindTargets(device);
+    // Over the whole target, blended by the cover, nothing tested.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
+    glUseProgram(vignette.id);
+    glUniform4f(vignette.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform4f(vignette.Uniform("Band"), v.start, v.extent, v.rectangular ? 1.0f : 0.0f, 0.0f);
+    glUniform4f(vignette.Uniform("Edges"), v.edges[0], v.edges[1], v.edges[2], v.edges[3]);
+    glUniform4f(vignette.Uniform("Colour"), v.colour.r / 255.0f, v.colour.g / 255.0f, v.colour.b / 255.0f,
+                v.colour.a / 255.0f);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+    glDisable(GL_BLEND);
 }
 
 void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source)
@@ -1189,10 +1272,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
     case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
-    case RenderEventKind::kBlit:
-        // The colour table the copy is graded through is the event's subject.
-        g.DrawBlit(device, source, e.value ? static_cast<ITexture*>(const_cast<void*>(e.subject)) : nullptr);
-        break;
+    case RenderEventKind::kBlit: g.DrawBlit(device, source, e.HasGrade() ? &e.GetGrade() : nullptr); break;
+    case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

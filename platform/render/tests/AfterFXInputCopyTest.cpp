@@ -76,10 +76,11 @@ TEST(AfterFXInputCopy, TheMixerAndTheUpscalerBlitTheirInputIntoTheBoundTarget)
     ZUN::ObjectRef::Release(output);
 }
 
-// The mixer grades its copy through the colour table its mode and tables choose: the blit
-// names the table (its serial, the texture as its subject); without the look-up in its mode,
-// or without a table, the copy is plain.
-TEST(AfterFXInputCopy, TheMixersCopyIsGradedThroughItsColourTableWhileItsModeLooksUp)
+// The mixer grades its copy while its mode has the look-up: the blit keeps the grade, its two
+// colour tables (the first also named by the event: its serial, the texture as its subject),
+// the first's weight and the tone values the mixer was given; values never given change
+// nothing. Without the look-up in its mode the copy is plain.
+TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsModeLooksUp)
 {
     ZUN::CRenderDevice device(64, 64);
     ZUN::ITexture* input = InputCopyTexture(ZUN::kUsageRenderTarget);
@@ -87,20 +88,21 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedThroughItsColourTableWhileItsModeLoo
     ZUN::ITexture* warm = InputCopyTexture(0);
     ZUN::ITexture* cold = InputCopyTexture(0);
     const float lookUp = float(ZUN::AfterFXBase::kMixerColourLookUp);
+    const float unset = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float mode;
         ZUN::ITexture* first;
         ZUN::ITexture* second;
-        float firstWeight; // NaN: never set
-        ZUN::ITexture* graded;
+        float firstWeight, exposure, gamma, contrast, desaturation; // NaN: never set
+        bool graded;
+        float weightDrawn, exposureDrawn, gammaDrawn, contrastDrawn, desaturationDrawn;
     } cases[] = {
-        {lookUp, warm, nullptr, 1.0f, warm},
-        {lookUp + 8.0f, warm, cold, 0.6f, warm},
-        {lookUp, warm, cold, 0.4f, cold},
-        {lookUp, nullptr, cold, 1.0f, cold},
-        {lookUp, warm, cold, std::numeric_limits<float>::quiet_NaN(), warm},
-        {8.0f, warm, cold, 1.0f, nullptr},   // bloom only: no look-up
-        {lookUp, nullptr, nullptr, 1.0f, nullptr},
+        {lookUp, warm, nullptr, 1.0f, 1.2f, 1.3f, 1.1f, 0.25f, true, 1.0f, 1.2f, 1.3f, 1.1f, 0.25f},
+        {lookUp + 8.0f, warm, cold, 0.6f, unset, unset, unset, unset, true, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f},
+        {lookUp, warm, cold, 1.5f, 0.5f, unset, 2.0f, unset, true, 1.0f, 0.5f, 1.0f, 2.0f, 0.0f}, // weight kept in 0 .. 1
+        {lookUp, nullptr, cold, unset, unset, 0.8f, unset, 1.0f, true, 1.0f, 1.0f, 0.8f, 1.0f, 1.0f},
+        {lookUp, nullptr, nullptr, 1.0f, 1.5f, unset, unset, unset, true, 1.0f, 1.5f, 1.0f, 1.0f, 0.0f}, // tone alone
+        {8.0f, warm, cold, 1.0f, 1.5f, unset, unset, unset, false, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, // bloom only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", weight " << c.firstWeight);
@@ -111,7 +113,13 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedThroughItsColourTableWhileItsModeLoo
         fx->Set("SetMixerMode", {c.mode});
         fx->SetTexture("SetCLUTTexture", c.first, 0);
         fx->SetTexture("SetCLUTTexture", c.second, 1);
-        if (!std::isnan(c.firstWeight)) fx->Set("SetCLUTFirstTextureWeight", {c.firstWeight});
+        const std::pair<const char*, float> values[] = {{"SetCLUTFirstTextureWeight", c.firstWeight},
+                                                        {"SetCLUTExposure", c.exposure},
+                                                        {"SetCLUTGammaCorrection", c.gamma},
+                                                        {"SetCLUTContrast", c.contrast},
+                                                        {"SetCLUTDesaturation", c.desaturation}};
+        for (const auto& [setter, value] : values)
+            if (!std::isnan(value)) fx->Set(setter, {value});
         device.BeginFrame();
         {
             ZUN::CRenderDeviceTargetContext targets(&device);
@@ -123,16 +131,106 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedThroughItsColourTableWhileItsModeLoo
         for (const ZUN::RenderEvent& e : device.GetEvents())
             if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
         ASSERT_NE(blit, nullptr);
-        EXPECT_EQ(blit->value, c.graded ? c.graded->GetSerial() : 0u);
-        EXPECT_EQ(blit->subject, c.graded ? static_cast<const void*>(c.graded) : nullptr);
-        EXPECT_EQ(fx->GetLastGradeSerial(), c.graded ? c.graded->GetSerial() : 0u);
+        ASSERT_EQ(blit->HasGrade(), c.graded);
+        const ZUN::AfterFXBase::DrawnLook drawn = fx->GetLastDrawn();
+        EXPECT_EQ(drawn.graded, c.graded);
+        EXPECT_FALSE(drawn.vignette);
+        ZUN::ITexture* const tables[2] = {c.graded ? c.first : nullptr, c.graded ? c.second : nullptr};
+        EXPECT_EQ(blit->value, tables[0] ? tables[0]->GetSerial() : 0u);
+        EXPECT_EQ(blit->subject, static_cast<const void*>(tables[0]));
+        const ZUN::SColourGrade& g = blit->GetGrade();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(g.tables[i], tables[i]) << "table " << i;
+            EXPECT_EQ(drawn.tables[i], tables[i] ? tables[i]->GetSerial() : 0u) << "table " << i;
+        }
+        const float got[] = {g.firstWeight, g.exposure, g.gamma, g.contrast, g.desaturation};
+        const float told[] = {drawn.firstWeight, drawn.exposure, drawn.gamma, drawn.contrast, drawn.desaturation};
+        const float want[] = {c.weightDrawn, c.exposureDrawn, c.gammaDrawn, c.contrastDrawn, c.desaturationDrawn};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(got[i], want[i]) << "value " << i;
+            EXPECT_FLOAT_EQ(told[i], want[i]) << "value " << i;
+        }
+        EXPECT_EQ(fx->GetLastGradeSerial(), tables[0] ? tables[0]->GetSerial() : tables[1] ? tables[1]->GetSerial() : 0u);
         ZUN::ObjectRef::Release(fx);
     }
-    // A plain blit of the device names no table.
+    // A plain blit of the device names no table and keeps no grade.
     device.BeginFrame();
     device.RecordBlit(input);
     ASSERT_EQ(device.GetEventCount(), 1u);
     EXPECT_EQ(device.GetEvent(0).value, 0u);
     EXPECT_EQ(device.GetEvent(0).subject, nullptr);
+    EXPECT_FALSE(device.GetEvent(0).HasGrade());
     for (ZUN::ITexture* t : {input, output, warm, cold}) ZUN::ObjectRef::Release(t);
+}
+
+// The vignetting effect darkens the bound target as its mode and values say: edge bands in
+// its rectangular mode, else one band round the picture; the colour as set.
+TEST(AfterFXInputCopy, TheVignettingEffectRecordsItsVignetteOverTheBoundTarget)
+{
+    ZUN::CRenderDevice device(64, 64);
+    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x7815EBEFu);
+    ZUN::ObjectRef::AddRef(fx);
+    fx->SetColour("SetColor", ZUN::GColor::FromARGB(0xC8102030u));
+    const struct {
+        uint32_t mode;
+        bool rectangular;
+        float start, extent, edges[4];
+    } cases[] = {
+        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}},
+        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0.2f, 0.2f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fx->SetMode(c.mode);
+        fx->Set("SetRadialParameters", {c.start, c.extent});
+        fx->Set("SetFreeRectParameters", {c.start, c.start, c.start, c.start, c.edges[0], c.edges[1], c.edges[2], c.edges[3]});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            fx->Render(&device, nullptr, 0);
+        }
+        std::vector<const ZUN::RenderEvent*> vignettes;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kVignette) vignettes.push_back(&e);
+        ASSERT_EQ(vignettes.size(), 1u);
+        const ZUN::RenderEvent& e = *vignettes[0];
+        EXPECT_EQ(e.targets[0], output->GetSerial());
+        const ZUN::SVignette& v = e.GetVignette();
+        EXPECT_EQ(v.rectangular, c.rectangular);
+        EXPECT_FLOAT_EQ(v.start, c.start);
+        EXPECT_FLOAT_EQ(v.extent, c.rectangular ? 0.0f : c.extent);
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(v.edges[i], c.rectangular ? c.edges[i] : 0.0f) << "edge " << i;
+        EXPECT_EQ(v.colour.ToARGB(), 0xC8102030u);
+        EXPECT_TRUE(fx->GetLastDrawn().vignette);
+    }
+    ZUN::ObjectRef::Release(fx);
+    ZUN::ObjectRef::Release(output);
+}
+
+// The cover of a vignette: full up to the start, fading out across its band; radial from the
+// corners in, by edge bands from the edges given (the darker where two meet).
+TEST(AfterFXInputCopy, AVignettesCoverFadesAcrossItsBandFromTheBorder)
+{
+    ZUN::SVignette radial;
+    radial.start = 0.0f;
+    radial.extent = 0.5f;
+    ZUN::SVignette bands;
+    bands.rectangular = true;
+    bands.start = 0.1f;
+    bands.edges[2] = 0.2f; // the top alone
+    bands.edges[0] = 0.4f; // and the left
+    const struct {
+        const ZUN::SVignette* v;
+        float u, w, cover;
+    } cases[] = {
+        {&radial, 0.5f, 0.5f, 0.0f}, {&radial, 0.0f, 0.0f, 1.0f}, {&radial, 1.0f, 1.0f, 1.0f},
+        {&radial, 0.0f, 0.5f, 1.0f - (1.0f - std::sqrt(0.5f)) / 0.5f},
+        {&bands, 0.5f, 0.05f, 1.0f},  {&bands, 0.5f, 0.2f, 0.5f},  {&bands, 0.5f, 0.95f, 0.0f},
+        {&bands, 0.3f, 0.6f, 0.5f},   {&bands, 0.95f, 0.6f, 0.0f}, {&bands, 0.3f, 0.2f, 0.5f},
+        {&bands, 0.2f, 0.25f, 0.75f}, // the left band's cover, darker than the top's
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.v->CoverAt(c.u, c.w), c.cover, 1e-5f) << (c.v->rectangular ? "bands " : "radial ") << c.u << ", " << c.w;
 }

@@ -10,7 +10,7 @@
 #include "cmake/TestTempFolder.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
-#include "platform/render/Object3dFactory.h"
+#include "platform/render/Objects3dManager.h"
 
 using namespace ZUN;
 
@@ -32,22 +32,24 @@ void ExpectNear(const GVector3& expected, const GVector3& actual, const char* wh
 
 } // namespace
 
-TEST(FirstPersonCamera, TheFactoryMakesTheEnginesObjectsByClassId)
+TEST(FirstPersonCamera, TheObjectManagerMakesTheEnginesObjectsByClassId)
 {
     const struct {
         uint32_t id;
         bool made;
+        bool camera;
     } cases[] = {
-        {CFirstPersonCamera::kClassFirstPersonCamera, true},
-        {CCamera::kClassCamera, true},
-        {CObject3d::kClassObject3d, true},
-        {0x12345678u, false},
+        {CFirstPersonCamera::kClassFirstPersonCamera, true, true},
+        {0x31CE52B8u, true, true}, // the engine's camera, as worlds and render targets ask for it
+        {CObject3d::kClassObject3d, true, false},
+        {0x12345678u, false, false},
     };
     for (const auto& c : cases) {
-        CObject3d* object = Object3dFactory::Create(c.id);
+        CObject3d* object = CObjects3dManager::Create(c.id);
         ASSERT_EQ(c.made, object != nullptr) << std::hex << c.id;
         if (!object) continue;
         EXPECT_EQ(c.id, object->GetClassId());
+        EXPECT_EQ(c.camera, dynamic_cast<CCamera*>(object) != nullptr) << std::hex << c.id;
         EXPECT_EQ(1, object->GetRefCount()) << "one reference for the caller";
         ObjectRef::Release(object);
     }

@@ -143,6 +143,47 @@ TEST(PhotoModeExtraEffect, TheFramesLookUpComesBackWhenThePhotoCameraGoes)
     EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Other.dds");
 }
 
+// However the race's frame had its tone, and whatever the corrections after the behaviour made
+// of it the frame before, each photo frame starts from the colour look-up's own tone; the
+// frame's own comes back when the photo camera goes.
+TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnTone)
+{
+    LoadedRecord loaded(kPhotoSet);
+    ASSERT_NE(loaded.Get(), nullptr);
+    PhotoModeExtraEffectBehaviour behaviour;
+    behaviour.Init(loaded.record);
+    cameralib::CameraContext context;
+    RenderLib::CXR_Bloom::CLUTParamGroup& c = context.afx.m_Bloom.m_CLUT;
+    const RenderLib::CXR_Bloom::CLUTParamGroup own;
+    c.m_fExposure = 7.5f;
+    c.m_fGamma = 3.0f;
+    c.m_fContrastNoLight = 0.9f;
+    // Not yet activated: the tone is the frame's, whatever it is.
+    behaviour.Apply(context);
+    EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
+    behaviour.OnActivate(context);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        behaviour.Apply(context);
+        EXPECT_FLOAT_EQ(c.m_fExposure, own.m_fExposure);
+        EXPECT_FLOAT_EQ(c.m_fContrast, own.m_fContrast);
+        EXPECT_FLOAT_EQ(c.m_fGamma, own.m_fGamma);
+        EXPECT_FLOAT_EQ(c.m_fDesat, own.m_fDesat);
+        EXPECT_FLOAT_EQ(c.m_fLuminosity, own.m_fLuminosity);
+        EXPECT_FLOAT_EQ(c.m_fContrastNoLight, own.m_fContrastNoLight);
+        // What the sliders' corrections make of the frame after the behaviour.
+        c.m_fExposure *= 1.5f;
+        c.m_fContrast *= 1.5f;
+        c.m_fGamma *= 0.5f;
+        c.m_fDesat = 1.0f;
+        c.m_fContrastNoLight = 2.0f;
+    }
+    behaviour.OnDeactivate(context);
+    EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
+    EXPECT_FLOAT_EQ(c.m_fGamma, 3.0f);
+    EXPECT_FLOAT_EQ(c.m_fContrastNoLight, 0.9f);
+}
+
 TEST(PhotoModeExtraEffect, AnEmptyTextureNameLeavesTheFramesGrading)
 {
     LoadedRecord loaded(kPhotoSet);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -407,28 +408,52 @@ ZUN::ITexture* ColourTable(uint32_t steps, uint8_t (*grade)(uint8_t))
     return table;
 }
 
-// A copy graded through a colour table shows each colour as the table has it, between its
-// entries; without a table, or through the neutral one, the copy keeps its colours.
-TEST_F(GlBackend, ACopyGradedThroughAColourTableShowsTheTablesColours)
+// A graded copy shows each colour moved by the grade's exposure, gamma, contrast and
+// desaturation, then as its colour tables have it, between their entries, two tables
+// cross-faded by the first's weight; without a grade, or through the neutral table with
+// neutral values, the copy keeps its colours.
+TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
 {
-    // The left half blue-grey, the right half red.
+    // The left half blue-grey (0x40, 0x80, 0xC0), the right half red.
     ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
     ASSERT_NE(nullptr, source);
     ZUN::ITexture* neutral = ColourTable(5, [](uint8_t v) { return v; });
     ZUN::ITexture* inverted = ColourTable(5, [](uint8_t v) { return uint8_t(255 - v); });
+    const auto grade = [](ZUN::ITexture* first, ZUN::ITexture* second, float weight, float exposure, float gamma,
+                          float contrast, float desaturation) {
+        ZUN::SColourGrade g;
+        g.tables[0] = first;
+        g.tables[1] = second;
+        g.firstWeight = weight;
+        g.exposure = exposure;
+        g.gamma = gamma;
+        g.contrast = contrast;
+        g.desaturation = desaturation;
+        return g;
+    };
     const struct {
         const char* name;
-        ZUN::ITexture* table;
+        bool graded;
+        ZUN::SColourGrade grade;
         uint8_t left[3], right[3];
     } cases[] = {
-        {"no table", nullptr, {0x40, 0x80, 0xC0}, {255, 0, 0}},
-        {"neutral", neutral, {0x40, 0x80, 0xC0}, {255, 0, 0}},
-        {"inverted", inverted, {255 - 0x40, 255 - 0x80, 255 - 0xC0}, {0, 255, 255}},
+        {"no grade", false, {}, {0x40, 0x80, 0xC0}, {255, 0, 0}},
+        {"neutral values alone", true, {}, {0x40, 0x80, 0xC0}, {255, 0, 0}},
+        {"neutral table", true, grade(neutral, nullptr, 1, 1, 1, 1, 0), {0x40, 0x80, 0xC0}, {255, 0, 0}},
+        {"inverted table", true, grade(inverted, nullptr, 1, 1, 1, 1, 0), {255 - 0x40, 255 - 0x80, 255 - 0xC0}, {0, 255, 255}},
+        {"inverted second", true, grade(nullptr, inverted, 1, 1, 1, 1, 0), {255 - 0x40, 255 - 0x80, 255 - 0xC0}, {0, 255, 255}},
+        // A quarter of the neutral table, three quarters of the inverted one.
+        {"cross-faded", true, grade(neutral, inverted, 0.25f, 1, 1, 1, 0), {159, 127, 95}, {64, 191, 191}},
+        {"exposure 2", true, grade(nullptr, nullptr, 1, 2, 1, 1, 0), {128, 255, 255}, {255, 0, 0}},
+        {"gamma 2", true, grade(nullptr, nullptr, 1, 1, 2, 1, 0), {128, 181, 221}, {255, 0, 0}},
+        {"contrast 2", true, grade(nullptr, nullptr, 1, 1, 1, 2, 0), {0, 129, 255}, {255, 0, 0}},
+        {"desaturated", true, grade(nullptr, nullptr, 1, 1, 1, 1, 1), {116, 116, 116}, {76, 76, 76}},
+        {"half exposure, then inverted", true, grade(inverted, nullptr, 1, 0.5f, 1, 1, 0), {223, 191, 159}, {128, 255, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClearTo(0xFF000000u);
-        EXPECT_EQ(1, Device().RecordBlit(source, c.table));
+        EXPECT_EQ(1, Device().RecordBlit(source, c.graded ? &c.grade : nullptr));
         const std::vector<Pixel> p = Read();
         ExpectColour(At(p, 64, 128), c.left[0], c.left[1], c.left[2], 2);
         ExpectColour(At(p, 192, 128), c.right[0], c.right[1], c.right[2], 2);
@@ -436,6 +461,48 @@ TEST_F(GlBackend, ACopyGradedThroughAColourTableShowsTheTablesColours)
     ZUN::ObjectRef::Release(neutral);
     ZUN::ObjectRef::Release(inverted);
     ZUN::ObjectRef::Release(source);
+}
+
+// A vignette darkens the target towards its colour by the cover it has at each pixel (full at
+// its start, fading out across its band), the colour's alpha the darkest: round the picture,
+// or along the chosen edges only.
+TEST_F(GlBackend, AVignetteDarkensTheTargetsBorderByItsCover)
+{
+    ZUN::SVignette radial;
+    radial.start = -0.1f;
+    radial.extent = 0.5f;
+    radial.colour = ZUN::GColor::FromARGB(0xC8000000u);
+    ZUN::SVignette bands;
+    bands.rectangular = true;
+    bands.start = 0.05f;
+    bands.edges[2] = 0.2f;  // the top
+    bands.edges[0] = 0.15f; // and the left
+    bands.colour = ZUN::GColor::FromARGB(0xFFFF0000u);
+    const struct {
+        const char* name;
+        const ZUN::SVignette* v;
+        uint32_t points[6][2];
+    } cases[] = {
+        {"radial", &radial, {{128, 128}, {1, 1}, {254, 254}, {128, 2}, {40, 40}, {2, 128}}},
+        {"top and left", &bands, {{128, 128}, {128, 3}, {128, 38}, {128, 250}, {3, 128}, {252, 200}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearTo(0xFFFFFFFFu);
+        EXPECT_EQ(1, Device().RecordVignette(*c.v));
+        const std::vector<Pixel> p = Read();
+        const float alpha = c.v->colour.a / 255.0f;
+        bool someCovered = false, someClear = false;
+        for (const auto& xy : c.points) {
+            const float cover = alpha * c.v->CoverAt((xy[0] + 0.5f) / kEdge, (xy[1] + 0.5f) / kEdge);
+            someCovered = someCovered || cover > 0.5f;
+            someClear = someClear || cover == 0.0f;
+            const auto over = [&](uint8_t channel) { return uint8_t(std::lround(255.0f + (channel - 255.0f) * cover)); };
+            SCOPED_TRACE(testing::Message() << "at " << xy[0] << ", " << xy[1] << " cover " << cover);
+            ExpectColour(At(p, xy[0], xy[1]), over(c.v->colour.r), over(c.v->colour.g), over(c.v->colour.b), 2);
+        }
+        EXPECT_TRUE(someCovered && someClear) << "the points see the border darkened and the middle clear";
+    }
 }
 
 // A multisampled target draws into its samples; the resolve averages them into the texture

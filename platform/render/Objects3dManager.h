@@ -1,5 +1,6 @@
-// Makes the engine's 3D objects by class id, for code that knows only the id: plain
-// objects, cameras and first-person cameras.
+// The engine's 3D-object manager as code that knows only a class id sees it: it makes plain
+// objects, cameras and first-person cameras by their engine class ids (a camera is
+// 0x31CE52B8, as the worlds, scenes and the HUD's render-to-texture screens ask for it).
 #pragma once
 #include <cstdint>
 
@@ -7,7 +8,7 @@
 
 namespace ZUN {
 
-class Object3dFactory {
+class CObjects3dManager {
 public:
     // A new object holding one reference for the caller, or null for an id that is not a
     // 3D object class of the engine.

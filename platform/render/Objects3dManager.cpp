@@ -1,11 +1,11 @@
-#include "platform/render/Object3dFactory.h"
+#include "platform/render/Objects3dManager.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/FirstPersonCamera.h"
 
 namespace ZUN {
 
-CObject3d* Object3dFactory::Create(uint32_t classId)
+CObject3d* CObjects3dManager::Create(uint32_t classId)
 {
     CObject3d* object = nullptr;
     switch (classId) {
