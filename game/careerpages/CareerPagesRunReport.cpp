@@ -41,6 +41,7 @@
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/NavBarDataView.h"
 
 namespace {
@@ -97,6 +98,25 @@ void PrintRewards(std::FILE* out)
     }
 }
 
+std::string Read(const TextLib::TextEntry& entry);
+
+// The prizes page's texts as its labels show them: each label on view with its text, the
+// labels switched off with their panel left out.
+std::string ShownPrizeLabels(const CareerPrizesView& page)
+{
+    std::string shown;
+    for (const char* path : {"TXT_subtitle", "TXT_program_name", "TXT_program_desc", "TXT_color_name", "TXT_car_name",
+                             "TXT_contract_name", "TXT_staff_desc", "TXT_reason", "BTN_confirm/TXT_name"}) {
+        const Widgets::Widget* widget = page.FindWidgetByPath(path);
+        const auto* label = widget && widget->GetTypeDescriptor()->IsA(Widgets::Label::kType)
+                                ? static_cast<const Widgets::Label*>(widget)
+                                : nullptr;
+        if (label && !label->IsVisible()) continue;
+        shown += (shown.empty() ? "" : ", ") + std::string(path) + " " + (label ? Read(label->GetText()) : "missing");
+    }
+    return shown;
+}
+
 void PrintPrizes(std::FILE* out)
 {
     const auto* prizes = FrontEnd::ExistingDataView<DataView::CareerPrizesDataView>();
@@ -116,6 +136,7 @@ void PrintPrizes(std::FILE* out)
         std::fprintf(out, "Qel2 career prizes table: last start %s, last animation %s, arrows %s\n",
                      table.IsLastStartPending() ? "pending" : "not pending",
                      table.HasLastAnimationEnded() ? "ended" : "not ended", table.IsInputLocked() ? "locked" : "free");
+        std::fprintf(out, "Qel2 career prizes labels: %s\n", ShownPrizeLabels(*view).c_str());
     }
 }
 

@@ -11,7 +11,8 @@
 // shown|none, rally ..., stage ..."), the amounts of the rewards page and its reputation
 // bar ("Qel2 career rewards page: ..."), the prize on the prizes page ("Qel2 career prizes
 // page: panel car|paint|contract|programme|staff|none, animation N, last, confirm, arrows
-// blocked") and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
+// blocked") with what its labels show ("Qel2 career prizes labels: TXT_subtitle TEXT, ...",
+// the labels on view with their texts) and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
 // side list M at J, focus on the main switch|side switch|menu bar"), the office page
 // ("Qel2 career office page: levels PR NEG EFF overall N, staff slots ...") and the staff
 // hiring page ("Qel2 career staff page: salary N (black|red), arrows ...") and the

@@ -1,5 +1,7 @@
 #include "game/online/CXR_ZVOLLobbyBase.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "fsm/ViewController.h"
@@ -462,7 +464,37 @@ void CXR_ZVOLLobbyBase::OpenPlayerMenu(ONLINE::OnlineSessionBase& session)
     CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr;
     if (!helper) return;
     const NET::CGS_NetPlayer* net = session.FindNetPlayer(player);
-    helper->ShowPlayerMenu(player, player == session.GetLocalPlayerId(), net && net->IsMutedByLocal(), session.IsHost());
+    m_iMenuRow = focused;
+    CXR_OLBaseViewHelper::MenuAnchor anchor;
+    const bool anchored = MenuAnchorOfRow(focused, anchor);
+    helper->ShowPlayerMenu(player, player == session.GetLocalPlayerId(), net && net->IsMutedByLocal(), session.IsHost(),
+                           anchored ? &anchor : nullptr);
+}
+
+bool CXR_ZVOLLobbyBase::MenuAnchorOfRow(int32_t row, CXR_OLBaseViewHelper::MenuAnchor& anchor) const
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "BTN_row%02d", int(row));
+    const Widgets::Widget* button = FindWidget(name);
+    if (!button) return false;
+    button->GetPosition(&anchor.x, &anchor.y);
+    return true;
+}
+
+void CXR_ZVOLLobbyBase::FollowPlayerMenu(ONLINE::OnlineSessionBase& session)
+{
+    ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
+    CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr;
+    if (!helper || !helper->IsPlayerMenuOpen() || helper->IsDropDownOpen()) return;
+    // The open menu keeps beside its row and offers the player's voice state as it is now.
+    const NET::CGS_NetPlayer* net = session.FindNetPlayer(helper->GetPlayerMenuPlayer());
+    CXR_OLBaseViewHelper::MenuAnchor anchor = helper->GetPlayerMenuAnchor();
+    MenuAnchorOfRow(m_iMenuRow, anchor);
+    const bool muted = net && net->IsMutedByLocal();
+    const bool mutedShown = std::find(helper->GetPlayerMenuEntries().begin(), helper->GetPlayerMenuEntries().end(),
+                                      "UNMUTE_PLAYER") != helper->GetPlayerMenuEntries().end();
+    const CXR_OLBaseViewHelper::MenuAnchor& shown = helper->GetPlayerMenuAnchor();
+    if (muted != mutedShown || anchor.x != shown.x || anchor.y != shown.y) helper->UpdatePlayerMenu(anchor, muted);
 }
 
 void CXR_ZVOLLobbyBase::Leave()
@@ -599,6 +631,7 @@ void CXR_ZVOLLobbyBase::Update(float dt)
             if (m_bListReady && m_oPlayersTable.IsBuilt()) m_oPlayersTable.Refresh();
             m_fRowRefreshMs = 0.0f;
         }
+        FollowPlayerMenu(*session);
     }
     ReadDialogAnswers();
     OL_BaseView::Update(dt);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "game/online/ChampionshipRemapper.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_BaseView.h"
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/RemappingModelBase.h"
@@ -122,6 +123,10 @@ private:
     void UpdateCountdown(ONLINE::OnlineSessionBase& session);
     void ReadDialogAnswers();
     void OpenPlayerMenu(ONLINE::OnlineSessionBase& session);
+    // Where a row's player menu opens: beside the row's button, when the page has it.
+    bool MenuAnchorOfRow(int32_t row, CXR_OLBaseViewHelper::MenuAnchor& anchor) const;
+    // Once a frame: the open player menu follows its row and the player's voice state.
+    void FollowPlayerMenu(ONLINE::OnlineSessionBase& session);
 
     struct MenuItem {
         Widgets::Widget* button = nullptr;
@@ -131,6 +136,8 @@ private:
     };
     MenuItem m_aMenu[kMenuKeys];
     PTK_Table m_oPlayersTable;
+    // The row whose player menu is open (its anchor).
+    int32_t m_iMenuRow = 0;
     PTK_RollingTable m_oPageTable{nullptr, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down", "TXT_pagecount"};
     PTK_OLPlayersListModel m_oPlayers;
     ChampionshipRemapper m_oRemapper;

@@ -4,11 +4,11 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/online/CXR_ZVOLWaitDialog.h"
 #include "libs/widget/DialogSlot.h"
+#include "libs/widget/DialogViewBase.h"
 
 CXR_OLBaseViewHelper::~CXR_OLBaseViewHelper()
 {
     ClosePleaseWait();
-    CloseLeaderboardDropDown();
     ClosePlayerMenu();
 }
 
@@ -41,7 +41,7 @@ void CXR_OLBaseViewHelper::ShowPleaseWait(bool backAllowed, const char* infoText
     m_uiPleaseWait =
         dispatcher->PostMessage(ZUN::CObjectId(kPleaseWaitDialog), &m_oWaitResponse, nullptr, &params, 0);
     if (m_uiPleaseWait != IMessageDispatcher::kNoRequest) ++m_iPleaseWaitPosts;
-    CloseLeaderboardDropDown();
+    ClosePlayerMenu();
 }
 
 void CXR_OLBaseViewHelper::AbortWait()
@@ -70,56 +70,108 @@ void CXR_OLBaseViewHelper::ClosePleaseWait()
     m_uiPleaseWait = IMessageDispatcher::kNoRequest;
 }
 
-void CXR_OLBaseViewHelper::ShowLeaderboardDropDown(int32_t contextValue, int32_t contextNumber, bool ghost,
-                                                   const uint64_t* carInfo)
+namespace {
+
+// The drop-down's placing: its alignments, the box from the anchor rightwards and down, and
+// that it opens above its anchor.
+template <typename Params>
+void PlaceMenu(Params& params, const CXR_OLBaseViewHelper::MenuAnchor& anchor)
 {
-    IMessageDispatcher* dispatcher = Dispatcher();
-    if (!dispatcher) return;
-    DialogManager::DialogParams params;
-    params.Set("PLAYER_STATS", ZUN::GVariant());
-    if (ghost) params.Set("GHOST_DOWNLOAD", ZUN::GVariant());
-    if (carInfo) params.Set("CAR_INFO", ZUN::GVariant::FromUInt64(*carInfo));
-    m_oDropDownResponse.Reset();
-    m_oDropDown.request =
-        dispatcher->PostMessage(ZUN::CObjectId(kDropDownDialog), &m_oDropDownResponse, nullptr, &params, 0);
-    m_oDropDown.contextValue = contextValue;
-    m_oDropDown.contextNumber = contextNumber;
+    params.Set("ALIGNMENT_H", ZUN::GVariant::FromInt(anchor.alignH));
+    params.Set("ALIGNMENT_V", ZUN::GVariant::FromInt(anchor.alignV));
+    params.Set("ABS_POS_X_START", ZUN::GVariant::FromFloat(anchor.x));
+    params.Set("ABS_POS_X_END", ZUN::GVariant::FromFloat(anchor.x + CXR_OLBaseViewHelper::kMenuWidth));
+    params.Set("ABS_POS_Y_START", ZUN::GVariant::FromFloat(anchor.y));
+    params.Set("ABS_POS_Y_END", ZUN::GVariant::FromFloat(anchor.y + CXR_OLBaseViewHelper::kMenuHeight));
+    params.Set("IS_UPPER_PLACED", ZUN::GVariant::FromBool(true));
 }
 
-void CXR_OLBaseViewHelper::CloseLeaderboardDropDown()
+std::vector<std::string> PlayerEntries(bool localPlayer, bool muted, bool localHosts)
 {
-    if (!IsDropDownOpen()) return;
-    if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_oDropDown.request, nullptr, true);
-    m_oDropDown = DropDown{};
+    std::vector<std::string> entries(1, "PLAYER_STATS");
+    if (!localPlayer) entries.emplace_back(muted ? "UNMUTE_PLAYER" : "MUTE_PLAYER");
+    if (localHosts && !localPlayer) entries.emplace_back("KICK_PLAYER");
+    return entries;
 }
 
-void CXR_OLBaseViewHelper::ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts)
+} // namespace
+
+void CXR_OLBaseViewHelper::PostMenu(const char* dialog, const std::vector<std::string>& entries,
+                                    const MenuAnchor* anchor, const uint64_t* carInfo, uint64_t player)
 {
+    // One menu at a time, whichever page asks.
     ClosePlayerMenu();
     IMessageDispatcher* dispatcher = Dispatcher();
     if (!dispatcher) return;
-    m_aMenuEntries.assign(1, "PLAYER_STATS");
-    if (!localPlayer) m_aMenuEntries.emplace_back(muted ? "UNMUTE_PLAYER" : "MUTE_PLAYER");
-    if (localHosts && !localPlayer) m_aMenuEntries.emplace_back("KICK_PLAYER");
+    m_aMenuEntries = entries;
     DialogManager::DialogParams params;
-    for (const std::string& entry : m_aMenuEntries) params.Set(entry, ZUN::GVariant());
-    params.Set("PLAYER_GUID", ZUN::GVariant::FromUInt64(player));
-    m_uiMenuPlayer = player;
-    m_uiMenu = dispatcher->PostMessage(ZUN::CObjectId(kPlayerMenuDialog), &m_oMenuResponse, nullptr, &params, 0);
+    if (anchor) PlaceMenu(params, *anchor);
+    for (const std::string& entry : m_aMenuEntries) params.Set(entry, ZUN::GVariant::FromInt(0));
+    if (carInfo) params.Set("CAR_INFO", ZUN::GVariant::FromUInt64(*carInfo));
+    if (player != 0) params.Set("PLAYER_GUID", ZUN::GVariant::FromUInt64(player));
+    m_oPlayerMenu.GetResponseHolder().Reset();
+    m_oPlayerMenu.SetRequestId(
+        dispatcher->PostMessage(ZUN::CObjectId(dialog), &m_oPlayerMenu.GetResponseHolder(), nullptr, &params, 0));
+    m_oPlayerMenu.SetContextValue(player);
 }
 
-bool CXR_OLBaseViewHelper::IsPlayerMenuOpen() const
+void CXR_OLBaseViewHelper::ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts,
+                                          const MenuAnchor* anchor)
 {
-    return m_uiMenu != IMessageDispatcher::kNoRequest && !IsFinalResponse(m_oMenuResponse.GetResponseId());
+    PostMenu(kPlayerMenuDialog, PlayerEntries(localPlayer, muted, localHosts), anchor, nullptr, player);
+    m_oMenuAnchor = anchor ? *anchor : MenuAnchor{};
+    m_bLeaderboardMenu = false;
+    m_bMenuLocalPlayer = localPlayer;
+    m_bMenuLocalHosts = localHosts;
+    ++m_iMenuPosts;
 }
+
+void CXR_OLBaseViewHelper::UpdatePlayerMenu(const MenuAnchor& anchor, bool muted)
+{
+    if (!IsPlayerMenuOpen() || m_bLeaderboardMenu) return;
+    m_aMenuEntries = PlayerEntries(m_bMenuLocalPlayer, muted, m_bMenuLocalHosts);
+    m_oMenuAnchor = anchor;
+    ++m_iMenuUpdates;
+    auto* manager = dynamic_cast<DialogManager*>(Dispatcher());
+    const PlixMovieSlot* slot = manager ? manager->FindShownSlot(m_oPlayerMenu.GetRequestId()) : nullptr;
+    Widgets::DialogViewBase* view = slot ? DialogSlot::GetDialogView(*slot) : nullptr;
+    if (!view) return;
+    Widgets::DialogTextParams params;
+    const auto number = [](float value) { return ZUN::Utf8ToUtf16(std::to_string(value)); };
+    params.push_back({u"ALIGNMENT_H", ZUN::Utf8ToUtf16(std::to_string(anchor.alignH))});
+    params.push_back({u"ALIGNMENT_V", ZUN::Utf8ToUtf16(std::to_string(anchor.alignV))});
+    params.push_back({u"ABS_POS_X_START", number(anchor.x)});
+    params.push_back({u"ABS_POS_X_END", number(anchor.x + kMenuWidth)});
+    params.push_back({u"ABS_POS_Y_START", number(anchor.y)});
+    params.push_back({u"ABS_POS_Y_END", number(anchor.y + kMenuHeight)});
+    view->ApplyLayoutParams(params);
+}
+
+void CXR_OLBaseViewHelper::ShowLeaderboardMenu(int32_t contextValue, int32_t contextNumber, bool ghost,
+                                               const uint64_t* carInfo, const MenuAnchor* anchor)
+{
+    std::vector<std::string> entries(1, "PLAYER_STATS");
+    if (ghost) entries.emplace_back("GHOST_DOWNLOAD");
+    // A leaderboard's menu is placed by both alignments 2 when anchored.
+    MenuAnchor placed;
+    if (anchor) {
+        placed = *anchor;
+        placed.alignH = placed.alignV = 2;
+    }
+    PostMenu(kDropDownDialog, entries, anchor ? &placed : nullptr, carInfo, 0);
+    m_bLeaderboardMenu = true;
+    m_iMenuContextValue = contextValue;
+    m_iMenuContextNumber = contextNumber;
+    ++m_iLeaderboardMenuPosts;
+}
+
+bool CXR_OLBaseViewHelper::IsPlayerMenuOpen() const { return m_oPlayerMenu.IsOpen(); }
 
 void CXR_OLBaseViewHelper::ClosePlayerMenu()
 {
-    if (m_uiMenu == IMessageDispatcher::kNoRequest) return;
-    if (IsPlayerMenuOpen())
-        if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiMenu, nullptr, true);
-    m_uiMenu = IMessageDispatcher::kNoRequest;
-    m_oMenuResponse.Reset();
+    if (m_oPlayerMenu.IsOpen()) m_oPlayerMenu.Close(false);
+    m_oPlayerMenu.SetContextValue(0);
+    m_iMenuContextValue = m_iMenuContextNumber = 0;
 }
 
 void CXR_OLBaseViewHelper::ShowVotingCountdown()

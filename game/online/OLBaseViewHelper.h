@@ -20,12 +20,12 @@ public:
     static constexpr int32_t kEventWaitAborted = 0;
     static constexpr const char* kPleaseWaitDialog = "ONLINE_PLEASE_WAIT";
     static constexpr const char* kDropDownDialog = "LEADERBOARD_DROP_DOWN";
-    static constexpr const char* kPlayerMenuDialog = "ONLINE_PLAYER_MENU";
+    static constexpr const char* kPlayerMenuDialog = "ONLINE_DROP_DOWN";
     static constexpr const char* kVotingCountdownDialog = "ONLINE_VOTING_COUNTDOWN";
 
     // `dispatcher`: where the dialogs go (none: the program's dispatcher at each call).
     explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr)
-        : m_pDispatcher(dispatcher), m_oVotingCountdown(dispatcher)
+        : m_pDispatcher(dispatcher), m_oPlayerMenu(dispatcher), m_oVotingCountdown(dispatcher)
     {
     }
     // A dialog still open is closed.
@@ -36,6 +36,7 @@ public:
     void SetDispatcher(IMessageDispatcher* dispatcher)
     {
         m_pDispatcher = dispatcher;
+        m_oPlayerMenu.SetDispatcher(dispatcher);
         m_oVotingCountdown.SetDispatcher(dispatcher);
     }
 
@@ -65,28 +66,60 @@ public:
     bool IsBackEnabled() const { return m_bBackEnabled; }
     const std::string& GetInfoText() const { return m_sInfoText; }
 
-    // Posts "LEADERBOARD_DROP_DOWN" for a row; the request and the two context values are
-    // kept until it is closed.
-    void ShowLeaderboardDropDown(int32_t contextValue, int32_t contextNumber, bool ghost, const uint64_t* carInfo);
-    void CloseLeaderboardDropDown();
-    bool IsDropDownOpen() const { return m_oDropDown.request != IMessageDispatcher::kNoRequest; }
-    // The drop-down's answer ("PLAYER_STATS", "GHOST_DOWNLOAD", "CAR_INFO"), for the page
-    // that opened it to take and reset.
-    AsyncMessageResponse& GetDropDownResponse() { return m_oDropDownResponse; }
-    int32_t GetDropDownContextValue() const { return m_oDropDown.contextValue; }
-    int32_t GetDropDownContextNumber() const { return m_oDropDown.contextNumber; }
+    // Where a player's drop-down opens: beside an anchor (the translation of its placement),
+    // aligned so (the dialog's "ALIGNMENT_H" and "ALIGNMENT_V").
+    struct MenuAnchor {
+        float x = 0.0f;
+        float y = 0.0f;
+        int32_t alignH = 0;
+        int32_t alignV = 0;
+    };
+    // The drop-down's width and height from its anchor.
+    static constexpr float kMenuWidth = 645.0f;
+    static constexpr float kMenuHeight = 2.0f;
 
-    // Posts "ONLINE_PLAYER_MENU" for a player of the match with the entries it offers:
+    // The one player menu of the online pages: a player's drop-down in a match (the lobby)
+    // or a leaderboard row's. Opening either closes the one open, and the wait dialog closes
+    // it. Its answer arrives in GetPlayerMenuResponse.
+    //
+    // Posts "ONLINE_DROP_DOWN" for a player of the match with the entries it offers:
     // "PLAYER_STATS"; "MUTE_PLAYER" or, for a muted player, "UNMUTE_PLAYER" (none for the
-    // local player); "KICK_PLAYER" when the local player hosts and it is somebody else. The
-    // menu's answer arrives in GetPlayerMenuResponse. A menu still open is closed first.
-    void ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts);
+    // local player); "KICK_PLAYER" when the local player hosts and it is somebody else.
+    // Placed beside the anchor when one is given.
+    void ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts,
+                        const MenuAnchor* anchor = nullptr);
+    // The open player's drop-down follows its anchor and the player's voice state: its
+    // dialog on screen is placed again and the mute entry made anew.
+    void UpdatePlayerMenu(const MenuAnchor& anchor, bool muted);
+    // Posts "LEADERBOARD_DROP_DOWN" for a row: "PLAYER_STATS", "GHOST_DOWNLOAD" with a
+    // ghost, "CAR_INFO" with a car; no mute entry. The row's two context values are kept
+    // until it is closed.
+    void ShowLeaderboardMenu(int32_t contextValue, int32_t contextNumber, bool ghost, const uint64_t* carInfo,
+                             const MenuAnchor* anchor = nullptr);
+    void ShowLeaderboardDropDown(int32_t contextValue, int32_t contextNumber, bool ghost, const uint64_t* carInfo)
+    {
+        ShowLeaderboardMenu(contextValue, contextNumber, ghost, carInfo);
+    }
     void ClosePlayerMenu();
+    void CloseLeaderboardDropDown() { ClosePlayerMenu(); }
+    // A menu of either kind waits for its answer.
     bool IsPlayerMenuOpen() const;
-    uint64_t GetPlayerMenuPlayer() const { return m_uiMenuPlayer; }
-    AsyncMessageResponse& GetPlayerMenuResponse() { return m_oMenuResponse; }
-    // The entries the last menu offered, in order.
+    bool IsDropDownOpen() const { return IsPlayerMenuOpen() && m_bLeaderboardMenu; }
+    uint64_t GetPlayerMenuPlayer() const { return m_oPlayerMenu.GetContextValue(); }
+    AsyncMessageResponse& GetPlayerMenuResponse() { return m_oPlayerMenu.GetResponseHolder(); }
+    // The leaderboard's name for the same answer ("PLAYER_STATS", "GHOST_DOWNLOAD",
+    // "CAR_INFO"), for the page that opened it to take and reset.
+    AsyncMessageResponse& GetDropDownResponse() { return m_oPlayerMenu.GetResponseHolder(); }
+    int32_t GetDropDownContextValue() const { return m_iMenuContextValue; }
+    int32_t GetDropDownContextNumber() const { return m_iMenuContextNumber; }
+    // The entries the last menu offered, in order, and its dialog.
     const std::vector<std::string>& GetPlayerMenuEntries() const { return m_aMenuEntries; }
+    const char* GetPlayerMenuDialog() const { return m_bLeaderboardMenu ? kDropDownDialog : kPlayerMenuDialog; }
+    // For the run's report: menus posted, and the pages that posted them (by kind).
+    int32_t GetPlayerMenuPostCount() const { return m_iMenuPosts; }
+    int32_t GetLeaderboardMenuPostCount() const { return m_iLeaderboardMenuPosts; }
+    int32_t GetPlayerMenuUpdateCount() const { return m_iMenuUpdates; }
+    const MenuAnchor& GetPlayerMenuAnchor() const { return m_oMenuAnchor; }
 
     // A vote was announced: "ONLINE_VOTING_COUNTDOWN" goes up once (not again while it is
     // open), and the player menu and the wait dialog close.
@@ -109,11 +142,8 @@ public:
 private:
     IMessageDispatcher* Dispatcher() const;
 
-    struct DropDown {
-        uint64_t request = IMessageDispatcher::kNoRequest;
-        int32_t contextValue = 0;
-        int32_t contextNumber = 0;
-    };
+    void PostMenu(const char* dialog, const std::vector<std::string>& entries, const MenuAnchor* anchor,
+                  const uint64_t* carInfo, uint64_t player);
 
     IMessageDispatcher* m_pDispatcher;
     AsyncMessageResponse m_oResponse;
@@ -123,11 +153,16 @@ private:
     uint64_t m_uiPleaseWait = IMessageDispatcher::kNoRequest;
     bool m_bBackEnabled = false;
     std::string m_sInfoText;
-    DropDown m_oDropDown;
-    AsyncMessageResponse m_oDropDownResponse;
-    uint64_t m_uiMenu = IMessageDispatcher::kNoRequest;
-    uint64_t m_uiMenuPlayer = 0;
-    AsyncMessageResponse m_oMenuResponse;
+    PageDialogHelper m_oPlayerMenu;
+    bool m_bLeaderboardMenu = false;
+    bool m_bMenuLocalPlayer = false;
+    bool m_bMenuLocalHosts = false;
+    MenuAnchor m_oMenuAnchor;
+    int32_t m_iMenuUpdates = 0;
+    int32_t m_iMenuContextValue = 0;
+    int32_t m_iMenuContextNumber = 0;
+    int32_t m_iMenuPosts = 0;
+    int32_t m_iLeaderboardMenuPosts = 0;
     std::vector<std::string> m_aMenuEntries;
     PageDialogHelper m_oVotingCountdown;
 };

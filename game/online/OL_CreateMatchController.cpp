@@ -311,6 +311,11 @@ void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant
     ONLINE::MatchData& stored = StoredDescription();
     if (EventIs(name, "BACK")) {
         FireLabel("BACK");
+    } else if (EventIs(name, "Init")) {
+        // The page's view asks once its data first arrive.
+        FillOptionLists();
+        ReadFromMatchData(stored);
+        RefreshView();
     } else if (EventIs(name, "ChangedGameMode")) {
         const int32_t mode = value.IsNumeric() ? value.GetInt() : std::atoi(std::string(EventArgument(name)).c_str());
         if (mode >= 101 && mode <= 104) {

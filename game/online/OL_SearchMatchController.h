@@ -18,13 +18,26 @@ public:
     // The results a search asks for at most.
     static constexpr int32_t kSearchResults = 30;
 
+    // The filters' row kinds: those of the creation page up to 6, then the rally, its stage
+    // and the super special stage; 11 marks a row without a filter.
+    enum RowKind : int32_t { kRowRally = 7, kRowStage = 8, kRowSuperStage = 9, kRowNone = 11 };
+    // The game mode of a search for any mode.
+    static constexpr int32_t kAnyMode = -1;
+
+    // Any game mode, and no row in use until a mode is chosen.
     OL_SearchMatchController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
-                             IFSMTransitionHandler* labelTarget, CMacroController* owner)
-        : OL_BaseMatchParamsController(page, registry, labelTarget, owner)
-    {
-    }
+                             IFSMTransitionHandler* labelTarget, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // "Init" fills the lists and lays out the rows of the mode; "ChangedGameMode" (value: the
+    // mode, -1 for any) lays out that mode's rows; "ChangedOption,ROW" (value: the index)
+    // stands the row's filter on that entry; "OL_Search" searches; "BACK" leaves.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The rows of a mode: category, policy, damage and privacy, then the mode's own; rows in
+    // use 6, 6, 5, 6 for modes 101 to 104 and 4 for any mode.
+    void SetVisibleOptionsForMode(int32_t mode);
+    // The filter of a kind stands on an entry; a new rally refills its stages (any first) and
+    // the stage filter goes back to any.
+    void SetOptionIndex(int32_t kind, int32_t index);
     // The filters' lists, each of category, policy, damage and rally opening with "any"
     // ("OL_SEARCH_NOT_IMPORTANT").
     void OnActivate() override;

@@ -158,6 +158,9 @@
 #include "game/online/OL_FriendsListView.h"
 #include "game/online/OL_PictureView.h"
 #include "game/online/OL_RemoteImageView.h"
+#include "game/online/OL_SearchResultInfoView.h"
+#include "game/online/OL_CreateMatchView.h"
+#include "game/online/OL_SearchMatchView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
 #include "game/online/OL_MatchOptionsController.h"
@@ -341,6 +344,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_FriendsListView>, OL_FriendsListView::kType.GetId());
     // The player's photos on the online service.
     factory.RegisterViewFactory(&CreateViewObject<OL_RemoteImageView>, OL_RemoteImageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SearchResultInfoView>, OL_SearchResultInfoView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_CreateMatchView>, OL_CreateMatchView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_SearchMatchView>, OL_SearchMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());

@@ -94,16 +94,20 @@ void CXR_OnlineManager::DestroyVoice()
     m_pVoice.reset();
 }
 
-void CXR_OnlineManager::ReportError(int32_t code, int32_t subcode)
+bool CXR_OnlineManager::AcceptError(int32_t code, int32_t subcode)
 {
     const bool abandon = code == kOnlineErrorSessionFailed || code == kOnlineErrorAbandoned;
-    if (m_bIgnoreAbandon && abandon) return;
+    if (m_bIgnoreAbandon && abandon) return false;
     if ((code == kOnlineErrorSessionFailed || code == kOnlineErrorConnectionLost || code == kOnlineErrorAbandoned) &&
         GetSession())
         GetSession()->OnManagerFailure(code, subcode);
-    if (m_bFirstFailure) return;
+    if (m_bFirstFailure) return false;
     if (code == kOnlineErrorMatchMaking) m_bFirstFailure = true;
-    OnlineManagerBase::RecordError(code, subcode);
+    return true;
+}
+
+void CXR_OnlineManager::TellError(int32_t code, int32_t)
+{
     // Codes 38 and up each own a bit (the shift wraps at 32).
     const uint32_t bit = (1u << (uint32_t(code - 38) % 32u)) & m_uiErrorMask;
     m_uiPendingErrors |= bit;

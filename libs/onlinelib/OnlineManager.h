@@ -54,7 +54,6 @@ public:
     // The leave-match state waits while it is set: the error handling moves the flow on.
     bool HasFirstFailure() const { return m_bFirstFailure; }
 
-    void ReportError(int32_t code, int32_t subcode) override;
     void ClearErrors() override;
     // Errors held back while the notice was up are still told, unless none is left to tell.
     void ForgetAnsweredError(const OnlineErrorPair& answered) override;
@@ -125,6 +124,12 @@ protected:
     void FrameStep(float seconds) override;
     std::unique_ptr<OnlineSessionBase> CreateSession() override;
     void PrepareCreateFormat(const MatchData& description) override;
+    // 42 and 43 are dropped while abandons are ignored; the session hears of 42, 43 and 46;
+    // after the first match-making failure nothing more is kept.
+    bool AcceptError(int32_t code, int32_t subcode) override;
+    // A kept error sets its bit among the pending ones; an error outside the mask is told at
+    // once as 36 (the error waiting).
+    void TellError(int32_t code, int32_t subcode) override;
 
 private:
     void CreateVoice();

@@ -89,9 +89,12 @@ void OnlineManagerBase::ReportError(int32_t code, int32_t subcode)
 {
     ++m_uiErrors;
     if (code == kConnectionFailureCode) m_bConnectionFailure = true;
+    if (!AcceptError(code, subcode)) return;
     RecordError(code, subcode);
-    Notify(code, uintptr_t(uint32_t(subcode)));
+    TellError(code, subcode);
 }
+
+void OnlineManagerBase::TellError(int32_t code, int32_t subcode) { Notify(code, uintptr_t(uint32_t(subcode))); }
 
 bool OnlineManagerBase::HasError() const
 {

@@ -116,8 +116,9 @@ public:
     }
 
     // Errors. ReportError is the only way in: the match maker's callbacks, the session and
-    // AbortMatch use it.
-    virtual void ReportError(int32_t code, int32_t subcode);
+    // AbortMatch use it. Every report is counted and a connection failure held; what the
+    // manager accepts (AcceptError) is stored and then told (TellError).
+    void ReportError(int32_t code, int32_t subcode);
     virtual void ClearErrors();
     bool HasFirstError() const { return m_oFirstError.IsSet(); }
     // The session's pair or the last error is set (the first error is not consulted).
@@ -253,6 +254,10 @@ protected:
     void FreeSearchResults();
     // Stores the pair where its code belongs and tells the session of 42 and 43.
     void RecordError(int32_t code, int32_t subcode);
+    // Whether a counted report is kept: the plain manager keeps every one.
+    virtual bool AcceptError(int32_t, int32_t) { return true; }
+    // A kept error reaches the observers: the plain manager tells (code, subcode).
+    virtual void TellError(int32_t code, int32_t subcode);
     void OnSessionReady(int32_t previousState);
 
     NET::CGS_NetSessionCreateFormat m_oCreateFormat;

@@ -34,8 +34,9 @@ std::atomic<int> g_composedCount{0};
 // What the resolves make readable: the finished texture, and a work target.
 constexpr uint32_t kResolveTarget = 0x10002;
 constexpr uint32_t kResolveWork = 0x50006;
-// Filtering and addressing of every full-target quad.
-constexpr uint32_t kQuadFilter = 2;
+// Filtering and addressing of every full-target quad: each texel of the target takes the
+// texel of the picture under its centre, as the processor's painting does.
+constexpr uint32_t kQuadFilter = 1;
 constexpr uint32_t kQuadAddress = 2;
 
 const ZUN::GColor kOpaqueWhite = ZUN::GColor::FromARGB(0xFFFFFFFFu);
@@ -332,6 +333,10 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
         states.SetRenderState(kBlend, kBlendEnable, 1);
         states.SetRenderState(kBlend, kBlendSource, kSourceAlpha);
         states.SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
+        // The painting's coverage grows by the layer's: alpha over alpha.
+        states.SetRenderState(kBlend, kBlendSeparateAlpha, 1);
+        states.SetRenderState(kBlend, kBlendAlphaSource, kOne);
+        states.SetRenderState(kBlend, kBlendAlphaDestination, kInverseSourceAlpha);
         states.SetRenderState(kPixelTest, kAlphaTest, 0);
         layer->Render(this, renderer);
     };

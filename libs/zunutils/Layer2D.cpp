@@ -163,7 +163,8 @@ void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* rend
     if (!blend->SetTechniqueByName("Normal")) return;
     if (blend->Begin(&states) == 0) return;
     blend->BeginPass(0);
-    DrawTexturedQuad2d(device, picture, 0, 0, 1, 1, 0, 0, 1, 1, m_color, 2, 2, 2, 2, 2, false, &states);
+    // Each texel of the target takes the picture's texel under its centre.
+    DrawTexturedQuad2d(device, picture, 0, 0, 1, 1, 0, 0, 1, 1, m_color, 1, 1, 1, 2, 2, false, &states);
     blend->EndPass();
     blend->End();
 }

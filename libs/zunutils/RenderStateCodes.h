@@ -31,6 +31,11 @@ constexpr uint32_t kBlendDestination = RS::kBlendDestination;
 constexpr uint32_t kSourceAlpha = 4;
 constexpr uint32_t kInverseSourceAlpha = 5;
 constexpr uint32_t kMultiply = 8;
+// Alpha blended by factors of its own (on/off, source, destination); 1 takes the source whole.
+constexpr uint32_t kBlendSeparateAlpha = RS::kBlendSeparateAlpha;
+constexpr uint32_t kBlendAlphaSource = RS::kBlendAlphaSource;
+constexpr uint32_t kBlendAlphaDestination = RS::kBlendAlphaDestination;
+constexpr uint32_t kOne = 1;
 
 // Miscellaneous: the texture of a quad and the cull mode (0: nothing culled).
 constexpr uint32_t kQuadTexture = RS::kTexture;

@@ -20,6 +20,7 @@
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/widget/NamedParameters.h"
 
 namespace career_program_page_test {

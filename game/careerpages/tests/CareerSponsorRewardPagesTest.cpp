@@ -30,12 +30,17 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/MultiStateObject.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -305,6 +310,107 @@ TEST_F(CareerPages, TheCurrentObjectivesOfARallyAreItsRallyAndStageObjectives)
     EXPECT_TRUE(flow.labels.empty());
     page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+}
+
+bool IsEmpty(const TextLib::TextEntry& t) { return t.GetId().IsEmpty() && t.GetLiteralText().empty(); }
+
+// The sample's cup, a tournament, on both pages: its own tournament objective (two duels to
+// win) is the rally line and the super special stage's objective the side line, on the
+// sponsor page's preview (with the cup's tournament and stage rewards), which leaves the
+// championship line as it was, and on the current objectives page, which has no
+// championship line.
+TEST_F(CareerPages, ATournamentShowsItsOwnObjectiveAndTheSuperSpecialStagesOnBothPages)
+{
+    TextDictionaryBuilder builder;
+    for (const char16_t* row : {u"none", u"one duel", u"two duels"}) builder.Add("DB_OBJ_TOURNAMENT_WINS", row);
+    builder.Add("DB_OBJ_SSTAGE_WIN", u"the super special stage");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(builder.Build(&image, &error)) << error;
+    TextDictionarySet set;
+    ASSERT_TRUE(set.AddDictionaryImage("Objectives", image.data(), image.size()));
+    PlixTextsManager texts(&set);
+    struct Restore {
+        PlixTextsManager* previous = GetPlixTextsManager();
+        ~Restore() { SetPlixTextsManager(previous); }
+    } restore;
+    SetPlixTextsManager(&texts);
+
+    ResearchEverySponsor();
+    const CObjectId cup("EVENT_SAMPLE_CUP");
+    program->StartEvent(cup);
+    ASSERT_TRUE(program->GetCurrentEventId().IsEqual(cup));
+    const DB::CareerEvent* event = DB::FindCareerEvent(cup);
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(event->m_oType.IsEqual(DB::kTournamentId));
+    program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+
+    CareerSponsorSelectController preview(nullptr, nullptr, nullptr, career.get());
+    views.sponsors.Main1Description.Set(TextLib::TextEntry("BEFORE", 0));
+    preview.OnActivate();
+    EXPECT_TRUE(views.sponsors.Main1Description.Get().HasId(CObjectId("BEFORE"))) << "no championship line written";
+    EXPECT_EQ(Narrow(views.sponsors.Main2Description.Get()), "two duels");
+    EXPECT_EQ(Narrow(views.sponsors.SideDescription.Get()), "the super special stage");
+    // With what the cup's rewards pay for each.
+    EXPECT_EQ(Narrow(views.sponsors.Main2Cred.Get()), "3000");
+    EXPECT_EQ(Narrow(views.sponsors.Main2Rep.Get()), "30");
+    EXPECT_EQ(Narrow(views.sponsors.SideCred.Get()), "1000");
+
+    RecordingFlow flow;
+    CareerCurrObjController current(nullptr, nullptr, &flow, career.get());
+    views.objectives.ChampEnabled.Set(true);
+    current.OnActivate();
+    EXPECT_FALSE(views.objectives.ChampEnabled.Get());
+    EXPECT_TRUE(IsEmpty(views.objectives.ChampDesc.Get()));
+    EXPECT_EQ(Narrow(views.objectives.RallyDesc.Get()), "two duels");
+    EXPECT_EQ(Narrow(views.objectives.StageDesc.Get()), "the super special stage");
+}
+
+// The sample rally on its second stage, the super special stage: the current objectives
+// page's side line is the super special stage's objective; on the road stage before it, the
+// side sponsor's stage objective.
+TEST_F(CareerPages, TheCurrentObjectivesOfASuperSpecialStageAreItsOwn)
+{
+    TextDictionaryBuilder builder;
+    builder.Add("DB_OBJ_SSTAGE_WIN", u"the super special stage");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(builder.Build(&image, &error)) << error;
+    TextDictionarySet set;
+    ASSERT_TRUE(set.AddDictionaryImage("Objectives", image.data(), image.size()));
+    PlixTextsManager texts(&set);
+    struct Restore {
+        PlixTextsManager* previous = GetPlixTextsManager();
+        ~Restore() { SetPlixTextsManager(previous); }
+    } restore;
+    SetPlixTextsManager(&texts);
+
+    ResearchEverySponsor();
+    const CObjectId rally("EVENT_SAMPLE_RALLY");
+    program->StartEvent(rally);
+    ASSERT_TRUE(program->GetCurrentEventId().IsEqual(rally));
+    program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    GameData::CareerConfig& config = career->GetConfig();
+    GameData::EventContainer* chain = config.GetEventEvolution(config.GetActiveEvolutionIndex() == 1).EventContainer;
+    ASSERT_NE(chain, nullptr);
+    const CObjectId kind = GameData::kRallyContainerType.GetId();
+    RecordingFlow flow;
+    const struct {
+        int32_t stage;
+        bool superSpecial;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        if (c.stage > 0) chain->EndRace();
+        program->StartNextRace(rally);
+        ASSERT_EQ(program->GetIndexInContainer(kind), c.stage);
+        CareerCurrObjController current(nullptr, nullptr, &flow, career.get());
+        current.OnActivate();
+        EXPECT_EQ(Narrow(views.objectives.StageDesc.Get()) == "the super special stage", c.superSpecial)
+            << Narrow(views.objectives.StageDesc.Get());
+    }
 }
 
 // The objective rewards are the event's entry of the level the sponsor reaches.

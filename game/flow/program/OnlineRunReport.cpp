@@ -10,7 +10,10 @@
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
+#include "game/online/OL_BaseMatchParamsView.h"
+#include "libs/widget/Switch.h"
 #include "game/online/OL_SearchResultInfoController.h"
+#include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "libs/network/INetMatchMaker.h"
@@ -27,6 +30,76 @@ std::string AsciiOfName(const std::u16string& text)
     std::string out;
     for (char16_t c : text) out += c < 0x80 ? char(c) : '?';
     return out;
+}
+
+// How the details page shows the rally's picture: the texture its view holds, by size.
+std::string PictureShown(const DataView::OLMatchInfo& info)
+{
+    const OL_SearchResultInfoView* view = OL_SearchResultInfoView::GetShown();
+    if (!view) return " (no details view)";
+    if (!info.RallyPicture || view->GetShownPicture() != ZUN::CObjectId(info.RallyPicture))
+        return " (the view shows another)";
+    if (view->GetPictureWidth() == 0) return " (shown without a texture)";
+    return " (shown as a " + std::to_string(view->GetPictureWidth()) + "x" + std::to_string(view->GetPictureHeight()) +
+           " texture)";
+}
+
+// The match parameter page on screen: its mode, the rows in use with each row's kind, entry
+// and entry count, the rows without an option, and the mode's picture and icon.
+void PrintMatchParameters(std::FILE* out)
+{
+    const OL_BaseMatchParamsView* view = OL_BaseMatchParamsView::GetShown();
+    if (!view) return;
+    std::string line = std::string("Qel2 online match parameters: ") + view->GetName().c_str() + ", mode " +
+                       std::to_string(view->GetGameMode()) + ", init sent " + std::to_string(view->GetInitsSent()) +
+                       " time(s), changes sent " + std::to_string(view->GetChangesSent()) + ", rows in use " + std::to_string(view->GetRowsInUse());
+    const char* separator = ": ";
+    int32_t without = 0;
+    for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) {
+        const OL_BaseMatchParamsView::Row& shown = view->GetRow(row);
+        if (!shown.enabled) {
+            ++without;
+            continue;
+        }
+        line += separator + std::string("kind ") + std::to_string(shown.kind) + " at " + std::to_string(shown.value) +
+                " of " + std::to_string(shown.entries);
+        separator = ", ";
+    }
+    // The game mode switch stands on the controller's mode.
+    const Widgets::Switch* modes = view->GetModeSwitch();
+    const std::string modeSwitch = !modes                ? std::string("missing")
+                                   : !modes->GetModel() ? std::string("without a list")
+                                                        : "at " + std::to_string(modes->GetValue());
+    line += "; mode switch " + modeSwitch + ", mode changes sent " + std::to_string(view->GetModeChangesSent());
+    line += "; " + std::to_string(without) + " row(s) without an option, picture " +
+            (view->GetShownPicture() ? view->GetShownPicture() : "none") + ", icon " +
+            (view->GetShownIcon() ? view->GetShownIcon() : "hidden");
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+// The online pages' one player menu: how often a player's and a row's were posted, the one
+// open now with its entries and whose it is.
+void PrintPlayerMenu(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    const CXR_OLBaseViewHelper* helper = manager.GetViewHelper();
+    if (!helper || helper->GetPlayerMenuPostCount() + helper->GetLeaderboardMenuPostCount() == 0) return;
+    std::string line = "Qel2 online player menu: players' posted " + std::to_string(helper->GetPlayerMenuPostCount()) +
+                       " time(s), rows' " + std::to_string(helper->GetLeaderboardMenuPostCount()) + " time(s), ";
+    if (!helper->IsPlayerMenuOpen()) {
+        line += "none open";
+    } else {
+        line += std::string(helper->GetPlayerMenuDialog()) + " open";
+        if (ONLINE::OnlineSessionBase* session = manager.GetSession(); session && !helper->IsDropDownOpen()) {
+            const uint64_t id = helper->GetPlayerMenuPlayer();
+            const ONLINE::PlayerData* player = session->GetPlayers().Find(id);
+            std::string name = player ? AsciiOfName(player->m_sName) : std::string();
+            if (name.empty()) name = id == session->GetLocalPlayerId() ? manager.GetNickname() : "?";
+            line += " for " + name + (id == session->GetLocalPlayerId() ? " (this player)" : "");
+        }
+        line += ", entries";
+        for (const std::string& entry : helper->GetPlayerMenuEntries()) line += " " + entry;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 } // namespace
@@ -88,7 +161,7 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
         const DataView::OLMatchInfo& info = details->GetInfo();
         line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
                 ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages) +
-                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + ", " +
+                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + PictureShown(info) + ", " +
                 (info.StageNumOf.GetId() == ZUN::CObjectId("PROGRESS_FRACTION") ? "a series in progress" : "no series") +
                 ", " + (info.MatchStatus.GetId() == ZUN::CObjectId("OL_MATCH_INRACE") ? "racing" : "in the lobby");
     }
@@ -120,8 +193,10 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         Print(*manager, out);
         PrintUpload(*manager, out);
         PrintWaitDialog(*manager, out);
+        PrintPlayerMenu(*manager, out);
         PrintMatchOptions(*manager, out);
     }
+    PrintMatchParameters(out);
     PrintStartingGrid(out);
     PrintStageResults(out);
     PrintRematch(out);

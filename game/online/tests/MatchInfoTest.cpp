@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/online/MatchOptions.h"
+#include "game/online/OL_CreateMatchController.h"
+#include "game/online/OL_CreateMatchView.h"
 #include "game/online/OL_SearchMatchController.h"
+#include "game/online/OL_SearchMatchView.h"
+#include "game/online/OL_SearchResultInfoView.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -20,6 +25,7 @@
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 
 namespace match_info_test {
 
@@ -287,6 +293,147 @@ TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOr
     db->m_AvailableRallies.UnloadPackage(second);
     db->m_AvailableRallies.UnloadPackage(ZUN::CObjectId("DLC_PACK_1"));
     db->m_DataContentList.UnloadPackage(second);
+}
+
+TEST_F(MatchInfoPage, EveryOfferedRallyHasAnOnlinePictureBuiltFromItsSource)
+{
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    DB::GetAvailableRallyIds(ids);
+    ASSERT_GE(ids.Count(), 2u);
+    for (const ZUN::CObjectId& id : ids) {
+        const DB::Rally* rally = DB::FindRally(id);
+        ASSERT_NE(rally, nullptr);
+        const std::string picture = rally->m_szOLIcon.c_str();
+        SCOPED_TRACE(picture);
+        EXPECT_FALSE(picture.empty()) << "the details page would show an empty picture";
+        // The graphics folder's picture is built from its text description.
+        std::ifstream source(std::string(QEL_SAMPLE_FILES "/GfxPak/") + picture + ".tex.txt");
+        EXPECT_TRUE(source.good()) << "no texture source for the rally's picture";
+    }
+}
+
+TEST_F(MatchInfoPage, TheDetailsViewShowsTheRallysPictureOrTheNoMatchOne)
+{
+    DataView::OLMatchInfo chosen;
+    MatchInfo::Fill(chosen, Match(101, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 0));
+    DataView::OLMatchInfo invalid = chosen;
+    invalid.ValidInfo = false;
+    DataView::OLMatchInfo unpictured = chosen;
+    unpictured.RallyPicture = "";
+    const struct Case {
+        const char* name;
+        const DataView::OLMatchInfo* info;
+        bool panel;
+        const char* picture;
+    } cases[] = {
+        {"a chosen rally", &chosen, true, "OLPic_Sample.dds"},
+        {"the race information hidden", &chosen, false, "OLPic_Sample.dds"},
+        {"invalid details", &invalid, true, OL_SearchResultInfoView::kNoMatchPicture},
+        {"a rally without a picture", &unpictured, true, OL_SearchResultInfoView::kNoMatchPicture},
+        {"no details", nullptr, false, OL_SearchResultInfoView::kNoMatchPicture},
+    };
+    OL_SearchResultInfoView view(nullptr, "OnlineMatchInfo", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.Show(c.info, c.panel);
+        EXPECT_EQ(view.GetShownPicture(), ZUN::CObjectId(c.picture));
+        EXPECT_EQ(view.IsPanelShown(), c.panel);
+        EXPECT_EQ(view.GetPictureWidth(), 0u) << "a page without a movie holds no texture";
+    }
+}
+
+// A match parameter page as the program makes it: the view bound to its controller, which
+// publishes itself in the page's registry and refreshes the view.
+template <typename View, typename Controller>
+struct ParamsPage {
+    ZUN::CXR_MetadataRegistryContext registry;
+    NoLabels labels;
+    View view{nullptr, "Page", nullptr};
+    Controller controller{&view, &registry, &labels, nullptr};
+    ParamsPage() { view.SetController(&controller); }
+    ~ParamsPage() { view.SetController(nullptr); }
+    int32_t RowsWithoutOption() const
+    {
+        int32_t without = 0;
+        for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) without += view.GetRow(row).enabled ? 0 : 1;
+        return without;
+    }
+};
+
+TEST_F(MatchInfoPage, TheParameterRowsFollowTheGameModeWithItsPicture)
+{
+    const struct Case {
+        bool search;
+        int32_t mode;
+        int32_t inUse;
+        std::vector<int32_t> kinds;
+        const char* picture;
+        const char* icon;
+    } cases[] = {
+        // Without content packs the creation page's package row has no option.
+        {false, 101, 5, {1, 2, 7, 3, 0}, "ol_gamemode_singlestage", "single_stage"},
+        {false, 102, 6, {1, 2, 4, 7, 3, 0}, "ol_gamemode_singlerally", "single_rally"},
+        {false, 103, 6, {1, 2, 5, 7, 3, 0}, "ol_gamemode_champ", "championship"},
+        {true, -1, 4, {1, 2, 3, 0}, "ol_gamemode_notimportant", nullptr},
+        {true, 101, 6, {1, 2, 3, 0, 7, 8}, "ol_gamemode_singlestage", "single_stage"},
+        {true, 103, 5, {1, 2, 3, 0, 5}, "ol_gamemode_champ", "championship"},
+        {true, 104, 6, {1, 2, 3, 0, 6, 9}, "ol_gamemode_sss", "special_07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search ? "search " : "create ") + std::to_string(c.mode));
+        std::unique_ptr<ParamsPage<OL_CreateMatchView, OL_CreateMatchController>> create;
+        std::unique_ptr<ParamsPage<OL_SearchMatchView, OL_SearchMatchController>> search;
+        OL_BaseMatchParamsView* view = nullptr;
+        if (c.search) {
+            search = std::make_unique<ParamsPage<OL_SearchMatchView, OL_SearchMatchController>>();
+            search->view.ReceiveData(&search->registry);
+            search->controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(c.mode));
+            view = &search->view;
+        } else {
+            create = std::make_unique<ParamsPage<OL_CreateMatchView, OL_CreateMatchController>>();
+            create->view.ReceiveData(&create->registry);
+            create->controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(c.mode));
+            view = &create->view;
+        }
+        EXPECT_EQ(view->GetInitsSent(), 1) << "the first page data ask the controller to set up";
+        EXPECT_EQ(view->GetGameMode(), c.mode);
+        EXPECT_EQ(view->GetRowsInUse(), c.inUse);
+        std::vector<int32_t> kinds;
+        for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) {
+            const OL_BaseMatchParamsView::Row& shown = view->GetRow(row);
+            if (!shown.enabled) {
+                EXPECT_EQ(shown.kind, view->GetNoOptionKind()) << "row " << row;
+                continue;
+            }
+            kinds.push_back(shown.kind);
+            // The search's stage filter has no entries before a rally is chosen.
+            if (!(c.search && shown.kind == OL_SearchMatchController::kRowStage))
+                EXPECT_GT(shown.entries, 0) << "kind " << shown.kind << " shows its list";
+            EXPECT_EQ(shown.entries, view->GetKindModel(shown.kind)->GetLast() + 1);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_STREQ(view->GetShownPicture(), c.picture);
+        if (c.icon) EXPECT_STREQ(view->GetShownIcon(), c.icon);
+        else EXPECT_EQ(view->GetShownIcon(), nullptr) << "any mode hides the icon";
+    }
+}
+
+TEST_F(MatchInfoPage, TheSearchFiltersOpenOnAnyAndANewRallyResetsTheStageFilter)
+{
+    ParamsPage<OL_SearchMatchView, OL_SearchMatchController> page;
+    page.view.ReceiveData(&page.registry);
+    page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(101));
+    const PTK_ListModel* stages = page.view.GetKindModel(OL_SearchMatchController::kRowStage);
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->GetLast(), -1) << "any rally: no stage to filter on";
+    // Row 5 is the rally: its second entry is the first rally of the database.
+    page.controller.HandleEvent("ChangedOption,4", ZUN::GVariant::FromInt(1));
+    EXPECT_GT(stages->GetLast(), 0) << "the chosen rally's stages follow the any-value entry";
+    page.controller.HandleEvent("ChangedOption,5", ZUN::GVariant::FromInt(2));
+    EXPECT_EQ(page.view.GetRow(5).value, 2);
+    page.controller.HandleEvent("ChangedOption,4", ZUN::GVariant::FromInt(2));
+    EXPECT_EQ(page.view.GetRow(5).value, 0) << "a new rally puts the stage filter back to any";
+    for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(page.view.GetRow(row).value, 0) << "row " << row << " opens on any";
 }
 
 } // namespace match_info_test

@@ -12,6 +12,9 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OL_BaseController.h"
 #include "game/online/OL_CreateMatchController.h"
+#include "game/online/OL_CreateMatchView.h"
+#include "game/online/OL_SearchMatchView.h"
+#include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_MainView.h"
@@ -58,6 +61,25 @@ TEST(OnlineMatchPages, OnlyTheMatchParameterImageAndDetailsControllersBuildOnThe
     }
     EXPECT_TRUE(OL_CreateMatchController::kType.IsA(OL_BaseMatchParamsController::kType.GetId()));
     EXPECT_FALSE(OL_BaseController::kType.IsA(OL_BaseMatchParamsController::kType.GetId()));
+}
+
+TEST(OnlineMatchPages, TheMatchParameterViewsBuildOnTheirBaseAndTheDetailsViewOnTheOnlineView)
+{
+    struct Row {
+        const ZUN::TypeDescriptor& type;
+        bool matchParams;
+    };
+    const Row rows[] = {
+        {OL_CreateMatchView::kType, true},
+        {OL_SearchMatchView::kType, true},
+        {OL_SearchResultInfoView::kType, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.type.IsA(OL_BaseMatchParamsView::kType.GetId()), row.matchParams);
+        EXPECT_TRUE(row.type.IsA(OL_BaseView::kType.GetId()));
+        EXPECT_TRUE(row.type.IsA(Widgets::View::kType.GetId()));
+    }
+    EXPECT_FALSE(OL_BaseMatchParamsView::kType.IsA(OL_CreateMatchView::kType.GetId()));
 }
 
 class MatchPages : public ShippedMatchDataFixture {

@@ -21,6 +21,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/RematchTask.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
@@ -178,25 +179,36 @@ TEST(OnlineResultsPages, ConfirmProceedsAtOnceAndTheLeaveEventsEndTheRaceAsLeft)
 
 TEST(OnlineResultsPages, AHeldConnectionFailureStopsTheCountDownForGood)
 {
-    ScopedManualClock clock;
-    ONLINE::OnlineManagerBase manager;
-    Labels labels;
-    OL_BaseResultsController page(nullptr, nullptr, &labels, nullptr);
-    page.SetOnlineManager(&manager);
-    page.GetTimer().Arm(5000);
-    manager.ReportError(ONLINE::OnlineManagerBase::kConnectionFailureCode, 0);
-    manager.ClearErrors();
-    EXPECT_TRUE(manager.HasConnectionFailure()) << "held past the error's clearing";
-    clock.AdvanceMs(6000);
-    page.Update(0.0f);
-    EXPECT_FALSE(page.GetTimer().IsArmed());
-    manager.Reset();
-    EXPECT_FALSE(manager.HasConnectionFailure()) << "a reset manager holds none";
-    clock.AdvanceMs(6000);
-    page.Update(0.0f);
-    EXPECT_TRUE(labels.fired.empty()) << "the page never proceeds by itself";
+    // The plain manager and the game's, whose own error handling (latch, pending bits) must
+    // still hold the failure.
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::OnlineManagerBase plain;
+    ONLINE::CXR_OnlineManager game(&mm);
+    ONLINE::OnlineManagerBase* const managers[] = {&plain, &game};
+    for (ONLINE::OnlineManagerBase* manager : managers) {
+        SCOPED_TRACE(manager == &game ? "game manager" : "plain manager");
+        ScopedManualClock clock;
+        Labels labels;
+        OL_BaseResultsController page(nullptr, nullptr, &labels, nullptr);
+        page.SetOnlineManager(manager);
+        page.GetTimer().Arm(5000);
+        manager->ReportError(ONLINE::OnlineManagerBase::kConnectionFailureCode, 3);
+        EXPECT_EQ(manager->GetErrorCount(), 1u);
+        manager->ClearErrors();
+        EXPECT_TRUE(manager->HasConnectionFailure()) << "held past the error's clearing";
+        clock.AdvanceMs(6000);
+        page.Update(0.0f);
+        EXPECT_FALSE(page.GetTimer().IsArmed());
+        manager->Reset();
+        EXPECT_FALSE(manager->HasConnectionFailure()) << "a reset manager holds none";
+        clock.AdvanceMs(6000);
+        page.Update(0.0f);
+        EXPECT_TRUE(labels.fired.empty()) << "the page never proceeds by itself";
+    }
 
     // Another error class leaves the count-down running.
+    ScopedManualClock clock;
+    Labels labels;
     ONLINE::OnlineManagerBase other;
     OL_BaseResultsController running(nullptr, nullptr, &labels, nullptr);
     running.SetOnlineManager(&other);

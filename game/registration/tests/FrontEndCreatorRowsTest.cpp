@@ -143,7 +143,7 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
                              "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView",
-                             "OL_SectorsResultsView"}) {
+                             "OL_SectorsResultsView", "OL_SearchResultInfoView", "OL_CreateMatchView", "OL_SearchMatchView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

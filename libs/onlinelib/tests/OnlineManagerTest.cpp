@@ -124,6 +124,8 @@ TEST_F(OnlineManagerTest, TheFirstMatchMakingFailureStandsAndTheGameManagerDrops
     EXPECT_EQ(game.manager.GetFirstError(), (OnlineErrorPair{44, 3}));
     EXPECT_FALSE(game.manager.GetLastError().IsSet()) << "dropped after the first failure";
     EXPECT_EQ(game.events.Count(CXR_OnlineManager::kEventErrorWaiting), 1);
+    EXPECT_TRUE(game.manager.HasConnectionFailure()) << "the game's manager holds the failure as the plain one does";
+    EXPECT_EQ(game.manager.GetErrorCount(), 3u) << "dropped reports are counted too";
 
     EXPECT_EQ(game.manager.TakeError(), (OnlineErrorPair{44, 3}));
     EXPECT_EQ(game.manager.GetError(), (OnlineErrorPair{37, 0})) << "taken and cleared";

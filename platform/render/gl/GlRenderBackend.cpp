@@ -941,7 +941,30 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
     glUniform4fv(quad.Uniform("CornerY"), 1, y);
     glUniform4fv(quad.Uniform("CornerS"), 1, q.s);
     glUniform4fv(quad.Uniform("CornerT"), 1, q.t);
+    // The quad samples as it asks: its filters (1 point, any other linear) and its address
+    // codes (1 wrap, 2 mirror, 3 clamp, 4 border; 0 as the texture keeps it), the texture's
+    // own settings put back after the draw.
+    const auto wrapOf = [](uint32_t code, GLint kept) {
+        return code == 1 ? GL_REPEAT : code == 2 ? GL_MIRRORED_REPEAT : code == 3 ? GL_CLAMP_TO_EDGE
+                                     : code == 4 ? GL_CLAMP_TO_BORDER : kept;
+    };
+    GLint kept[4] = {GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_LINEAR};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &kept[0]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &kept[1]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &kept[2]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &kept[3]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(q.address[0], kept[0]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(q.address[1], kept[1]));
+    if (q.filters[0] == 1) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    if (q.filters[1] == 1) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     DrawTexturedStrip(quad, texture, q.colour);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kept[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kept[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kept[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, kept[3]);
 }
 
 namespace {

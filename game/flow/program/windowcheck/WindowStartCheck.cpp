@@ -5,7 +5,8 @@
 // refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
 // from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
 // every program of the world compiled; the career's first event shows the car in the livery
-// the player painted it. Run on a virtual X server (skipped, saying so, without a display).
+// the player painted it; photo mode turned to the car's side shows the silver rims inside the
+// wheels' tyres. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +113,17 @@ protected:
     }
 };
 
+// The single stage paused into photo mode, its camera turned to the car's side (the committed
+// window rims script).
+class WindowRims : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_rims.txt";
+    }
+};
+
 // The same single stage laid on the sample's generated stage: the test's installation is the
 // sample's archive whose graphic description of that stage names "SampleStage", the stage
 // trackgen builds from its centre line with the road's procedural picture over its ribbon.
@@ -176,6 +188,61 @@ bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70;
 
 // The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
 bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
+
+// The rims' silver (0.72, 0.72, 0.75) as lit: a mid to light grey, a touch of blue (the body's
+// white livery in shade is as grey but has none, the tarmac is darker, the sky far bluer).
+bool IsRimSilver(const uint8_t* p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    return r >= 110 && r <= 210 && std::abs(r - g) <= 6 && b - r >= 3 && b - r <= 14;
+}
+// The tyres' rubber (0.1, 0.1, 0.1) as lit: near black, without colour.
+bool IsTyreBlack(const uint8_t* p)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return high <= 40 && high - low <= 6;
+}
+
+// A patch of touching pixels of one kind: its count and bounding box (right and bottom
+// inclusive).
+struct Patch {
+    uint32_t pixels = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The patches of at least `least` pixels that pass a test (neighbours across the four sides).
+template <typename Test>
+std::vector<Patch> Patches(const Picture& picture, Test test, uint32_t least)
+{
+    std::vector<Patch> patches;
+    std::vector<bool> seen(size_t(picture.width) * picture.height, false);
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            if (seen[size_t(y) * picture.width + x] || !test(picture.At(x, y))) continue;
+            Patch patch{0, x, y, x, y};
+            seen[size_t(y) * picture.width + x] = true;
+            stack.assign(1, {x, y});
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++patch.pixels;
+                patch.left = std::min(patch.left, px);
+                patch.right = std::max(patch.right, px);
+                patch.top = std::min(patch.top, py);
+                patch.bottom = std::max(patch.bottom, py);
+                const std::pair<int64_t, int64_t> next[] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+                for (const auto& [nx, ny] : next) {
+                    if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+                    const size_t at = size_t(ny) * picture.width + size_t(nx);
+                    if (seen[at] || !test(picture.At(uint32_t(nx), uint32_t(ny)))) continue;
+                    seen[at] = true;
+                    stack.push_back({uint32_t(nx), uint32_t(ny)});
+                }
+            }
+            if (patch.pixels >= least) patches.push_back(patch);
+        }
+    return patches;
+}
 
 // What the tarmac of a rectangle shows: of the pairs of neighbouring tarmac pixels along its
 // rows, the share (per cent) whose brightness differs; the spread of the tarmac's brightness
@@ -392,6 +459,65 @@ TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
     EXPECT_GE(right, 80.0) << "shaded white right of the middle";
     EXPECT_LE(red, 0.5) << "the sample's red";
     std::printf("career race frame: the car's rear %.1f %% and %.1f %% shaded white, %.1f %% red\n", left, right, red);
+}
+
+TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "rims.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+120:" + shot, said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The near side's wheels: the two largest patches of tyre black (the far side's show
+    // slivers under the body, the livery's black edges are thin). In each, the rim's silver
+    // over a tenth of the tyre's box at least, gathered round the box's middle.
+    std::vector<Patch> tyres = Patches(picture, IsTyreBlack, 2000);
+    std::sort(tyres.begin(), tyres.end(), [](const Patch& a, const Patch& b) { return a.pixels > b.pixels; });
+    ASSERT_GE(tyres.size(), 2u) << "tyres seen";
+    uint64_t silverInTyres = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        const Patch& tyre = tyres[i];
+        SCOPED_TRACE(testing::Message() << "tyre " << tyre.pixels << " pixels over (" << tyre.left << ", " << tyre.top
+                                        << ")-(" << tyre.right << ", " << tyre.bottom << ")");
+        uint64_t silver = 0, sumX = 0, sumY = 0;
+        for (uint32_t y = tyre.top; y <= tyre.bottom; ++y)
+            for (uint32_t x = tyre.left; x <= tyre.right; ++x)
+                if (IsRimSilver(picture.At(x, y))) {
+                    ++silver;
+                    sumX += x;
+                    sumY += y;
+                }
+        const uint32_t width = tyre.right - tyre.left + 1, height = tyre.bottom - tyre.top + 1;
+        const double share = 100.0 * double(silver) / (double(width) * height);
+        EXPECT_GE(share, 10.0) << "the rim's silver in the tyre's box";
+        if (silver == 0) continue;
+        const double x = double(sumX) / double(silver), y = double(sumY) / double(silver);
+        EXPECT_GE(x, tyre.left + 0.2 * width);
+        EXPECT_LE(x, tyre.left + 0.8 * width);
+        EXPECT_GE(y, tyre.top + 0.2 * height);
+        EXPECT_LE(y, tyre.top + 0.8 * height);
+        silverInTyres += silver;
+        std::printf("wheel over (%u, %u)-(%u, %u): %u tyre pixels, the rim's silver %.1f %% of the box, its middle at "
+                    "(%.0f, %.0f)\n",
+                    tyre.left, tyre.top, tyre.right, tyre.bottom, tyre.pixels, share, x, y);
+    }
+    // The silver is the wheels': next to none of it anywhere else on the screen but in the
+    // tyres of the far side.
+    const auto inTyre = [&](uint32_t x, uint32_t y) {
+        return std::any_of(tyres.begin(), tyres.end(), [&](const Patch& t) {
+            return x >= t.left && x <= t.right && y >= t.top && y <= t.bottom;
+        });
+    };
+    uint64_t elsewhere = 0;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
+    EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";
 }
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
