@@ -456,14 +456,14 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
     IFSMParameterHandler* params = GetFsmParams();
     const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
     const ZUN::CObjectId kind = record ? record->m_oType : ZUN::CObjectId();
-    // The race's pages read the standings of what is played: the tournament's, else the
-    // rally's (none while no event runs).
+    // The race's pages read the standings of what is played: the tournament's, the
+    // championship's (its rally's below it), else the rally's (none while no event runs).
     const int32_t slot = career.GetActiveEvolutionIndex();
     GameData::EventContainer* chain = slot < 0 ? nullptr : career.GetEventEvolution(slot == 1).EventContainer;
-    m_inRaceResults.SetCurrentEvent(
-        chain ? chain->FindInChain(kind.IsEqual(DB::kTournamentId) ? GameData::kTournamentContainerType
-                                                                    : GameData::kRallyContainerType)
-              : nullptr);
+    const ZUN::TypeDescriptor& played = kind.IsEqual(DB::kTournamentId)     ? GameData::kTournamentContainerType
+                                        : kind.IsEqual(DB::kChampionshipId) ? GameData::kChampionshipContainerType
+                                                                            : GameData::kRallyContainerType;
+    m_inRaceResults.SetCurrentEvent(chain ? chain->FindInChain(played) : nullptr);
     m_inRaceResults.BuildResults();
     m_inRaceResults.CommitStagedResults();
     // The race about to be built is the one the deepest container in progress prepared.

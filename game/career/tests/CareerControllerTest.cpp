@@ -310,9 +310,9 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
         {"no autosaved career", "HEADERS_LOADED", none, "SAVE_GoToNewCareer", false, nullptr},
         {"before the first event", "LOADED_CAREER", none, "LOAD_GoToFirstRace", true, nullptr},
         {"between events", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 0, true), "LOAD_GoToCareerMenu", true, nullptr},
-        {"season over, first steps done", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, true), "LOAD_GoToSeasonRecap",
+        {"season over, first steps done", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 2, true), "LOAD_GoToSeasonRecap",
          true, nullptr},
-        {"season over in the first steps", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, false),
+        {"season over in the first steps", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 2, false),
          "LOAD_GoToSeasonEndDialog", true, nullptr},
         {"first steps done: a new season", "CHOOSE_CAREER_FLOW", programme("PROGRAM_ROOKIE", 1, true),
          "ProgramSelectionLabel", true,
@@ -570,6 +570,41 @@ void StartEventRace(CareerMacroController& career, const char* event)
     ICareerProgram* program = career.GetModule<ICareerProgram>();
     ASSERT_GE(program->StartEvent(CObjectId(event)), GameData::EventContainer::kNoRace);
     program->StartNextRace(CObjectId(event));
+}
+
+// The race's pages read what the event plays: a championship's race reads the championship
+// (its rallies, its rally below it), a rally's the rally alone, a tournament's the tournament.
+TEST_F(CareerController, AnEventsRaceReadsTheStandingsOfWhatTheEventPlays)
+{
+    const CObjectId champ("ChampionshipContainer"), rally("RallyContainer"), tour("TournamentContainer");
+    const struct {
+        const char* event;
+        bool championship, rallyToo, tournament;
+        int32_t rallies; // the championship's
+    } cases[] = {
+        {"EVENT_ROOKIE_CHAMP", true, true, false, 2},
+        {"EVENT_QEL_CHAMP", true, true, false, 1},
+        {"EVENT_SAMPLE_RALLY", false, true, false, 0},
+        {"EVENT_SAMPLE_CUP", false, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        CareerFlow flow;
+        career->SetLabelSink(&flow);
+        career->SetFsmParams(&flow);
+        ASSERT_NO_FATAL_FAILURE(StartEventRace(*career, c.event));
+        FSMLabel out;
+        EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        const IInRaceResults* results = career->GetModule<IInRaceResults>();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->HasContainer(champ), c.championship);
+        EXPECT_EQ(results->HasContainer(rally), c.rallyToo);
+        EXPECT_EQ(results->HasContainer(tour), c.tournament);
+        EXPECT_EQ(results->GetRaceCount(champ), c.rallies);
+        if (c.championship) EXPECT_EQ(results->GetCompletedRaceCount(champ), 0) << "its first rally";
+    }
 }
 
 // The race of an event is chosen with what the career set for it: the choices the race and
@@ -841,8 +876,10 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     }
     EXPECT_GE(ghostSaves, 4u);
     for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
-    // Both ways back to the hub.
-    for (const char* label : {"GoToMainMenu", "GoToEndRally"}) EXPECT_EQ(LabelTarget(*flow, label), "CareerMainMenu") << label;
+    // Both ways back to the hub: a race left goes at once, a championship's rally ended saves
+    // the career (the championship as it stands) on the way.
+    EXPECT_EQ(LabelTarget(*flow, "GoToMainMenu"), "CareerMainMenu");
+    EXPECT_EQ(LabelTarget(*flow, "GoToEndRally"), "SaveCareer");
 }
 
 // The championship overview opened from the career's main menu ("MainMenuStandings") shows

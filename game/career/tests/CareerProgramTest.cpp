@@ -95,10 +95,15 @@ TEST_F(CareerProgram, ChoosingAProgrammeStartsBeforeItsFirstEventAndGrantsItsSta
     EXPECT_TRUE(program.IsNextEventQel());
     EXPECT_FALSE(program.IsSeasonOver());
 
-    // Moving on to the second event: the championship, on the sample rally's date.
+    // Moving on to the second event, the rookie season's championship, then to the third, the
+    // QEL cars' championship: both start on the sample rally's date.
     career->CurrentDate.Set(1, 1, 2011);
     EXPECT_TRUE(program.AdvanceToNextEvent());
     EXPECT_EQ(career->GetCurrentEventIndex(), 0);
+    EXPECT_EQ(program.GetCurrentDate().m_ucDay, 21);
+    career->CurrentDate.Set(1, 1, 2011);
+    EXPECT_TRUE(program.AdvanceToNextEvent());
+    EXPECT_EQ(career->GetCurrentEventIndex(), 1);
     EXPECT_EQ(program.GetCurrentDate().m_ucDay, 21);
     // Past the last event nothing comes next and the season is over.
     EXPECT_FALSE(program.AdvanceToNextEvent());

@@ -346,7 +346,13 @@ TEST_F(CareerCalendarPage, AFocusAskedWithoutTheMenuBarIsDropped)
     page->Update(0.016f);
     EXPECT_EQ(views.bar.InitialFocus.Get(), -7) << "not kept for later";
     // The programme's last event skipped ends the season: no focus asked.
-    page->HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
+    const DB::CareerRaceProgram* rookie = DB::FindCareerRaceProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_NE(rookie, nullptr);
+    for (size_t skipped = 1; skipped < rookie->m_aCareerEvent.Count(); ++skipped) {
+        page->Update(0.016f);
+        page->HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
+    }
+    ASSERT_FALSE(flow.labels.empty());
     EXPECT_EQ(flow.labels.back(), "GOTO_SEASON_END");
     EXPECT_FALSE(page->IsFocusPending());
 }

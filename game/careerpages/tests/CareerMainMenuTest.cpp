@@ -24,6 +24,7 @@
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
+#include "libs/db/SpecialIds.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/flow/director/GDController.h"
 #include "game/gamedata/containers/EventContainer.h"
@@ -348,13 +349,27 @@ TEST_F(CareerMainMenu, TheOwnedCarsOfACategoryInListOrder)
 // championship, by date.
 TEST_F(CareerMainMenu, TheCalendarListsEveryRallyOfTheProgrammeByDate)
 {
-    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    // The rookie programme: the sample rally, then two championships (each a row a rally).
+    const DB::CareerRaceProgram* rookie = DB::FindCareerRaceProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_NE(rookie, nullptr);
+    size_t rallies = 0, championships = 0;
+    for (const CObjectId& id : rookie->m_aCareerEvent) {
+        const DB::CareerEvent* event = DB::FindCareerEvent(id);
+        ASSERT_NE(event, nullptr);
+        const DB::Championship* championship =
+            event->m_oType.IsEqual(DB::kChampionshipId) ? DB::FindChampionship(event->m_oChampionshipId) : nullptr;
+        championships += championship ? 1 : 0;
+        rallies += championship ? championship->m_aRally.Count() : 1;
+    }
+    ASSERT_EQ(championships, 2u);
+    ASSERT_GT(rallies, rookie->m_aCareerEvent.Count()) << "a championship of more than one rally";
+    const std::vector<CareerCalendarEntries::Entry> entries =
+        CareerCalendarController::BuildEntries(CObjectId("PROGRAM_ROOKIE"), career->GetModule<ICareerUnlockableItemsModule>());
+    ASSERT_EQ(entries.size(), rallies);
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_ROOKIE_CHAMP"));
     ASSERT_NE(champ, nullptr);
     const DB::Championship* championship = DB::FindChampionship(champ->m_oChampionshipId);
     ASSERT_NE(championship, nullptr);
-    const std::vector<CareerCalendarEntries::Entry> entries =
-        CareerCalendarController::BuildEntries(CObjectId("PROGRAM_ROOKIE"), career->GetModule<ICareerUnlockableItemsModule>());
-    ASSERT_EQ(entries.size(), 1 + championship->m_aRally.Count());
     size_t fromChampionship = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_TRUE(entries[i].kind.EqualsName("Rally"));

@@ -3,6 +3,8 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/NationListController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/RaceMenuController.h"
 #include "game/menu/views/CalendarSelectionView.h"
@@ -11,6 +13,10 @@
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/DynamicMenuBar.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/DynamicMenuBarView.h"
+#include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
 
@@ -50,6 +56,13 @@ void EventPagesWatch::OnFrame()
             ReadTimeAttackBar(*attack);
         if (const auto* pause = dynamic_cast<const PauseDialogController*>(layer->GetController()))
             rallyLogo = pause->GetRallyBigLogo();
+        if (dynamic_cast<const NationListController*>(layer->GetController()))
+            if (const auto* list = dynamic_cast<const Widgets::DynamicMenuBarView*>(page))
+                if (auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>()) {
+                    Widgets::DynamicMenuBar* menu = list->GetMenuBar();
+                    ReadNationList(*bar, menu ? menu->GetTable().GetModel() : nullptr,
+                                   menu ? menu->GetSelectedIndex() : -1);
+                }
     }
     if (pauseBar) ReadPauseBar(*pauseBar, rallyLogo ? rallyLogo : "");
     EndFrame();
@@ -112,6 +125,30 @@ void EventPagesWatch::ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar)
     m_sTimeAttackBar = std::string("upload button ") + (!button ? "missing" : button->IsVisible() ? "shown" : "hidden");
 }
 
+void EventPagesWatch::ReadNationList(Widgets::DataView::DynamicMenuBarNewDataView& bar, PTK_ListModel* cells,
+                                     int32_t focus)
+{
+    const size_t count = bar.Buttons.GetCount();
+    const auto flag = [&bar](size_t i) {
+        const char* image = bar.Buttons.Row(i).Image.Get();
+        return std::string(image && *image ? image : "-");
+    };
+    std::string flags;
+    size_t shown = 0;
+    for (size_t i = 0; i < count; ++i) {
+        flags += (flags.empty() ? "" : ", ") + flag(i);
+        // A cell shows its flag when the bar's list gives the cell the flag's picture.
+        ZUN::CObjectId picture;
+        const char* image = bar.Buttons.Row(i).Image.Get();
+        if (cells && image && *image && cells->GetImage(int32_t(i), 0, &picture) && picture == ZUN::CObjectId(image))
+            ++shown;
+    }
+    m_sNationList = "flags " + (flags.empty() ? std::string("none") : flags) + "; " + std::to_string(shown) + " of " +
+                    std::to_string(count) + " shown; focus " +
+                    (focus >= 0 && size_t(focus) < count ? std::to_string(focus) + " " + flag(size_t(focus))
+                                                         : std::string("none"));
+}
+
 void EventPagesWatch::Print(std::FILE* out) const
 {
     if (!m_sCalendar.empty()) {
@@ -127,4 +164,5 @@ void EventPagesWatch::Print(std::FILE* out) const
     }
     if (!m_sPauseBar.empty()) std::fprintf(out, "Qel2 pause bar: %s\n", m_sPauseBar.c_str());
     if (!m_sTimeAttackBar.empty()) std::fprintf(out, "Qel2 time attack bar: %s\n", m_sTimeAttackBar.c_str());
+    if (!m_sNationList.empty()) std::fprintf(out, "Qel2 nation list page: %s\n", m_sNationList.c_str());
 }

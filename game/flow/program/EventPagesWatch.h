@@ -2,9 +2,10 @@
 // calendar page (how many of its rows are up and whether its official mark is shown, each
 // change of the mark once, in the order it came), the race menu before a stage (the stage
 // named, the driver, the time attack's record, whether a ghost is shown and the scrolling
-// standings ticker; whose turn each coming of it named) and the in-race menu's bars (the
-// pause bar's logo against the rally being run, the time attack bar's upload button). The
-// program's report prints them.
+// standings ticker; whose turn each coming of it named), the in-race menu's bars (the
+// pause bar's logo against the rally being run, the time attack bar's upload button) and
+// the nation list page (the flags on its menu bar, those its cells show, the focused one).
+// The program's report prints them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,10 @@ class CalendarSelectionView;
 class RaceMenuInfoBarView;
 class PauseStaticMenuBarView;
 class TimeAttackStaticMenuBarView;
+class PTK_ListModel;
+namespace Widgets::DataView {
+class DynamicMenuBarNewDataView;
+}
 
 class EventPagesWatch {
 public:
@@ -35,12 +40,18 @@ public:
     // The pause bar beside its pause page: the logo the rally being run names ("" none).
     void ReadPauseBar(const PauseStaticMenuBarView& bar, const char* rallyLogo);
     void ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar);
+    // The nation list page: the buttons of the menu bar it filled, the bar's list of cells
+    // (null before the bar has one) and the bar's focused item.
+    void ReadNationList(Widgets::DataView::DynamicMenuBarNewDataView& bar, PTK_ListModel* cells,
+                        int32_t focus);
 
     // "Qel2 calendar page: N of 13 rows shown; official mark shown, hidden",
     // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
     // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
     // "Qel2 pause bar: rally logo shown|not the rally's|none" and
-    // "Qel2 time attack bar: upload button shown|hidden", each only for a page seen.
+    // "Qel2 time attack bar: upload button shown|hidden" and
+    // "Qel2 nation list page: flags F, ...; N of M shown; focus I F|none", each only for a
+    // page seen.
     void Print(std::FILE* out) const;
 
     const std::string& GetCalendar() const { return m_sCalendar; }
@@ -49,6 +60,7 @@ public:
     const std::vector<std::string>& GetRaceMenuTurns() const { return m_aRaceMenuTurns; }
     const std::string& GetPauseBar() const { return m_sPauseBar; }
     const std::string& GetTimeAttackBar() const { return m_sTimeAttackBar; }
+    const std::string& GetNationList() const { return m_sNationList; }
 
 private:
     // The calendar's rows shown, as last seen.
@@ -63,4 +75,6 @@ private:
     bool m_bRaceMenuRead = false;
     std::string m_sPauseBar;
     std::string m_sTimeAttackBar;
+    // The nation list page as last seen.
+    std::string m_sNationList;
 };

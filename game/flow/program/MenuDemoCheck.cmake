@@ -27,8 +27,8 @@ endif()
 if(NOT text MATCHES "Qel2 game database: loaded\n" OR NOT text MATCHES "on +game database: loaded on the worker")
   message(FATAL_ERROR "Qel2 should reach the start page with the game database loaded:\n${text}")
 endif()
-if(NOT text MATCHES "on +menu flows: 26 flows")
-  message(FATAL_ERROR "Qel2 should read the sample's menu flows: start-up, main menu, the single stage's, the party single stage's, the party rally's, the party championship's, the super special stage's, the academy challenge's, the championship's, the rally's, the time attack's, the career's first steps', the career's rally and the career's tournament races, and the single stage's, super special stage's, academy's, party single stage's, party rally's, party championship's, single rally's, career's, championship's and time attack's set-up flows, and the online game mode's with its race's:
+if(NOT text MATCHES "on +menu flows: 27 flows")
+  message(FATAL_ERROR "Qel2 should read the sample's menu flows: start-up, main menu, the single stage's, the party single stage's, the party rally's, the party championship's, the super special stage's, the academy challenge's, the championship's, the rally's, the time attack's, the career's first steps', the career's rally, the career's championship and the career's tournament races, and the single stage's, super special stage's, academy's, party single stage's, party rally's, party championship's, single rally's, career's, championship's and time attack's set-up flows, and the online game mode's with its race's:
 ${text}")
 endif()
 message(STATUS "${text}")

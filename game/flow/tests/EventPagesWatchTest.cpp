@@ -1,6 +1,7 @@
 // The run report's event pages: the calendar page's rows shown and its official mark's
 // changes, each once in the order they came; whose turn each coming of the race menu named;
-// the pause bar's logo against the logo of the rally run; the time attack bar's upload button.
+// the pause bar's logo against the logo of the rally run; the time attack bar's upload button;
+// the nation list's flags, the cells showing them and the focused one.
 #include <gtest/gtest.h>
 
 #include "game/flow/program/EventPagesWatch.h"
@@ -11,7 +12,10 @@
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "game/menu/views/tests/TimeAttackBarNavBar.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/Label.h"
 
 TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
@@ -109,4 +113,58 @@ TEST(EventPagesWatchTest, EachComingOfTheRaceMenuIsOneTurnAsLastShown)
     twice.ReadRaceMenuTurn(2, page);
     twice.EndFrame();
     EXPECT_EQ(twice.GetRaceMenuTurns(), (std::vector<std::string>{"driver 2 -"}));
+}
+
+namespace {
+
+// The menu bar's list of cells: each cell's picture by the name given ("" none).
+class FlagCells : public PTK_ListModel {
+public:
+    explicit FlagCells(std::vector<std::string> pictures) : m_pictures(std::move(pictures)) {}
+    int32_t GetLast() const override { return int32_t(m_pictures.size()) - 1; }
+    bool GetImage(int32_t row, uint32_t column, ZUN::CObjectId* out) override
+    {
+        if (column != 0 || row < 0 || size_t(row) >= m_pictures.size() || m_pictures[size_t(row)].empty()) return false;
+        out->SetFromName(m_pictures[size_t(row)].c_str());
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_pictures;
+};
+
+} // namespace
+
+TEST(EventPagesWatchTest, TheNationListsFlagsAreReadAgainstTheCellsShowingThem)
+{
+    Widgets::DataView::DynamicMenuBarNewDataView bar;
+    bar.Buttons.Resize(3);
+    const char* flags[] = {"FlagBig_FRA.dds", "FlagBig_FIN.dds", ""};
+    for (size_t i = 0; i < 3; ++i) bar.Buttons.Row(i).Image.Set(flags[i]);
+    const struct {
+        std::vector<std::string> cells; // what the bar's cells show
+        bool withCells;                 // whether the bar has its list yet
+        int32_t focus;
+        const char* said;
+    } cases[] = {
+        {{"FlagBig_FRA.dds", "FlagBig_FIN.dds", ""}, true, 1,
+         "flags FlagBig_FRA.dds, FlagBig_FIN.dds, -; 2 of 3 shown; focus 1 FlagBig_FIN.dds"},
+        {{"FlagBig_FIN.dds", "FlagBig_FIN.dds", "FlagBig_FIN.dds"}, true, 0,
+         "flags FlagBig_FRA.dds, FlagBig_FIN.dds, -; 1 of 3 shown; focus 0 FlagBig_FRA.dds"},
+        {{}, false, 2, "flags FlagBig_FRA.dds, FlagBig_FIN.dds, -; 0 of 3 shown; focus 2 -"},
+        {{"FlagBig_FRA.dds"}, true, 3, "flags FlagBig_FRA.dds, FlagBig_FIN.dds, -; 1 of 3 shown; focus none"},
+        {{"FlagBig_FRA.dds"}, true, -1, "flags FlagBig_FRA.dds, FlagBig_FIN.dds, -; 1 of 3 shown; focus none"},
+    };
+    for (const auto& c : cases) {
+        FlagCells cells(c.cells);
+        EventPagesWatch watch;
+        watch.ReadNationList(bar, c.withCells ? &cells : nullptr, c.focus);
+        EXPECT_EQ(watch.GetNationList(), c.said);
+    }
+
+    Widgets::DataView::DynamicMenuBarNewDataView empty;
+    EventPagesWatch watch;
+    EXPECT_EQ(PrintedReport(watch), "") << "no nation list seen: nothing said";
+    watch.ReadNationList(empty, nullptr, 0);
+    EXPECT_EQ(PrintedReport(watch), "Qel2 nation list page: flags none; 0 of 0 shown; focus none\n");
 }

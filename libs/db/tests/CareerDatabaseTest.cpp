@@ -56,8 +56,9 @@ protected:
 TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
 {
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
-    // The championship, the single rally, the first steps' rally and the knock-out cup.
-    EXPECT_EQ(DB::GetCareerEventCount(), 4u);
+    // The championship, the single rally, the first steps' rally, the knock-out cup and the
+    // rookie season's championship.
+    EXPECT_EQ(DB::GetCareerEventCount(), 5u);
     EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
     EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
     EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
@@ -152,9 +153,11 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 10, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
-    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 4u) << "the first steps' rally too";
-    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP"}),
-              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP", "EVENT_QEL_CHAMP"}));
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 5u) << "the first steps' rally too";
+    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP",
+                                "EVENT_ROOKIE_CHAMP"}),
+              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP",
+                                        "EVENT_ROOKIE_CHAMP", "EVENT_QEL_CHAMP"}));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
     EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));
@@ -175,14 +178,17 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
 
 TEST_F(SampleCareer, TokenAndObjectivesIndexes)
 {
-    // Named by the championship event's list and by the sponsor's.
+    // Named by the rookie programme's, the two championship events' lists and the sponsor's.
     const auto* done = DB::GetCareerTokenUsers(CObjectId("TOKEN_ROOKIE_DONE"));
     ASSERT_NE(done, nullptr);
-    ASSERT_EQ(done->Count(), 3u);
+    ASSERT_EQ(done->Count(), 4u);
     EXPECT_EQ((*done)[0].kind, DB::CareerTokenUser::RaceProgram);
     EXPECT_EQ((*done)[1].kind, DB::CareerTokenUser::Event);
-    EXPECT_EQ((*done)[2].kind, DB::CareerTokenUser::Sponsor);
-    EXPECT_TRUE((*done)[2].record.EqualsName("SPONSOR_TYRES"));
+    EXPECT_TRUE((*done)[1].record.EqualsName("EVENT_QEL_CHAMP"));
+    EXPECT_EQ((*done)[2].kind, DB::CareerTokenUser::Event);
+    EXPECT_TRUE((*done)[2].record.EqualsName("EVENT_ROOKIE_CHAMP"));
+    EXPECT_EQ((*done)[3].kind, DB::CareerTokenUser::Sponsor);
+    EXPECT_TRUE((*done)[3].record.EqualsName("SPONSOR_TYRES"));
     EXPECT_EQ(DB::GetCareerTokenUsers(CObjectId("TOKEN_ROOKIE_STARTED")), nullptr);
 
     const DB::CareerBaseObjective* drift = DB::FindCareerObjectiveById(CObjectId("HIDDEN_LONG_DRIFT"));

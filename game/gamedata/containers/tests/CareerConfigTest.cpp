@@ -659,10 +659,10 @@ TEST_F(SampleCareer, AProgramOrANewSeasonRestartsTheEventIndexAndEachAdvanceMove
     career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
     EXPECT_EQ(career.SelectedProgram, CObjectId("PROGRAM_ROOKIE"));
     EXPECT_EQ(career.GetCurrentEventIndex(), -1);
-    // The rookie programme's two events: finished once the index reaches the second.
+    // The rookie programme's three events: finished once the index reaches the third.
     EXPECT_FALSE(career.IsProgramFinished());
-    const bool finished[] = {false, true, true};
-    for (int i = 0; i < 3; ++i) {
+    const bool finished[] = {false, false, true, true};
+    for (int i = 0; i < 4; ++i) {
         career.AdvanceEventIndex();
         EXPECT_EQ(career.GetCurrentEventIndex(), i);
         EXPECT_EQ(career.IsProgramFinished(), finished[i]) << i;
@@ -1125,12 +1125,14 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
     CareerConfig career;
     EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
     // The rookie programme's rally and one-rally championship and the cup season's
-    // tournament weigh 60 each.
+    // tournament weigh 60 each, the rookie programme's two-rally championship 120.
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
-    EXPECT_EQ(career.GetCareerCompletion(), 33u);
+    EXPECT_EQ(career.GetCareerCompletion(), 20u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 66u);
+    EXPECT_EQ(career.GetCareerCompletion(), 40u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_CUP"), 0));
+    EXPECT_EQ(career.GetCareerCompletion(), 60u);
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_ROOKIE_CHAMP"), 0));
     EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
 
@@ -2034,9 +2036,9 @@ const char kUpgradeSliders[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </LoadedSettings>
 )";
 
-// A whole rookie season on the sample: the programme chosen, its rally and then its team
-// championship each started, driven stage by stage with scripted times (the player
-// winning), the championship saved and loaded after its first stage, each checked and
+// A whole rookie season on the sample: the programme chosen, its rally and then its
+// one-rally championship each started (its championship of two rallies skipped), driven stage by stage with scripted times (the player
+// winning), the last championship saved and loaded after its first stage, each checked and
 // finished into the palmares, the calendar following; then the season ends and the next
 // one begins.
 TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndTheNextSeason)
@@ -2058,7 +2060,7 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     EXPECT_EQ(career->CurrentDate.m_ucMonth, 1);
     const DB::CareerRaceProgram* record = DB::FindCareerRaceProgram(program);
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->m_aCareerEvent.Count(), 2u);
+    ASSERT_EQ(record->m_aCareerEvent.Count(), 3u);
     // The engine researched one level past what its slider offers.
     GameData::SingleCarState* a1 = career->m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
     ASSERT_NE(a1, nullptr);
@@ -2069,6 +2071,17 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         const CObjectId event = record->m_aCareerEvent[index];
         SCOPED_TRACE(index);
         EXPECT_FALSE(career->IsProgramFinished());
+        // The championship of two rallies is skipped, as the calendar's skip does: these
+        // stage-by-stage container steps run one rally of a championship, not the next.
+        const DB::CareerEvent* planned = DB::FindCareerEvent(event);
+        ASSERT_NE(planned, nullptr);
+        const DB::Championship* rallies =
+            planned->m_oType.IsEqual(DB::kChampionshipId) ? DB::FindChampionship(planned->m_oChampionshipId) : nullptr;
+        if (rallies && rallies->m_aRally.Count() > 1) {
+            career->AdvanceEventIndex();
+            EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
+            continue;
+        }
         career->PrimaryEventEvolution.EventId = event;
         ASSERT_EQ(career->StartEvolutionEvent(0), 42);
         EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
@@ -2093,15 +2106,15 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         career->SyncCurrentDate();
         EXPECT_EQ(career->CurrentDate.m_ucDay, 21) << "the sample rally's date";
 
-        if (index == 1) {
-            // Saved mid-event and carried on by the career read back.
+        if (index == 2) {
+            // The one-rally championship saved mid-event and carried on by the career read back.
             const std::vector<uint8_t> image = SaveImage(table, *career);
             auto loaded = std::make_unique<CareerConfig>();
             loaded->SetOptions(&options, &raceOptions);
             ASSERT_TRUE(LoadImage(table, *loaded, image));
             loaded->SetEventListener(&log);
             career = std::move(loaded);
-            EXPECT_EQ(career->GetCurrentEventIndex(), 1);
+            EXPECT_EQ(career->GetCurrentEventIndex(), 2);
             int32_t place = -1;
             EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[0], place)) << "the rally's place kept";
             ASSERT_NE(career->PrimaryEventEvolution.EventContainer, nullptr);
@@ -2113,14 +2126,14 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
         ASSERT_TRUE(root->IsEnded());
 
-        // The championship's sponsor objective is met by the win (the rally event asks
-        // none at its sponsor's level); the rally event's win earns its respect (the
-        // championship's is weighed as its rally ends).
+        // A championship's sponsor objective is met by the win (the rally event asks none at
+        // its sponsor's level); the rally event's win earns its respect (a championship's is
+        // weighed as its rally ends).
         const DB::CareerEvent* played = DB::FindCareerEvent(event);
         ASSERT_NE(played, nullptr);
         GameData::CareerObjectiveCheck check;
         const bool met = career->CheckEventObjective(0, played->m_oType, check);
-        if (index == 1) {
+        if (played->m_oType.IsEqual(DB::kChampionshipId)) {
             EXPECT_TRUE(met);
             ASSERT_NE(check.Objective, nullptr);
             EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_CHAMP_WIN"));
@@ -2149,10 +2162,11 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     EXPECT_TRUE(career->IsProgramFinished());
     ZUN::CGrowableArray<CObjectId> programs;
     DB::CollectCareerRacePrograms(programs);
-    // Beside the rookie season the cup season's one event, not played: two of the three
-    // events of equal weight count.
+    // The rookie season's rally and one-rally championship played (60 each) of its rally, two
+    // championships (the skipped one of two rallies weighs 120) and the cup season's one
+    // event, not played (60).
     ASSERT_EQ(programs.Count(), 2u);
-    EXPECT_EQ(career->GetCareerCompletion(), 66u);
+    EXPECT_EQ(career->GetCareerCompletion(), 40u);
 
     // The next season starts before the programme's first event, the palmares kept.
     career->StartNextSeason();
@@ -2160,7 +2174,7 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     EXPECT_EQ(career->GetCurrentEventIndex(), -1);
     EXPECT_FALSE(career->IsProgramFinished());
     int32_t place = -1;
-    EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[1], place));
+    EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[2], place));
     career->PrimaryEventEvolution.EventId = record->m_aCareerEvent[0];
     EXPECT_EQ(career->StartEvolutionEvent(0), 42);
     EXPECT_EQ(career->GetCurrentEventIndex(), 0);

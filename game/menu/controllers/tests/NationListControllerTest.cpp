@@ -44,6 +44,7 @@ TEST_F(NationList, EachNationIsAButtonWithItsBigFlagFocusedOnTheFirst)
         SCOPED_TRACE(i);
         const DB::Nation* nation = DB::GetNation(i);
         ASSERT_NE(nation, nullptr);
+        EXPECT_FALSE(nation->m_szBigFlagTexture.empty()) << "each of the sample's nations has its big flag";
         ASSERT_NE(bar.Buttons.Row(i).Image.Get(), nullptr);
         EXPECT_EQ(std::string(bar.Buttons.Row(i).Image.Get()), std::string(nation->m_szBigFlagTexture.c_str()));
         EXPECT_FALSE(bar.Buttons.Row(i).NewObjectVisible.Get());
