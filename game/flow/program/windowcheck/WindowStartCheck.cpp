@@ -373,9 +373,13 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     const TarmacLook tarmac = LookOfTarmac(picture, 300, 560, 520, 720);
     ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
     EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
-    std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
+    // The race's interface lies over the world's picture: the stage's name ("SS1") in white at
+    // the top left, over the sky.
+    const double stageName = Share(picture, 35, 40, 105, 75, IsWhite);
+    EXPECT_GE(stageName, 8.0) << "the interface's stage name";
+    std::printf("race frame: the stage's name %.1f %% white; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
-                sky, ground, paint, white, left, right);
+                stageName, sky, ground, paint, white, left, right);
 }
 
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
