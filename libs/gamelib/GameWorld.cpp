@@ -12,9 +12,12 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/DrawTexturedQuad2d.h"
+#include "libs/zunutils/RenderStateCodes.h"
 #include "platform/render/Mesh.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ThreadManager.h"
@@ -339,6 +342,7 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
     if (device) ClearForFrame(device);
     const int result = Base3dWorld::Render(device, time, elapsed);
+    if (device) ShowFinishedPicture(device);
     if (device && m_pOverprint3D) {
         CRenderDeviceStateContext states(device);
         m_pOverprint3D->Render(&states);
@@ -373,6 +377,49 @@ void CGameWorld::ClearForFrame(CRenderDevice* device)
     GColor opaque = sky;
     opaque.a = 255;
     device->ClearRenderTarget(kClearColor | kClearDepth | kClearStencil, opaque, 1.0f, 0);
+    device->SetViewport(saved);
+}
+
+void CGameWorld::ShowFinishedPicture(CRenderDevice* device)
+{
+    ITexture* display = device->GetDisplayBuffer(0, 0, 0);
+    ITexture* target = device->GetBoundColor(0) ? device->GetBoundColor(0) : display;
+    // The last scene that finished its picture in a buffer of its own; a scene that drew
+    // straight into the target has shown it already.
+    ITexture* picture = nullptr;
+    for (size_t i = 0; i < GetSceneListCount(); ++i) {
+        const RenderLib::CWorldScene* scene = GetSceneAt(i);
+        ITexture* finished = scene && (scene->GetFlags() & 2) ? scene->GetFinishedPicture() : nullptr;
+        if (finished) picture = finished;
+    }
+    if (!picture || !target || picture == target || picture == display) return;
+    const float pw = float(picture->GetWidth()), ph = float(picture->GetHeight());
+    const float tw = float(target->GetWidth()), th = float(target->GetHeight());
+    if (!(pw > 0.0f && ph > 0.0f && tw > 0.0f && th > 0.0f)) return;
+    // Its shape kept: bands of the sky's clear above and below, or at the sides.
+    float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;
+    const float height = tw * ph / pw / th;
+    if (height <= 1.0f) {
+        y0 = (1.0f - height) * 0.5f;
+        y1 = y0 + height;
+    } else {
+        const float width = th * pw / ph / tw;
+        x0 = (1.0f - width) * 0.5f;
+        x1 = x0 + width;
+    }
+    const SViewport saved = device->GetViewport();
+    device->SetViewport(SViewport{0, 0, target->GetWidth(), target->GetHeight(), 0.0f, 1.0f});
+    {
+        using namespace RenderStateCodes;
+        CRenderDeviceStateContext states(device);
+        states.SetRenderState(kPixelTest, kColourWrite, kWriteAll);
+        states.SetRenderState(kPixelTest, kAlphaTest, 0);
+        states.SetRenderState(kPixelTest, ZUN::RenderStates::kScissorTest, 0);
+        states.SetRenderState(kPixelTest, ZUN::RenderStates::kStencilEnable, 0);
+        states.SetRenderState(kBlend, kBlendEnable, 0);
+        DrawTexturedQuad2d(device, picture, x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, 1.0f, GColor::FromARGB(0xFFFFFFFFu), 2, 2,
+                           0, 2, 2, false, &states);
+    }
     device->SetViewport(saved);
 }
 

@@ -197,6 +197,11 @@ private:
     // Clears the bound target (colour, depth, stencil) to the stage's sky colour, and asks the
     // world's own targets to clear at their next bind.
     void ClearForFrame(CRenderDevice* device);
+    // The race's picture, finished by its scene in the world's scene buffer (graded and
+    // vignetted while photo mode asks), copied into the target the world started in (the
+    // display), fitted into it at its own shape; what the frame draws afterwards (the 3D
+    // overprints, the interface) lies over it.
+    void ShowFinishedPicture(CRenderDevice* device);
 
     // Asked again at each use: the thread manager owns the hand-over and may free it.
     RenderLib::ShadowHandOver* FindShadowHandOver() const;

@@ -22,6 +22,7 @@
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/engine/Object.h"
@@ -413,6 +414,85 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
     GetXmlManager()->SetOptions(options & ~CXR_XmlMng::kOptionParseXml);
     EXPECT_TRUE(world->Load(nullptr, nullptr, "Stage\\Shipped_seq.xml", nullptr, &reason)) << reason;
     EXPECT_EQ(world->GetSequenceFile(), "Stage\\Shipped_seq.xml");
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot("/");
+}
+
+// A race scene drawing into the world's scene buffer has its finished picture copied into the
+// target the world started in (the display), whole and at its own shape, after the scene's own
+// draws; a scene drawing straight into the display has nothing copied.
+TEST_F(RaceWorld, TheSceneBuffersFinishedPictureIsCopiedIntoTheDisplay)
+{
+    const std::string root = QelTest::TempFolder() + "finished/";
+    std::filesystem::create_directories(root + "Stage");
+    std::ofstream(root + "Stage/Stage_env.xml") << "<RenderLib::SceneEnvSettings/>";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(root.c_str());
+    struct Case {
+        const char* name;
+        const char* targets; // the section's output, as the pipeline names it
+        bool copied;
+    } cases[] = {
+        {"Buffered", " OutputRenderTarget=\"COLOR_DEFAULT\" OutputDepthTarget=\"DEPTH_DEFAULT\"", true},
+        {"Straight", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each pipeline in a world of its own.
+        CloseWorld();
+        ASSERT_TRUE(OpenWorld(true));
+        const std::string pipe = std::string("Stage/") + c.name + "_world.xml";
+        std::ofstream(root + pipe) << "<WorldXmlConfig WorldName=\"Stage\"><WorldRenderSection ClassId=\"Default\" "
+                                      "WRSectionName=\"Static\" ObjectFlag=\"Static\"/><Scene Type=\"Race\">"
+                                      "<RenderSectionName Name=\"Static\""
+                                   << c.targets << "/></Scene></WorldXmlConfig>";
+        std::string reason;
+        ASSERT_TRUE(world->Load(nullptr, "Stage\\Stage_env.xml", nullptr, pipe.c_str(), &reason)) << reason;
+        Frame();
+        world->SetEnabledAll(ZUN::kWorldAll);
+        world->SetupRaceScenes();
+        world->ActivateForRace();
+        // Past the warm-up, whose clears of the scene buffers come after the picture.
+        for (int f = 0; f < 5; ++f) Frame();
+        ASSERT_EQ(world->GetSceneListCount(), 1u);
+        const RenderLib::CWorldScene* scene = world->GetSceneAt(0);
+        ZUN::ITexture* picture = targets.GetTarget(RenderLib::kTargetSceneColor0);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(scene->GetFinishedPicture() == picture, c.copied);
+        const ZUN::ITexture* display = Device().GetDisplayBuffer(0, 0, 0);
+        const auto& events = Device().GetEvents();
+        int64_t copy = -1, lastIntoPicture = -1;
+        size_t copies = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const ZUN::RenderEvent& e = events[i];
+            if (e.kind != ZUN::RenderEventKind::kDraw && e.kind != ZUN::RenderEventKind::kClear) continue;
+            if (e.count && e.targets[0] == picture->GetSerial()) lastIntoPicture = int64_t(i);
+            const bool intoDisplay = e.count == 0 || e.targets[0] == display->GetSerial();
+            if (e.kind == ZUN::RenderEventKind::kDraw && e.HasQuad() && intoDisplay && e.source == picture->GetSerial()) {
+                copy = int64_t(i);
+                ++copies;
+            }
+        }
+        EXPECT_EQ(copies, c.copied ? 1u : 0u);
+        if (!c.copied || copy < 0) continue;
+        EXPECT_GT(lastIntoPicture, -1) << "the scene drew into its buffer";
+        EXPECT_GT(copy, lastIntoPicture) << "copied once the scene is done with it";
+        // The whole picture, fitted into the display at its shape: full width, the height the
+        // two shapes leave (bands above and below when the display is taller).
+        const ZUN::SUserQuad& q = events[size_t(copy)].GetQuad();
+        const float height = float(display->GetWidth()) * float(picture->GetHeight()) / float(picture->GetWidth()) /
+                             float(display->GetHeight());
+        const float top = height <= 1.0f ? height : 1.0f;
+        EXPECT_FLOAT_EQ(q.x[0], -1.0f);
+        EXPECT_FLOAT_EQ(q.x[1], 1.0f);
+        EXPECT_FLOAT_EQ(q.y[0], top);
+        EXPECT_FLOAT_EQ(q.y[2], -top);
+        EXPECT_FLOAT_EQ(q.s[0], 0.0f);
+        EXPECT_FLOAT_EQ(q.s[1], 1.0f);
+        EXPECT_FLOAT_EQ(q.t[0], 0.0f);
+        EXPECT_FLOAT_EQ(q.t[2], 1.0f);
+    }
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
 }

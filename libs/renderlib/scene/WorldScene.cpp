@@ -77,6 +77,7 @@ CWorldScene::~CWorldScene()
     ReleaseCountedRef(m_pCamera);
     ReleaseCountedRef(m_pPreRender);
     ReleaseCountedRef(m_pPostRender);
+    ReleaseCountedRef(m_pFinishedPicture);
     m_entries.Clear();
     m_visibility.Clear();
     delete m_pPvsVisibility;
@@ -381,14 +382,14 @@ void CWorldScene::ComputeResolveMasks()
     if (L != n) m_entries[L].targets.ResolveMask = kAutoResolveMask;
 }
 
-void CWorldScene::CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDeviceTargetContext& context,
-                                   ZUN::ITexture* last)
+ZUN::ITexture* CWorldScene::CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDeviceTargetContext& context,
+                                            ZUN::ITexture* last)
 {
     const size_t n = m_entries.Count();
-    if (n == 0 || !last || !m_pTargets) return;
+    if (n == 0 || !last || !m_pTargets) return last;
     const SceneEntry* entry = &m_entries[n - 1];
     if (entry->section && entry->section->GetClassId() == kSectionNoFlag) {
-        if (n == 1) return;
+        if (n == 1) return last;
         entry = &m_entries[n - 2];
     }
     uint32_t canonical = 0;
@@ -396,10 +397,11 @@ void CWorldScene::CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDevic
     case 2: canonical = kTargetSceneColor0; break;
     case 3: canonical = kTargetSceneColorNoAA0; break;
     case 18: canonical = kTargetDisplay; break;
-    default: return;
+    default: return last;
     }
     ZUN::ITexture* target = m_pTargets->GetTarget(canonical);
-    if (!target || target == last) return;
+    if (!target) return last;
+    if (target == last) return target;
     context.SetRenderTarget(target, nullptr);
     if (!m_bSkipCameraUpdate && m_pCamera && m_pCamera->GetViewport().Width) device->SetViewport(m_pCamera->GetViewport());
     ZUN::CRenderDeviceStateContext states(device);
@@ -408,11 +410,13 @@ void CWorldScene::CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDevic
                        2, 2, 0, 2, 2, true, &states);
     device->Resolve(kFinalCopyResolve);
     states.Close();
+    return target;
 }
 
 int CWorldScene::Render(ZUN::CRenderDevice* device, float time, float elapsed)
 {
     if (!(m_flags & 2) || !device) return 1;
+    ZUN::AssignRef<ZUN::ITexture>(m_pFinishedPicture, nullptr);
     if (m_pCamera) TestVisibility(*m_pCamera);
 
     uint32_t pingPong = 0;
@@ -496,7 +500,7 @@ int CWorldScene::Render(ZUN::CRenderDevice* device, float time, float elapsed)
         if (fovOverride) device->SetTransform(ZUN::kTransformProjection, m_pCamera->GetProjectionMatrix());
     }
     if (sceneContext.IsOpen()) {
-        CopyFinalPicture(device, sceneContext, lastSceneColour);
+        ZUN::AssignRef(m_pFinishedPicture, CopyFinalPicture(device, sceneContext, lastSceneColour));
         sceneContext.Close();
     }
     if (m_pPostRender) m_pPostRender->Render(device, m_pCamera, time, elapsed);

@@ -100,6 +100,10 @@ public:
     void InitObjectVisibilityTest();
     bool IsVisibilityDirty() const { return m_bVisibilityDirty; }
     size_t GetVisibilityRecordCount() const { return m_visibility.Count(); }
+    // Where the last Render left the scene's picture: the scene buffer or the display its
+    // last entry names (after the final copy into it), else the last scene colour or display
+    // the entries drew into; null when no entry drew into one (a shadow or reflection scene).
+    ZUN::ITexture* GetFinishedPicture() const { return m_pFinishedPicture; }
     void DetachFromWorld() { m_pCommands = nullptr; }
 
     CWorldRenderSection* GetParticleSection();
@@ -141,7 +145,10 @@ protected:
     void ResolveEntryTargets(const SceneEntry& entry, TargetSet& set) const;
     void ComputeResolveMasks();
     void TestVisibility(const ZUN::CCamera& camera);
-    void CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDeviceTargetContext& context, ZUN::ITexture* last);
+    // Copies `last` into the target the scene's last entry names; answers the target that
+    // holds the finished picture.
+    ZUN::ITexture* CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDeviceTargetContext& context,
+                                    ZUN::ITexture* last);
     bool Post(CThreadCommand* command, int list);
 
 private:
@@ -171,6 +178,7 @@ private:
     IRenderFunction* m_pPostRender = nullptr;
     float m_fFovOverride = 90.0f;
     AfterEffectSectionCache m_afterEffects;
+    ZUN::ITexture* m_pFinishedPicture = nullptr;
 };
 
 } // namespace RenderLib

@@ -243,16 +243,19 @@ TEST_F(SceneFixture, FinalCopyTable)
         const char* what;
         std::vector<Entry> entries;
         uint32_t copiedTo; // manager id, 0: no copy
+        uint32_t finished; // manager id of the target left holding the finished picture
     } cases[] = {
-        {"output 2 left in buffer 1 is copied to buffer 0", {intoBufferOne}, kTargetSceneColor0},
-        {"output 3 is copied to the no-AA buffer 0", {{kSectionDefault, {3, 2, 2, 1, 2, 0}, 3}}, kTargetSceneColorNoAA0},
+        {"output 2 left in buffer 1 is copied to buffer 0", {intoBufferOne}, kTargetSceneColor0, kTargetSceneColor0},
+        {"output 3 is copied to the no-AA buffer 0", {{kSectionDefault, {3, 2, 2, 1, 2, 0}, 3}}, kTargetSceneColorNoAA0,
+         kTargetSceneColorNoAA0},
         {"an undrawn last entry writing 18 has the display take the copy",
-         {intoBufferOne, {kSectionDefault, {18, 1, 1, 1, 2, 0}, 0}}, kTargetDisplay},
+         {intoBufferOne, {kSectionDefault, {18, 1, 1, 1, 2, 0}, 0}}, kTargetDisplay, kTargetDisplay},
         {"a trailing NoFlag section defers to the entry before",
-         {intoBufferOne, {kSectionNoFlag, {1, 1, 1, 1, 2, 0}, 3}}, kTargetSceneColor0},
-        {"a single NoFlag entry copies nothing", {{kSectionNoFlag, {2, 2, 3, 1, 2, 0}, 3}}, 0},
-        {"a ping-pong entry ends in buffer 0: nothing to copy", {{kSectionDefault, {2, 2, 2, 1, 2, 0}, 3}}, 0},
-        {"other outputs copy nothing", {intoBufferOne, {kSectionDefault, {13, 1, 1, 1, 2, 0}, 3}}, 0},
+         {intoBufferOne, {kSectionNoFlag, {1, 1, 1, 1, 2, 0}, 3}}, kTargetSceneColor0, kTargetSceneColor0},
+        {"a single NoFlag entry copies nothing", {{kSectionNoFlag, {2, 2, 3, 1, 2, 0}, 3}}, 0, kTargetSceneColor1},
+        {"a ping-pong entry ends in buffer 0: nothing to copy", {{kSectionDefault, {2, 2, 2, 1, 2, 0}, 3}}, 0,
+         kTargetSceneColor0},
+        {"other outputs copy nothing", {intoBufferOne, {kSectionDefault, {13, 1, 1, 1, 2, 0}, 3}}, 0, kTargetSceneColor1},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -272,11 +275,30 @@ TEST_F(SceneFixture, FinalCopyTable)
                 copiedTo = e.targets[0];
             }
         EXPECT_EQ(c.copiedTo ? 1u : 0u, draws) << c.what;
+        ASSERT_NE(nullptr, m_targets->GetTarget(c.finished)) << c.what;
+        EXPECT_EQ(m_targets->GetTarget(c.finished), m_scene->GetFinishedPicture()) << c.what;
         if (c.copiedTo) {
             EXPECT_EQ(Serial(c.copiedTo), copiedTo) << c.what;
             EXPECT_EQ(0x10002u, Device().GetEvents()[Device().GetEventCount() - 2].flags) << c.what;
         }
     }
+}
+
+// Each frame tells its own finished picture: a frame drawing nothing into a scene colour
+// leaves none, and a frame drawing again has it back.
+TEST_F(SceneFixture, TheFinishedPictureIsTheLastFramesOwn)
+{
+    Add({{Section(), 2, 2, 1, 1}});
+    Render();
+    EXPECT_EQ(m_targets->GetTarget(kTargetSceneColor0), m_scene->GetFinishedPicture());
+    m_scene->SetEntryFlags(0, 0);
+    Sync();
+    Render();
+    EXPECT_EQ(nullptr, m_scene->GetFinishedPicture());
+    m_scene->SetEntryFlags(0, 3);
+    Sync();
+    Render();
+    EXPECT_EQ(m_targets->GetTarget(kTargetSceneColor0), m_scene->GetFinishedPicture());
 }
 
 TEST_F(SceneFixture, AutoResolveMarksTheLastEntryOfEachReadRun)

@@ -6,7 +6,9 @@
 // from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
 // every program of the world compiled; the career's first event shows the car in the livery
 // the player painted it; photo mode turned to the car's side shows the silver rims inside the
-// wheels' tyres. Run on a virtual X server (skipped, saying so, without a display).
+// wheels' tyres. Photo mode's first preset shows its sepia grade and its vignetting's darkened
+// corners on the screen, under the page's buttons. Run on a virtual X server (skipped, saying
+// so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +123,17 @@ protected:
     {
         WindowStart::SetUp();
         m_script = QEL2_SCRIPTS "/window_rims.txt";
+    }
+};
+
+// Photo mode opened in the single stage (the committed window photo script): its first preset
+// grades the picture, then the vignetting is switched off with the camera left where it was.
+class WindowPhoto : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_photo.txt";
     }
 };
 
@@ -427,9 +440,13 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     const TarmacLook tarmac = LookOfTarmac(picture, 300, 560, 520, 720);
     ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
     EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
-    std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
+    // The race's interface lies over the world's picture: the stage's name ("SS1") in white at
+    // the top left, over the sky.
+    const double stageName = Share(picture, 35, 40, 105, 75, IsWhite);
+    EXPECT_GE(stageName, 8.0) << "the interface's stage name";
+    std::printf("race frame: the stage's name %.1f %% white; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
-                sky, ground, paint, white, left, right);
+                stageName, sky, ground, paint, white, left, right);
 }
 
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
@@ -518,6 +535,81 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
         for (uint32_t x = 0; x < picture.width; ++x)
             elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
     EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";
+}
+
+// The mean brightness (red + green + blue) of a rectangle's pixels.
+double Brightness(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    double sum = 0.0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) sum += picture.At(x, y)[0] + picture.At(x, y)[1] + picture.At(x, y)[2];
+    return sum / (double(right - left) * (bottom - top));
+}
+
+// A pixel of the sepia table's one hue: red over green over blue, green a little over half-way
+// from blue to red (grass, tarmac, the car's red paint and the sky, desaturated, all take it);
+// the table's darkest shades (below 40 in every channel) have too little colour to tell.
+bool IsSepia(const uint8_t* p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    if (std::max({r, g, b}) < 40) return true;
+    if (r < g || g < b || r - b < 6) return false;
+    const double hue = double(g - b) / double(r - b);
+    return hue >= 0.3 && hue <= 0.8;
+}
+
+TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBorder)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string graded = (m_folder / "graded.png").string(), plain = (m_folder / "unvignetted.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+60:" + graded +
+                             " --screenshot=wait:PhotoMode+240:" + plain,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    // The vignetting was switched off by its slider, nothing else changed.
+    EXPECT_NE(said.find("preset 0 (Vintage) to none, 1 slider changes, last SETAFX_Vignetting +0.00"), std::string::npos)
+        << said;
+    Picture vignetted, unvignetted;
+    ASSERT_TRUE(QelTest::ReadPngFile(graded, vignetted.rgba, vignetted.width, vignetted.height)) << said;
+    ASSERT_TRUE(QelTest::ReadPngFile(plain, unvignetted.rgba, unvignetted.width, unvignetted.height)) << said;
+    ASSERT_EQ(1280u, vignetted.width);
+    ASSERT_EQ(720u, vignetted.height);
+    ASSERT_EQ(1280u, unvignetted.width);
+    ASSERT_EQ(720u, unvignetted.height);
+    // The photo camera's picture between the page's strips at the top and the bottom, once the
+    // page's buttons are gone: all of it in the sepia's hue (the world's own green, grey, red
+    // and blue gone); with the buttons up, the band between them.
+    const double sepia = Share(unvignetted, 0, 30, 1280, 700, IsSepia);
+    const double sepiaUnderButtons = Share(vignetted, 0, 100, 1280, 460, IsSepia);
+    EXPECT_GE(sepia, 98.0) << "sepia";
+    EXPECT_GE(sepiaUnderButtons, 98.0) << "sepia between the buttons";
+    // The page lies over the grade: its "Back" button in its own blue-grey.
+    const auto blueGrey = [](const uint8_t* p) { return p[2] >= p[0] + 10; };
+    const double button = Share(vignetted, 56, 636, 216, 676, blueGrey);
+    EXPECT_GE(button, 80.0) << "the page's Back button";
+    // The soft round vignetting (black at 170, from 0.1 inside the corners' distance over half
+    // of it): the corners beside the buttons at about 0.6 of their brightness without it, the
+    // middle as it was (the camera did not move).
+    const uint32_t corners[4][2] = {{0, 20}, {1244, 20}, {0, 610}, {1244, 610}};
+    for (const auto& corner : corners) {
+        const uint32_t x = corner[0], y = corner[1];
+        SCOPED_TRACE(testing::Message() << "corner at " << x << ", " << y);
+        const double with = Brightness(vignetted, x, y, x + 36, y + 80);
+        const double without = Brightness(unvignetted, x, y, x + 36, y + 80);
+        ASSERT_GE(without, 30.0);
+        EXPECT_LE(with / without, 0.75);
+        EXPECT_GE(with / without, 0.4);
+        std::printf("corner at %u, %u: brightness %.1f with the vignetting, %.1f without\n", x, y, with, without);
+    }
+    const double middle = Brightness(vignetted, 600, 420, 680, 560);
+    const double middleUnvignetted = Brightness(unvignetted, 600, 420, 680, 560);
+    ASSERT_GE(middleUnvignetted, 30.0);
+    EXPECT_NEAR(middle / middleUnvignetted, 1.0, 0.03);
+    std::printf("photo mode: %.1f %% sepia (%.1f %% between the buttons), the Back button %.1f %% blue-grey, the "
+                "middle's brightness %.1f with the vignetting, %.1f without\n",
+                sepia, sepiaUnderButtons, button, middle, middleUnvignetted);
 }
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
