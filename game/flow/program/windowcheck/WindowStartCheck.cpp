@@ -202,18 +202,20 @@ bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70;
 // The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
 bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
 
-// The rims' silver (0.72, 0.72, 0.75) as lit: a mid to light grey, a touch of blue (the body's
-// white livery in shade is as grey but has none, the tarmac is darker, the sky far bluer).
+// The rims' silver (0.72, 0.72, 0.75) as lit: a light grey, a touch of blue (the body's white
+// livery in shade is as grey but has none, the tarmac, with as much blue through photo mode's
+// tone, is darker, the sky far bluer).
 bool IsRimSilver(const uint8_t* p)
 {
     const int r = p[0], g = p[1], b = p[2];
-    return r >= 110 && r <= 210 && std::abs(r - g) <= 6 && b - r >= 3 && b - r <= 14;
+    return r >= 160 && r <= 225 && std::abs(r - g) <= 6 && b - r >= 3 && b - r <= 14;
 }
-// The tyres' rubber (0.1, 0.1, 0.1) as lit: near black, without colour.
+// The tyres' rubber (0.1, 0.1, 0.1) as lit and through photo mode's own tone (its gamma
+// lifts the darkest shades a little): near black, without colour.
 bool IsTyreBlack(const uint8_t* p)
 {
     const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
-    return high <= 40 && high - low <= 6;
+    return high <= 56 && high - low <= 6;
 }
 
 // A patch of touching pixels of one kind: its count and bounding box (right and bottom
@@ -483,7 +485,7 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string shot = (m_folder / "rims.png").string();
     std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+120:" + shot, said))
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+280:" + shot, said))
         << said;
     EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
@@ -524,14 +526,15 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
                     tyre.left, tyre.top, tyre.right, tyre.bottom, tyre.pixels, share, x, y);
     }
     // The silver is the wheels': next to none of it anywhere else on the screen but in the
-    // tyres of the far side.
+    // tyres of the far side. The eight rows along the top and bottom edges are left out:
+    // photo mode's page shows light grey strips there, over the picture.
     const auto inTyre = [&](uint32_t x, uint32_t y) {
         return std::any_of(tyres.begin(), tyres.end(), [&](const Patch& t) {
             return x >= t.left && x <= t.right && y >= t.top && y <= t.bottom;
         });
     };
     uint64_t elsewhere = 0;
-    for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t y = 8; y + 8 < picture.height; ++y)
         for (uint32_t x = 0; x < picture.width; ++x)
             elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
     EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";
