@@ -46,6 +46,17 @@ void OL_BaseMatchParamsView::PrepareOptionTables()
     }
 }
 
+void OL_BaseMatchParamsView::SetSharedOptionKinds()
+{
+    SetOptionKind(0, "PrivacyOpt", "Privacy");
+    SetOptionKind(1, "CategoryList", "Category");
+    SetOptionKind(2, "SelecpolicyOptions", "SelectionPolicy");
+    SetOptionKind(3, "DamageOpt", "Damage");
+    SetOptionKind(4, "NumberOfRStagesOptions", "NumberOfRStages");
+    SetOptionKind(5, "NumberOfCStagesOptions", "NumberOfCStages");
+    SetOptionKind(6, "NumberOfSStagesOptions", "NumberOfSStages");
+}
+
 void OL_BaseMatchParamsView::SetOptionKind(int32_t kind, const char* listMember, const char* valueMember)
 {
     if (kind < 0 || size_t(kind) >= m_aKinds.size()) return;

@@ -97,6 +97,9 @@ protected:
     // Sizes the kinds' tables to GetOptionKindCount; the pages then name each kind's paths.
     virtual void PrepareOptionTables();
     void SetOptionKind(int32_t kind, const char* listMember, const char* valueMember);
+    // The option kinds 0 to 6 both match pages have alike: privacy, category, stage choice,
+    // damage and the three stage counts.
+    void SetSharedOptionKinds();
     // Sends an event to the page's controller.
     void SendToController(const char* event, const ZUN::GVariant& value);
     // Shows the game mode's picture in "MOV_program_info".

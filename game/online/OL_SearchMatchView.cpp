@@ -6,13 +6,7 @@
 void OL_SearchMatchView::PrepareOptionTables()
 {
     OL_BaseMatchParamsView::PrepareOptionTables();
-    SetOptionKind(0, "PrivacyOpt", "Privacy");
-    SetOptionKind(1, "CategoryList", "Category");
-    SetOptionKind(2, "SelecpolicyOptions", "SelectionPolicy");
-    SetOptionKind(3, "DamageOpt", "Damage");
-    SetOptionKind(4, "NumberOfRStagesOptions", "NumberOfRStages");
-    SetOptionKind(5, "NumberOfCStagesOptions", "NumberOfCStages");
-    SetOptionKind(6, "NumberOfSStagesOptions", "NumberOfSStages");
+    SetSharedOptionKinds();
     SetOptionKind(7, "RallyOptions", "Rally");
     SetOptionKind(8, "StageOptions", "Stage");
     SetOptionKind(9, "SSStageOptions", "SSStage");

@@ -314,6 +314,27 @@ TEST_F(CareerPages, TheCurrentObjectivesOfARallyAreItsRallyAndStageObjectives)
 
 bool IsEmpty(const TextLib::TextEntry& t) { return t.GetId().IsEmpty() && t.GetLiteralText().empty(); }
 
+// The objectives' texts a test built, the texts manager while it lives (the one before put
+// back after it).
+struct ObjectiveTexts {
+    explicit ObjectiveTexts(TextDictionaryBuilder& builder)
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        const bool built = builder.Build(&image, &error);
+        EXPECT_TRUE(built) << error;
+        ready = built && set.AddDictionaryImage("Objectives", image.data(), image.size());
+        texts = std::make_unique<PlixTextsManager>(&set);
+        SetPlixTextsManager(texts.get());
+    }
+    ~ObjectiveTexts() { SetPlixTextsManager(previous); }
+
+    PlixTextsManager* previous = GetPlixTextsManager();
+    TextDictionarySet set;
+    std::unique_ptr<PlixTextsManager> texts;
+    bool ready = false;
+};
+
 // The sample's cup, a tournament, on both pages: its own tournament objective (two duels to
 // win) is the rally line and the super special stage's objective the side line, on the
 // sponsor page's preview (with the cup's tournament and stage rewards), which leaves the
@@ -324,17 +345,8 @@ TEST_F(CareerPages, ATournamentShowsItsOwnObjectiveAndTheSuperSpecialStagesOnBot
     TextDictionaryBuilder builder;
     for (const char16_t* row : {u"none", u"one duel", u"two duels"}) builder.Add("DB_OBJ_TOURNAMENT_WINS", row);
     builder.Add("DB_OBJ_SSTAGE_WIN", u"the super special stage");
-    std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(builder.Build(&image, &error)) << error;
-    TextDictionarySet set;
-    ASSERT_TRUE(set.AddDictionaryImage("Objectives", image.data(), image.size()));
-    PlixTextsManager texts(&set);
-    struct Restore {
-        PlixTextsManager* previous = GetPlixTextsManager();
-        ~Restore() { SetPlixTextsManager(previous); }
-    } restore;
-    SetPlixTextsManager(&texts);
+    ObjectiveTexts texts(builder);
+    ASSERT_TRUE(texts.ready);
 
     ResearchEverySponsor();
     const CObjectId cup("EVENT_SAMPLE_CUP");
@@ -374,17 +386,8 @@ TEST_F(CareerPages, TheCurrentObjectivesOfASuperSpecialStageAreItsOwn)
 {
     TextDictionaryBuilder builder;
     builder.Add("DB_OBJ_SSTAGE_WIN", u"the super special stage");
-    std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(builder.Build(&image, &error)) << error;
-    TextDictionarySet set;
-    ASSERT_TRUE(set.AddDictionaryImage("Objectives", image.data(), image.size()));
-    PlixTextsManager texts(&set);
-    struct Restore {
-        PlixTextsManager* previous = GetPlixTextsManager();
-        ~Restore() { SetPlixTextsManager(previous); }
-    } restore;
-    SetPlixTextsManager(&texts);
+    ObjectiveTexts texts(builder);
+    ASSERT_TRUE(texts.ready);
 
     ResearchEverySponsor();
     const CObjectId rally("EVENT_SAMPLE_RALLY");

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <thread>
 
@@ -23,6 +24,33 @@
 #include "platform/onlineservice/AccountStore.h"
 
 using namespace programtest;
+
+namespace {
+
+// Each option refused: the service says why and ends with 2 before it serves.
+void ExpectEachRefused(const std::string& db, std::initializer_list<const char*> options)
+{
+    for (const char* bad : options) {
+        Child refused = Start({"serve", db, "--port=0", bad});
+        ASSERT_GT(refused.pid, 0);
+        ::close(refused.in);
+        EXPECT_EQ(Wait(refused.pid, 10000), 2) << bad;
+        ::close(refused.out);
+    }
+}
+
+// A fresh store at `db` holding the one account the tests log in with.
+void MakeNavigatorStore(const std::string& db)
+{
+    std::filesystem::remove(db);
+    OnlineService::AccountStore store;
+    std::string error;
+    int32_t id = 0;
+    ASSERT_TRUE(store.Open(db, error)) << error;
+    ASSERT_TRUE(store.AddAccount("navigator", "navigator@example.org", "roadbook", id, error)) << error;
+}
+
+} // namespace
 
 TEST(OlServiceProgram, AddsAnAccountServesALoginAndEndsWhenAsked)
 {
@@ -100,22 +128,11 @@ TEST(OlServiceProgram, ServesWithTheInstallationsStatisticsAndRefusesAnInstallat
 
 TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
 {
-    for (const char* bad : {"--record-limit=", "--record-limit=-1", "--record-limit=:4", "--record-limit=Photos:x"}) {
-        Child refused = Start({"serve", QelTest::TempFolder() + "limits-refused.db", "--port=0", bad});
-        ASSERT_GT(refused.pid, 0);
-        ::close(refused.in);
-        EXPECT_EQ(Wait(refused.pid, 10000), 2) << bad;
-        ::close(refused.out);
-    }
+    ExpectEachRefused(QelTest::TempFolder() + "limits-refused.db",
+                      {"--record-limit=", "--record-limit=-1", "--record-limit=:4", "--record-limit=Photos:x"});
     const std::string db = QelTest::TempFolder() + "limits.db";
-    std::filesystem::remove(db);
-    {
-        OnlineService::AccountStore store;
-        std::string error;
-        int32_t id = 0;
-        ASSERT_TRUE(store.Open(db, error)) << error;
-        ASSERT_TRUE(store.AddAccount("navigator", "navigator@example.org", "roadbook", id, error)) << error;
-    }
+    MakeNavigatorStore(db);
+    if (HasFatalFailure()) return;
     Child serve = Start({"serve", db, "--port=0", "--record-limit=Photos:3", "--record-limit=7"});
     ASSERT_GT(serve.pid, 0);
     const std::string line = ReadLine(serve.out, 10000);
@@ -148,25 +165,14 @@ TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
 
 TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAreRefused)
 {
-    for (const char* bad : {"--refuse-login=", "--refuse-login=0", "--refuse-login=x", "--refuse-login=2:typo",
+    ExpectEachRefused(QelTest::TempFolder() + "failures-refused.db",
+                      {"--refuse-login=", "--refuse-login=0", "--refuse-login=x", "--refuse-login=2:typo",
                             "--refuse-login=1:", "--refuse-login=1000001", "--drop-login=", "--drop-login=Photos",
                             "--drop-login=:100", "--drop-login=Photos:", "--drop-login=Photos:-1",
-                            "--drop-login=Photos:600001", "--drop-login=My Photos:10", "--drop-login=Photos:1s"}) {
-        Child refused = Start({"serve", QelTest::TempFolder() + "failures-refused.db", "--port=0", bad});
-        ASSERT_GT(refused.pid, 0);
-        ::close(refused.in);
-        EXPECT_EQ(Wait(refused.pid, 10000), 2) << bad;
-        ::close(refused.out);
-    }
+                            "--drop-login=Photos:600001", "--drop-login=My Photos:10", "--drop-login=Photos:1s"});
     const std::string db = QelTest::TempFolder() + "failures.db";
-    std::filesystem::remove(db);
-    {
-        OnlineService::AccountStore store;
-        std::string error;
-        int32_t id = 0;
-        ASSERT_TRUE(store.Open(db, error)) << error;
-        ASSERT_TRUE(store.AddAccount("navigator", "navigator@example.org", "roadbook", id, error)) << error;
-    }
+    MakeNavigatorStore(db);
+    if (HasFatalFailure()) return;
     // The first login refused as the option says, the second let in; the client that asks of
     // "Photos" then loses its connection.
     Child serve = Start({"serve", db, "--port=0", "--refuse-login=1:email", "--drop-login=Photos:0"});
