@@ -64,7 +64,7 @@ public:
     uint32_t GetAlErrorCount() const;
     bool HasReverb() const;
     // The output's latency as the device reports it; -1 when it does not.
-    double GetOutputLatencyMs() const;
+    double GetOutputLatencyMs() const override;
     uint32_t GetSampleRate() const;
     // The loopback mix so far when it goes to no file: interleaved stereo frames.
     std::vector<int16_t> GetCapture() const;

@@ -40,6 +40,8 @@ public:
     virtual bool IsActive() const = 0;
     // Errors the sound library reported since the start (none is expected).
     virtual uint32_t GetErrorCount() const { return 0; }
+    // The output's latency in milliseconds as the device reports it; -1 when it reports none.
+    virtual double GetOutputLatencyMs() const { return -1.0; }
 };
 
 // Makes the backend the program asked for, or null with the reason (the device then records

@@ -531,7 +531,11 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     ProgramReportLines::PrintAll(stdout);
     // The sound device heard: the errors its library reported over the run (none belongs).
     if (const ZUN::CSoundManager* sound = program.GetEngine()->GetAudioDevice(); sound && sound->GetBackend())
+    {
         std::printf("Qel2 sound: %s, %u errors\n", sound->GetBackend()->GetName(), sound->GetBackend()->GetErrorCount());
+        if (const double latency = sound->GetBackend()->GetOutputLatencyMs(); latency >= 0.0)
+            std::printf("Qel2 sound output latency: %.1f ms\n", latency);
+    }
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

@@ -93,6 +93,12 @@ TEST(SoundOutput, TheMainMenuPlaysTheMenuAlbumsToneThroughOpenAlsOwnOutput)
     ASSERT_EQ(0, code) << text;
     ASSERT_NE(text.find("audio device: openal\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Qel2 sound: openal, 0 errors\n"), std::string::npos) << "AL reported errors:\n" << text;
+    // The output's latency as the device reported it at the end: within 60 ms.
+    const size_t latencyAt = text.find("Qel2 sound output latency: ");
+    ASSERT_NE(latencyAt, std::string::npos) << "no output latency reported:\n" << text;
+    const double latency = std::strtod(text.c_str() + latencyAt + 27, nullptr);
+    EXPECT_GE(latency, 0.0);
+    EXPECT_LE(latency, 60.0) << "ms of output latency";
 
     uint32_t rate = 0;
     std::string why;
