@@ -174,6 +174,20 @@ TEST_F(ErrorModuleTest, EachGroupsOkFiresItsRecoveryLabel)
     EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"}));
 }
 
+// The shipped online flow read from the sample's files into `factory`; null when it is not
+// there.
+const Descriptor* LoadShippedOnlineFlow(CFSMFactory& factory)
+{
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        EXPECT_TRUE(factory.LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/OnlineGameModeConf.xml"));
+        ZUN::SetInstallRoot(saved.c_str());
+    }
+    return factory.FindFSMDescriptor("OnlineGameModeConf");
+}
+
 // Every recovery label the module fires, confirmed, is a jump of the shipped online flow to
 // one of its states: a join refused goes back to the page it was tried from (the search
 // results, the friends list, else the main page), a match lost to the main page, and the
@@ -181,14 +195,7 @@ TEST_F(ErrorModuleTest, EachGroupsOkFiresItsRecoveryLabel)
 TEST_F(ErrorModuleTest, EveryRecoveryLabelIsAJumpOfTheShippedOnlineFlow)
 {
     auto factory = FlowTest::MakeFactory();
-    {
-        FlowTest::ParseXml parse;
-        const std::string saved = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/OnlineGameModeConf.xml"));
-        ZUN::SetInstallRoot(saved.c_str());
-    }
-    const Descriptor* flow = factory->FindFSMDescriptor("OnlineGameModeConf");
+    const Descriptor* flow = LoadShippedOnlineFlow(*factory);
     ASSERT_NE(flow, nullptr);
     // The flow's jumps (label name to state name) and its states.
     std::map<std::string, std::string> jumps;
@@ -231,14 +238,7 @@ TEST_F(ErrorModuleTest, EveryRecoveryLabelIsAJumpOfTheShippedOnlineFlow)
 TEST(ShippedOnlineFlow, TheFriendsListsJoinAndEmptyPasswordAskThePasswordOnTheKeyboard)
 {
     auto factory = FlowTest::MakeFactory();
-    {
-        FlowTest::ParseXml parse;
-        const std::string saved = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/OnlineGameModeConf.xml"));
-        ZUN::SetInstallRoot(saved.c_str());
-    }
-    const Descriptor* flow = factory->FindFSMDescriptor("OnlineGameModeConf");
+    const Descriptor* flow = LoadShippedOnlineFlow(*factory);
     ASSERT_NE(flow, nullptr);
     auto values = [&](const char* child, const char* property) {
         std::vector<std::string> out;

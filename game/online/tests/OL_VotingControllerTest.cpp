@@ -10,6 +10,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/online/OnlineSession.h"
+#include "game/online/tests/HostedVote.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/MessageDispatcher.h"
@@ -21,55 +22,7 @@
 // Named: the test sources share one unity file.
 namespace VotingControllerTest {
 
-constexpr uint64_t kLocal = 0x51, kRival = 0x52;
-
-struct Labels : IFSMTransitionHandler {
-    std::vector<std::string> fired;
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
-
-// A hosted two-seat game session running a vote of `kind` on three options.
-struct HostedVote {
-    explicit HostedVote(int32_t kind)
-    {
-        mm.host = true;
-        mm.AddPlayer(kLocal, true, true);
-        mm.AddPlayer(kRival);
-        session.GetVotingManager().Begin(kind);
-        vote = session.StartVote(kind);
-        vote->SetOptions({21, 22, 23});
-        vote->Announce();
-        clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
-        session.UpdateTasks();
-    }
-    void RivalVotes(int32_t option)
-    {
-        ONLINE::MsgVotingCast cast;
-        cast.m_uiVoterId = kRival;
-        cast.m_iVoteKey = vote->GetTaskId();
-        cast.m_iOption = option;
-        vote->OnMsgVotingCast(cast);
-    }
-    // The voting time runs out: the host decides.
-    void Close()
-    {
-        clock.AdvanceMs(ONLINE::VotingTask::kVotingSeconds * 1000 + 100);
-        session.UpdateTasks();
-    }
-    ScopedManualClock clock;
-    NET::MessageDispatcher dispatcher;
-    SessionTest::ScriptedMatchMaker mm;
-    ONLINE::OnlineManagerBase manager{&mm};
-    ONLINE::CXR_OnlineSession session{&manager, dispatcher};
-    ONLINE::VotingTask* vote = nullptr;
-    ZUN::CXR_MetadataRegistryContext registry;
-    Labels labels;
-};
+using HostedVoteTest::HostedVote;
 
 TEST(OL_VotingController, AWonStageVoteIsReportedAndThePageGoesBackToTheLobbyThreeSecondsLater)
 {

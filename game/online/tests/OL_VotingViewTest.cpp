@@ -8,6 +8,7 @@
 
 #include "game/online/OL_VotingController.h"
 #include "game/online/OnlineSession.h"
+#include "game/online/tests/HostedVote.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/MessageDispatcher.h"
@@ -20,38 +21,7 @@
 // Named: the test sources share one unity file.
 namespace VotingViewTest {
 
-constexpr uint64_t kLocal = 0x61, kRival = 0x62;
-
-// A hosted two-seat game session whose stage vote is open on three options.
-struct HostedVote {
-    HostedVote()
-    {
-        mm.host = true;
-        mm.AddPlayer(kLocal, true, true);
-        mm.AddPlayer(kRival);
-        session.GetVotingManager().Begin(ONLINE::VotingTask::kKeyStageVote);
-        vote = session.StartVote(ONLINE::VotingTask::kKeyStageVote);
-        vote->SetOptions({31, 32, 33});
-        vote->Announce();
-        clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
-        session.UpdateTasks();
-    }
-    void RivalVotes(int32_t option)
-    {
-        ONLINE::MsgVotingCast cast;
-        cast.m_uiVoterId = kRival;
-        cast.m_iVoteKey = vote->GetTaskId();
-        cast.m_iOption = option;
-        vote->OnMsgVotingCast(cast);
-    }
-    ScopedManualClock clock;
-    NET::MessageDispatcher dispatcher;
-    SessionTest::ScriptedMatchMaker mm;
-    ONLINE::OnlineManagerBase manager{&mm};
-    ONLINE::CXR_OnlineSession session{&manager, dispatcher};
-    ONLINE::VotingTask* vote = nullptr;
-    ZUN::CXR_MetadataRegistryContext registry;
-};
+using HostedVoteTest::HostedVote;
 
 TEST(OL_VotingView, TheOptionsWithTheMostVotesLeadTiedOnesBoth)
 {
@@ -103,8 +73,7 @@ TEST(OL_VotingView, TheDecidedVotesWinnerIsTakenInFromTheController)
 
     ASSERT_TRUE(page.CastVote(2));
     m.RivalVotes(2);
-    m.clock.AdvanceMs(ONLINE::VotingTask::kVotingSeconds * 1000 + 100);
-    m.session.UpdateTasks();
+    m.Close();
     ASSERT_TRUE(controller.IsWinnerShown());
     page.ReceiveData(&m.registry);
     EXPECT_TRUE(page.IsWinnerShown());
@@ -139,8 +108,7 @@ TEST(OL_VotingView, TheEntryShowsTheVoteAndTheStageVoteAfterTheRallyVoteShowsInT
     EXPECT_EQ(page.GetVotingKind(), ONLINE::VotingTask::kKeyRallyVote);
 
     // The rally decided, the host's page moves on to the stage vote on the same page.
-    m.clock.AdvanceMs(ONLINE::VotingTask::kVotingSeconds * 1000 + 100);
-    m.session.UpdateTasks();
+    m.Close();
     EXPECT_TRUE(page.IsWinnerShown());
     controller.Update(0.0f);
     ASSERT_EQ(voting.GetCurrentKind(), ONLINE::VotingTask::kKeyStageVote) << "announced";
