@@ -52,6 +52,12 @@ bool GameWindow::Open(const Options& options, std::string* error)
         }
         s_videoHeld = true;
     }
+    // The same for the OpenGL library: the display library unloads it with its last
+    // OpenGL window, and the driver under it keeps blocks of its own, which the leak check
+    // at the end of the process would then find in a library no longer there (nameless, so
+    // no suppression can name them), the more often the busier the machine.
+    static bool s_openGlHeld = false;
+    if (!s_openGlHeld && SDL_GL_LoadLibrary(nullptr) == 0) s_openGlHeld = true;
     State& s = *m_state;
     s.options = options;
     SDL_GL_ResetAttributes();
