@@ -266,7 +266,7 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
     // The game's own window: another "Qel 2", once the launcher's is gone.
     uint64_t game = 0;
     ZUN::ScreenProbe::Placement placed;
-    while (Clock::now() - clicked < std::chrono::seconds(10)) {
+    while (Clock::now() - clicked < std::chrono::seconds(10 * QEL2_SLOWER)) {
         const uint64_t found = FindWindow();
         if (found != 0 && found != launcher) {
             placed = screen.WindowPlacement(found);
@@ -277,7 +277,7 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(0u, game) << "no game window within 10 s of PLAY\n" << Said();
+    ASSERT_NE(0u, game) << "no game window within " << 10 * QEL2_SLOWER << " s of PLAY\n" << Said();
     EXPECT_FALSE(screen.WindowPlacement(launcher).exists) << "the launcher's window is still there";
     EXPECT_EQ(800, placed.width);
     EXPECT_EQ(600, placed.height);
@@ -287,7 +287,7 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
     }
     // The start page's background, once its page is up (the picture fits 16:9 in the window).
     bool background = false;
-    while (!background && Clock::now() - clicked < std::chrono::seconds(40)) {
+    while (!background && Clock::now() - clicked < std::chrono::seconds(40 * QEL2_SLOWER)) {
         std::vector<uint32_t> pixels;
         if (screen.CaptureScreen(placed.x + 100, placed.y + 150, 1, 1, pixels) && pixels.size() == 1) {
             const uint32_t p = pixels[0];
