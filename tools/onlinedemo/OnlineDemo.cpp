@@ -610,18 +610,7 @@ public:
                 installed.Input().SetKey("SPACE", false);
                 installed.Input().SetKey("UP", true);
             }
-            // Where this machine sees every car as its own car crosses the line: the others'
-            // are their phantoms, moved by the states their machines sent.
-            if (!seen && ownCar && ownCar->results && ownCar->results->bFinish) {
-                seen = true;
-                for (int i = 0; i < online->GetParticipantCount(); ++i) {
-                    ZUN::GVector3 at;
-                    const NetRaceParticipant* p = online->GetParticipant(i);
-                    if (p && online->GetParticipantPosition(at, i))
-                        std::printf("seen: %s at (%.0f, %.0f, %.0f)%s\n", Nick(p->key.id).c_str(), double(at.x),
-                                    double(at.y), double(at.z), p->local ? " (this machine)" : "");
-                }
-            }
+            if (!seen && ownCar && ownCar->results && ownCar->results->bFinish) seen = true;
             // Until the start the steps keep to the network clock the machines start on (the
             // count-down lasts what it shows); then the race runs as fast as it may until this
             // car is over the line. After that the race's extra time for the others runs on
@@ -636,6 +625,15 @@ public:
                         p->local ? " (this machine)" : "");
         }
         std::printf("every result in at race time %.2f s\n", double(installed.Time()));
+        // Where this machine sees every car once every car is over the line: the others' are
+        // their phantoms, moved by the states their machines sent.
+        for (int i = 0; i < online->GetParticipantCount(); ++i) {
+            ZUN::GVector3 at;
+            const NetRaceParticipant* p = online->GetParticipant(i);
+            if (p && online->GetParticipantPosition(at, i))
+                std::printf("seen: %s at (%.0f, %.0f, %.0f)%s\n", Nick(p->key.id).c_str(), double(at.x), double(at.y),
+                            double(at.z), p->local ? " (this machine)" : "");
+        }
         // The race closes before the match goes back to its lobby.
         closeRace();
         return 0;
