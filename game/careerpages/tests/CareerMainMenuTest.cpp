@@ -17,6 +17,7 @@
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/dialogs/DialogHelper.h"
+#include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/careerpages/CareerCalendarController.h"
@@ -236,6 +237,24 @@ TEST_F(CareerMainMenu, TheCheatsGrantTheirRewardsAndBuyWhatTheMoneyCovers)
     const int32_t left = state->GetMoney();
     page.RunCheat(24);
     EXPECT_EQ(state->GetMoney(), left) << "nothing bought twice";
+}
+
+// The respect cheat raises every maker's respect: twice over the reputation the works team
+// asks, the team's respect threshold is crossed and its contract waits among the prizes.
+TEST_F(CareerMainMenu, TheRespectCheatOpensTheTeamWhoseRespectItReaches)
+{
+    CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
+    ICareerUnlockableItemsModule* unlocks = career->GetModule<ICareerUnlockableItemsModule>();
+    ASSERT_TRUE(unlocks);
+    page.RunCheat(12);
+    page.RunCheat(12);
+    page.RunCheat(14);
+    const GameData::CareerUnlockInfo* prizes = unlocks->GetPendingPrizes();
+    ASSERT_TRUE(prizes);
+    EXPECT_EQ(prizes->QELTeamsCount, 0) << "half the works team's respect";
+    page.RunCheat(14);
+    ASSERT_EQ(prizes->QELTeamsCount, 1);
+    EXPECT_EQ(prizes->GetQelTeam(0)->TeamID, CObjectId("TEAM_INFO_ARDENA"));
 }
 
 TEST_F(CareerMainMenu, APanelShowsAfterASecondOnItsButtonAndAMoveRestartsIt)
