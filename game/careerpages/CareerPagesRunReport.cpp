@@ -1,7 +1,9 @@
 #include "game/careerpages/CareerPagesRunReport.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
@@ -54,15 +56,6 @@ const char* Shown(const TextLib::TextEntry& text)
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
-void PrintObjectives(std::FILE* out)
-{
-    const auto* objectives = FrontEnd::ExistingDataView<DataView::CareerCurrObjDataView>();
-    if (!objectives) return;
-    std::fprintf(out, "Qel2 career objectives page: championship %s, rally %s, stage %s\n",
-                 Shown(objectives->ChampDesc.Get()), Shown(objectives->RallyDesc.Get()),
-                 Shown(objectives->StageDesc.Get()));
-}
-
 // The page's view of that class among the open pages; null when it is not open.
 template <typename T>
 const T* FindOpenView()
@@ -74,6 +67,59 @@ const T* FindOpenView()
         if (page && page->GetTypeDescriptor()->IsA(T::kType)) return static_cast<const T*>(page);
     }
     return nullptr;
+}
+
+// The open page of that name; null when it is not open.
+const Widgets::View* FindOpenPage(std::string_view name)
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; layers && position < Layers::kLayerCount; ++position) {
+        Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        if (page && std::string_view(page->GetName()) == name) return page;
+    }
+    return nullptr;
+}
+
+std::string Read(const TextLib::TextEntry& entry);
+
+// A page's texts as its labels show them: each label on view with its text, its lines
+// joined by " | " ("missing" for a label the page does not have), the labels switched off,
+// or inside a widget switched off, left out.
+std::string ShownLabels(const Widgets::View& page, std::initializer_list<const char*> paths)
+{
+    std::string shown;
+    for (const char* path : paths) {
+        const std::string_view full(path);
+        bool hidden = false;
+        for (size_t slash = full.find('/'); slash != std::string_view::npos && !hidden;
+             slash = full.find('/', slash + 1)) {
+            const Widgets::Widget* outer = page.FindWidgetByPath(full.substr(0, slash));
+            hidden = outer && !outer->IsVisible();
+        }
+        const Widgets::Widget* widget = page.FindWidgetByPath(full);
+        const auto* label = widget && widget->GetTypeDescriptor()->IsA(Widgets::Label::kType)
+                                ? static_cast<const Widgets::Label*>(widget)
+                                : nullptr;
+        if (hidden || (label && !label->IsVisible())) continue;
+        std::string text;
+        for (char c : label ? Read(label->GetText()) : std::string("missing"))
+            text += c == '\n' ? std::string(" | ") : std::string(1, c);
+        shown += (shown.empty() ? "" : ", ") + std::string(path) + " " + text;
+    }
+    return shown;
+}
+
+void PrintObjectives(std::FILE* out)
+{
+    const auto* objectives = FrontEnd::ExistingDataView<DataView::CareerCurrObjDataView>();
+    if (!objectives) return;
+    std::fprintf(out, "Qel2 career objectives page: championship %s, rally %s, stage %s\n",
+                 Shown(objectives->ChampDesc.Get()), Shown(objectives->RallyDesc.Get()),
+                 Shown(objectives->StageDesc.Get()));
+    if (const Widgets::View* page = FindOpenPage("CareerCurrObj"))
+        std::fprintf(out, "Qel2 career objectives labels: %s\n",
+                     ShownLabels(*page, {"TXT_champ", "TXT_rally", "TXT_stage"}).c_str());
 }
 
 void PrintRewards(std::FILE* out)
@@ -95,26 +141,19 @@ void PrintRewards(std::FILE* out)
                      !view->HasBarSound()           ? "missing"
                      : view->GetBarSoundStarts() > 0 ? "played"
                                                      : "not played");
+        std::fprintf(out, "Qel2 career rewards labels: %s\n",
+                     ShownLabels(*view, {"MOV_reward/MOV_row00/TXT_desc", "MOV_reward/MOV_row00/TXT_credits",
+                                         "MOV_reward/MOV_row00/TXT_rep", "MOV_reward/MOV_row00/TXT_met",
+                                         "MOV_reward/MOV_row00/TXT_failed", "MOV_reward/MOV_row00/TXT_running",
+                                         "MOV_reward/MOV_row01/TXT_desc", "MOV_reward/MOV_row01/TXT_credits",
+                                         "MOV_reward/MOV_row01/TXT_rep", "MOV_reward/MOV_row01/TXT_met",
+                                         "MOV_reward/MOV_row02/TXT_desc", "MOV_reward/MOV_row02/TXT_credits",
+                                         "MOV_reward/MOV_row02/TXT_rep", "MOV_reward/MOV_row02/TXT_outcome",
+                                         "MOV_reward/MOV_row02/TXT_sss", "MOV_reward/MOV_row03/TXT_desc",
+                                         "MOV_reward/MOV_row03/TXT_credits", "MOV_reward/MOV_row03/TXT_rep",
+                                         "MOV_reward/TXT_rep_level"})
+                         .c_str());
     }
-}
-
-std::string Read(const TextLib::TextEntry& entry);
-
-// The prizes page's texts as its labels show them: each label on view with its text, the
-// labels switched off with their panel left out.
-std::string ShownPrizeLabels(const CareerPrizesView& page)
-{
-    std::string shown;
-    for (const char* path : {"TXT_subtitle", "TXT_program_name", "TXT_program_desc", "TXT_color_name", "TXT_car_name",
-                             "TXT_contract_name", "TXT_staff_desc", "TXT_reason", "BTN_confirm/TXT_name"}) {
-        const Widgets::Widget* widget = page.FindWidgetByPath(path);
-        const auto* label = widget && widget->GetTypeDescriptor()->IsA(Widgets::Label::kType)
-                                ? static_cast<const Widgets::Label*>(widget)
-                                : nullptr;
-        if (label && !label->IsVisible()) continue;
-        shown += (shown.empty() ? "" : ", ") + std::string(path) + " " + (label ? Read(label->GetText()) : "missing");
-    }
-    return shown;
 }
 
 void PrintPrizes(std::FILE* out)
@@ -136,7 +175,11 @@ void PrintPrizes(std::FILE* out)
         std::fprintf(out, "Qel2 career prizes table: last start %s, last animation %s, arrows %s\n",
                      table.IsLastStartPending() ? "pending" : "not pending",
                      table.HasLastAnimationEnded() ? "ended" : "not ended", table.IsInputLocked() ? "locked" : "free");
-        std::fprintf(out, "Qel2 career prizes labels: %s\n", ShownPrizeLabels(*view).c_str());
+        std::fprintf(out, "Qel2 career prizes labels: %s\n",
+                     ShownLabels(*view, {"TXT_subtitle", "TXT_program_name", "TXT_program_desc", "TXT_color_name",
+                                         "TXT_car_name", "TXT_contract_name", "TXT_staff_desc", "TXT_reason",
+                                         "BTN_confirm/TXT_name"})
+                         .c_str());
     }
 }
 
@@ -493,6 +536,19 @@ void CareerPagesRunReport::Print(std::FILE* out)
     std::fprintf(out, "Qel2 career sponsor page: main list %zu at %d, side list %zu at %d, focus on the %s\n",
                  sponsors->MainSponsors.GetCount(), int(sponsors->SetMainIdx.Get()), sponsors->SideSponsors.GetCount(),
                  int(sponsors->SetSideIdx.Get()), focus);
+    // The highlighted sponsors' preview: their levels and the objectives they would set for
+    // the coming event, each with what it pays.
+    const auto line = [](const TextLib::TextEntry& description, const TextLib::TextEntry& credits,
+                         const TextLib::TextEntry& reputation) {
+        if (std::string_view(Shown(description)) == "none") return std::string("none");
+        return Read(description) + " (" + Read(credits) + " credits, " + Read(reputation) + " reputation)";
+    };
+    std::fprintf(out, "Qel2 career sponsor preview: main level %s, first %s, second %s; side level %s, stage %s\n",
+                 Read(sponsors->MainLvl.Get()).c_str(),
+                 line(sponsors->Main1Description.Get(), sponsors->Main1Cred.Get(), sponsors->Main1Rep.Get()).c_str(),
+                 line(sponsors->Main2Description.Get(), sponsors->Main2Cred.Get(), sponsors->Main2Rep.Get()).c_str(),
+                 Read(sponsors->SideLvl.Get()).c_str(),
+                 line(sponsors->SideDescription.Get(), sponsors->SideCred.Get(), sponsors->SideRep.Get()).c_str());
 }
 
 namespace {

@@ -8,12 +8,16 @@
 // M, N days (lit ...; marked ...), K flag(s), S stage(s), confirm RESPONSE|none, skip
 // shown|hidden"), what
 // the current objectives page showed ("Qel2 career objectives page: championship
-// shown|none, rally ..., stage ..."), the amounts of the rewards page and its reputation
-// bar ("Qel2 career rewards page: ..."), the prize on the prizes page ("Qel2 career prizes
+// shown|none, rally ..., stage ...", and its labels on view with their texts: "Qel2 career
+// objectives labels: TXT_rally TEXT, ..."), the amounts of the rewards page and its
+// reputation bar ("Qel2 career rewards page: ...", its rows' labels on view: "Qel2 career
+// rewards labels: MOV_reward/MOV_row01/TXT_desc TEXT, ..."), the prize on the prizes page ("Qel2 career prizes
 // page: panel car|paint|contract|programme|staff|none, animation N, last, confirm, arrows
 // blocked") with what its labels show ("Qel2 career prizes labels: TXT_subtitle TEXT, ...",
 // the labels on view with their texts) and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
-// side list M at J, focus on the main switch|side switch|menu bar"), the office page
+// side list M at J, focus on the main switch|side switch|menu bar", with the highlighted
+// sponsors' preview: "Qel2 career sponsor preview: main level L, first TEXT|none, second
+// ...; side level K, stage ..."), the office page
 // ("Qel2 career office page: levels PR NEG EFF overall N, staff slots ...") and the staff
 // hiring page ("Qel2 career staff page: salary N (black|red), arrows ...") and the
 // palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)"), the

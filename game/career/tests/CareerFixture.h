@@ -89,7 +89,7 @@ inline const std::string& FixtureDatabase()
   <CareerRaceProgram Key="PROGRAM_LOCKED"><MinimumReputation>100</MinimumReputation><TokenDependency>TOKEN_CHAMP_WON</TokenDependency></CareerRaceProgram>
 </CareerRaceProgramList>)");
         Replace(career / "DB_CareerCategoryUpgradeList.xml", "</CareerCategoryUpgradeList>",
-                R"(  <CareerCategoryUpgrade><Category>SQEL</Category><Upgrade>LEVELS_QEL_ENGINE</Upgrade><Upgrade>LEVELS_QEL_BRAKES</Upgrade></CareerCategoryUpgrade>
+                R"(  <CareerCategoryUpgrade><Category>SQEL</Category><Upgrade>LEVELS_QEL_ENGINE</Upgrade><Upgrade>LEVELS_QEL_BRAKES</Upgrade><Upgrade>LEVELS_QEL_SUSPENSIONS</Upgrade></CareerCategoryUpgrade>
 </CareerCategoryUpgradeList>)");
         Replace(career / "DB_CareerEventList.xml", "<MinimumPR>2</MinimumPR>", "<MinimumPR>3</MinimumPR>");
         // Events the office negotiates (PR 5, 3 and 8 weeks), and rallies a week apart.

@@ -79,6 +79,9 @@ TEST_F(CareerModules, OnlyOwnedCarsAtEveryHighestLevelAreMaxed)
     stats->Refresh();
     EXPECT_TRUE(stats->MaxUpgradedCars.Cars.Empty());
     cars.RaiseUpgradeLevel(car, CObjectId("UPGRADE_ENGINE"));
+    stats->Refresh();
+    EXPECT_TRUE(stats->MaxUpgradedCars.Cars.Empty()) << "the suspensions are not at their top level yet";
+    cars.RaiseUpgradeLevel(car, CObjectId("Suspensions"));
     // A car not owned never counts, whatever its levels.
     for (int i = 0; i < 2; ++i) cars.RaiseUpgradeLevel(CObjectId("CAREER_FIX_2"), CObjectId("UPGRADE_ENGINE"));
     stats->Refresh();

@@ -330,7 +330,7 @@ TEST_F(CareerEditCarPage, ARunningLevelShowsItsProgressAndWeeks)
 TEST_F(CareerEditCarPage, TheCarsCategoriesTakeTheFirstRowsAndTheRestHide)
 {
     // Only the brakes are offered: they take row 0, the engine is not shown.
-    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true, true, false, false}}};
+    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true, true, false, false}}, {"Suspensions", {false}}};
     CareerEditCarController page(nullptr, nullptr, &flow, &owner);
     page.OnActivate();
     EXPECT_EQ(RowOf("UPGRADE_BRAKES"), 0u);
@@ -480,12 +480,12 @@ protected:
 
 TEST_F(CareerRDPage, TheListHoldsOnlyTheCarsCategoriesPackedInDatabaseOrder)
 {
-    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true}}};
+    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true}}, {"Suspensions", {false}}};
     ZUN::CGrowableArray<CObjectId> upgrades;
     CareerRDController::CollectCarUpgrades(upgrades, CObjectId(kCar), office);
     ASSERT_EQ(upgrades.Count(), 1u);
     EXPECT_TRUE(upgrades[0].EqualsName("UPGRADE_BRAKES"));
-    office.states = {{"UPGRADE_ENGINE", {true}}, {"UPGRADE_BRAKES", {true}}};
+    office.states = {{"UPGRADE_ENGINE", {true}}, {"UPGRADE_BRAKES", {true}}, {"Suspensions", {false}}};
     CareerRDController::CollectCarUpgrades(upgrades, CObjectId(kCar), office);
     ASSERT_EQ(upgrades.Count(), 2u);
     EXPECT_EQ(upgrades[0].Get64(), DB::GetCareerUpgrade(0)->GetId().Get64());
@@ -499,7 +499,7 @@ TEST_F(CareerRDPage, TheListHoldsOnlyTheCarsCategoriesPackedInDatabaseOrder)
 TEST_F(CareerRDPage, TheButtonsStandForTheEntriesAndThePartShowsTheFirst)
 {
     // The engine out of reach with a level to come, the brakes done at their top level.
-    office.states = {{"UPGRADE_ENGINE", {true, false, false, false}}, {"UPGRADE_BRAKES", {true, true, false, false}}};
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, false}}, {"UPGRADE_BRAKES", {true, true, false, false}}, {"Suspensions", {false}}};
     cars.levels = {{"UPGRADE_ENGINE", 1}, {"UPGRADE_BRAKES", 1}};
     cars.fresh = "UPGRADE_BRAKES";
     office.freeSlots = 2;

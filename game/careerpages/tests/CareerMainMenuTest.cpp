@@ -1,6 +1,7 @@
 // The career's page classes as the director registers them, and the career main menu over
 // the sample database and a new career: its cheats while it is open, the panel after a
-// second's rest on a button, and the career summary.
+// second's rest on a button, and the career summary; the edit-car page's suspension raise
+// on the same career's car.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +13,17 @@
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/career/ICareerCars.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/dialogs/DialogHelper.h"
+#include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/careerpages/CareerCalendarController.h"
+#include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerPageTypes.h"
@@ -236,6 +240,48 @@ TEST_F(CareerMainMenu, TheCheatsGrantTheirRewardsAndBuyWhatTheMoneyCovers)
     const int32_t left = state->GetMoney();
     page.RunCheat(24);
     EXPECT_EQ(state->GetMoney(), left) << "nothing bought twice";
+}
+
+// The respect cheat raises every maker's respect: twice over the reputation the works team
+// asks, the team's respect threshold is crossed and its contract waits among the prizes.
+TEST_F(CareerMainMenu, TheRespectCheatOpensTheTeamWhoseRespectItReaches)
+{
+    CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
+    ICareerUnlockableItemsModule* unlocks = career->GetModule<ICareerUnlockableItemsModule>();
+    ASSERT_TRUE(unlocks);
+    page.RunCheat(12);
+    page.RunCheat(12);
+    page.RunCheat(14);
+    const GameData::CareerUnlockInfo* prizes = unlocks->GetPendingPrizes();
+    ASSERT_TRUE(prizes);
+    EXPECT_EQ(prizes->QELTeamsCount, 0) << "half the works team's respect";
+    page.RunCheat(14);
+    ASSERT_EQ(prizes->QELTeamsCount, 1);
+    EXPECT_EQ(prizes->GetQelTeam(0)->TeamID, CObjectId("TEAM_INFO_ARDENA"));
+}
+
+// The edit-car page's suspension raise (its debug action 18) on the new career's car: a
+// level a press up to the top level of the car's category, which the next press leaves.
+TEST_F(CareerMainMenu, TheEditCarPagesSuspensionRaiseStopsAtTheTopLevel)
+{
+    CareerEditCarController page(nullptr, nullptr, nullptr, career.get());
+    ICareerCars* cars = career->GetModule<ICareerCars>();
+    ASSERT_TRUE(cars);
+    // The garage's choice: the career's starting car, of the category "QEL".
+    const CObjectId car("CAREER_CAR_A1");
+    cars->SetSelectedCar(car);
+    ASSERT_EQ(cars->GetSelectedCar(), car);
+    const CObjectId suspensions("Suspensions");
+    ASSERT_EQ(cars->GetUpgradeLevel(car, suspensions), 1);
+    const CObjectId engine("UPGRADE_ENGINE");
+    const int32_t engineBefore = cars->GetUpgradeLevel(car, engine);
+    page.RunCheat(18);
+    EXPECT_EQ(cars->GetUpgradeLevel(car, suspensions), 2);
+    EXPECT_EQ(cars->GetUpgradeLevel(car, engine), engineBefore) << "the suspensions alone";
+    page.RunCheat(18);
+    EXPECT_EQ(cars->GetUpgradeLevel(car, suspensions), 2) << "the category's top level";
+    page.RunCheat(23);
+    EXPECT_EQ(cars->GetUpgradeLevel(car, suspensions), 1) << "the reset brings it back";
 }
 
 TEST_F(CareerMainMenu, APanelShowsAfterASecondOnItsButtonAndAMoveRestartsIt)

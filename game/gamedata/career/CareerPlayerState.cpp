@@ -29,10 +29,12 @@ int32_t AddCapped(int32_t value, int32_t amount, int32_t cap)
 
 CareerPlayerState::CareerPlayerState()
 {
+    // Respect is earned with a maker (the respect tables name the maker each row raises)
+    // and asked of a maker (a team opens at its car maker's respect): one entry a maker.
     if (const DB::Database* db = DB::GetQueriedDatabase()) {
-        const auto& tables = db->m_CareerRespectTableList;
-        for (size_t i = 0; i < tables.GetItemCount(); ++i)
-            if (const DB::CareerRespectTable* t = tables.GetItem(i)) Respect.InsertOrAssign(t->GetId(), 0);
+        const auto& makers = db->m_ManufacturerList;
+        for (size_t i = 0; i < makers.GetItemCount(); ++i)
+            if (const DB::Manufacturer* m = makers.GetItem(i)) Respect.InsertOrAssign(m->GetId(), 0);
     }
     Reset();
 }

@@ -179,13 +179,15 @@ TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienc
         ASSERT_TRUE(sponsors.GetValue(kSponsorXp, last, xp));
         EXPECT_EQ(xp, 0u) << last;
     }
-    // Three cars, the engine and the brakes, the engine's three levels in category "QEL".
+    // Three cars, the engine, the brakes and the suspensions, the engine's three levels in
+    // category "QEL": 27 flags in 4 bytes.
     GameData::PropertyTableNewUpgrade upgrades;
     GameData::BuildNewUpgradeTable(upgrades);
-    EXPECT_EQ(upgrades.GetUpgradeCount(), 2);
+    EXPECT_EQ(upgrades.GetUpgradeCount(), 3);
     EXPECT_EQ(upgrades.GetMaxLevelCount(), 3);
-    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 3u);
+    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 4u);
     EXPECT_EQ(upgrades.IndexOfUpgrade(CObjectId("UPGRADE_BRAKES")), 1);
+    EXPECT_EQ(upgrades.IndexOfUpgrade(CObjectId("Suspensions")), 2);
     DB::DestroyDatabase();
 }
 

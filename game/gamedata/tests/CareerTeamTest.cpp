@@ -90,19 +90,21 @@ TEST_F(SampleCareer, PlayerStateKeepsMoneyWithinTheCareerMaximumAndNeverBelowZer
     EXPECT_EQ(listener.calls, 6) << "every change is told";
 }
 
-TEST_F(SampleCareer, PlayerStateHoldsOneRespectEntryPerRespectTableAndResetKeepsTheKeys)
+TEST_F(SampleCareer, PlayerStateHoldsOneRespectEntryPerMakerAndResetKeepsTheKeys)
 {
     GameData::CareerPlayerState state;
-    const CObjectId table("RESPECT_QEL");
-    ASSERT_EQ(state.Respect.Count(), 1u);
-    EXPECT_TRUE(state.Respect.Contains(table));
+    const CObjectId maker("MAKER_ARDENA");
+    ASSERT_EQ(state.Respect.Count(), 2u) << "the sample's two makers";
+    EXPECT_TRUE(state.Respect.Contains(maker));
+    EXPECT_TRUE(state.Respect.Contains(CObjectId("MAKER_BOREAL")));
+    EXPECT_FALSE(state.Respect.Contains(CObjectId("RESPECT_QEL"))) << "a respect maker is no maker";
     CountingListener listener;
     state.SetListener(&listener);
-    state.AddRespect(table, 25);
-    state.AddRespect(CObjectId("RESPECT_OTHER"), 40);
-    EXPECT_EQ(state.GetRespect(table), 25);
-    EXPECT_EQ(state.GetRespect(CObjectId("RESPECT_OTHER")), 0) << "an absent key gains nothing";
-    EXPECT_EQ(state.Respect.Count(), 1u);
+    state.AddRespect(maker, 25);
+    state.AddRespect(CObjectId("MAKER_OTHER"), 40);
+    EXPECT_EQ(state.GetRespect(maker), 25);
+    EXPECT_EQ(state.GetRespect(CObjectId("MAKER_OTHER")), 0) << "an absent key gains nothing";
+    EXPECT_EQ(state.Respect.Count(), 2u);
     EXPECT_EQ(listener.calls, 0) << "respect changes are not told";
 
     state.AddMoney(5);
@@ -112,8 +114,8 @@ TEST_F(SampleCareer, PlayerStateHoldsOneRespectEntryPerRespectTableAndResetKeeps
     EXPECT_EQ(state.Money, 0);
     EXPECT_TRUE(state.QELVehicle.IsEmpty());
     EXPECT_TRUE(state.CanChangeQelVehicle);
-    EXPECT_EQ(state.GetRespect(table), 0);
-    EXPECT_TRUE(state.Respect.Contains(table)) << "the keys stay";
+    EXPECT_EQ(state.GetRespect(maker), 0);
+    EXPECT_TRUE(state.Respect.Contains(maker)) << "the keys stay";
     state.AddMoney(1);
     EXPECT_EQ(listener.calls, 2) << "the listener is dropped by the reset";
 }
