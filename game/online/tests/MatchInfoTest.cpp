@@ -539,4 +539,120 @@ TEST_F(MatchInfoPage, AValueNoFilterEntryHoldsReadsAsAnyAndModeZeroAsAnyMode)
     for (int32_t kind : {4, 5, 6}) EXPECT_EQ(search.GetChosenValue(kind), 3u) << "kind " << kind;
 }
 
+// The create page's package drop-down over five packages: three rows at a time, the scroll
+// bar shown, ticked by the mask; it shows only while the content row says yes.
+TEST_F(MatchInfoPage, ThePackageDropDownShowsThreePackagesAtATimeBelowTheContentRowOnYes)
+{
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+    DataView::OptionsList& packs = page.controller.GetDLCList();
+    packs.Option.Clear();
+    for (int32_t number : {1, 2, 3, 4, 5}) {
+        DataView::Option pack;
+        pack.Value.SetObjectId(ZUN::CObjectId(("PACK_" + std::to_string(number)).c_str()).Get64());
+        pack.Name = TextLib::TextEntry("DB_CONTENT_PACK1", 0);
+        pack.SortIndex = number;
+        packs.Option.PushBack(pack);
+    }
+    page.view.ReceiveData(&page.registry);
+    EXPECT_EQ(packs.Option.Count(), 5u) << "the page's set-up lists the packages only when the page is made";
+    page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(101));
+    ASSERT_EQ(page.view.GetRowsInUse(), 6) << "packages with content: the content row is in use";
+    ASSERT_EQ(page.view.GetRow(5).kind, OL_CreateMatchView::kContentKind);
+    EXPECT_FALSE(page.view.IsDropDownShown()) << "the content row says no";
+    page.controller.SetDLCMask((1 << 2) | (1 << 4));
+    page.controller.HandleEvent("ChangedOption,5", ZUN::GVariant::FromInt(1));
+    EXPECT_TRUE(page.view.IsDropDownShown());
+    EXPECT_TRUE(page.view.IsScrollBarShown());
+    EXPECT_EQ(page.view.GetScrollMaximum(), 2);
+    EXPECT_EQ(page.view.GetPackageCount(), 5);
+    const bool ticked[] = {false, true, false, true, false};
+    auto expectRows = [&](int32_t first) {
+        EXPECT_EQ(page.view.GetFirstPackage(), first);
+        for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
+            const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
+            EXPECT_TRUE(shown.enabled) << "box " << box;
+            EXPECT_EQ(shown.package, first + box);
+            EXPECT_EQ(shown.checked, ticked[first + box]) << "box " << box;
+        }
+    };
+    expectRows(0);
+    // Down from the bottom box scrolls until the last package is in the bottom row.
+    for (int32_t first : {1, 2, 2}) {
+        page.controller.HandleEvent("SET_NUMBER_OF_ROWS", ZUN::GVariant::FromInt(3));
+        page.controller.HandleEvent("DOWN_ON_BOTTOM_BUTTON", ZUN::GVariant());
+        expectRows(first);
+    }
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    expectRows(1);
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    expectRows(0);
+    EXPECT_EQ(page.controller.GetPackageRows(), -1) << "up from the top left the drop-down";
+    // Ticking the second box of the rows asks for that package's bit.
+    page.controller.HandleEvent("CHANGED_DLC_SEL,0", ZUN::GVariant::FromInt(1));
+    EXPECT_EQ(page.controller.GetDLCMask(), (1 << 1) | (1 << 2) | (1 << 4));
+    page.controller.HandleEvent("ChangedOption,5", ZUN::GVariant::FromInt(0));
+    EXPECT_FALSE(page.view.IsDropDownShown()) << "no: the drop-down goes";
+    EXPECT_STREQ(page.view.GetShownPicture(), "ol_gamemode_singlestage");
+}
+
+TEST_F(MatchInfoPage, FewerPackagesThanRowsLeaveTheRestOffAndNoScrollBar)
+{
+    struct Case {
+        std::vector<int32_t> numbers;
+        uint32_t mask;
+        std::vector<int32_t> checked; // per box: 1 ticked, 0 clear, -1 off
+    };
+    const Case cases[] = {
+        {{}, 0u, {-1, -1, -1}},
+        {{3}, 1u << 3, {1, -1, -1}},
+        // Pack 0 has content too: bit 0.
+        {{0}, 1u, {1, -1, -1}},
+        // Pack 32 stands for bit 0 as pack 0 would.
+        {{32, 7}, 1u, {1, 0, -1}},
+        {{32, 7, 9}, 1u << 7, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers.size());
+        ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+        page.controller.GetDLCList().Option.Clear();
+        for (int32_t number : c.numbers) {
+            DataView::Option pack;
+            pack.SortIndex = number;
+            page.controller.GetDLCList().Option.PushBack(pack);
+        }
+        page.view.ReceiveData(&page.registry);
+        page.controller.SetDLCMask(int32_t(c.mask));
+        page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(102));
+        EXPECT_EQ(page.view.GetRowsInUse(), c.numbers.empty() ? 6 : 7) << "the content row with packages only";
+        EXPECT_FALSE(page.view.IsScrollBarShown());
+        EXPECT_EQ(page.view.GetScrollMaximum(), 0);
+        for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
+            const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
+            EXPECT_EQ(shown.enabled, c.checked[box] >= 0) << "box " << box;
+            EXPECT_EQ(shown.checked, c.checked[box] == 1) << "box " << box;
+        }
+    }
+}
+
+TEST_F(MatchInfoPage, ADropDownRowIsTheContentRowInUseStandingOnYes)
+{
+    using Row = OL_BaseMatchParamsView::Row;
+    struct Case {
+        std::vector<Row> rows;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{Row{1, true, 1}, Row{8, true, 0}}, -1},
+        {{Row{1, true, 1}, Row{8, true, 1}}, 1},
+        {{Row{8, false, 1}}, -1},
+        {{Row{3, true, 1}, Row{7, true, 1}, Row{8, true, 1}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(OL_CreateMatchView::DropDownRow(c.rows.data(), int32_t(c.rows.size()), 8), c.expected);
+    }
+}
+
 } // namespace match_info_test
