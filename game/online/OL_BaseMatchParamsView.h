@@ -104,6 +104,8 @@ protected:
     void SendToController(const char* event, const ZUN::GVariant& value);
     // Shows the game mode's picture in "MOV_program_info".
     void ShowModePicture(int32_t mode);
+    // The switch of a row (null past the rows or when the page has none).
+    Widgets::Switch* GetRowSwitch(int32_t row) const { return row >= 0 && row < kRows ? m_apSwitches[row] : nullptr; }
 
     std::vector<OptionKind> m_aKinds;
     std::vector<std::unique_ptr<Widgets::DynamicMetadataModel>> m_aModels;

@@ -92,6 +92,9 @@ OL_CreateMatchController::OL_CreateMatchController(Widgets::View* page, ZUN::CXR
     if (ONLINE::OnlineManagerBase* manager = Manager())
         if (NET::INetMatchMaker* maker = manager->GetMatchMaker()) maker->ClearMatchKey();
     m_iDLCFirstVisibleIndex = 0;
+    // The packages installed do not change while the page is up: listed once.
+    const ContentHelper* packages = ContentHelper::GetInstance();
+    MatchOptions::FillContentPacks(m_DLCList, packages ? packages->GetInstalled() : std::vector<ContentHelper::Package>());
     const int32_t none[kVisibleOptionRows - 1] = {kRowNone, kRowNone, kRowNone, kRowNone, kRowNone, kRowNone};
     SetVisibleOptions(none, kVisibleOptionRows - 1);
 }
@@ -139,14 +142,17 @@ void OL_CreateMatchController::FillOptionLists()
     MatchOptions::FillNumbers3To13(m_NumberOfCStagesOptions);
     MatchOptions::FillOneOrThree(m_NumberOfSStagesOptions);
     MatchOptions::FillYesNo(m_DLCYesNoOptions);
-    const ContentHelper* packages = ContentHelper::GetInstance();
-    MatchOptions::FillContentPacks(m_DLCList, packages ? packages->GetInstalled() : std::vector<ContentHelper::Package>());
+}
+
+uint32_t OL_CreateMatchController::ContentBitsOf(const DataView::Option& package)
+{
+    return 1u << (uint32_t(package.SortIndex) % 32u);
 }
 
 bool OL_CreateMatchController::HasContentPackages() const
 {
     for (const DataView::Option& package : m_DLCList.Option)
-        if (package.SortIndex != 0) return true;
+        if (ContentBitsOf(package) != 0) return true;
     return false;
 }
 
@@ -327,6 +333,8 @@ void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant
         // "ChangedOption,ROW": the row's switch stands on the entry given as the value.
         const int32_t row = std::atoi(std::string(EventArgument(name)).c_str());
         if (row >= 0 && row < kVisibleOptionRows) SetOptionIndex(m_aVisibleOptions[row], value.GetInt());
+        // The content row's yes opens the package drop-down: the view reads the choice back.
+        RefreshView();
     } else if (EventIs(name, "OL_ResetDefaults")) {
         ReadFromMatchData(stored);
         m_bSettingSwitch = false;
@@ -379,8 +387,7 @@ void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant
     } else if (EventIs(name, "CHANGED_DLC_SEL")) {
         const int32_t position = std::atoi(std::string(EventArgument(name)).c_str());
         if (position < 0 || size_t(position) >= m_DLCList.Option.Count()) return;
-        // An entry's sort index is its pack's number; the mask holds the pack's bit.
-        const uint32_t bits = 1u << (uint32_t(m_DLCList.Option[size_t(position)].SortIndex) % 32u);
+        const uint32_t bits = ContentBitsOf(m_DLCList.Option[size_t(position)]);
         m_iDLCMask = value.GetInt() == 1 ? int32_t(uint32_t(m_iDLCMask) | bits) : int32_t(uint32_t(m_iDLCMask) & ~bits);
     }
 }

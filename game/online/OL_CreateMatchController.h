@@ -74,6 +74,9 @@ public:
     void SetManager(ONLINE::OnlineManagerBase* manager) { m_pManager = manager; }
     void SetDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
     AsyncMessageResponse& GetPasswordResponse() { return m_oPasswordResponse; }
+    // A package's content bits: its entry's sort index is its pack's number, and bit
+    // number modulo 32 of a mask stands for the pack.
+    static uint32_t ContentBitsOf(const DataView::Option& package);
     // The stored create-match description (the online configuration's, else one of the
     // page's own made from the online documents' defaults).
     static ONLINE::MatchData& StoredDescription();

@@ -109,7 +109,7 @@ void OL_MainView::StartQuickSuperSpecialStage()
 void OL_MainView::StartCustomSearch()
 {
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
-    OL_SearchMatchController::StartSearch(m_oSearchParams, manager ? manager->GetSearchManager() : nullptr);
+    OL_SearchMatchController::StartSearch(m_oSearchParams.LoadFromOptions(), manager ? manager->GetSearchManager() : nullptr);
     QueueTransition("GOTO_MATCH_LIST");
 }
 

@@ -6,16 +6,36 @@
 #include <string_view>
 
 #include "game/online/MatchOptions.h"
+#include "game/online/SearchMatchParamsHelper.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OLMatchOptions.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 
-bool OL_SearchMatchController::StartSearch(SearchMatchParamsHelper& filters, ONLINE::SearchManagerBase* search)
+bool OL_SearchMatchController::StartSearch(const ONLINE::MatchData& description, ONLINE::SearchManagerBase* search)
 {
     if (!search) return false;
-    search->SetQuery(filters.LoadFromOptions(), kSearchResults);
+    search->SetQuery(description, kSearchResults);
     if (auto* sorted = dynamic_cast<ONLINE::CXR_OnlineSearchManager*>(search)) sorted->StartSortedSearch(true);
     else search->StartSearch(true, nullptr);
     return true;
+}
+
+ONLINE::MatchData& OL_SearchMatchController::CurrentSearch()
+{
+    // The main online page's filters are the same description.
+    return SearchMatchParamsHelper().GetOptions();
+}
+
+const ONLINE::MatchData& OL_SearchMatchController::DefaultSearch()
+{
+    DB::OnlineConfig& config = DB::GetOnlineConfig();
+    if (config.m_pMatchOptions) return config.m_pMatchOptions->GetDefaults();
+    static const ONLINE::MatchData s_own;
+    return s_own;
 }
 
 namespace {
@@ -63,18 +83,117 @@ void OL_SearchMatchController::SetVisibleOptionsForMode(int32_t mode)
     }
 }
 
+const DataView::OptionsList* OL_SearchMatchController::ListOfKind(int32_t kind) const
+{
+    const DataView::OptionsList* lists[] = {&m_PrivacyOpt,           &m_CategoryList,           &m_SelecpolicyOptions,
+                                            &m_DamageOpt,            &m_NumberOfRStagesOptions, &m_NumberOfCStagesOptions,
+                                            &m_NumberOfSStagesOptions, &m_RallyOptions,         &m_StageOptions,
+                                            &m_SSStageOptions};
+    return kind >= 0 && kind < int32_t(std::size(lists)) ? lists[kind] : nullptr;
+}
+
+int32_t* OL_SearchMatchController::IndexOfKind(int32_t kind)
+{
+    return const_cast<int32_t*>(static_cast<const OL_SearchMatchController*>(this)->IndexOfKind(kind));
+}
+
+const int32_t* OL_SearchMatchController::IndexOfKind(int32_t kind) const
+{
+    const int32_t* chosen[] = {&m_iPrivacy,        &m_iCategory,        &m_iSelectionPolicy, &m_iDamage, &m_iNumberOfRStages,
+                               &m_iNumberOfCStages, &m_iNumberOfSStages, &m_iRally,          &m_iStage,  &m_iSSStage};
+    return kind >= 0 && kind < int32_t(std::size(chosen)) ? chosen[kind] : nullptr;
+}
+
+uint32_t OL_SearchMatchController::GetChosenValue(int32_t kind) const
+{
+    const DataView::OptionsList* list = ListOfKind(kind);
+    const int32_t* chosen = IndexOfKind(kind);
+    if (!list || !chosen || *chosen < 0 || size_t(*chosen) >= list->Option.Count()) return MatchOptions::kNotImportant;
+    return list->Option[size_t(*chosen)].Value.GetUInt();
+}
+
+void OL_SearchMatchController::RefillStages()
+{
+    // Any rally has no stage to filter on: the list stays empty.
+    const uint32_t rally = GetChosenValue(kRowRally);
+    MatchOptions::FillStagesOfRally(m_StageOptions, rally);
+    if (rally != MatchOptions::kNotImportant) MatchOptions::InsertNotImportant(m_StageOptions);
+}
+
 void OL_SearchMatchController::SetOptionIndex(int32_t kind, int32_t index)
 {
-    int32_t* chosen[] = {&m_iPrivacy,        &m_iCategory,        &m_iSelectionPolicy, &m_iDamage, &m_iNumberOfRStages,
-                         &m_iNumberOfCStages, &m_iNumberOfSStages, &m_iRally,          &m_iStage,  &m_iSSStage};
-    if (kind < 0 || kind >= int32_t(std::size(chosen))) return;
-    *chosen[kind] = index;
+    int32_t* chosen = IndexOfKind(kind);
+    if (!chosen) return;
+    *chosen = index;
     if (kind != kRowRally) return;
-    const bool known = index >= 0 && size_t(index) < m_RallyOptions.Option.Count();
-    const uint32_t rally = known ? m_RallyOptions.Option[size_t(index)].Value.GetUInt() : MatchOptions::kNotImportant;
-    MatchOptions::FillStagesOfRally(m_StageOptions, rally);
-    MatchOptions::InsertNotImportant(m_StageOptions);
+    RefillStages();
     m_iStage = 0;
+}
+
+void OL_SearchMatchController::WriteToMatchData(ONLINE::MatchData& description) const
+{
+    constexpr uint32_t any = MatchOptions::kNotImportant;
+    description.m_iMatchType = m_iGameMode == kAnyMode ? ONLINE::MatchData::kTypeAny : m_iGameMode;
+    description.SetUInt("category", GetChosenValue(1));
+    description.SetUInt("damage", GetChosenValue(3));
+    description.SetUInt("privacy", GetChosenValue(0));
+    description.SetUInt("policy", GetChosenValue(2));
+    uint32_t rally = any, track = any, stages = any;
+    switch (m_iGameMode) {
+    case 101:
+        rally = GetChosenValue(kRowRally);
+        track = GetChosenValue(kRowStage);
+        break;
+    case 102:
+        rally = GetChosenValue(kRowRally);
+        stages = GetChosenValue(4);
+        break;
+    case 103: stages = GetChosenValue(5); break;
+    case 104: {
+        // A super special stage is searched for with the rally that runs it.
+        track = GetChosenValue(kRowSuperStage);
+        const DB::Track* record = track != any ? DB::FindTrackByHash32(track, false) : nullptr;
+        const DB::Rally* owner = record ? DB::FindRallyOfStage(record->GetId()) : nullptr;
+        rally = owner ? owner->GetId().Hash32() : any;
+        stages = GetChosenValue(6);
+        break;
+    }
+    default: break;
+    }
+    description.SetUInt("rally", rally);
+    description.SetUInt("track", track);
+    description.SetUInt("numstages", stages);
+}
+
+void OL_SearchMatchController::ReadFromMatchData(const ONLINE::MatchData& description)
+{
+    const int32_t mode = description.m_iMatchType;
+    m_iGameMode = mode == ONLINE::MatchData::kTypeNone || mode == ONLINE::MatchData::kTypeAny ? kAnyMode : mode;
+    // The entry holding the attribute's value; the first (any) when none does.
+    auto stand = [&](int32_t kind, const char* key) {
+        const DataView::OptionsList* list = ListOfKind(kind);
+        const uint32_t value = uint32_t(description.GetInt(key));
+        int32_t chosen = 0;
+        for (size_t i = 0; list && i < list->Option.Count(); ++i)
+            if (list->Option[i].Value.GetUInt() == value) {
+                chosen = int32_t(i);
+                break;
+            }
+        *IndexOfKind(kind) = chosen;
+    };
+    stand(0, "privacy");
+    stand(1, "category");
+    stand(2, "policy");
+    stand(3, "damage");
+    stand(kRowRally, "rally");
+    RefillStages();
+    stand(kRowStage, "track");
+    stand(kRowSuperStage, "track");
+    stand(5, "numstages");
+    stand(4, "numstages");
+    stand(6, "numstages");
+    m_iDLCMask = description.GetInt("dlc");
+    m_iDLCYesNo = m_iDLCMask != 0 ? 1 : 0;
 }
 
 void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -87,7 +206,15 @@ void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant
     }
     if (event == "Init") {
         FillOptionLists();
+        ReadFromMatchData(CurrentSearch());
         SetVisibleOptionsForMode(m_iGameMode);
+        RefreshView();
+        return;
+    }
+    if (event == "OL_ResetFilters") {
+        ReadFromMatchData(DefaultSearch());
+        SetVisibleOptionsForMode(m_iGameMode);
+        m_bSettingSwitch = false;
         RefreshView();
         return;
     }
@@ -107,8 +234,12 @@ void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant
         return;
     }
     if (event != "OL_Search") return;
+    // The filters become the current search, which the next visit opens on.
+    ONLINE::MatchData& search = CurrentSearch();
+    WriteToMatchData(search);
+    search.m_iKind = 1;
     const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
-    StartSearch(m_oFilters, manager ? manager->GetSearchManager() : nullptr);
+    StartSearch(search, m_pSearch ? m_pSearch : manager ? manager->GetSearchManager() : nullptr);
     FireLabel("GOTO_MATCH_LIST");
 }
 
@@ -128,8 +259,9 @@ void OL_SearchMatchController::FillOptionLists()
           &m_NumberOfCStagesOptions, &m_NumberOfSStagesOptions, &m_RallyOptions, &m_SSStageOptions})
         MatchOptions::InsertNotImportant(*list);
     MatchOptions::FillStagesOfRally(m_StageOptions, MatchOptions::kNotImportant);
-    MatchOptions::FillNumbers2To16(m_MaxPlayersOpt);
-    MatchOptions::FillYesNo(m_DLCYesNoOptions);
+    // A search asks for no number of players nor content packs: those lists stay empty.
+    m_MaxPlayersOpt.Option.Clear();
+    m_DLCYesNoOptions.Option.Clear();
 }
 
 void OL_SearchMatchController::OnActivate()

@@ -3,9 +3,9 @@
 // ("GOTO_MATCH_LIST").
 #pragma once
 #include "game/online/OL_BaseMatchParamsController.h"
-#include "game/online/SearchMatchParamsHelper.h"
 
 namespace ONLINE {
+class MatchData;
 class SearchManagerBase;
 }
 
@@ -28,9 +28,11 @@ public:
     OL_SearchMatchController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                              IFSMTransitionHandler* labelTarget, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
-    // "Init" fills the lists and lays out the rows of the mode; "ChangedGameMode" (value: the
-    // mode, -1 for any) lays out that mode's rows; "ChangedOption,ROW" (value: the index)
-    // stands the row's filter on that entry; "OL_Search" searches; "BACK" leaves.
+    // "Init" fills the lists, stands the filters on the stored search's and lays out the
+    // rows of its mode; "ChangedGameMode" (value: the mode, -1 for any) lays out that mode's
+    // rows; "ChangedOption,ROW" (value: the index) stands the row's filter on that entry;
+    // "OL_ResetFilters" stands them on the default search's; "OL_Search" stores the filters
+    // as the current search and searches with them; "BACK" leaves.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The rows of a mode: category, policy, damage and privacy, then the mode's own; rows in
     // use 6, 6, 5, 6 for modes 101 to 104 and 4 for any mode.
@@ -42,10 +44,32 @@ public:
     // ("OL_SEARCH_NOT_IMPORTANT").
     void OnActivate() override;
     void FillOptionLists();
-    // The search starts with the stored filters, asking for at most 30 results (false
-    // without a search manager).
-    static bool StartSearch(SearchMatchParamsHelper& filters, ONLINE::SearchManagerBase* search);
+    // The value of the chosen entry of a filter kind: -1 (any) for an index past its list.
+    uint32_t GetChosenValue(int32_t kind) const;
+    // The filters into a search description: its mode (any as 100), the category, damage,
+    // privacy and policy, then by mode the rally, the stage and the number of stages (-1
+    // for any; a super special stage searches for its own rally). The most players and the
+    // content packs are left as they are.
+    void WriteToMatchData(ONLINE::MatchData& description) const;
+    // The filters stand on the entries holding a description's values (the any-value entry
+    // for a value no entry holds); modes 0 and 100 are any mode.
+    void ReadFromMatchData(const ONLINE::MatchData& description);
+    // The search starts with a description, asking for at most 30 results (false without a
+    // search manager).
+    static bool StartSearch(const ONLINE::MatchData& description, ONLINE::SearchManagerBase* search);
+    // The online configuration's current and default search descriptions (ones of the
+    // page's own before the database's online documents are there).
+    static ONLINE::MatchData& CurrentSearch();
+    static const ONLINE::MatchData& DefaultSearch();
+    // The search manager searched through (none: the process's online manager's).
+    void SetSearchManager(ONLINE::SearchManagerBase* search) { m_pSearch = search; }
 
 private:
-    SearchMatchParamsHelper m_oFilters{1};
+    const DataView::OptionsList* ListOfKind(int32_t kind) const;
+    int32_t* IndexOfKind(int32_t kind);
+    const int32_t* IndexOfKind(int32_t kind) const;
+    // The stage list of the chosen rally, the any-value entry first (empty for any rally).
+    void RefillStages();
+
+    ONLINE::SearchManagerBase* m_pSearch = nullptr;
 };

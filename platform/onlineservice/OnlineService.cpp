@@ -55,6 +55,17 @@ constexpr int kAccountFailures = 5;
 constexpr auto kAccountWindow = std::chrono::seconds(60);
 constexpr auto kAccountSpacing = std::chrono::seconds(1);
 
+// A client's text as the log shows it: printable ASCII, anything else as '?', cut short.
+std::string LoggedText(const std::string& text)
+{
+    constexpr size_t kMostShown = 200;
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < kMostShown; ++i)
+        shown += text[i] >= 0x20 && text[i] < 0x7f ? text[i] : '?';
+    if (text.size() > kMostShown) shown += "...";
+    return shown;
+}
+
 int64_t UnixSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -529,6 +540,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         for (uint32_t& k : wanted) k = in.U32();
         const std::string filterText = in.Text();
         if (!in.Done()) return false;
+        // What a player's search asked for is logged: the checks read it back.
+        std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
+                     LoggedText(filterText).c_str());
         ServerFilter filter;
         std::string error;
         if (!filter.Parse(filterText, error)) {

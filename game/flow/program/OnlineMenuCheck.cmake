@@ -15,7 +15,9 @@
 # record(s), files: TYPE SIZE, ..." (the "Photos" records and the stored files) and the line
 # "service photo records: ID thumb FILE clip FILE, ..." (the files each record names) join the
 # report the EXPECT patterns are matched against. A login the service refuses or drops as its
-# option asks adds the service's own line of it ("service: ...").
+# option asks adds the service's own line of it ("service: ..."). With SERVICE_SEARCHES each
+# host list the run's searches asked the service for joins it as the service logged it:
+# "service: host list asked by profile N, filter "KEY=VALUE and ..."".
 # The run must end on the script's end with 0 and its report match each
 # regular expression of EXPECT. The run's frames are 10 ms long: the pages' own waits and
 # animations count the frame clock, the time-outs against the service and the other players
@@ -116,6 +118,13 @@ if(EXISTS ${SERVICE_DIR}/service.log)
     string(REGEX REPLACE "^olservice: " "" line "${line}")
     string(APPEND text "service: ${line}\n")
   endforeach()
+  if(SERVICE_SEARCHES)
+    file(STRINGS ${SERVICE_DIR}/service.log searches REGEX "^olservice: host list asked")
+    foreach(line IN LISTS searches)
+      string(REGEX REPLACE "^olservice: " "" line "${line}")
+      string(APPEND text "service: ${line}\n")
+    endforeach()
+  endif()
 endif()
 if(SERVICE_PHOTOS)
   find_program(SQLITE3 sqlite3)

@@ -11,6 +11,7 @@
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
+#include "game/online/OL_CreateMatchView.h"
 #include "libs/widget/Switch.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
@@ -75,6 +76,26 @@ void PrintMatchParameters(std::FILE* out)
             (view->GetShownPicture() ? view->GetShownPicture() : "none") + ", icon " +
             (view->GetShownIcon() ? view->GetShownIcon() : "hidden");
     std::fprintf(out, "%s\n", line.c_str());
+    const auto* create = dynamic_cast<const OL_CreateMatchView*>(view);
+    if (!create) return;
+    // The creation page's package drop-down: the packages listed, where the drop-down stands
+    // and what its check boxes show.
+    std::string packages = "Qel2 online packages: " + std::to_string(create->GetPackageCount()) + " listed from " +
+                           std::to_string(create->GetFirstPackage()) + ", drop-down " +
+                           (create->IsDropDownShown() ? "shown at " + std::to_string(int(create->GetDropDownY()))
+                                                      : std::string("hidden")) +
+                           ", scroll bar " + (create->IsScrollBarShown() ? "shown" : "hidden") + ", boxes";
+    for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
+        const OL_CreateMatchView::PackageBox& shown = create->GetPackageBox(box);
+        const Widgets::Switch* target = create->GetPackageSwitch(box);
+        packages += box == 0 ? " " : ", ";
+        packages += !target ? std::string("missing")
+                    : !shown.enabled ? std::string("off")
+                                     : std::to_string(shown.package) + (shown.checked ? " ticked" : " clear");
+    }
+    packages += std::string(", description ") +
+                (create->GetPackageDescription().GetId() == ZUN::CObjectId("EMPTY_STRING") ? "empty" : "a package's");
+    std::fprintf(out, "%s\n", packages.c_str());
 }
 
 // The online pages' one player menu: how often a player's and a row's were posted, the one

@@ -45,9 +45,16 @@ protected:
         ShippedMatchDataFixture::SetUp();
         ASSERT_NE(DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/"), nullptr);
         DB::GetOnlineConfig().m_ContentInfo.Clear();
+        // The search pages open on the current search and the creation page on the stored
+        // match: each test starts from fresh ones.
+        OL_SearchMatchController::CurrentSearch().ResetToDefaults();
+        m_oStoredMatch.Copy(OL_CreateMatchController::StoredDescription());
+        OL_CreateMatchController::StoredDescription().SetUInt("dlc", 0);
     }
     void TearDown() override
     {
+        OL_SearchMatchController::CurrentSearch().ResetToDefaults();
+        OL_CreateMatchController::StoredDescription().Copy(m_oStoredMatch);
         DB::GetOnlineConfig().m_ContentInfo.Clear();
         DB::DestroyDatabase();
         ShippedMatchDataFixture::TearDown();
@@ -62,6 +69,9 @@ protected:
         EXPECT_TRUE(match.SetUInt("damage", 2));
         return match;
     }
+
+private:
+    ONLINE::MatchData m_oStoredMatch;
 };
 
 struct NoLabels : IFSMTransitionHandler {
@@ -180,6 +190,8 @@ TEST_F(MatchInfoPage, ASearchListOpensWithAnyAndACreationListDoesNot)
     EXPECT_EQ(search.GetStageOptions().Option.Count(), 0u) << "no stages before a rally is chosen";
     search.FillOptionLists();
     EXPECT_EQ(search.GetPolicyOptions().Option.Count(), 4u) << "made afresh";
+    EXPECT_EQ(search.GetMaxPlayersOptions().Option.Count(), 0u) << "a search asks for no number of players";
+    EXPECT_EQ(search.GetDLCYesNoOptions().Option.Count(), 0u) << "nor for content packs";
 }
 
 TEST_F(MatchInfoPage, NumberListsAndAStagesList)
@@ -434,6 +446,213 @@ TEST_F(MatchInfoPage, TheSearchFiltersOpenOnAnyAndANewRallyResetsTheStageFilter)
     page.controller.HandleEvent("ChangedOption,4", ZUN::GVariant::FromInt(2));
     EXPECT_EQ(page.view.GetRow(5).value, 0) << "a new rally puts the stage filter back to any";
     for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(page.view.GetRow(row).value, 0) << "row " << row << " opens on any";
+}
+
+// The filters written into a search description and read back: the mode (any as 100), the
+// four shared filters, and by mode the rally, the stage and the number of stages; the most
+// players and the content packs stay as the description had them.
+TEST_F(MatchInfoPage, TheSearchFiltersAreWrittenIntoTheSearchByModeAndReadBack)
+{
+    constexpr uint32_t any = 0xFFFFFFFFu;
+    using C = OL_SearchMatchController;
+    struct Case {
+        int32_t mode;
+        // Chosen indexes: privacy, policy, damage, rally, stage, rally stages, championship
+        // stages, super special stage, super special stages.
+        int32_t privacy, policy, damage, rally, stage, rallyStages, champStages, superStage, superStages;
+        int32_t writtenMode;
+        uint32_t privacyValue, policyValue, damageValue, rallyValue, trackValue, stagesValue;
+    };
+    const Case cases[] = {
+        {C::kAnyMode, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, any, any, any, any, any, any},
+        // Any mode writes no rally, stage nor count whatever the rows hold.
+        {C::kAnyMode, 1, 2, 3, 1, 2, 2, 2, 1, 2, 100, 0, 1, 2, any, any, any},
+        {101, 1, 3, 1, 1, 2, 2, 2, 1, 2, 101, 0, 2, 0, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_SSS"), any},
+        {101, 2, 0, 0, 1, 0, 0, 0, 0, 0, 101, 1, any, any, Fold("RALLY_SAMPLE"), any, any},
+        {102, 0, 1, 2, 1, 3, 2, 4, 1, 2, 102, any, 0, 1, Fold("RALLY_SAMPLE"), any, 4},
+        {103, 0, 0, 0, 1, 1, 2, 4, 1, 2, 103, any, any, any, any, any, 6},
+        // A super special stage is searched for with the rally that runs it.
+        {104, 0, 0, 0, 0, 0, 1, 1, 1, 2, 104, any, any, any, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_SSS"), 3},
+        {104, 0, 0, 0, 1, 1, 1, 1, 0, 1, 104, any, any, any, any, any, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " rally " + std::to_string(c.rally) + " stage " + std::to_string(c.stage));
+        NoLabels labels;
+        OL_SearchMatchController search(nullptr, nullptr, &labels, nullptr);
+        search.FillOptionLists();
+        search.SetGameMode(c.mode);
+        search.SetOptionIndex(0, c.privacy);
+        search.SetOptionIndex(1, 1);
+        search.SetOptionIndex(2, c.policy);
+        search.SetOptionIndex(3, c.damage);
+        search.SetOptionIndex(C::kRowRally, c.rally);
+        search.SetOptionIndex(C::kRowStage, c.stage);
+        search.SetOptionIndex(4, c.rallyStages);
+        search.SetOptionIndex(5, c.champStages);
+        search.SetOptionIndex(C::kRowSuperStage, c.superStage);
+        search.SetOptionIndex(6, c.superStages);
+        ONLINE::MatchData written;
+        written.SetUInt("maxplayers", 8);
+        written.SetUInt("dlc", 4);
+        search.WriteToMatchData(written);
+        EXPECT_EQ(written.m_iMatchType, c.writtenMode);
+        EXPECT_EQ(uint32_t(written.GetInt("privacy")), c.privacyValue);
+        EXPECT_EQ(uint32_t(written.GetInt("category")), search.GetCategoryOptions().Option[1].Value.GetUInt());
+        EXPECT_EQ(uint32_t(written.GetInt("policy")), c.policyValue);
+        EXPECT_EQ(uint32_t(written.GetInt("damage")), c.damageValue);
+        EXPECT_EQ(uint32_t(written.GetInt("rally")), c.rallyValue);
+        EXPECT_EQ(uint32_t(written.GetInt("track")), c.trackValue);
+        EXPECT_EQ(uint32_t(written.GetInt("numstages")), c.stagesValue);
+        EXPECT_EQ(written.GetInt("maxplayers"), 8) << "a search asks for no number of players";
+        EXPECT_EQ(written.GetInt("dlc"), 4) << "nor for content packs";
+
+        // Read back, the filters stand where the search was written from.
+        OL_SearchMatchController reread(nullptr, nullptr, &labels, nullptr);
+        reread.FillOptionLists();
+        reread.ReadFromMatchData(written);
+        EXPECT_EQ(reread.GetGameMode(), c.mode) << "mode 100 is any mode";
+        ONLINE::MatchData again;
+        again.SetUInt("maxplayers", 8);
+        again.SetUInt("dlc", 4);
+        reread.WriteToMatchData(again);
+        for (const char* key : {"privacy", "category", "policy", "damage", "rally", "track", "numstages"})
+            EXPECT_EQ(again.GetInt(key), written.GetInt(key)) << key;
+    }
+}
+
+TEST_F(MatchInfoPage, AValueNoFilterEntryHoldsReadsAsAnyAndModeZeroAsAnyMode)
+{
+    NoLabels labels;
+    OL_SearchMatchController search(nullptr, nullptr, &labels, nullptr);
+    search.FillOptionLists();
+    ONLINE::MatchData stored;
+    stored.m_iMatchType = 0;
+    stored.SetUInt("policy", 7);
+    stored.SetUInt("rally", Fold("NO_SUCH_RALLY"));
+    stored.SetUInt("numstages", 3);
+    search.ReadFromMatchData(stored);
+    EXPECT_EQ(search.GetGameMode(), OL_SearchMatchController::kAnyMode);
+    EXPECT_EQ(search.GetChosenValue(2), 0xFFFFFFFFu) << "no policy 7: any";
+    EXPECT_EQ(search.GetChosenValue(OL_SearchMatchController::kRowRally), 0xFFFFFFFFu);
+    EXPECT_EQ(search.GetStageOptions().Option.Count(), 0u) << "any rally lists no stage";
+    // The stage counts of every mode read the one attribute.
+    for (int32_t kind : {4, 5, 6}) EXPECT_EQ(search.GetChosenValue(kind), 3u) << "kind " << kind;
+}
+
+// The create page's package drop-down over five packages: three rows at a time, the scroll
+// bar shown, ticked by the mask; it shows only while the content row says yes.
+TEST_F(MatchInfoPage, ThePackageDropDownShowsThreePackagesAtATimeBelowTheContentRowOnYes)
+{
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+    DataView::OptionsList& packs = page.controller.GetDLCList();
+    packs.Option.Clear();
+    for (int32_t number : {1, 2, 3, 4, 5}) {
+        DataView::Option pack;
+        pack.Value.SetObjectId(ZUN::CObjectId(("PACK_" + std::to_string(number)).c_str()).Get64());
+        pack.Name = TextLib::TextEntry("DB_CONTENT_PACK1", 0);
+        pack.SortIndex = number;
+        packs.Option.PushBack(pack);
+    }
+    page.view.ReceiveData(&page.registry);
+    EXPECT_EQ(packs.Option.Count(), 5u) << "the page's set-up lists the packages only when the page is made";
+    page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(101));
+    ASSERT_EQ(page.view.GetRowsInUse(), 6) << "packages with content: the content row is in use";
+    ASSERT_EQ(page.view.GetRow(5).kind, OL_CreateMatchView::kContentKind);
+    EXPECT_FALSE(page.view.IsDropDownShown()) << "the content row says no";
+    page.controller.SetDLCMask((1 << 2) | (1 << 4));
+    page.controller.HandleEvent("ChangedOption,5", ZUN::GVariant::FromInt(1));
+    EXPECT_TRUE(page.view.IsDropDownShown());
+    EXPECT_TRUE(page.view.IsScrollBarShown());
+    EXPECT_EQ(page.view.GetScrollMaximum(), 2);
+    EXPECT_EQ(page.view.GetPackageCount(), 5);
+    const bool ticked[] = {false, true, false, true, false};
+    auto expectRows = [&](int32_t first) {
+        EXPECT_EQ(page.view.GetFirstPackage(), first);
+        for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
+            const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
+            EXPECT_TRUE(shown.enabled) << "box " << box;
+            EXPECT_EQ(shown.package, first + box);
+            EXPECT_EQ(shown.checked, ticked[first + box]) << "box " << box;
+        }
+    };
+    expectRows(0);
+    // Down from the bottom box scrolls until the last package is in the bottom row.
+    for (int32_t first : {1, 2, 2}) {
+        page.controller.HandleEvent("SET_NUMBER_OF_ROWS", ZUN::GVariant::FromInt(3));
+        page.controller.HandleEvent("DOWN_ON_BOTTOM_BUTTON", ZUN::GVariant());
+        expectRows(first);
+    }
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    expectRows(1);
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    page.controller.HandleEvent("UP_ON_TOP_BUTTON", ZUN::GVariant());
+    expectRows(0);
+    EXPECT_EQ(page.controller.GetPackageRows(), -1) << "up from the top left the drop-down";
+    // Ticking the second box of the rows asks for that package's bit.
+    page.controller.HandleEvent("CHANGED_DLC_SEL,0", ZUN::GVariant::FromInt(1));
+    EXPECT_EQ(page.controller.GetDLCMask(), (1 << 1) | (1 << 2) | (1 << 4));
+    page.controller.HandleEvent("ChangedOption,5", ZUN::GVariant::FromInt(0));
+    EXPECT_FALSE(page.view.IsDropDownShown()) << "no: the drop-down goes";
+    EXPECT_STREQ(page.view.GetShownPicture(), "ol_gamemode_singlestage");
+}
+
+TEST_F(MatchInfoPage, FewerPackagesThanRowsLeaveTheRestOffAndNoScrollBar)
+{
+    struct Case {
+        std::vector<int32_t> numbers;
+        uint32_t mask;
+        std::vector<int32_t> checked; // per box: 1 ticked, 0 clear, -1 off
+    };
+    const Case cases[] = {
+        {{}, 0u, {-1, -1, -1}},
+        {{3}, 1u << 3, {1, -1, -1}},
+        // Pack 0 has content too: bit 0.
+        {{0}, 1u, {1, -1, -1}},
+        // Pack 32 stands for bit 0 as pack 0 would.
+        {{32, 7}, 1u, {1, 0, -1}},
+        {{32, 7, 9}, 1u << 7, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers.size());
+        ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+        page.controller.GetDLCList().Option.Clear();
+        for (int32_t number : c.numbers) {
+            DataView::Option pack;
+            pack.SortIndex = number;
+            page.controller.GetDLCList().Option.PushBack(pack);
+        }
+        page.view.ReceiveData(&page.registry);
+        page.controller.SetDLCMask(int32_t(c.mask));
+        page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(102));
+        EXPECT_EQ(page.view.GetRowsInUse(), c.numbers.empty() ? 6 : 7) << "the content row with packages only";
+        EXPECT_FALSE(page.view.IsScrollBarShown());
+        EXPECT_EQ(page.view.GetScrollMaximum(), 0);
+        for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
+            const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
+            EXPECT_EQ(shown.enabled, c.checked[box] >= 0) << "box " << box;
+            EXPECT_EQ(shown.checked, c.checked[box] == 1) << "box " << box;
+        }
+    }
+}
+
+TEST_F(MatchInfoPage, ADropDownRowIsTheContentRowInUseStandingOnYes)
+{
+    using Row = OL_BaseMatchParamsView::Row;
+    struct Case {
+        std::vector<Row> rows;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{Row{1, true, 1}, Row{8, true, 0}}, -1},
+        {{Row{1, true, 1}, Row{8, true, 1}}, 1},
+        {{Row{8, false, 1}}, -1},
+        {{Row{3, true, 1}, Row{7, true, 1}, Row{8, true, 1}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(OL_CreateMatchView::DropDownRow(c.rows.data(), int32_t(c.rows.size()), 8), c.expected);
+    }
 }
 
 } // namespace match_info_test

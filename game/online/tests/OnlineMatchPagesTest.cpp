@@ -23,7 +23,9 @@
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/SearchMatchParamsHelper.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/widget/ActionController.h"
@@ -228,6 +230,45 @@ TEST_F(MatchPages, APrivateMatchAsksItsPasswordOnceAndHostsWithItsKey)
     EXPECT_EQ(labels.fired.back(), "GOTO_LOBBY");
     EXPECT_EQ(manager->GetHostedMatch().GetInt("privacy"), 1);
     EXPECT_FALSE(page->IsPasswordPending());
+}
+
+// The search button stores the filters as the current search and asks the search manager
+// with them (the service's part of it in the host list filter); the page opened again stands
+// on them.
+TEST_F(MatchPages, SearchingStoresTheFiltersAndAsksTheServiceWithThem)
+{
+    ONLINE::MatchData& current = OL_SearchMatchController::CurrentSearch();
+    current.ResetToDefaults();
+    OL_SearchMatchController page(nullptr, nullptr, &labels, nullptr);
+    page.SetSearchManager(manager->GetSearchManager());
+    page.HandleEvent("Init", ZUN::GVariant());
+    EXPECT_EQ(page.GetGameMode(), OL_SearchMatchController::kAnyMode) << "a new search: any mode";
+    page.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(103));
+    page.HandleEvent("ChangedOption,3", ZUN::GVariant::FromInt(2)); // privacy: any, 0, 1
+    page.HandleEvent("ChangedOption,4", ZUN::GVariant::FromInt(3)); // championship stages: any, 3, 4, 5
+    page.HandleEvent("OL_Search", ZUN::GVariant());
+    EXPECT_EQ(labels.fired, std::vector<std::string>{"GOTO_MATCH_LIST"});
+    EXPECT_EQ(current.m_iMatchType, 103);
+    EXPECT_EQ(current.m_iKind, 1);
+    EXPECT_EQ(current.GetInt("privacy"), 1);
+    EXPECT_EQ(current.GetInt("numstages"), 5);
+    EXPECT_EQ(current.GetInt("rally"), -1) << "a championship searches any rally";
+    const NET::CGS_NetSessionQueryFormat& query = manager->GetSearchManager()->GetQuery();
+    EXPECT_EQ(query.m_iSessionKind, 1);
+    // Any category is not asked; the content packs are the stored search's (none).
+    EXPECT_EQ(query.m_sServerFilter, "privacy=1 and dlc=0 and gametype=2");
+
+    OL_SearchMatchController again(nullptr, nullptr, &labels, nullptr);
+    again.HandleEvent("Init", ZUN::GVariant());
+    EXPECT_EQ(again.GetGameMode(), 103);
+    EXPECT_EQ(again.GetChosenValue(0), 1u);
+    EXPECT_EQ(again.GetChosenValue(5), 5u);
+    // The defaults put every filter back on any.
+    again.HandleEvent("OL_ResetFilters", ZUN::GVariant());
+    EXPECT_EQ(again.GetGameMode(), OL_SearchMatchController::kAnyMode);
+    EXPECT_EQ(again.GetChosenValue(0), 0xFFFFFFFFu);
+    EXPECT_EQ(again.GetVisibleOptionCount(), 4);
+    current.ResetToDefaults();
 }
 
 TEST_F(MatchPages, AFilterOfAnyValuesIsStoredAsMinusOneAndAnyModeAsMode100)

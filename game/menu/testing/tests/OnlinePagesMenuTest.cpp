@@ -62,8 +62,11 @@ TEST(OnlinePagesMenu, TheSearchPageShowsTheContentListUnderBothNamesAndTheStandi
     ASSERT_GE(search, 0);
     auto* params = dynamic_cast<OL_BaseMatchParamsController*>(menu.bench.ControllerAt(search));
     ASSERT_NE(params, nullptr) << "made by its class name";
-    // The page filled its lists when it opened; the one list is read under both names.
-    ASSERT_EQ(params->GetDLCYesNoOptions().Option.Count(), 2u) << "no and yes";
+    // The page filled its lists when it opened: a search asks for no content packs, so its
+    // yes/no list stays empty. The one list is read under both names.
+    ASSERT_EQ(params->GetDLCYesNoOptions().Option.Count(), 0u) << "a search asks for no content packs";
+    ASSERT_GT(params->GetPolicyOptions().Option.Count(), 0u) << "the lists were filled";
+    params->GetDLCYesNoOptions().Option.PushBack(DataView::Option());
     params->GetDLCYesNoOptions().Option[0].SortIndex = 7;
     EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCYesNoOptions/Option/SortIndex"), 7);
     EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCCheckOptions/Option/SortIndex"), 7);
