@@ -11,11 +11,8 @@ bool TextureCompression::Run(WorkSequence::SequenceData* data)
     using ZUN::CTextureConversion;
     auto* batch = static_cast<TextureWriteData*>(data);
     if (!batch || !batch->m_pTargetTexture || batch->m_bPaintedOnProcessor) return true;
-    // Converted already, or just now by the device: nothing is pending any more.
-    if (CTextureConversion::GetEngineState(batch->m_pTargetTexture) == CTextureConversion::kStateConverted) {
-        batch->m_bConversionPending = false;
-        return true;
-    }
+    // Every batch converts its own painting: a target an earlier batch converted (the chassis
+    // before its livery) would otherwise keep showing the earlier painting.
     if (!batch->m_bConversionPending) {
         ZUN::CRenderDevice* device = m_pManager && m_pManager->GetEngine() ? m_pManager->GetEngine()->GetRenderDevice()
                                                                          : nullptr;

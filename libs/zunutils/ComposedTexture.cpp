@@ -62,6 +62,18 @@ void FullTargetQuad(ZUN::CRenderDevice* device, ZUN::ITexture* read, ZUN::CRende
                        kQuadAddress, kQuadAddress, false, &states);
 }
 
+// The viewport over the whole of the first bound target: binding a target keeps the viewport
+// the game last set (the display's), which would paint only that corner of a larger texture.
+void FitViewport(ZUN::CRenderDevice* device)
+{
+    const ZUN::ITexture* bound = device->GetBoundColor(0);
+    if (!bound) return;
+    ZUN::SViewport whole;
+    whole.Width = bound->GetWidth();
+    whole.Height = bound->GetHeight();
+    device->SetViewport(whole);
+}
+
 // A picture's level 0 as 8-bit red, green, blue, alpha, rows top-down; empty with the reason
 // when it keeps no pixels it can give.
 bool DecodePicture(const ZUN::ITexture* picture, std::vector<uint8_t>& rgba, std::string& why)
@@ -204,7 +216,9 @@ bool CComposedTexture::Update(CComposedTextureRender* renderer, std::string* why
         }
     }
 
+    const ZUN::SViewport callers = device->GetViewport();
     targets.SetRenderTarget(drawing, nullptr);
+    FitViewport(device);
     states.SetRenderState(kBlend, kBlendEnable, 0);
     states.SetRenderState(kPixelTest, kColourWrite, kWriteAll);
     states.SetRenderState(kPixelTest, kAlphaTest, 0);
@@ -225,6 +239,7 @@ bool CComposedTexture::Update(CComposedTextureRender* renderer, std::string* why
     }
     states.Close();
     targets.Close();
+    device->SetViewport(callers);
     device->EndScene();
     return true;
 }
@@ -330,6 +345,7 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
     CLayer3D* lastBatched = nullptr;
     auto blendOver = [&](CLayer2D* layer) {
         targets.SetRenderTarget(drawing, nullptr);
+        FitViewport(device);
         states.SetRenderState(kBlend, kBlendEnable, 1);
         states.SetRenderState(kBlend, kBlendSource, kSourceAlpha);
         states.SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
@@ -365,6 +381,7 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
                 batchStates->SetRenderState(kMisc, kCullMode, 0);
                 ZUN::ITexture* bind[2] = {renderer->GetColorTarget(0), renderer->GetMaskTarget(0)};
                 batchTargets->SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);
+                FitViewport(device);
                 device->ClearRenderTarget(ZUN::kClearAll, kTransparentBlack, 1.0f, 0);
             }
             ProjectLayer(decal, decal->m_color, false, renderer, *batchStates);
@@ -497,6 +514,7 @@ void CComposedTexture::ExpandSeams(CComposedTextureRender* renderer, ZUN::CRende
     for (int i = 0; i < 2; ++i) {
         ZUN::ITexture* bind[2] = {renderer->GetColorTarget(1 - i), renderer->GetMaskTarget(1 - i)};
         targets.SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);
+        FitViewport(device);
         expand->SetUnknownResource(ParamSemantic("g_OriginalColorTexture"), renderer->GetColorTarget(i));
         expand->SetUnknownResource(ParamSemantic("g_OriginalMaskTexture"), renderer->GetMaskTarget(i));
         if (expand->HasUnknownParam(ParamSemantic("g_v4AlphaScaleOffset"))) {
@@ -524,7 +542,9 @@ void CComposedTexture::RenderProjection(CLayer3D* layer, CComposedTextureRender*
     states.SetRenderState(kMisc, kCullMode, 0);
     layer->m_pWorkTarget = renderer->GetColorTarget(0);
     ZUN::ITexture* bind[2] = {renderer->GetColorTarget(0), renderer->GetMaskTarget(0)};
+    const ZUN::SViewport callers = device->GetViewport();
     targets.SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);
+    FitViewport(device);
     device->ClearRenderTarget(ZUN::kClearAll, kTransparentBlack, 1.0f, 0);
     ProjectLayer(layer, kOpaqueWhite, false, renderer, states);
     if (!hasMask) CoveragePass(layer, renderer);
@@ -532,4 +552,5 @@ void CComposedTexture::RenderProjection(CLayer3D* layer, CComposedTextureRender*
     ExpandSeams(renderer, targets, states);
     states.Close();
     targets.Close();
+    device->SetViewport(callers);
 }

@@ -13,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -142,6 +143,23 @@ bool CLayer2D::LoadFromXml(const CXR_XmlElement* element, const char*  baseFolde
     return true;
 }
 
+namespace {
+
+// The picture drawn once through the blend effect over the whole bound target, each texel of
+// the target taking the picture's texel under its centre.
+void DrawThroughBlend(ZUN::Material* blend, ZUN::CRenderDevice* device, ZUN::ITexture* picture, ZUN::GColor colour,
+                      ZUN::CRenderDeviceStateContext& states)
+{
+    if (!blend->SetTechniqueByName("Normal")) return;
+    if (blend->Begin(&states) == 0) return;
+    blend->BeginPass(0);
+    DrawTexturedQuad2d(device, picture, 0, 0, 1, 1, 0, 0, 1, 1, colour, 1, 1, 1, 2, 2, false, &states);
+    blend->EndPass();
+    blend->End();
+}
+
+} // namespace
+
 void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* renderer) const
 {
     using namespace RenderStateCodes;
@@ -159,12 +177,54 @@ void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* rend
     }
     // Any blend but "Normal" and "Multiply" begins no technique and draws nothing.
     if (m_iBlendMode != kBlendNormal && m_iBlendMode != kBlendMultiply) return;
-    if (m_iBlendMode == kBlendMultiply) states.SetRenderState(kBlend, kBlendSource, kMultiply);
-    if (!blend->SetTechniqueByName("Normal")) return;
-    if (blend->Begin(&states) == 0) return;
-    blend->BeginPass(0);
-    // Each texel of the target takes the picture's texel under its centre.
-    DrawTexturedQuad2d(device, picture, 0, 0, 1, 1, 0, 0, 1, 1, m_color, 1, 1, 1, 2, 2, false, &states);
-    blend->EndPass();
-    blend->End();
+    if (m_iBlendMode == kBlendNormal) {
+        DrawThroughBlend(blend, device, picture, m_color, states);
+        return;
+    }
+    // "Multiply" by the picture's coverage: the painting times the tinted picture where it
+    // covers, untouched where it does not. The factor, the tinted picture laid over white by
+    // its coverage, is drawn into a target of the painting's size first, then the painting is
+    // multiplied by it; its coverage grows by the picture's as the caller's blending says.
+    ZUN::ITexture* painting = device->GetBoundColor(0);
+    if (!painting) return;
+    ZUN::ITexture* factor = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    if (!factor || static_cast<ZUN::CTexture2D*>(factor)->Create(painting->GetWidth(), painting->GetHeight(), 1,
+                                                                 ZUN::kFormatColor, 0, 1, ZUN::kUsageRenderTarget, 0,
+                                                                 0) != 1) {
+        ZUN::ObjectRef::Release(factor);
+        return;
+    }
+    {
+        ZUN::CRenderDeviceTargetContext targets(device);
+        ZUN::CRenderDeviceStateContext over(device);
+        const ZUN::SViewport callers = device->GetViewport();
+        targets.SetRenderTarget(factor, nullptr);
+        // Binding keeps the viewport the caller had: the factor is covered whole.
+        ZUN::SViewport whole;
+        whole.Width = factor->GetWidth();
+        whole.Height = factor->GetHeight();
+        device->SetViewport(whole);
+        device->ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0x00FFFFFFu), 1.0f, 0);
+        over.SetRenderState(kBlend, kBlendEnable, 1);
+        over.SetRenderState(kBlend, kBlendSource, kSourceAlpha);
+        over.SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
+        over.SetRenderState(kBlend, kBlendSeparateAlpha, 1);
+        over.SetRenderState(kBlend, kBlendAlphaSource, kOne);
+        over.SetRenderState(kBlend, kBlendAlphaDestination, kInverseSourceAlpha);
+        over.SetRenderState(kPixelTest, kColourWrite, kWriteAll);
+        over.SetRenderState(kPixelTest, kAlphaTest, 0);
+        DrawThroughBlend(blend, device, picture, m_color, over);
+        over.Close();
+        targets.Close();
+        device->SetViewport(callers);
+    }
+    states.SetRenderState(kBlend, kBlendEnable, 1);
+    states.SetRenderState(kBlend, kBlendSource, kMultiply);
+    states.SetRenderState(kBlend, kBlendDestination, kZero);
+    blend->SetUnknownResource(ZUN::Graphics::ParamSemantic("g_Pass0_Texture"), factor);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    blend->SetUnknownParamRaw(ZUN::Graphics::ParamSemantic("g_v4MultiplyColor"), white, sizeof(white));
+    DrawThroughBlend(blend, device, factor, ZUN::GColor::FromARGB(0xFFFFFFFFu), states);
+    blend->SetUnknownResource(ZUN::Graphics::ParamSemantic("g_Pass0_Texture"), nullptr);
+    ZUN::ObjectRef::Release(factor);
 }

@@ -24,13 +24,14 @@ constexpr uint32_t kDepthTest = RS::kDepthTest;
 constexpr uint32_t kAlphaTest = RS::kAlphaTest;
 
 // Blending: on/off, then the source and destination factors. 4 and 5 blend by the
-// source's alpha; a source factor of 8 multiplies the target by the source.
+// source's alpha; a source factor of 8 multiplies the target by the source, 0 takes none.
 constexpr uint32_t kBlendEnable = RS::kBlendEnable;
 constexpr uint32_t kBlendSource = RS::kBlendSource;
 constexpr uint32_t kBlendDestination = RS::kBlendDestination;
 constexpr uint32_t kSourceAlpha = 4;
 constexpr uint32_t kInverseSourceAlpha = 5;
 constexpr uint32_t kMultiply = 8;
+constexpr uint32_t kZero = 0;
 // Alpha blended by factors of its own (on/off, source, destination); 1 takes the source whole.
 constexpr uint32_t kBlendSeparateAlpha = RS::kBlendSeparateAlpha;
 constexpr uint32_t kBlendAlphaSource = RS::kBlendAlphaSource;

@@ -6,6 +6,7 @@
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/TextureWriting.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -82,6 +83,10 @@ void RaceCarPaintRunReport::Print(std::FILE* out)
 {
     if (!s_line.empty()) std::fprintf(out, "Qel2 race car paint: %s\n", s_line.c_str());
     if (!s_body.empty()) std::fprintf(out, "Qel2 race car body: %s\n", s_body.c_str());
+    const TextureWriting::PaintCounts painted = TextureWriting::GetPaintCounts();
+    if (painted.onGpu || painted.onProcessor)
+        std::fprintf(out, "Qel2 car textures painted: %u on the GPU, %u on the processor\n", unsigned(painted.onGpu),
+                     unsigned(painted.onProcessor));
 }
 
 namespace {

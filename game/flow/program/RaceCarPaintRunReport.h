@@ -5,7 +5,9 @@
 // AARRGGBB, livery asked|not asked"), and the picture its body's paint shows: its size and
 // two texels as 0xAARRGGBB, at a fifth across and in the middle, half way down ("Qel2 race
 // car body: W x H, texel (X, Y) AARRGGBB, texel (X, Y) AARRGGBB", or "W x H, not painted").
-// Nothing before a race held such a car.
+// Nothing before a race held such a car. Then, once any car texture was painted, where the
+// paintings were made: "Qel2 car textures painted: G on the GPU, P on the processor" (the
+// GPU's drawing when the game draws in its window, the processor's on the recording device).
 #pragma once
 #include <cstdio>
 

@@ -297,9 +297,10 @@ public:
 
 } // namespace
 
-// A target keeping 8-bit colour (the work texture the car's body shows) gets the flat
-// layers laid into it on the processor, whether the device only records or has a backend,
-// and then needs no conversion; another target is left to the conversion.
+// On a device that only records, a target keeping 8-bit colour (the work texture the car's
+// body shows) gets the flat layers laid into it on the processor and then needs no
+// conversion; a device with a backend paints on the GPU, and its painting, like that of a
+// target of another format, is left to the conversion.
 TEST_F(TextureSteps, WritingLaysTheFlatLayersIntoAnEightBitColourTarget)
 {
     ZUN::TRef<ZUN::ITexture> chassis = Picture(16, 0xFFC81E1Eu), stripe = Picture(16, 0, 4);
@@ -311,7 +312,7 @@ TEST_F(TextureSteps, WritingLaysTheFlatLayersIntoAnEightBitColourTarget)
         bool painted;
     } cases[] = {
         {"a recording device, an 8-bit colour target", ZUN::kFormatColor, false, true},
-        {"a device with a backend, an 8-bit colour target", ZUN::kFormatColor, true, true},
+        {"a device with a backend, an 8-bit colour target", ZUN::kFormatColor, true, false},
         {"a grey target", ZUN::kFormatL8, false, false},
     };
     for (const auto& c : cases) {
@@ -335,12 +336,16 @@ TEST_F(TextureSteps, WritingLaysTheFlatLayersIntoAnEightBitColourTarget)
         batch.m_pRenderer = &renderer;
         ASSERT_TRUE(setup.Run(&batch));
         device.SetBackend(c.withBackend ? &backend : nullptr);
+        const TextureWriting::PaintCounts before = TextureWriting::GetPaintCounts();
         EXPECT_TRUE(writing.Run(&batch));
         device.SetBackend(nullptr);
         EXPECT_FALSE(batch.IsFailed());
         EXPECT_EQ(batch.m_bPaintedOnProcessor, c.painted);
         const uint8_t* level = target->GetLevelData(0);
         EXPECT_EQ(level != nullptr, c.painted);
+        const TextureWriting::PaintCounts after = TextureWriting::GetPaintCounts();
+        EXPECT_EQ(after.onGpu - before.onGpu, c.withBackend ? 1u : 0u) << "painted on the GPU";
+        EXPECT_EQ(after.onProcessor - before.onProcessor, c.painted ? 1u : 0u) << "painted on the processor";
         // Painted here, the target needs no conversion; otherwise the device converts into it.
         const size_t started = CTextureConversion::GetStartedCount();
         EXPECT_EQ(compression.Run(&batch), c.painted);
@@ -357,7 +362,7 @@ TEST_F(TextureSteps, WritingLaysTheFlatLayersIntoAnEightBitColourTarget)
     }
 }
 
-TEST_F(TextureSteps, CompressionConvertsOnceRepeatsWhilePendingAndLeavesAConvertedTarget)
+TEST_F(TextureSteps, CompressionConvertsEachBatchOnceAndRepeatsWhilePending)
 {
     ZUN::TRef<ZUN::ITexture> source = Owned(64), target = Owned(64);
     TextureWriteData batch(source.Get(), target.Get(), 1);
@@ -373,10 +378,16 @@ TEST_F(TextureSteps, CompressionConvertsOnceRepeatsWhilePendingAndLeavesAConvert
     EXPECT_FALSE(batch.IsFailed());
     EXPECT_EQ(CTextureConversion::GetEngineState(target.Get()), 2);
 
+    // A later batch into the same target (the livery after the chassis) converts its own
+    // painting: the target converted before is no reason to keep the earlier one.
     TextureWriteData again(source.Get(), target.Get(), 1);
     again.m_pRenderer = &renderer;
-    EXPECT_TRUE(compression.Run(&again)) << "a target in state 2 is done at once";
-    EXPECT_EQ(CTextureConversion::GetStartedCount(), started + 1);
+    EXPECT_FALSE(compression.Run(&again)) << "the second painting is converted in its turn";
+    EXPECT_EQ(CTextureConversion::GetStartedCount(), started + 2);
+    CTextureConversion::CompleteConversions(&device);
+    EXPECT_TRUE(compression.Run(&again));
+    EXPECT_FALSE(again.IsFailed());
+    EXPECT_EQ(CTextureConversion::GetStartedCount(), started + 2);
 
     TextureWriteData nowhere(source.Get(), nullptr, 1);
     EXPECT_TRUE(compression.Run(&nowhere)) << "no target: nothing to convert";

@@ -78,6 +78,8 @@ void CXR_BehavRotation::Apply(CameraContext& context)
         if (yaw != 0.0f) {
             const ZUN::GVector3 along = u * u.Dot(r);
             r = along + (r - along) * std::cos(yaw) - side * std::sin(yaw);
+            // The tilt goes about the turned eye's own frame.
+            LookFrame(u, r, side, vertical);
         }
         if (pitch != 0.0f) r = r * std::cos(pitch) + vertical * std::sin(pitch);
         float length = r.Length();
@@ -105,6 +107,7 @@ void CXR_BehavRotation::Apply(CameraContext& context)
         if (yaw != 0.0f) {
             const ZUN::GVector3 along = u * u.Dot(d);
             d = along + (d - along) * std::cos(yaw) + side * std::sin(yaw);
+            LookFrame(u, d, side, vertical);
         }
         if (pitch != 0.0f) d = d * std::cos(pitch) + vertical * std::sin(pitch);
         // The view is held at the limit elevation with its length kept.
@@ -125,6 +128,10 @@ void CXR_BehavRotation::Apply(CameraContext& context)
         context.interest = context.position + d;
     }
 
+    // The roll is about the up of the view as it now stands: the vertical of the view before
+    // the turn leans along the old view and, once the eye stands beside the car, would tip the
+    // horizon by as much as the view looks down.
+    LookFrame(u, context.interest - context.position, side, vertical);
     ApplyRoll(context, m_switch, m_bSwitched, m_roll, p.m_bForceUp, vertical);
 
     if (p.m_fInterestFilter >= 0.0f) {

@@ -405,6 +405,74 @@ TEST(CameraRotation, SidewaysFreeLookKeepsTheElevation)
     }
 }
 
+// Turned round the car or about the eye, from a view looking down, up or level, the horizon
+// stays level: the up the rotation leaves is square to the new view and leans neither left nor
+// right of it (no roll), and a tilt with the turn leaves the heading the turn's.
+TEST(CameraRotation, TurningKeepsTheHorizonLevel)
+{
+    struct Case {
+        const char* what;
+        bool orbit;
+        ZUN::GVector3 eye, at;
+        float turnDeg, tiltDeg;
+    };
+    const Case cases[] = {
+        {"orbit a quarter turn to the car's side, looking down", true, {0, 3, -8}, {0, 0, 0}, 90.0f, 0.0f},
+        {"orbit a third of the way round, looking down steeply", true, {0, 6, -6}, {0, 0, 0}, 120.0f, 0.0f},
+        {"orbit to the car's front", true, {0, 3, -8}, {0, 0, 0}, 180.0f, 0.0f},
+        {"orbit from below the car, the other way", true, {2, -2, -7}, {0, 0, 0}, -60.0f, 0.0f},
+        {"orbit turned and tilted", true, {0, 3, -8}, {0, 0, 0}, 90.0f, 10.0f},
+        {"free look a quarter turn, looking down", false, {0, 4, 0}, {0, 0, 8}, 90.0f, 0.0f},
+        {"free look turned and tilted, looking up", false, {0, 0, 0}, {3, 4, 6}, -75.0f, -15.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPad pad;
+        CameraContext context;
+        pad.Attach(context, 0.1f);
+        pad.Pin(c.turnDeg >= 0.0f ? "TurnRight" : "TurnLeft", 128);
+        pad.Pin(c.tiltDeg >= 0.0f ? "TiltUp" : "TiltDown", c.tiltDeg == 0.0f ? 0 : 128);
+        PosedTarget car;
+        car.Place(0.0f, {0, 0, 0});
+        Follow(context, car);
+        CXR_BehavRotation::SXR_Params p;
+        p.m_sHorizontalConfig = DegreesAxis("TurnRight", "TurnLeft", std::fabs(c.turnDeg));
+        p.m_sVerticalConfig = DegreesAxis("TiltUp", "TiltDown", std::fabs(c.tiltDeg));
+        p.m_bRotateAroundTarget = c.orbit;
+        p.m_fMaxDegAngleWithHorizon = 89.0f;
+        p.m_fMinDegAngleWithHorizon = -89.0f;
+        CXR_BehavRotation rotation;
+        rotation.Init(&p);
+        rotation.OnActivate(context);
+        LookFrom(context, c.eye, c.at);
+        const float before = ElevationDeg(c.at - c.eye);
+        rotation.Apply(context);
+        const ZUN::GVector3 d = context.interest - context.position;
+        ZUN::GVector3 view = d, up = context.up, side;
+        view.Normalize();
+        up.Normalize();
+        const ZUN::GVector3 worldUp{0, 1, 0};
+        worldUp.Cross(side, view);
+        side.Normalize();
+        EXPECT_NEAR(up.Dot(view), 0.0f, 1e-4f) << "the up is square to the view";
+        EXPECT_NEAR(up.Dot(side), 0.0f, 1e-4f) << "the horizon does not roll";
+        EXPECT_GT(up.y, 0.0f) << "the picture is the right way up";
+        EXPECT_NEAR(context.GetRoll(), 0.0f, 1e-4f);
+        // The heading moved by the turn's angle, a tilt with it or not: the tilt goes about
+        // the turned view's side and keeps the view in its upright plane.
+        const float turned =
+            std::remainder(std::atan2(d.x, d.z) - std::atan2(c.at.x - c.eye.x, c.at.z - c.eye.z), 6.2831853f) *
+            57.29578f;
+        EXPECT_NEAR(std::fabs(turned), std::fabs(c.turnDeg), 1e-2f);
+        // An orbit's tilt raises the eye, which lowers the view; free look raises the view.
+        const float tilted = c.orbit ? before - ElevationDeg(d) : ElevationDeg(d) - before;
+        if (c.tiltDeg == 0.0f)
+            EXPECT_NEAR(tilted, 0.0f, 1e-3f) << "a turn alone keeps the elevation";
+        else
+            EXPECT_GT(tilted / c.tiltDeg, 0.5f) << "the tilt moves the elevation its way";
+    }
+}
+
 TEST(CameraRotation, StateBlendCurves)
 {
     CameraContext context;

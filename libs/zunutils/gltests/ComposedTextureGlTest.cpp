@@ -1,7 +1,7 @@
 // A livery painted on the GPU by the OpenGL backend, read back from the target texture,
 // against the same livery painted on the processor (CComposedTexture::PaintPixels): the
 // base stretched over the target, flat layers tinted and blended over it ("Normal") or into
-// it ("Multiply"). Drawn in a small window; skipped, saying so, without a display.
+// it ("Multiply", by the picture's coverage). Drawn in a small window; skipped, saying so, without a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,19 +116,37 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
     ZUN::ITexture* band = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t, uint32_t y) {
         return y >= 16 ? std::array<uint8_t, 4>{160, 160, 160, 255} : std::array<uint8_t, 4>{255, 255, 255, 255};
     }));
-    ASSERT_TRUE(base && stripe && band);
+    // The same band fading in from the left: its coverage grows across the picture.
+    ZUN::ITexture* fadingBand = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
+        const uint8_t a = uint8_t(x * 8 + 7);
+        return y >= 16 ? std::array<uint8_t, 4>{160, 160, 160, a} : std::array<uint8_t, 4>{255, 255, 255, a};
+    }));
+    ASSERT_TRUE(base && stripe && band && fadingBand);
     struct Case {
         const char* what;
         bool withBase;
         bool stripe;
         uint32_t stripeColour;
-        bool band;
+        ZUN::ITexture* multiplied;
+        uint32_t multipliedColour;
+        // The viewport the game left set (the display's, a corner of the target); empty for
+        // the whole window.
+        ZUN::SViewport game;
     };
+    ZUN::SViewport corner;
+    corner.X = 8;
+    corner.Width = 24;
+    corner.Height = 40;
     const Case cases[] = {
-        {"the base alone", true, false, 0, false},
-        {"a stripe tinted blue over the base", true, true, 0xFF2040E0u, false},
-        {"a half-transparent stripe, then a band multiplied in", true, true, 0x80FFFFFFu, true},
-        {"a stripe over no base", false, true, 0xFFC81E1Eu, false},
+        {"the base alone", true, false, 0, nullptr, 0, {}},
+        {"a stripe tinted blue over the base", true, true, 0xFF2040E0u, nullptr, 0, {}},
+        {"a half-transparent stripe, then a band multiplied in", true, true, 0x80FFFFFFu, band, 0xFFFFFFFFu, {}},
+        {"a stripe over no base", false, true, 0xFFC81E1Eu, nullptr, 0, {}},
+        {"a band tinted orange multiplied in at half coverage", true, false, 0, band, 0x80FFA040u, {}},
+        {"a band fading in across, multiplied in over a stripe", true, true, 0xFF2040E0u, fadingBand, 0xFFFFFFFFu, {}},
+        {"a fading band multiplied into no base", false, true, 0x80C81E1Eu, fadingBand, 0xC0FFFFFFu, {}},
+        {"a stripe and a band, the game's viewport on a corner", true, true, 0x80FFFFFFu, fadingBand, 0xFFFFFFFFu,
+         corner},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +155,7 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
         CComposedTexture& texture = *composed;
         texture.Initialize({}, {}, c.withBase ? base : nullptr);
         if (c.stripe) AddLayer(texture, stripe, c.stripeColour, CLayer2D::kBlendNormal);
-        if (c.band) AddLayer(texture, band, 0xFFFFFFFFu, CLayer2D::kBlendMultiply);
+        if (c.multiplied) AddLayer(texture, c.multiplied, c.multipliedColour, CLayer2D::kBlendMultiply);
         // The car's kind of target: 8-bit colour with its levels, drawn into on the GPU.
         const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
         ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
@@ -145,7 +163,9 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
         ASSERT_TRUE(gpu && cpu);
         texture.SetTargetTexture(gpu);
         std::string why;
+        m_device->SetViewport(c.game);
         ASSERT_TRUE(texture.Update(&m_renderer, &why)) << why;
+        EXPECT_TRUE(m_device->GetViewport() == c.game) << "the game's viewport is put back";
         ASSERT_TRUE(texture.PaintPixels(cpu, &why)) << why;
         std::vector<uint8_t> rgba;
         uint32_t w = 0, h = 0;

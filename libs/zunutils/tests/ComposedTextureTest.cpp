@@ -308,23 +308,39 @@ TEST_F(ComposedUpdate, NormalDecalsShareOneProjectionAndAMultiplyDecalHasItsOwn)
     ASSERT_TRUE(texture->Update(&renderer));
 
     const uint32_t work0 = renderer.GetColorTarget(0)->GetSerial();
+    const uint32_t work1 = renderer.GetColorTarget(1)->GetSerial();
     size_t workClears = 0, projections = 0;
-    std::vector<uint32_t> blendSources; // blend state 34 at each blend over the target
-    uint32_t source34 = 0;
+    // Blend states 34 and 35 (source and destination factors) at each blend of a projection
+    // out of the work targets, and at each draw onto the target, with what they drew.
+    struct Draw {
+        uint32_t into, from, source, destination;
+    };
+    std::vector<Draw> fromWork, ontoTarget;
+    uint32_t source34 = 0, destination35 = 0;
     for (const ZUN::RenderEvent& e : device.GetEvents()) {
         if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 3 && e.flags == 34) source34 = e.value;
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 3 && e.flags == 35) destination35 = e.value;
         if (e.kind == ZUN::RenderEventKind::kClear && e.targets[0] == work0) ++workClears;
         if (e.kind == ZUN::RenderEventKind::kTechniqueBegin && e.subject == renderer.GetProjectionMaterial())
             ++projections;
-        if (e.kind == ZUN::RenderEventKind::kDraw && e.targets[0] == target->GetSerial() && e.source == work0)
-            blendSources.push_back(source34);
+        if (e.kind != ZUN::RenderEventKind::kDraw) continue;
+        const Draw d{e.targets[0], e.source, source34, destination35};
+        // (The seams' spreading draws between the work targets.)
+        if (e.source == work0 && e.targets[0] != work0 && e.targets[0] != work1) fromWork.push_back(d);
+        if (e.targets[0] == target->GetSerial()) ontoTarget.push_back(d);
     }
     EXPECT_EQ(workClears, 2u) << "one projection target for the two Normal decals, one for the Multiply";
     // The two decals and the coverage of the last, then the Multiply decal and its coverage.
     EXPECT_EQ(projections, 5u);
-    ASSERT_EQ(blendSources.size(), 2u) << "the Normal run is blended once";
-    EXPECT_EQ(blendSources[0], 4u);
-    EXPECT_EQ(blendSources[1], 8u);
+    ASSERT_EQ(fromWork.size(), 2u) << "the Normal run is blended once, the Multiply decal once";
+    EXPECT_EQ(fromWork[0].into, target->GetSerial());
+    EXPECT_EQ(fromWork[0].source, 4u) << "the Normal run over the target by its coverage";
+    EXPECT_NE(fromWork[1].into, target->GetSerial()) << "the Multiply decal makes its factor apart";
+    EXPECT_EQ(fromWork[1].source, 4u) << "the factor: the decal over white by its coverage";
+    ASSERT_EQ(ontoTarget.size(), 2u);
+    EXPECT_EQ(ontoTarget[1].from, fromWork[1].into) << "the target is multiplied by the factor";
+    EXPECT_EQ(ontoTarget[1].source, 8u);
+    EXPECT_EQ(ontoTarget[1].destination, 0u);
     EXPECT_EQ(texture->GetLayer(1)->m_color.ToARGB(), 0xFF0000FFu) << "the batched colour is put back";
     EXPECT_EQ(device.GetOpenStateContexts(), 0);
     EXPECT_EQ(device.GetOpenTargetContexts(), 0);

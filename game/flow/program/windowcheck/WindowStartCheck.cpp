@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,8 @@ protected:
 };
 
 // The career's first event raced in the white a new career buys and puts on its car (the
-// committed career race paint script): the race paints the player's livery into the body's
-// picture, which the screen shows.
+// committed career race paint script): the race paints the player's livery on the GPU into
+// the body's picture, which the screen shows.
 class WindowCareerRace : public WindowStart {
 protected:
     void SetUp() override
@@ -460,6 +461,9 @@ TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
                      said))
         << said;
     EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    // Drawn in its window, the game paints the car's textures on the GPU, none on the processor.
+    EXPECT_TRUE(std::regex_search(said, std::regex("Qel2 car textures painted: [1-9][0-9]* on the GPU, 0 on the processor\n")))
+        << said;
     Picture picture;
     ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
     ASSERT_EQ(1280u, picture.width);
