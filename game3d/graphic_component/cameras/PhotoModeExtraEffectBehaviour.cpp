@@ -43,21 +43,7 @@ void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
     // Each frame of photo mode the grade starts again from the colour look-up's own tone (the
     // render library's defaults): the corrections after it in the photo set (the page's
     // sliders) move that tone, not what they or the race's corrections made of it before.
-    if (m_bSaved) {
-        static const RenderLib::CXR_Bloom::CLUTParamGroup kTone;
-        RenderLib::CXR_Bloom::CLUTParamGroup& c = context.afx.m_Bloom.m_CLUT;
-        for (auto member : {&RenderLib::CXR_Bloom::CLUTParamGroup::m_fExposure,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fLuminosity,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fContrast,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fGamma,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fDesat,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fExposureNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fLuminosityNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fContrastNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fGammaNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fDesatNoLight})
-            c.*member = kTone.*member;
-    }
+    if (m_bSaved) context.afx.m_Bloom.m_CLUT.ResetTone();
     if (m_clutPreset < params->m_PresetClutTextures.Count() && !params->m_PresetClutTextures[m_clutPreset].empty()) {
         context.afx.m_Bloom.m_CLUT.m_bCLUTEnable = true;
         context.afx.m_Bloom.m_CLUT.m_CLUTTexture = params->m_PresetClutTextures[m_clutPreset];
