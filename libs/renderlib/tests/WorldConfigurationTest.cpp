@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -423,6 +424,24 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
             EXPECT_EQ(scene->GetEntry(i)->targets.OutputDepthTarget, 1u) << c.scene;
         }
     }
+}
+
+// The sample's race world: what the race puts on the stage outside the sky, the stage and the
+// cars goes into the scene buffer before the effect mixer grades it.
+TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsTheObjectsOfNoSectionBeforeItsMixer)
+{
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    EXPECT_TRUE(m_world->CreateSceneFromConfig("Race", "Race", nullptr));
+    Frame();
+    Frame();
+    CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
+    ASSERT_NE(scene, nullptr);
+    const char* const order[] = {"Sky", "Static", "Cars", "RenderSectionNoFlag", "Mixer", "Vignetting", "PhotoMode"};
+    ASSERT_EQ(scene->GetEntryCount(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)
