@@ -88,8 +88,7 @@ public:
     // target's border; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded or
-    // smeared;
-    // the serials of its colour tables, 0: none) and whether it drew a vignette.
+    // smeared; the serials of its colour tables, 0: none) and whether it drew a vignette.
     struct DrawnLook {
         bool graded = false;
         uint32_t tables[2] = {0, 0};

@@ -117,13 +117,12 @@ struct SUserQuad {
 
 // How a copy is graded (RecordBlit): each colour of the source first the average of the source
 // along a level line `smear` of the source's width long centred on it (0: the colour itself),
-// then scaled by the exposure, raised
-// to the power 1 / gamma, spread from mid-grey by the contrast and moved towards its grey by the
-// desaturation (kept within 0 .. 1 after each step), then looked up in the colour tables, the
-// first weighing `firstWeight` and the second the rest (a table alone weighs all). A colour
-// table is a colour cube of N steps a side laid out as N slices of N x N side by side (red
-// across a slice, green down, blue from slice to slice). The defaults leave every colour as it
-// is.
+// then scaled by the exposure, raised to the power 1 / gamma, spread from mid-grey by the
+// contrast and moved towards its grey by the desaturation (kept within 0 .. 1 after each
+// step), then looked up in the colour tables, the first weighing `firstWeight` and the second
+// the rest (a table alone weighs all). A colour table is a colour cube of N steps a side laid
+// out as N slices of N x N side by side (red across a slice, green down, blue from slice to
+// slice). The defaults leave every colour as it is.
 struct SColourGrade {
     ITexture* tables[2] = {nullptr, nullptr};
     float firstWeight = 1.0f;

@@ -389,8 +389,8 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
     <RenderSectionName Name="Mixer" InputDepthTarget="DEPTH_DEFAULT"/>
   </Scene>
   <Scene Type="Plain" AddNoFlagRenderSection="true">
-    <RenderSectionName Name="Plain" InputRenderTarget="NULL" InputDepthTarget="NULL"/>
-    <RenderSectionName Name="Border"/>
+    <RenderSectionName Name="Plain"/>
+    <RenderSectionName Name="Border" InputRenderTarget="NULL" InputDepthTarget="NULL"/>
   </Scene>
   <Scene Type="ReadFirst" AddNoFlagRenderSection="true">
     <RenderSectionName Name="Mixer" InputRenderTarget="COLOR_DEFAULT"/>

@@ -420,7 +420,8 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
         }
         uint32_t check = 0;
         VisibilityCheckFromName(name.VisibilityCheckType, &check);
-        if (noFlagAt == SIZE_MAX && (targets.InputRenderTarget != 0 || targets.InputDepthTarget != 0))
+        // (0: no input named, 1: "NULL".)
+        if (noFlagAt == SIZE_MAX && (targets.InputRenderTarget > 1 || targets.InputDepthTarget > 1))
             noFlagAt = out.Count();
         out.EmplaceBack(section, check, targets, pre, post);
     }
