@@ -144,6 +144,7 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.gamma = grade.gamma;
             drawn.contrast = grade.contrast;
             drawn.desaturation = grade.desaturation;
+            drawn.smear = grade.smear;
         }
     }
     if (m_effectId == kVignettingEffect && device) {
@@ -170,7 +171,12 @@ void AfterFXBase::ForgetDrawn()
 bool AfterFXBase::MixerGrade(SColourGrade& grade) const
 {
     const float mode = Value("SetMixerMode");
-    if (!(mode >= 0.0f) || !(uint32_t(mode) & kMixerColourLookUp)) return false;
+    if (!(mode >= 0.0f)) return false;
+    if (uint32_t(mode) & kMixerMotionBlur) {
+        const float length = Or(Value("SetMotionBlurLength"), 0.0f);
+        grade.smear = length > 0.0f ? (length < 1.0f ? length : 1.0f) : 0.0f;
+    }
+    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.smear > 0.0f;
     grade.tables[0] = Texture("SetCLUTTexture", 0);
     grade.tables[1] = Texture("SetCLUTTexture", 1);
     const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);

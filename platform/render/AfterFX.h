@@ -75,6 +75,9 @@ public:
     // "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
     // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
+    // The bit of the mixer's mode that smears its picture sideways before the grade, by the
+    // fraction of its width "SetMotionBlurLength" gives.
+    static constexpr uint32_t kMixerMotionBlur = 0x40u;
     // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
     // start four times, then the left, right, top and bottom widths); any other mode is
     // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
@@ -84,8 +87,8 @@ public:
     // mixer's graded while its mode has the look-up; the vignetting effect darkens the bound
     // target's border; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
-    // What the last render drew: the grade of its copy (graded: whether the copy was graded;
-    // the serials of its colour tables, 0: none) and whether it drew a vignette.
+    // What the last render drew: the grade of its copy (graded: whether the copy was graded or
+    // smeared; the serials of its colour tables, 0: none) and whether it drew a vignette.
     struct DrawnLook {
         bool graded = false;
         uint32_t tables[2] = {0, 0};
@@ -94,6 +97,7 @@ public:
         float gamma = 1.0f;
         float contrast = 1.0f;
         float desaturation = 0.0f;
+        float smear = 0.0f;
         bool vignette = false;
     };
     // Any thread may ask while another renders.
@@ -122,7 +126,8 @@ public:
 private:
     MaskCallback m_maskCallback = nullptr;
     void* m_pMaskUser = nullptr;
-    // The grade the mixer's mode and values choose; false when its mode has no look-up.
+    // The grade the mixer's mode and values choose; false when its mode has neither the look-up
+    // nor the smear.
     bool MixerGrade(SColourGrade& grade) const;
     // The vignette its mode and values describe.
     SVignette Vignette() const;

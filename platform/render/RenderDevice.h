@@ -115,13 +115,14 @@ struct SUserQuad {
     uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
 };
 
-// How a copy is graded (RecordBlit): each colour of the source scaled by the exposure, raised
-// to the power 1 / gamma, spread from mid-grey by the contrast and moved towards its grey by the
-// desaturation (kept within 0 .. 1 after each step), then looked up in the colour tables, the
-// first weighing `firstWeight` and the second the rest (a table alone weighs all). A colour
-// table is a colour cube of N steps a side laid out as N slices of N x N side by side (red
-// across a slice, green down, blue from slice to slice). The defaults leave every colour as it
-// is.
+// How a copy is graded (RecordBlit): each colour of the source first the average of the source
+// along a level line `smear` of the source's width long centred on it (0: the colour itself),
+// then scaled by the exposure, raised to the power 1 / gamma, spread from mid-grey by the
+// contrast and moved towards its grey by the desaturation (kept within 0 .. 1 after each
+// step), then looked up in the colour tables, the first weighing `firstWeight` and the second
+// the rest (a table alone weighs all). A colour table is a colour cube of N steps a side laid
+// out as N slices of N x N side by side (red across a slice, green down, blue from slice to
+// slice). The defaults leave every colour as it is.
 struct SColourGrade {
     ITexture* tables[2] = {nullptr, nullptr};
     float firstWeight = 1.0f;
@@ -129,7 +130,8 @@ struct SColourGrade {
     float gamma = 1.0f;
     float contrast = 1.0f;
     float desaturation = 0.0f;
-    // Whether the values change any colour (the tables aside).
+    float smear = 0.0f;
+    // Whether the values change any colour (the tables and the smear aside).
     bool IsToneNeutral() const { return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f; }
 };
 

@@ -270,8 +270,17 @@ IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
     const cameralib::CameraContext& context = m_pManager->GetContext();
     grade.clutTexture = context.afx.m_Bloom.m_CLUT.m_CLUTTexture;
     grade.vignettingOn = context.afx.m_Vignetting.VignettingActive;
+    grade.motionBlur = context.afx.m_AfxMixer.motionBlur;
     const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld();
     if (!world) return grade;
+    // The world's effect mixers say how far they smeared their last picture.
+    for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
+        RenderLib::CWorldScene* scene = world->GetSceneAt(i);
+        RenderLib::CXR_AfxMixer* mixer = scene ? scene->GetAfxMixer() : nullptr;
+        const ZUN::AfterFXBase* effect = mixer ? mixer->GetEffect() : nullptr;
+        const ZUN::AfterFXBase::DrawnLook look = effect ? effect->GetLastDrawn() : ZUN::AfterFXBase::DrawnLook{};
+        if (look.graded && look.smear > grade.drawnMotionBlur) grade.drawnMotionBlur = look.smear;
+    }
     // The world's vignetting sections say whether they drew the frame's vignette.
     for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
         RenderLib::CWorldScene* scene = world->GetSceneAt(i);

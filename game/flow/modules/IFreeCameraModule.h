@@ -61,7 +61,9 @@ public:
     // without the effect), the colour table the frame's after-effects name (empty: none),
     // whether the rendered world holds a texture of that name for its colour look-up, whether
     // the picture the world drew last was graded through that texture and with which tone
-    // values, whether the frame's vignetting is on and whether the world drew it.
+    // values, how far the frame's after-effects smear the picture sideways (the mixer's motion
+    // blur, a fraction of its width) and how far the world's mixer smeared the picture it drew
+    // last, whether the frame's vignetting is on and whether the world drew it.
     struct FrameGrade {
         int32_t clutPreset = -1;
         int32_t vignettingPreset = -1;
@@ -72,6 +74,8 @@ public:
         float drawnGamma = 1.0f;
         float drawnContrast = 1.0f;
         float drawnDesaturation = 0.0f;
+        float motionBlur = 0.0f;
+        float drawnMotionBlur = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
     };

@@ -62,8 +62,13 @@ std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
                   (t.clutTextureDrawn ? ", the picture graded through it" + std::string(tone)
                                       : ", the picture not graded through it");
     const char* vignetting = !t.vignettingOn ? "off" : t.vignettingDrawn ? "on, drawn" : "on, not drawn";
+    char blur[96] = "motion blur none";
+    if (t.motionBlur > 0.0f)
+        std::snprintf(blur, sizeof blur, "motion blur %.3f of the width (%s)", double(t.motionBlur),
+                      t.drawnMotionBlur > 0.0f && std::fabs(t.drawnMotionBlur - t.motionBlur) < 1e-4f ? "drawn"
+                                                                                                 : "not drawn");
     return text + ", at the snapshot colour table " + std::to_string(t.clutPreset) + " (" + table +
-           ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + vignetting + ")";
+           ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + vignetting + "), " + blur;
 }
 
 void PhotoModeRunReport::Print(std::FILE* out)

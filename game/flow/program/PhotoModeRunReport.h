@@ -51,6 +51,8 @@ public:
         float drawnGamma = 1.0f;
         float drawnContrast = 1.0f;
         float drawnDesaturation = 0.0f;
+        float motionBlur = 0.0f;
+        float drawnMotionBlur = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
     };
@@ -66,7 +68,8 @@ public:
     // "grades C colour tables and V vignettings, at the snapshot colour table I (NAME, a
     // texture of the race world | not in the race world, the picture graded through it with
     // exposure E, gamma G, contrast K, desaturation D | not graded through it) and vignetting J
-    // (on, drawn | on, not drawn | off)".
+    // (on, drawn | on, not drawn | off), motion blur B of the width (drawn | not drawn)", or
+    // "motion blur none" when the frame smears nothing.
     static std::string DescribeGrade(const Tally& tally);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);

@@ -311,6 +311,8 @@ void OrbitController::TakeSnapshot()
         tally.drawnGamma = grade.drawnGamma;
         tally.drawnContrast = grade.drawnContrast;
         tally.drawnDesaturation = grade.drawnDesaturation;
+        tally.motionBlur = grade.motionBlur;
+        tally.drawnMotionBlur = grade.drawnMotionBlur;
         tally.vignettingOn = grade.vignettingOn;
         tally.vignettingDrawn = grade.vignettingDrawn;
     }

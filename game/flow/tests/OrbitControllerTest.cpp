@@ -453,6 +453,35 @@ TEST_F(OrbitPage, TheReportKeepsTheOpeningStandAndTheSnapshotsOne)
               "snapshot, 5.00 m apart");
 }
 
+// The run report's grade ends with the motion blur: none while the frame smears nothing, else
+// its length and whether the world's mixer drew that smear.
+TEST(PhotoModeReport, TheGradeSaysTheFramesSmearAndWhetherItWasDrawn)
+{
+    PhotoModeRunReport::Tally t;
+    t.colourTables = 5;
+    t.vignettings = 3;
+    t.gradeSeen = true;
+    t.clutPreset = 0;
+    t.vignettingPreset = 0;
+    const struct {
+        float motionBlur, drawn;
+        const char* ending;
+    } cases[] = {
+        {0.0f, 0.0f, "and vignetting 0 (off), motion blur none"},
+        {0.025f, 0.025f, "and vignetting 0 (off), motion blur 0.025 of the width (drawn)"},
+        {0.025f, 0.0f, "and vignetting 0 (off), motion blur 0.025 of the width (not drawn)"},
+        {0.05f, 0.025f, "and vignetting 0 (off), motion blur 0.050 of the width (not drawn)"},
+    };
+    for (const auto& c : cases) {
+        t.motionBlur = c.motionBlur;
+        t.drawnMotionBlur = c.drawn;
+        const std::string text = PhotoModeRunReport::DescribeGrade(t);
+        const std::string ending = c.ending;
+        ASSERT_GE(text.size(), ending.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    }
+}
+
 TEST(OrbitZoomSound, ItFadesOutWhileTheZoomRestsAndIsFullAfterFiveChangingFrames)
 {
     // Without the template there is no sound and the updates do nothing.

@@ -42,21 +42,11 @@ void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
     if (!params) return;
     // Each frame of photo mode the grade starts again from the colour look-up's own tone (the
     // render library's defaults): the corrections after it in the photo set (the page's
-    // sliders) move that tone, not what they or the race's corrections made of it before.
+    // sliders) move that tone, not what they or the race's corrections made of it before. The
+    // picture starts unsmeared, for the motion-blur slider to smear it.
     if (m_bSaved) {
-        static const RenderLib::CXR_Bloom::CLUTParamGroup kTone;
-        RenderLib::CXR_Bloom::CLUTParamGroup& c = context.afx.m_Bloom.m_CLUT;
-        for (auto member : {&RenderLib::CXR_Bloom::CLUTParamGroup::m_fExposure,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fLuminosity,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fContrast,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fGamma,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fDesat,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fExposureNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fLuminosityNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fContrastNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fGammaNoLight,
-                            &RenderLib::CXR_Bloom::CLUTParamGroup::m_fDesatNoLight})
-            c.*member = kTone.*member;
+        context.afx.m_Bloom.m_CLUT.ResetTone();
+        context.afx.m_AfxMixer.motionBlur = 0.0f;
     }
     if (m_clutPreset < params->m_PresetClutTextures.Count() && !params->m_PresetClutTextures[m_clutPreset].empty()) {
         context.afx.m_Bloom.m_CLUT.m_bCLUTEnable = true;
@@ -73,12 +63,16 @@ void PhotoModeExtraEffectBehaviour::OnActivate(cameralib::CameraContext& context
     // Activated again before it left, it keeps what the frame had before it first came.
     if (m_bSaved) return;
     m_savedLookUp = context.afx.m_Bloom.m_CLUT;
+    m_fSavedMotionBlur = context.afx.m_AfxMixer.motionBlur;
     m_bSaved = true;
 }
 
 void PhotoModeExtraEffectBehaviour::OnDeactivate(cameralib::CameraContext& context)
 {
-    if (m_bSaved) context.afx.m_Bloom.m_CLUT = m_savedLookUp;
+    if (m_bSaved) {
+        context.afx.m_Bloom.m_CLUT = m_savedLookUp;
+        context.afx.m_AfxMixer.motionBlur = m_fSavedMotionBlur;
+    }
     m_bSaved = false;
 }
 

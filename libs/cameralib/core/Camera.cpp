@@ -114,6 +114,11 @@ void CXR_Camera::Update(CameraContext& context)
         if (m_pBoundAfx) {
             context.afx = *m_pBoundAfx;
             context.cameraAfxList = &m_ownAfx;
+        } else {
+            // Without a block of its own the frame keeps the last one's, corrections and all:
+            // the tone starts again from the look-up's own, or the behaviours that move it
+            // (the gamma option, the track's grading) would move it further every frame.
+            context.afx.m_Bloom.m_CLUT.ResetTone();
         }
         ApplyTimeline(context);
     }

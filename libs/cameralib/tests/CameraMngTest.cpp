@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "CameraTestKinds.h"
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/core/VirtualCameraLibrary.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
@@ -195,6 +199,49 @@ TEST_F(Frame, FrozenFramesRunWithoutTime)
     EXPECT_EQ(mng.GetContext().gameTimeStep, 0.0f);
     EXPECT_EQ(mng.GetContext().realTimeStep, 0.0f);
     EXPECT_FLOAT_EQ(mng.GetContext().inputIdleTime, 0.02f);
+}
+
+// The race's root carries corrections that scale the frame's tone (the player's gamma option):
+// each frame they scale the tone the camera starts it from, its block's or, for a camera with
+// none, the look-up's own, never what they made of it the frame before.
+TEST(CameraMng, EachFrameTheCorrectionsMoveTheCamerasOwnTone)
+{
+    InstallFactories f;
+    CXR_CameraMng::SXR_Params params;
+    auto* gamma = MemNew<CXR_AfxCorrectionBehaviour::SXR_Params>();
+    CXR_AfxCorrectionBehaviour::SXR_Params::Parameter contrast;
+    contrast.m_szParameterName = "CLUT.Contrast";
+    contrast.m_fMaxMultiplier = 1.5f;
+    gamma->m_aParameters.PushBack(contrast);
+    gamma->m_fCurrNormalizedMultiplier = 1.0f;
+    params.AddBehaviour(gamma);
+    params.AddEntry(Place("Unbound", {0, 0, -5}));
+    PlaceParams* bound = Place("Bound", {0, 0, -5});
+    std::strcpy(bound->m_szAfxVirtualCameraName, "Hood");
+    params.AddEntry(bound);
+    CXR_CameraMng mng;
+    mng.SetParams(&params);
+    mng.Initialise();
+    mng.AttachBehaviours(&mng);
+    mng.GetLibrary().Add("Hood")->afx.m_Bloom.m_CLUT.m_fContrast = 2.0f;
+    mng.BindVirtualCameras(mng.GetLibrary());
+    ZUN::CCamera engine;
+    const float own = RenderLib::CXR_Bloom::CLUTParamGroup{}.m_fContrast;
+    struct Case {
+        const char* camera;
+        float contrast;
+    } cases[] = {
+        {"Unbound", own * 1.5f},
+        {"Bound", 2.0f * 1.5f},
+        // Back from a camera with a block: the look-up's own again, not the block's.
+        {"Unbound", own * 1.5f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(mng.SelectCamera(mng.FindCamera(c.camera)), 0) << c.camera;
+        for (int frame = 0; frame < 4; ++frame) mng.UpdateFrame(CameraFrameInput(&engine, nullptr, 0.02f));
+        EXPECT_FLOAT_EQ(mng.GetContext().afx.m_Bloom.m_CLUT.m_fContrast, c.contrast) << c.camera;
+    }
+    mng.GetContext().target = nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "libs/gamelib/GameWorld.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/scene/RenderTargetSettings.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
@@ -19,7 +20,7 @@ struct EngineWorld {
     // asked), then one frame run so that its configuration arrives.
     ::testing::AssertionResult OpenWorld(bool enabledWithCamera = false)
     {
-        if (!targets.Initialize(&engine, RenderLib::RenderTargetSettings()))
+        if (!targets.Initialize(&engine, settings))
             return ::testing::AssertionFailure() << "the render targets cannot be made";
         world = static_cast<ZUN::CGameWorld*>(
             ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
@@ -53,6 +54,9 @@ struct EngineWorld {
     void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
 
     ZUN::CEngine engine{ZUN::SEngineParams()};
+    // The render targets' sizes (the scene buffer's the width by the height); set before
+    // OpenWorld.
+    RenderLib::RenderTargetSettings settings;
     Targets targets;
     ZUN::CGameWorld* world = nullptr;
     ZUN::CCamera* camera = nullptr;

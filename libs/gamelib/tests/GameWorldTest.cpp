@@ -420,7 +420,8 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
 
 // A race scene drawing into the world's scene buffer has its finished picture copied into the
 // target the world started in (the display), whole and at its own shape, after the scene's own
-// draws; a scene drawing straight into the display has nothing copied.
+// draws: a picture of the display's shape fills it, a wider one leaves bands above and below, a
+// narrower one bands at the sides; a scene drawing straight into the display has nothing copied.
 TEST_F(RaceWorld, TheSceneBuffersFinishedPictureIsCopiedIntoTheDisplay)
 {
     const std::string root = QelTest::TempFolder() + "finished/";
@@ -429,18 +430,27 @@ TEST_F(RaceWorld, TheSceneBuffersFinishedPictureIsCopiedIntoTheDisplay)
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
     ZUN::SetInstallRoot(root.c_str());
+    const char* const buffered = " OutputRenderTarget=\"COLOR_DEFAULT\" OutputDepthTarget=\"DEPTH_DEFAULT\"";
     struct Case {
         const char* name;
         const char* targets; // the section's output, as the pipeline names it
+        uint32_t width, height; // the scene buffer's, on the display of 1024 x 576
         bool copied;
+        float right, top; // the copy's corner in the display's clip space
     } cases[] = {
-        {"Buffered", " OutputRenderTarget=\"COLOR_DEFAULT\" OutputDepthTarget=\"DEPTH_DEFAULT\"", true},
-        {"Straight", "", false},
+        {"Buffered", buffered, 1024, 576, true, 1.0f, 1.0f},
+        {"Wider", buffered, 1024, 400, true, 1.0f, 400.0f / 576.0f},
+        {"Narrower", buffered, 768, 576, true, 0.75f, 1.0f},
+        {"Straight", "", 1024, 576, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each pipeline in a world of its own.
         CloseWorld();
+        // Targets made anew at the case's size.
+        targets.ReleaseAll();
+        settings.width = c.width;
+        settings.height = c.height;
         ASSERT_TRUE(OpenWorld(true));
         const std::string pipe = std::string("Stage/") + c.name + "_world.xml";
         std::ofstream(root + pipe) << "<WorldXmlConfig WorldName=\"Stage\"><WorldRenderSection ClassId=\"Default\" "
@@ -478,16 +488,16 @@ TEST_F(RaceWorld, TheSceneBuffersFinishedPictureIsCopiedIntoTheDisplay)
         if (!c.copied || copy < 0) continue;
         EXPECT_GT(lastIntoPicture, -1) << "the scene drew into its buffer";
         EXPECT_GT(copy, lastIntoPicture) << "copied once the scene is done with it";
-        // The whole picture, fitted into the display at its shape: full width, the height the
-        // two shapes leave (bands above and below when the display is taller).
+        // The whole picture, fitted into the display at its shape, centred.
+        ASSERT_EQ(display->GetWidth(), 1024u);
+        ASSERT_EQ(display->GetHeight(), 576u);
+        ASSERT_EQ(picture->GetWidth(), c.width);
+        ASSERT_EQ(picture->GetHeight(), c.height);
         const ZUN::SUserQuad& q = events[size_t(copy)].GetQuad();
-        const float height = float(display->GetWidth()) * float(picture->GetHeight()) / float(picture->GetWidth()) /
-                             float(display->GetHeight());
-        const float top = height <= 1.0f ? height : 1.0f;
-        EXPECT_FLOAT_EQ(q.x[0], -1.0f);
-        EXPECT_FLOAT_EQ(q.x[1], 1.0f);
-        EXPECT_FLOAT_EQ(q.y[0], top);
-        EXPECT_FLOAT_EQ(q.y[2], -top);
+        EXPECT_FLOAT_EQ(q.x[0], -c.right);
+        EXPECT_FLOAT_EQ(q.x[1], c.right);
+        EXPECT_FLOAT_EQ(q.y[0], c.top);
+        EXPECT_FLOAT_EQ(q.y[2], -c.top);
         EXPECT_FLOAT_EQ(q.s[0], 0.0f);
         EXPECT_FLOAT_EQ(q.s[1], 1.0f);
         EXPECT_FLOAT_EQ(q.t[0], 0.0f);

@@ -95,6 +95,16 @@ void CXR_Bloom::CLUTParamGroup::CopyFrom(const CLUTParamGroup& o)
     m_fDesat = o.m_fDesat;
 }
 
+void CXR_Bloom::CLUTParamGroup::ResetTone()
+{
+    static const CLUTParamGroup kOwn;
+    for (auto member : {&CLUTParamGroup::m_fExposure, &CLUTParamGroup::m_fLuminosity, &CLUTParamGroup::m_fContrast,
+                        &CLUTParamGroup::m_fGamma, &CLUTParamGroup::m_fDesat, &CLUTParamGroup::m_fExposureNoLight,
+                        &CLUTParamGroup::m_fLuminosityNoLight, &CLUTParamGroup::m_fContrastNoLight,
+                        &CLUTParamGroup::m_fGammaNoLight, &CLUTParamGroup::m_fDesatNoLight})
+        this->*member = kOwn.*member;
+}
+
 void CXR_Bloom::CLUTParamGroup::BlendTowards(const CLUTParamGroup& o, float x)
 {
     m_bCLUTEnable = m_bCLUTEnable || o.m_bCLUTEnable;

@@ -80,6 +80,10 @@ public:
         // The switches, colours, weight and light values; not the gamma range, the
         // "NoLight" values or the texture names.
         void CopyFrom(const CLUTParamGroup& o);
+        // The tone (exposure, luminosity, contrast, gamma, desaturation, with and without
+        // light) back to the look-up's own, the defaults above: where a frame's corrections
+        // start from when its camera gives no tone of its own.
+        void ResetTone();
         // A cross-fade from this table to the other's first: the other's first table
         // becomes the second, weighted 1 - x; colours per channel in 1/65536 steps.
         void BlendTowards(const CLUTParamGroup& o, float x);

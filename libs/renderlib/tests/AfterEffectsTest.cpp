@@ -669,6 +669,39 @@ TEST(Mixer, ASwitchedOffMixerOnlySaysSo)
     EXPECT_EQ(mixer.GetEffect()->GetRenderCount(), 0);
 }
 
+// The mixer's smear (photo mode's motion blur) is its mode's bit with its length while there is
+// one; a block's smear is copied whole and cross-faded with the rest of the mixer's values.
+TEST(Mixer, ItsMotionBlurSmearsItsCopyByItsLength)
+{
+    CXR_AfxMixer mixer;
+    mixer.CreateEffect();
+    ZUN::AfterFXBase& fx = *mixer.GetEffect();
+    ZUN::CRenderDevice device;
+    const struct {
+        float motionBlur;
+        bool smeared;
+    } cases[] = {{0.03f, true}, {0.0f, false}, {-0.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motionBlur);
+        fx.ClearAll();
+        CXR_AfxMixer::SXR_Params p;
+        p.motionBlur = c.motionBlur;
+        mixer.SetParams(p);
+        EXPECT_FLOAT_EQ(mixer.GetParams().motionBlur, c.motionBlur);
+        mixer.Render(&device, nullptr);
+        EXPECT_EQ((uint32_t(fx.Value("SetMixerMode")) & CXR_AfxMixer::kModeMotionBlur) != 0, c.smeared);
+        EXPECT_EQ(uint32_t(CXR_AfxMixer::kModeMotionBlur), uint32_t(ZUN::AfterFXBase::kMixerMotionBlur));
+        EXPECT_EQ(fx.Has("SetMotionBlurLength"), c.smeared);
+        if (c.smeared) EXPECT_FLOAT_EQ(fx.Value("SetMotionBlurLength"), c.motionBlur);
+    }
+    CXR_AfterEffectsConfig frame, block;
+    block.m_AfxMixer.motionBlur = 0.04f;
+    frame.Blend(block, 0.25f);
+    EXPECT_FLOAT_EQ(frame.m_AfxMixer.motionBlur, 0.01f);
+    frame.Blend(block, 1.0f);
+    EXPECT_FLOAT_EQ(frame.m_AfxMixer.motionBlur, 0.04f);
+}
+
 TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)
 {
     CXR_AfxMixer mixer;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
@@ -363,6 +365,83 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsMadeOnceForTheScenesThatAskForIt)
     EXPECT_EQ(last->targets.InputRenderTarget, 0u);
     ASSERT_EQ(other->GetEntryCount(), 1u);
     EXPECT_EQ(other->GetEntry(0)->section, noFlag);
+}
+
+// The objects of no section are drawn into the picture the scene's after-effects take: before
+// the first entry that reads a colour or depth target (the effect mixer, a capture), after every
+// entry when none reads one ("NULL" reads nothing).
+TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheScene)
+{
+    const char* const pipeline = R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Stage">
+  <WorldRenderSection ClassId="Default" WRSectionName="Plain" ObjectFlag="Plain"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="Cars" ObjectFlag="Cars"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="Mixer"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="Border"/>
+  <Scene Type="Graded" AddNoFlagRenderSection="true">
+    <RenderSectionName Name="Plain" OutputRenderTarget="COLOR_DEFAULT" OutputDepthTarget="DEPTH_DEFAULT"/>
+    <RenderSectionName Name="Cars" OutputRenderTarget="COLOR_DEFAULT" OutputDepthTarget="DEPTH_DEFAULT"/>
+    <RenderSectionName Name="Mixer" InputRenderTarget="COLOR_DEFAULT" OutputRenderTarget="COLOR_DEFAULT"/>
+    <RenderSectionName Name="Border" OutputRenderTarget="COLOR_DEFAULT"/>
+  </Scene>
+  <Scene Type="Depth" AddNoFlagRenderSection="true">
+    <RenderSectionName Name="Plain"/>
+    <RenderSectionName Name="Mixer" InputDepthTarget="DEPTH_DEFAULT"/>
+  </Scene>
+  <Scene Type="Plain" AddNoFlagRenderSection="true">
+    <RenderSectionName Name="Plain"/>
+    <RenderSectionName Name="Border" InputRenderTarget="NULL" InputDepthTarget="NULL"/>
+  </Scene>
+  <Scene Type="ReadFirst" AddNoFlagRenderSection="true">
+    <RenderSectionName Name="Mixer" InputRenderTarget="COLOR_DEFAULT"/>
+    <RenderSectionName Name="Plain"/>
+  </Scene>
+</WorldXmlConfig>
+)xml";
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Graded.xml", pipeline).c_str(), env.c_str(), nullptr));
+    struct Case {
+        const char* scene;
+        std::vector<const char*> order;
+    } cases[] = {
+        {"Graded", {"Plain", "Cars", "RenderSectionNoFlag", "Mixer", "Border"}},
+        {"Depth", {"Plain", "RenderSectionNoFlag", "Mixer"}},
+        {"Plain", {"Plain", "Border", "RenderSectionNoFlag"}},
+        {"ReadFirst", {"Mixer", "Plain", "RenderSectionNoFlag"}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(m_world->CreateSceneFromConfig(c.scene, c.scene, nullptr)) << c.scene;
+    Frame();
+    Frame();
+    for (const Case& c : cases) {
+        CWorldScene* scene = m_world->FindScene(ZUN::Hash64(c.scene));
+        ASSERT_NE(scene, nullptr) << c.scene;
+        ASSERT_EQ(scene->GetEntryCount(), c.order.size()) << c.scene;
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            EXPECT_EQ(scene->GetEntry(i)->section, Section(c.order[i])) << c.scene << " entry " << i;
+            if (scene->GetEntry(i)->section != Section("RenderSectionNoFlag")) continue;
+            // Drawn into what the entries before it bound.
+            EXPECT_EQ(scene->GetEntry(i)->targets.OutputRenderTarget, 1u) << c.scene;
+            EXPECT_EQ(scene->GetEntry(i)->targets.OutputDepthTarget, 1u) << c.scene;
+        }
+    }
+}
+
+// The sample's race world: what the race puts on the stage outside the sky, the stage and the
+// cars goes into the scene buffer before the effect mixer grades it.
+TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsTheObjectsOfNoSectionBeforeItsMixer)
+{
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    EXPECT_TRUE(m_world->CreateSceneFromConfig("Race", "Race", nullptr));
+    Frame();
+    Frame();
+    CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
+    ASSERT_NE(scene, nullptr);
+    const char* const order[] = {"Sky", "Static", "Cars", "RenderSectionNoFlag", "Mixer", "Vignetting", "PhotoMode"};
+    ASSERT_EQ(scene->GetEntryCount(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

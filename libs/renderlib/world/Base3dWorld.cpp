@@ -1,5 +1,6 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -382,6 +383,11 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
                                     ZUN::CGrowableArray<SceneEntryDesc>& out)
 {
     const bool upscaling = IsUpscaling();
+    const size_t first = out.Count();
+    // Where the objects of no section are drawn: before the first entry that reads what the
+    // scene drew (the effect mixer, the vignetting's input, a capture), so that they are in the
+    // picture the after-effects take; after every entry when none does.
+    size_t noFlagAt = SIZE_MAX;
     for (const sRenderSectionNameXML& name : config.RenderSectionName) {
         CWorldRenderSection* section = FindRenderSection(ZUN::Hash64(name.Name.c_str()));
         if (!section) continue;
@@ -414,12 +420,23 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
         }
         uint32_t check = 0;
         VisibilityCheckFromName(name.VisibilityCheckType, &check);
+        // (0: no input named, 1: "NULL".)
+        if (noFlagAt == SIZE_MAX && (targets.InputRenderTarget > 1 || targets.InputDepthTarget > 1))
+            noFlagAt = out.Count();
         out.EmplaceBack(section, check, targets, pre, post);
     }
     if (config.AddNoFlagRenderSection) {
         CWorldRenderSection* noFlag = FindRenderSection(ZUN::Hash64(kNoFlagSectionName));
         if (!noFlag) noFlag = CreateNoFlagRenderSection();
-        if (noFlag) out.EmplaceBack(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
+        if (noFlag) {
+            // Its targets are those bound before it: the scene's picture as the entries
+            // before left it.
+            const SceneEntryDesc entry(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
+            if (noFlagAt != SIZE_MAX && noFlagAt > first)
+                out.InsertAt(noFlagAt, entry);
+            else
+                out.PushBack(entry);
+        }
     }
 }
 

@@ -79,8 +79,9 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour's exposure, gamma, contrast and
-// desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
+// A whole-target copy graded (SColourGrade): the colour averaged along a level line Smear of
+// the source's width long centred on it (33 samples; Smear 0: the colour itself), its exposure,
+// gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself.
@@ -91,6 +92,7 @@ uniform sampler2D Table0;
 uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
+uniform float Smear;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -113,6 +115,11 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
+    if (Smear > 0.0) {
+        vec3 sum = vec3(0.0);
+        for (int i = -16; i <= 16; ++i) sum += texture(Texture, uv + vec2(Smear * float(i) / 32.0, 0.0)).rgb;
+        s.rgb = sum / 33.0;
+    }
     vec3 c = clamp(s.rgb * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
@@ -887,6 +894,7 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glUseProgram(graded.id);
     glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
+    glUniform1f(graded.Uniform("Smear"), grade->smear);
     glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
     glUniform1i(graded.Uniform("Table0"), 1);
     glUniform1i(graded.Uniform("Table1"), 2);

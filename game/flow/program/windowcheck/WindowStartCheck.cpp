@@ -91,16 +91,18 @@ protected:
 
     // The race's frame two seconds into the stage, taken in the game's window; every program
     // of the world's effects compiled and the driver said no error.
-    void ShootTheRace(Picture& picture, std::string& said)
+    void ShootTheRace(Picture& picture, std::string& said, uint32_t width = 1280, uint32_t height = 720)
     {
         const std::string shot = (m_folder / "race.png").string();
-        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
+        const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=" + resolution + " --screenshot=wait:Game+150:" + shot,
+                         said))
             << said;
         EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
         EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
         ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(1280u, picture.width);
-        ASSERT_EQ(720u, picture.height);
+        ASSERT_EQ(width, picture.width);
+        ASSERT_EQ(height, picture.height);
     }
 };
 
@@ -450,6 +452,43 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     std::printf("race frame: the stage's name %.1f %% white; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
                 stageName, sky, ground, paint, white, left, right);
+}
+
+// On a display of four by three the race's sixteen-by-nine picture keeps its shape: the whole
+// width, 576 rows in the middle between black bands of 96 rows, and in it the world as on a
+// display of its own shape: where the sky meets the stage down each of a few columns is where
+// it meets it on the 1280 x 720 display, scaled to the width.
+TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture wide, square;
+    ShootTheRace(wide, said);
+    if (HasFatalFailure()) return;
+    ShootTheRace(square, said, 1024, 768);
+    if (HasFatalFailure()) return;
+    const auto black = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) <= 4; };
+    EXPECT_EQ(Share(square, 0, 0, 1024, 96, black), 100.0) << "the band above";
+    EXPECT_EQ(Share(square, 0, 673, 1024, 768, black), 100.0) << "the band below";
+    EXPECT_LE(Share(square, 0, 98, 1024, 100, black), 1.0) << "the picture's first rows";
+    EXPECT_LE(Share(square, 0, 669, 1024, 671, black), 1.0) << "the picture's last rows";
+    // The first row below the sky, from `top` down, in a column.
+    const auto skyEnd = [](const Picture& p, uint32_t x, uint32_t top, uint32_t bottom) {
+        uint32_t y = top;
+        while (y < bottom && IsSky(p.At(x, y))) ++y;
+        return y;
+    };
+    uint32_t compared = 0;
+    for (const double across : {0.05, 0.2, 0.8, 0.95}) {
+        SCOPED_TRACE(testing::Message() << across << " across");
+        const uint32_t wideEnd = skyEnd(wide, uint32_t(across * 1280), 0, 720);
+        const uint32_t squareEnd = skyEnd(square, uint32_t(across * 1024), 97, 672);
+        if (wideEnd == 0 || wideEnd >= 720) continue; // no sky there, or only sky
+        ++compared;
+        EXPECT_NEAR(double(squareEnd), 97.0 + wideEnd * 0.8, 4.0);
+        std::printf("at %.2f across the sky ends at row %u of 720, row %u of 768\n", across, wideEnd, squareEnd);
+    }
+    EXPECT_GE(compared, 2u) << "columns with sky above the stage";
 }
 
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)

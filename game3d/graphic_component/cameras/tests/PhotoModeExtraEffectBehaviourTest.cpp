@@ -143,10 +143,10 @@ TEST(PhotoModeExtraEffect, TheFramesLookUpComesBackWhenThePhotoCameraGoes)
     EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Other.dds");
 }
 
-// However the race's frame had its tone, and whatever the corrections after the behaviour made
-// of it the frame before, each photo frame starts from the colour look-up's own tone; the
-// frame's own comes back when the photo camera goes.
-TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnTone)
+// However the race's frame had its tone and smear, and whatever the corrections after the
+// behaviour made of them the frame before, each photo frame starts from the colour look-up's own
+// tone and an unsmeared picture; the frame's own come back when the photo camera goes.
+TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnToneUnsmeared)
 {
     LoadedRecord loaded(kPhotoSet);
     ASSERT_NE(loaded.Get(), nullptr);
@@ -158,9 +158,12 @@ TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnTone)
     c.m_fExposure = 7.5f;
     c.m_fGamma = 3.0f;
     c.m_fContrastNoLight = 0.9f;
+    float& smear = context.afx.m_AfxMixer.motionBlur;
+    smear = 0.125f;
     // Not yet activated: the tone is the frame's, whatever it is.
     behaviour.Apply(context);
     EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
+    EXPECT_FLOAT_EQ(smear, 0.125f);
     behaviour.OnActivate(context);
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
@@ -171,15 +174,18 @@ TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnTone)
         EXPECT_FLOAT_EQ(c.m_fDesat, own.m_fDesat);
         EXPECT_FLOAT_EQ(c.m_fLuminosity, own.m_fLuminosity);
         EXPECT_FLOAT_EQ(c.m_fContrastNoLight, own.m_fContrastNoLight);
+        EXPECT_FLOAT_EQ(smear, 0.0f);
         // What the sliders' corrections make of the frame after the behaviour.
         c.m_fExposure *= 1.5f;
         c.m_fContrast *= 1.5f;
         c.m_fGamma *= 0.5f;
         c.m_fDesat = 1.0f;
         c.m_fContrastNoLight = 2.0f;
+        smear += 0.025f;
     }
     behaviour.OnDeactivate(context);
     EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
+    EXPECT_FLOAT_EQ(smear, 0.125f);
     EXPECT_FLOAT_EQ(c.m_fGamma, 3.0f);
     EXPECT_FLOAT_EQ(c.m_fContrastNoLight, 0.9f);
 }

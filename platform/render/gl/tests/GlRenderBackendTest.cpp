@@ -463,6 +463,44 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
     ZUN::ObjectRef::Release(source);
 }
 
+// A smeared copy averages each colour along a level line of the smear's share of the width: by
+// the seam of the grey and the red halves the colours mix, further than half the smear from it
+// they stay as they were; without a smear the seam stays sharp.
+TEST_F(GlBackend, ASmearedCopyMixesTheColoursAlongALevelLine)
+{
+    // The left half blue-grey (0x40, 0x80, 0xC0), the right half red.
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
+    for (const float smear : {0.0f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "smear " << smear);
+        ZUN::SColourGrade grade;
+        grade.smear = smear;
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(source, &grade));
+        const std::vector<Pixel> p = Read();
+        // A smear of a quarter reaches an eighth of the width either way.
+        ExpectColour(At(p, 64, 128), 0x40, 0x80, 0xC0, 2);
+        ExpectColour(At(p, 80, 20), 0x40, 0x80, 0xC0, 2);
+        ExpectColour(At(p, 192, 128), 255, 0, 0, 2);
+        const Pixel beside = At(p, 124, 128);
+        const Pixel nearer = At(p, 144, 128);
+        if (smear == 0.0f) {
+            ExpectColour(beside, 0x40, 0x80, 0xC0, 2);
+            ExpectColour(nearer, 255, 0, 0, 2);
+            continue;
+        }
+        // Just left of the seam: about half of each.
+        EXPECT_NEAR(beside.r, (0x40 + 255) / 2, 24);
+        EXPECT_NEAR(beside.g, 0x80 / 2, 12);
+        EXPECT_NEAR(beside.b, 0xC0 / 2, 16);
+        // Half-way from the seam to where the smear ends: a quarter of the grey.
+        EXPECT_NEAR(nearer.r, (0x40 + 3 * 255) / 4, 24);
+        EXPECT_NEAR(nearer.g, 0x80 / 4, 12);
+        EXPECT_NEAR(nearer.b, 0xC0 / 4, 12);
+    }
+    ZUN::ObjectRef::Release(source);
+}
+
 // A vignette darkens the target towards its colour by the cover it has at each pixel (full at
 // its start, fading out across its band), the colour's alpha the darkest: round the picture,
 // or along the chosen edges only.
