@@ -81,7 +81,7 @@ OL_CarInfo::OL_CarInfo(CXR_ZFlashFile* movie) : DialogView(movie), m_back("PCBTN
         if (TextureLibrarySets* sets = TextureLibrarySets::GetInstance())
             sets->LoadSet(movie->GetTextureManager(), ZUN::CObjectId(kDriverLogos));
         for (const char* library : kLibraries) movie->LoadTexture(library);
-        // The back button's shortcut closes the dialog at once, with no pass of input lost.
+        // The navigation takes the next pass of input after a shortcut button has fired.
         if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetNoSkipAfterButton(true);
     }
 }
