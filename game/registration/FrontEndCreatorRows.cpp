@@ -146,6 +146,7 @@
 #include "game/online/CXR_ZVOLWaitDialog.h"
 #include "game/online/OL_ChatDialog.h"
 #include "game/online/OLRematchDialog.h"
+#include "game/online/OL_CarInfo.h"
 #include "game/online/VotingCountdownDialog.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OL_LobbyLoadController.h"
@@ -434,6 +435,8 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("OLRematchDialog", &MakeView<OLRematchDialog>);
     // The count-down shown when a vote of the lobby is announced.
     MovieViewFactory::SetCreator("ONLINE::VotingCountdownDialog", &MakeView<ONLINE::VotingCountdownDialog>);
+    // The sheet of a time records row's car.
+    MovieViewFactory::SetCreator("OL_CarInfo", &MakeView<OL_CarInfo>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);

@@ -35,9 +35,16 @@ void CXR_PCKeyboard::Poll(float dt)
 {
     uint8_t states[256];
     ZUN::GetKeyboardState(states);
+    // Presses before the first poll are not this keyboard's: a field opens on what is up.
+    if (!m_bPressesRead)
+        for (int32_t vk = 0; vk < 256; ++vk) m_aPresses[size_t(vk)] = ZUN::Keyboard::GetPressCount(vk);
+    m_bPressesRead = true;
     for (int32_t vk = 0; vk < 256; ++vk) {
         if (vk == ZUN::kVkLeftButton || vk == ZUN::kVkRightButton || vk == ZUN::kVkMiddleButton) continue;
-        const bool down = (ZUN::GetKeyState(vk) & 0x8000) != 0;
+        const uint32_t presses = ZUN::Keyboard::GetPressCount(vk);
+        const bool tapped = presses != m_aPresses[size_t(vk)];
+        m_aPresses[size_t(vk)] = presses;
+        const bool down = (ZUN::GetKeyState(vk) & 0x8000) != 0 || tapped;
         KeyState& key = m_aKeys[size_t(vk)];
         if (!StepKey(key, down, dt)) continue;
         char16_t buffer[3] = {};

@@ -1,6 +1,8 @@
 // The PC keyboard for text fields: polled every update, each key's transitions become press,
 // auto-repeat (first after 0.3 s, then every 0.05 s) and release notifications to the
-// listeners, with the key's character on the current layout.
+// listeners, with the key's character on the current layout. A key pressed and let go
+// between two polls (a quick tap while the field's movie waits for its next frame) counts as
+// pressed at the first of them and released at the next, so it still types.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -36,5 +38,8 @@ public:
 
 private:
     std::array<KeyState, 256> m_aKeys{};
+    // Each key's count of presses at the last poll; read first at the first poll.
+    std::array<uint32_t, 256> m_aPresses{};
+    bool m_bPressesRead = false;
     uint16_t m_uiCharacter = 0;
 };

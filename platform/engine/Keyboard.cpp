@@ -8,6 +8,7 @@ namespace ZUN {
 
 namespace {
 std::array<uint8_t, 256> s_keys{};
+std::array<uint32_t, 256> s_presses{};
 
 // Scan codes of the US keyboard's main block, by virtual key (0: none).
 uint32_t ScanCode(uint32_t vk)
@@ -56,7 +57,14 @@ char16_t Character(uint32_t vk, bool shift)
 void Keyboard::SetKeyDown(int32_t virtualKey, bool down)
 {
     if (virtualKey < 0 || virtualKey > 255) return;
-    s_keys[size_t(virtualKey)] = down ? 0x80 : 0;
+    uint8_t& key = s_keys[size_t(virtualKey)];
+    if (down && !(key & 0x80)) ++s_presses[size_t(virtualKey)];
+    key = down ? 0x80 : 0;
+}
+
+uint32_t Keyboard::GetPressCount(int32_t virtualKey)
+{
+    return virtualKey < 0 || virtualKey > 255 ? 0 : s_presses[size_t(virtualKey)];
 }
 
 void Keyboard::ReleaseAllKeys() { s_keys.fill(0); }

@@ -32,6 +32,9 @@ namespace Keyboard {
 // Presses or releases a key (codes outside 0-255 change nothing).
 void SetKeyDown(int32_t virtualKey, bool down);
 void ReleaseAllKeys();
+// How often the key went down since the program started (0 for codes outside 0-255): a reader
+// that keeps the count it last saw learns of a press that was let go again before it looked.
+uint32_t GetPressCount(int32_t virtualKey);
 // The code of a key name ("A", "7", "SPACE", "BACK" or "BACKSPACE", "RETURN" or "ENTER", "SHIFT",
 // "CONTROL", "ALT", "ESCAPE", "TAB", "LEFT", "RIGHT", "UP", "DOWN", "F1" to "F12"), or -1.
 int32_t VirtualKeyFromName(std::string_view name);

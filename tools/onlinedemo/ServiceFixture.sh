@@ -1,10 +1,12 @@
 #!/bin/bash
 # Starts the local online service for the online demo's tests (a fresh account store with
 # the two demo accounts, the competition statistics the installation FILES describes, a free
-# port written to DIR/port, its process id to DIR/pid), or stops the one it started. A fifth
-# argument is one more option of the service's (such as --record-limit=Photos:1).
+# port written to DIR/port, its process id to DIR/pid), or stops the one it started. The
+# arguments after the fourth are more options of the service's (such as
+# --record-limit=Photos:1).
 set -eu
-command=$1 olservice=$2 dir=$3 files=${4:-} option=${5:-}
+command=$1 olservice=$2 dir=$3 files=${4:-}
+options=("${@:5}")
 if [ "$command" = stop ]; then
     [ -f "$dir/pid" ] && kill "$(cat "$dir/pid")" 2>/dev/null || true
     rm -f "$dir/pid" "$dir/port"
@@ -17,7 +19,7 @@ echo guestpw | "$olservice" add-account "$dir/accounts.db" guest guest@example.o
 # The log is made here: the background child opens its own redirection only when it runs,
 # which may be after the first look below.
 : >"$dir/service.log"
-nohup "$olservice" serve "$dir/accounts.db" --port=0 --statistics="$files" ${option:+"$option"} >"$dir/service.log" 2>&1 &
+nohup "$olservice" serve "$dir/accounts.db" --port=0 --statistics="$files" "${options[@]}" >"$dir/service.log" 2>&1 &
 echo $! >"$dir/pid"
 for _ in $(seq 100); do
     port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$dir/service.log")

@@ -7,17 +7,21 @@
 // information M, last for NAME[ with its ghost]" (the player information dialogs its answers
 // opened, the row of the last menu and whether it offered the row's ghost), and once a time
 // records row's car sheet was asked for, "Qel2 leaderboard car sheets: N, last car ID, driver
-// ID|none". "Qel2 leaderboard
-// choices:" tells what the ranking pages shown now read: the category, the ranking's mode
+// ID|none". Once a car sheet came up, "Qel2 car sheet: shown N time(s)" with the sheet up now
+// (its parts bound, the texts of its rows, its rating and pictures) or ", none up". "Qel2
+// leaderboard choices:" tells what the ranking pages shown now read: the category, the ranking's mode
 // and the filter with its button's text.
 #include <cstdio>
 #include <string>
 
+#include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_CarInfo.h"
 #include "game/online/OL_LeaderboardGhostView.h"
 #include "game/online/OL_LeaderboardRankingView.h"
 #include "game/online/OL_LeaderboardSSSView.h"
 #include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Widget.h"
 
@@ -56,6 +60,32 @@ std::string DescribeChoices(const OL_LeaderboardBaseView& page, OL_LeaderboardPo
     return text;
 }
 
+// The car sheet up now as the player reads it: its parts bound to the movie, the texts of its
+// rows in the loaded language, the rating's step and the pictures shown.
+std::string DescribeCarSheet()
+{
+    std::string line = "Qel2 car sheet: shown " + std::to_string(OL_CarInfo::GetShownCount()) + " time(s)";
+    auto* sheet = const_cast<OL_CarInfo*>(OL_CarInfo::GetOpen());
+    if (!sheet) return line + ", none up";
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    line += ", up with " + std::to_string(sheet->CountBoundParts()) + " of " + std::to_string(OL_CarInfo::GetPartCount()) +
+            " parts bound";
+    if (!sheet->GetCar()) return line + ", no car";
+    line += ": " + InRacePagesWatch::Shown(sheet->GetValue("TXT_car").GetText(), player);
+    static const char* const kRows[][2] = {{"TXT_power_title", "TXT_power"},   {"TXT_weight_title", "TXT_weight"},
+                                           {"TXT_train_title", "TXT_train"},   {"TXT_displac_title", "TXT_displac"},
+                                           {"TXT_hpower_title", "TXT_hpower"}, {"TXT_transm_title", "TXT_transm"},
+                                           {"TXT_torque_title", "TXT_torque"}, {"TXT_year_title", "TXT_year"}};
+    for (const auto& row : kRows)
+        line += "; " + InRacePagesWatch::Shown(sheet->GetTitle(row[0]).GetText(), player) + " " +
+                InRacePagesWatch::Shown(sheet->GetValue(row[1]).GetText(), player);
+    line += "; " + InRacePagesWatch::Shown(sheet->GetTitle("TXT_rating_title").GetText(), player) + " " +
+            std::to_string(sheet->GetRating().GetValue()) + " of " + std::to_string(sheet->GetRating().GetMaximum());
+    line += "; logo " + sheet->DescribeImage(sheet->GetBrandImage()) + ", car icon " +
+            sheet->DescribeImage(sheet->GetCarImage()) + ", category " + sheet->DescribeImage(sheet->GetCategoryImage());
+    return line;
+}
+
 void PrintLeaderboards(std::FILE* out)
 {
     // The rows' menus of every leaderboard page, the time records' included.
@@ -67,6 +97,7 @@ void PrintLeaderboards(std::FILE* out)
     if (OL_LeaderboardGhostView::GetCarInfoCount() > 0)
         std::fprintf(out, "Qel2 leaderboard car sheets: %d, last %s\n", OL_LeaderboardGhostView::GetCarInfoCount(),
                      OL_LeaderboardGhostView::GetLastCarInfo().c_str());
+    if (OL_CarInfo::GetShownCount() > 0) std::fprintf(out, "%s\n", DescribeCarSheet().c_str());
     if (OL_LeaderboardRankingView::GetShownCount() == 0 && OL_LeaderboardSSSView::GetShownCount() == 0) return;
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";

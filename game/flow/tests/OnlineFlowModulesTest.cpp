@@ -21,7 +21,10 @@
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/ProfileChangeModule.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/InputDialogBase.h"
 #include "game/flow/states/DialogStateRows.h"
+#include "game/flow/states/InternalVirtualKeyboardDialogState.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
@@ -254,7 +257,7 @@ TEST(ShippedOnlineFlow, TheFriendsListsJoinAndEmptyPasswordAskThePasswordOnTheKe
     for (const char* route : {"JOIN_FRIEND,FriendPassword", "EMPTY_PWD,FriendPassword", "BACK,OnlineMainPage"})
         EXPECT_EQ(std::count(friends.begin(), friends.end(), route), 1) << route;
     EXPECT_EQ(values("FriendPassword", "ResponseBinding"),
-              (std::vector<std::string>{"OK,OL_PASS_GOT_TEXT", "CANCEL,OL_PASS_CANCEL"}));
+              (std::vector<std::string>{"Text_Entered,OL_PASS_GOT_TEXT", "Abort,OL_PASS_CANCEL"}));
     GameFlow::RegisterDialogStateCreators(*factory);
     FlowTest::FlowPtr built(factory->CreateFSM("OnlineGameModeConf", nullptr, nullptr));
     ASSERT_NE(built, nullptr);
@@ -262,6 +265,47 @@ TEST(ShippedOnlineFlow, TheFriendsListsJoinAndEmptyPasswordAskThePasswordOnTheKe
     ASSERT_NE(keyboard, nullptr);
     EXPECT_TRUE(keyboard->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId("InternalVirtualKeyboardDialogState")));
     EXPECT_TRUE(keyboard->HasFlag(State::kDialogState)) << "shown over the list, which stays";
+}
+
+// The keyboard answers its confirm with "Text_Entered" and the typed text and its back with
+// "Abort": the password state of the shipped flow binds those answers, so that the page
+// hears the password typed (or an empty one) and the cancel; an answer the keyboard never
+// gives would leave the keyboard's confirm and back without effect.
+TEST(ShippedOnlineFlow, TheFriendsPasswordStateTakesTheKeyboardsOwnAnswers)
+{
+    auto factory = FlowTest::MakeFactory();
+    const Descriptor* flow = LoadShippedOnlineFlow(*factory);
+    ASSERT_NE(flow, nullptr);
+    RecordingFlow machine;
+    InternalVirtualKeyboardDialogState password(&machine, "FriendPassword", nullptr);
+    for (size_t i = 0; i < flow->GetChildCount(); ++i) {
+        if (flow->GetChild(i)->GetName() != "FriendPassword") continue;
+        ZUN::CGrowableArray<ZUN::TString> found;
+        flow->GetChild(i)->FindValues("ResponseBinding", found);
+        for (const ZUN::TString& value : found) password.AddResponseBinding(PropertyStringList32(value.c_str()));
+    }
+    ASSERT_FALSE(password.GetBindings().empty());
+    ScriptedMessageDispatcher keyboard;
+    IMessageDispatcher* previous = GetMessageDispatcher();
+    SetMessageDispatcher(&keyboard);
+    struct Case {
+        ZUN::CObjectId answer;
+        ZUN::GVariant value;
+        const char* label;
+    };
+    const Case cases[] = {{InputDialogBase::kTextEntered, ZUN::GVariant::FromWideText(u"forest"), "OL_PASS_GOT_TEXT,forest"},
+                          {InputDialogBase::kTextEntered, ZUN::GVariant::FromWideText(u""), "OL_PASS_GOT_TEXT,"},
+                          {InputDialogBase::kAbort, ZUN::GVariant(), "OL_PASS_CANCEL"}};
+    for (const Case& c : cases) {
+        machine.returned.clear();
+        password.Enter();
+        password.GetResponse().SetResponse(c.answer, c.value);
+        password.Update();
+        EXPECT_EQ(machine.returned, (std::vector<std::string>{c.label})) << c.label;
+        password.Exit();
+    }
+    SetMessageDispatcher(previous);
+    EXPECT_TRUE(machine.labels.empty()) << "the answers go back to the list, not to the flow";
 }
 
 TEST_F(ErrorModuleTest, ASecondErrorClosesTheFirstDialogBeforeItsOwnIsPosted)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/online/OLRematchDialog.h"
+#include "game/online/OL_CarInfo.h"
 #include "game/online/VotingCountdownDialog.h"
 
 #include "fsm/FSMFactory.h"
@@ -60,6 +61,7 @@ TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
          [](CXR_ZView* v) { return dynamic_cast<GenericOverprintView*>(v) != nullptr; }},
         {"Menu\\navigator_map.mwf", [](CXR_ZView* v) { return dynamic_cast<NavigatorMapView*>(v) != nullptr; }},
         {"Menu\\ol_rematch.mwf", [](CXR_ZView* v) { return dynamic_cast<OLRematchDialog*>(v) != nullptr; }},
+        {"Menu\\ol_car_info.mwf", [](CXR_ZView* v) { return dynamic_cast<OL_CarInfo*>(v) != nullptr; }},
         {"Menu\\ol_voting_timer.mwf",
          [](CXR_ZView* v) { return dynamic_cast<ONLINE::VotingCountdownDialog*>(v) != nullptr; }},
         {"Menu\\unknown.mwf", [](CXR_ZView* v) { return v == nullptr; }},

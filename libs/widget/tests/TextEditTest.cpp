@@ -95,6 +95,30 @@ TEST(TextEdit, AHeldKeyFillsTheFieldUpToItsMaximum)
     EXPECT_EQ(t.edit.GetText(), std::u16string(32, u'A')) << "stops at the maximum of 32";
 }
 
+// The field's movie polls the keyboard at its own frames, fewer than the game's: a key let go
+// before the next poll still types once, and one tapped before the field's first poll (before
+// it opened) types nothing.
+TEST(TextEdit, AKeyTappedBetweenTwoPollsTypesOnceAndOneTappedBeforeTheFirstPollNothing)
+{
+    Typing t;
+    t.keys.Down('Q');
+    t.keys.Up('Q');
+    t.edit.Update(kStep);
+    EXPECT_EQ(t.edit.GetText(), u"") << "tapped before the field looked";
+    const struct {
+        int32_t vk;
+        const char16_t* text;
+    } taps[] = {{'F', u"F"}, {'O', u"FO"}, {'O', u"FOO"}};
+    for (const auto& tap : taps) {
+        t.keys.Down(tap.vk);
+        t.keys.Up(tap.vk);
+        t.edit.Update(kStep);
+        EXPECT_EQ(t.edit.GetText(), tap.text) << "at the poll after the tap";
+        t.edit.Update(kStep);
+        EXPECT_EQ(t.edit.GetText(), tap.text) << "released at the next poll, no repeat";
+    }
+}
+
 TEST(TextEdit, LettersAreStoredUpperCaseUnlessCaseIsKept)
 {
     Typing t;
