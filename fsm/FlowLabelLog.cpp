@@ -24,13 +24,13 @@ void FlowLabelLog::RecordLabel(std::string_view label) { Record(std::string(labe
 
 void FlowLabelLog::RecordEvent(std::string_view event) { Record("event " + std::string(event)); }
 
-void FlowLabelLog::RecordUnhandled(std::string_view flow, std::string_view label)
+void FlowLabelLog::RecordUnhandled(std::string_view flow, std::string_view label, std::string_view state)
 {
     if (s_muted > 0) return;
-    std::string entry = std::string(flow) + " " + std::string(label);
+    std::string entry = std::string(flow) + " " + std::string(label) + " in " + std::string(state);
     for (const std::string& kept : s_unhandled)
         if (kept == entry) return;
-    // Distinct pairs are few (the flows' and the game's names); the cap only guards the list.
+    // Distinct entries are few (the flows' and the game's names); the cap only guards the list.
     if (s_unhandled.size() < kMaxEntries) s_unhandled.push_back(std::move(entry));
 }
 

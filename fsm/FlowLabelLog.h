@@ -16,9 +16,10 @@ public:
     // A label ("SKIP_DLC") or a game event ("event SSTAGE_SELECTED"); nothing while muted.
     static void RecordLabel(std::string_view label);
     static void RecordEvent(std::string_view event);
-    // A label fired at a flow that names no jump of that name, which the flow drops: kept
-    // once per flow and label ("CareerGameModeConf GoToMainMenu"), nothing while muted.
-    static void RecordUnhandled(std::string_view flow, std::string_view label);
+    // A label fired at a flow that names no jump of that name, which the flow drops in the
+    // state it stands in: kept once per flow, label and state ("CareerGameModeConf
+    // GoToMainMenu in CareerMainMenu"), nothing while muted.
+    static void RecordUnhandled(std::string_view flow, std::string_view label, std::string_view state);
     // Oldest first.
     static const std::vector<std::string>& Get();
     // The dropped labels, each once, in the order they first came.

@@ -294,12 +294,14 @@ void MenuFSM::HandleLabel(const char* labelText)
     auto it = m_labels.find(label);
     if (it == m_labels.end()) {
         // The game asked for a jump the flow file does not name: the flow stays where it is,
-        // which the person running the game is told (the flow may stand still for good).
-        g_menuLog.Log(1, "MenuFSM::HandleLabel: flow %s names no label %s; dropped\n", m_name.c_str(),
-                      std::string(label).c_str());
+        // which the person running the game is told with the state it stays in (the flow may
+        // stand still there for good).
+        const std::string state = m_pCurrent ? std::string(m_pCurrent->GetName()) : std::string("none");
+        g_menuLog.Log(1, "MenuFSM::HandleLabel: flow %s names no label %s; dropped in state %s\n", m_name.c_str(),
+                      std::string(label).c_str(), state.c_str());
         ReportSink::Send("menu flow", "flow " + std::string(m_name.view()) + " names no label \"" + std::string(label) +
-                                          "\"; the label is dropped");
-        FlowLabelLog::RecordUnhandled(m_name.view(), label);
+                                          "\"; the label is dropped in state " + state);
+        FlowLabelLog::RecordUnhandled(m_name.view(), label, state);
         return;
     }
     // The game's own jumps are told with the pages' labels.

@@ -125,6 +125,14 @@ public:
     size_t GetLabelCount() const { return m_labels.size(); }
     // The global jump of that name (names compare exactly); null when the flow has none.
     const GlobalLabel* FindLabel(std::string_view name) const;
+    // Every state, the built-in two as well, in the order of their names.
+    template <class Visit>
+    void ForEachState(Visit&& visit) const
+    {
+        for (const auto& [name, record] : m_states) visit(*record.state);
+    }
+    // The events the flow leaves with to its host, in the file's order.
+    const std::vector<FSMLabel>& GetExitTransitions() const { return m_exits; }
     PublisherHelper<MenuFSMEventsObserver>& GetPublisher() { return m_publisher; }
 
     // The UI player's input is locked while a transition runs; the layer manager unlocks it

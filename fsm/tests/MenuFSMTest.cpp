@@ -416,9 +416,9 @@ void KeepReport(const char* source, const std::string& text)
 } // namespace
 
 // A jump the game asks for that the flow does not name is dropped, as before, but not in
-// silence: the person running the game is told, and the run's list of dropped labels holds it
-// once per flow and label. A label the flow names jumps as before and is listed nowhere; a
-// named label leading to no state is told as well.
+// silence: the person running the game is told in which state the flow stays, and the run's
+// list of dropped labels holds it once per flow, label and state. A label the flow names jumps
+// as before and is listed nowhere; a named label leading to no state is told as well.
 TEST_F(MachineTable, ALabelTheFlowDoesNotNameIsDroppedAndTold)
 {
     ASSERT_TRUE(Read(*m_factory, "Labels.xml", R"(<F><FSM Type="MenuFSM" Name="Flow">
@@ -444,6 +444,7 @@ TEST_F(MachineTable, ALabelTheFlowDoesNotNameIsDroppedAndTold)
     } steps[] = {
         {flow.get(), "GoToMainMenu", "A"},  {flow.get(), "GoToMainMenu", "A"}, {other.get(), "GoToMainMenu", "A"},
         {flow.get(), "tob", "A"},           {flow.get(), "Broken", "A"},       {flow.get(), "ToB", "B"},
+        {flow.get(), "GoToMainMenu", "B"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
@@ -453,19 +454,22 @@ TEST_F(MachineTable, ALabelTheFlowDoesNotNameIsDroppedAndTold)
         EXPECT_STREQ(step.flow->GetCurrentState()->GetName(), step.state);
     }
     // Jump names compare exactly: "tob" is not "ToB".
-    EXPECT_EQ(FlowLabelLog::GetUnhandled(), (std::vector<std::string>{"Flow GoToMainMenu", "Other GoToMainMenu", "Flow tob"}));
+    EXPECT_EQ(FlowLabelLog::GetUnhandled(),
+              (std::vector<std::string>{"Flow GoToMainMenu in A", "Other GoToMainMenu in A", "Flow tob in A",
+                                        "Flow GoToMainMenu in B"}));
     EXPECT_EQ(FlowLabelLog::Get(), (std::vector<std::string>{"Broken", "ToB"})) << "the named jumps are told as before";
-    ASSERT_EQ(reports.size(), 5u);
-    EXPECT_EQ(reports[0], "menu flow: flow Flow names no label \"GoToMainMenu\"; the label is dropped");
-    EXPECT_EQ(reports[2], "menu flow: flow Other names no label \"GoToMainMenu\"; the label is dropped");
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(reports[0], "menu flow: flow Flow names no label \"GoToMainMenu\"; the label is dropped in state A");
+    EXPECT_EQ(reports[2], "menu flow: flow Other names no label \"GoToMainMenu\"; the label is dropped in state A");
     EXPECT_NE(reports[4].find("\"Broken\" leads to state \"Nowhere\""), std::string::npos) << reports[4];
+    EXPECT_EQ(reports[5], "menu flow: flow Flow names no label \"GoToMainMenu\"; the label is dropped in state B");
 
     // A muted fire (a script's own) is not the game's: nothing kept.
     {
         FlowLabelLog::Muted muted;
         flow->FireLabel(FSMLabel("Scripted"));
     }
-    EXPECT_EQ(FlowLabelLog::GetUnhandled().size(), 3u);
+    EXPECT_EQ(FlowLabelLog::GetUnhandled().size(), 4u);
     FlowLabelLog::Clear();
     EXPECT_TRUE(FlowLabelLog::GetUnhandled().empty());
     ReportSink::SetReceiver(kept);

@@ -796,6 +796,31 @@ std::string LabelTarget(const MenuFSM& flow, std::string_view label)
     return jump ? std::string(jump->target.view()) : std::string();
 }
 
+// Every save of the career in the sample's career flow saves the player's progression with
+// it: the statistics and stage records of the stages the career drove live there, and a game
+// quit on the hub (never leaving the career for the main menu) keeps them with the career.
+TEST_F(CareerController, EverySaveOfTheCareerInTheSampleFlowSavesTheProgressionWithIt)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    const CObjectId career("Career"), progression("GameProgression"), autosave("AutosaveFlow");
+    size_t careerSaves = 0;
+    flow->ForEachState([&](const State& state) {
+        const auto* save = dynamic_cast<const SaveSystemState*>(&state);
+        if (!save) return;
+        bool savesCareer = false, savesProgression = false;
+        for (const SaveSystemState::Operation& op : save->GetOperations()) {
+            savesCareer = savesCareer || (op.first.IsEqual(career) && op.second.IsEqual(autosave));
+            savesProgression = savesProgression || (op.first.IsEqual(progression) && op.second.IsEqual(autosave));
+        }
+        if (!savesCareer) return;
+        ++careerSaves;
+        EXPECT_TRUE(savesProgression) << state.GetName() << " saves the career alone";
+    });
+    EXPECT_GE(careerSaves, 1u);
+}
+
 // Every label the career stores after a stage of the sample's rally and championship, with
 // a ghost recorded on each stage and without, and after a race left from its pause menu, is
 // one the sample's career flow names (a label it does not name is dropped, and the flow,

@@ -9,6 +9,7 @@
 #include "game/flow/modes/ConfigBlocks.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/UnlockableObject.h"
 #include "libs/genericlib/DataPackageClass.h"
@@ -113,6 +114,8 @@ TEST_F(AcademyModeGame, TheRunIsRecordedAgainstTheTimeToBeatAndTheBestBeforeLeav
         EXPECT_EQ(stats->pObject, &mode.GetConfig().GetStatuses());
         mode.OnLabel(FSMLabel("FromRace"));
         EXPECT_EQ(flow.fired.back(), "Exit_Race");
+        EXPECT_EQ(sampleflows::Unnamed("AcademyGameModeConf", flow.fired), modetest::Steps{})
+            << "the sample's flow names it";
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
         Release(mode);
     }

@@ -13,6 +13,7 @@
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -131,6 +132,7 @@ TEST_F(ChampGame, AChampionshipRunsItsRalliesAndReportsStageRallyAndChampionship
     }
     EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders",
                             "GoToEndChamp"}));
+    EXPECT_EQ(sampleflows::Unnamed("ChampionshipGameModeConf", flow.fired), Steps{}) << "the sample's flow names every step";
     EXPECT_EQ(reports, (std::vector<Steps>{{"END_STAGE"},
                                            {"END_STAGE", "END_CHAMP_RALLY"},
                                            {"END_STAGE"},
@@ -211,6 +213,8 @@ TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
         }
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom_GoToEndChamp" : "GoToEndChamp");
+        EXPECT_EQ(sampleflows::Unnamed("PartyChampionshipGameModeConf", {std::string(mode.GetReturnLabel().view())}),
+                  Steps{});
         EXPECT_TRUE(mode.GetReportedEvents().empty());
         Release(mode);
     }

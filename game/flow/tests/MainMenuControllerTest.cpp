@@ -3,6 +3,7 @@
 // start page hands it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
@@ -120,6 +122,35 @@ TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
     settings.SetSavePending(true);
     Send("FIRST_GAMEPROGRESSION_SAVE");
     EXPECT_FALSE(settings.IsSavePending());
+}
+
+// Every event the sample's main menu flow leaves with comes back as a jump the flow names,
+// on a first start and after it, with options to save and without: a jump it did not name
+// would leave the player on the page he left.
+TEST_F(MainMenu, TheSampleMainMenuFlowNamesEveryJumpItsExitsComeBackWith)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    FlowTest::FlowPtr flow(factory->CreateFSM("MainMenu", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    ASSERT_FALSE(flow->GetExitTransitions().empty());
+    Labels fired;
+    for (const bool firstTimeDone : {false, true}) {
+        for (const bool optionsChanged : {false, true}) {
+            menu.GetProgression()->SetFirstTimeDone(firstTimeDone);
+            menu.GetProgression()->GetOptions()->ClearChanged();
+            if (optionsChanged) menu.GetModule<IOptionsModule>()->SetStageTime(!menu.GetProgression()->GetOptions()->GetStageTime());
+            for (const FSMLabel& exit : flow->GetExitTransitions()) {
+                // The modes' exits leave the main menu for the director, which runs the mode.
+                if (exit.view().rfind("EXIT_TO_", 0) == 0) continue;
+                Send(exit.c_str());
+                fired.insert(fired.end(), log.labels.begin(), log.labels.end());
+            }
+        }
+    }
+    for (const char* expected : {"GoToFirstBootInit", "GoAfterStyleSelection", "SAVE_GoToSaveOptions", "GoToMainMenu",
+                                 "GoAfterFirstGameProgression"})
+        EXPECT_NE(std::find(fired.begin(), fired.end(), expected), fired.end()) << expected;
+    EXPECT_EQ(sampleflows::Unnamed("MainMenu", fired), Labels{});
 }
 
 TEST_F(MainMenu, SavingTheProgressionGoesOnAsTheEventItself)

@@ -1052,8 +1052,9 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
 
 // The party set-up and race flows are made from the single rally's and the championship's,
 // taken by name: the party's shared pages in front, the party packages for the event's own
-// saves, and what they do not name themselves as the flow they take it from has it, which
-// stays as it was.
+// saves (each with the player's progression, whose statistics hold the stages driven), and
+// what they do not name themselves as the flow they take it from has it, which stays as it
+// was.
 TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
 {
     auto factory = FlowTest::MakeFactory();
@@ -1105,12 +1106,13 @@ TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
         {"PartyRallyGameModeConf", "RallySel", "View", {"0,RallySel,RallySelectionController", "1,NavBar,NavBarController"}},
         {"PartyRallyGameModeConf", "CountRallies", "SaveOperation", {"PartyRally,CountBehaviourFlow"}},
         {"PartyRallyGameModeConf", "LoadRally", "Transition", toPlayers},
-        {"PartyRallyGameModeConf", "SaveRally", "SaveOperation", {"PartyRally,AutosaveFlow,PartyRallyHelper"}},
+        {"PartyRallyGameModeConf", "SaveRally", "SaveOperation",
+         {"PartyRally,AutosaveFlow,PartyRallyHelper", "GameProgression,AutosaveFlow"}},
         {"PartyRallyGameModeConf", "SaveRally", "Transition", savedTo},
         {"PartyRallyGameModeConf", "DeleteRally", "SaveOperation", {"PartyRally,DeleteBehaviourFlow,PartyRallyHelper"}},
         {"PartyRallyGameModeConf", "LoadPhantom", "SaveOperation", {"Phantom,AutoLoadFlow,PhantomHelper"}},
         {"RallyGameModeConf", "SAVE_GoToNewRally", "StateName", {"Category"}},
-        {"RallyGameModeConf", "SaveRally", "SaveOperation", {"Rally,AutosaveFlow,RallyHelper"}},
+        {"RallyGameModeConf", "SaveRally", "SaveOperation", {"Rally,AutosaveFlow,RallyHelper", "GameProgression,AutosaveFlow"}},
         {"RallyGameModeConf", "StyleSel", "Transition", {"(none)"}},
         {"PartyChampionshipGameModeConf", "SAVE_GoToNewChamp", "StateName", {"PlayerNumber"}},
         {"PartyChampionshipGameModeConf", "StyleSel", "Transition", {"STYLE_SELECTED,Calendar", "BACK,DriverSel"}},
@@ -1119,7 +1121,9 @@ TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
          {"CALENDAR_SELECTED,START_GAME", "EDIT_RALLY,RallyCalendar", "BACK,StyleSel"}},
         {"PartyChampionshipGameModeConf", "LoadChamp", "Transition", toPlayers},
         {"PartyChampionshipGameModeConf", "SaveChamp", "SaveOperation",
-         {"PartyChampionship,AutosaveFlow,PartyChampionshipHelper"}},
+         {"PartyChampionship,AutosaveFlow,PartyChampionshipHelper", "GameProgression,AutosaveFlow"}},
+        {"ChampionshipGameModeConf", "SaveChamp", "SaveOperation",
+         {"Championship,AutosaveFlow,ChampionshipHelper", "GameProgression,AutosaveFlow"}},
         {"PartyChampionshipGameModeConf", "SaveChamp", "Transition", savedTo},
         {"ChampionshipGameModeConf", "Calendar", "Transition",
          {"CALENDAR_SELECTED,START_GAME", "EDIT_RALLY,RallyCalendar", "BACK,EXIT_BACK"}},

@@ -17,6 +17,7 @@
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/savesystem/SaveSystemCore.h"
@@ -252,6 +253,7 @@ TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
     }
     EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "GoToEndRally"}));
+    EXPECT_EQ(sampleflows::Unnamed("RallyGameModeConf", flow.fired), Steps{}) << "the sample's flow names every step";
     EXPECT_EQ(mode.GetReportedEvents(), (Steps{"END_STAGE", "END_STAGE", "END_STAGE", "END_RALLY"}));
     // The record the achievements read: the player's driver and car, his one stage win,
     // his place in the rally and the other places empty.
@@ -315,6 +317,7 @@ TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
     }
     EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders",
                             "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "GoToEndRally"}));
+    EXPECT_EQ(sampleflows::Unnamed("PartyRallyGameModeConf", flow.fired), Steps{}) << "the sample's flow names every step";
     EXPECT_EQ(mode.GetReportedEvents(), (Steps{"END_STAGE", "END_STAGE", "END_RALLY"}));
     const BaseRallyMacroController::AchievementData& a = mode.GetAchievementData();
     ASSERT_EQ(a.m_aSelectedPilot.Count(), 3u);
@@ -433,6 +436,7 @@ TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
         }
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom_GoToEndRally" : "GoToEndRally");
+        EXPECT_EQ(sampleflows::Unnamed("RallyGameModeConf", {std::string(mode.GetReturnLabel().view())}), Steps{});
         EXPECT_TRUE(mode.GetReportedEvents().empty());
         ASSERT_NE(mode.GetConfig().GetRootContainer(), nullptr);
         EXPECT_EQ(mode.GetConfig().GetRootContainer()->GetCurrentState(), GameData::FSM_END) << "the rally is abandoned";

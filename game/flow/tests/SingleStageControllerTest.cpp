@@ -14,6 +14,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
@@ -106,6 +107,9 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
             EXPECT_EQ(flow.fired.back(), steps.back()) << "the stored step is fired on the way back";
         }
         EXPECT_EQ(steps, c.steps);
+        // The sample's flow of the mode names every step.
+        EXPECT_EQ(sampleflows::Unnamed(c.players > 1 ? "PartySingleStageGameModeConf" : "SingleStageGameModeConf", flow.fired),
+                  std::vector<std::string>{});
         Release(mode);
     }
 }
@@ -231,6 +235,8 @@ TEST_F(SingleStageGame, AForcedExitLeavesTheModeOrSavesANewGhostFirst)
         }
         mode.OnRaceExit(FSMLabel("FromRace_Forced"));
         EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom" : "Exit_Race");
+        EXPECT_EQ(sampleflows::Unnamed("PartySingleStageGameModeConf", {std::string(mode.GetReturnLabel().view())}),
+                  std::vector<std::string>{});
         EXPECT_EQ(mode.IsGhostSaveNeeded(), newGhost);
         // A new stage chosen afterwards starts with no ghost to save.
         mode.OnEvent(FSMLabel("STAGE_SELECTED"), out);

@@ -11,6 +11,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "libs/db/Queries.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 
@@ -121,6 +122,8 @@ TEST_F(SuperStageGame, EachPlayerDrivesInTurnAndTheModeIsLeftAfterTheLast)
             EXPECT_EQ(flow.fired.back(), steps.back()) << "the stored step is fired on the way back";
         }
         EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(sampleflows::Unnamed("SuperSingleStageGameModeConf", flow.fired), Steps{})
+            << "the sample's flow names every step";
         EXPECT_TRUE(mode.GetConfig().IsEnded());
         EXPECT_EQ(mode.GetReportedEvents(), Steps{"END_STAGE"});
         // Started again, the stage begins afresh with the first player.

@@ -10,6 +10,7 @@
 #include "game/flow/modes/ConfigBlocks.h"
 #include "game/flow/modes/TimeAttackMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/Queries.h"
@@ -74,6 +75,7 @@ TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
         EXPECT_EQ(out.view(), e) << "the label is the event";
     }
     EXPECT_EQ(flow.fired, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoad"}));
+    EXPECT_EQ(sampleflows::Unnamed("TimeAttackGameModeConf", flow.fired), Steps{}) << "the sample's flow names both";
     EXPECT_FALSE(mode.GetConfig().GetPhantomBuffers().GetSlot(0)->header.m_bUsed) << "a new stage starts with no ghost";
     mode.SetLabelSink(nullptr);
 }
@@ -99,6 +101,7 @@ TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
         EXPECT_EQ(mode.GetReportedEvents(), Steps{"TIME_ATTACK_END"});
         mode.OnLabel(FSMLabel("FromRace"));
         EXPECT_EQ(flow.fired.back(), mode.GetReturnLabel().view());
+        EXPECT_EQ(sampleflows::Unnamed("TimeAttackGameModeConf", flow.fired), Steps{}) << "the sample's flow names it";
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
         mode.SetLabelSink(nullptr);
     }
