@@ -388,7 +388,10 @@ void CareerProgramModule::KeepEndedChampionship(IInRaceResults* results)
     results->SetCurrentEvent(championship);
     results->BuildResults();
     results->CommitStagedResults();
-    if (!m_endedChampionship.Take(*results, kFieldSize)) return;
+    const bool taken = m_endedChampionship.Take(*results, kFieldSize);
+    // The containers go back to the pool next: the module keeps nothing that points into them.
+    results->ReleaseResults();
+    if (!taken) return;
     m_endedChampionshipEvent = GetCurrentEventId();
     m_endedChampionshipCar = GetEventEntry();
 }

@@ -60,8 +60,9 @@ public:
     void SetUpInRaceResults(IInRaceResults* results) override;
     const IInRaceResults* GetEndedChampionship(ZUN::CObjectId& event, ZUN::CObjectId& car) const override;
     // Before a championship's end clears its slot: its final standings are copied out of the
-    // results module pointed at it, with its event and car. Nothing while the current slot
-    // runs no championship.
+    // results module pointed at it, with its event and car, and the module is emptied (the
+    // containers it read go back to the pool). Nothing while the current slot runs no
+    // championship.
     void KeepEndedChampionship(IInRaceResults* results);
     // The kept standings dropped (another career loaded).
     void ForgetEndedChampionship();
