@@ -318,6 +318,7 @@ const char* CareerMacroController::OnLoadedCareer()
     const int32_t slot = career.GetActiveEvolutionIndex();
     GameData::RaceEvent* race = nullptr;
     const char* label = nullptr;
+    m_program.ForgetEndedChampionship();
     if (!career.IsFirstEventCompleted) {
         if (slot >= 0) career.StartEvolutionRace(slot, &race);
         label = "LOAD_GoToFirstRace";
@@ -401,6 +402,8 @@ const char* CareerMacroController::OnEventEnded()
     m_office.ClearAllLatestResearchedCounts();
     m_unlockables.ClearMoneyPrizes();
     const int32_t slot = career.GetActiveEvolutionIndex();
+    // A championship's final standings outlive its slot: the hub's overview shows them.
+    m_program.KeepEndedChampionship(GetModule<IInRaceResults>());
     if (career.IsFirstStepsProgramCompleted) {
         career.FinishEvolutionEvent(slot);
         return career.IsProgramFinished() ? "GotoSeasonEnd" : "GoTo_SAVE_TO_CareerMainMenu";

@@ -366,3 +366,38 @@ void CareerProgramModule::SetUpInRaceResults(IInRaceResults* results)
     results->SetCurrentEvent(CurrentChain());
     results->BuildResults();
 }
+
+const IInRaceResults* CareerProgramModule::GetEndedChampionship(ZUN::CObjectId& event, ZUN::CObjectId& car) const
+{
+    event = m_endedChampionshipEvent;
+    car = m_endedChampionshipCar;
+    return m_endedChampionship.IsTaken() ? &m_endedChampionship : nullptr;
+}
+
+void CareerProgramModule::KeepEndedChampionship(IInRaceResults* results)
+{
+    // As many drivers as the championship pages list.
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventContainer* chain = CurrentChain();
+    if (!results || !chain) return;
+    // Its last rally over, the championship is parked in the chain as ended: the results are
+    // built from it down.
+    GameData::EventContainer* championship = chain->FindInChain(GameData::kChampionshipContainerType);
+    if (!championship) championship = chain->FindEndedOf(GameData::kChampionshipContainerType);
+    if (!championship) return;
+    results->SetCurrentEvent(championship);
+    results->BuildResults();
+    results->CommitStagedResults();
+    const bool taken = m_endedChampionship.Take(*results, kFieldSize);
+    // The containers go back to the pool next: the module keeps nothing that points into them.
+    results->ReleaseResults();
+    if (!taken) return;
+    m_endedChampionshipEvent = GetCurrentEventId();
+    m_endedChampionshipCar = GetEventEntry();
+}
+
+void CareerProgramModule::ForgetEndedChampionship()
+{
+    m_endedChampionship.Clear();
+    m_endedChampionshipEvent = m_endedChampionshipCar = ZUN::CObjectId();
+}

@@ -2,6 +2,7 @@
 // programme its selected race programme and event index, the calendar its current date.
 #pragma once
 #include "game/career/ICareerProgram.h"
+#include "game/flow/modules/ChampionshipStandingsSnapshot.h"
 
 namespace GameData {
 class CareerConfig;
@@ -57,6 +58,14 @@ public:
                              int32_t& reputation, int32_t& credits) const override;
     void SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper) override;
     void SetUpInRaceResults(IInRaceResults* results) override;
+    const IInRaceResults* GetEndedChampionship(ZUN::CObjectId& event, ZUN::CObjectId& car) const override;
+    // Before a championship's end clears its slot: its final standings are copied out of the
+    // results module pointed at it, with its event and car, and the module is emptied (the
+    // containers it read go back to the pool). Nothing while the current slot runs no
+    // championship.
+    void KeepEndedChampionship(IInRaceResults* results);
+    // The kept standings dropped (another career loaded).
+    void ForgetEndedChampionship();
 
     // The date of a race (a rally's, or a career tournament's); false for another id.
     static bool GetRaceDate(const ZUN::CObjectId& race, GameData::DynamicDate& date);
@@ -71,4 +80,7 @@ private:
 
     GameData::CareerConfig* m_pCareer = nullptr;
     ICareerProgramListener* m_pListener = nullptr;
+    ChampionshipStandingsSnapshot m_endedChampionship;
+    ZUN::CObjectId m_endedChampionshipEvent;
+    ZUN::CObjectId m_endedChampionshipCar;
 };

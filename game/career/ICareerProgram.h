@@ -102,4 +102,8 @@ public:
     // The in-race results module is pointed at the current slot's event and builds its
     // standings; nothing for none.
     virtual void SetUpInRaceResults(IInRaceResults* results) = 0;
+    // The final standings of the championship the career ended last, with its career event
+    // and the car it was raced in; null when none ended since the career was started or
+    // loaded (the standings are not saved).
+    virtual const IInRaceResults* GetEndedChampionship(ZUN::CObjectId& event, ZUN::CObjectId& car) const = 0;
 };

@@ -540,8 +540,9 @@ void CareerCalendarController::Subscribe()
     ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (!program || m_selected >= m_entries.size()) return;
     const CareerCalendarEntries::Entry& entry = m_entries[m_selected];
-    // Only the current entry, once.
-    if (!entry.current || program->IsEventRunning(entry.event)) return;
+    // Only the current entry, once, and only while its event is open: a locked event hides
+    // the confirm, and a subscribe sent all the same is refused in silence.
+    if (!entry.current || entry.locked || program->IsEventRunning(entry.event)) return;
     if (!HasEligibleOwnedCar(entry.event, FrontEnd::GetModule<ICareerBuyableItemsModule>(*this),
                              FrontEnd::GetModule<ICareerState>(*this))) {
         if (DialogHelper* dialogs = GetDialogHelper())

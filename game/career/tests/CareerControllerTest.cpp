@@ -951,4 +951,69 @@ TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheChampionshipThe
 
 }
 
+// Once the championship has ended and its slot is free, the main menu's overview shows its
+// final standings: every rally of its calendar raced and counted, the player's total its
+// points, nothing past the calendar; the standings are the career's, dropped when a career is
+// loaded.
+TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheFinalStandingsOfTheChampionshipEnded)
+{
+    CareerFlow flow;
+    std::unique_ptr<CareerMacroController> career = StartChampionshipCareer(flow);
+    ASSERT_NE(career, nullptr);
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    const DB::CareerEvent* event = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    const DB::Championship* championship = event ? DB::FindChampionship(event->m_oChampionshipId) : nullptr;
+    ASSERT_NE(championship, nullptr);
+    const size_t rallies = championship->m_aRally.Count();
+    ASSERT_EQ(DriveUntilAnEnd(*career, 50.0f).back(), "GoToEndEvent") << "no ghost waits";
+    CObjectId endedEvent, endedCar;
+    EXPECT_EQ(program->GetEndedChampionship(endedEvent, endedCar), nullptr) << "the championship's slot still runs";
+    const CObjectId car = program->GetEventEntry();
+
+    FSMLabel out;
+    career->GetConfig().IsFirstStepsProgramCompleted = true;
+    career->OnEvent(FSMLabel("EVENT_ENDED"), out);
+    ASSERT_FALSE(program->IsEventRunning(CObjectId("EVENT_QEL_CHAMP")));
+    const IInRaceResults* ended = program->GetEndedChampionship(endedEvent, endedCar);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(endedEvent, CObjectId("EVENT_QEL_CHAMP"));
+    EXPECT_EQ(endedCar, car);
+    const CObjectId champ("ChampionshipContainer");
+    EXPECT_EQ(ended->GetRaceCount(champ), int32_t(rallies));
+    EXPECT_EQ(ended->GetCompletedRaceCount(champ), int32_t(rallies));
+    EXPECT_TRUE(ended->IsFinished(champ));
+
+    ZUN::CXR_MetadataRegistryContext registry;
+    RecordingFlow labels;
+    Widgets::NamedParameters params;
+    params.Set("MainMenuStandings", ZUN::GVariant::FromBool(true));
+    ChampionshipOverviewController page(nullptr, &registry, &labels, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    const auto& rows = page.GetStandings().Results.Standing;
+    ASSERT_GT(rows.Count(), 1u) << "the championship's field";
+    const DataView::ChampionshipOverviewRow* player = nullptr;
+    for (size_t r = 0; r < rows.Count(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(rows[r].DriverInfo.Position, int32_t(r + 1));
+        ASSERT_EQ(rows[r].Columns.Column.Count(), ChampionshipOverview::kColumns);
+        int32_t total = 0;
+        for (size_t i = 0; i < ChampionshipOverview::kColumns; ++i) {
+            const auto& column = rows[r].Columns.Column[i];
+            EXPECT_EQ(column.Point.HasRaced, i < rallies) << "column " << i;
+            total += column.Point.Point;
+        }
+        EXPECT_EQ(rows[r].TotalPoints, total) << "every raced rally counted";
+        if (rows[r].DriverInfo.State == DataView::HIGHLIGHTED) player = &rows[r];
+        if (r > 0) EXPECT_LE(rows[r].TotalPoints, rows[r - 1].TotalPoints) << "in the final order";
+    }
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->DriverInfo.Position, 1) << "the player won every stage";
+    EXPECT_GT(player->TotalPoints, 0);
+
+    // A career loaded keeps no ended championship's standings.
+    career->OnEvent(FSMLabel("LOADED_CAREER"), out);
+    EXPECT_EQ(program->GetEndedChampionship(endedEvent, endedCar), nullptr);
+}
+
 } // namespace

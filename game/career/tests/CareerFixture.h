@@ -92,9 +92,11 @@ inline const std::string& FixtureDatabase()
                 R"(  <CareerCategoryUpgrade><Category>SQEL</Category><Upgrade>LEVELS_QEL_ENGINE</Upgrade><Upgrade>LEVELS_QEL_BRAKES</Upgrade><Upgrade>LEVELS_QEL_SUSPENSIONS</Upgrade></CareerCategoryUpgrade>
 </CareerCategoryUpgradeList>)");
         Replace(career / "DB_CareerEventList.xml", "<MinimumPR>2</MinimumPR>", "<MinimumPR>3</MinimumPR>");
-        // Events the office negotiates (PR 5, 3 and 8 weeks), and rallies a week apart.
+        // Events the office negotiates (PR 5, 3 and 8 weeks), one it never negotiates (it asks
+        // reputation as well), and rallies a week apart.
         Replace(career / "DB_CareerEventList.xml", "</CareerEventList>",
-                R"(  <CareerEvent Key="EVENT_NEGOTIATED"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>3</ResearchTime></CareerEvent>
+                R"(  <CareerEvent Key="EVENT_BEHIND_REPUTATION"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>500</MinimumReputation><MinimumPR>3</MinimumPR><ResearchTime>3</ResearchTime></CareerEvent>
+  <CareerEvent Key="EVENT_NEGOTIATED"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>3</ResearchTime></CareerEvent>
   <CareerEvent Key="EVENT_LONG_TALKS"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>8</ResearchTime></CareerEvent>
   <CareerEvent Key="EVENT_EARLY_RALLY"><Type>Rally</Type><RallyId>RALLY_EARLY</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>
   <CareerEvent Key="EVENT_LATE_RALLY"><Type>Rally</Type><RallyId>RALLY_LATE</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>

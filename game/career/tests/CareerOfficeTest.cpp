@@ -75,7 +75,8 @@ TEST_F(CareerOffice, WhatIsUnlockedAndNegotiableByKind)
         {"a sponsor without tokens", kSponsor, "SPONSOR_FUEL", true, true},
         {"a sponsor behind a locked token", kSponsor, "SPONSOR_TYRES", false, false},
         {"an event asking PR 5", kEvent, "EVENT_NEGOTIATED", true, true},
-        {"an event asking reputation, whatever the PR", kEvent, "EVENT_QEL_CHAMP", true, false},
+        {"an event asking PR 3 and no reputation", kEvent, "EVENT_QEL_CHAMP", true, true},
+        {"an event asking reputation, whatever the PR", kEvent, "EVENT_BEHIND_REPUTATION", true, false},
         {"an event asking no PR", kEvent, "EVENT_SAMPLE_RALLY", false, false},
         {"an unknown sponsor", kSponsor, "SPONSOR_NONE", false, false},
         {"another kind", CObjectId("Livery"), "SPONSOR_FUEL", false, false},
@@ -93,6 +94,28 @@ TEST_F(CareerOffice, WhatIsUnlockedAndNegotiableByKind)
                               true);
     EXPECT_TRUE(office->IsItemObtained(kSponsor, CObjectId("SPONSOR_FUEL"), CObjectId()));
     EXPECT_FALSE(office->CanStartResearch(kSponsor, CObjectId("SPONSOR_FUEL"), CObjectId()));
+}
+
+// The sample's championship asks PR alone: a new career's office (its manager's PR 3)
+// negotiates it, and the event opens in the calendar once the negotiation's last week has run,
+// not a week before.
+TEST_F(CareerOffice, TheChampionshipOpensOnceItsNegotiationHasRunItsWeeks)
+{
+    const CObjectId event("EVENT_QEL_CHAMP"), none;
+    ASSERT_EQ(DB::FindCareerEvent(event)->m_iMinimumReputation, 0);
+    EXPECT_FALSE(unlocks.IsEventUnlocked(event));
+    ASSERT_TRUE(office->CanStartResearch(kEvent, event, none));
+    office->StartResearch(kOffice, kEvent, event, none);
+    ASSERT_TRUE(office->IsInResearch(kEvent, event, none));
+    const int32_t weeks = office->GetResearchDuration(kOffice, kEvent, event, none);
+    ASSERT_GT(weeks, 1);
+    career->m_CareerOffice.AdvanceAllResearch(weeks - 1);
+    EXPECT_FALSE(unlocks.IsEventUnlocked(event)) << "a week to go";
+    career->m_CareerOffice.AdvanceAllResearch(1);
+    EXPECT_FALSE(office->IsInResearch(kEvent, event, none));
+    EXPECT_TRUE(office->IsItemObtained(kEvent, event, none));
+    EXPECT_TRUE(unlocks.IsEventUnlocked(event));
+    EXPECT_FALSE(office->CanStartResearch(kEvent, event, none)) << "nothing more to negotiate";
 }
 
 TEST_F(CareerOffice, ANegotiationLastsItsResearchTimeLessTheNegotiationTotalAndAtLeastAWeek)

@@ -18,6 +18,8 @@
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCalendarDataView.h"
+#include "game/gamedata/containers/CareerConfig.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
@@ -164,6 +166,38 @@ TEST_F(CareerCalendarPage, ALockedEntryShowsItsConditionAndNoSubscription)
     EXPECT_FALSE(EventPanel().Locked.Get());
     const DB::CareerEvent* openEvent = DB::FindCareerEvent(page->GetEntries()[open].event);
     EXPECT_TRUE(EventPanel().Description.Get().HasId(openEvent->m_Description.GetId()));
+}
+
+// A subscribe sent on a locked current entry (its confirm hidden) subscribes nothing and
+// leaves the page: no event runs and no label is fired; the same entry opened is subscribed.
+TEST_F(CareerCalendarPage, ALockedCurrentEntryIsNotSubscribed)
+{
+    // The calendar at the programme's third event, the championship the office negotiates.
+    program->AdvanceToNextEvent();
+    program->AdvanceToNextEvent();
+    page->OnActivate();
+    const size_t current = Find([](const Entry& e) { return e.current; });
+    ASSERT_LT(current, page->GetEntries().size());
+    const Entry entry = page->GetEntries()[current];
+    ASSERT_TRUE(entry.event.EqualsName("EVENT_QEL_CHAMP"));
+    ASSERT_TRUE(entry.locked) << "not negotiated yet";
+    SelectEntry(current);
+    ASSERT_NE(NavButton("PCBTN_confirm"), nullptr);
+    EXPECT_FALSE(NavButton("PCBTN_confirm")->Visible.Get());
+    page->HandleAction("SUBSCRIBE", ZUN::GVariant(), CObjectId());
+    EXPECT_FALSE(program->IsEventRunning(entry.event));
+    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_EQ(page->GetButtonMode(), CareerCalendarController::kSubscribeMode);
+
+    // Negotiated, the event opens and the same subscribe takes it.
+    career->GetConfig().EventsState.Set(GameData::CareerIds::kResearched,
+                                        int32_t(DB::GetCareerEventIndex(entry.event)), true);
+    page->OnActivate();
+    ASSERT_FALSE(page->GetEntries()[current].locked);
+    SelectEntry(current);
+    page->HandleAction("SUBSCRIBE", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(program->IsEventRunning(entry.event));
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PRE_RACE"}));
 }
 
 // The month grid of each entry: as many cells as its month has days, its own days lit with

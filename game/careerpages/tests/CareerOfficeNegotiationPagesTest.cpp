@@ -610,7 +610,8 @@ TEST_F(NegotiationPages, TheStripHoldsTheListsPicturesAndFollowsTheFocus)
 
 // A new career's own office over the sample: the team's two signed sponsors, the one it
 // can negotiate with and the one its PR does not reach (the one that waits for a token is
-// not offered); the championship the only event offered, locked behind its reputation.
+// not offered); the championship the only event offered, negotiable: the office's PR (its
+// manager's 3) reaches the championship's 2, and it asks no reputation.
 TEST(NegotiationPagesOfANewCareer, ListTheSamplesSponsorsAndEventsByGroup)
 {
     SampleCareerDatabase database;
@@ -638,7 +639,7 @@ TEST(NegotiationPagesOfANewCareer, ListTheSamplesSponsorsAndEventsByGroup)
     events.OnActivate();
     ASSERT_EQ(events.GetItems().size(), 1u);
     EXPECT_TRUE(events.GetItems()[0].id.EqualsName("EVENT_QEL_CHAMP"));
-    EXPECT_EQ(events.GetItems()[0].group, CareerNegotiationList::kLocked);
+    EXPECT_TRUE(CareerNegotiationList::IsNegotiable(events.GetItems()[0].group));
     // The negotiable sponsor starts in the office's free slot; the page leaves.
     sponsors.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
     EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});

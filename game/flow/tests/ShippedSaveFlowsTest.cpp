@@ -28,7 +28,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
-namespace {
+namespace shipped_save_flows_test {
 
 const ZUN::CObjectId kProgression("GameProgression"), kBody("Body"), kHeader("Header");
 
@@ -180,4 +180,4 @@ TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadB
     if (!wasOpen) DestroyLockedHeap();
 }
 
-} // namespace
+} // namespace shipped_save_flows_test

@@ -39,12 +39,13 @@ void ChampionshipOverview::BuildRows(ZUN::CGrowableArray<DataView::ChampionshipO
             if (filler.FillRally(rally, list[size_t(i)], false, 0)) column.RallyFlag = rally.Nation.Logo;
         }
         if (!column.RallyFlag) column.RallyFlag = "";
-        const bool raced = counted ? i <= completed : i < completed;
+        // A saved championship's columns stop at its calendar: an ended one counts every rally.
+        const bool raced = counted ? i <= completed && i < count : i < completed;
         column.Point.Point = 0;
         column.Point.HasRaced = raced;
         column.Point.IsIncluded = i < count;
         column.PowerStagePosition = -1;
-        if (i > completed) {
+        if (i > completed || (counted && i >= count)) {
             for (DataView::ChampionshipOverviewRow& row : rows) row.Columns.Column.PushBack(column);
             continue;
         }

@@ -20,7 +20,8 @@ public:
     static constexpr size_t kColumns = 13;
 
     // Appends the rows (the caller starts from an empty list). With `rallies` (the saved
-    // championship's, in the main menu) the rally just completed counts too; without, the
+    // championship's, in the main menu) the rally just completed counts too, and no column
+    // past the calendar counts (an ended championship's results count all); without, the
     // player choices' calendar gives the flags. `vehicle` stands in for a driver whose roster
     // entry has no car.
     static void BuildRows(ZUN::CGrowableArray<DataView::ChampionshipOverviewRow>& rows, const IInRaceResults& results,

@@ -46,22 +46,27 @@ void ChampionshipOverviewController::FillOverview()
     IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
     if (!choices || !results) return;
     ICareerProgram* career = IsMainMenuStandings() ? FrontEnd::GetModule<ICareerProgram>(*this) : nullptr;
-    if (!career || !career->IsCurrentContainerOfKind(s_champ)) {
+    const bool running = career && career->IsCurrentContainerOfKind(s_champ);
+    ZUN::CObjectId endedEvent, endedCar;
+    const IInRaceResults* ended = career && !running ? career->GetEndedChampionship(endedEvent, endedCar) : nullptr;
+    if (!running && !ended) {
         ChampionshipOverview::BuildRows(m_Standings.Results.Standing, *results, choices->GetCurrentRosterKey(), *choices,
                                         nullptr, nullptr);
         return;
     }
-    // The saved championship of the career: its rallies in calendar order, the car the player
-    // entered it with, and the results the career keeps of it (the career's own results module
-    // pointed at its event, as before a race: the menus make no module of their own).
+    // The career's championship: the running one (the career's own results module pointed at
+    // its event, as before a race: the menus make no module of their own), or else the one it
+    // ended last, in its final standings. Its rallies in calendar order, the car the player
+    // entered it with.
+    const ZUN::CObjectId eventId = running ? career->GetCurrentEventId() : endedEvent;
     ZUN::CGrowableArray<ZUN::CObjectId> rallies;
-    const DB::CareerEvent* event = DB::FindCareerEvent(career->GetCurrentEventId());
+    const DB::CareerEvent* event = DB::FindCareerEvent(eventId);
     if (event && event->m_oType.IsEqual(DB::kChampionshipId))
         if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId))
             for (const ZUN::CObjectId& rally : championship->m_aRally) rallies.PushBack(rally);
-    const DB::CareerVehicle* entry = DB::FindCareerVehicle(career->GetEventEntry());
+    const DB::CareerVehicle* entry = DB::FindCareerVehicle(running ? career->GetEventEntry() : endedCar);
     const DB::Vehicle* vehicle = entry ? DB::FindVehicle(entry->m_oVehicleKey) : nullptr;
-    career->SetUpInRaceResults(results);
-    ChampionshipOverview::BuildRows(m_Standings.Results.Standing, *results, choices->GetCurrentRosterKey(), *choices,
-                                    &rallies, vehicle);
+    if (running) career->SetUpInRaceResults(results);
+    ChampionshipOverview::BuildRows(m_Standings.Results.Standing, running ? *results : *ended,
+                                    choices->GetCurrentRosterKey(), *choices, &rallies, vehicle);
 }

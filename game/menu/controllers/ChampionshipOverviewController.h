@@ -20,8 +20,9 @@ public:
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The table built again: on a main menu's page ("MainMenuStandings" true) of a career
     // whose running event is a championship, from that saved championship (its calendar, the
-    // player's car and the results the career keeps); otherwise from the in-race results of
-    // the championship being played.
+    // player's car and the results the career keeps); of a career running none, from the
+    // final standings of the championship it ended last, when it kept them; otherwise from
+    // the in-race results of the championship being played.
     void FillOverview();
 
     const DataView::ChampionshipOverview& GetStandings() const { return m_Standings; }

@@ -153,11 +153,17 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 10, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
+    // No event asks reputation (the championship the office negotiates asks PR 2 instead):
+    // ties keep the list's order, and a range above 0 holds none.
     EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 5u) << "the first steps' rally too";
     EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP",
                                 "EVENT_ROOKIE_CHAMP"}),
-              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP",
-                                        "EVENT_ROOKIE_CHAMP", "EVENT_QEL_CHAMP"}));
+              (std::vector<std::string>{"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS",
+                                        "EVENT_SAMPLE_CUP", "EVENT_ROOKIE_CHAMP"}));
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, 0, 1000), 0u);
+    EXPECT_EQ(DB::GetCareerEventsByPR(ids, 0, 10), 1u);
+    EXPECT_TRUE(ids[0].EqualsName("EVENT_QEL_CHAMP"));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
     EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));

@@ -2036,11 +2036,60 @@ const char kUpgradeSliders[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </LoadedSettings>
 )";
 
-// A whole rookie season on the sample: the programme chosen, its rally and then its
-// one-rally championship each started (its championship of two rallies skipped), driven stage by stage with scripted times (the player
-// winning), the last championship saved and loaded after its first stage, each checked and
-// finished into the palmares, the calendar following; then the season ends and the next
-// one begins.
+// How the career books a stage driven (its macro controller's booking of a race): the
+// stage's end, the event's place when the event's own race is over, the next step of the
+// event; a rally ended is followed by the event's place and, in a championship, by the
+// championship's next step, whose end is followed by the event's place once more.
+enum class Booked { kNextStage, kRallyEnded, kEventEnded };
+
+Booked BookStage(CareerConfig& career, const DB::CareerEvent& event)
+{
+    constexpr int32_t kOver = EventContainer::kRaceEndProcessed;
+    career.UpdateEventStatus(0);
+    career.CollectRaceResults(0);
+    if (career.UpdateEventStatus(0) != kOver) return Booked::kNextStage;
+    career.CollectRaceResults(0);
+    if (!event.m_oType.IsEqual(DB::kChampionshipId)) return Booked::kEventEnded;
+    if (career.UpdateEventStatus(0) != kOver) return Booked::kRallyEnded;
+    career.CollectRaceResults(0);
+    return Booked::kEventEnded;
+}
+
+// The event's next race started as the career starts it (the championship's next rally, the
+// rally's next stage), driven with the player's time ahead of the roster's and booked;
+// nothing booked (false) when no stage of a rally could be started. `before` sees the race.
+bool RaceStage(CareerConfig& career, const DB::CareerEvent& event, float playerTime, Booked& booked,
+               const std::function<void(GameData::RaceEvent&)>& before = nullptr)
+{
+    GameData::RaceEvent* race = nullptr;
+    int32_t code = EventContainer::kNoRace;
+    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+    EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+    EventContainer* rally = root ? root->FindInChain(GameData::kRallyContainerType) : nullptr;
+    if (code != EventContainer::kRaceReady || !rally) return false;
+    GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
+    if (!stage) return false;
+    if (before && race) before(*race);
+    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta),
+                                 ParticipantId(kAubert)};
+    const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
+    for (int32_t i = 0; i < 5; ++i) {
+        CAbsVehicleResults v;
+        v.fRaceTime = playerTime + 10.0f * float(i);
+        v.bFinish = true;
+        stage->GetResults().AddResult(who[i], drivers[i]);
+        stage->GetResults().SetResult(who[i], drivers[i], v, false);
+    }
+    booked = BookStage(career, event);
+    return true;
+}
+
+// A whole rookie season on the sample: the programme chosen, its rally, its championship of
+// two rallies and its one-rally championship each started, driven stage by stage with
+// scripted times (the player winning) and booked as the career books them, the rallies of a
+// championship one after the other; the last championship saved and loaded after its first
+// stage, each checked and finished into the palmares, the calendar following; then the
+// season ends and the next one begins.
 TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndTheNextSeason)
 {
     DB::SetCareerRecordSource(nullptr);
@@ -2071,17 +2120,13 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         const CObjectId event = record->m_aCareerEvent[index];
         SCOPED_TRACE(index);
         EXPECT_FALSE(career->IsProgramFinished());
-        // The championship of two rallies is skipped, as the calendar's skip does: these
-        // stage-by-stage container steps run one rally of a championship, not the next.
         const DB::CareerEvent* planned = DB::FindCareerEvent(event);
         ASSERT_NE(planned, nullptr);
-        const DB::Championship* rallies =
+        const DB::Championship* championship =
             planned->m_oType.IsEqual(DB::kChampionshipId) ? DB::FindChampionship(planned->m_oChampionshipId) : nullptr;
-        if (rallies && rallies->m_aRally.Count() > 1) {
-            career->AdvanceEventIndex();
-            EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
-            continue;
-        }
+        // A championship's rallies, else the one rally.
+        const size_t rallies = championship ? championship->m_aRally.Count() : 1;
+        const CObjectId firstRally = championship ? championship->m_aRally[0] : planned->m_oRallyId;
         career->PrimaryEventEvolution.EventId = event;
         ASSERT_EQ(career->StartEvolutionEvent(0), 42);
         EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
@@ -2091,7 +2136,8 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
 
         // The first stage: the race start gave the player's car its upgrades in its set-up.
         bool applied = false;
-        ASSERT_TRUE(DriveNextStage(*career, 100.0f, [&](GameData::RaceEvent& race) {
+        Booked booked = Booked::kNextStage;
+        ASSERT_TRUE(RaceStage(*career, *planned, 100.0f, booked, [&](GameData::RaceEvent& race) {
             CVehicleCfg* car = race.GetFirstHumanVehicle();
             ASSERT_NE(car, nullptr);
             const BoxSettings* setup = car->GetSetupProperties();
@@ -2103,8 +2149,12 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
             applied = true;
         }));
         EXPECT_TRUE(applied);
+        EXPECT_EQ(booked, Booked::kNextStage);
         career->SyncCurrentDate();
-        EXPECT_EQ(career->CurrentDate.m_ucDay, 21) << "the sample rally's date";
+        const DB::Rally* first = DB::FindRally(firstRally);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(career->CurrentDate.m_ucDay, first->m_Date.m_ucDay) << "the first rally's date";
+        EXPECT_EQ(career->CurrentDate.m_ucMonth, first->m_Date.m_ucMonth);
 
         if (index == 2) {
             // The one-rally championship saved mid-event and carried on by the career read back.
@@ -2119,21 +2169,35 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
             EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[0], place)) << "the rally's place kept";
             ASSERT_NE(career->PrimaryEventEvolution.EventContainer, nullptr);
         }
-        for (int stage = 0; stage < 10 && DriveNextStage(*career, 100.0f); ++stage) {
+        // Every stage of every rally, the championship's next rally started after a rally's end
+        // as the calendar's confirm starts it; the event ends with its last rally.
+        size_t ended = 0;
+        for (int stage = 0; stage < 20 && booked != Booked::kEventEnded; ++stage) {
+            ASSERT_TRUE(RaceStage(*career, *planned, 100.0f, booked)) << "stage " << stage;
+            if (booked != Booked::kNextStage) ++ended;
         }
+        ASSERT_EQ(booked, Booked::kEventEnded);
+        EXPECT_EQ(ended, rallies) << "each rally raced to its end";
         EventContainer* root = career->PrimaryEventEvolution.EventContainer;
         ASSERT_NE(root, nullptr);
-        for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
         ASSERT_TRUE(root->IsEnded());
+        if (championship) {
+            // The championship's rallies completed in its calendar's order.
+            ZUN::CGrowableArray<CObjectId> completed;
+            career->CollectCompletedRallies(completed, 0);
+            ASSERT_EQ(completed.Count(), rallies);
+            for (size_t r = 0; r < rallies; ++r) EXPECT_EQ(completed[r], championship->m_aRally[r]) << "rally " << r;
+        }
 
-        // A championship's sponsor objective is met by the win (the rally event asks none at
-        // its sponsor's level); the rally event's win earns its respect (a championship's is
+        // A one-rally championship's sponsor objective is met by the win (the sample's table
+        // has championship objectives for one rally only, and the rally event asks none at its
+        // sponsor's level); the rally event's win earns its respect (a championship's is
         // weighed as its rally ends).
         const DB::CareerEvent* played = DB::FindCareerEvent(event);
         ASSERT_NE(played, nullptr);
         GameData::CareerObjectiveCheck check;
         const bool met = career->CheckEventObjective(0, played->m_oType, check);
-        if (played->m_oType.IsEqual(DB::kChampionshipId)) {
+        if (championship && rallies == 1) {
             EXPECT_TRUE(met);
             ASSERT_NE(check.Objective, nullptr);
             EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_CHAMP_WIN"));
@@ -2154,19 +2218,19 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         EXPECT_EQ(career->GetActiveEvolutionIndex(), -1);
         career->AdvanceCalendar();
     }
-    EXPECT_EQ(log.started, (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(log.finished, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(log.started, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(log.finished, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_TRUE(career->HasQelChampionshipWin) << "the official team championship won";
 
     // The season's end: every event of the one programme played at the first place.
     EXPECT_TRUE(career->IsProgramFinished());
     ZUN::CGrowableArray<CObjectId> programs;
     DB::CollectCareerRacePrograms(programs);
-    // The rookie season's rally and one-rally championship played (60 each) of its rally, two
-    // championships (the skipped one of two rallies weighs 120) and the cup season's one
-    // event, not played (60).
+    // The rookie season's three events played (its rally and one-rally championship 60 each,
+    // its championship of two rallies 120) of theirs and the cup season's one event, not
+    // played (60): 240 of 300.
     ASSERT_EQ(programs.Count(), 2u);
-    EXPECT_EQ(career->GetCareerCompletion(), 40u);
+    EXPECT_EQ(career->GetCareerCompletion(), 80u);
 
     // The next season starts before the programme's first event, the palmares kept.
     career->StartNextSeason();

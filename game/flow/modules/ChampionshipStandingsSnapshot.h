@@ -1,0 +1,69 @@
+// The standings of a championship that has ended, kept after its containers went back to the
+// pool: the championship's standings, the standings after each rally and each rally's results,
+// copied from the results module while they were still there. The championship overview of the
+// career's hub reads it as it reads a running championship's results; it answers for the
+// championship container alone and has no stages.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/flow/modules/InRaceResultsModule.h"
+
+class ChampionshipStandingsSnapshot : public IInRaceResults {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"ChampionshipStandingsSnapshot", &IInRaceResults::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    // Copies the championship container's figures out of `source`, `fieldSize` items each;
+    // false, with nothing kept, when the source holds no championship container or a copy
+    // fails.
+    bool Take(const IInRaceResults& source, uint32_t fieldSize);
+    bool IsTaken() const { return m_bTaken; }
+    // Nothing kept.
+    void Clear();
+
+    // Nothing to build, release, commit or point at: the figures are fixed.
+    bool BuildResults() override { return m_bTaken; }
+    void ReleaseResults() override {}
+    void UseAlternativeView() override {}
+    bool GetCurrentResults() override { return false; }
+    bool IsStageCommitted(const ZUN::CObjectId&) const override { return false; }
+    bool HasStage(const ZUN::CObjectId&) const override { return false; }
+    int32_t GetStageCounter(const ZUN::CObjectId&) const override { return 0; }
+    int32_t GetCommittedIndex(const ZUN::CObjectId&) const override { return -1; }
+    int32_t GetStagedIndex(const ZUN::CObjectId&) const override { return -1; }
+    int32_t GetParticipantPosition(const ZUN::CObjectId&, const ParticipantId&) const override { return 0; }
+    int32_t GetParticipantPositionAt(const ZUN::CObjectId&, const ParticipantId&, int32_t) const override { return 0; }
+    bool CopyEntry(const ZUN::CObjectId&, GameData::EventResult&, int32_t, bool) const override { return false; }
+    const GameData::EventResult* GetEntry(const ZUN::CObjectId&, int32_t, bool) const override { return nullptr; }
+    bool CopyStageTotal(const ZUN::CObjectId&, GameData::EventResult&) const override { return false; }
+    void SetCurrentEvent(GameData::EventContainer*) override {}
+    void CommitStagedResults() override {}
+
+    bool HasContainer(const ZUN::CObjectId& container) const override;
+    int32_t GetCompletedRaceCount(const ZUN::CObjectId& container) const override;
+    int32_t GetRaceCount(const ZUN::CObjectId& container) const override;
+    int32_t GetPendingRaceCount(const ZUN::CObjectId& container) const override;
+    bool IsFinished(const ZUN::CObjectId& container) const override;
+    bool GetStandings(const ZUN::CObjectId& container, GameData::EventResult& out) const override;
+    // Rally `race`'s results; the range is that of the rallies taken, whatever `ignoreRange`.
+    bool GetRaceResults(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
+                        bool ignoreRange) const override;
+    // The standings after rally `race` as they were taken; `races` other than the
+    // championship's own are not kept, so a list given answers false.
+    bool ComputeStandingsAfter(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
+                               const GameData::HistoryItems* races) const override;
+
+private:
+    bool IsChampionship(const ZUN::CObjectId& container) const;
+
+    bool m_bTaken = false;
+    int32_t m_iCompleted = 0;
+    int32_t m_iRaces = 0;
+    bool m_bFinished = false;
+    std::unique_ptr<GameData::EventResult> m_pStandings;
+    // Per rally: the standings after it and its own results (null when the source had none).
+    std::vector<std::unique_ptr<GameData::EventResult>> m_aAfter;
+    std::vector<std::unique_ptr<GameData::EventResult>> m_aRally;
+};
