@@ -225,6 +225,8 @@ void PictureGalleryController::Update(float dt)
     PhotoBrowsingController::Update(dt);
     if (m_pShare->GetStateIfYes() == PhotoShareDialogs::kUploadRequest) {
         m_pShare->CloseQuestion();
+        // A plain upload stores a new photo: no stored one is to be replaced.
+        DB::GetOnlineConfig().m_PhotoRecord.SetUploadTarget(false, "");
         m_pShare->ShowUpload(m_uploadName.c_str(), -1);
     }
     const ZUN::CObjectId answer = m_pShare->GetUploadAnswer();
@@ -235,6 +237,7 @@ void PictureGalleryController::Update(float dt)
         // The name is kept before the label goes: the page the label opens reads it when it
         // is made, which may be at once.
         DB::GetOnlineConfig().m_RemotePictureState.SetName(1, m_uploadName);
+        DB::GetOnlineConfig().m_PhotoRecord.SetUploadTarget(true, m_uploadName);
         FrontEnd::FireLabel(*this, "OVERWRITE_IMAGE");
     }
 }

@@ -288,6 +288,8 @@ TEST_F(PictureGalleryControllerTest, SharingAsksFirstThenPostsTheUploadOfTheSele
     ShareDialogs dialogs;
     IMessageDispatcher* before = GetMessageDispatcher();
     SetMessageDispatcher(&dialogs);
+    // A replacement chosen before is forgotten by the next plain upload.
+    DB::GetOnlineConfig().m_PhotoRecord.SetUploadTarget(true, "PhotoOlder");
     OpenWith(3, {0, 1, 2});
     Event("UPDATE_SELECTED_BUTTON", 2);
     Event("SHARE_ONLINE");
@@ -300,14 +302,19 @@ TEST_F(PictureGalleryControllerTest, SharingAsksFirstThenPostsTheUploadOfTheSele
     ASSERT_EQ(dialogs.posted.size(), 2u);
     EXPECT_EQ(dialogs.posted[1].first, ZUN::CObjectId("DIALOG_IMG_UPLOAD"));
     EXPECT_EQ(dialogs.filenames, std::vector<std::string>{"Photo2"});
+    EXPECT_FALSE(DB::GetOnlineConfig().m_PhotoRecord.IsOverwrite()) << "a plain upload replaces nothing";
+    EXPECT_EQ(DB::GetOnlineConfig().m_PhotoRecord.GetUploadImageName(), "");
     dialogs.Answer("OVERWRITE_IMAGE");
     m_gallery->Update(0.f);
     EXPECT_EQ(m_flow.labels, std::vector<std::string>{"OVERWRITE_IMAGE"});
     EXPECT_EQ(DB::GetOnlineConfig().m_RemotePictureState.GetName(1), "Photo2");
+    EXPECT_TRUE(DB::GetOnlineConfig().m_PhotoRecord.IsOverwrite());
+    EXPECT_EQ(DB::GetOnlineConfig().m_PhotoRecord.GetUploadImageName(), "Photo2");
     EXPECT_FALSE(m_gallery->GetShareDialogs().HasUpload());
     m_gallery->Update(0.f);
     EXPECT_EQ(m_flow.labels.size(), 1u) << "once";
     DB::GetOnlineConfig().m_RemotePictureState.Reset();
+    DB::GetOnlineConfig().m_PhotoRecord.SetUploadTarget(false, "");
     m_gallery.reset();
     SetMessageDispatcher(before);
 }
