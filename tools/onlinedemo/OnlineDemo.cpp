@@ -625,8 +625,34 @@ public:
                         p->local ? " (this machine)" : "");
         }
         std::printf("every result in at race time %.2f s\n", double(installed.Time()));
-        // Where this machine sees every car once every car is over the line: the others' are
-        // their phantoms, moved by the states their machines sent.
+        // Where this machine sees every car once every car is over the line and the others'
+        // phantoms, moved by the states their machines sent, have caught up with those states:
+        // a machine runs its own race faster than the wall clock the states come on, so a
+        // phantom may still be far down the stage when the result comes. The race steps on
+        // until no phantom has moved half a second long, for at most five seconds.
+        auto phantomsAt = [&] {
+            std::vector<ZUN::GVector3> at(size_t(online->GetParticipantCount()));
+            for (int i = 0; i < online->GetParticipantCount(); ++i) online->GetParticipantPosition(at[size_t(i)], i);
+            return at;
+        };
+        {
+            const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            std::vector<ZUN::GVector3> last = phantomsAt();
+            int still = 0;
+            while (still < 25 && std::chrono::steady_clock::now() < settleBy && !race->WasSessionLost()) {
+                m_manager->Update(GetRaceCycleLength());
+                installed.Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                const std::vector<ZUN::GVector3> now = phantomsAt();
+                bool moved = now.size() != last.size();
+                for (size_t i = 0; !moved && i < now.size(); ++i) {
+                    const ZUN::GVector3 d = now[i] - last[i];
+                    moved = d.x * d.x + d.y * d.y + d.z * d.z > 0.01f;
+                }
+                still = moved ? 0 : still + 1;
+                last = now;
+            }
+        }
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
             ZUN::GVector3 at;
             const NetRaceParticipant* p = online->GetParticipant(i);
