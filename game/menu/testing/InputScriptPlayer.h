@@ -10,6 +10,7 @@
 
 #include "game/menu/testing/InputScript.h"
 
+class CXR_ZFlashFile;
 class MenuFSM;
 
 namespace Widgets {
@@ -95,6 +96,8 @@ public:
     static std::string ConfirmButton(const std::string& name);
 
 private:
+    // The view's movie, then its own views' movies, depth first.
+    static void AddViewMovies(const Widgets::View& view, std::vector<CXR_ZFlashFile*>& movies);
     // A control a pad press holds down, let go at its frame.
     struct HeldControl {
         int32_t frame;
