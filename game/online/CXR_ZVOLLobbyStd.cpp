@@ -34,12 +34,14 @@ CXR_ZVOLLobbyStd::CXR_ZVOLLobbyStd(CXR_ZFlashFile* movie, const ZUN::TString& na
     : CXR_ZVOLLobbyBase(movie, name, parent),
       m_pChat(std::make_unique<ChatPlugin>(4, "MOV_table_chat", "MOV_row", "MOV_TXT_input", "TXT_text_input"))
 {
+    for (SpectatorSectorWidget& sectors : m_aSectors) sectors.SetName(kSectorsName);
 }
 
 CXR_ZVOLLobbyStd::~CXR_ZVOLLobbyStd()
 {
     if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(0);
     if (m_pScroll) m_pScroll->RemoveObserver(this);
+    if (s_pShown == this) s_pShown = nullptr;
 }
 
 void CXR_ZVOLLobbyStd::OnShow()
@@ -75,6 +77,8 @@ void CXR_ZVOLLobbyStd::OnShow()
     m_pDamages = label("TXT_damages");
     m_pPolicy = label("TXT_policy");
     m_pCar = label("TXT_car");
+    m_pCarLogo = dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_vote_end/IMG_carlogo"));
+    s_pShown = this;
     for (Widgets::Label* text : {m_pStatus, m_pDamages, m_pPolicy, m_pCar})
         if (text) text->SetTextById("EMPTY_STRING", 0);
     if (Widgets::Label* players = label("TXT_players")) players->SetTextById("EMPTY_STRING", 5);
@@ -96,10 +100,14 @@ void CXR_ZVOLLobbyStd::OnShow()
     // The players table over the row order, once.
     PTK_Table& table = GetPlayersTable();
     if (!table.IsBuilt() && table.Setup(m_bHeadToHead ? kLobbyHeadToHeadRows : kLobbyRows, 0, std::size(kTextColumns),
-                                        std::size(kImageColumns), 0, PTK_TableRow::kAlternativeLayout, true,
+                                        std::size(kImageColumns), 1, PTK_TableRow::kAlternativeLayout, true,
                                         "BTN_your", "BTN_row", "MOV_table")) {
         for (uint32_t i = 0; i < std::size(kTextColumns); ++i) table.SetItemNameInRows(i, kTextColumns[i]);
         for (uint32_t i = 0; i < std::size(kImageColumns); ++i) table.SetImageNameInRows(i, kImageColumns[i]);
+        // Each row's sector bars, in its own look and in the local player's.
+        PTK_AbstractObjectSet* sectors[kSectorWidgets];
+        for (uint32_t i = 0; i < kSectorWidgets; ++i) sectors[i] = &m_aSectors[i];
+        table.SetSubRenderers(0, sectors);
         table.SetObjectSet(&GetRowOrder());
     }
     if (!m_bTableBuilt) {
@@ -123,6 +131,29 @@ bool CXR_ZVOLLobbyStd::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     if (object && GetPlayersTable().IsBuilt() && GetPlayersTable().OnOffer(object)) return true;
     return CXR_ZVOLLobbyBase::OnObjectEvent(object);
+}
+
+void CXR_ZVOLLobbyStd::ShowCarLogo(const char* picture)
+{
+    const bool named = picture && *picture;
+    m_szShownCarLogo = named ? picture : "";
+    if (!m_pCarLogo) return;
+    if (named) m_pCarLogo->SetTextureByName(picture);
+    m_pCarLogo->SetVisible(named);
+}
+
+const CXR_ZVOLLobbyStd* CXR_ZVOLLobbyStd::s_pShown = nullptr;
+
+uint32_t CXR_ZVOLLobbyStd::CountBoundSectors() const
+{
+    uint32_t bound = 0;
+    for (const SpectatorSectorWidget& sectors : m_aSectors) {
+        bool whole = sectors.IsBound();
+        for (uint32_t i = 0; i < SpectatorSectorWidget::kBarCount; ++i)
+            whole = whole && sectors.GetBar(i).IsBound();
+        if (whole) ++bound;
+    }
+    return bound;
 }
 
 bool CXR_ZVOLLobbyStd::IsFreeSlotShown(uint32_t slot) const { return slot < kFreeSlots && m_abFreeSlotShown[slot]; }
@@ -157,7 +188,11 @@ void CXR_ZVOLLobbyStd::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
         static constexpr const char* kDamage[] = {"PHYSICAL_DAMAGES_1", "PHYSICAL_DAMAGES_2", "PHYSICAL_DAMAGES_3"};
         if (m_pDamages && damage >= 0 && damage < 3) m_pDamages->SetTextById(kDamage[damage], 0);
         if (const TextLib::TextEntry* rally = text("Rally")) SetLabel(m_pRallyName, *rally);
-        if (const TextLib::TextEntry* car = text("Vehicle")) SetLabel(m_pCar, *car);
+        if (const TextLib::TextEntry* car = text("Vehicle")) {
+            SetLabel(m_pCar, *car);
+            m_ShownVehicle = *car;
+        }
+        ShowCarLogo(controller.GetItemString("CarLogo", 0));
         if (const TextLib::TextEntry* status = text("Status")) SetLabel(m_pStatus, *status);
         if (controller.GetItemBool("UpdateScrollingText", 0))
             if (const TextLib::TextEntry* scroller = text("Scroller")) SetLabel(m_pScroll, *scroller);

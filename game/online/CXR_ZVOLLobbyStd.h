@@ -1,18 +1,23 @@
 // The standard lobby layout: the players table ("MOV_table", rows "BTN_row"/"BTN_your" with
-// their number, level, name, time, readiness, voice and car brand) over the row order, the
-// free slots' numbers, the match's texts and pictures from the controller ("Controller/..."),
-// the head-to-head pair of a super special stage, the scrolling information line whose speed
+// their number, level, name, time, readiness, voice and car brand, and a spectator's sector
+// bars "MOV_sectors") over the row order, the free slots' numbers, the match's texts and
+// pictures from the controller ("Controller/...", the local player's car among them), the
+// head-to-head pair of a super special stage, the scrolling information line whose speed
 // inputs 31 and 32 change, the chat plug-in, and the focus between the menu bar (0), the
 // player list (1, "PLAYER_LIST") and the chat (2, "INVITE_FRIEND").
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "game/online/CXR_ZVOLLobbyBase.h"
+#include "game/online/SpectatorSectorWidget.h"
+#include "libs/text/TextEntry.h"
 
 class ChatPlugin;
 namespace Widgets {
+class Bitmap;
 class Label;
 }
 
@@ -29,6 +34,9 @@ public:
     static constexpr const char* kScrollText = "TXT_stats_scroll";
     static constexpr const char* kTextColumns[] = {"TXT_num", "TXT_level", "TXT_level_num", "TXT_player", "TXT_best_time"};
     static constexpr const char* kImageColumns[] = {"IMG_ready", "IMG_mic", "IMG_carBrand"};
+    // The sector bars of the sixteen rows, in the rows' own look and in the local player's.
+    static constexpr uint32_t kSectorWidgets = 32;
+    static constexpr const char* kSectorsName = "MOV_sectors";
 
     CXR_ZVOLLobbyStd(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     // The overlay's chat goes.
@@ -51,10 +59,19 @@ public:
     int32_t GetFocusMode() const { return m_iFocusMode; }
     bool IsHeadToHead() const { return m_bHeadToHead; }
     ChatPlugin& GetChat() { return *m_pChat; }
+    SpectatorSectorWidget& GetSectors(uint32_t i) { return m_aSectors[i < kSectorWidgets ? i : kSectorWidgets - 1]; }
+    // How many of the sector widgets hold their row's "MOV_sectors" with its five bars.
+    uint32_t CountBoundSectors() const;
     // Whether the free slot's number shows (false for a slot not in the movie).
     bool IsFreeSlotShown(uint32_t slot) const;
     // A free slot's number shows past the listed rows, within the match's places.
     static bool IsFreeSlot(uint32_t slot, uint32_t rows, uint32_t maxPlayers) { return rows <= slot && slot < maxPlayers; }
+    // The local player's car as the page shows it: the picture name of "IMG_carlogo" (empty:
+    // hidden) and the car's name.
+    const std::string& GetShownCarLogo() const { return m_szShownCarLogo; }
+    const TextLib::TextEntry& GetShownVehicle() const { return m_ShownVehicle; }
+    // The lobby on screen (the last shown), none once it is gone.
+    static const CXR_ZVOLLobbyStd* GetShown() { return s_pShown; }
 
 private:
     void SetListActive(bool active);
@@ -65,8 +82,10 @@ private:
     void ApplyScrollSpeed();
     void SetLabel(Widgets::Label* label, const TextLib::TextEntry& text);
     void ShowFreeSlots(uint32_t rows, uint32_t maxPlayers);
+    void ShowCarLogo(const char* picture);
 
     std::unique_ptr<ChatPlugin> m_pChat;
+    std::array<SpectatorSectorWidget, kSectorWidgets> m_aSectors;
     Widgets::Label* m_apFreeSlots[kFreeSlots] = {};
     bool m_abFreeSlotShown[kFreeSlots] = {};
     Widgets::Label* m_pStageName = nullptr;
@@ -77,6 +96,10 @@ private:
     Widgets::Label* m_pPolicy = nullptr;
     Widgets::Label* m_pCar = nullptr;
     Widgets::Label* m_pScroll = nullptr;
+    Widgets::Bitmap* m_pCarLogo = nullptr;
+    std::string m_szShownCarLogo;
+    TextLib::TextEntry m_ShownVehicle;
+    static const CXR_ZVOLLobbyStd* s_pShown;
     Widgets::Widget* m_pSecondPlayer = nullptr;
     Widgets::Widget* m_pWaitingFor = nullptr;
     float m_fScrollSpeed = 0.0f;

@@ -9,6 +9,7 @@
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -202,6 +203,15 @@ void OL_LobbyController::Refresh(bool notify)
         m_szRallyLogo = kNoSelection;
     } else {
         m_szRallyLogo = ZUN::TString();
+    }
+    // The local player's car: the picture of the chosen driver's car and the name of the car
+    // his roster gives him; "--" for a car the database does not know.
+    m_szCarLogo = ZUN::TString();
+    m_Vehicle.SetText(u"--");
+    if (const auto* own = dynamic_cast<const ONLINE::CXR_OnlineSession*>(session)) {
+        const ONLINE::CXR_OnlineSession::OwnChoice choice = own->GetOwnChoice();
+        if (const DB::IPilot* driver = DB::FindPilot(choice.driver)) m_szCarLogo = driver->GetCarIcon();
+        if (const DB::Vehicle* car = DB::GetRosterEntryVehicle(choice.roster, choice.driver)) m_Vehicle = car->m_Texts;
     }
     // The head-to-head pair's cars: the first player's driver's left picture, the second's right.
     m_szP1Logo = m_szP2Logo = ZUN::TString();

@@ -53,6 +53,7 @@ public:
     const TextLib::TextEntry& GetStatus() const { return m_Status; }
     const TextLib::TextEntry& GetScroller() const { return m_Scroller; }
     const ZUN::TString& GetRallyLogo() const { return m_szRallyLogo; }
+    const ZUN::TString& GetCarLogo() const { return m_szCarLogo; }
     const ZUN::TString& GetP1Logo() const { return m_szP1Logo; }
     const ZUN::TString& GetP2Logo() const { return m_szP2Logo; }
     int32_t GetScrollKind() const { return m_iScrollKind; }

@@ -124,6 +124,16 @@ public:
     // a roster leaves the record without a car.
     using DriverChoice = std::function<ZUN::CObjectId(const DB::Category& category)>;
     void SetDriverChoice(DriverChoice choice) { m_fDriverChoice = std::move(choice); }
+    // The local player's own choices for the match as the game's choices hold them (the
+    // driver of the first player and the roster he is in), which the lobby shows as his car;
+    // without a source both are empty.
+    struct OwnChoice {
+        ZUN::CObjectId driver;
+        ZUN::CObjectId roster;
+    };
+    using OwnChoiceSource = std::function<OwnChoice()>;
+    void SetOwnChoiceSource(OwnChoiceSource source) { m_fOwnChoice = std::move(source); }
+    OwnChoice GetOwnChoice() const { return m_fOwnChoice ? m_fOwnChoice() : OwnChoice{}; }
 
     // Pacing. The queued players' uploads go through the current helper, or through the
     // sender given (the online race's own catch-up uploads).
@@ -231,6 +241,7 @@ private:
     PacedSender m_fPacedSend;
     const GameData::OLPlayerShortStats* m_pLocalStats = nullptr;
     DriverChoice m_fDriverChoice;
+    OwnChoiceSource m_fOwnChoice;
     // The records whose car is only a default, each with the fold of the category it came
     // from (0: none).
     std::map<uint64_t, uint32_t> m_aDefaultCarCategory;

@@ -21,7 +21,43 @@ bool IsLobbyVoteRunning(ONLINE::OnlineSessionBase& session)
            own->GetVotingManager().GetCurrentKind() != ONLINE::OLVotingManager::kKindNone;
 }
 
+// What the race tells spectators of a player: his own car's entry (kind 0), none before the
+// first word of the race or outside an online session of the game.
+const ONLINE::MsgSpectatorInfo::Entry* RaceInfoOf(ONLINE::OnlineSessionBase& session, uint64_t player)
+{
+    auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(&session);
+    if (!own) return nullptr;
+    const auto found = own->GetRaceInfo().find({player, uint8_t(0)});
+    return found == own->GetRaceInfo().end() ? nullptr : &found->second;
+}
+
 } // namespace
+
+PTK_OLPlayersListModel::PTK_OLPlayersListModel(ONLINE::OnlineManagerBase* manager) : m_pManager(manager)
+{
+    m_oSectors.SetColour(0, kSectorDone);
+    m_oSectors.SetColour(1, kSectorDriven);
+    m_oSectors.SetColour(2, kSectorToCome);
+}
+
+bool PTK_OLPlayersListModel::HasResult(ONLINE::OnlineSessionBase& session, uint64_t player)
+{
+    const ONLINE::MsgSpectatorInfo::Entry* info = RaceInfoOf(session, player);
+    return info && info->m_bFlag;
+}
+
+PTK_ListModel* PTK_OLPlayersListModel::GetSubModel(int32_t row, uint32_t)
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!session || !SelectRow(row) || !IsListing(*session)) return nullptr;
+    // Only a spectator follows the racers, and only those without a result yet.
+    if (!session->IsEntryState4() || session->GetPlayerStatus(m_uiCachedId) != kStatusRacing) return nullptr;
+    const ONLINE::MsgSpectatorInfo::Entry* info = RaceInfoOf(*session, m_uiCachedId);
+    if (info && info->m_bFlag) return nullptr;
+    for (uint32_t i = 0; i < SpectatorSectorFillerModel::kSectorCount; ++i)
+        m_oSectors.SetSectorState(i, info ? info->m_aSmall[i] : kSectorStateToCome);
+    return &m_oSectors;
+}
 
 ONLINE::OnlineSessionBase* PTK_OLPlayersListModel::Session() const
 {
@@ -143,9 +179,10 @@ bool PTK_OLPlayersListModel::GetImage(int32_t row, uint32_t column, ZUN::CObject
             picture = "ol_voting_small";
         } else {
             const int32_t status = session->GetPlayerStatus(m_uiCachedId);
+            const bool result = status == kStatusRacing ? HasResult(*session, m_uiCachedId) : status == 3;
             // A spectator follows a racer without a result by his sectors instead.
-            if (status == 7 && session->IsEntryState4()) return false;
-            picture = StatusPicture(status, m_bHeadToHead, status == 3);
+            if (status == kStatusRacing && !result && session->IsEntryState4()) return false;
+            picture = StatusPicture(status, m_bHeadToHead, result);
         }
         break;
     case kImageVoice: picture = VoicePicture(session->GetVoiceState(m_uiCachedId)); break;

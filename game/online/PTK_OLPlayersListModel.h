@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/gamedata/online/PlayerGameData.h"
+#include "game/online/SpectatorSectorFillerModel.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/widget/PTK_ListModel.h"
 
@@ -24,8 +25,16 @@ public:
     // The row look of the local player's row ("BTN_your").
     static constexpr int32_t kOwnRowState = 5;
 
+    // A player's status while he races.
+    static constexpr int32_t kStatusRacing = 7;
+    // The colours of a spectator's sector bars: a sector done, the one being driven, one to come.
+    static constexpr SpectatorSectorFillerModel::Colour kSectorDone{150, 191, 7, 255};
+    static constexpr SpectatorSectorFillerModel::Colour kSectorDriven{180, 8, 8, 255};
+    static constexpr SpectatorSectorFillerModel::Colour kSectorToCome{128, 128, 128, 255};
+    static constexpr uint8_t kSectorStateToCome = 2;
+
     // `manager`: the manager whose session is listed (none: the process's at each call).
-    explicit PTK_OLPlayersListModel(ONLINE::OnlineManagerBase* manager = nullptr) : m_pManager(manager) {}
+    explicit PTK_OLPlayersListModel(ONLINE::OnlineManagerBase* manager = nullptr);
 
     void SetHeadToHead(bool on) { m_bHeadToHead = on; }
     bool IsHeadToHead() const { return m_bHeadToHead; }
@@ -44,6 +53,11 @@ public:
     int32_t HasImageColumns() const override { return 1; }
     bool GetText(int32_t row, uint32_t column, TextLib::TextEntry* out) override;
     bool GetImage(int32_t row, uint32_t column, ZUN::CObjectId* out) override;
+    // The row's sector bars: while the local player spectates, a racing player without a result
+    // has the sector model with his five sectors' states (before the race's first word, every
+    // sector to come); any other row has none.
+    PTK_ListModel* GetSubModel(int32_t row, uint32_t column) override;
+    const SpectatorSectorFillerModel& GetSectors() const { return m_oSectors; }
 
     // The picture name of the status column for a player status (voting aside).
     static const char* StatusPicture(int32_t status, bool headToHead, bool hasResult);
@@ -53,6 +67,8 @@ private:
     ONLINE::OnlineSessionBase* Session() const;
     // The session lists its players (lobby, or a race being started).
     static bool IsListing(const ONLINE::OnlineSessionBase& session);
+    // Whether the race has told the player's result.
+    static bool HasResult(ONLINE::OnlineSessionBase& session, uint64_t player);
 
     ONLINE::OnlineManagerBase* m_pManager;
     ONLINE::PlayerData m_oCached;
@@ -62,4 +78,5 @@ private:
     bool m_bCacheValid = false;
     bool m_bHeadToHead = false;
     uint32_t m_uiCacheFills = 0;
+    SpectatorSectorFillerModel m_oSectors;
 };

@@ -23,6 +23,7 @@ public:
     bool OnOffer(CXR_ZPlacedObj* object) override;
 
     Widgets::Bitmap& GetBar(uint32_t i) { return m_aBars[i < kBarCount ? i : kBarCount - 1]; }
+    const Widgets::Bitmap& GetBar(uint32_t i) const { return m_aBars[i < kBarCount ? i : kBarCount - 1]; }
 
 private:
     std::array<Widgets::Bitmap, kBarCount> m_aBars;

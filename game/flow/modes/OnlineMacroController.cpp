@@ -119,8 +119,11 @@ OnlineMacroController::~OnlineMacroController()
     ForgetSession();
     if (m_pManager) {
         m_pManager->RemoveObserver(this);
-        // A session that stays no longer asks this mode for the player's driver.
-        if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(m_pManager->GetSession())) own->SetDriverChoice(nullptr);
+        // A session that stays no longer asks this mode for the player's driver or choices.
+        if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(m_pManager->GetSession())) {
+            own->SetDriverChoice(nullptr);
+            own->SetOwnChoiceSource(nullptr);
+        }
         const ONLINE::OnlineSessionBase* session = m_pManager->GetSession();
         if (!session || session->IsInMatchPhase()) {
             m_pManager->Reset();
@@ -555,6 +558,23 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
             // The player's own record starts with the driver he chose, when the match's
             // category has him.
             session->SetDriverChoice([this](const DB::Category&) { return m_playerChoices.GetPilotKey(0); });
+            // The lobby shows the car of the driver and roster the player chose.
+            session->SetOwnChoiceSource([this, session] {
+                ONLINE::CXR_OnlineSession::OwnChoice own;
+                if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
+                    own = {choices->GetPilotKey(0), choices->GetCurrentRosterKey()};
+                // Until the player chooses a driver of his roster he races the one his record
+                // was born with, in the official roster of the match's category.
+                if (DB::GetRosterEntryVehicle(own.roster, own.driver)) return own;
+                const ONLINE::PlayerData* record = session->GetLocalPlayerRecord();
+                // The category as the session gave the record its car (an unknown one: the first).
+                const DB::Category* category =
+                    DB::FindCategoryByHash32(uint32_t(session->GetMatchData().GetInt("category")), false);
+                const DB::Roster* roster = category ? DB::GetOfficialRoster(category->GetId()) : nullptr;
+                if (!record || !roster) return own;
+                return ONLINE::CXR_OnlineSession::OwnChoice{ZUN::CObjectId::FromHash(record->m_aChoiceIds[0]),
+                                                            roster->GetId()};
+            });
         }
         m_pConfig->GetChampionship().Reset();
         break;

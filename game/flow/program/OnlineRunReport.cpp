@@ -7,6 +7,7 @@
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
@@ -23,6 +24,9 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SearchManagerBase.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/text/TextEntry.h"
 
 namespace {
 
@@ -123,6 +127,22 @@ void PrintPlayerMenu(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+// The lobby on screen: the local player's car as it shows it, its picture and its name, and how
+// many of its rows' sector bars are bound to the movie.
+void PrintLobby(std::FILE* out)
+{
+    const CXR_ZVOLLobbyStd* lobby = CXR_ZVOLLobbyStd::GetShown();
+    if (!lobby) return;
+    TextLib::TextEntry vehicle(lobby->GetShownVehicle());
+    const char16_t* name = nullptr;
+    if (PlixTextsManager* texts = GetPlixTextsManager()) name = texts->GetText(vehicle);
+    if (!name) name = vehicle.GetRawText(nullptr);
+    const std::string& logo = lobby->GetShownCarLogo();
+    std::fprintf(out, "Qel2 online lobby: car logo %s, vehicle %s, sector bars in %u of %u rows\n",
+                 logo.empty() ? "none" : logo.c_str(), name && *name ? AsciiOfName(name).c_str() : "none",
+                 lobby->CountBoundSectors(), CXR_ZVOLLobbyStd::kSectorWidgets);
+}
+
 } // namespace
 
 void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
@@ -218,6 +238,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintMatchOptions(*manager, out);
     }
     PrintMatchParameters(out);
+    PrintLobby(out);
     PrintStartingGrid(out);
     PrintStageResults(out);
     PrintRematch(out);

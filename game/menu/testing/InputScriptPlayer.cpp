@@ -42,6 +42,15 @@ Widgets::View* InputScriptPlayer::TopPage()
     return nullptr;
 }
 
+void InputScriptPlayer::AddViewMovies(const Widgets::View& view, std::vector<CXR_ZFlashFile*>& movies)
+{
+    if (CXR_ZFlashFile* movie = view.GetMovie()) movies.push_back(movie);
+    // A page's own views (the lobby's players over its menu bar) have their own movies and
+    // their own navigation.
+    for (size_t i = 0; i < view.GetChildViewCount(); ++i)
+        if (const Widgets::View* child = view.GetChildView(i)) AddViewMovies(*child, movies);
+}
+
 std::string InputScriptPlayer::ConfirmButton(const std::string& name)
 {
     // The shown dialogs first (they are over the pages), then the pages from the top layer.
@@ -51,7 +60,7 @@ std::string InputScriptPlayer::ConfirmButton(const std::string& name)
     for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position) {
         Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
         Widgets::View* page = layer ? layer->GetPage() : nullptr;
-        if (CXR_ZFlashFile* movie = page ? page->GetMovie() : nullptr) movies.push_back(movie);
+        if (page) AddViewMovies(*page, movies);
     }
     // A name may stand on several buttons (the two panels of a dialog): the first that can
     // be pressed is; otherwise the first one's refusal is told.

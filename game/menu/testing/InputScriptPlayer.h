@@ -10,6 +10,7 @@
 
 #include "game/menu/testing/InputScript.h"
 
+class CXR_ZFlashFile;
 class MenuFSM;
 
 namespace Widgets {
@@ -88,13 +89,15 @@ public:
     static Widgets::View* FindPageWith(const char* widget);
     // The topmost open page with the focus, which takes the pads' buttons.
     static Widgets::View* TopPage();
-    // A confirm on the named button of the open pages (topmost first): when it is shown and
-    // can take the focus it takes it and is pressed and let go, as the movie's navigation
-    // does with ok, and the answer is ""; otherwise why not ("no BTN_x", "BTN_x not shown",
-    // "BTN_x not focusable").
+    // A confirm on the named button of the open dialogs and pages (topmost first, each page
+    // before its own views): when it is shown and can take the focus it takes it and is
+    // pressed and let go, as the movie's navigation does with ok, and the answer is "";
+    // otherwise why not ("no BTN_x", "BTN_x not shown", "BTN_x not focusable").
     static std::string ConfirmButton(const std::string& name);
 
 private:
+    // The view's movie, then its own views' movies, depth first.
+    static void AddViewMovies(const Widgets::View& view, std::vector<CXR_ZFlashFile*>& movies);
     // A control a pad press holds down, let go at its frame.
     struct HeldControl {
         int32_t frame;

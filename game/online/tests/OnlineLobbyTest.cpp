@@ -396,6 +396,45 @@ TEST_F(LobbyRules, TheHeadToHeadPicturesAreTheCarsOfTheFirstTwoPlayersDrivers)
     DB::DestroyDatabase();
 }
 
+TEST_F(LobbyRules, TheOwnCarIsThePictureAndTheRosterCarOfTheDriverTheGameChose)
+{
+    ZUN::SetInstallRoot("/");
+    DB::Database* db = DB::CreateDatabase((std::string(QEL_SAMPLE_FILES) + "/Data/DB/").c_str());
+    const bool loaded = db && db->LoadList(db->m_PilotList, "DB_Pilots.xml") &&
+                        db->LoadList(db->m_VehicleList, "DB_Vehicles.xml");
+    if (db) db->LoadRosters();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    ASSERT_TRUE(loaded);
+    OL_LobbyController controller(nullptr, nullptr, nullptr, nullptr);
+    controller.SetManager(manager);
+    // Without the game's choices the page shows no car.
+    controller.Refresh(false);
+    EXPECT_EQ(controller.GetCarLogo(), "");
+    EXPECT_EQ(online_lobby_test::Shown(controller.GetVehicle()), "--");
+    const struct {
+        const char* driver;
+        const char* roster;
+        const char* logo;
+        const char* car; // the car's text id; none: "--"
+    } cases[] = {
+        {"PILOT_MORGAN", "ROSTER_QEL", "CarIconBoreal.dds", "DB_CAR_BOREAL_B4"},
+        {"PILOT_AUBERT", "ROSTER_QEL", "CarIconArdena.dds", "DB_CAR_ARDENA_A1"},
+        {"PILOT_REYES", "ROSTER_QEL", "CarIconBoreal.dds", nullptr}, // not in that roster
+        {"PILOT_NOBODY", "ROSTER_QEL", "", nullptr},
+    };
+    ONLINE::CXR_OnlineSession::OwnChoice chosen;
+    session->SetOwnChoiceSource([&chosen] { return chosen; });
+    for (const auto& c : cases) {
+        chosen = {ZUN::CObjectId(c.driver), ZUN::CObjectId(c.roster)};
+        controller.HandleEvent("REFRESH_PAGE", ZUN::GVariant());
+        EXPECT_EQ(controller.GetCarLogo(), c.logo) << c.driver;
+        if (c.car) EXPECT_EQ(controller.GetVehicle().GetId(), ZUN::CObjectId(c.car)) << c.driver;
+        else EXPECT_EQ(online_lobby_test::Shown(controller.GetVehicle()), "--") << c.driver;
+    }
+    session->SetOwnChoiceSource(nullptr);
+    DB::DestroyDatabase();
+}
+
 TEST(LobbyController, WithoutASessionTheTextsAreDashesAndTheModeIsTheSingleStage)
 {
     ONLINE::OnlineManagerBase none;

@@ -26,6 +26,8 @@
 #include "game/online/OLMessageOverprint.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
+#include "game/online/PTK_OLPlayersListModel.h"
+#include "game/online/SpectatorSectorFillerModel.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/MessageDispatcher.h"
@@ -377,6 +379,64 @@ TEST_F(GameSession, ASpectatorTakesRaceInformationOnlyFromTheHost)
         EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), heard);
     }
     EXPECT_EQ(session.GetRefusedCount(), 3u);
+}
+
+// The lobby's players list on a spectator's machine: a racer without a result shows his
+// sectors' states as the host tells them (his readiness picture gives way to the bars); his
+// result ends the bars and brings back the result picture.
+TEST_F(GameSession, ASpectatorsLobbyRowShowsARacersSectorsUntilHisResult)
+{
+    Machine watcher(kWatcher, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    host.ReachLobby();
+    Welcome(host, watcher, kWatcher);
+    CXR_OnlineSession& session = watcher.ReachLobby();
+    PTK_OLPlayersListModel players(&watcher.manager);
+    int32_t hostRow = -1, ownRow = -1;
+    for (uint32_t i = 0; i < session.GetPlayerCount(); ++i) {
+        if (session.GetNetPlayerIdAt(i) == kHost) hostRow = int32_t(i);
+        if (session.GetNetPlayerIdAt(i) == kWatcher) ownRow = int32_t(i);
+    }
+    ASSERT_GE(hostRow, 0);
+    ASSERT_GE(ownRow, 0);
+    EXPECT_EQ(players.GetSubModel(hostRow, 0), nullptr) << "not racing yet";
+
+    // Sectors done, done, being driven, to come, to come (two bits each after the flag and the count).
+    watcher.Receive(Cat({{82, 1}, Le(kHost, 8), {0, 0, 0, 0, 0, 0, 0, 0}, {0x00, 0x1A}}), kHost);
+    players.Invalidate();
+    auto* sectors = dynamic_cast<SpectatorSectorFillerModel*>(players.GetSubModel(hostRow, 0));
+    ASSERT_NE(sectors, nullptr);
+    const uint8_t states[] = {0, 0, 1, 2, 2};
+    const uint32_t colours[] = {0xFF96BF07u, 0xFF96BF07u, 0xFFB40808u, 0xFF808080u, 0xFF808080u};
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(sectors->GetSectorState(i), states[i]) << "sector " << i;
+        EXPECT_EQ(sectors->GetSectorColour(i).ToArgb(), colours[i]) << "sector " << i;
+    }
+    ZUN::CObjectId picture;
+    EXPECT_FALSE(players.GetImage(hostRow, PTK_OLPlayersListModel::kImageStatus, &picture)) << "the bars stand for it";
+    EXPECT_EQ(players.GetSubModel(ownRow, 0), nullptr) << "the spectator himself does not race";
+
+    // His result told: no bars, the result's picture.
+    watcher.Receive(Cat({{82, 1}, Le(kHost, 8), {0, 0, 0, 0, 0, 0, 0, 0}, {0x8C, 0x00}}), kHost);
+    players.Invalidate();
+    EXPECT_EQ(players.GetSubModel(hostRow, 0), nullptr);
+    ASSERT_TRUE(players.GetImage(hostRow, PTK_OLPlayersListModel::kImageStatus, &picture));
+    EXPECT_EQ(picture, ZUN::CObjectId("ol_raceresult_small"));
+}
+
+// A racer in a racer's lobby list has no bars: only spectators follow the sectors.
+TEST_F(GameSession, ARacersLobbyRowsHaveNoSectorBars)
+{
+    Machine client(kClient, {{kHost, false}, {kClient, false}});
+    Machine host(kHost, {{kHost, false}, {kClient, false}});
+    host.ReachLobby();
+    Welcome(host, client, kClient);
+    CXR_OnlineSession& session = client.ReachLobby();
+    ASSERT_TRUE(session.HasPlayer(kHost));
+    session.FindPlayer(kHost)->m_iStatus = OnlineSessionBase::kStatusRacing;
+    PTK_OLPlayersListModel players(&client.manager);
+    for (uint32_t i = 0; i < session.GetPlayerCount(); ++i)
+        EXPECT_EQ(players.GetSubModel(int32_t(i), 0), nullptr) << "row " << i;
 }
 
 TEST_F(GameSession, GameDataTravelsAsEightyOneAndOnlyTheHostGivesGridSlots)
