@@ -23,6 +23,8 @@
 //       chooses the stage again ("series: race I of N"); the match ends after the last. With
 //       --vote the rally leaves its stages after the first to the players' vote (the voting
 //       policy): between its races the host opens the stage vote and votes as above.
+//       --races=N (2 to 13) makes the head-to-head event one of N races on that stage, the
+//       host choosing it again between them, the rematch asked after the last.
 //       --match-password=TEXT hosts a private match that only a joiner with that password
 //       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
@@ -106,7 +108,8 @@ namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
-                           "       [--super-special [--rematch=yes|no] [--vote[=ROW]] | --rally=N [--vote[=ROW]] | --championship=N]\n"
+                           "       [--super-special [--rematch=yes|no] [--vote[=ROW] | --races=N] | --rally=N [--vote[=ROW]] |\n"
+                           "        --championship=N]\n"
                            "       [--match-password=TEXT] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
@@ -127,6 +130,8 @@ int g_voteRow = 0;
 // single race (0) otherwise.
 int32_t g_seriesType = 0;
 int g_seriesRaces = 0;
+// The races of a head-to-head event (--super-special --races=N): one unless given.
+int g_headToHeadRaces = 1;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -328,7 +333,8 @@ public:
                                         .Hash32()))
             return kTool.Fail("the installation's match description lacks its parameters");
         // A head-to-head event of one race.
-        if ((g_superSpecial || g_seriesType) && !match.SetUInt("numstages", g_seriesType ? g_seriesRaces : 1))
+        if ((g_superSpecial || g_seriesType) &&
+            !match.SetUInt("numstages", g_seriesType ? g_seriesRaces : g_headToHeadRaces))
             return kTool.Fail("the installation's match description lacks its stage count");
         // A private match is listed as one and keyed with its password before it is hosted.
         if (!g_matchPassword.empty()) {
@@ -356,7 +362,7 @@ public:
                     session.FindGameData(joiner)->m_iGridSlot);
         if (g_vote && g_superSpecial)
             if (const int voted = HostTheStageVote(session); voted != 0) return voted;
-        const int races = g_seriesType ? g_seriesRaces : 1;
+        const int races = g_seriesType ? g_seriesRaces : g_headToHeadRaces;
         for (int race = 0; race < races; ++race)
             if (const int hosted = HostTheRace(session, joiner, race, races); hosted != 0) return hosted;
         if (!PrintRanking()) return kTool.Fail("no ranking read");
@@ -376,7 +382,7 @@ public:
     // back in the lobby, else the failure's exit code.
     int HostTheRace(ONLINE::CXR_OnlineSession& session, uint64_t joiner, int race, int races)
     {
-        if (g_seriesType)
+        if (races > 1)
             std::printf("series: race %d of %d, the series at race %d\n", race + 1, races,
                         int(m_series.GetCurrentRaceIndex()));
         // In a series the joiner's results pages after a race last longer: its standings
@@ -397,15 +403,16 @@ public:
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         // The host won the scripted race: the winner's points.
         if (const int written = WriteOwnStatistics(30); written != 0) return written;
-        // The pair's results pages ask about a rematch before anyone goes back to the lobby.
-        if (g_superSpecial)
+        // The pair's results pages ask about a rematch, once the event's races are run, before
+        // anyone goes back to the lobby.
+        if (g_superSpecial && race + 1 == races)
             if (const int asked = HostTheRematch(session, joiner); asked != 0) return asked;
         session.EnterRacePhase();
         if (!Until([&] {
                 return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
             }, seriesWait))
             return kTool.Fail("not back in the lobby");
-        if (g_seriesType) {
+        if (races > 1) {
             session.LeaveRace();
             // A rally's next stage is voted for when the match leaves it to the vote, else the
             // host chooses it.
@@ -419,11 +426,14 @@ public:
         return 0;
     }
 
-    // The host's choice of the sample rally and stage for the series' next race.
+    // The host's choice of the sample rally and stage for the series' next race (the coast
+    // rally's super special stage for a head-to-head event).
     static bool ChooseTheSampleStage(ONLINE::CXR_OnlineSession& session)
     {
-        return session.SetMatchAttribute("rally", ZUN::GVariant::FromUInt(ZUN::CObjectId("RALLY_SAMPLE").Hash32()), false) &&
-               session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(ZUN::CObjectId("TRACK_TEST_DOWN").Hash32()), true);
+        const char* rally = g_superSpecial ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE";
+        const char* track = g_superSpecial ? "TRACK_COAST_SSS" : "TRACK_TEST_DOWN";
+        return session.SetMatchAttribute("rally", ZUN::GVariant::FromUInt(ZUN::CObjectId(rally).Hash32()), false) &&
+               session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(ZUN::CObjectId(track).Hash32()), true);
     }
 
     // The stage vote as the host's menus run it: the vote prepared on entering the lobby is
@@ -904,6 +914,12 @@ int main(int argc, char** argv)
                 return kTool.Usage();
             g_seriesType = rally ? ONLINE::MatchData::kTypeSingleRally : ONLINE::MatchData::kTypeChampionship;
             g_seriesRaces = int(races);
+        } else if (mode == "--host" && arg.rfind("--races=", 0) == 0) {
+            const long races = std::strtol(arg.c_str() + 8, &end, 10);
+            if (g_headToHeadRaces != 1 || *end || arg.size() == 8 || races < 2 ||
+                races > long(GameData::OLChampionship::kMaxRaces))
+                return kTool.Usage();
+            g_headToHeadRaces = int(races);
         } else if (mode == "--host" && arg.rfind("--match-password=", 0) == 0) {
             // Given once, of printable ASCII without spaces and no longer than a joiner's
             // password entry holds: any other could never be typed to get in.
@@ -933,7 +949,9 @@ int main(int argc, char** argv)
     // The vote offers the super special stages, or a rally's stages between its races; the
     // rematch follows a head-to-head race.
     if (g_vote && !g_superSpecial && g_seriesType != ONLINE::MatchData::kTypeSingleRally) return kTool.Usage();
-    if (g_rematchYes && !g_superSpecial) return kTool.Usage();
+    if ((g_rematchYes || g_headToHeadRaces > 1) && !g_superSpecial) return kTool.Usage();
+    // A head-to-head event of several races is raced on the host's stage.
+    if (g_headToHeadRaces > 1 && g_vote) return kTool.Usage();
     // A series is raced on the host's sample stage, not head to head.
     if (g_seriesType && g_superSpecial) return kTool.Usage();
     if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
