@@ -1,5 +1,8 @@
 #include "game/online/OL_ChampionshipStandingsController.h"
 
+#include <cstring>
+
+#include "game/flow/machine/MacroController.h"
 #include "game/online/OLMatchSource.h"
 #include "game/online/OLStandingsFiller.h"
 
@@ -24,4 +27,14 @@ OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() = defa
 void OL_ChampionshipStandingsController::OnActivate()
 {
     OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Current());
+}
+
+void OL_ChampionshipStandingsController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (!name) return;
+    // The page's back returns to the lobby.
+    if (std::strcmp(name, "BACK") == 0) FireLabel("BACK");
+    if (CMacroController* owner = GetOwner())
+        if (IModule* module = owner->GetModule(ZUN::kIViewSequenceModuleTypeDescriptor))
+            static_cast<ISequenceModule*>(module)->OnSequenceEvent(ZUN::CObjectId(name));
 }

@@ -23,6 +23,8 @@ public:
 
     // Fills the tables from the current online match.
     void OnActivate() override;
+    // "BACK" fires "BACK"; every event goes on to the owner's view sequence.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     ZUN_METADATA_DECLARE(OL_ChampionshipStandingsController);
 

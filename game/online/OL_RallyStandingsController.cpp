@@ -29,6 +29,7 @@ bool OL_RallyStandingsController::SelectStage(int32_t stage)
     if (stage < 0 || stage >= m_Standings.StagesCount) return false;
     m_Standings.SelectedStage = stage;
     OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Current());
+    m_bDoRefresh = true;
     return true;
 }
 
@@ -37,6 +38,8 @@ void OL_RallyStandingsController::OnActivate()
     const DataViewFiller::OLMatch match = OLMatchSource::Current();
     OLStandingsFiller::FillRallyOverview(m_Standings, -1, match);
     OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.LastRacedStage, match);
+    // The page draws the stage filled.
+    m_bDoRefresh = true;
 }
 
 void OL_RallyStandingsController::RefreshPage()
@@ -54,6 +57,8 @@ void OL_RallyStandingsController::HandleEvent(const char* name, const ZUN::GVari
     } else if (std::strcmp(name, "SELECT_STAGE_RIGHT") == 0) {
         if (selected < m_Standings.StagesCount - 1 && SelectStage(selected + 1)) RefreshPage();
     }
+    // The page's back returns to the lobby.
+    if (std::strcmp(name, "BACK") == 0) FireLabel("BACK");
     // The owner's page sequence hears every event of the page.
     if (CMacroController* owner = GetOwner())
         if (IModule* module = owner->GetModule(ZUN::kIViewSequenceModuleTypeDescriptor))

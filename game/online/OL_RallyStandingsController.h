@@ -25,7 +25,7 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // "SELECT_STAGE_LEFT" and "SELECT_STAGE_RIGHT" move the selection one stage while one
-    // is there; every event then goes on to the owner's view sequence.
+    // is there, "BACK" fires "BACK"; every event then goes on to the owner's view sequence.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // Selects a stage of the standings; a stage outside 0..count-1 is not taken (false).
     bool SelectStage(int32_t stage);

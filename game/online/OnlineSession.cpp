@@ -386,6 +386,9 @@ void CXR_OnlineSession::StopRaceInfo()
 void CXR_OnlineSession::LeaveRace()
 {
     StopRaceInfo();
+    // A client's match maker ends its game as its race is left: the host ended his when his
+    // race was over, and takes the match back to its lobby once everyone is back there.
+    if (!IsHost()) ReportMatchEnd();
     if (m_pHelper) m_pHelper->OnRaceLeft();
 }
 

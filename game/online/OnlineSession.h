@@ -167,7 +167,8 @@ public:
     // What reports the local driver's crashes to the match log; the online race
     // preparation attaches it to the race.
     OLEventDetector& GetEventDetector() { return m_EventDetector; }
-    // The leave-race step: the helper's hook once the race is left.
+    // The leave-race step: a client's game ends (its status "race over" told to all), then
+    // the helper's hook once the race is left.
     void LeaveRace();
     // The lobby's votes and the chat pages' sender.
     OLVotingManager& GetVotingManager() { return m_Voting; }

@@ -182,6 +182,9 @@
 #include "game/online/OL_SectorsResultsView.h"
 #include "game/online/OL_RallyResultsView.h"
 #include "game/online/OL_ChampionshipResultsView.h"
+#include "game/online/OL_ChampionshipFinalResultsView.h"
+#include "game/online/OL_ChampionshipStandingsView.h"
+#include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_VotingController.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -364,6 +367,11 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_RallyResultsView>, OL_RallyResultsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipResultsView>,
                                 OL_ChampionshipResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipFinalResultsView>,
+                                OL_ChampionshipFinalResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_RallyStandingsView>, OL_RallyStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_ChampionshipStandingsView>,
+                                OL_ChampionshipStandingsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());

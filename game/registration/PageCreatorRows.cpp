@@ -31,6 +31,8 @@
 #include "game/online/EventWidget.h"
 #include "game/online/OL_StartingGridView.h"
 #include "game/online/OL_BaseResultsView.h"
+#include "game/online/OL_ChampionshipStandingsView.h"
+#include "game/online/OL_RallyStandingsView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -352,6 +354,15 @@ void RegisterBaseResultsViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TextQuery", &OL_BaseResultsView::SetTextQuery, CPropertiesRegister::kNullValue);
 }
 
+// The online standings overviews' column bindings, as the results pages'.
+template <class OverviewView>
+void RegisterStandingsOverviewProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("StateQuery", &OverviewView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &OverviewView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &OverviewView::SetTextQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
@@ -434,6 +445,11 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_SectorsResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_RallyResultsView", nullptr, "OL_BaseResultsView"},
         {"OL_ChampionshipResultsView", nullptr, "OL_BaseResultsView"},
+        {"OL_ChampionshipFinalResultsView", nullptr, "DynamicModelView"},
+        {"OL_RallyStandingsView", nullptr, "View"},
+        {"OL_RallyStandingsView", &RegisterStandingsOverviewProperties<OL_RallyStandingsView>, nullptr},
+        {"OL_ChampionshipStandingsView", nullptr, "View"},
+        {"OL_ChampionshipStandingsView", &RegisterStandingsOverviewProperties<OL_ChampionshipStandingsView>, nullptr},
     };
     return s_steps;
 }

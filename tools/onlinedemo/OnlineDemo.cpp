@@ -17,6 +17,14 @@
 //       lobby the host opens the stage vote, casts his vote for --vote=ROW's option (the
 //       first without a row), takes the result in ("vote: stage ROW TRACK won with N of M
 //       votes") and stores the stage; the match then races the voted stage.
+//       --rally=N hosts a rally of N stages (2 to 13) and --championship=N a championship of N
+//       events instead, every stage the sample stage chosen by the host: after each race the
+//       match goes back to its lobby, the series moves on to its next race and the host
+//       chooses the stage again ("series: race I of N"); the match ends after the last. With
+//       --vote the rally leaves its stages after the first to the players' vote (the voting
+//       policy): between its races the host opens the stage vote and votes as above.
+//       --races=N (2 to 13) makes the head-to-head event one of N races on that stage, the
+//       host choosing it again between them, the rematch asked after the last.
 //       --match-password=TEXT hosts a private match that only a joiner with that password
 //       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
@@ -48,6 +56,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/playermade/DownloadedGhostReader.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
@@ -99,7 +108,9 @@ namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
-                           "       [--super-special [--rematch=yes|no] [--vote[=ROW]]] [--match-password=TEXT] |\n"
+                           "       [--super-special [--rematch=yes|no] [--vote[=ROW] | --races=N] | --rally=N [--vote[=ROW]] |\n"
+                           "        --championship=N]\n"
+                           "       [--match-password=TEXT] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
                            "       (the password on standard input)\n"};
@@ -115,6 +126,12 @@ bool g_rematchYes = false;
 // The stage is voted (--vote), and the row the host votes for.
 bool g_vote = false;
 int g_voteRow = 0;
+// A series of races hosted (--rally, --championship): its match type and race count; a
+// single race (0) otherwise.
+int32_t g_seriesType = 0;
+int g_seriesRaces = 0;
+// The races of a head-to-head event (--super-special --races=N): one unless given.
+int g_headToHeadRaces = 1;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -303,19 +320,21 @@ public:
         ONLINE::MatchData match;
         ONLINE::OnlineManagerBase::LoadCreateMatchDefaults(match);
         match.m_iKind = 1;
-        match.m_iMatchType =
-            g_superSpecial ? ONLINE::MatchData::kTypeSuperSpecialStage : ONLINE::MatchData::kTypeSingleStage;
+        match.m_iMatchType = g_seriesType        ? g_seriesType
+                             : g_superSpecial ? ONLINE::MatchData::kTypeSuperSpecialStage
+                                              : ONLINE::MatchData::kTypeSingleStage;
         // The host's own choice of the sample stage: nothing is drawn or voted.
         // A voted stage is left open ("RANDOM_TRACK") under the voting policy (1).
         if (!match.SetUInt("maxplayers", g_superSpecial ? 2 : 4) || !match.SetUInt("policy", g_vote ? 1 : 2) ||
             !match.SetUInt("rally", ZUN::CObjectId(g_superSpecial ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE").Hash32()) ||
-            !match.SetUInt("track", ZUN::CObjectId(g_vote            ? "RANDOM_TRACK"
+            !match.SetUInt("track", ZUN::CObjectId(g_vote && g_superSpecial ? "RANDOM_TRACK"
                                                    : g_superSpecial ? "TRACK_COAST_SSS"
                                                                     : "TRACK_TEST_DOWN")
                                         .Hash32()))
             return kTool.Fail("the installation's match description lacks its parameters");
         // A head-to-head event of one race.
-        if (g_superSpecial && !match.SetUInt("numstages", 1))
+        if ((g_superSpecial || g_seriesType) &&
+            !match.SetUInt("numstages", g_seriesType ? g_seriesRaces : g_headToHeadRaces))
             return kTool.Fail("the installation's match description lacks its stage count");
         // A private match is listed as one and keyed with its password before it is hosted.
         if (!g_matchPassword.empty()) {
@@ -326,6 +345,9 @@ public:
         if (!Until([&] { return m_manager->Session() && m_mm.GetState() == NET::kStateInLobby; }, 20))
             return kTool.Fail("no lobby");
         ONLINE::CXR_OnlineSession& session = *m_manager->Session();
+        // The host's machine keeps the series the joiners follow (its current race published
+        // with the match as the races go by).
+        session.SetChampionshipStandings(&m_series);
         std::printf("hosting on port %u\n", unsigned(m_mm.GetPeer()->GetNetworkManager()->GetLocalAddress().GetPort()));
         uint64_t joiner = 0;
         if (!Until([&] {
@@ -338,9 +360,35 @@ public:
             return kTool.Fail("nobody joined");
         std::printf("lobby: joiner %llx on grid slot %d\n", (unsigned long long)joiner,
                     session.FindGameData(joiner)->m_iGridSlot);
-        if (g_vote)
+        if (g_vote && g_superSpecial)
             if (const int voted = HostTheStageVote(session); voted != 0) return voted;
-        if (!Until([&] { return session.GetPlayerStatus(joiner) == ONLINE::OnlineSessionBase::kStatusReady; }, 30))
+        const int races = g_seriesType ? g_seriesRaces : g_headToHeadRaces;
+        for (int race = 0; race < races; ++race)
+            if (const int hosted = HostTheRace(session, joiner, race, races); hosted != 0) return hosted;
+        if (!PrintRanking()) return kTool.Fail("no ranking read");
+        if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
+        // The menus' way out of a match (the manager's LeaveMatch is the forced one).
+        session.LeaveSession();
+        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
+            return kTool.Fail("did not leave");
+        std::printf("left\n");
+        return m_manager->fatal ? 1 : 0;
+    }
+
+    // One race of the match from the lobby: the joiner gets ready, the host too, the race is
+    // raced, ended and its statistics written, and the match goes back to its lobby. In a
+    // series the race is left on this machine as on the joiner's (the series moves on to its
+    // next race) and, with a race to come, the host chooses the sample stage again. 0 when
+    // back in the lobby, else the failure's exit code.
+    int HostTheRace(ONLINE::CXR_OnlineSession& session, uint64_t joiner, int race, int races)
+    {
+        if (races > 1)
+            std::printf("series: race %d of %d, the series at race %d\n", race + 1, races,
+                        int(m_series.GetCurrentRaceIndex()));
+        // In a series the joiner's results pages after a race last longer: its standings
+        // come after the stage's.
+        const int seriesWait = g_seriesType ? 90 : 30;
+        if (!Until([&] { return session.GetPlayerStatus(joiner) == ONLINE::OnlineSessionBase::kStatusReady; }, seriesWait))
             return kTool.Fail("the joiner did not get ready");
         session.SetReady(true);
         if (!Until([&] { return session.AllPlayersReady(); }, 10)) return kTool.Fail("not everyone is ready");
@@ -355,23 +403,37 @@ public:
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         // The host won the scripted race: the winner's points.
         if (const int written = WriteOwnStatistics(30); written != 0) return written;
-        // The pair's results pages ask about a rematch before anyone goes back to the lobby.
-        if (g_superSpecial)
+        // The pair's results pages ask about a rematch, once the event's races are run, before
+        // anyone goes back to the lobby.
+        if (g_superSpecial && race + 1 == races)
             if (const int asked = HostTheRematch(session, joiner); asked != 0) return asked;
         session.EnterRacePhase();
         if (!Until([&] {
                 return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
-            }, 30))
+            }, seriesWait))
             return kTool.Fail("not back in the lobby");
+        if (races > 1) {
+            session.LeaveRace();
+            // A rally's next stage is voted for when the match leaves it to the vote, else the
+            // host chooses it.
+            if (race + 1 < races && g_vote) {
+                if (const int voted = HostTheStageVote(session); voted != 0) return voted;
+            } else if (race + 1 < races && !ChooseTheSampleStage(session)) {
+                return kTool.Fail("the next stage was not chosen");
+            }
+        }
         std::printf("back in the lobby\n");
-        if (!PrintRanking()) return kTool.Fail("no ranking read");
-        if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
-        // The menus' way out of a match (the manager's LeaveMatch is the forced one).
-        session.LeaveSession();
-        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
-            return kTool.Fail("did not leave");
-        std::printf("left\n");
-        return m_manager->fatal ? 1 : 0;
+        return 0;
+    }
+
+    // The host's choice of the sample rally and stage for the series' next race (the coast
+    // rally's super special stage for a head-to-head event).
+    static bool ChooseTheSampleStage(ONLINE::CXR_OnlineSession& session)
+    {
+        const char* rally = g_superSpecial ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE";
+        const char* track = g_superSpecial ? "TRACK_COAST_SSS" : "TRACK_TEST_DOWN";
+        return session.SetMatchAttribute("rally", ZUN::GVariant::FromUInt(ZUN::CObjectId(rally).Hash32()), false) &&
+               session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(ZUN::CObjectId(track).Hash32()), true);
     }
 
     // The stage vote as the host's menus run it: the vote prepared on entering the lobby is
@@ -397,9 +459,9 @@ public:
             return kTool.Fail("the vote was not decided");
         const uint8_t row = task->GetResult();
         const uint32_t fold = row < task->GetOptions().size() ? uint32_t(task->GetOptions()[row]) : 0;
-        // The sample's super special stages by name.
+        // The sample's stages by name.
         const char* name = "?";
-        for (const char* key : {"TRACK_TEST_SSS", "TRACK_COAST_SSS"})
+        for (const char* key : {"TRACK_TEST_SSS", "TRACK_COAST_SSS", "TRACK_TEST_UP", "TRACK_TEST_DOWN"})
             if (ZUN::CObjectId(key).Hash32() == fold) name = key;
         const uint32_t votes = row < task->GetCounts().size() ? task->GetCounts()[row] : 0;
         std::printf("vote: stage %d %s won with %u of %u votes\n", int(row), name, unsigned(votes),
@@ -830,6 +892,8 @@ private:
     NET::GS_CompetitionService m_competition{&m_system};
     NET::GS_StatsService m_statsService{&m_system};
     NET::CGS_NetMatchMaker m_mm;
+    // The series the hosted match runs (a rally or a championship; a single race otherwise).
+    GameData::OLChampionship m_series;
     // Made after the login, over the match maker; goes before it.
     std::unique_ptr<DemoManager> m_manager;
     std::string m_sLoginFailure;
@@ -866,6 +930,20 @@ int main(int argc, char** argv)
                 if (arg.size() == 7 || *end || row < 0 || row > 254) return kTool.Usage();
                 g_voteRow = int(row);
             }
+        } else if (mode == "--host" && (arg.rfind("--rally=", 0) == 0 || arg.rfind("--championship=", 0) == 0)) {
+            const bool rally = arg[2] == 'r';
+            const long races = std::strtol(arg.c_str() + (rally ? 8 : 15), &end, 10);
+            if (g_seriesType || *end || arg.back() == '=' || races < 2 ||
+                races > long(GameData::OLChampionship::kMaxRaces))
+                return kTool.Usage();
+            g_seriesType = rally ? ONLINE::MatchData::kTypeSingleRally : ONLINE::MatchData::kTypeChampionship;
+            g_seriesRaces = int(races);
+        } else if (mode == "--host" && arg.rfind("--races=", 0) == 0) {
+            const long races = std::strtol(arg.c_str() + 8, &end, 10);
+            if (g_headToHeadRaces != 1 || *end || arg.size() == 8 || races < 2 ||
+                races > long(GameData::OLChampionship::kMaxRaces))
+                return kTool.Usage();
+            g_headToHeadRaces = int(races);
         } else if (mode == "--host" && arg.rfind("--match-password=", 0) == 0) {
             // Given once, of printable ASCII without spaces and no longer than a joiner's
             // password entry holds: any other could never be typed to get in.
@@ -892,8 +970,14 @@ int main(int argc, char** argv)
         }
     }
     if (mode != "--host" && mode != "--join" && mode != "--list" && mode != "--ghost") return kTool.Usage();
-    // The vote offers the super special stages; the rematch follows a head-to-head race.
-    if ((g_vote || g_rematchYes) && !g_superSpecial) return kTool.Usage();
+    // The vote offers the super special stages, or a rally's stages between its races; the
+    // rematch follows a head-to-head race.
+    if (g_vote && !g_superSpecial && g_seriesType != ONLINE::MatchData::kTypeSingleRally) return kTool.Usage();
+    if ((g_rematchYes || g_headToHeadRaces > 1) && !g_superSpecial) return kTool.Usage();
+    // A head-to-head event of several races is raced on the host's stage.
+    if (g_headToHeadRaces > 1 && g_vote) return kTool.Usage();
+    // A series is raced on the host's sample stage, not head to head.
+    if (g_seriesType && g_superSpecial) return kTool.Usage();
     if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
     if (mode == "--ghost" && (data.empty() || stage.empty() || !(ghostTime > 0.0f))) return kTool.Usage();
     std::string password;

@@ -11,6 +11,9 @@
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
+#include "game/online/OL_ChampionshipFinalResultsView.h"
+#include "game/online/OL_ChampionshipStandingsView.h"
+#include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
 #include "libs/widget/Switch.h"
@@ -243,6 +246,69 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
     PrintStageResults(out);
     PrintRematch(out);
     PrintVoting(out);
+    PrintSeriesStandings(out);
+}
+
+void OnlineRunReport::PrintSeriesStandings(std::FILE* out)
+{
+    const OL_RallyStandingsView::Record& rally = OL_RallyStandingsView::GetRecord();
+    if (rally.refreshed > 0) {
+        std::string line = "Qel2 online rally standings: page refreshed " + std::to_string(rally.refreshed) +
+                           " time(s), stage " + std::to_string(rally.selected + 1) + " of " + std::to_string(rally.stages) +
+                           " shown, last raced " + std::to_string(rally.lastRaced + 1) + ", markers shown " +
+                           std::to_string(rally.markersShown) + ", rows " + std::to_string(rally.rows.size());
+        const char* separator = ": ";
+        for (const OL_RallyStandingsView::Record::Row& row : rally.rows) {
+            char time[32];
+            std::snprintf(time, sizeof time, "%.2f s", double(row.time));
+            line += separator + std::to_string(row.position) + " " + AsciiOfName(row.name) + " " + time +
+                    (row.local ? " (this player)" : "");
+            separator = ", ";
+        }
+        std::fprintf(out, "%s\n", line.c_str());
+    }
+    const OL_ChampionshipStandingsView::Record& overview = OL_ChampionshipStandingsView::GetRecord();
+    if (overview.delivered > 0) {
+        std::string line = "Qel2 online championship standings: page filled " + std::to_string(overview.delivered) +
+                           " time(s), flags " + std::to_string(overview.flags.size());
+        const char* separator = ": ";
+        for (const std::string& flag : overview.flags) {
+            line += separator + flag;
+            separator = ", ";
+        }
+        line += ", rows " + std::to_string(overview.rows.size());
+        separator = ": ";
+        for (const OL_ChampionshipStandingsView::Record::Row& row : overview.rows) {
+            // The events held, then how many are still to come (-2).
+            std::string points;
+            int32_t toCome = 0;
+            for (int32_t p : row.points) {
+                if (p == -2) {
+                    ++toCome;
+                    continue;
+                }
+                points += (points.empty() ? "" : " ") + std::to_string(p);
+            }
+            line += separator + std::to_string(row.position) + " " + AsciiOfName(row.name) + " [" + points + "] " +
+                    std::to_string(toCome) + " to come, total " + std::to_string(row.total) +
+                    (row.local ? " (this player)" : "");
+            separator = ", ";
+        }
+        std::fprintf(out, "%s\n", line.c_str());
+    }
+    const OL_ChampionshipFinalResultsView::Record& final = OL_ChampionshipFinalResultsView::GetRecord();
+    if (final.filled > 0) {
+        std::string line = "Qel2 online final championship results: page filled " + std::to_string(final.filled) +
+                           " time(s), " + (final.otherPlaces ? "other places" : "podium") + " table, cups shown " +
+                           std::to_string(final.cupsShown) + ", rows " + std::to_string(final.rows.size());
+        const char* separator = ": ";
+        for (const OL_ChampionshipFinalResultsView::Record::Row& row : final.rows) {
+            line += separator + std::to_string(row.position) + " " + AsciiOfName(row.name) + " " +
+                    std::to_string(row.score) + " points" + (row.local ? " (this player)" : "");
+            separator = ", ";
+        }
+        std::fprintf(out, "%s\n", line.c_str());
+    }
 }
 
 void OnlineRunReport::PrintVoting(std::FILE* out)

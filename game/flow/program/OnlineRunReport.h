@@ -40,6 +40,15 @@ public:
     // K: PLACE NICK READY [(this player)], ..., head to head: LOGO POINTS, LOGO POINTS, points
     // shown|hidden" once an online starting grid page was opened: what the last one showed.
     static void PrintStartingGrid(std::FILE* out);
+    // Once the rally standings overview was refreshed: "Qel2 online rally standings: page
+    // refreshed N time(s), stage S of C shown, last raced L, markers shown M, rows K: PLACE
+    // NICK T.TT s [(this player)], ...";
+    // once the championship standings overview was filled: "Qel2 online championship
+    // standings: page filled N time(s), flags F: FLAG, ..., rows K: PLACE NICK [POINTS ...] C
+    // to come, total T [(this player)], ..."; once the final championship results page was:
+    // "Qel2 online final championship results: page filled N time(s), podium|other places
+    // table, cups shown C, rows K: PLACE NICK P points [(this player)], ...".
+    static void PrintSeriesStandings(std::FILE* out);
     // The process's online manager, if any, and the online results pages.
     static void PrintRunning(std::FILE* out);
 };

@@ -3,6 +3,8 @@
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game/online/OnlineSession.h"
+#include "libs/onlinelib/OnlineManager.h"
 
 LeaveRaceState::LeaveRaceState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : ProceedState(handler, name, owner)
@@ -16,6 +18,9 @@ void LeaveRaceState::OnEnter()
         race->StopReplay();
         race->TearDownRaceView();
     }
+    // The match's session hears that its race is left: a series moves on to its next race.
+    if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+        if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(manager->GetSession())) session->LeaveRace();
     if (auto* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->ClearHandler(GetOwner());
     if (auto* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->ClearHandler(GetOwner());
     ProceedState::OnEnter();

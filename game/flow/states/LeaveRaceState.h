@@ -1,6 +1,7 @@
-// Leaves the running race for a menu: the finish replay stops, the profile-change and
-// invite services let go of the race's controller, every UI layer closes, and "PROCEED" is
-// fired once they have (as any ProceedState that closes all layers).
+// Leaves the running race for a menu: the finish replay stops, an online match's session is
+// told its race is left, the profile-change and invite services let go of the race's
+// controller, every UI layer closes, and "PROCEED" is fired once they have (as any
+// ProceedState that closes all layers).
 #pragma once
 #include "fsm/ProceedState.h"
 

@@ -1471,8 +1471,12 @@ void DataViewFiller::FillOLChampionshipStandingsOverview(DataView::OLChampionshi
     if (!series) return;
     overview.CurrentCategoryLogo = MatchCategoryMiniLogo(match);
     const int32_t current = series->GetCurrentRaceIndex();
-    const uint32_t races = uint32_t(std::clamp(current + 1, 0, int32_t(std::min<uint32_t>(
-                                                                series->GetRaceCount(), GameData::OLChampionship::kMaxRaces))));
+    // The races held: up to the current one, unless the series has moved on to a race that
+    // is still to be run (between its events, in the lobby).
+    const GameData::OLChampionship::RaceBlock* next = current >= 0 ? series->GetRace(uint32_t(current)) : nullptr;
+    const int32_t held = next && next->m_uiCount == 0 ? current : current + 1;
+    const uint32_t races = uint32_t(std::clamp(held, 0, int32_t(std::min<uint32_t>(
+                                                            series->GetRaceCount(), GameData::OLChampionship::kMaxRaces))));
     overview.Flags.Flag.Resize(races);
     for (uint32_t race = 0; race < races; ++race) {
         const DB::Rally* rally = DB::FindRally(series->GetRaceDescription(race)->m_oSecond);

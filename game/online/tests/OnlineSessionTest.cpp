@@ -339,6 +339,28 @@ TEST_F(GameSession, SpectatorsHearTheRaceInformationEveryTwoSecondsAndRacersNeve
     EXPECT_EQ(host.Sent(kMsgSpectatorInfo).size(), before);
 }
 
+TEST_F(GameSession, AClientEndsItsGameAsItLeavesTheRaceTheHostHadEndedHis)
+{
+    struct Case {
+        uint64_t local;
+        int32_t state;
+        int32_t ends;
+    } cases[] = {{kClient, OnlineManagerBase::kMMRacing, 1},
+                 // Not in a race any more (the game already ending): nothing to end.
+                 {kClient, OnlineManagerBase::kMMLobby, 0},
+                 {kHost, OnlineManagerBase::kMMRacing, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.local == kHost ? "host" : "client") << " in state " << c.state);
+        Machine machine(c.local, {{kHost, false}, {kClient, false}});
+        CXR_OnlineSession& session = machine.ReachLobby();
+        machine.mm.state = c.state;
+        session.LeaveRace();
+        EXPECT_EQ(machine.mm.ends, c.ends);
+        EXPECT_EQ(session.GetPlayerStatus(c.local) == OnlineSessionBase::kStatusRaceOver, c.ends == 1)
+            << "a game ended tells everyone this player's race is over";
+    }
+}
+
 TEST_F(GameSession, ASpectatorTakesRaceInformationOnlyFromTheHost)
 {
     Machine watcher(kWatcher, {{kHost, false}, {kClient, false}, {kWatcher, true}});

@@ -145,7 +145,8 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
                              "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView",
-                             "OL_SectorsResultsView", "OL_SearchResultInfoView", "OL_CreateMatchView", "OL_SearchMatchView"}) {
+                             "OL_SectorsResultsView", "OL_SearchResultInfoView", "OL_CreateMatchView", "OL_SearchMatchView",
+                             "OL_RallyStandingsView", "OL_ChampionshipStandingsView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
@@ -153,6 +154,16 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
         EXPECT_TRUE(view->GetTypeDescriptor()->IsA(ZUN::CObjectId("OL_BaseView")));
+        MemDeleteObject(view);
+    }
+    // The final championship results page is a page of the descriptor's columns, no online view.
+    {
+        Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId("OL_ChampionshipFinalResultsView"));
+        ASSERT_NE(create, nullptr);
+        Widgets::View* view = create(nullptr, "Page", nullptr);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("OL_ChampionshipFinalResultsView"));
+        EXPECT_TRUE(view->GetTypeDescriptor()->IsA(ZUN::CObjectId("DynamicModelView")));
         MemDeleteObject(view);
     }
     // A closed grid page gives the HUD a show back: the count starts afresh for the others.

@@ -457,6 +457,24 @@ TEST_F(OnlineTables, TheChampionshipOverviewCountsThirteenRaces)
     EXPECT_EQ(overview.Results.Result[0].TotalPoints, series.GetStandings().m_aEntries[0].m_iPoints);
 }
 
+TEST_F(OnlineTables, BetweenEventsTheChampionshipOverviewCountsOnlyTheEventsHeld)
+{
+    Run(5, OLChampionship::kRuleChampionship, {InOrder({1, kLocal}), InOrder({kLocal, 1})});
+    // Back in the lobby the series is at its third event, not run yet.
+    series.AdvanceRace();
+    ASSERT_EQ(series.GetCurrentRaceIndex(), 2);
+    DataView::OLChampionshipStandingsOverview overview;
+    DataViewFiller::FillOLChampionshipStandingsOverview(overview, OfSeries(103));
+    EXPECT_EQ(overview.Flags.Flag.Count(), 2u) << "a flag for each event held";
+    ASSERT_EQ(overview.Results.Result.Count(), 2u);
+    for (const auto& row : overview.Results.Result) {
+        SCOPED_TRACE(row.PlayerKey);
+        ASSERT_EQ(row.Points.Point.Count(), 13u);
+        EXPECT_NE(row.Points.Point[1], -1) << "the second event's points";
+        for (size_t k = 2; k < 13; ++k) EXPECT_EQ(row.Points.Point[k], -2) << "event " << k << " still to come";
+    }
+}
+
 TEST_F(OnlineTables, TheStartingGridShowsEachSlotsParticipantOrAnEmptySlot)
 {
     // 1 races as the fourth of the session's list and has left; the local player is the first.
