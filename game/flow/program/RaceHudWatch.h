@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZUN {
@@ -37,6 +38,11 @@ public:
         bool flagBound = false;
         bool flagShown = false;
         std::string flagName;
+        // A hot-seat view's player picture: whether its movie has it, and the icons named
+        // for it in the order first seen, each with whether the movie's textures gave it.
+        bool playerPicture = false;
+        bool playerPictureBound = false;
+        std::vector<std::pair<std::string, bool>> playerIcons;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -78,7 +84,9 @@ public:
     // drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
     // flags: NAME IMG_flag bound|not in the movie, FLAG [shown|not in its textures]|the
     // movie's own picture, ..." for the main HUD views (shown or not said of a bound picture
-    // given a flag), "Qel2 race track map places: NAME S m per map unit, car across at U, up
+    // given a flag), "Qel2 race HUD player pictures: NAME IMG_player bound|not in the movie,
+    // ICON shown|not in its textures, ...|the movie's own picture" for the hot-seat views,
+    // "Qel2 race track map places: NAME S m per map unit, car across at U, up
     // from V0 to V1; ..." (an entry a view and map description, in the order of the views'
     // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
     // NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a view and picture in the
