@@ -19,6 +19,8 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Objects3dManager.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -82,6 +84,8 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
                 if (const CXR_ZOGOTrackMap* map = FindTrackMap(movie->GetView())) TakeMapDraws(*map);
         return;
     }
+    // The race's world, its scenes, sections and mirror have made their cameras by now.
+    if (m_iFrames == 0) m_uiCamerasAtRacing = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
     ReadRespawnPlays();
     if (const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent())
         m_uiMostGhosts = std::max(m_uiMostGhosts, ghosts->GetActiveCount());
@@ -239,6 +243,10 @@ void RaceHudWatch::Print(std::FILE* out) const
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
+    std::fprintf(out,
+                 "Qel2 race cameras: %u made by the engine's object manager as class 0x%08X by the first racing "
+                 "frame\n",
+                 unsigned(m_uiCamerasAtRacing), unsigned(ZUN::CCamera::kClassCamera));
     std::string maps;
     for (const auto& [name, seen] : m_movies)
         if (seen.map)
