@@ -1,6 +1,7 @@
 // The nation flag of an overprint ("IMG_flag"): the movie's own picture until the race's
 // configuration names a flag texture, then that UI texture of the movie in its place (drawn
-// once it has arrived, as any replaced picture).
+// once it has arrived, as any replaced picture). The hot-seat overprint draws the picture of
+// the player at the wheel ("IMG_player") the same way.
 #pragma once
 #include <string>
 

@@ -3,11 +3,19 @@
 #include <memory>
 
 #include "game/overprints/HotSeatStandingsController.h"
+#include "libs/db/Queries.h"
+#include "libs/db/TableRecords.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/VData.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "ui/render/TextureManager.h"
 
 HotSeatView::HotSeatView(CXR_ZFlashFile* movie)
     : SingleStageView(movie, std::make_unique<HotSeatStandingsController>()), m_oPlayerName("TXT_player_name"),
       m_oPlayerPicture("IMG_player"), m_oHotSeat("MOV_hot_seat")
 {
+    if (UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr)
+        textures->LoadTexture(kIconsSet, UI::TextureManager::kDefaultKind);
 }
 
 bool HotSeatView::OnObjectEvent(CXR_ZPlacedObj* object)
@@ -21,6 +29,13 @@ bool HotSeatView::OnObjectEvent(CXR_ZPlacedObj* object)
 void HotSeatView::Setup(const GameData::OverprintConfig* config)
 {
     SingleStageView::Setup(config);
+    // Without a target, or a participant that is no player of the party, the movie's own
+    // picture stays.
+    const CAbsRace* race = CurrentRace.Get();
+    const VData* entry = race && GetTarget() ? race->GetVData(int(TargetIndex())) : nullptr;
+    const DB::PlayerConfig* player =
+        entry && entry->vehicle == GetTarget() ? DB::FindPlayerConfig(entry->participant.GetId()) : nullptr;
+    if (player) m_oPlayerPicture.SetFlag(player->m_szIcon.c_str());
     GetSplitTimeController().SetPerBarColours(true);
 }
 

@@ -3,21 +3,25 @@
 // the player at the wheel ("TXT_player_name"), the player's picture ("IMG_player") and the
 // hot-seat block "MOV_hot_seat", always shown.
 #pragma once
+#include "game/overprints/FlagImage.h"
 #include "game/overprints/SingleStageView.h"
-#include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
 
 class HotSeatView : public SingleStageView {
 public:
+    // The players' small pictures, loaded into the overprint's movie beside the flags.
+    static constexpr const char* kIconsSet = "GfxPak/IconsGenericIconsSmall.lib";
+
     explicit HotSeatView(CXR_ZFlashFile* movie);
 
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
-    // The single stage's set-up, then every bar in its provider's colour.
+    // The single stage's set-up, the picture of the player at the wheel (the icon of the
+    // target's player configuration), then every bar in its provider's colour.
     void Setup(const GameData::OverprintConfig* config) override;
     void ApplyVideoOptions() override;
 
     Widgets::Label& GetPlayerName() { return m_oPlayerName; }
-    Widgets::Image& GetPlayerPicture() { return m_oPlayerPicture; }
+    FlagImage& GetPlayerPicture() { return m_oPlayerPicture; }
     Widgets::Widget& GetHotSeatBlock() { return m_oHotSeat; }
 
 protected:
@@ -26,6 +30,7 @@ protected:
 
 private:
     Widgets::Label m_oPlayerName;
-    Widgets::Image m_oPlayerPicture;
+    // Drawn as the flag is: the movie's own picture until the player's icon is named.
+    FlagImage m_oPlayerPicture;
     Widgets::Widget m_oHotSeat;
 };

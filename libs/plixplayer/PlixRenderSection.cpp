@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "ui/render/MT_Renderer.h"
+#include "platform/render/Objects3dManager.h"
 
 PlixRenderSection::~PlixRenderSection() { ZUN::AssignRef<ZUN::CCamera>(m_pCamera, nullptr); }
 
@@ -16,8 +17,8 @@ int PlixRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManage
     CXR_Z2dManager* manager = CXR_Z2dManager::GetInstance();
     m_pLayer = manager ? manager->GetLayer(GetLayerId()) : nullptr;
     if (!m_pCamera) {
-        m_pCamera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(m_pCamera);
+        m_pCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
+        if (!m_pCamera) return 0;
     }
     const float w = CXR_Z2dManager::GetVirtualWidth(), h = CXR_Z2dManager::GetVirtualHeight();
     m_pCamera->SetProjOrtho2d(w, h, 0.0f, 1.0f);

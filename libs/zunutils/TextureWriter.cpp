@@ -16,6 +16,7 @@
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
+#include "platform/render/Objects3dManager.h"
 
 using namespace RenderStateCodes;
 
@@ -186,8 +187,7 @@ bool TextureWriter::Render()
     }
     if (!target) return false;
 
-    auto* camera = new ZUN::CCamera;
-    ZUN::ObjectRef::AddRef(camera);
+    auto* camera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
     ZUN::ITexture* shaped = m_pSource ? m_pSource : m_pDestination;
     ZUN::SViewport viewport;
     viewport.Width = shaped->GetWidth();

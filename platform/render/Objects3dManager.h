@@ -13,6 +13,9 @@ public:
     // A new object holding one reference for the caller, or null for an id that is not a
     // 3D object class of the engine.
     static CObject3d* Create(uint32_t classId);
+    // The objects made of that class since the program started (a report and the tests
+    // tell by it that a camera came from here).
+    static uint32_t GetCreatedCount(uint32_t classId);
 };
 
 } // namespace ZUN

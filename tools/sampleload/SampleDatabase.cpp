@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "libs/collisionlib/TrackMapSettings.h"
 #include "libs/db/DataContentRegistry.h"
 #include "libs/db/Queries.h"
 #include "libs/text/TextDictionarySet.h"
@@ -144,6 +145,31 @@ void ShowStylesAndPresets(TextDictionarySet& texts)
         std::printf("  car set-up %s: %zu settings\n", Name(setUp->GetName(), texts).c_str(), setUp->GetSettingCount());
 }
 
+
+// The stage's map description, the file its track map places the cars on its map picture
+// by: one that cannot be read, or that leaves the identity, would show the world's metres as
+// map units.
+void ShowMapDescription(const DB::Track& track)
+{
+    const std::string file = track.m_szMapFile;
+    // A stage of a pack that is not installed has none: nothing to place.
+    if (file.empty()) {
+        std::printf("    no map description\n");
+        return;
+    }
+    CXR_TrackMapSettings map;
+    if (!map.Load(file.c_str())) {
+        Fail(file + ": the stage's map description cannot be read");
+        return;
+    }
+    const ZUN::GMatrix& m = map.GetTransform();
+    std::printf("    map %s: %.4f map units a metre, world origin at (%.2f, %.2f) on the %dx%d picture\n",
+                file.c_str(), double(m.m[0][0]), double(m.m[3][0]), double(m.m[3][2]), map.GetTextureWidth(),
+                map.GetTextureHeight());
+    if (m.m[0][0] == 1.0f && m.m[2][2] == 1.0f && m.m[3][0] == 0.0f && m.m[3][2] == 0.0f)
+        Fail(file + ": the stage's map description leaves the identity");
+}
+
 } // namespace
 
 void ShowDatabase(TextDictionarySet& texts)
@@ -173,9 +199,11 @@ void ShowDatabase(TextDictionarySet& texts)
         std::printf("  driver %-12s #%d, %s\n", Name(pilot->GetCompleteName(), texts).c_str(), pilot->GetNumber(),
                     team ? Name(team->GetText(), texts).c_str() : "(no team)");
     }
-    for (size_t i = 0; const DB::Track* track = DB::GetTrack(i); ++i)
+    for (size_t i = 0; const DB::Track* track = DB::GetTrack(i); ++i) {
         std::printf("  stage %s%s\n", Name(track->m_Texts, texts).c_str(),
                     track->m_bIsSuperSingleStage ? " (super special)" : "");
+        ShowMapDescription(*track);
+    }
     ShowRallies(texts, "of the game");
     ShowRosters(texts);
     ShowCareer(*db);

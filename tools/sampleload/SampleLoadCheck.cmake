@@ -79,6 +79,8 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"
                "database Data.DB.: 2 packs, 3 cars, 6 drivers, 2 teams, 7 stages, 4 rallies"
                "driver Sanna Laine  #2, Ardena Works"
+               "stage Test Stage Uphill\n    map Data.Tracks.TestStage.TestStage: 0.6375 map units a metre, world origin at \\(127.50, 63.75\\) on the 256x256 picture\n"
+               "stage Test Super Special \\(super special\\)\n    map Data.Tracks.LoopStage.LoopStage: 0.5100 map units a metre, world origin at \\(102.00, 91.80\\) on the 256x256 picture\n"
                "available rallies with the pack: \"Rallye Sample\" \"Coast Rally\" \"Northern Rally\""
                "available rallies without it: \"Rallye Sample\" \"Coast Rally\"\n"
                "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"

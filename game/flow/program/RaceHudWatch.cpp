@@ -6,6 +6,7 @@
 
 #include "game/overprints/ChallengeView.h"
 #include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
@@ -18,6 +19,8 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Objects3dManager.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -81,6 +84,8 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
                 if (const CXR_ZOGOTrackMap* map = FindTrackMap(movie->GetView())) TakeMapDraws(*map);
         return;
     }
+    // The race's world, its scenes, sections and mirror have made their cameras by now.
+    if (m_iFrames == 0) m_uiCamerasAtRacing = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
     ReadRespawnPlays();
     if (const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent())
         m_uiMostGhosts = std::max(m_uiMostGhosts, ghosts->GetActiveCount());
@@ -105,6 +110,17 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             seen.flagBound = flag->IsBound();
             seen.flagName = flag->GetFlagName();
             seen.flagShown = flag->GetTextureRef().GetEntry() != nullptr;
+        }
+        if (auto* hotSeat = dynamic_cast<HotSeatView*>(view)) {
+            FlagImage& picture = hotSeat->GetPlayerPicture();
+            seen.playerPicture = true;
+            seen.playerPictureBound = picture.IsBound();
+            const std::string& icon = picture.GetFlagName();
+            const bool shown = picture.GetTextureRef().GetEntry() != nullptr;
+            auto known = std::find_if(seen.playerIcons.begin(), seen.playerIcons.end(),
+                                      [&](const auto& named) { return named.first == icon; });
+            if (!icon.empty() && known == seen.playerIcons.end()) seen.playerIcons.emplace_back(icon, shown);
+            else if (known != seen.playerIcons.end()) known->second = shown;
         }
         if (const CXR_ZOGOTrackMap* map = FindTrackMap(view)) {
             seen.map = true;
@@ -227,6 +243,10 @@ void RaceHudWatch::Print(std::FILE* out) const
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
+    std::fprintf(out,
+                 "Qel2 race cameras: %u made by the engine's object manager as class 0x%08X by the first racing "
+                 "frame\n",
+                 unsigned(m_uiCamerasAtRacing), unsigned(ZUN::CCamera::kClassCamera));
     std::string maps;
     for (const auto& [name, seen] : m_movies)
         if (seen.map)
@@ -242,6 +262,16 @@ void RaceHudWatch::Print(std::FILE* out) const
                      (seen.flagName.empty() ? "the movie's own picture" : seen.flagName) +
                      (!seen.flagBound || seen.flagName.empty() ? "" : seen.flagShown ? " shown" : " not in its textures");
     if (!flags.empty()) std::fprintf(out, "Qel2 race HUD flags: %s\n", flags.c_str());
+    std::string players;
+    for (const auto& [name, seen] : m_movies) {
+        if (!seen.playerPicture) continue;
+        players += (players.empty() ? "" : ", ") + name + " IMG_player" +
+                    (seen.playerPictureBound ? " bound" : " not in the movie");
+        if (seen.playerIcons.empty()) players += ", the movie's own picture";
+        for (const auto& [icon, shown] : seen.playerIcons)
+            players += ", " + icon + (shown ? " shown" : " not in its textures");
+    }
+    if (!players.empty()) std::fprintf(out, "Qel2 race HUD player pictures: %s\n", players.c_str());
     std::string places;
     for (const auto& [name, list] : m_places)
         for (const Place& place : list) {

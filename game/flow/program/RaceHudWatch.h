@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZUN {
@@ -37,6 +38,11 @@ public:
         bool flagBound = false;
         bool flagShown = false;
         std::string flagName;
+        // A hot-seat view's player picture: whether its movie has it, and the icons named
+        // for it in the order first seen, each with whether the movie's textures gave it.
+        bool playerPicture = false;
+        bool playerPictureBound = false;
+        std::vector<std::pair<std::string, bool>> playerIcons;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -73,12 +79,15 @@ public:
     // One ended frame: counted only while the current race is in its racing state. The
     // device's log of the frame (null: none) tells what was drawn into the navigator's texture.
     void OnFrame(const ZUN::CRenderDevice* device = nullptr);
-    // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
-    // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
-    // drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
+    // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays",
+    // "Qel2 race cameras: N made by the engine's object manager as class 0xCCCCCCCC by the
+    // first racing frame" (nothing without a racing frame), then "Qel2 race track maps: NAME
+    // picture yes|no drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
     // flags: NAME IMG_flag bound|not in the movie, FLAG [shown|not in its textures]|the
     // movie's own picture, ..." for the main HUD views (shown or not said of a bound picture
-    // given a flag), "Qel2 race track map places: NAME S m per map unit, car across at U, up
+    // given a flag), "Qel2 race HUD player pictures: NAME IMG_player bound|not in the movie,
+    // ICON shown|not in its textures, ...|the movie's own picture" for the hot-seat views,
+    // "Qel2 race track map places: NAME S m per map unit, car across at U, up
     // from V0 to V1; ..." (an entry a view and map description, in the order of the views'
     // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
     // NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a view and picture in the
@@ -93,6 +102,7 @@ public:
 
     int GetRacingFrames() const { return m_iFrames; }
     size_t GetMostGhosts() const { return m_uiMostGhosts; }
+    uint32_t GetCamerasAtRacing() const { return m_uiCamerasAtRacing; }
     // By the movie's file name without its folder and extension.
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
     // By the movie's name as above, then the map descriptions in the order first raced under.
@@ -115,6 +125,8 @@ private:
     int m_iRespawnPlays = 0;
     int m_iRespawnPlaysBefore = 0;
     size_t m_uiMostGhosts = 0;
+    // The engine cameras the object manager had made by the first racing frame.
+    uint32_t m_uiCamerasAtRacing = 0;
     std::map<std::string, Seen> m_movies;
     std::map<std::string, std::vector<Place>> m_places;
     std::map<std::string, std::vector<Picture>> m_pictures;

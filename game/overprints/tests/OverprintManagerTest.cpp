@@ -16,6 +16,7 @@
 #include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
 #include "game/overprints/ChallengeView.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
@@ -790,6 +791,43 @@ TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeith
     EXPECT_FALSE(base->GetHiddenRewinds().IsVisible()) << "the plain rewind clip is never shown";
     EXPECT_FALSE(base->GetRewinds().IsVisible()) << "no race allows rewinds here";
     EXPECT_FALSE(base->GetRewindController().IsEnabled());
+}
+
+
+TEST_F(OverprintManagerTest, TheHotSeatOverprintShowsTheIconOfThePlayerAtTheWheel)
+{
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    // The records are read from a text in the test's folder, outside the installation.
+    const std::string installation = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot("/"));
+    gamedatatest::TestDatabase db;
+    db.Read(db.Get().m_PlayerConfigList,
+            "<PlayerConfig Key=\"PlayerA\"><Number>0</Number><Icon>PictureA.dds</Icon></PlayerConfig>"
+            "<PlayerConfig Key=\"PlayerB\"><Number>1</Number><Icon>PictureB.dds</Icon></PlayerConfig>"
+            "<PlayerConfig Key=\"PlayerC\"><Number>2</Number></PlayerConfig>");
+    ASSERT_TRUE(ZUN::SetInstallRoot(installation.c_str()));
+    // The second player at the wheel shows his own icon; a driver who is no player of the
+    // party, or a player without an icon, leaves the movie's own picture.
+    const struct {
+        const char* participant;
+        const char* icon;
+    } cases[] = {{"PlayerA", "PictureA.dds"}, {"PlayerB", "PictureB.dds"}, {"PlayerC", ""}, {"PILOT_ONE", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.participant);
+        HudTest::HudRace race(2);
+        race.Entry(0)->participant = ParticipantId(ZUN::CObjectId(c.participant));
+        config.m_eHudMode = OverprintManager::kHotSeat;
+        manager.LoadRaceOverprint(participants, &config);
+        auto* hotSeat = dynamic_cast<HotSeatView*>(manager.GetSingleStageView());
+        ASSERT_NE(hotSeat, nullptr);
+        ASSERT_EQ(hotSeat->GetTarget(), race.Car(0));
+        EXPECT_EQ(hotSeat->GetPlayerPicture().IsFlagSet(), c.icon[0] != '\0');
+        EXPECT_EQ(hotSeat->GetPlayerPicture().GetFlagName(), c.icon);
+        EXPECT_TRUE(hotSeat->GetPlayerPicture().GetTextureId() == ZUN::CObjectId(c.icon[0] ? c.icon : nullptr));
+        manager.UnloadRaceOverprint();
+    }
+    GetXmlManager()->SetOptions(options);
 }
 
 } // namespace overprint_manager_test

@@ -10,6 +10,7 @@
 #include "platform/engine/Hash.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/PVSWorld.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ bool CRearViewScene::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager*
     ZUN::AssignRef(m_pRearDepth, targets->GetTarget(RenderLib::kTargetRearViewDepth));
     ZUN::AssignRef(m_pRearSecond, targets->GetTarget(RenderLib::kTargetRearViewSecond));
     if (!m_pRearCamera) {
-        m_pRearCamera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(m_pRearCamera);
+        m_pRearCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
         m_pRearCamera->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
         m_pRearCamera->SetProjection(90.0f * 0.017453292f, 1.0f, 1.0f, 1000.0f);
         CoverRearTarget(m_pRearCamera);

@@ -11,6 +11,7 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Objects3dManager.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
@@ -156,6 +157,26 @@ TEST_F(UiSections, LaterSectionsStillDrawWithTheSceneCamera)
     m_scene->EndCameraUpdate();
     bound.Close();
     ZUN::ObjectRef::Release(section);
+}
+
+// Each UI section draws through a camera of its own, made by the engine's object manager as
+// its camera class at the first initialisation and kept by the later ones.
+TEST_F(UiSections, EachSectionsCameraComesFromTheEngineObjectManagerOnce)
+{
+    for (uint32_t id : {PlixBackgroundRenderSection::kClassId, PlixRenderSection::kClassId}) {
+        SCOPED_TRACE(id);
+        const uint32_t before = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
+        auto* section = static_cast<PlixRenderSection*>(Make(id));
+        ASSERT_NE(nullptr, section);
+        ZUN::CCamera* camera = section->GetSectionCamera();
+        ASSERT_NE(nullptr, camera);
+        EXPECT_EQ(ZUN::CCamera::kClassCamera, camera->GetClassId());
+        EXPECT_EQ(before + 1, ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera));
+        EXPECT_EQ(1, section->Initialize(&Device(), m_engine->GetThreadManager(), nullptr));
+        EXPECT_EQ(camera, section->GetSectionCamera());
+        EXPECT_EQ(before + 1, ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera));
+        ZUN::ObjectRef::Release(section);
+    }
 }
 
 TEST_F(UiSections, WithoutAManagerLayerTheSectionDrawsNothingButStillRestoresTheCamera)

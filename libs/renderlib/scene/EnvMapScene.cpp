@@ -15,6 +15,7 @@
 #include "platform/render/PVSVisibility.h"
 #include "platform/render/PVSWorld.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
 
@@ -71,8 +72,8 @@ bool CEnvMapScene::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* t
     if (!m_cubeMap.Initialize(device, cube, targets->GetTarget(kCubeDepthTarget))) return false;
     m_cubeMap.SetRenderToFaceCallback(&CEnvMapScene::RenderFaceCallback, this);
     if (!m_pFaceCamera) {
-        m_pFaceCamera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(m_pFaceCamera);
+        m_pFaceCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
+        if (!m_pFaceCamera) return false;
         ZUN::SViewport viewport;
         viewport.Width = cube->GetWidth();
         viewport.Height = cube->GetHeight();

@@ -49,6 +49,8 @@ public:
     int32_t GetStaticLast() const { return m_staticLast; }
     const ZUN::CGrowableArray<uint32_t>& GetFaceVisibleFlags(uint32_t face) const { return m_faceVisibleFlags[face]; }
     ZUN::CCubeMapManager& GetCubeMapManager() { return m_cubeMap; }
+    // The camera each cube face is drawn through (made by the first Initialize).
+    ZUN::CCamera* GetFaceCamera() const { return m_pFaceCamera; }
     bool IsReady() const { return m_bReady; }
 
 private:

@@ -22,6 +22,7 @@
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
 
@@ -92,8 +93,7 @@ bool CWorldScene::Initialize(ZUN::CRenderDevice*, ZUN::CThreadManager* threads, 
     m_pCommands = world ? world->GetSceneCommandManager() : nullptr;
     Post(MemNew<WorldSceneMainCmd>(this), kPostPersistent);
     if (!m_pCamera) {
-        m_pCamera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(m_pCamera);
+        m_pCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
     }
     return true;
 }

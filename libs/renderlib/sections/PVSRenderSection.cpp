@@ -11,6 +11,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/PVSVisibility.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
 
@@ -90,8 +91,7 @@ void PVSRenderSection::SetPVSWorld(ZUN::CWorld* world, const char* category)
 int PVSRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world)
 {
     if (!m_pPrivateCamera) {
-        m_pPrivateCamera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(m_pPrivateCamera);
+        m_pPrivateCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
     }
     const int result = DefaultRenderSection::Initialize(device, threads, world);
     m_bSetUp = false;

@@ -59,6 +59,9 @@ public:
     const ZUN::CGrowableArray<uint32_t>& GetPreviousVisibilityFlags() const { return m_previousFlags; }
     uint32_t GetPreparationSlice() const { return m_preparationSlice; }
 
+    // The section's own copy of the render camera (made by the first Initialize).
+    ZUN::CCamera* GetPrivateCamera() const { return m_pPrivateCamera; }
+
 protected:
     bool m_bCullingEnabled = true;
     bool m_bInstancingPreparation = true;

@@ -10,6 +10,7 @@
 #include "platform/engine/Hash.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderDeviceTargetContext.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
 
@@ -37,8 +38,7 @@ ShadowRenderSection::ShadowRenderSection()
     m_lock.Init();
     m_pPrivateLight = new ZUN::CLight(ZUN::kClassDirectionalLight);
     ZUN::ObjectRef::AddRef(m_pPrivateLight);
-    m_pPrivateCamera = new ZUN::CCamera();
-    ZUN::ObjectRef::AddRef(m_pPrivateCamera);
+    m_pPrivateCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
 }
 
 ShadowRenderSection::~ShadowRenderSection()

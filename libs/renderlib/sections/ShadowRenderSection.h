@@ -73,6 +73,9 @@ public:
         uint32_t blurMode;
     };
 
+    // The light's camera the shadow maps are drawn from (made with the section).
+    ZUN::CCamera* GetPrivateCamera() const { return m_pPrivateCamera; }
+
 protected:
     virtual TargetGroup GetTargetGroup(const RenderTargetSettings& settings) const;
 

@@ -14,6 +14,7 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Objects3dManager.h"
 #include "platform/render/PVSVisibility.h"
 #include "platform/render/PVSWorld.h"
 #include "platform/render/RenderDevice.h"
@@ -233,6 +234,26 @@ TEST_F(EnvMapFaces, FullRecoveryRendersAThirdOfTheCubeAFrame)
     m_world->SetEnabledAll(ZUN::kWorldDisabled);
     m_engine->RunFrame(0.0f, 0.1f);
     m_engine->GetWorldManager()->RemoveWorld(m_world);
+}
+
+// The cube's faces are drawn through a camera the engine's object manager made as its
+// camera class, square on the cube's first level, beside the scene's own render camera.
+TEST_F(EnvMapFaces, TheFaceCameraComesFromTheEngineObjectManager)
+{
+    const uint32_t before = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
+    auto* scene = MemNew<CEnvMapScene>();
+    ZUN::ObjectRef::AddRef(scene);
+    ASSERT_TRUE(scene->Initialize(&m_device, m_engine->GetThreadManager(), m_targets.get(), m_world, ""));
+    ZUN::CCamera* face = scene->GetFaceCamera();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetClassId(), ZUN::CCamera::kClassCamera);
+    EXPECT_EQ(ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera), before + 2);
+    ASSERT_NE(scene->GetRenderCamera(), nullptr);
+    EXPECT_EQ(scene->GetRenderCamera()->GetClassId(), ZUN::CCamera::kClassCamera);
+    EXPECT_EQ(face->GetViewport().Width, face->GetViewport().Height);
+    EXPECT_GT(face->GetViewport().Width, 0u);
+    scene->DetachFromWorld();
+    ZUN::ObjectRef::Release(scene);
 }
 
 TEST_F(EnvMapFaces, ASceneThatCouldNotInitialiseRendersNothing)

@@ -6,11 +6,13 @@
 #include "libs/renderlib/sections/GrassPVSRenderSection.h"
 #include "libs/renderlib/sections/PVSRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
 #include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/Objects3dManager.h"
 #include "platform/render/PVSVisibility.h"
 #include "platform/render/RenderDevice.h"
 
@@ -188,6 +191,51 @@ TEST_F(PVSSections, TheFamilyIsExactlyTheFourVisibilitySetSections)
         EXPECT_EQ(made->GetClassId(), id);
         ZUN::ObjectRef::AddRef(made);
         ZUN::ObjectRef::Release(made);
+    }
+}
+
+// The world's render camera, the scene's, a visibility section's copy and a shadow section's
+// light camera each come from the engine's object manager as its camera class, one each.
+TEST_F(PVSSections, TheWorldTheSceneAndTheSectionsTakeTheirCamerasFromTheEngineObjectManager)
+{
+    const uint32_t camera = ZUN::CCamera::kClassCamera;
+    struct Maker {
+        const char* what;
+        std::function<ZUN::CCamera*()> make;
+    };
+    const Maker makers[] = {
+        {"world",
+         [&] {
+             auto* world = Hold(MemNew<Base3dWorld>());
+             return world->GetRenderCamera();
+         }},
+        {"scene",
+         [&] {
+             auto* scene = MemNew<CDefaultWorldScene>();
+             ZUN::ObjectRef::AddRef(scene);
+             EXPECT_TRUE(scene->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
+             ZUN::CCamera* made = scene->GetRenderCamera();
+             if (made) Hold(made); // read after the scene has gone
+             scene->DetachFromWorld();
+             ZUN::ObjectRef::Release(scene);
+             return made;
+         }},
+        {"visibility section", [&] { return NewSection<PVSRenderSection>()->GetPrivateCamera(); }},
+        {"shadow section",
+         [&] {
+             auto* section = MemNew<ShadowRenderSection>();
+             ZUN::ObjectRef::AddRef(section);
+             m_sections.push_back(section);
+             return section->GetPrivateCamera();
+         }},
+    };
+    for (const Maker& maker : makers) {
+        SCOPED_TRACE(maker.what);
+        const uint32_t before = ZUN::CObjects3dManager::GetCreatedCount(camera);
+        ZUN::CCamera* made = maker.make();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetClassId(), camera);
+        EXPECT_EQ(ZUN::CObjects3dManager::GetCreatedCount(camera), before + 1);
     }
 }
 

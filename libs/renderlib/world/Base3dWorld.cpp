@@ -40,6 +40,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
 
@@ -54,8 +55,7 @@ Base3dWorld::Base3dWorld()
 {
     SetEnabled(ZUN::kWorldDisabled);
     RegisterWorldConstructionKinds();
-    m_pRenderCamera = new ZUN::CCamera();
-    ZUN::ObjectRef::AddRef(m_pRenderCamera);
+    m_pRenderCamera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
 
     const uint32_t count = ZUN::CThread::GetProcessorsInfo().count;
     m_processors = count < 2 ? 1 : count;
@@ -137,10 +137,13 @@ int Base3dWorld::Initialize()
 
 bool Base3dWorld::Configure(const char* configurationFile, const char* environmentFile, const char* worldSettingsFile)
 {
-    auto* camera = new ZUN::CCamera();
+    // The world and its object list hold the camera; the reference made with it goes.
+    auto* camera = static_cast<ZUN::CCamera*>(ZUN::CObjects3dManager::Create(ZUN::CCamera::kClassCamera));
+    if (!camera) return false;
     if (m_pTargets) camera->SetViewport(m_pTargets->GetViewport());
     SetCurrentCamera(camera);
     GetObjectManager().Add(camera);
+    ZUN::ObjectRef::Release(camera);
     if (Initialize() != 1) return false;
     LoadSceneEnvSettings(environmentFile);
     // Every later step and every frame reads the environment.

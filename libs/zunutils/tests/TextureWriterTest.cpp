@@ -19,6 +19,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace {
 
@@ -241,6 +242,19 @@ TEST_F(TextureWriting, TheTargetIsClearedAndTheSourceCopiedUnlessTheSourceIsTheW
     EXPECT_EQ(device()->GetOpenStateContexts(), 0);
     EXPECT_EQ(device()->GetOpenTargetContexts(), 0);
     ZUN::ObjectRef::Release(source);
+}
+
+// Each drawing looks through a camera of the engine's camera class, made by its object
+// manager for that drawing.
+TEST_F(TextureWriting, EachDrawingTakesACameraFromTheEngineObjectManager)
+{
+    for (int drawing = 1; drawing <= 2; ++drawing) {
+        const uint32_t before = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
+        writer.SetLayout(0.5f, 0.5f, eCENTER);
+        const std::vector<Quad> drawn = Write(u"A");
+        EXPECT_EQ(ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera), before + 1) << drawing;
+        EXPECT_FALSE(drawn.empty()) << drawing;
+    }
 }
 
 TEST_F(TextureWriting, ChannelOptionsChooseTheClearColourAndTheColourWriteMask)

@@ -17,6 +17,7 @@
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/PVSWorld.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/Objects3dManager.h"
 
 namespace {
 
@@ -264,6 +265,24 @@ TEST_F(RearViewScene, WithoutTargetsTheSceneIsNotUsable)
     ASSERT_NE(m_scene->GetRearColourTarget(), nullptr);
     EXPECT_EQ(m_scene->GetRearCamera()->GetViewport().Width, m_scene->GetRearColourTarget()->GetWidth());
     EXPECT_EQ(m_scene->GetRearCamera()->GetViewport().Height, m_scene->GetRearColourTarget()->GetHeight());
+}
+
+// The mirror's camera is the engine's camera class, made by its object manager once a scene.
+TEST_F(RearViewScene, TheRearCameraComesFromTheEngineObjectManager)
+{
+    const uint32_t before = ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera);
+    RenderLib::CWorldScene* made = RenderLib::SceneRegistry::GetInstance()->Create(CRearViewScene::kClassId);
+    ASSERT_NE(made, nullptr);
+    ZUN::ObjectRef::AddRef(made);
+    ASSERT_TRUE(made->Initialize(&m_device, m_engine->GetThreadManager(), m_targets.get(), m_world, ""));
+    const ZUN::CCamera* rear = static_cast<CRearViewScene*>(made)->GetRearCamera();
+    ASSERT_NE(rear, nullptr);
+    EXPECT_EQ(rear->GetClassId(), ZUN::CCamera::kClassCamera);
+    // The scene's own render camera and the mirror's.
+    EXPECT_EQ(ZUN::CObjects3dManager::GetCreatedCount(ZUN::CCamera::kClassCamera), before + 2);
+    EXPECT_EQ(static_cast<CRearViewScene*>(made)->GetRenderCamera()->GetClassId(), ZUN::CCamera::kClassCamera);
+    made->DetachFromWorld();
+    ZUN::ObjectRef::Release(made);
 }
 
 TEST_F(RearViewScene, TheMirrorIsDrawnIntoItsOwnTargetsWithItsStaticFlags)
