@@ -1,5 +1,6 @@
 #include "game/menu/controllers/ChampionshipOverview.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -22,15 +23,20 @@ void ChampionshipOverview::BuildRows(ZUN::CGrowableArray<DataView::ChampionshipO
     static const ZUN::CObjectId s_champ("ChampionshipContainer");
     constexpr uint32_t kFieldSize = 21;
     const DataViewFiller filler;
-    const int32_t completed = results.GetCompletedRaceCount(s_champ);
+    const bool counted = rallies != nullptr;
+    // A saved championship's results are built afresh from the career and never committed:
+    // what its build staged tells how far it is (the rally it ran last, or all once ended).
+    const int32_t committed = results.GetCompletedRaceCount(s_champ);
+    const int32_t completed = counted ? std::max(committed, results.GetPendingRaceCount(s_champ)) : committed;
     const int32_t count = results.GetRaceCount(s_champ);
     ZUN::CGrowableArray<ZUN::CObjectId> calendar;
     if (!rallies) choices.GetRallyIds(calendar);
     const ZUN::CGrowableArray<ZUN::CObjectId>& list = rallies ? *rallies : calendar;
     GameData::EventResult overall;
     overall.CreateChampItems(kFieldSize);
-    if (completed > 1) results.GetStandings(s_champ, overall);
-    const bool counted = rallies != nullptr;
+    // Past its first rally the rows follow the standings (the rally just completed counts in
+    // a saved championship's).
+    if (completed > (counted ? 0 : 1)) results.GetStandings(s_champ, overall);
 
     for (int32_t i = 0; i < int32_t(kColumns); ++i) {
         DataView::ChampionshipOverviewColumn column;

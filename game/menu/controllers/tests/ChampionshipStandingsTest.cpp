@@ -140,6 +140,29 @@ public:
     mutable ParticipantId secondRallyLeader;
 };
 
+// A championship of three rallies, two of them behind it, as the career's hub builds its
+// results afresh from the career: nothing committed, the build staging the rally it ran last
+// (its second).
+class TwoOfThreeRalliesRun : public TableResults {
+public:
+    TwoOfThreeRalliesRun()
+    {
+        Container& c = containers["ChampionshipContainer"];
+        c.completed = 0;
+        c.pending = 1;
+        c.raceCount = 3;
+        Points(c.standings, {{kB, 25}, {kA, 20}, {kC, 7}});
+        Points(after[0], {{kA, 10}, {kC, 7}, {kB, 5}});
+        Points(after[1], {{kB, 25}, {kA, 20}, {kC, 7}});
+    }
+    bool ComputeStandingsAfter(const ZUN::CObjectId&, GameData::EventResult& out, int32_t race,
+                               const GameData::HistoryItems*) const override
+    {
+        return race >= 0 && race < 2 && out.CopyFrom(after[size_t(race)]);
+    }
+    GameData::EventResult after[2];
+};
+
 } // namespace
 
 TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePlaceOfTheRallyJustRun)
@@ -263,5 +286,40 @@ TEST_F(EventSetupPages, AfterTheRallysLastStageTheTableCountsTheRallyJustRunRank
         ASSERT_EQ(plain.Results.Result.Count(), 3u);
         EXPECT_EQ(plain.Results.Result[0].Score, 25);
         EXPECT_EQ(plain.Results.Result[1].Score, 20);
+    }
+}
+
+TEST_F(EventSetupPages, TheHubsOverviewOfARunningChampionshipCountsEveryRallyBehindIt)
+{
+    TwoOfThreeRalliesRun results;
+    Calendar calendar;
+    const ZUN::CGrowableArray<ZUN::CObjectId> rallies = [] {
+        ZUN::CGrowableArray<ZUN::CObjectId> list;
+        for (const char* r : {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST", "RALLY_SAMPLE"}) list.PushBack(ZUN::CObjectId(r));
+        return list;
+    }();
+    ZUN::CGrowableArray<DataView::ChampionshipOverviewRow> rows;
+    ChampionshipOverview::BuildRows(rows, results, ZUN::CObjectId("ROSTER_QEL"), calendar, &rallies, nullptr);
+    ASSERT_EQ(rows.Count(), 3u);
+    // Each rally's points what it added; the rows in the standings' order after both.
+    const struct Row {
+        const char* driver;
+        int32_t first, second, total;
+    } expected[] = {{kB, 5, 20, 25}, {kA, 10, 10, 20}, {kC, 7, 0, 7}};
+    for (size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(expected[r].driver);
+        const DataView::ChampionshipOverviewRow& row = rows[r];
+        EXPECT_EQ(row.DriverInfo.Position, int32_t(r + 1));
+        EXPECT_TRUE(row.DriverInfo.Pilot.Key.EqualsName(expected[r].driver));
+        ASSERT_EQ(row.Columns.Column.Count(), ChampionshipOverview::kColumns);
+        EXPECT_EQ(row.Columns.Column[0].Point.Point, expected[r].first);
+        EXPECT_EQ(row.Columns.Column[1].Point.Point, expected[r].second);
+        EXPECT_EQ(row.TotalPoints, expected[r].total);
+        for (size_t i = 0; i < ChampionshipOverview::kColumns; ++i) {
+            EXPECT_EQ(row.Columns.Column[i].Point.HasRaced, i < 2) << "column " << i;
+            EXPECT_EQ(row.Columns.Column[i].Point.IsIncluded, i < 3) << "column " << i;
+        }
+        EXPECT_EQ(row.Columns.Column[2].Point.Point, 0) << "the rally still ahead";
+        EXPECT_STRNE(row.Columns.Column[2].RallyFlag, "") << "the calendar's third rally's flag";
     }
 }
