@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "game/online/StandingsRows.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Bitmap.h"
@@ -93,11 +94,8 @@ void OL_BaseResultsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     Widgets::View::ReceiveData(context);
     const MetadataQuery page(context);
-    m_standings = MetadataQuery();
-    page.Select("Controller/Standings", m_standings);
+    const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     if (m_bStandardTable) {
-        MetadataQuery rows;
-        m_standings.SelectFromItem("Results/Result", rows, 0);
         m_model.SetQueryResult(rows);
         m_description.ApplyTo(m_model);
         if (!m_bModelBound) {

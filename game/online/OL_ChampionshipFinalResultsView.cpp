@@ -5,6 +5,7 @@
 #include <utility>
 #include <string_view>
 
+#include "game/online/StandingsRows.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/PTK_TableRow.h"
@@ -90,10 +91,7 @@ void OL_ChampionshipFinalResultsView::ReceiveData(ZUN::CXR_MetadataRegistryConte
     if (m_bFilled) return;
     m_bFilled = true;
     const MetadataQuery page(context);
-    m_standings = MetadataQuery();
-    page.Select("Controller/Standings", m_standings);
-    MetadataQuery rows;
-    m_standings.SelectFromItem("Results/Result", rows, 0);
+    const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());
     for (uint32_t i = 0; i < kCupCount; ++i)
         if (m_apCups[i]) m_apCups[i]->SetVisible(int32_t(i) < m_iRows);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/dataviews/OnlineRecords.h"
+#include "game/online/StandingsRows.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/PTK_TableRow.h"
@@ -71,10 +72,7 @@ void OL_ChampionshipStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext*
 {
     Widgets::View::ReceiveData(context);
     const MetadataQuery page(context);
-    m_standings = MetadataQuery();
-    page.Select("Controller/Standings", m_standings);
-    MetadataQuery rows;
-    m_standings.SelectFromItem("Results/Result", rows, 0);
+    const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());
     m_model.SetQueryResult(rows);
     m_description.ApplyTo(m_model);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/online/StandingsRows.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -84,10 +85,7 @@ void OL_RallyStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* contex
     const MetadataQuery page(context);
     if (!page.GetBool("Controller/DoRefresh")) return;
     ++m_iRefreshes;
-    m_standings = MetadataQuery();
-    page.Select("Controller/Standings", m_standings);
-    MetadataQuery rows;
-    m_standings.SelectFromItem("Results/Result", rows, 0);
+    const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());
     m_model.SetQueryResult(rows);
     m_description.ApplyTo(m_model);
