@@ -16,6 +16,7 @@
 #include "game/online/OL_RallyFinalResultsController.h"
 #include "game/online/OL_RallyResultsController.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/online/tests/SeriesRun.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -41,41 +42,12 @@ struct Labels : IFSMTransitionHandler {
     void ExitDialogState(const char*) override {}
 };
 
-// A series of `raceCount` races under the rule, the given races run, each finishing in the
-// order of its ids one second apart.
-struct Series {
+// A series of `raceCount` races under the rule, the given races run (see SeriesRun.h).
+struct Series : SeriesRunTest::SeriesRun {
     Series(uint32_t raceCount, uint32_t rule, const std::vector<std::vector<uint64_t>>& races)
+        : SeriesRun(kLocal, raceCount, rule, races)
     {
-        series.SetLocalParticipant(kLocal);
-        series.Setup(raceCount, 0, true, rule);
-        series.SetCurrentRaceToFirst();
-        for (size_t i = 0; i < races.size(); ++i) {
-            if (i) series.AdvanceRace();
-            result.Clear(false);
-            if (result.GetMaxDim() == 0) EXPECT_TRUE(result.CreateOLSingleStageItems(16));
-            for (size_t p = 0; p < races[i].size(); ++p) {
-                GameData::OLPlayerData player;
-                player.m_uiPlayerId = races[i][p];
-                player.SetName(u"Player");
-                player.m_bIsLocal = races[i][p] == kLocal;
-                EXPECT_TRUE(result.AddParticipantResult(player));
-                auto* item = static_cast<OLSingleStageItemResult*>(result.GetResult(result.GetCount() - 1));
-                item->GetLapResults().SetTotalLapTime(100.0f + float(p));
-                item->SetFinished(true);
-                item->GetPlayer() = player;
-            }
-            series.OnRaceFinished(result);
-        }
     }
-    DataViewFiller::OLMatch Match(int32_t mode) const
-    {
-        DataViewFiller::OLMatch m;
-        m.mode = mode;
-        m.series = &series;
-        return m;
-    }
-    OLChampionship series;
-    GameData::OLRaceResults result;
 };
 
 std::vector<uint64_t> Ids(int n)

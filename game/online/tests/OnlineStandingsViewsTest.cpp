@@ -20,6 +20,7 @@
 #include "game/online/OL_RallyStandingsController.h"
 #include "game/online/OL_RallyStandingsView.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/online/tests/SeriesRun.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/InputMng.h"
@@ -59,41 +60,12 @@ struct Events : Widgets::IActionController {
     void Update(float) override {}
 };
 
-// A championship of `raceCount` races, the given races run, each finishing in the order of
-// its ids.
-struct Series {
+// A championship of `raceCount` races, the given races run (see SeriesRun.h).
+struct Series : SeriesRunTest::SeriesRun {
     Series(uint32_t raceCount, const std::vector<std::vector<uint64_t>>& races)
+        : SeriesRun(kLocal, raceCount, OLChampionship::kRuleChampionship, races)
     {
-        series.SetLocalParticipant(kLocal);
-        series.Setup(raceCount, 0, true, OLChampionship::kRuleChampionship);
-        series.SetCurrentRaceToFirst();
-        for (size_t i = 0; i < races.size(); ++i) {
-            if (i) series.AdvanceRace();
-            result.Clear(false);
-            if (result.GetMaxDim() == 0) EXPECT_TRUE(result.CreateOLSingleStageItems(16));
-            for (size_t p = 0; p < races[i].size(); ++p) {
-                GameData::OLPlayerData player;
-                player.m_uiPlayerId = races[i][p];
-                player.SetName(u"Player");
-                player.m_bIsLocal = races[i][p] == kLocal;
-                EXPECT_TRUE(result.AddParticipantResult(player));
-                auto* item = static_cast<OLSingleStageItemResult*>(result.GetResult(result.GetCount() - 1));
-                item->GetLapResults().SetTotalLapTime(100.0f + float(p));
-                item->SetFinished(true);
-                item->GetPlayer() = player;
-            }
-            series.OnRaceFinished(result);
-        }
     }
-    DataViewFiller::OLMatch Match(int32_t mode) const
-    {
-        DataViewFiller::OLMatch m;
-        m.mode = mode;
-        m.series = &series;
-        return m;
-    }
-    OLChampionship series;
-    GameData::OLRaceResults result;
 };
 
 // A navigation bar's plug-in with its buttons' clip.
