@@ -1433,20 +1433,21 @@ bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const s
     return ok;
 }
 
-// Runs the primary evolution's next stage with the player on `playerTime` and the roster's
-// other drivers 10, 20 and 30 s behind; false when no stage could be started. `before` sees
-// the stage's race before it is driven.
-bool DriveNextStage(CareerConfig& career, float playerTime,
-                    const std::function<void(GameData::RaceEvent&)>& before = nullptr)
+// Starts the primary evolution's next race as the career starts it (the championship's next
+// rally, the rally's next stage) and fills its stage with the player on `playerTime` and the
+// roster's other drivers 10, 20 and 30 s behind; the event's root container, or null when no
+// stage could be started. `before` sees the stage's race before it is driven.
+EventContainer* StartAndDriveStage(CareerConfig& career, float playerTime,
+                                   const std::function<void(GameData::RaceEvent&)>& before)
 {
     GameData::RaceEvent* race = nullptr;
     int32_t code = EventContainer::kNoRace;
     for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
     EventContainer* root = career.PrimaryEventEvolution.EventContainer;
     EventContainer* rally = root ? root->FindInChain(GameData::kRallyContainerType) : nullptr;
-    if (code != EventContainer::kRaceReady || !rally) return false;
+    if (code != EventContainer::kRaceReady || !rally) return nullptr;
     GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
-    if (!stage) return false;
+    if (!stage) return nullptr;
     if (before && race) before(*race);
     // The player drives the career's own driver; the roster's first driver is an opponent.
     const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta),
@@ -1459,6 +1460,16 @@ bool DriveNextStage(CareerConfig& career, float playerTime,
         stage->GetResults().AddResult(who[i], drivers[i]);
         stage->GetResults().SetResult(who[i], drivers[i], v, false);
     }
+    return root;
+}
+
+// Runs the primary evolution's next stage (above) and ends its race; false when no stage
+// could be started.
+bool DriveNextStage(CareerConfig& career, float playerTime,
+                    const std::function<void(GameData::RaceEvent&)>& before = nullptr)
+{
+    EventContainer* root = StartAndDriveStage(career, playerTime, before);
+    if (!root) return false;
     root->EndRace();
     return true;
 }
@@ -2061,25 +2072,7 @@ Booked BookStage(CareerConfig& career, const DB::CareerEvent& event)
 bool RaceStage(CareerConfig& career, const DB::CareerEvent& event, float playerTime, Booked& booked,
                const std::function<void(GameData::RaceEvent&)>& before = nullptr)
 {
-    GameData::RaceEvent* race = nullptr;
-    int32_t code = EventContainer::kNoRace;
-    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
-    EventContainer* root = career.PrimaryEventEvolution.EventContainer;
-    EventContainer* rally = root ? root->FindInChain(GameData::kRallyContainerType) : nullptr;
-    if (code != EventContainer::kRaceReady || !rally) return false;
-    GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
-    if (!stage) return false;
-    if (before && race) before(*race);
-    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta),
-                                 ParticipantId(kAubert)};
-    const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
-    for (int32_t i = 0; i < 5; ++i) {
-        CAbsVehicleResults v;
-        v.fRaceTime = playerTime + 10.0f * float(i);
-        v.bFinish = true;
-        stage->GetResults().AddResult(who[i], drivers[i]);
-        stage->GetResults().SetResult(who[i], drivers[i], v, false);
-    }
+    if (!StartAndDriveStage(career, playerTime, before)) return false;
     booked = BookStage(career, event);
     return true;
 }
