@@ -40,6 +40,8 @@ public:
     // K: PLACE NICK READY [(this player)], ..., head to head: LOGO POINTS, LOGO POINTS, points
     // shown|hidden" once an online starting grid page was opened: what the last one showed.
     static void PrintStartingGrid(std::FILE* out);
+    // The car set-up pages shown in a session: how often, the session's state, the countdown.
+    static void PrintCarSetup(std::FILE* out);
     // The process's online manager, if any, and the online results pages.
     static void PrintRunning(std::FILE* out);
 };
