@@ -438,6 +438,12 @@ bool OnlineSessionBase::IsLobbyTimerShown() const
     return m_bLobbyTimerEnabled && IsInMatchPhase() && m_bLobbyTimerChanged && m_uiLobbyDeadline != 0;
 }
 
+void OnlineSessionBase::SetMenuState(int32_t state)
+{
+    m_iMenuState = state;
+    if (state == kMenuStateCarSetup) Update(0.0f);
+}
+
 bool OnlineSessionBase::IsInMatchPhase() const
 {
     const int32_t s = GetMatchMakerState();

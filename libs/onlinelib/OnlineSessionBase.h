@@ -263,6 +263,11 @@ public:
     // when the lobby starts again after a race.
     void SetHostChoiceConfirmed(bool confirmed) { m_bHostChoiceConfirmed = confirmed; }
     bool IsHostChoiceConfirmed() const { return m_bHostChoiceConfirmed; }
+    // The state the menu pages give the session: 2 while the car set-up page is up, which
+    // runs the session's frame step at once so that the countdown the page shows is current.
+    static constexpr int32_t kMenuStateCarSetup = 2;
+    void SetMenuState(int32_t state);
+    int32_t GetMenuState() const { return m_iMenuState; }
 
     // The session's own error pair, which the manager shows when it holds none itself.
     const OnlineErrorPair& GetErrorPair() const { return m_oErrorPair; }
@@ -431,6 +436,7 @@ protected:
     bool m_bShortageReportable = true;
     bool m_bLobbyTimerEnabled = false;
     bool m_bHostChoiceConfirmed = false;
+    int32_t m_iMenuState = 0;
     // Its in-progress flag is set while a race of the match is under way.
     MatchData m_MatchData;
     int32_t m_iPhase = kPhaseLobby;

@@ -7,6 +7,7 @@
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/menu/views/CarSettingsView.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
@@ -243,6 +244,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
     PrintMatchParameters(out);
     PrintLobby(out);
     PrintStartingGrid(out);
+    PrintCarSetup(out);
     PrintStageResults(out);
     PrintRematch(out);
     PrintVoting(out);
@@ -347,6 +349,14 @@ void OnlineRunReport::PrintRematch(std::FILE* out)
                  : record.result == OLRematchDialog::kNo ? "declined"
                                                          : "not yet",
                  *record.answer ? record.answer : "none");
+}
+
+void OnlineRunReport::PrintCarSetup(std::FILE* out)
+{
+    const CarSettingsView::OnlineRecord& record = CarSettingsView::GetOnlineRecord();
+    if (record.shown == 0) return;
+    std::fprintf(out, "Qel2 online car setup: page shown %d time(s) in a session, session menu state %d, countdown %d s to %d s\n",
+                 int(record.shown), int(record.menuState), int(record.firstSeconds), int(record.lastSeconds));
 }
 
 void OnlineRunReport::PrintStartingGrid(std::FILE* out)

@@ -49,6 +49,8 @@ public:
     // "Qel2 online final championship results: page filled N time(s), podium|other places
     // table, cups shown C, rows K: PLACE NICK P points [(this player)], ...".
     static void PrintSeriesStandings(std::FILE* out);
+    // The car set-up pages shown in a session: how often, the session's state, the countdown.
+    static void PrintCarSetup(std::FILE* out);
     // The process's online manager, if any, and the online results pages.
     static void PrintRunning(std::FILE* out);
 };

@@ -1,13 +1,18 @@
 #include "game/menu/views/CarSettingsView.h"
 
 #include <cstdio>
+#include <string>
 
 #include "game/dataviews/SetupRecords.h"
 #include "game/menu/views/RegistryPathReader.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/Rect.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/PTK_DefaultListModel.h"
 #include "libs/widget/Switch.h"
 
@@ -28,6 +33,8 @@ void SetRange(Widgets::Switch* slider, int32_t last)
 }
 
 } // namespace
+
+CarSettingsView::OnlineRecord CarSettingsView::s_online;
 
 CarSettingsView::CarSettingsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : View(movie, name, parent)
@@ -74,8 +81,21 @@ void CarSettingsView::OnShow()
     m_pSize = FindWidget("IMG_size");
     m_pSizeDrop = FindWidget("IMG_size_drop");
     m_pTimer = FindWidget("MOV_ol_timer");
+    m_pTimerText = dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_ol_timer/TXT_time"));
     if (m_pTimer) m_pTimer->SetVisible(false);
+    m_iShownSeconds = -1;
     Observe(true);
+    if (ONLINE::OnlineSessionBase* session = Session()) {
+        session->SetMenuState(ONLINE::OnlineSessionBase::kMenuStateCarSetup);
+        ++s_online.shown;
+        s_online.menuState = session->GetMenuState();
+    }
+}
+
+ONLINE::OnlineSessionBase* CarSettingsView::Session() const
+{
+    const ONLINE::OnlineManagerBase* online = m_pOnline ? m_pOnline : ONLINE::CXR_OnlineManager::GetInstance();
+    return online ? online->GetSession() : nullptr;
 }
 
 int32_t CarSettingsView::FindRow(const ZUN::CObjectId& key) const
@@ -242,5 +262,19 @@ int32_t CarSettingsView::OnTransition(CXR_ZTransitionSlot& slot)
 void CarSettingsView::Update(float dt)
 {
     View::Update(dt);
-    if (m_pTimer) m_pTimer->SetVisible(false);
+    const ONLINE::OnlineSessionBase* session = Session();
+    if (m_pTimer) m_pTimer->SetVisible(session != nullptr);
+    const int32_t seconds = session ? CountdownSeconds(session->GetLobbyTimeLeft()) : -1;
+    if (seconds == m_iShownSeconds) return;
+    m_iShownSeconds = seconds;
+    if (seconds >= 0) {
+        if (s_online.firstSeconds < 0) s_online.firstSeconds = seconds;
+        s_online.lastSeconds = seconds;
+    }
+    if (m_pTimerText && seconds >= 0) {
+        const std::string digits = std::to_string(seconds);
+        TextLib::TextEntry text;
+        text.SetText(std::u16string(digits.begin(), digits.end()));
+        m_pTimerText->SetText(text);
+    }
 }

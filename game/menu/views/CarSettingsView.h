@@ -5,9 +5,9 @@
 // line of "IMG_size_drop", the drop-up box ("MOV_dropup", "SliderDropUp", "BTN_setting2",
 // placed 175 units higher) for a row at or below it. It reads the controller's records
 // under "Controller" and sends "UPDATE_SETTING" (a row's slider changed), "SELECTED_ROW" (a
-// row's button took the focus) and, from the buttons, "SLIDER_BTN_PRESSED". The online
-// countdown "MOV_ol_timer" shows only in an online session; there is none here, so it
-// stays hidden.
+// row's button took the focus) and, from the buttons, "SLIDER_BTN_PRESSED". In an online
+// session the page tells the session it is up and its clip "MOV_ol_timer" ("TXT_time")
+// counts the session's countdown down in whole seconds; without one the clip stays hidden.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,6 +19,10 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/widget/View.h"
 
+namespace ONLINE {
+class OnlineManagerBase;
+class OnlineSessionBase;
+} // namespace ONLINE
 namespace DataView {
 struct CarSettingsViewConfiguration;
 struct Preset;
@@ -26,6 +30,7 @@ struct VehiclePropertiesSet;
 } // namespace DataView
 namespace Widgets {
 class Button;
+class Label;
 class Switch;
 } // namespace Widgets
 
@@ -41,7 +46,8 @@ public:
     ~CarSettingsView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Finds the rows, the boxes and the reference images, and observes the sliders.
+    // Finds the rows, the boxes and the reference images, and observes the sliders; in an
+    // online session gives the session the car set-up page's state.
     void OnShow() override;
     // A row slider's change goes to the controller with its property's key.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
@@ -52,8 +58,27 @@ public:
     // A row's button pressed names its row ("SELECTED_ROW") when the focus had not, then the
     // base sends the button's action.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
-    // The base, then "MOV_ol_timer" hidden (no online session).
+    // The base, then "MOV_ol_timer": in an online session shown with the session's
+    // countdown in whole seconds, hidden otherwise.
     void Update(float dt) override;
+
+    // The online manager whose session the page follows; null (the default): the game's.
+    void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pOnline = manager; }
+    // The countdown's whole seconds for its milliseconds left (a part second counts as none).
+    static int32_t CountdownSeconds(uint32_t milliseconds) { return int32_t(milliseconds / 1000u); }
+    // The seconds "MOV_ol_timer" shows since the last update; -1 while it is hidden.
+    int32_t GetShownCountdown() const { return m_iShownSeconds; }
+
+    // What the pages showed of an online session in this run, for the run report: how often
+    // a page came up in a session, the session's menu state then, and the first and the
+    // last countdown seconds shown (-1: none).
+    struct OnlineRecord {
+        int32_t shown = 0;
+        int32_t menuState = 0;
+        int32_t firstSeconds = -1;
+        int32_t lastSeconds = -1;
+    };
+    static const OnlineRecord& GetOnlineRecord() { return s_online; }
 
     size_t GetRowCount() const { return m_uiRows; }
     bool IsEditBoxOpen() const { return m_bBoxOpen; }
@@ -85,12 +110,17 @@ private:
     // "SELECTED_ROW" for the row whose button has the focus, if any.
     void SelectFocusedRow();
     void Observe(bool on);
+    ONLINE::OnlineSessionBase* Session() const;
 
     std::array<Row, kRows> m_aRows{};
     std::array<Box, 2> m_aBoxes{};
     Widgets::Widget* m_pSizeDrop = nullptr;
     Widgets::Widget* m_pSize = nullptr;
     Widgets::Widget* m_pTimer = nullptr;
+    Widgets::Label* m_pTimerText = nullptr;
+    ONLINE::OnlineManagerBase* m_pOnline = nullptr;
+    int32_t m_iShownSeconds = -1;
+    static OnlineRecord s_online;
     size_t m_uiRows = 0;
     bool m_bRowsBuilt = false;
     bool m_bBoxOpen = false;

@@ -12,12 +12,18 @@
 #include "game/menu/views/RepairCarView.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/PTK_DefaultListModel.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/Slider.h"
+#include "libs/widget/Widget.h"
 
 namespace car_setup_repair_views_test {
 
@@ -346,5 +352,119 @@ TEST(RepairCarView, AnAreaListsAtMostNineDamages)
         page.Press("BTN_manual");
         page.view.ReceiveData(&page.context);
         EXPECT_EQ(page.view.GetShownDamages(), c.shown) << c.damages << " damages";
+    }
+}
+
+namespace car_setup_repair_views_test {
+
+// The set-up page with its online countdown clip "MOV_ol_timer" and the clip's "TXT_time".
+struct TimerPage {
+    TimerPage()
+    {
+        auto* clip = MemNew<Widgets::Widget>("MOV_ol_timer");
+        text = MemNew<Widgets::Label>("TXT_time");
+        clip->AddChild(text);
+        view.AddWidget(clip);
+        timer = clip;
+    }
+    std::string Shown() const
+    {
+        const std::u16string wide(text->GetText().GetLiteralText().c_str());
+        return std::string(wide.begin(), wide.end());
+    }
+    Widgets::Widget* timer = nullptr;
+    Widgets::Label* text = nullptr;
+    CarSettingsView view{nullptr, "CarSetup", nullptr};
+};
+
+// A match's lobby of two players hosted here, its countdown 30 seconds long from net time 0.
+struct LobbyMatch {
+    LobbyMatch()
+    {
+        ONLINE::OnlineSessionBase::SetLobbyDuration(30000);
+        manager.SetDispatcher(&dispatcher);
+        mm.host = true;
+        mm.AddPlayer(0x10, true, true);
+        mm.AddPlayer(0x21);
+        mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+        manager.OnStateChanged(mm.state);
+        mm.state = ONLINE::OnlineManagerBase::kMMLobby;
+        manager.OnStateChanged(mm.state);
+        // The second player is in: the countdown runs.
+        if (ONLINE::OnlineSessionBase* session = manager.GetSession()) session->SetLobbyTimerEnabled(true);
+    }
+    ~LobbyMatch() { ONLINE::OnlineSessionBase::SetLobbyDuration(previous); }
+    const uint32_t previous = ONLINE::OnlineSessionBase::GetLobbyDuration();
+    NET::MessageDispatcher dispatcher;
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+};
+
+} // namespace car_setup_repair_views_test
+
+using car_setup_repair_views_test::LobbyMatch;
+using car_setup_repair_views_test::TimerPage;
+
+TEST(CarSettingsView, TheCountdownShowsItsWholeSeconds)
+{
+    const struct {
+        uint32_t milliseconds;
+        int32_t seconds;
+    } cases[] = {{0, 0}, {999, 0}, {1000, 1}, {29999, 29}, {30000, 30}, {61500, 61}};
+    for (const auto& c : cases) EXPECT_EQ(CarSettingsView::CountdownSeconds(c.milliseconds), c.seconds) << c.milliseconds;
+}
+
+TEST(CarSettingsView, WithoutAnOnlineSessionTheCountdownStaysHidden)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    ASSERT_EQ(manager.GetSession(), nullptr);
+    TimerPage page;
+    page.view.SetOnlineManager(&manager);
+    const int32_t before = CarSettingsView::GetOnlineRecord().shown;
+    page.view.OnShow();
+    EXPECT_EQ(CarSettingsView::GetOnlineRecord().shown, before) << "no session, nothing to tell";
+    page.timer->SetVisible(true);
+    page.view.Update(0.016f);
+    EXPECT_FALSE(page.timer->IsVisible());
+    EXPECT_EQ(page.view.GetShownCountdown(), -1);
+    EXPECT_EQ(page.Shown(), "");
+}
+
+TEST(CarSettingsView, InAnOnlineSessionThePageSetsItsStateAndCountsTheLobbyDown)
+{
+    LobbyMatch match;
+    ONLINE::OnlineSessionBase* session = match.manager.GetSession();
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(session->GetLobbyTimeLeft(), 30000u) << "the host started the lobby's countdown";
+    EXPECT_EQ(session->GetMenuState(), 0);
+    TimerPage page;
+    page.view.SetOnlineManager(&match.manager);
+    // The session's countdown ran on before the page came up: showing the page brings it up
+    // to date without the session's own step.
+    match.mm.netTime = 4200;
+    const int32_t before = CarSettingsView::GetOnlineRecord().shown;
+    page.view.OnShow();
+    EXPECT_EQ(session->GetMenuState(), ONLINE::OnlineSessionBase::kMenuStateCarSetup);
+    EXPECT_EQ(CarSettingsView::GetOnlineRecord().shown, before + 1);
+    EXPECT_EQ(CarSettingsView::GetOnlineRecord().menuState, ONLINE::OnlineSessionBase::kMenuStateCarSetup);
+    EXPECT_FALSE(page.timer->IsVisible()) << "shown by the first update";
+    page.view.Update(0.016f);
+    EXPECT_TRUE(page.timer->IsVisible());
+    EXPECT_EQ(page.view.GetShownCountdown(), 25);
+    EXPECT_EQ(page.Shown(), "25");
+    // The session's steps count it down; the page follows each whole second to the end.
+    const struct {
+        uint32_t netTime;
+        int32_t seconds;
+    } steps[] = {{5000, 25}, {5001, 24}, {17999, 12}, {29999, 0}, {30000, 0}, {45000, 0}};
+    for (const auto& s : steps) {
+        match.mm.netTime = s.netTime;
+        session->Update(0.016f);
+        page.view.Update(0.016f);
+        EXPECT_TRUE(page.timer->IsVisible()) << s.netTime;
+        EXPECT_EQ(page.view.GetShownCountdown(), s.seconds) << s.netTime;
+        EXPECT_EQ(page.Shown(), std::to_string(s.seconds)) << s.netTime;
+        EXPECT_EQ(CarSettingsView::GetOnlineRecord().lastSeconds, s.seconds) << s.netTime;
     }
 }
