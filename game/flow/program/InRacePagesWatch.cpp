@@ -257,6 +257,11 @@ void InRacePagesWatch::OnFrame()
                     m_iReplayLastFrame = int64_t(module->GetPosition());
                     m_iReplayLength = int64_t(module->GetLength());
                 }
+                const bool shown = replay->IsInterfaceShown();
+                if (m_iReplayHides < 0) m_iReplayHides = 0;
+                else if (m_bReplayInterfaceShown && !shown) ++m_iReplayHides;
+                m_bReplayInterfaceShown = shown;
+                m_iReplayResets = replay->GetResetTimerCount();
                 const float share = replay->GetPercentage();
                 if (share >= 0.0f) {
                     if (m_fReplayFirst < 0.0f) m_fReplayFirst = share;
@@ -340,6 +345,9 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld%s%s\n", (long long)m_iReplayFirstFrame,
                      (long long)m_iReplayLastFrame, (long long)m_iReplayLength,
                      m_sReplayError.empty() ? "" : "; nothing recorded: ", m_sReplayError.c_str());
+    if (m_iReplayHides >= 0)
+        std::fprintf(out, "Qel2 replay interface: hidden %d time(s), %d release(s) while hidden sent RESET_TIMER, %s at the end\n",
+                     int(m_iReplayHides), int(m_iReplayResets), m_bReplayInterfaceShown ? "shown" : "hidden");
     if (m_fRewindFrom < 0.0f) return;
     std::string bar = "bar unread";
     if (m_fRewindBarLowest >= 0.0f) {

@@ -50,6 +50,11 @@ private:
     int64_t m_iReplayLastFrame = -1;
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
+    // The replay page's interface: how often it went off the screen, and the releases it
+    // swallowed meanwhile (each asking for it again); -1 before the page was seen.
+    int32_t m_iReplayHides = -1;
+    bool m_bReplayInterfaceShown = false;
+    int32_t m_iReplayResets = 0;
     std::string m_sStageResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
