@@ -22,10 +22,13 @@
 #include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
@@ -108,6 +111,18 @@ void InRacePagesWatch::OnFrame()
         if (auto* table = dynamic_cast<StandingsTableView*>(const_cast<Widgets::View*>(page));
             table && !dynamic_cast<SpecialStageResultsView*>(table))
             m_standingsPages[name] = ShownTable(*table);
+        if (const auto* photo = dynamic_cast<const OrbitView*>(page)) {
+            if (m_iPhotoLockedDone < 0) m_iPhotoLockedDone = 0;
+            // Those the page's navigation kept from it while locked, and those it swallowed.
+            const CXR_ZNavigationMng* navigation = photo->GetMovie() ? photo->GetMovie()->GetNavigationMng() : nullptr;
+            const int32_t locked =
+                photo->GetLockedReleaseCount() + (navigation ? int32_t(navigation->GetViewLockedReleaseCount()) : 0);
+            if (photo != m_pPhotoPage || locked < m_iPhotoLockedNow) {
+                m_iPhotoLockedDone += m_iPhotoLockedNow;
+                m_pPhotoPage = photo;
+            }
+            m_iPhotoLockedNow = locked;
+        }
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
@@ -348,6 +363,9 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (m_iReplayHides >= 0)
         std::fprintf(out, "Qel2 replay interface: hidden %d time(s), %d release(s) while hidden sent RESET_TIMER, %s at the end\n",
                      int(m_iReplayHides), int(m_iReplayResets), m_bReplayInterfaceShown ? "shown" : "hidden");
+    if (m_iPhotoLockedDone >= 0)
+        std::fprintf(out, "Qel2 photo page input: %d release(s) kept from the page while locked\n",
+                     int(m_iPhotoLockedDone + m_iPhotoLockedNow));
     if (m_fRewindFrom < 0.0f) return;
     std::string bar = "bar unread";
     if (m_fRewindBarLowest >= 0.0f) {

@@ -55,6 +55,11 @@ private:
     int32_t m_iReplayHides = -1;
     bool m_bReplayInterfaceShown = false;
     int32_t m_iReplayResets = 0;
+    // The photo pages' releases swallowed while locked: those of the pages gone, and of the
+    // page on show (-1 before a photo page was seen).
+    int32_t m_iPhotoLockedDone = -1;
+    const void* m_pPhotoPage = nullptr;
+    int32_t m_iPhotoLockedNow = 0;
     std::string m_sStageResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
