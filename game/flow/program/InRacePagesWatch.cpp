@@ -5,6 +5,8 @@
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "fsm/LayerManager.h"
@@ -144,6 +146,13 @@ void InRacePagesWatch::OnFrame()
                 const float share = rewind->GetPercentage();
                 if (share >= 0.0f && (m_fRewindBarLowest < 0.0f || share < m_fRewindBarLowest))
                     m_fRewindBarLowest = share;
+                const float pointer = rewind->GetPointerShare();
+                if (pointer >= 0.0f && share >= 0.0f)
+                    m_fRewindPointerOff = std::max(m_fRewindPointerOff, std::fabs(pointer - share));
+                if (pointer >= 0.0f && (m_fRewindPointerLowest < 0.0f || pointer < m_fRewindPointerLowest)) {
+                    m_fRewindPointerLowest = pointer;
+                    m_fRewindBarLength = rewind->GetBarLength();
+                }
             } else if (const auto* rally = dynamic_cast<const InChampRallyStandingsController*>(layer->GetController())) {
                 // The rally's table after a stage: a new entry each time the page comes.
                 if (!m_bRallyStandingsShown) m_aRallyStandings.emplace_back();
@@ -372,6 +381,12 @@ void InRacePagesWatch::Print(std::FILE* out) const
         char text[48];
         std::snprintf(text, sizeof(text), "bar down to %.1f %%", double(m_fRewindBarLowest) * 100.0);
         bar = text;
+    }
+    if (m_fRewindPointerLowest >= 0.0f) {
+        char text[96];
+        std::snprintf(text, sizeof(text), ", pointer down to %.1f %% of the bar's %.0f units, off its share by %.1f %% at most",
+                      double(m_fRewindPointerLowest) * 100.0, double(m_fRewindBarLength), double(m_fRewindPointerOff) * 100.0);
+        bar += text;
     }
     std::fprintf(out, "Qel2 rewind: race clock %.2f s when the page came, wound back %.2f s to %.2f s, %.2f s when it went; %s\n",
                  double(m_fRewindFrom), double(m_fRewindFrom - m_fRewindLowest), double(m_fRewindLowest),

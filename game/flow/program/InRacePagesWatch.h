@@ -95,6 +95,11 @@ private:
     float m_fRewindLowest = -1.0f;
     float m_fRewindLast = -1.0f;
     float m_fRewindBarLowest = -1.0f;
+    // The rewind pointer's lowest place, as a share of its bar's length, and that length.
+    float m_fRewindPointerLowest = -1.0f;
+    float m_fRewindBarLength = 0.0f;
+    // The farthest the pointer stood from the bar's share in a frame.
+    float m_fRewindPointerOff = 0.0f;
     // The pads' motors while the in-race options were up, per pad its states in the order
     // they came ("on", "off"), each change once.
     std::vector<std::string> m_aPadMotors[2];
