@@ -24,6 +24,7 @@
 #include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
@@ -103,6 +104,7 @@ void InRacePagesWatch::OnFrame()
     bool partyStandings = false;
     bool championshipStandings = false;
     bool stageResults = false;
+    bool gammaOn = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -113,6 +115,12 @@ void InRacePagesWatch::OnFrame()
         if (auto* table = dynamic_cast<StandingsTableView*>(const_cast<Widgets::View*>(page));
             table && !dynamic_cast<SpecialStageResultsView*>(table))
             m_standingsPages[name] = ShownTable(*table);
+        if (const auto* gamma = dynamic_cast<const GammaCorrectionView*>(page)) {
+            gammaOn = true;
+            if (!m_bGammaOn) ++m_iGammaShown;
+            m_bGammaOn = true;
+            if (gamma->IsReady()) m_fGammaBar = gamma->GetBarLength();
+        }
         if (const auto* photo = dynamic_cast<const OrbitView*>(page)) {
             if (m_iPhotoLockedDone < 0) m_iPhotoLockedDone = 0;
             // Those the page's navigation kept from it while locked, and those it swallowed.
@@ -297,6 +305,7 @@ void InRacePagesWatch::OnFrame()
     // The clock is read only while the race runs (the director steps it): before that, the
     // loading thread is still setting the race up and resets its clock.
     m_bRallyStandingsShown = rallyStandings;
+    m_bGammaOn = gammaOn;
     m_bPartyStandingsShown = partyStandings;
     m_bChampionshipStandingsShown = championshipStandings;
     m_bStageResultsShown = stageResults;
@@ -314,6 +323,9 @@ void InRacePagesWatch::OnFrame()
 
 void InRacePagesWatch::Print(std::FILE* out) const
 {
+    // The gamma page is a menu page: told whether or not a race page came.
+    if (m_iGammaShown > 0)
+        std::fprintf(out, "Qel2 gamma page: %d shown, bar measured %.0f units\n", int(m_iGammaShown), double(m_fGammaBar));
     if (m_frames.empty()) return;
     std::string line;
     for (const auto& [name, frames] : m_frames)

@@ -55,6 +55,11 @@ private:
     int32_t m_iReplayHides = -1;
     bool m_bReplayInterfaceShown = false;
     int32_t m_iReplayResets = 0;
+    // The gamma page: how often it came on the screen, and the length its bar was measured
+    // at (0 while unmeasured).
+    int32_t m_iGammaShown = 0;
+    bool m_bGammaOn = false;
+    float m_fGammaBar = 0.0f;
     // The photo pages' releases swallowed while locked: those of the pages gone, and of the
     // page on show (-1 before a photo page was seen).
     int32_t m_iPhotoLockedDone = -1;
