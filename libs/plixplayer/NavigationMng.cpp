@@ -223,7 +223,10 @@ void CXR_ZNavigationMng::Update()
     if (!focus && m_bFocusLock) return;
     if (!focus && stopped && m_bNoFocusStop) return;
     if (!focus || !static_cast<CXR_ZNavigationObj*>(focus)->IsNavigable()) Refocus();
-    if (stopped) return;
+    if (stopped) {
+        if (m_bViewLock && m_pInput) CountViewLockedReleases();
+        return;
+    }
     if (m_iSkip > 0) {
         --m_iSkip;
         return;
@@ -264,6 +267,18 @@ void CXR_ZNavigationMng::Update()
             PressButtonOf(msg.code, press);
             if (!m_bNoSkip) m_iSkip = 1;
         }
+    }
+    m_pInput->Unlock();
+}
+
+void CXR_ZNavigationMng::CountViewLockedReleases()
+{
+    m_pInput->Lock();
+    const uint32_t count = m_pInput->GetMessageCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const SInputMessage& msg = m_pInput->GetMessage(i);
+        if (!GetPadEnabled(msg.pad)) break;
+        if (msg.state != 0) ++m_uiViewLockedReleases;
     }
     m_pInput->Unlock();
 }

@@ -46,6 +46,8 @@ public:
     void SetViewLock(bool on) { m_bViewLock = on; }
     bool IsViewLocked() const { return m_bViewLock; }
     bool IsSuspended() const { return m_bHold || m_bTransitionLock || m_bViewLock; }
+    // The releases a page's view lock kept from the page (messages of listened pads only).
+    uint32_t GetViewLockedReleaseCount() const { return m_uiViewLockedReleases; }
     void SetNoFocusStop(bool on) { m_bNoFocusStop = on; }
     void SetWrap(bool on) { m_bWrap = on; }
     bool GetWrap() const { return m_bWrap; }
@@ -95,6 +97,8 @@ public:
     void Forget(CXR_ZNavigationObj* object);
 
 private:
+    // Counts the frame's releases while the view lock holds the page.
+    void CountViewLockedReleases();
     void SetDefaultButtonNames();
     bool PressNamed(const char* name, bool press);
 
@@ -113,6 +117,7 @@ private:
     bool m_bHold = false;
     bool m_bTransitionLock = false;
     bool m_bViewLock = false;
+    uint32_t m_uiViewLockedReleases = 0;
     bool m_bNoFocusStop = false;
     bool m_bWrap = false;
     bool m_abPad[kPadCount] = {};

@@ -92,6 +92,9 @@ TEST_F(Catalogue, SlidersStartAtZeroAndStopAtTheirLastPosition)
     EXPECT_EQ(brakes->GetValue(), 0u);
     brakes->SetValue(3);
     EXPECT_EQ(brakes->GetValue(), 3u);
+    brakes->SetValue(4);
+    EXPECT_EQ(brakes->GetValue(), 4u) << "the last position itself is kept";
+    brakes->SetValue(1);
     brakes->SetValue(9);
     EXPECT_EQ(brakes->GetValue(), 4u);
     brakes->SetValue(0xFFFFFFFFu);

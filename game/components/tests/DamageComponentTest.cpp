@@ -443,6 +443,13 @@ TEST(DamageComponent, IsReflectedUnderTheDamageClassIdWithItsMembersInOrder)
     d.LightsBroken[1] = true;
     d.Wreck.Health = 0.75f;
     EXPECT_EQ(cls->FindProperty("GlassesBroken")->GetElementCount(&d), 6u);
+    EXPECT_EQ(cls->FindProperty("LightsBroken")->GetElementCount(&d), 5u);
+    // The speed ranges of the settings: six, whatever the file gave.
+    const Class* ranges = FindClass("DamageComponentSettings::SpeedRange");
+    ASSERT_NE(ranges, nullptr);
+    DamageComponentSettings::SpeedRange speedRange;
+    ASSERT_NE(ranges->FindProperty("Range"), nullptr);
+    EXPECT_EQ(ranges->FindProperty("Range")->GetElementCount(&speedRange), 6u);
     EXPECT_EQ(*static_cast<const float*>(cls->FindProperty("GlassesBroken")->GetElementAddress(&d, 5)), 0.5f);
     EXPECT_EQ(*static_cast<const bool*>(cls->FindProperty("LightsBroken")->GetElementAddress(&d, 1)), true);
     const Property* wreck = cls->FindProperty("WreckController");

@@ -638,7 +638,6 @@ void CXR_App::InitUserInterfaceRest()
     m_pTexts = std::make_unique<PlixTextsManager>(&m_pPlayer->GetTextDictionarySet());
     SetPlixTextsManager(m_pTexts.get());
     report.Add("UI texts manager", StepState::kDone);
-    NotBuilt("UI colour skin", "the colour-skin manager comes later");
 }
 
 void CXR_App::SetupOnlineService()

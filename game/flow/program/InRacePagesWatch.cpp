@@ -5,6 +5,8 @@
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "fsm/LayerManager.h"
@@ -22,10 +24,14 @@
 #include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "game/menu/views/GammaCorrectionView.h"
+#include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
@@ -98,6 +104,7 @@ void InRacePagesWatch::OnFrame()
     bool partyStandings = false;
     bool championshipStandings = false;
     bool stageResults = false;
+    bool gammaOn = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -108,6 +115,24 @@ void InRacePagesWatch::OnFrame()
         if (auto* table = dynamic_cast<StandingsTableView*>(const_cast<Widgets::View*>(page));
             table && !dynamic_cast<SpecialStageResultsView*>(table))
             m_standingsPages[name] = ShownTable(*table);
+        if (const auto* gamma = dynamic_cast<const GammaCorrectionView*>(page)) {
+            gammaOn = true;
+            if (!m_bGammaOn) ++m_iGammaShown;
+            m_bGammaOn = true;
+            if (gamma->IsReady()) m_fGammaBar = gamma->GetBarLength();
+        }
+        if (const auto* photo = dynamic_cast<const OrbitView*>(page)) {
+            if (m_iPhotoLockedDone < 0) m_iPhotoLockedDone = 0;
+            // Those the page's navigation kept from it while locked, and those it swallowed.
+            const CXR_ZNavigationMng* navigation = photo->GetMovie() ? photo->GetMovie()->GetNavigationMng() : nullptr;
+            const int32_t locked =
+                photo->GetLockedReleaseCount() + (navigation ? int32_t(navigation->GetViewLockedReleaseCount()) : 0);
+            if (photo != m_pPhotoPage || locked < m_iPhotoLockedNow) {
+                m_iPhotoLockedDone += m_iPhotoLockedNow;
+                m_pPhotoPage = photo;
+            }
+            m_iPhotoLockedNow = locked;
+        }
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
@@ -129,6 +154,13 @@ void InRacePagesWatch::OnFrame()
                 const float share = rewind->GetPercentage();
                 if (share >= 0.0f && (m_fRewindBarLowest < 0.0f || share < m_fRewindBarLowest))
                     m_fRewindBarLowest = share;
+                const float pointer = rewind->GetPointerShare();
+                if (pointer >= 0.0f && share >= 0.0f)
+                    m_fRewindPointerOff = std::max(m_fRewindPointerOff, std::fabs(pointer - share));
+                if (pointer >= 0.0f && (m_fRewindPointerLowest < 0.0f || pointer < m_fRewindPointerLowest)) {
+                    m_fRewindPointerLowest = pointer;
+                    m_fRewindBarLength = rewind->GetBarLength();
+                }
             } else if (const auto* rally = dynamic_cast<const InChampRallyStandingsController*>(layer->GetController())) {
                 // The rally's table after a stage: a new entry each time the page comes.
                 if (!m_bRallyStandingsShown) m_aRallyStandings.emplace_back();
@@ -257,6 +289,11 @@ void InRacePagesWatch::OnFrame()
                     m_iReplayLastFrame = int64_t(module->GetPosition());
                     m_iReplayLength = int64_t(module->GetLength());
                 }
+                const bool shown = replay->IsInterfaceShown();
+                if (m_iReplayHides < 0) m_iReplayHides = 0;
+                else if (m_bReplayInterfaceShown && !shown) ++m_iReplayHides;
+                m_bReplayInterfaceShown = shown;
+                m_iReplayResets = replay->GetResetTimerCount();
                 const float share = replay->GetPercentage();
                 if (share >= 0.0f) {
                     if (m_fReplayFirst < 0.0f) m_fReplayFirst = share;
@@ -268,6 +305,7 @@ void InRacePagesWatch::OnFrame()
     // The clock is read only while the race runs (the director steps it): before that, the
     // loading thread is still setting the race up and resets its clock.
     m_bRallyStandingsShown = rallyStandings;
+    m_bGammaOn = gammaOn;
     m_bPartyStandingsShown = partyStandings;
     m_bChampionshipStandingsShown = championshipStandings;
     m_bStageResultsShown = stageResults;
@@ -285,6 +323,9 @@ void InRacePagesWatch::OnFrame()
 
 void InRacePagesWatch::Print(std::FILE* out) const
 {
+    // The gamma page is a menu page: told whether or not a race page came.
+    if (m_iGammaShown > 0)
+        std::fprintf(out, "Qel2 gamma page: %d shown, bar measured %.0f units\n", int(m_iGammaShown), double(m_fGammaBar));
     if (m_frames.empty()) return;
     std::string line;
     for (const auto& [name, frames] : m_frames)
@@ -340,12 +381,24 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld%s%s\n", (long long)m_iReplayFirstFrame,
                      (long long)m_iReplayLastFrame, (long long)m_iReplayLength,
                      m_sReplayError.empty() ? "" : "; nothing recorded: ", m_sReplayError.c_str());
+    if (m_iReplayHides >= 0)
+        std::fprintf(out, "Qel2 replay interface: hidden %d time(s), %d release(s) while hidden sent RESET_TIMER, %s at the end\n",
+                     int(m_iReplayHides), int(m_iReplayResets), m_bReplayInterfaceShown ? "shown" : "hidden");
+    if (m_iPhotoLockedDone >= 0)
+        std::fprintf(out, "Qel2 photo page input: %d release(s) kept from the page while locked\n",
+                     int(m_iPhotoLockedDone + m_iPhotoLockedNow));
     if (m_fRewindFrom < 0.0f) return;
     std::string bar = "bar unread";
     if (m_fRewindBarLowest >= 0.0f) {
         char text[48];
         std::snprintf(text, sizeof(text), "bar down to %.1f %%", double(m_fRewindBarLowest) * 100.0);
         bar = text;
+    }
+    if (m_fRewindPointerLowest >= 0.0f) {
+        char text[96];
+        std::snprintf(text, sizeof(text), ", pointer down to %.1f %% of the bar's %.0f units, off its share by %.1f %% at most",
+                      double(m_fRewindPointerLowest) * 100.0, double(m_fRewindBarLength), double(m_fRewindPointerOff) * 100.0);
+        bar += text;
     }
     std::fprintf(out, "Qel2 rewind: race clock %.2f s when the page came, wound back %.2f s to %.2f s, %.2f s when it went; %s\n",
                  double(m_fRewindFrom), double(m_fRewindFrom - m_fRewindLowest), double(m_fRewindLowest),

@@ -50,6 +50,21 @@ private:
     int64_t m_iReplayLastFrame = -1;
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
+    // The replay page's interface: how often it went off the screen, and the releases it
+    // swallowed meanwhile (each asking for it again); -1 before the page was seen.
+    int32_t m_iReplayHides = -1;
+    bool m_bReplayInterfaceShown = false;
+    int32_t m_iReplayResets = 0;
+    // The gamma page: how often it came on the screen, and the length its bar was measured
+    // at (0 while unmeasured).
+    int32_t m_iGammaShown = 0;
+    bool m_bGammaOn = false;
+    float m_fGammaBar = 0.0f;
+    // The photo pages' releases swallowed while locked: those of the pages gone, and of the
+    // page on show (-1 before a photo page was seen).
+    int32_t m_iPhotoLockedDone = -1;
+    const void* m_pPhotoPage = nullptr;
+    int32_t m_iPhotoLockedNow = 0;
     std::string m_sStageResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
@@ -85,6 +100,11 @@ private:
     float m_fRewindLowest = -1.0f;
     float m_fRewindLast = -1.0f;
     float m_fRewindBarLowest = -1.0f;
+    // The rewind pointer's lowest place, as a share of its bar's length, and that length.
+    float m_fRewindPointerLowest = -1.0f;
+    float m_fRewindBarLength = 0.0f;
+    // The farthest the pointer stood from the bar's share in a frame.
+    float m_fRewindPointerOff = 0.0f;
     // The pads' motors while the in-race options were up, per pad its states in the order
     // they came ("on", "off"), each change once.
     std::vector<std::string> m_aPadMotors[2];

@@ -22,12 +22,12 @@ endfunction()
 
 run_qel2(${ROOT} full)
 foreach(step "UI renderer: 2D manager" "UI sounds: Sfx.Common.xml with 3 of the 3 count-down sounds"
-             "UI sound file list: Sfx.List.xml, 1 sound file.s." "menu world: MenuWorld" "map world: GPSWorld" "UI fonts: 10 font.s." "pointer icon" "UI texts manager")
+             "UI sound file list: Sfx.List.xml, 1 sound file.s." "menu world: MenuWorld" "map world: GPSWorld" "UI fonts: 10 font.s." "pointer icon" "UI texts manager" "UI skin: QEL_GREEN")
   if(NOT full MATCHES "\n  on     ${step}")
     message(FATAL_ERROR "on the sample the step \"${step}\" should stand as done:\n${full}")
   endif()
 endforeach()
-if(full MATCHES "the rest of the UI comes later")
+if(full MATCHES "the rest of the UI comes later" OR full MATCHES "the colour-skin manager comes later")
   message(FATAL_ERROR "the UI start-up still says it is not built:\n${full}")
 endif()
 

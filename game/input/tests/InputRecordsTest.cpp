@@ -33,6 +33,17 @@ void Free(T* object)
 
 using namespace InputRecordsTest;
 
+// A filter profile reflects its five axes' properties as an array of five.
+TEST(InputRecords, AFilterProfileReflectsFiveAxes)
+{
+    const Class* cls = ZUN::Metadata::FindClass("InputFilter::Properties");
+    ASSERT_NE(cls, nullptr);
+    ASSERT_NE(cls->FindProperty("AxesProperties"), nullptr);
+    InputFilter::Properties profile;
+    EXPECT_EQ(cls->FindProperty("AxesProperties")->GetElementCount(&profile), 5u);
+    EXPECT_EQ(cls->FindProperty("AxesProperties")->GetElementAddress(&profile, 4), &profile.AxesProperties[4]);
+}
+
 TEST(InputRecords, GlobalSettingsStartWithHalfTurnOfLockAndCombinedPedals)
 {
     Class* cls = ZUN::Metadata::FindClass("InputGlobalSettings");

@@ -36,16 +36,29 @@ void GammaCorrectionView::OnShow()
     View::OnShow();
     Widgets::Widget* bar = FindWidget("MOV_bar_gamma");
     if (!bar) return;
-    Widgets::Widget* start = bar->FindChild("MOV_start");
-    Widgets::Widget* end = bar->FindChild("MOV_end");
+    m_pStart = bar->FindChild("MOV_start");
+    m_pEnd = bar->FindChild("MOV_end");
     m_pIndicator = bar->FindChild("IMG_indicator");
     m_pNext = bar->FindChild("BTN_next");
     m_pPrev = bar->FindChild("BTN_prev");
-    // Measured once: the indicator moves away from its rest afterwards.
-    if (!start || !end || !m_pIndicator || m_bReady) return;
+    Measure();
+}
+
+void GammaCorrectionView::Update(float dt)
+{
+    View::Update(dt);
+    Measure();
+}
+
+void GammaCorrectionView::Measure()
+{
+    // Measured once, when the movie has placed the marks and the indicator: the indicator
+    // moves away from its rest afterwards.
+    if (m_bReady || !m_pStart || !m_pEnd || !m_pIndicator) return;
+    if (!m_pStart->GetObject() || !m_pEnd->GetObject() || !m_pIndicator->GetObject()) return;
     float sx = 0, sy = 0, ex = 0, ey = 0;
-    start->GetPosition(&sx, &sy);
-    end->GetPosition(&ex, &ey);
+    m_pStart->GetPosition(&sx, &sy);
+    m_pEnd->GetPosition(&ex, &ey);
     m_pIndicator->GetPosition(&m_fRestX, &m_fRestY);
     m_fLength = std::sqrt((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy));
     m_bReady = true;

@@ -16,8 +16,10 @@ public:
     GammaCorrectionView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Finds the bar's parts and measures it; once measured the page asks for its data once.
+    // Finds the bar's parts; the bar is measured once the movie has placed them (here or in
+    // a later update), and once measured the page asks for its data once.
     void OnShow() override;
+    void Update(float dt) override;
     // Left sends "GAMMA_-", right "GAMMA_+"; both are the page's own.
     bool OnInputPress(const SInputMessage& message) override;
     bool OnInputRelease(const SInputMessage& message) override;
@@ -30,6 +32,10 @@ public:
     float IndicatorX(float fraction) const { return m_fRestX + m_fLength * fraction; }
 
 private:
+    void Measure();
+
+    Widgets::Widget* m_pStart = nullptr;
+    Widgets::Widget* m_pEnd = nullptr;
     Widgets::Widget* m_pIndicator = nullptr;
     Widgets::Widget* m_pNext = nullptr;
     Widgets::Widget* m_pPrev = nullptr;

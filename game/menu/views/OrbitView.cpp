@@ -167,6 +167,7 @@ void OrbitView::TakeSnapshot()
 
 bool OrbitView::OnInputRelease(const SInputMessage& message)
 {
+    if (m_pFade && m_oPhotoMode.LockInputCommands) ++m_iLockedReleases;
     if (!m_pFade || m_oPhotoMode.LockInputCommands || m_bResizing) return false;
     m_fInactivity = 0.0f;
     const int code = message.code;

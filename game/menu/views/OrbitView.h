@@ -69,6 +69,8 @@ public:
     float GetInactivityTime() const { return m_fInactivity; }
     bool IsSmallMode() const { return m_bSmallMode; }
     bool IsResizing() const { return m_bResizing; }
+    // How many releases the page swallowed while its controller locked the input.
+    int32_t GetLockedReleaseCount() const { return m_iLockedReleases; }
     int32_t GetCurrentIndex() const { return m_iCurrent; }
     int32_t GetEditorKind() const { return m_iEditorKind; }
     const std::string& GetPendingCommand() const { return m_sPendingCommand; }
@@ -149,6 +151,7 @@ private:
     int32_t m_iEditorKind = kNoEditor;
     bool m_bSmallMode = false;
     bool m_bResizing = false;
+    int32_t m_iLockedReleases = 0;
     std::string m_sPendingCommand;
     const char* m_pEditorTitle = "";
 };

@@ -59,6 +59,8 @@ void ReplayView::ApplyInterfaceVisibility()
     if (visible && m_pFade->GetObject()) m_pFade->SetAlpha(uint8_t(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
 }
 
+bool ReplayView::IsInterfaceShown() const { return m_pFade && m_pFade->IsVisible(); }
+
 void ReplayView::MovePointer(float fraction)
 {
     if (!m_pStart || !m_pEnd) return;
@@ -79,6 +81,7 @@ bool ReplayView::OnInputRelease(const SInputMessage& message)
 {
     if (m_pVisible && !*m_pVisible) {
         SendEventToController("RESET_TIMER", ZUN::GVariant());
+        ++m_iResetTimers;
         return false;
     }
     return Widgets::View::OnInputRelease(message);

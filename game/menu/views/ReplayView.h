@@ -40,6 +40,10 @@ public:
     // The playback's share the bar shows; -1 before the controller's value is found.
     float GetPercentage() const { return m_pPercentage ? *m_pPercentage : -1.0f; }
     bool HasValueReferences() const { return m_pPercentage && m_pAlpha && m_pVisible; }
+    // Whether the interface is on the screen: its fade clip found and not hidden.
+    bool IsInterfaceShown() const;
+    // How many releases the hidden interface swallowed, each sending "RESET_TIMER".
+    int32_t GetResetTimerCount() const { return m_iResetTimers; }
 
 private:
     void ApplyInterfaceVisibility();
@@ -51,6 +55,7 @@ private:
     Widgets::Widget* m_pEnd = nullptr;
     Widgets::Widget* m_pPointer = nullptr;
     bool m_bPlaying = true;
+    int32_t m_iResetTimers = 0;
     bool m_bMeasured = false;
     float m_fBarX = 0.0f;
     float m_fBarY = 0.0f;

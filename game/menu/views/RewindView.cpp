@@ -35,6 +35,14 @@ void RewindView::Update(float dt)
     SlidePointer(m_pPercentage ? *m_pPercentage : 0.0f);
 }
 
+float RewindView::GetPointerShare() const
+{
+    if (!m_bMeasured || !(m_fLength > 0.0f) || !m_pPointer) return -1.0f;
+    float x = 0.0f, y = 0.0f;
+    m_pPointer->GetPosition(&x, &y);
+    return (x - m_fStartX) / m_fLength;
+}
+
 void RewindView::SlidePointer(float fraction)
 {
     if (!m_pStart || !m_pEnd) return;

@@ -30,6 +30,10 @@ public:
     bool HasPercentage() const { return m_pPercentage != nullptr; }
     // The rewind's share the bar shows; -1 before the controller's value is found.
     float GetPercentage() const { return m_pPercentage ? *m_pPercentage : -1.0f; }
+    // Where the pointer stands, as a share of the bar's length right of the bar's start; -1
+    // before the bar is measured (or for a bar without length).
+    float GetPointerShare() const;
+    float GetBarLength() const { return m_bMeasured ? m_fLength : 0.0f; }
 
 private:
     Widgets::Widget* m_pStart = nullptr;

@@ -251,6 +251,37 @@ TEST(Navigation, HoldTransitionLockAndDisablingSuspendInput)
     EXPECT_EQ(a, m.Focus());
 }
 
+// A page's view lock keeps every message from the page and counts the releases it kept;
+// the player's hold keeps them too but counts none, and unlocked the page takes them again.
+TEST(Navigation, TheViewLockCountsTheReleasesItKeptFromThePage)
+{
+    Movie m;
+    CXR_ZNavigationObj* a = m.Button("A", 0, 0, 100, 50);
+    m.Button("B", 200, 0, 300, 50);
+    m.Frame();
+    ASSERT_EQ(a, m.Focus());
+    EXPECT_EQ(m.nav->GetViewLockedReleaseCount(), 0u);
+    m.nav->SetViewLock(true);
+    m.Post(kRight);
+    m.Post(kRight, 1);
+    m.Post(kConfirm);
+    m.Post(kConfirm, 1);
+    m.Frame();
+    EXPECT_EQ(a, m.Focus());
+    EXPECT_EQ(m.nav->GetViewLockedReleaseCount(), 2u) << "the two releases, not the presses";
+    m.nav->SetViewLock(false);
+    m.nav->SetHold(true);
+    m.Post(kConfirm, 1);
+    m.Frame();
+    EXPECT_EQ(m.nav->GetViewLockedReleaseCount(), 2u) << "held by the player, not by the page";
+    m.nav->SetHold(false);
+    m.Post(kRight);
+    m.Post(kRight, 1);
+    m.Frame();
+    EXPECT_NE(a, m.Focus()) << "unlocked, the page moves again";
+    EXPECT_EQ(m.nav->GetViewLockedReleaseCount(), 2u);
+}
+
 TEST(Navigation, DirectionsMoveTheFocusBetweenTheButtonsOfTheSamplesSingleStagePage)
 {
     // The sample's page as the game ships it: its two menu bar buttons drawn by shapes, the

@@ -134,6 +134,23 @@ TEST(CreditsController, PicturesAreTextureNamesAndARefusedFileSaysWhyAndChangesN
     EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
+// No credits file: no rows, and credits already read stay as they were.
+TEST(CreditsController, AMissingFileGivesNoRowsAndSaysWhichFile)
+{
+    CreditsController::Credits credits;
+    std::string error;
+    ASSERT_TRUE(Read("<Credits><ScrollingTimeRow>2</ScrollingTimeRow><Entry>Kept</Entry></Credits>", credits, &error));
+    EXPECT_FALSE(CreditsController::LoadCredits("CreditsTest/none.xml", credits, &error));
+    EXPECT_NE(error.find("CreditsTest/none.xml: cannot be read"), std::string::npos) << error;
+    ASSERT_EQ(credits.rows.size(), 1u);
+    EXPECT_EQ(Literal(credits.rows[0]), "Kept");
+    EXPECT_FLOAT_EQ(credits.rowScrollingTime, 2.0f);
+
+    CreditsController::Credits none;
+    EXPECT_FALSE(CreditsController::LoadCredits(nullptr, none, nullptr)) << "no name, no file";
+    EXPECT_TRUE(none.rows.empty());
+}
+
 TEST(CreditsController, TheFirstPageEndsWithTheFirstRowsAndEachRequestMovesTheWindowOneRow)
 {
     CreditsController controller(nullptr, nullptr, nullptr, nullptr);

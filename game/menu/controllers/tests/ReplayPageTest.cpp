@@ -13,8 +13,10 @@
 #include "game/menu/controllers/ReplayController.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/menu/views/ReplayView.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/widget/Widget.h"
 
 namespace replay_page_test {
 
@@ -227,26 +229,40 @@ TEST_F(ReplayPage, TheViewFollowsThePublishedControllerAndAReleaseWhileHiddenSho
     EXPECT_FALSE(view.OnInputRelease(release)) << "the release goes no further";
     EXPECT_FALSE(view.OnInputRelease(release));
     EXPECT_EQ(heard.names, (std::vector<std::string>{"RESET_TIMER", "RESET_TIMER"})) << "one per release";
+    EXPECT_EQ(view.GetResetTimerCount(), 2);
     page.Update(0.04f);
     EXPECT_TRUE(page.IsInterfaceVisible()) << "the timer started again";
     EXPECT_NEAR(page.GetRunningTime(), 0.04f, 1e-6f);
     heard.names.clear();
     EXPECT_TRUE(view.OnInputRelease(release)) << "shown again: the release goes on";
     EXPECT_TRUE(heard.names.empty());
+    EXPECT_EQ(view.GetResetTimerCount(), 2);
     page.SetListener(nullptr);
     view.Update(0.04f);
 }
 
-// Without a published controller the view finds nothing and swallows no release.
+// Without a published controller the view finds nothing, keeps its interface shown and
+// swallows no release.
 TEST(ReplayViewAlone, WithoutTheControllersValuesNoReleaseIsSwallowed)
 {
     ZUN::CXR_MetadataRegistryContext registry;
     ReplayView view(nullptr, "Replay", nullptr);
+    auto* fade = MemNew<Widgets::Widget>("MOV_fade");
+    view.AddWidget(fade);
+    view.OnShow();
+    ASSERT_EQ(view.GetFade(), fade);
     view.ReceiveData(&registry);
     EXPECT_FALSE(view.HasValueReferences());
     EXPECT_TRUE(view.IsPlaying());
     EXPECT_EQ(view.GetPercentage(), -1.0f);
+    fade->SetVisible(false);
     view.Update(0.04f);
+    EXPECT_TRUE(view.IsInterfaceShown()) << "no visibility to follow: always shown";
+    SInputMessage release;
+    release.state = 1;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(view.OnInputRelease(release)) << i;
+    EXPECT_EQ(view.GetResetTimerCount(), 0);
+    EXPECT_TRUE(view.IsInterfaceShown());
 }
 
 } // namespace replay_page_test

@@ -349,7 +349,12 @@ TEST_F(Page, LeftAndRightOnTheDeviceButtonStepTheSwitchInsideItAndTheDeviceFollo
     SInputMessage right{}, left{};
     right.code = CXR_ZInputMng::kPovRight;
     left.code = CXR_ZInputMng::kPovLeft;
+    selector.Update(1.5f);
+    ASSERT_GE(selector.GetElapsedTime(), 1.5f);
+    selector.ClearChanged();
     EXPECT_FALSE(page->OnInputPress(right)) << "the switch took it";
+    EXPECT_FLOAT_EQ(selector.GetElapsedTime(), 0.0f) << "a press taken starts the time again";
+    EXPECT_TRUE(selector.IsChanged());
     bench.Play(2);
     EXPECT_EQ(page->GetDeviceSlot(), 1);
     EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, 0) << "pad 0 chosen";
@@ -358,8 +363,10 @@ TEST_F(Page, LeftAndRightOnTheDeviceButtonStepTheSwitchInsideItAndTheDeviceFollo
     page->OnInputPress(left);
     bench.Play(2);
     EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, ControllerOptionsController::kKeyboard);
-    // No wrap: left on the first slot stays.
+    // No wrap: left on the first slot stays, and nothing is marked changed.
+    selector.ClearChanged();
     page->OnInputPress(left);
+    EXPECT_FALSE(selector.IsChanged());
     bench.Play(2);
     EXPECT_EQ(page->GetDeviceSlot(), 0);
     EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, ControllerOptionsController::kKeyboard);

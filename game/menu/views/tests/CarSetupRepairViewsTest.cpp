@@ -198,6 +198,17 @@ struct RepairPage {
             all = all && static_cast<Widgets::Button*>(view.FindWidget(group.button))->IsSelectable();
         return all;
     }
+    // The nine damage rows' selectable flags, "1" or "0" each from "BTN_damage00".
+    std::string DamageRowsSelectable() const
+    {
+        std::string flags;
+        for (int i = 0; i < 9; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "BTN_damage%02d", i);
+            flags += static_cast<Widgets::Button*>(view.FindWidget(name))->IsSelectable() ? '1' : '0';
+        }
+        return flags;
+    }
     bool AnyGroupSelectable() const
     {
         for (const RepairCarView::Group& group : RepairCarView::kGroupTable)
@@ -307,6 +318,30 @@ TEST(RepairCarView, AGroupWithDamagesOpensItsRowsAndARowRepairsItsDamage)
     EXPECT_TRUE(page.view.AreGroupsFocusable());
     EXPECT_FALSE(page.view.AreDamagesFocusable());
     EXPECT_STREQ(page.view.GetSelectedArea(), "Engine");
+}
+
+// Each way into the damage rows and back out leaves all nine rows as they were before it:
+// focusable only while the damages are chosen, however often the page goes round.
+TEST(RepairCarView, TheDamageRowsComeBackAsTheyWereAfterEachRoundTrip)
+{
+    RepairPage page;
+    EXPECT_EQ(page.DamageRowsSelectable(), "000000000") << "the overview focuses no row";
+    page.view.OnShow();
+    EXPECT_EQ(page.DamageRowsSelectable(), "000000000") << "shown twice";
+    page.Press("BTN_manual");
+    page.view.ReceiveData(&page.context);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(page.DamageRowsSelectable(), "000000000") << "choosing a group";
+        page.Press("BTN_engine");
+        ASSERT_EQ(page.view.GetMode(), RepairCarView::kDamages);
+        EXPECT_EQ(page.DamageRowsSelectable(), "111111111");
+        EXPECT_EQ(page.Press("PCBTN_BACK"), 0);
+        ASSERT_EQ(page.view.GetMode(), RepairCarView::kGroups_);
+    }
+    EXPECT_EQ(page.DamageRowsSelectable(), "000000000");
+    EXPECT_EQ(page.Press("PCBTN_BACK"), 0);
+    EXPECT_EQ(page.DamageRowsSelectable(), "000000000") << "back in the overview";
 }
 
 TEST(RepairCarView, AGroupWithoutDamagesOpensNoRows)

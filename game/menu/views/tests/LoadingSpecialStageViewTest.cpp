@@ -232,6 +232,34 @@ TEST(LoadingSpecialStageView, AThousandMetresReadOneThousandNinetyThreeYardsWith
     }
 }
 
+// The rally logo's path is the controller's rally query with "/LogoBig": a query that leads
+// nowhere, however long, shows no logo; a logo name of any length is only the texture's name.
+TEST(LoadingSpecialStageView, ARallyQueryLeadingNowhereShowsNoLogoAndAnyLogoNameIsJustAName)
+{
+    const std::string longQuery(5000, 'R');
+    const struct {
+        const char* query;
+        bool shown;
+    } queries[] = {{"Controller.Rally", true}, {nullptr, false}, {"", false}, {"Controller.Missing", false},
+                   {"Controller.Rally/LogoBig", false}, {longQuery.c_str(), false}};
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.query ? std::string(q.query).substr(0, 40) : "null");
+        Page page;
+        page.controller.RallyQuery = q.query;
+        page.view.ReceiveData(&page.context);
+        EXPECT_EQ(page.Panel().rallyLogo->GetTextureId().IsEmpty(), !q.shown);
+        EXPECT_EQ(StageLiteral(page.Panel().name), u"SS2 Hamra") << "the rest is filled";
+    }
+    const std::string longName(5000, 'L');
+    for (const char* name : {longName.c_str(), "..\\Data\\secret.dds", ""}) {
+        SCOPED_TRACE(std::string(name).substr(0, 40));
+        Page page;
+        page.rally.LogoBig = name;
+        page.view.ReceiveData(&page.context);
+        EXPECT_EQ(page.Panel().rallyLogo->GetTextureId(), ZUN::CObjectId(*name ? name : nullptr));
+    }
+}
+
 TEST(LoadingSpecialStageView, WithoutStatisticsOrAStageNothingIsFilledAndAHiddenRallyIconStays)
 {
     {

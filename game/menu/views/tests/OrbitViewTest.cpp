@@ -160,11 +160,13 @@ TEST(OrbitView, WhileTheControllerLocksTheInputEveryReleaseIsSwallowed)
         page.State(state);
         for (int code = 0; code < CXR_ZInputMng::kCodeCount; ++code) EXPECT_FALSE(page.Release(code)) << code;
         EXPECT_TRUE(page.events.names.empty());
+        EXPECT_EQ(page.view.GetLockedReleaseCount(), CXR_ZInputMng::kCodeCount) << "each release counted once";
         // Unlocked, the same page answers again.
         page.controller.PhotoMode.LockInputCommands = false;
         page.Publish();
         page.Release(Code::kButtonBack);
         EXPECT_EQ(page.events.names.size(), 1u);
+        EXPECT_EQ(page.view.GetLockedReleaseCount(), CXR_ZInputMng::kCodeCount);
     }
 }
 

@@ -160,6 +160,8 @@ TEST(RewindView, ThePointerSlidesOneBarLengthRightOfTheStartWhateverWayTheEndLie
         for (const float share : {0.0f, 0.5f, 1.0f}) {
             SCOPED_TRACE(share);
             page.view->SlidePointer(share);
+            EXPECT_NEAR(page.view->GetBarLength(), c.length, 0.01f);
+            EXPECT_NEAR(page.view->GetPointerShare(), share, 1e-4f);
             const Point pointer = PositionOf(page.view->GetPointer());
             EXPECT_NEAR(pointer.x, 10.0f + c.length * share, 0.01f);
             EXPECT_NEAR(pointer.y, 20.0f, 0.01f) << "on the start's line";
@@ -185,6 +187,8 @@ TEST(RewindView, NothingMovesBeforeTheBarIsPlaced)
     view.Update(kFrame);
     EXPECT_FALSE(view.GetPointer()->IsTransformOverridden());
     EXPECT_FALSE(view.GetButton()->IsTransformOverridden());
+    EXPECT_EQ(view.GetPointerShare(), -1.0f) << "no bar measured";
+    EXPECT_EQ(view.GetBarLength(), 0.0f);
 }
 
 TEST(ReplayView, ThePointerFollowsTheBarsDirectionFromWhereItWasPlaced)
