@@ -86,6 +86,7 @@ public:
     bool Query(const char* question, std::u16string& answer) const override;
 
     GameData::CareerConfig& GetConfig() { return *m_pConfig; }
+    const GameData::CareerConfig& GetConfig() const { return *m_pConfig; }
     SaveGame::CareerSaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
     SaveGame::CareerSaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
     const BaseChampionshipMacroController::AchievementData& GetAchievementData() const { return m_achievement; }

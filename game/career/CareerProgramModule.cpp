@@ -145,7 +145,13 @@ int32_t CareerProgramModule::GetIndexInContainer(const ZUN::CObjectId& kind) con
 bool CareerProgramModule::AdvanceToNextEvent()
 {
     if (!m_pCareer) return false;
-    m_pCareer->AdvanceEventIndex();
+    // A running event (a championship between its rallies) gives its slot up: its place in
+    // the programme is taken already. Only an event not yet started moves the programme on.
+    ZUN::CObjectId event, race;
+    GetNextEvent(event, race);
+    const int32_t slot = event.IsEmpty() ? -1 : m_pCareer->FindEvolutionOfEvent(event);
+    if (slot >= 0 && m_pCareer->GetEventEvolution(slot == 1).EventContainer) m_pCareer->DropEvolutionEvent(slot);
+    else m_pCareer->AdvanceEventIndex();
     GameData::DynamicDate date;
     if (!GetNextEventDate(date)) return false;
     m_pCareer->SetCurrentDate(date);

@@ -48,6 +48,18 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
     std::fprintf(out, ", sponsors %d (main %s, side %s of %zu), owned cars %zu of %zu, events done %zu\n", sponsors,
                  main.c_str(), side.c_str(), DB::GetCareerSponsorCount(), owned, DB::GetCareerVehicleCount(), done);
     std::fprintf(out, "Qel2 career places: %s\n", places.empty() ? "none" : places.c_str());
+    // Where the season stands: the programme's events taken (started or skipped) and the
+    // events the two slots run.
+    const GameData::CareerConfig& config = career.GetConfig();
+    const DB::CareerRaceProgram* season = DB::FindCareerRaceProgram(config.SelectedProgram);
+    auto running = [](const GameData::CareerEventEvolution& slot) {
+        return slot.EventContainer && DB::FindCareerEvent(slot.EventId)
+                   ? "event " + std::to_string(DB::GetCareerEventIndex(slot.EventId))
+                   : std::string("none");
+    };
+    std::fprintf(out, "Qel2 career season: %d of %zu event(s) taken, running %s and %s\n",
+                 int(config.GetCurrentEventIndex()) + 1, season ? season->m_aCareerEvent.Count() : size_t(0),
+                 running(config.PrimaryEventEvolution).c_str(), running(config.SecondaryEventEvolution).c_str());
 }
 
 void CareerRunReport::PrintRunning(std::FILE* out)

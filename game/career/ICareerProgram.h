@@ -42,7 +42,8 @@ public:
     // "TournamentContainer", looked for in the current slot's chain of containers.
     virtual bool IsCurrentContainerOfKind(const ZUN::CObjectId& kind) const = 0;
     virtual int32_t GetIndexInContainer(const ZUN::CObjectId& kind) const = 0;
-    // One event further in the programme; the next event's date becomes the career's date
+    // The next event given up: a running one leaves its slot, one not yet started moves the
+    // programme one event further; the next event's date then becomes the career's date
     // when there is one (answered).
     virtual bool AdvanceToNextEvent() = 0;
     virtual ZUN::CObjectId GetCurrentEventId() const = 0;

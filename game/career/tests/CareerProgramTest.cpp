@@ -110,6 +110,33 @@ TEST_F(CareerProgram, ChoosingAProgrammeStartsBeforeItsFirstEventAndGrantsItsSta
     EXPECT_TRUE(program.IsSeasonOver());
 }
 
+TEST_F(CareerProgram, GivingUpARunningEventFreesItsSlotAndKeepsTheProgrammesNextEvent)
+{
+    // The programme's first event started: it is the current one and holds its place.
+    program.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_GE(program.StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
+    ASSERT_EQ(career->GetCurrentEventIndex(), 0);
+    CObjectId event, race;
+    program.GetNextEvent(event, race);
+    ASSERT_EQ(event, CObjectId("EVENT_SAMPLE_RALLY"));
+
+    // Given up, its slot is free and the programme's second event comes next, not its third.
+    EXPECT_TRUE(program.AdvanceToNextEvent());
+    EXPECT_FALSE(program.IsEventRunning(CObjectId("EVENT_SAMPLE_RALLY")));
+    EXPECT_EQ(career->PrimaryEventEvolution.EventContainer, nullptr);
+    EXPECT_EQ(career->GetCurrentEventIndex(), 0);
+    program.GetNextEvent(event, race);
+    const DB::CareerRaceProgram* rookie = DB::FindCareerRaceProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_NE(rookie, nullptr);
+    ASSERT_GE(rookie->m_aCareerEvent.Count(), 2u);
+    EXPECT_EQ(event, rookie->m_aCareerEvent[1]);
+    EXPECT_NE(event, CObjectId("EVENT_SAMPLE_RALLY"));
+
+    // The next give-up, of an event not yet started, moves the programme on.
+    EXPECT_TRUE(program.AdvanceToNextEvent());
+    EXPECT_EQ(career->GetCurrentEventIndex(), 1);
+}
+
 TEST_F(CareerProgram, SponsorsAndTheCarBelongToTheCurrentSlotOrThePrimaryOne)
 {
     const CObjectId tyres("SPONSOR_TYRES");

@@ -1202,7 +1202,14 @@ void CareerConfig::FinishEvolutionEvent(int32_t evolution)
         event->m_oCategory.IsEqual(CategoryIds::kQEL))
         HasQelChampionshipWin = true;
 
+    DropEvolutionEvent(evolution);
+}
+
+void CareerConfig::DropEvolutionEvent(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return;
     // The evolution is ready for its next event.
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
     e.ObjectiveSeed = -1;
     if (e.EventContainer) {
         if (e.Pool) e.Pool->Release(e.EventContainer);
@@ -1213,7 +1220,6 @@ void CareerConfig::FinishEvolutionEvent(int32_t evolution)
     for (int32_t& level : e.SponsorLevels) level = 0;
     e.CareerResults.Clear(false);
     e.NotifyChanged();
-
     if (evolution == 1)
         if (const DB::CareerEvent* primary = DB::FindCareerEvent(PrimaryEventEvolution.EventId))
             m_PlayerChoice.SetRoster(primary->m_oRoster);

@@ -170,6 +170,11 @@ public:
     // container back to the pool). After the secondary one the player choice goes back to
     // the primary event's roster. Nothing for another number.
     void FinishEvolutionEvent(int32_t evolution);
+    // The evolution's event given up before its end (skipped): the evolution is cleared as
+    // after its end (its container back to the pool), with nothing in the palmares and the
+    // listener told nothing; after the secondary one the player choice goes back to the
+    // primary event's roster. Nothing for another number.
+    void DropEvolutionEvent(int32_t evolution);
     // The finished child parked in the evolution's chain of containers (a stage or rally
     // that has ended) goes back to the pool; nothing without a container or for another
     // number.
