@@ -22,6 +22,7 @@ OL_RaceResultsControllerBase::Links OL_RaceResultsControllerBase::ProcessLinks()
     links.session = links.manager ? dynamic_cast<ONLINE::CXR_OnlineSession*>(links.manager->GetSession()) : nullptr;
     links.dialogs = GetMessageDispatcher();
     links.match = OLMatchSource::Current();
+    links.series = ONLINE::CXR_OnlineSession::ChampionshipOf(links.session);
     if (auto* race = dynamic_cast<CRaceOnline*>(CurrentRace.Get())) {
         links.race = race;
         links.raceManager = race->GetOnlineManager();

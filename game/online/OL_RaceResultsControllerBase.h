@@ -47,6 +47,9 @@ public:
         // Seconds left of the race's waiting count-down when the page opened.
         int32_t waitingSeconds = 0;
         DataViewFiller::OLMatch match;
+        // The series that stores the shown race's results: a head-to-head page marks them
+        // seen once it shows them.
+        GameData::OLChampionship* series = nullptr;
         RowSource rows;
     };
     // The process's online manager, session and dialogs, the current online race and its

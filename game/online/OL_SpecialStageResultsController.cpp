@@ -68,6 +68,10 @@ void OL_SpecialStageResultsController::FillStandings()
     m_bIsPowerStage = false;
     if (match.mode == ResultsProceedHelper::kModeRally && match.series && match.category)
         m_bIsPowerStage = match.series->IsPowerStageRace(match.category->GetId());
+    // The race's stored results are on the page now: changed results no longer hold back the
+    // rematch of a head-to-head event.
+    if (match.mode == ResultsProceedHelper::kModeSuperSpecialStage && m_links.series)
+        m_links.series->SetResultsChanged(false);
     m_helper.UpdateRematch(ProceedMatch());
     if (match.mode == ResultsProceedHelper::kModeSuperSpecialStage && match.series)
         m_bShowScores2P = match.series->GetRaceCount() > 1;

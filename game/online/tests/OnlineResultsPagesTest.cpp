@@ -13,6 +13,7 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "game/gamedata/results/EventResult.h"
 #include "game/online/OL_BaseResultsController.h"
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OnlineSession.h"
@@ -92,6 +93,7 @@ struct Match {
         links.raceManager = &raceManager;
         links.match.mode = mode;
         links.match.series = &series;
+        links.series = &series;
         links.rows = [this](const GameData::OLSingleStageItemResult** out, size_t room) {
             size_t n = 0;
             for (auto& row : rows)
@@ -349,6 +351,42 @@ TEST(OnlineResultsPages, AHeadToHeadStageAsksTheRematchQuestionOnceAndActsOnTheA
         page.reset();
         EXPECT_EQ(m.dialogs.closed, std::vector<uint64_t>{41}) << "the question goes with the page";
         EXPECT_EQ(m.session.FindTask(ONLINE::RematchTask::kKey), nullptr);
+    }
+}
+
+TEST(OnlineResultsPages, AHeadToHeadEventAsksTheRematchQuestionAfterItsLastRaceWhoseResultsItStored)
+{
+    struct Case {
+        uint32_t races;
+        uint32_t run; // the races run, the page's the last of them
+        bool asked;
+    } cases[] = {
+        {2, 2, true},  // the last of two races run, every race's results stored
+        {3, 3, true},  // the last of three
+        {2, 1, false}, // a race still to come and nobody out of reach
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "race " << c.run << " of " << c.races);
+        Match m(104);
+        m.series.Setup(c.races, 0, true, GameData::OLChampionship::kRuleSuperSpecialStage);
+        m.AddRow(Match::kLocal, 60.0f, true);
+        m.AddRow(Match::kRival, 61.0f, true);
+        GameData::EventResult stored;
+        for (uint32_t race = 0; race < c.run; ++race) {
+            if (race > 0) m.series.AdvanceRace();
+            m.series.StoreRaceResults(race, stored);
+        }
+        ASSERT_EQ(m.series.GetCurrentRaceIndex(), int32_t(c.run) - 1);
+        ASSERT_TRUE(m.series.HasResultsChanged()) << "storing a race's results marks them changed";
+        m.manager.SetStatsWrittenResult(1);
+        Labels labels;
+        std::unique_ptr<OL_SpecialStageResultsController> page(m.Open(&labels));
+        EXPECT_FALSE(m.series.HasResultsChanged()) << "the page has shown them";
+        EXPECT_EQ(page->GetProceedState().m_bCanRematch, c.asked);
+        EXPECT_EQ(m.session.FindTask(ONLINE::RematchTask::kKey) != nullptr, c.asked) << "the players are asked";
+        page->HandleEvent("CONFIRM", ZUN::GVariant());
+        EXPECT_EQ(m.dialogs.posted.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(labels.fired, c.asked ? std::vector<std::string>{} : std::vector<std::string>{"PROCEED"});
     }
 }
 
