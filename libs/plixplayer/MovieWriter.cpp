@@ -260,6 +260,18 @@ bool MovieWriter::PlaceObject2(const Place& p)
     return true;
 }
 
+bool MovieWriter::PlaceNamed(uint16_t depth, uint16_t character, std::string_view name, float x, float y)
+{
+    Place p;
+    p.depth = depth;
+    p.character = character;
+    p.name = std::string(name);
+    p.hasMatrix = true;
+    p.matrix.tx = x;
+    p.matrix.ty = y;
+    return PlaceObject2(p);
+}
+
 bool MovieWriter::RemoveObject(uint16_t depth)
 {
     MovieBytes b;

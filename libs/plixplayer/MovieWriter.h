@@ -88,6 +88,8 @@ public:
     bool SetBackground(uint32_t rgba);
     bool PlaceObject(uint16_t id, uint16_t depth, const Matrix& m, const CXR_ZColorTransform* colour = nullptr);
     bool PlaceObject2(const Place& p);
+    // A new object of `character` at `depth`, named, moved to (x, y).
+    bool PlaceNamed(uint16_t depth, uint16_t character, std::string_view name, float x, float y);
     bool RemoveObject(uint16_t depth);
     bool FrameLabel(std::string_view label);
     bool DoAction(const MovieActions& actions);

@@ -24,18 +24,6 @@ struct Events : Widgets::IActionController {
     std::vector<std::string> names;
 };
 
-void Place(MovieWriter& w, uint16_t depth, uint16_t character, const char* name, float x, float y)
-{
-    MovieWriter::Place p;
-    p.depth = depth;
-    p.character = character;
-    p.name = name;
-    p.hasMatrix = true;
-    p.matrix.tx = x;
-    p.matrix.ty = y;
-    w.PlaceObject2(p);
-}
-
 // "MOV_bar_gamma" with its start at (10, 20), its end at (310, 420) and the indicator at
 // (10, 0).
 std::vector<uint8_t> GammaMovie()
@@ -43,12 +31,12 @@ std::vector<uint8_t> GammaMovie()
     MovieWriter w(1280, 720, 30.0f);
     w.DefineShape(3, 0, 0, 4, 4, 0xFFFFFFFFu);
     w.BeginSprite(4);
-    Place(w, 1, 3, "MOV_start", 10.0f, 20.0f);
-    Place(w, 2, 3, "MOV_end", 310.0f, 420.0f);
-    Place(w, 3, 3, "IMG_indicator", 10.0f, 0.0f);
+    w.PlaceNamed(1, 3, "MOV_start", 10.0f, 20.0f);
+    w.PlaceNamed(2, 3, "MOV_end", 310.0f, 420.0f);
+    w.PlaceNamed(3, 3, "IMG_indicator", 10.0f, 0.0f);
     w.ShowFrame();
     w.EndSprite();
-    Place(w, 1, 4, "MOV_bar_gamma", 100.0f, 100.0f);
+    w.PlaceNamed(1, 4, "MOV_bar_gamma", 100.0f, 100.0f);
     for (int i = 0; i < 4; ++i) w.ShowFrame();
     std::vector<uint8_t> bytes = w.Finish(false);
     EXPECT_FALSE(w.Failed()) << w.GetError();

@@ -24,26 +24,14 @@ namespace replay_rewind_views_test {
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-void Place(MovieWriter& w, uint16_t depth, uint16_t character, const char* name, float x, float y)
-{
-    MovieWriter::Place p;
-    p.depth = depth;
-    p.character = character;
-    p.name = name;
-    p.hasMatrix = true;
-    p.matrix.tx = x;
-    p.matrix.ty = y;
-    w.PlaceObject2(p);
-}
-
 // The time bar (sprite 4): its start at (10, 20), its end at `end`, the pointer at (10, 0).
 void TimeBar(MovieWriter& w, float endX, float endY)
 {
     w.DefineShape(3, 0, 0, 4, 4, 0xFFFFFFFFu);
     w.BeginSprite(4);
-    Place(w, 1, 3, "MOV_start", 10.0f, 20.0f);
-    Place(w, 2, 3, "MOV_end", endX, endY);
-    Place(w, 3, 3, "IMG_pointer", 10.0f, 0.0f);
+    w.PlaceNamed(1, 3, "MOV_start", 10.0f, 20.0f);
+    w.PlaceNamed(2, 3, "MOV_end", endX, endY);
+    w.PlaceNamed(3, 3, "IMG_pointer", 10.0f, 0.0f);
     w.ShowFrame();
     w.EndSprite();
 }
@@ -62,11 +50,11 @@ std::vector<uint8_t> RewindMovie(float endX, float endY)
     MovieWriter w(1280, 720, 30.0f);
     TimeBar(w, endX, endY);
     w.BeginSprite(5);
-    Place(w, 1, 4, "MOV_timebar", 40.0f, 16.0f);
-    Place(w, 2, 3, "MOV_BTN_extra2", 600.0f, -48.0f);
+    w.PlaceNamed(1, 4, "MOV_timebar", 40.0f, 16.0f);
+    w.PlaceNamed(2, 3, "MOV_BTN_extra2", 600.0f, -48.0f);
     w.ShowFrame();
     w.EndSprite();
-    Place(w, 1, 5, "MOV_replay_bar", 200.0f, 600.0f);
+    w.PlaceNamed(1, 5, "MOV_replay_bar", 200.0f, 600.0f);
     return Finish(w);
 }
 
@@ -76,14 +64,14 @@ std::vector<uint8_t> ReplayMovie(float endX, float endY)
     MovieWriter w(1280, 720, 30.0f);
     TimeBar(w, endX, endY);
     w.BeginSprite(5);
-    Place(w, 1, 4, "MOV_timebar", 40.0f, 16.0f);
+    w.PlaceNamed(1, 4, "MOV_timebar", 40.0f, 16.0f);
     w.ShowFrame();
     w.EndSprite();
     w.BeginSprite(6);
-    Place(w, 1, 5, "MOV_replay", 0.0f, 0.0f);
+    w.PlaceNamed(1, 5, "MOV_replay", 0.0f, 0.0f);
     w.ShowFrame();
     w.EndSprite();
-    Place(w, 1, 6, "MOV_fade", 200.0f, 560.0f);
+    w.PlaceNamed(1, 6, "MOV_fade", 200.0f, 560.0f);
     return Finish(w);
 }
 
