@@ -121,8 +121,7 @@ void OL_ChampionshipFinalResultsView::ReceiveData(ZUN::CXR_MetadataRegistryConte
     for (size_t r = 0; r < rows.GetCount(); ++r) {
         Record::Row row;
         row.position = rows.GetItemInt("BaseInfo/Position", r);
-        if (const auto* name = static_cast<const char16_t*>(rows.GetItemValue("BaseInfo/PlayerName", r)))
-            row.name.assign(name, std::char_traits<char16_t>::length(name) < 32 ? std::char_traits<char16_t>::length(name) : 32);
+        row.name = ReportedPlayerName(rows, "BaseInfo/PlayerName", r);
         row.score = rows.GetItemInt("Score", r);
         row.local = rows.GetItemBool("BaseInfo/IsLocalPlayer", r);
         record.rows.push_back(std::move(row));

@@ -105,8 +105,7 @@ void OL_ChampionshipStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext*
     for (size_t r = 0; r < rows.GetCount(); ++r) {
         Record::Row row;
         row.position = rows.GetItemInt("Position", r);
-        if (const auto* name = static_cast<const char16_t*>(rows.GetItemValue("PlayerName", r)))
-            row.name.assign(name, std::char_traits<char16_t>::length(name) < 32 ? std::char_traits<char16_t>::length(name) : 32);
+        row.name = ReportedPlayerName(rows, "PlayerName", r);
         if (const auto* points =
                 static_cast<const DataView::OLChampionshipStandingsOverviewPoints*>(rows.GetItemValue("Points", r)))
             for (int32_t point : points->Point) row.points.push_back(point);

@@ -139,8 +139,7 @@ void OL_RallyStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* contex
     for (size_t r = 0; r < rows.GetCount(); ++r) {
         Record::Row row;
         row.position = rows.GetItemInt("Position", r);
-        if (const auto* name = static_cast<const char16_t*>(rows.GetItemValue("PlayerName", r)))
-            row.name.assign(name, std::char_traits<char16_t>::length(name) < 32 ? std::char_traits<char16_t>::length(name) : 32);
+        row.name = ReportedPlayerName(rows, "PlayerName", r);
         row.time = rows.GetItemFloat("RallyTime", r);
         row.local = rows.GetItemBool("IsLocalPlayer", r);
         record.rows.push_back(std::move(row));

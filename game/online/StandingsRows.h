@@ -3,6 +3,9 @@
 // "Results/Result" rows are returned.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "libs/genericlib/MetadataQuery.h"
 
 inline MetadataQuery SelectStandingsRows(const MetadataQuery& page, MetadataQuery& standings)
@@ -12,4 +15,12 @@ inline MetadataQuery SelectStandingsRows(const MetadataQuery& page, MetadataQuer
     MetadataQuery rows;
     standings.SelectFromItem("Results/Result", rows, 0);
     return rows;
+}
+
+// A row's player name for the run report: the first 32 characters of the wide text at
+// `path`, empty when the row has none.
+inline std::u16string ReportedPlayerName(const MetadataQuery& rows, const char* path, size_t row)
+{
+    const auto* name = static_cast<const char16_t*>(rows.GetItemValue(path, row));
+    return name ? std::u16string(std::u16string_view(name).substr(0, 32)) : std::u16string();
 }
