@@ -248,8 +248,11 @@ void CareerMemberManagementPage<Traits>::HandleAction(const char* name, const ZU
                                                       const ZUN::CObjectId&)
 {
     using FrontEnd::EventIs;
-    if (EventIs(name, "UPDATE_SELECTED_BUTTON")) FocusCandidate(value.GetInt());
-    else if (EventIs(name, "CONFIRM") || EventIs(name, "MenuBarItemSelected")) Confirm();
+    if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
+        // A step outside the list keeps the candidate in focus (and its preview).
+        const int32_t index = value.GetInt();
+        if (index >= 0 && size_t(index) < m_aCandidates.size()) FocusCandidate(index);
+    } else if (EventIs(name, "CONFIRM") || EventIs(name, "MenuBarItemSelected")) Confirm();
     else if (EventIs(name, "SUBSCRIBE_CONTRACT")) Sign();
     else if (EventIs(name, "EVENT_SWAP")) RestartGarageAnimation();
     else if (EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");

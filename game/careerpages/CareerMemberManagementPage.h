@@ -33,7 +33,7 @@ public:
     // contracts, the candidates on the menu bar with the cursor on the first new one (else
     // the last), and the page's text in the bottom bar.
     void OnActivate() override;
-    // "UPDATE_SELECTED_BUTTON" focuses candidate n; "CONFIRM" (or the bar's own press of
+    // "UPDATE_SELECTED_BUTTON" focuses candidate n (outside the list: nothing); "CONFIRM" (or the bar's own press of
     // the focused candidate) asks "ASK_HIRE" for an empty slot, "ASK_CHANGE" for an
     // occupied one, when the candidate is affordable; "SUBSCRIBE_CONTRACT" (the question's
     // yes) signs once a visit and fires "BACK"; "BACK" fires "BACK"; "EVENT_SWAP" restarts

@@ -105,13 +105,16 @@ protected:
 
 // A hire button of a slot past the office's slots does nothing; one of a slot the office
 // has, locked or not, picks it for the staff page, which the output package then names.
+// A new career's office has four slots, the first open and the third locked.
 TEST_F(CareerOffice, AHireButtonPicksItsSlotOnlyWhenTheOfficeHasIt)
 {
-    const int32_t slots = office->GetMemberSlotCount(kOffice);
+    ASSERT_EQ(office->GetMemberSlotCount(kOffice), 4);
+    ASSERT_FALSE(office->IsMemberSlotLocked(kOffice, 0));
+    ASSERT_TRUE(office->IsMemberSlotLocked(kOffice, 2));
     const struct {
         int32_t slot;
         bool picked;
-    } cases[] = {{0, true}, {slots - 1, true}, {slots, false}, {7, slots > 7}};
+    } cases[] = {{0, true}, {2, true}, {3, true}, {4, false}, {7, false}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         RecordingFlow flow;
