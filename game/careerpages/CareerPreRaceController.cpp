@@ -11,6 +11,7 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerButtonListChoice.h"
+#include "game/careerpages/CareerDriverSelectionController.h"
 #include "game/careerpages/CareerObjectiveSet.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/dataviews/CareerPreRaceDataView.h"
@@ -46,16 +47,9 @@ void Lock(Widgets::DataView::Button& button)
 
 bool CareerPreRaceController::HasOwnedEligibleCar(const ZUN::CObjectId& eventId, const ICareerBuyableItemsModule* shop)
 {
-    const DB::CareerEvent* event = DB::FindCareerEvent(eventId);
-    if (!shop || !event) return false;
-    const DB::AllowedVehicles& allowed = event->m_AllowedVehicles;
-    for (size_t i = 0; i < allowed.GetItemCount(); ++i) {
-        DB::VehicleEntry* const* entry = allowed.GetEntryAt(i);
-        const DB::CareerVehicle* car =
-            entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId()) : nullptr;
-        if (car && shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId())) return true;
-    }
-    return false;
+    // The cars the car page offers for the event: the owned ones it names, or of its
+    // category when it names none.
+    return shop && !CareerDriverSelectionController::EventCars(eventId, *shop).empty();
 }
 
 void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program,

@@ -46,8 +46,8 @@ public:
     static void FillDataView(DataView::CareerPreRaceDataView& view, const ICareerProgram& program, bool metric = true,
                              const TextDictionarySet* dictionaries = nullptr);
 
-    // Whether one of the event's allowed cars is bought, tried in list order; false without
-    // the module, for an event the database lacks or one with no allowed car.
+    // Whether the team owns a car the event allows: one it names, or, when it names none,
+    // one of its category; false without the module or for an event the database lacks.
     static bool HasOwnedEligibleCar(const ZUN::CObjectId& event, const ICareerBuyableItemsModule* shop);
 
     bool IsTeamEvent() const { return m_bTeamEvent; }

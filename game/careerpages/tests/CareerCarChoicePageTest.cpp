@@ -15,12 +15,17 @@
 #include "game/career/ICareerCars.h"
 #include "game/career/ICareerProgram.h"
 #include "game/careerpages/CareerDriverSelectionController.h"
+#include "game/careerpages/CareerEditCarController.h"
+#include "game/careerpages/CareerPreRaceController.h"
+#include "game/careerpages/tests/ActionLogPage.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/menu/controllers/VehicleInfoSheet.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Database.h"
 #include "libs/db/Queries.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/text/tests/ScopedTestTexts.h"
@@ -217,25 +222,84 @@ TEST_F(CareerCarChoice, TheChoiceBeforeARaceEntersTheEventWithIt)
 // second of frame time later they replay, once.
 TEST_F(CareerCarChoice, TheClipsRestartOnEachFocusChange)
 {
+    std::vector<std::string> log;
+    ActionLogPage detail(CareerEditCarController::kPage, &log, {"GoToFrameAction"});
     CareerDriverSelectionController page(nullptr, nullptr, nullptr, career.get());
+    page.RegisterPage(CObjectId(CareerEditCarController::kPage), &detail);
     page.OnActivate();
     EXPECT_FALSE(page.IsReplayPending());
+    const std::string frame = std::string(CareerEditCarController::kPage) + ":GoToFrameAction(";
+    const std::vector<std::string> rewound = {frame + "MOV_develop_list,0)", frame + "MOV_info_list,0)"};
+    const std::vector<std::string> replayed = {frame + "MOV_develop_list,1)", frame + "MOV_info_list,1)"};
     LayerMessage message;
     message.message = CObjectId("MENU_BAR_FOCUS_CHANGED");
     page.OnLayerMessage(message);
     EXPECT_TRUE(page.IsReplayPending());
+    EXPECT_EQ(log, rewound);
     page.Update(0.6f);
     EXPECT_TRUE(page.IsReplayPending());
     page.OnLayerMessage(message);
+    EXPECT_EQ(log.size(), 4u) << "rewound again";
     page.Update(0.6f);
     EXPECT_TRUE(page.IsReplayPending()) << "the second change started the delay again";
+    EXPECT_EQ(log.size(), 4u);
     page.Update(0.5f);
     EXPECT_FALSE(page.IsReplayPending());
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 4, log.end()), replayed);
+    page.Update(5.0f);
+    EXPECT_EQ(log.size(), 6u) << "replayed once";
     message.message = CObjectId("SOMETHING_ELSE");
     page.OnLayerMessage(message);
     EXPECT_FALSE(page.IsReplayPending());
+    EXPECT_EQ(log.size(), 6u);
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
     EXPECT_TRUE(page.IsReplayPending());
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()), rewound);
+}
+
+// Before a race of an event that names no car, the page lists the owned cars of the
+// event's category, and the race is open with one of them; without one it is locked.
+TEST_F(CareerCarChoice, BeforeARaceOfAnEventWithoutAListThePageOffersItsCategorysOwnedCars)
+{
+    const CObjectId pack("PACK_OPEN_EVENTS");
+    dbtest::XmlText doc("OpenEvents.xml",
+                        "<CareerEventList>"
+                        "<CareerEvent Key=\"EVENT_OPEN_QEL\"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId>"
+                        "<Category>QEL</Category></CareerEvent>"
+                        "<CareerEvent Key=\"EVENT_OPEN_SQEL\"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId>"
+                        "<Category>SQEL</Category></CareerEvent>"
+                        "</CareerEventList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    DB::g_database->m_CareerEventList.ReadPackage(doc.Root(), pack);
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    const struct {
+        const char* event;
+        bool buyS2;
+        std::vector<CObjectId> cars;
+    } cases[] = {{"EVENT_OPEN_QEL", false, {kA1}}, {"EVENT_OPEN_SQEL", false, {}}, {"EVENT_OPEN_SQEL", true, {kS2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + (c.buyS2 ? " with the S2" : ""));
+        const DB::CareerEvent* event = DB::FindCareerEvent(CObjectId(c.event));
+        ASSERT_NE(event, nullptr);
+        ASSERT_EQ(event->m_AllowedVehicles.GetItemCount(), 0u);
+        if (c.buyS2) {
+            career->GetConfig().PlayerState.Money = 1000000;
+            ASSERT_TRUE(shop->Buy(ICareerBuyableItemsModule::kCar, kS2));
+        }
+        program->StartEvent(event->GetId());
+        ASSERT_TRUE(program->GetCurrentEventId().IsEqual(event->GetId()));
+        Widgets::NamedParameters params;
+        params.Set("PreRace", ZUN::GVariant::FromBool(true));
+        CareerDriverSelectionController page(nullptr, nullptr, nullptr, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(page.GetCars(), c.cars);
+        EXPECT_EQ(views.bar.Buttons.GetCount(), c.cars.size());
+        EXPECT_EQ(CareerPreRaceController::HasOwnedEligibleCar(event->GetId(), shop), !c.cars.empty());
+    }
+    DB::g_database->m_CareerEventList.UnloadPackage(pack);
 }
 
 } // namespace career_car_choice_test
