@@ -14,6 +14,7 @@
 #include "fsm/DataPackage.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
+#include "game/career/ICareerCars.h"
 #include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/careerpages/CareerCharacterCustomizationController.h"
@@ -29,6 +30,7 @@
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/DataPackageClass.h"
@@ -40,6 +42,7 @@
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/NavBarDataView.h"
+#include "libs/db/tests/DbTestSupport.h"
 
 namespace career_identity_pages_test {
 
@@ -213,6 +216,9 @@ TEST_F(CareerIdentity, TheTeamPageRepaintsThePreviewOutsideTheTutorial)
         SCOPED_TRACE(inTutorial);
         Resources3dModule resources;
         ASSERT_TRUE(career->RegisterModule(&resources));
+        ICareerCars* cars = career->GetModule<ICareerCars>();
+        ASSERT_NE(cars, nullptr);
+        cars->SetSelectedCar(CObjectId("CAREER_CAR_A1"));
         Widgets::NamedParameters params;
         params.Set("IsInTutorial", ZUN::GVariant::FromBool(inTutorial));
         RecordingFlow flow;
@@ -227,7 +233,13 @@ TEST_F(CareerIdentity, TheTeamPageRepaintsThePreviewOutsideTheTutorial)
         if (inTutorial) {
             EXPECT_EQ(page.GetPreviewRepaints(), 0u);
             EXPECT_EQ(painted, nullptr);
+            EXPECT_TRUE(resources.GetMenuCars().empty());
         } else {
+            // The player's own driver in the career's car (the vehicle of the career's record),
+            // asked for on the menus' turntable.
+            ASSERT_EQ(resources.GetMenuCars().size(), 1u);
+            EXPECT_TRUE(resources.GetMenuCars()[0].driver.EqualsName("CUSTOM_DRIVER"));
+            EXPECT_TRUE(resources.GetMenuCars()[0].vehicle.EqualsName("CAR_ARDENA_A1"));
             EXPECT_EQ(page.GetPreviewRepaints(), 2u) << "on showing and after the answer";
             ASSERT_NE(painted, nullptr);
             EXPECT_TRUE(painted->m_bCustomCrew);
@@ -420,6 +432,52 @@ TEST_F(CareerIdentity, TheCharacterPageEditsOnlyItsPerson)
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"CHANGE_NATION", "PROCEED"}));
 }
 
+// The chief engineer's name and surname from the keyboard: each cut to 10 characters and
+// shown, an empty answer leaving the field as it was; the other three people keep theirs.
+TEST_F(CareerIdentity, TheKeyboardEditsOnlyTheChiefEngineersFieldCutToTen)
+{
+    using P = ICareerCustomCharactersModule;
+    const P::Person others[] = {P::kDriver, P::kCodriver, P::kTeamManager};
+    std::u16string names[3], surnames[3];
+    for (size_t i = 0; i < 3; ++i) {
+        names[i] = std::u16string(people->GetName(others[i]));
+        surnames[i] = std::u16string(people->GetSurname(others[i]));
+    }
+    const struct {
+        const char* edit;
+        std::u16string answer;
+        std::u16string name, surname;
+    } cases[] = {{"CHANGE_NAME", u"Maximilianus", u"Maximilian", u"Old"},
+                 {"CHANGE_SURNAME", u"Engineering", u"Old", u"Engineerin"},
+                 {"CHANGE_NAME", u"", u"Old", u"Old"},
+                 {"CHANGE_SURNAME", u"", u"Old", u"Old"},
+                 {"CHANGE_NAME", u"Ada", u"Ada", u"Old"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        people->SetName(P::kChiefEngineer, u"Old");
+        people->SetSurname(P::kChiefEngineer, u"Old");
+        Widgets::NamedParameters params;
+        params.Set("Character", ZUN::GVariant::FromText("ChiefEngineer"));
+        CareerCharacterCustomizationController page(nullptr, nullptr, nullptr, career.get());
+        page.SetParameters(&params);
+        page.OnActivate();
+        page.HandleEvent(c.edit, ZUN::GVariant());
+        ASSERT_TRUE(page.IsKeyboardOpen());
+        EXPECT_EQ(dialogs.values["MaxLenText"].GetInt(), 10);
+        dialogs.Answer("Text_Entered", c.answer);
+        page.Update(0.0f);
+        EXPECT_FALSE(page.IsKeyboardOpen());
+        EXPECT_EQ(people->GetName(P::kChiefEngineer), c.name);
+        EXPECT_EQ(people->GetSurname(P::kChiefEngineer), c.surname);
+        EXPECT_EQ(Shown(views.person.Name.Get()), c.name);
+        EXPECT_EQ(Shown(views.person.Surname.Get()), c.surname);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(people->GetName(others[i]), names[i]) << i;
+            EXPECT_EQ(people->GetSurname(others[i]), surnames[i]) << i;
+        }
+    }
+}
+
 // Without "Character", or with an id of no person, the page makes the driver.
 TEST_F(CareerIdentity, TheCharacterPageMakesTheDriverByDefault)
 {
@@ -579,6 +637,50 @@ TEST_F(CareerIdentity, TheBackOfTheChoicePagesChoosesNothing)
         OutputId(*c.page, c.member, &members);
         EXPECT_EQ(members, 0u) << "no choice handed back";
     }
+}
+
+// Back from the number page the team page takes the number at the chosen position of the
+// list: the fifth entry holding 7 shows and keeps 7; a position the list does not have
+// leaves the number the page had, shown as it was.
+TEST_F(CareerIdentity, TheChosenPositionGivesTheNumberItHolds)
+{
+    const CObjectId pack("PACK_MORE_NUMBERS");
+    // Four numbers of a package read before the sample's: the sample's 7, 11 and 42 follow.
+    dbtest::XmlText doc("MoreNumbers.xml", "<CareerDriverNumberList>"
+                                           "<CareerDriverNumber><Number>99</Number></CareerDriverNumber>"
+                                           "<CareerDriverNumber><Number>98</Number></CareerDriverNumber>"
+                                           "<CareerDriverNumber><Number>97</Number></CareerDriverNumber>"
+                                           "<CareerDriverNumber><Number>96</Number></CareerDriverNumber>"
+                                           "</CareerDriverNumberList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    DB::g_database->m_CareerDriverNumberList.ReadPackage(doc.Root(), pack);
+    ASSERT_EQ(DB::GetCareerDriverNumberCount(), 7u);
+    ASSERT_EQ(DB::GetCareerDriverNumber(4)->m_iNumber, 7);
+    ASSERT_EQ(DB::GetCareerDriverNumber(6)->m_iNumber, 42);
+    const struct {
+        int32_t position;
+        int32_t number;
+    } cases[] = {{4, 7}, {5, 11}, {0, 99}, {7, 42}, {-1, 42}, {100, 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        team->SetNumber(42);
+        RecordingFlow flow;
+        CareerTeamCustomizationController page(nullptr, nullptr, &flow, career.get());
+        ZUN::Metadata::DataPackageClass input("Input");
+        ZUN::Metadata::Property property = ZUN::Metadata::Declare<int32_t>("SelectedNumber");
+        input.AppendMember(property);
+        ASSERT_TRUE(input.AllocateStorage());
+        DataPackage package(&input);
+        package.SetValue("SelectedNumber", &c.position);
+        page.ReadInputPackage(package);
+        page.OnActivate();
+        EXPECT_EQ(page.GetNumber(), c.number);
+        const std::string digits = std::to_string(c.number);
+        EXPECT_EQ(Shown(views.team.Number.Get()), std::u16string(digits.begin(), digits.end()));
+        page.HandleEvent("SUBMIT_FORM", ZUN::GVariant());
+        EXPECT_EQ(team->GetNumber(), c.number);
+    }
+    DB::g_database->m_CareerDriverNumberList.UnloadPackage(pack);
 }
 
 // The team page's edits wait while the number page stands: the number is handed on, the

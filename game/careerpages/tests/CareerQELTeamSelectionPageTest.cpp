@@ -21,7 +21,9 @@
 #include "game/dataviews/CareerQELTeamSelectionDataView.h"
 #include "game/flow/modules/DataQueryModule.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/Database.h"
 #include "libs/db/Queries.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/widget/NamedParameters.h"
@@ -136,6 +138,52 @@ TEST_F(CareerQELTeams, TheSampleTeamsFillOnePageWithTheirLocks)
     EXPECT_EQ(page.GetPage(), 0);
     page.HandleAction("SCROLL_LEFT", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(page.GetPage(), 0);
+}
+
+// Eight teams fill one page, which scrolls neither way; a ninth opens a second page holding
+// it alone, reached by the right scroll and left by the left one.
+TEST_F(CareerQELTeams, EightTeamsMakeOnePage)
+{
+    const CObjectId pack("PACK_MORE_TEAMS");
+    const struct {
+        size_t extra;
+        bool secondPage;
+    } cases[] = {{6, false}, {7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        std::string text = "<CareerVehicleList>";
+        for (size_t i = 0; i < c.extra; ++i)
+            text += "<CareerVehicle Key=\"CAREER_CAR_TEAM_" + std::to_string(i) +
+                    "\"><VehicleKey>CAR_ARDENA_A1</VehicleKey><Category>QEL</Category></CareerVehicle>";
+        dbtest::XmlText doc("MoreTeams.xml", text + "</CareerVehicleList>");
+        ASSERT_NE(doc.Root(), nullptr);
+        DB::g_database->m_CareerVehicleList.ReadPackage(doc.Root(), pack);
+        CareerQELTeamSelectionController page(nullptr, nullptr, nullptr, career.get());
+        page.OnActivate();
+        const size_t teams = 2 + c.extra;
+        ASSERT_EQ(page.GetTeams().size(), teams);
+        EXPECT_FALSE(views.teams.CanScrollLeft.Get());
+        EXPECT_EQ(views.teams.CanScrollRight.Get(), c.secondPage);
+        for (size_t slot = 0; slot < CareerQELTeamSelectionController::kTeamsPerPage; ++slot)
+            EXPECT_TRUE(views.teams.TeamInfo.Row(slot).Visible.Get()) << slot;
+        page.HandleAction("SCROLL_RIGHT", ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(page.GetPage(), c.secondPage ? 1 : 0);
+        if (c.secondPage) {
+            EXPECT_TRUE(views.teams.CanScrollLeft.Get());
+            EXPECT_FALSE(views.teams.CanScrollRight.Get());
+            EXPECT_TRUE(views.teams.TeamInfo.Row(0).Visible.Get());
+            for (size_t slot = 1; slot < CareerQELTeamSelectionController::kTeamsPerPage; ++slot)
+                EXPECT_FALSE(views.teams.TeamInfo.Row(slot).Visible.Get()) << slot;
+            page.HandleAction("EVENT_OBJECT_FOCUS_CHANGED", ZUN::GVariant::FromText("BTN_team00"), CObjectId());
+            ASSERT_NE(page.GetFocusedTeam(), nullptr);
+            EXPECT_TRUE(page.GetFocusedTeam()->car.IsEqual(page.GetTeams()[8].car));
+            page.HandleAction("SCROLL_RIGHT", ZUN::GVariant(), CObjectId());
+            EXPECT_EQ(page.GetPage(), 1) << "no third page";
+            page.HandleAction("SCROLL_LEFT", ZUN::GVariant(), CObjectId());
+            EXPECT_EQ(page.GetPage(), 0);
+        }
+        DB::g_database->m_CareerVehicleList.UnloadPackage(pack);
+    }
 }
 
 // Half of what the team asks shows half bars; all of it opens the team.
