@@ -199,7 +199,11 @@ void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant&
     if (!name) return;
     const std::string_view event(name);
     if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
-        m_iFocusedMenuBarIndex = value.GetInt();
+        // A step outside the bar keeps the button in focus and its texts.
+        const auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
+        const int32_t index = value.GetInt();
+        if (!bar || index < 0 || size_t(index) >= bar->Buttons.GetCount()) return;
+        m_iFocusedMenuBarIndex = index;
         ShowMenuBarButton(m_iFocusedMenuBarIndex);
     } else if (EventIs(name, "MenuBarItemSelected")) {
         auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();

@@ -139,6 +139,28 @@ TEST_F(CareerOffice, AHireButtonPicksItsSlotOnlyWhenTheOfficeHasIt)
     }
 }
 
+// The office's menu bar: a focus step names the focused button in the nav bar; a step
+// outside the bar keeps the button and its text.
+TEST_F(CareerOffice, AFocusStepOutsideTheMenuBarKeepsTheFocusedButton)
+{
+    Widgets::NamedParameters params;
+    params.Set("DynMenuBarButtonList", ZUN::GVariant::FromText("CareerOfficeMenu"));
+    CareerOfficeController page(nullptr, nullptr, nullptr, career.get());
+    page.SetParameters(&params);
+    page.OnActivate();
+    ASSERT_GE(views.bar.Buttons.GetCount(), 2u);
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_EQ(page.GetFocusedMenuBarIndex(), 1);
+    const CObjectId shown = views.bar.Buttons.Row(1).Description.Get().GetId();
+    EXPECT_TRUE(views.nav.Description.Get().HasId(shown));
+    for (const int32_t step : {int32_t(views.bar.Buttons.GetCount()), 99, -1}) {
+        SCOPED_TRACE(step);
+        page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(step), CObjectId());
+        EXPECT_EQ(page.GetFocusedMenuBarIndex(), 1);
+        EXPECT_TRUE(views.nav.Description.Get().HasId(shown));
+    }
+}
+
 // "GO_BACK" with the menu bar focused leaves the office; a page that only picks a staff
 // slot ignores it.
 TEST_F(CareerOffice, GoBackLeavesTheOfficeUnlessThePageOnlyPicksASlot)
