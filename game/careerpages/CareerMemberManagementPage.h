@@ -33,11 +33,11 @@ public:
     // contracts, the candidates on the menu bar with the cursor on the first new one (else
     // the last), and the page's text in the bottom bar.
     void OnActivate() override;
-    // "UPDATE_SELECTED_BUTTON" focuses candidate n (outside the list: nothing); "CONFIRM" (or the bar's own press of
-    // the focused candidate) asks "ASK_HIRE" for an empty slot, "ASK_CHANGE" for an
-    // occupied one, when the candidate is affordable; "SUBSCRIBE_CONTRACT" (the question's
-    // yes) signs once a visit and fires "BACK"; "BACK" fires "BACK"; "EVENT_SWAP" restarts
-    // the clip.
+    // "UPDATE_SELECTED_BUTTON" focuses candidate n (outside the list: nothing); "CONFIRM"
+    // (or the bar's own press of the focused candidate) asks "ASK_HIRE" for an empty slot,
+    // "ASK_CHANGE" for an occupied one, when the candidate is affordable;
+    // "SUBSCRIBE_CONTRACT" (the question's yes) signs once a visit and fires "BACK"; "BACK"
+    // fires "BACK"; "EVENT_SWAP" restarts the clip.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
     // The slot the hub page chose.
     void ReadInputPackage(DataPackage& package) override;

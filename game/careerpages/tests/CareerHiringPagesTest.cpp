@@ -60,7 +60,8 @@ struct StaffPage {
     }
     static void MarkNew(GameData::CareerConfig& config, const char* id, bool on)
     {
-        config.OfficeEmployeesState.Set(GameData::CareerIds::kNew, int32_t(DB::GetCareerStaffMemberIndex(CObjectId(id))), on);
+        const int32_t index = int32_t(DB::GetCareerStaffMemberIndex(CObjectId(id)));
+        config.OfficeEmployeesState.Set(GameData::CareerIds::kNew, index, on);
     }
     static std::vector<const char*> Arrows(const Views& v)
     {
@@ -90,7 +91,8 @@ struct MechanicsPage {
     }
     static void MarkNew(GameData::CareerConfig& config, const char* id, bool on)
     {
-        config.GarageEmployeesState.Set(GameData::CareerIds::kNew, int32_t(DB::GetCareerMechanicIndex(CObjectId(id))), on);
+        const int32_t index = int32_t(DB::GetCareerMechanicIndex(CObjectId(id)));
+        config.GarageEmployeesState.Set(GameData::CareerIds::kNew, index, on);
     }
     static std::vector<const char*> Arrows(const Views& v)
     {
@@ -257,7 +259,8 @@ TYPED_TEST(CareerHiringPages, TheCursorStartsOnTheFirstNewCandidate)
         const ICareerUnlockableItemsModule* unlocks = this->career->template GetModule<ICareerUnlockableItemsModule>();
         ASSERT_NE(unlocks, nullptr);
         const size_t other = c.cursor == 0 ? 1 : 0;
-        EXPECT_EQ(unlocks->IsNew(TypeParam::kNewKind, page.GetCandidates()[other]), other == 0 ? c.firstNew : c.secondNew)
+        EXPECT_EQ(unlocks->IsNew(TypeParam::kNewKind, page.GetCandidates()[other]),
+                  other == 0 ? c.firstNew : c.secondNew)
             << "the other candidate keeps its mark";
     }
 }
