@@ -90,6 +90,7 @@ public:
     PTK_OLPlayersListModel& GetPlayersModel() { return m_oPlayers; }
     RemappingModelBase& GetRowOrder() { return m_oRowOrder; }
     PTK_Table& GetPlayersTable() { return m_oPlayersTable; }
+    const PTK_Table& GetPlayersTable() const { return m_oPlayersTable; }
     PTK_RollingTable& GetPageTable() { return m_oPageTable; }
     // The overlay the page steers (none: the manager's, when it holds one).
     void SetOverlay(OLOverprint* overlay) { m_pOverlay = overlay; }

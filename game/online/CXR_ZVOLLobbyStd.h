@@ -60,6 +60,10 @@ public:
     bool IsHeadToHead() const { return m_bHeadToHead; }
     ChatPlugin& GetChat() { return *m_pChat; }
     SpectatorSectorWidget& GetSectors(uint32_t i) { return m_aSectors[i < kSectorWidgets ? i : kSectorWidgets - 1]; }
+    const SpectatorSectorWidget& GetSectors(uint32_t i) const
+    {
+        return m_aSectors[i < kSectorWidgets ? i : kSectorWidgets - 1];
+    }
     // How many of the sector widgets hold their row's "MOV_sectors" with its five bars.
     uint32_t CountBoundSectors() const;
     // Whether the free slot's number shows (false for a slot not in the movie).

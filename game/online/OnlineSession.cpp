@@ -13,6 +13,8 @@
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceOnline.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetPlayer.h"
@@ -397,7 +399,10 @@ void CXR_OnlineSession::LeaveRace()
 bool CXR_OnlineSession::IsRaceStarted() const
 {
     if (m_fRaceStarted) return m_fRaceStarted();
-    return GetPhase() == kPhaseRace;
+    // The race being run, once it has begun (the match's race phase only comes when its
+    // lobby opens after the race).
+    const auto* race = dynamic_cast<const CRaceOnline*>(CurrentRace.Get());
+    return race && race->HasBegun();
 }
 
 void CXR_OnlineSession::HostUpdate(uint32_t netTime)

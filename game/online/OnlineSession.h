@@ -111,7 +111,8 @@ public:
     // Race information for spectators.
     bool IsRaceInfoSending() const { return m_bRaceInfoSending; }
     void StopRaceInfo();
-    // Whether the race has started; without one, the race phase of the match.
+    // Whether the race has started; without one, whether the current race is an online race
+    // that has begun.
     void SetRaceStartedQuery(std::function<bool()> query) { m_fRaceStarted = std::move(query); }
     const std::map<RaceInfoKey, MsgSpectatorInfo::Entry>& GetRaceInfo() const { return m_aRaceInfo; }
 

@@ -92,6 +92,7 @@ public:
 
     uint32_t GetRowCount() const { return m_uiRowCount; }
     PTK_TableRow& GetRow(uint32_t row) { return m_aRows[row]; }
+    const PTK_TableRow& GetRow(uint32_t row) const { return m_aRows[row]; }
     bool IsBuilt() const { return m_bBuilt; }
     bool IsHighlightable() const { return m_bHighlightable; }
     uint32_t GetLayoutFlags() const { return m_uiLayoutFlags; }

@@ -27,8 +27,13 @@
 //       host choosing it again between them, the rematch asked after the last.
 //       --match-password=TEXT hosts a private match that only a joiner with that password
 //       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
-//   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
-//       races the stage, ends, is back in the lobby, leaves.
+//       --spectated[=SPLITS] races the single stage for a player who joins during the race
+//       to watch: this player's car waits on the line until a spectator is in the match
+//       ("spectated: NICK watches"), drives up to the stage's split SPLITS (1 to 4; 2
+//       without) and is held there ("spectated: held after split N") while the spectator
+//       stays; once he has left it drives on to the finish.
+//   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins the
+//       match, gets ready, races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 //   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]   uploads a ghost
 //     (driven with the tool's test car, or with the installation's car ID, which its time names)
@@ -60,6 +65,7 @@
 #include "game/gamedata/playermade/DownloadedGhostReader.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "game/online/OLSpectatorRaceInfo.h"
 #include "game/online/OL_SearchResultController.h"
 #include "game/online/OnlineSession.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
@@ -110,8 +116,8 @@ const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
                            "       [--super-special [--rematch=yes|no] [--vote[=ROW] | --races=N] | --rally=N [--vote[=ROW]] |\n"
                            "        --championship=N]\n"
-                           "       [--match-password=TEXT] |\n"
-                           "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL |\n"
+                           "       [--match-password=TEXT] [--spectated[=SPLITS]] |\n"
+                           "       --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] | --list NICK EMAIL |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
                            "       (the password on standard input)\n"};
 
@@ -132,6 +138,9 @@ int32_t g_seriesType = 0;
 int g_seriesRaces = 0;
 // The races of a head-to-head event (--super-special --races=N): one unless given.
 int g_headToHeadRaces = 1;
+// The stage raced for a spectator (--spectated), and the split the host's car is held after.
+bool g_spectated = false;
+int g_spectatedSplits = 2;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -224,8 +233,8 @@ constexpr const char kOnlineGameMode[] = "OnlineQuickrace";
 constexpr float kGiveUpRacingAfter = 120.0f;
 constexpr int kRaceSeconds = 60;
 
-// Prints the race's state changes (232), count-down steps (226) and finishes (201) on the
-// time the race has been stepped.
+// Prints the race's state changes (232), count-down steps (226), splits (208) and finishes
+// (201) on the time the race has been stepped.
 class RaceLog : public IObject {
 public:
     RaceLog(const InstalledRace& race, const ONLINE::OnlineSessionBase& session) : m_race(race), m_session(session) {}
@@ -241,6 +250,12 @@ public:
             break;
         case RaceEvent_StateChanged: std::printf("%7.2f s  232 state type %d\n", t, int(data)); break;
         case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
+        case RaceEvent_PartialTime: {
+            const auto* split = reinterpret_cast<const RacePartialEvent*>(data);
+            const VData* v = split ? split->vdata : nullptr;
+            std::printf("%7.2f s  208 car %d at split %d\n", t, v ? int(v->index) : -1, split ? int(split->index) : -1);
+            break;
+        }
         case RaceEvent_VehicleFinished: {
             const VData* v = reinterpret_cast<const VData*>(data);
             std::printf("%7.2f s  201 car %d finished, race time %.2f s\n", t, v ? int(v->index) : -1,
@@ -348,6 +363,8 @@ public:
         // The host's machine keeps the series the joiners follow (its current race published
         // with the match as the races go by).
         session.SetChampionshipStandings(&m_series);
+        // Its spectators hear how the race goes, as the game's online mode has them told.
+        OLSpectatorRaceInfo::Install(session);
         std::printf("hosting on port %u\n", unsigned(m_mm.GetPeer()->GetNetworkManager()->GetLocalAddress().GetPort()));
         uint64_t joiner = 0;
         if (!Until([&] {
@@ -424,6 +441,17 @@ public:
         }
         std::printf("back in the lobby\n");
         return 0;
+    }
+
+    // The nick of a spectator of the match, empty while there is none.
+    std::string WatchingSpectator()
+    {
+        std::vector<NET::CGS_NetPlayer*> players;
+        m_mm.GetPlayers(players);
+        for (NET::CGS_NetPlayer* p : players)
+            if (p->GetId() != m_mm.GetLocalPlayer()->GetId() && ONLINE::OnlineSessionBase::IsSpectator(p))
+                return Nick(p->GetId());
+        return {};
     }
 
     // The host's choice of the sample rally and stage for the series' next race (the coast
@@ -646,9 +674,13 @@ public:
         bool started = false;
         bool agreed = false;
         bool seen = false;
+        // Raced for a spectator: the car waits for him, then is held after its split while he
+        // watches, then drives on.
+        enum class Watched { kWaiting, kDriving, kHeld, kLeft } watched = Watched::kWaiting;
+        const float giveUpAfter = g_spectated ? kGiveUpRacingAfter * float(g_patience) : kGiveUpRacingAfter;
         VData* ownCar = race->GetVData(local);
         while (!online->AllResultsReceived()) {
-            if (std::chrono::steady_clock::now() > deadline || installed.Time() > kGiveUpRacingAfter)
+            if (std::chrono::steady_clock::now() > deadline || installed.Time() > giveUpAfter)
                 return kTool.Fail("not every result came in (race time %.1f s)", double(installed.Time()));
             m_manager->Update(GetRaceCycleLength());
             // The match lost under the race ends it at once: nothing more can come in.
@@ -669,15 +701,39 @@ public:
                 started = true;
                 std::printf("race started at %.2f s, network time %u\n", double(installed.Time()),
                             unsigned(session.GetNetTime()));
-                installed.Input().SetKey("SPACE", false);
-                installed.Input().SetKey("UP", true);
+                if (!g_spectated) {
+                    installed.Input().SetKey("SPACE", false);
+                    installed.Input().SetKey("UP", true);
+                }
+            }
+            if (g_spectated && started) {
+                const std::string watcher = WatchingSpectator();
+                const CAbsVehicleResults* own = ownCar ? ownCar->results : nullptr;
+                if (watched == Watched::kWaiting && !watcher.empty()) {
+                    watched = Watched::kDriving;
+                    std::printf("spectated: %s watches from race time %.2f s\n", watcher.c_str(), double(installed.Time()));
+                    installed.Input().SetKey("SPACE", false);
+                    installed.Input().SetKey("UP", true);
+                } else if (watched == Watched::kDriving && own && own->fPartialRaceTime[g_spectatedSplits - 1] > 0.0f) {
+                    watched = Watched::kHeld;
+                    std::printf("spectated: held after split %d at race time %.2f s\n", g_spectatedSplits,
+                                double(installed.Time()));
+                    installed.Input().SetKey("UP", false);
+                    installed.Input().SetKey("SPACE", true);
+                } else if (watched == Watched::kHeld && watcher.empty()) {
+                    watched = Watched::kLeft;
+                    std::printf("spectated: the spectator left at race time %.2f s\n", double(installed.Time()));
+                    installed.Input().SetKey("SPACE", false);
+                    installed.Input().SetKey("UP", true);
+                }
             }
             if (!seen && ownCar && ownCar->results && ownCar->results->bFinish) seen = true;
             // Until the start the steps keep to the network clock the machines start on (the
             // count-down lasts what it shows); then the race runs as fast as it may until this
             // car is over the line. After that the race's extra time for the others runs on
             // the wall clock again: the other machines race on theirs, maybe far slower.
-            std::this_thread::sleep_for(std::chrono::milliseconds(started && !seen ? 2 : 20));
+            // Watched, the race keeps to the wall clock the spectator's machine runs on.
+            std::this_thread::sleep_for(std::chrono::milliseconds(started && !seen && !g_spectated ? 2 : 20));
         }
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
             const NetRaceParticipant* p = online->GetParticipant(i);
@@ -915,7 +971,7 @@ int main(int argc, char** argv)
         if (mode == "--host" && arg.rfind("--port=", 0) == 0) {
             port = std::strtol(arg.c_str() + 7, &end, 10);
             if (*end || port < 0 || port > 65535) return kTool.Usage();
-        } else if (mode == "--host" && arg.rfind("--patience=", 0) == 0) {
+        } else if ((mode == "--host" || mode == "--join") && arg.rfind("--patience=", 0) == 0) {
             const long patience = std::strtol(arg.c_str() + 11, &end, 10);
             if (*end || patience < 1 || patience > 20) return kTool.Usage();
             g_patience = int(patience);
@@ -954,6 +1010,13 @@ int main(int argc, char** argv)
                 if (c < 0x21 || c > 0x7e) return kTool.Usage();
                 g_matchPassword += char16_t(c);
             }
+        } else if (mode == "--host" && (arg == "--spectated" || arg.rfind("--spectated=", 0) == 0)) {
+            g_spectated = true;
+            if (arg.size() > 11) {
+                const long splits = std::strtol(arg.c_str() + 12, &end, 10);
+                if (arg.size() == 12 || *end || splits < 1 || splits > 4) return kTool.Usage();
+                g_spectatedSplits = int(splits);
+            }
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
         } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {
@@ -978,6 +1041,8 @@ int main(int argc, char** argv)
     if (g_headToHeadRaces > 1 && g_vote) return kTool.Usage();
     // A series is raced on the host's sample stage, not head to head.
     if (g_seriesType && g_superSpecial) return kTool.Usage();
+    // The spectated race is a single stage.
+    if (g_spectated && (g_superSpecial || g_seriesType || g_vote || !g_matchPassword.empty())) return kTool.Usage();
     if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
     if (mode == "--ghost" && (data.empty() || stage.empty() || !(ghostTime > 0.0f))) return kTool.Usage();
     std::string password;

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Starts the local online service for the online demo's tests (a fresh account store with
-# the two demo accounts, the competition statistics the installation FILES describes, a free
+# the three demo accounts, the competition statistics the installation FILES describes, a free
 # port written to DIR/port, its process id to DIR/pid), or stops the one it started. The
 # arguments after the fourth are more options of the service's (such as
 # --record-limit=Photos:1).
@@ -16,6 +16,7 @@ rm -rf "$dir"
 mkdir -p "$dir"
 echo hostpw | "$olservice" add-account "$dir/accounts.db" host host@example.org >/dev/null
 echo guestpw | "$olservice" add-account "$dir/accounts.db" guest guest@example.org >/dev/null
+echo watcherpw | "$olservice" add-account "$dir/accounts.db" watcher watcher@example.org >/dev/null
 # The log is made here: the background child opens its own redirection only when it runs,
 # which may be after the first look below.
 : >"$dir/service.log"

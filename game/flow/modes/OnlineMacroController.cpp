@@ -24,6 +24,7 @@
 #include "game/online/OLOverprintHolder.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "platform/engine/Hash.h"
+#include "game/online/OLSpectatorRaceInfo.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/gamelib/AbsRace.h"
@@ -555,6 +556,8 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
     case ONLINE::OnlineManagerBase::kEventSessionCreated:
         if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session())) {
             session->SetChampionshipStandings(&m_pConfig->GetChampionship());
+            // A hosted match tells its spectators how the players race the current race.
+            OLSpectatorRaceInfo::Install(*session);
             // The player's own record starts with the driver he chose, when the match's
             // category has him.
             session->SetDriverChoice([this](const DB::Category&) { return m_playerChoices.GetPilotKey(0); });

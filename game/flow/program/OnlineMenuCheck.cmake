@@ -6,7 +6,10 @@
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
 # match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
-# with HOST_EXPECT his log must match that regular expression. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# with HOST_EXPECT his log must match that regular expression. With JOIN_NICK, JOIN_EMAIL
+# and JOIN_PASSWORD a third player joins his match with the same program (onlinedemo --join,
+# bounded, stopped after the run) and races it with him; with HOST_WAIT the run starts only
+# once the host's log matches that regular expression (such as his race under way). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
 # one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
@@ -81,6 +84,36 @@ if(HOST_DEMO)
   endif()
 endif()
 
+set(join_pid "")
+if(HOST_DEMO AND JOIN_NICK)
+  file(WRITE ${WORK}/join.log "")
+  execute_process(COMMAND sh -c "echo '${JOIN_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --join ${JOIN_NICK} ${JOIN_EMAIL} --data='${DATA}' --race='${RACE}' ${patience} >'${WORK}/join.log' 2>&1 & echo $!"
+                  OUTPUT_VARIABLE join_pid)
+  string(STRIP "${join_pid}" join_pid)
+endif()
+if(HOST_DEMO AND HOST_WAIT)
+  # A tenth of a second a look, as long as the host is bounded.
+  math(EXPR looks "${host_bound} * 10")
+  set(waited FALSE)
+  foreach(i RANGE ${looks})
+    file(READ ${WORK}/host.log host_log)
+    if(host_log MATCHES "${HOST_WAIT}")
+      set(waited TRUE)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  if(NOT waited)
+    execute_process(COMMAND kill ${host_pid} ${join_pid})
+    execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+    set(join_log "")
+    if(EXISTS ${WORK}/join.log)
+      file(READ ${WORK}/join.log join_log)
+    endif()
+    message(FATAL_ERROR "the other player's log never matched '${HOST_WAIT}':\n${host_log}\n${join_log}")
+  endif()
+endif()
+
 if(GHOST_DEMO)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
                   COMMAND timeout 120 ${GHOST_DEMO} --ghost guest guest@example.org --data=${DATA} --stage=${GHOST_STAGE}
@@ -107,6 +140,9 @@ execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)
   execute_process(COMMAND kill ${host_pid})
+endif()
+if(join_pid)
+  execute_process(COMMAND kill ${join_pid})
 endif()
 execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
 set(text "${out}${errors}")

@@ -12,11 +12,15 @@
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
+#include "game/online/PTK_OLPlayersListModel.h"
+#include "game/online/SpectatorSectorWidget.h"
 #include "game/online/OL_ChampionshipFinalResultsView.h"
 #include "game/online/OL_ChampionshipStandingsView.h"
 #include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/PTK_Table.h"
 #include "libs/widget/Switch.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
@@ -147,6 +151,51 @@ void PrintLobby(std::FILE* out)
                  lobby->CountBoundSectors(), CXR_ZVOLLobbyStd::kSectorWidgets);
 }
 
+// A bar's colour as a sector's state of the lobby's colours; "unset" for the bar's own.
+const char* SectorStateShown(const Widgets::Widget& bar)
+{
+    const auto& c = bar.GetColorTransform();
+    if (c.mul[0] != 0) return "unset";
+    const uint32_t argb = (uint32_t(uint16_t(c.add[3])) << 24) | (uint32_t(c.add[0]) << 16) |
+                          (uint32_t(c.add[1]) << 8) | uint32_t(c.add[2]);
+    if (argb == PTK_OLPlayersListModel::kSectorDone.ToArgb()) return "done";
+    if (argb == PTK_OLPlayersListModel::kSectorDriven.ToArgb()) return "driven";
+    if (argb == PTK_OLPlayersListModel::kSectorToCome.ToArgb()) return "to come";
+    return "another colour";
+}
+
+// A spectator's sector bars as the lobby's rows show them: each row (numbered from 1, in its
+// own look or the local player's) whose bars are shown, with the name the row shows and each
+// bar's state read back from its colour ("unset": the bar's own). Printed while this player
+// spectates or any row shows them.
+void PrintSpectatorSectors(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
+{
+    const CXR_ZVOLLobbyStd* lobby = CXR_ZVOLLobbyStd::GetShown();
+    if (!lobby) return;
+    const ONLINE::OnlineSessionBase* session = manager.GetSession();
+    const uint32_t rows = CXR_ZVOLLobbyStd::kSectorWidgets / 2;
+    std::string line;
+    for (uint32_t i = 0; i < CXR_ZVOLLobbyStd::kSectorWidgets; ++i) {
+        const SpectatorSectorWidget& sectors = lobby->GetSectors(i);
+        if (!sectors.IsBound() || !sectors.IsVisible()) continue;
+        // The row's name as its own look or the local player's shows it.
+        std::string name = "?";
+        const PTK_Table& table = lobby->GetPlayersTable();
+        if (table.IsBuilt() && i % rows < table.GetRowCount()) {
+            const PTK_TableRow& row = table.GetRow(i % rows);
+            const PTK_TableObjectSet& look = i >= rows ? row.m_oAlternative : row.m_oNormal;
+            if (const Widgets::Label* label = look.GetLabel(PTK_OLPlayersListModel::kTextName))
+                if (const char16_t* text = label->GetText().GetRawText(nullptr); text && *text) name = AsciiOfName(text);
+        }
+        line += (line.empty() ? ": row " : "; row ") + std::to_string(i % rows + 1) + (i >= rows ? " (own look) " : " ") +
+                name + " bars";
+        for (uint32_t b = 0; b < SpectatorSectorWidget::kBarCount; ++b)
+            line += (b ? ", " : " ") + std::string(SectorStateShown(sectors.GetBar(b)));
+    }
+    if (line.empty() && !(session && session->IsLocalNetSpectator())) return;
+    std::fprintf(out, "Qel2 online spectator sectors%s\n", line.empty() ? ": none shown" : line.c_str());
+}
+
 } // namespace
 
 void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
@@ -240,6 +289,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintWaitDialog(*manager, out);
         PrintPlayerMenu(*manager, out);
         PrintMatchOptions(*manager, out);
+        PrintSpectatorSectors(*manager, out);
     }
     PrintMatchParameters(out);
     PrintLobby(out);

@@ -1988,6 +1988,47 @@ TEST_F(OnlineGame, AMatchClosingUnderTheRaceWritesAtOnceUnlessTheRaceHasBegunAnd
     EXPECT_EQ(alone.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
 }
 
+TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsTellsItsSpectatorsTheCurrentRace)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101, true);
+    auto* game = dynamic_cast<ONLINE::CXR_OnlineSession*>(&session);
+    ASSERT_NE(game, nullptr);
+    ONLINE::SessionHelperBase* helpers[] = {&game->GetSingleStageHelper(), &game->GetMultiStageHelper()};
+    ONLINE::MsgSpectatorInfo info;
+    for (ONLINE::SessionHelperBase* helper : helpers) EXPECT_FALSE(helper->FillSpectatorInfo(info)) << "no race";
+
+    CAbsRaceSettings settings;
+    for (uint64_t id : {kHost, kClient}) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+    }
+    settings.NumVehicles = 2;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    CurrentOnlineRace current(settings, &session, &dispatcher);
+    ASSERT_TRUE(current.initialised);
+    CRaceOnline* race = current.race;
+    race->Start(0);
+    race->GetVData(1)->results->fPartialRaceTime[0] = 12.5f;
+    race->GetVData(1)->results->fPartialRaceTime[1] = 30.0f;
+    // In the count-down nobody drives a sector yet; once the race has begun each drives the
+    // first he has not done.
+    for (bool begun : {false, true}) {
+        if (begun) race->BeginRace();
+        for (ONLINE::SessionHelperBase* helper : helpers) {
+            ASSERT_TRUE(helper->FillSpectatorInfo(info)) << begun;
+            ASSERT_EQ(info.m_aEntries.size(), 2u) << begun;
+            EXPECT_EQ(info.m_aEntries[0].m_Key.m_uiPlayerId, kHost);
+            EXPECT_EQ(info.m_aEntries[1].m_Key.m_uiPlayerId, kClient);
+            EXPECT_EQ(info.m_aEntries[0].m_aSmall[0], begun ? 1 : 2) << begun;
+            const uint8_t client[5] = {0, 0, uint8_t(begun ? 1 : 2), 2, 2};
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(info.m_aEntries[1].m_aSmall[i], client[i]) << begun << " " << i;
+        }
+    }
+}
+
 TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFirst)
 {
     OnlineMacroController online(nullptr, manager.get());

@@ -16,8 +16,10 @@
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "game/online/OLSpectatorRaceInfo.h"
 #include "game/online/OnlineSession.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
@@ -216,6 +218,9 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     ASSERT_TRUE(Frames({&host}, [&] { return host.Session() && host.mm.GetState() == NET::kStateInLobby; }));
     CXR_OnlineSession& hostSession = *host.Session();
     EXPECT_TRUE(hostSession.IsHost());
+    // The host's spectators hear of the race that follows his session, as the game's online
+    // mode installs it.
+    OLSpectatorRaceInfo::Install(hostSession);
 
     // The joiner joins the listed match; the welcome block gives it the description and the
     // host's game data, and each side lists the other with a grid slot.
@@ -357,7 +362,32 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
             joinerSeenOnHost = hostRace->Manager().GetPhantomTable().GetSlot(1)->GetPosition().z;
             EXPECT_NEAR(hostSeenOnJoiner, hostRace->car.z, 8.0f);
             EXPECT_NEAR(joinerSeenOnHost, joinerRace->car.z, 8.0f);
+            // Half way, the host's helper tells spectators both players racing their first
+            // sector; the joiner's race follows another session and tells the host nothing.
+            CurrentRace = &joinerRace->race;
+            MsgSpectatorInfo info;
+            EXPECT_FALSE(OLSpectatorRaceInfo::FillFromCurrentRace(hostSession, info));
+            CurrentRace = &hostRace->race;
+            ASSERT_TRUE(hostSession.GetCurrentHelper()->FillSpectatorInfo(info));
+            ASSERT_EQ(info.m_aEntries.size(), 2u);
+            for (size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(info.m_aEntries[i].m_Key.m_uiPlayerId, i == 0 ? 0x100u : 0x200u);
+                EXPECT_FALSE(info.m_aEntries[i].m_bFlag) << i;
+                EXPECT_EQ(info.m_aEntries[i].m_aSmall[0], OLSpectatorRaceInfo::kSectorDriven) << i;
+            }
         }
+    }
+    // Once every result is in, both are told finished, every sector done.
+    {
+        MsgSpectatorInfo info;
+        ASSERT_TRUE(hostSession.GetCurrentHelper()->FillSpectatorInfo(info));
+        ASSERT_EQ(info.m_aEntries.size(), 2u);
+        for (const MsgSpectatorInfo::Entry& e : info.m_aEntries) {
+            EXPECT_TRUE(e.m_bFlag) << e.m_Key.m_uiPlayerId;
+            for (uint8_t sector : e.m_aSmall) EXPECT_EQ(sector, OLSpectatorRaceInfo::kSectorDone) << e.m_Key.m_uiPlayerId;
+        }
+        CurrentRace = nullptr;
+        EXPECT_FALSE(hostSession.GetCurrentHelper()->FillSpectatorInfo(info)) << "no race: nothing to send";
     }
     EXPECT_GT(hostSeenOnJoiner, 100.0f) << "the host's car reached the joiner's race";
     EXPECT_GT(joinerSeenOnHost, 100.0f) << "the joiner's car reached the host's race";

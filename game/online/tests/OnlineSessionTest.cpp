@@ -29,6 +29,8 @@
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/SpectatorSectorFillerModel.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceOnline.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetworkMemoryPool.h"
@@ -337,6 +339,50 @@ TEST_F(GameSession, SpectatorsHearTheRaceInformationEveryTwoSecondsAndRacersNeve
     const size_t before = host.Sent(kMsgSpectatorInfo).size();
     session.Update(0.016f);
     EXPECT_EQ(host.Sent(kMsgSpectatorInfo).size(), before);
+}
+
+TEST_F(GameSession, WithoutAQueryTheCurrentOnlineRaceOnceBegunHasSpectatorsTold)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    session.GetSingleStageHelper().SetSpectatorInfoSource([](MsgSpectatorInfo& info) {
+        info.m_aEntries.resize(1);
+        info.m_aEntries[0].m_Key.m_uiPlayerId = kClient;
+        return true;
+    });
+    host.State(OnlineManagerBase::kMMRacing);
+    ASSERT_TRUE(session.IsRaceInfoSending());
+    struct Case {
+        const char* what;
+        bool race;
+        bool begun;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no race", false, false, false},
+        {"a race in its count-down", true, false, false},
+        {"a race under way", true, true, true},
+    };
+    uint32_t t = 0;
+    for (const Case& c : cases) {
+        CRaceOnline race;
+        if (c.begun) race.BeginRace();
+        CurrentRace = c.race ? &race : nullptr;
+        t += 3000;
+        host.mm.netTime = t;
+        const size_t before = host.Sent(kMsgSpectatorInfo).size();
+        session.Update(0.016f);
+        EXPECT_EQ(host.Sent(kMsgSpectatorInfo).size() - before, c.told ? 1u : 0u) << c.what;
+        CurrentRace = nullptr;
+    }
+    // The match's race phase, which its lobby opens once the race is over, tells nothing.
+    host.State(OnlineManagerBase::kMMEnding);
+    session.EnterRacePhase();
+    ASSERT_EQ(session.GetPhase(), OnlineSessionBase::kPhaseRace);
+    host.mm.netTime = t + 3000;
+    const size_t before = host.Sent(kMsgSpectatorInfo).size();
+    session.Update(0.016f);
+    EXPECT_EQ(host.Sent(kMsgSpectatorInfo).size(), before) << "no race under way";
 }
 
 TEST_F(GameSession, AClientEndsItsGameAsItLeavesTheRaceTheHostHadEndedHis)
