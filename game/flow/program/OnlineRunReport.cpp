@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
@@ -257,6 +258,22 @@ void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std:
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+// The online errors the player was told of: how many error dialogs, the last one's error
+// and text, and whether the game's manager holds a connection failure (error 44), which the
+// pages that move on by themselves wait on.
+static void PrintErrors(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    if (OnlineErrorModule::GetShownCount() == 0 && !manager.HasConnectionFailure()) return;
+    std::string line = "Qel2 online errors: " + std::to_string(OnlineErrorModule::GetShownCount()) + " told";
+    if (const char* text = OnlineErrorModule::GetLastShownText()) {
+        const ONLINE::OnlineErrorPair& error = OnlineErrorModule::GetLastShownError();
+        line += ", the last (" + std::to_string(error.m_iCode) + ", " + std::to_string(error.m_iSubcode) + ") as " + text +
+                (OnlineErrorModule::WasFailureHeldWhenShown() ? " with" : " without") + " a connection failure held";
+    }
+    line += std::string(", connection failure ") + (manager.HasConnectionFailure() ? "held now" : "none now");
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 void OnlineRunReport::PrintRunning(std::FILE* out)
 {
     if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) {
@@ -265,6 +282,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintWaitDialog(*manager, out);
         PrintPlayerMenu(*manager, out);
         PrintMatchOptions(*manager, out);
+        PrintErrors(*manager, out);
     }
     PrintMatchParameters(out);
     PrintLobby(out);
