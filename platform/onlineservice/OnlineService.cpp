@@ -167,6 +167,7 @@ struct OnlineService::State {
     int64_t loginsAsked = 0;
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
     bool hostDropArmed = false;  // a connection has been picked for Settings::dropHostDelayMs
+    bool searchDropArmed = false; // a connection has been picked for Settings::dropSearch
 
     ClientLink* FindLink(int64_t serial)
     {
@@ -552,6 +553,13 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         // What a player's search asked for is logged: the checks read it back.
         std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
                      LoggedText(filterText).c_str());
+        if (settings.dropSearch && !searchDropArmed && c.profileId > 0) {
+            searchDropArmed = true;
+            std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (its host list unanswered)\n",
+                         static_cast<long long>(c.serial), c.profileId);
+            c.closing = true;
+            return true;
+        }
         ServerFilter filter;
         std::string error;
         if (!filter.Parse(filterText, error)) {

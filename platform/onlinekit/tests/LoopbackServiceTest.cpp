@@ -449,6 +449,30 @@ TEST_F(DroppedHostService, TheFirstClientListingAMatchLosesItsLineOnce)
     EXPECT_EQ(List(guest, "gamemode=3").size(), 1u);
 }
 
+// The service's lost search on purpose: the first logged-in client asking for the host list
+// loses its line instead of an answer; the next one is answered.
+class DroppedSearchService : public FailingLoginService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override { settings.dropSearch = true; }
+};
+
+TEST_F(DroppedSearchService, TheFirstClientAskingForTheHostListLosesItsLineUnanswered)
+{
+    ServiceConnection first, later;
+    Connect(first);
+    Connect(later);
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    std::string error;
+    const uint32_t id = first.NextRequestId();
+    ASSERT_TRUE(first.Send(FrameWriter(FrameKind::ListUpdate, id).U32(1).U32(51).Text("").Finish(), error));
+    EXPECT_FALSE(StaysOpen(first, kWaitMs));
+    KitReply reply;
+    EXPECT_FALSE(first.Take(id, reply)) << "the search had no answer";
+    ASSERT_EQ(Login(later, "host", "host@example.org", "hostpw").result, 0);
+    KitReply end;
+    EXPECT_TRUE(List(later, "", &end).empty());
+    EXPECT_EQ(end.kind, FrameKind::UpdateComplete) << "the next search is answered";
+}
+
 TEST(ServiceAddress, LoopbackOnly)
 {
     struct Case {
