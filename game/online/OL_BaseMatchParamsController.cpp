@@ -51,6 +51,15 @@ OL_BaseMatchParamsController::OL_BaseMatchParamsController(Widgets::View* page,
 
 OL_BaseMatchParamsController::~OL_BaseMatchParamsController() = default;
 
+void OL_BaseMatchParamsController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    // What the page shows next comes from the controller: the rows it sets must not come
+    // back as the player's changes. Restoring the stored choices clears it again, so the
+    // rows then tell the controller the values they were set to.
+    m_bSettingSwitch = true;
+    HandlePageEvent(name, value);
+}
+
 void OL_BaseMatchParamsController::SetVisibleOptions(const int32_t* rows, int32_t count)
 {
     count = rows ? std::clamp(count, 0, kVisibleOptionRows) : 0;

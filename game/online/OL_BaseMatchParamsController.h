@@ -47,10 +47,21 @@ public:
     int32_t GetDLCMask() const { return m_iDLCMask; }
     void SetDLCMask(int32_t mask) { m_iDLCMask = mask; }
     bool IsPublished() const { return m_published.GetRegistry() != nullptr; }
+    // Whether the page applies the controller's values without echoing them back as the
+    // player's changes: set by every event the controller handles, cleared when the stored
+    // choices are restored (until the next event).
+    bool IsSettingSwitch() const { return m_bSettingSwitch; }
+
+    // Every event sets "SettingSwitch" before the page's own handling (HandlePageEvent).
+    void HandleEvent(const char* name, const ZUN::GVariant& value) final;
 
     ZUN_METADATA_DECLARE(OL_BaseMatchParamsController);
 
 protected:
+    // The page's own events: "Init", the mode and option changes and its buttons (the base
+    // page has none).
+    virtual void HandlePageEvent(const char* name, const ZUN::GVariant& value) {}
+
     bool m_bSettingSwitch = false;
     int32_t m_aVisibleOptions[kVisibleOptionRows] = {};
     int32_t m_iNumberOfVisibleOptions = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/menu/controllers/ControllerFrame.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/widget/IModelFactory.h"
 #include "libs/widget/ActionController.h"
@@ -104,6 +105,8 @@ void OL_BaseMatchParamsView::OnShow()
             if (auto* label = dynamic_cast<Widgets::Label*>(root->FindChild("TXT_label")))
                 label->SetTextById(GetOptionLabelText(), 0);
     }
+    // The page opens telling what the game mode switch is for.
+    ShowDescriptionOf(kDescribeMode);
     m_pEventName = dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_program_info/TXT_event_name"));
     m_pModePicture = dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_program_info/IMG_stage_pic"));
     m_pModeIcon = dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_program_info/IMG_icon"));
@@ -158,6 +161,10 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
     }
     // While the controller applies values the rows must not echo them back.
     m_bSettingSwitch = controller.GetItemBool("SettingSwitch", 0);
+    m_bLastSettingSwitch = m_bSettingSwitch;
+    // A delivery inside another (an echo's answer) leaves the outer one applying.
+    const bool outerApplying = m_bApplyingRows;
+    m_bApplyingRows = true;
     const auto* kinds = static_cast<const int32_t*>(controller.GetItemValue("VisibleOptions", 0));
     m_iRowsInUse = controller.GetItemInt("NumberOfVisibleOptions", 0);
     for (int32_t row = 0; row < kRows; ++row) {
@@ -165,7 +172,7 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
         shown.kind = kinds ? kinds[row] : GetNoOptionKind();
         Widgets::Switch* target = m_apSwitches[row];
         if (shown.kind < 0 || shown.kind >= GetOptionKindCount() || shown.kind == GetNoOptionKind()) {
-            shown = Row{shown.kind, false, 0, 0, std::string()};
+            shown = Row{shown.kind, false, 0, 0, std::string(), TextLib::TextEntry("EMPTY_STRING", 0)};
             if (target) target->SetReadOnly(true);
             continue;
         }
@@ -173,9 +180,11 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
         shown.enabled = true;
         shown.entries = int32_t(model->GetRowCount());
         // The package row's description tells of the packs; the others are numbered by kind.
-        shown.description = shown.kind == 8 ? std::string("SCROLL_BAR_ONLINE_CREATE_DLC")
-                                             : std::string(GetOptionDescriptionText()) + "," +
-                                                   std::to_string(shown.kind + 1);
+        const bool packages = shown.kind == kContentDescriptionKind;
+        shown.description = packages ? std::string("SCROLL_BAR_ONLINE_CREATE_DLC")
+                                     : std::string(GetOptionDescriptionText()) + "," + std::to_string(shown.kind + 1);
+        shown.descriptionText = packages ? TextLib::TextEntry("SCROLL_BAR_ONLINE_CREATE_DLC", 0)
+                                         : TextLib::TextEntry(GetOptionDescriptionText(), uint16_t(shown.kind + 1));
         const MetadataQuery& value = page;
         MetadataQuery chosen;
         const int32_t index = value.Select(m_aKinds[size_t(shown.kind)].valuePath.c_str(), chosen)
@@ -191,6 +200,7 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
         if (target->GetValue() != index) target->ChangeValue(index, true);
         else target->Refresh();
     }
+    m_bApplyingRows = outerApplying;
     m_bSettingSwitch = false;
     // Only the background of the rows in use shows.
     for (int32_t row = 0; row < kRows; ++row)
@@ -231,10 +241,44 @@ void OL_BaseMatchParamsView::OnNotify(IObject* source, int32_t event, uintptr_t 
         if (source != m_apSwitches[row] || !m_apSwitches[row]) continue;
         m_aRows[row].value = int32_t(intptr_t(argument));
         if (m_bSettingSwitch) return;
+        // Without a controller the change has nowhere to go (the page's first values are
+        // applied before the controller is bound).
+        if (!GetController()) return;
         char name[32];
         std::snprintf(name, sizeof name, "ChangedOption,%d", int(row));
         ++m_iChangesSent;
+        if (m_bApplyingRows) ++m_iEchoesSent;
         SendToController(name, ZUN::GVariant::FromInt(int32_t(intptr_t(argument))));
         return;
     }
+}
+
+TextLib::TextEntry OL_BaseMatchParamsView::GetDescriptionOf(int32_t target) const
+{
+    if (target == kDescribeMode) return TextLib::TextEntry(GetOptionDescriptionText(), 0);
+    if (target >= 0 && target < kRows && m_aRows[target].enabled) return m_aRows[target].descriptionText;
+    return TextLib::TextEntry("EMPTY_STRING", 0);
+}
+
+bool OL_BaseMatchParamsView::ShowDescriptionOf(int32_t target)
+{
+    if (target == kDescribeNone) return false;
+    const TextLib::TextEntry description = GetDescriptionOf(target);
+    if (!FrontEnd::ChangeNavBarDescription(description)) return false;
+    m_iDescribed = target;
+    m_oShownDescription = description;
+    return true;
+}
+
+void OL_BaseMatchParamsView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    OL_BaseView::OnFocusChanged(focus);
+    const auto holds = [&focus](const Widgets::Switch* s) {
+        const Widgets::Widget* root = s ? s->GetRootWidget() : nullptr;
+        return root && root->GetObject() && focus.Is(root->GetObject());
+    };
+    int32_t target = holds(m_pModeSwitch) ? kDescribeMode : kDescribeNone;
+    for (int32_t row = 0; target == kDescribeNone && row < kRows; ++row)
+        if (holds(m_apSwitches[row])) target = row;
+    ShowDescriptionOf(target);
 }

@@ -5,7 +5,9 @@
 // ("MOV_bkg_1row" ... "MOV_bkg_7row") and the game mode's picture in "MOV_program_info".
 // The first page data with a controller bound sends it "Init"; a row the player changes
 // sends "ChangedOption,ROW" with the new index, except while the controller applies values
-// ("Controller/SettingSwitch").
+// ("Controller/SettingSwitch"). The focused switch's description (the game mode switch's,
+// index 0 of the page's description text, or a row's, index kind + 1) is the nav bar's
+// scrolling text.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "game/online/OL_BaseView.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/DynamicMetadataModel.h"
 
 namespace Widgets {
@@ -28,6 +31,11 @@ class OL_BaseMatchParamsView : public OL_BaseView {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_BaseMatchParamsViewTypeDescriptor;
     static constexpr int32_t kRows = 7;
+    // What a description is of: the game mode switch, a row (0 to 6), or nothing.
+    static constexpr int32_t kDescribeMode = -1;
+    static constexpr int32_t kDescribeNone = -2;
+    // The content row's kind, whose description tells of the packages.
+    static constexpr int32_t kContentDescriptionKind = 8;
 
     // What one option kind is read from: the list's path and the chosen entry's path.
     struct OptionKind {
@@ -56,6 +64,19 @@ public:
     // the game mode switch's ("ChangedGameMode", the new mode), unless the controller is
     // applying values.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // The switch taking the focus (the game mode switch or a row) shows its description in
+    // the nav bar.
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+
+    // The description of the game mode switch (kDescribeMode) or of a row as its kind shows it
+    // now; "EMPTY_STRING" for a row without an option or for nothing.
+    TextLib::TextEntry GetDescriptionOf(int32_t target) const;
+    // That description becomes the nav bar's scrolling text (nothing changes for none or
+    // without a nav bar); false when it did not reach a nav bar.
+    bool ShowDescriptionOf(int32_t target);
+    // What the nav bar was last given, and of what.
+    int32_t GetDescribed() const { return m_iDescribed; }
+    const TextLib::TextEntry& GetShownDescription() const { return m_oShownDescription; }
 
     // The page's option kinds: their count, the kind that marks a row without an option,
     // and the names of the rows' label and description texts (index kind + 1).
@@ -73,6 +94,7 @@ public:
         int32_t value = 0;
         int32_t entries = 0;
         std::string description;
+        TextLib::TextEntry descriptionText;
     };
     const Row& GetRow(int32_t row) const { return m_aRows[row]; }
     int32_t GetRowsInUse() const { return m_iRowsInUse; }
@@ -81,6 +103,11 @@ public:
     const char* GetShownIcon() const { return m_pShownIcon; }
     int32_t GetInitsSent() const { return m_iInitsSent; }
     int32_t GetChangesSent() const { return m_iChangesSent; }
+    // Of those, the ones a row sent while the page applied the controller's values with
+    // "SettingSwitch" clear (after restored defaults): the values echoed back.
+    int32_t GetEchoesSent() const { return m_iEchoesSent; }
+    // "SettingSwitch" as the last page data held it.
+    bool WasLastAppliedSetting() const { return m_bLastSettingSwitch; }
     int32_t GetModeChangesSent() const { return m_iModeChangesSent; }
     // The kind's list as the rows see it.
     const PTK_ListModel* GetKindModel(int32_t kind) const;
@@ -126,8 +153,13 @@ private:
     const char* m_pShownIcon = nullptr;
     bool m_bInitSent = false;
     bool m_bSettingSwitch = false;
+    bool m_bApplyingRows = false;
+    bool m_bLastSettingSwitch = false;
     int32_t m_iInitsSent = 0;
     int32_t m_iChangesSent = 0;
+    int32_t m_iEchoesSent = 0;
+    int32_t m_iDescribed = kDescribeNone;
+    TextLib::TextEntry m_oShownDescription;
     int32_t m_iModeChangesSent = 0;
     static const OL_BaseMatchParamsView* s_pShown;
 };

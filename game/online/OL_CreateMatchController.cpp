@@ -311,7 +311,7 @@ bool OL_CreateMatchController::StartHosting()
     return true;
 }
 
-void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant& value)
+void OL_CreateMatchController::HandlePageEvent(const char* name, const ZUN::GVariant& value)
 {
     if (!name) return;
     ONLINE::MatchData& stored = StoredDescription();

@@ -47,7 +47,7 @@ public:
 
     // The page opens: the option lists are filled and the stored choices shown.
     void OnActivate() override;
-    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    void HandlePageEvent(const char* name, const ZUN::GVariant& value) override;
 
     // The option lists of every row.
     void FillOptionLists();

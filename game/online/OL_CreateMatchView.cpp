@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "game/dataviews/QueryRecordGetters.h"
 #include "game/online/OL_CreateMatchController.h"
@@ -39,6 +40,11 @@ OL_CreateMatchView::OL_CreateMatchView(CXR_ZFlashFile* movie, const ZUN::TString
     : OL_BaseMatchParamsView(movie, name, parent)
 {
     m_oDescription.SetFromName("EMPTY_STRING", 0);
+    m_oScroll.GetBinding().SetName("MOV_scroll");
+    m_oScroll.SetNames("BTN_up", "BTN_down", "mov_scroll_start", "mov_scroll_end", "img_scroller");
+    // The arrows show the scrolling; the focus stays on the package boxes.
+    m_oScroll.GetUpButton().SetSelectable(false);
+    m_oScroll.GetDownButton().SetSelectable(false);
 }
 
 OL_CreateMatchView::~OL_CreateMatchView()
@@ -73,7 +79,6 @@ void OL_CreateMatchView::OnShow()
     StopHearingBoxes();
     m_pDropDown = FindWidget("MOV_dlc");
     m_pDescription = dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_dlc/TXT_description"));
-    m_pScroll = FindWidget("MOV_scroll");
     m_oDescription.SetFromName("EMPTY_STRING", 0);
     if (m_pDescription) m_pDescription->SetText(m_oDescription);
     if (m_pDropDown) m_pDropDown->SetVisible(false);
@@ -147,7 +152,9 @@ void OL_CreateMatchView::ShowPackageRows()
     m_iFirstPackage = std::clamp(m_iFirstPackage, 0, std::max(0, count - 1));
     m_iScrollMaximum = std::max(0, count - kPackageRows);
     m_bScrollShown = count > kPackageRows;
-    if (m_pScroll) m_pScroll->SetVisible(m_bScrollShown);
+    // The bar shows while it has a range: more packages than rows.
+    m_oScroll.SetRange(0, m_iScrollMaximum);
+    m_oScroll.SetCurrent(m_iFirstPackage);
     m_bApplyingBoxes = true;
     for (int32_t box = 0; box < kPackageRows; ++box) {
         const int32_t position = m_iFirstPackage + box;
@@ -232,8 +239,7 @@ bool OL_CreateMatchView::OnInputPress(const SInputMessage& message)
 {
     const int32_t box = FocusedBox();
     if (IsPackageUpCode(message.code) && box >= 0) {
-        if (m_pScroll)
-            if (Widgets::Widget* up = m_pScroll->FindChild("BTN_up")) up->PlayLabel("FLASH");
+        if (m_oScroll.PressUp()) ++m_iArrowFlashes;
         if (box == 0) {
             SendToController("UP_ON_TOP_BUTTON", ZUN::GVariant());
             return false;
@@ -241,14 +247,27 @@ bool OL_CreateMatchView::OnInputPress(const SInputMessage& message)
     }
     if (IsPackageDownCode(message.code)) {
         SendToController("SET_NUMBER_OF_ROWS", ZUN::GVariant::FromInt(kPackageRows));
-        if (box >= 0 && m_pScroll)
-            if (Widgets::Widget* down = m_pScroll->FindChild("BTN_down")) down->PlayLabel("FLASH");
+        if (box >= 0 && m_oScroll.PressDown()) ++m_iArrowFlashes;
         if (box == kPackageRows - 1) {
             SendToController("DOWN_ON_BOTTOM_BUTTON", ZUN::GVariant());
             return false;
         }
     }
     return OL_BaseMatchParamsView::OnInputPress(message);
+}
+
+bool OL_CreateMatchView::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    if (object && (m_oScroll.GetBinding().Attach(object) || m_oScroll.HandleObjectEvent(object))) return true;
+    return OL_BaseMatchParamsView::OnObjectEvent(object);
+}
+
+void OL_CreateMatchView::OnOnlineFrameLabel(const char* label)
+{
+    OL_BaseMatchParamsView::OnOnlineFrameLabel(label);
+    if (!label || std::strcmp(label, "FRM_NAV_EN") != 0) return;
+    UpdateDescription();
+    UpdateDropDown();
 }
 
 void OL_CreateMatchView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)

@@ -6,7 +6,10 @@
 // Below the content row, while it stands on "YES", the package drop-down "MOV_dlc" lists the
 // installed packages three at a time on the check boxes "DLC0" to "DLC2" (switches over the
 // yes/no list), with the focused package's description in "MOV_dlc/TXT_description" and the
-// scroll bar "MOV_scroll" when there are more than three. Ticking a box sends
+// scroll bar "MOV_scroll" (arrows "BTN_up" and "BTN_down", track ends "mov_scroll_start" and
+// "mov_scroll_end", thumb "img_scroller") when there are more than three: it spans the first
+// packages the rows can start at, and its arrow flashes as the pad moves through the boxes.
+// Ticking a box sends
 // "CHANGED_DLC_SEL,POSITION" with its state; up from the top box and down from the bottom
 // one scroll the packages ("UP_ON_TOP_BUTTON", "DOWN_ON_BOTTOM_BUTTON").
 #pragma once
@@ -15,6 +18,7 @@
 
 #include "game/dataviews/OptionRecords.h"
 #include "game/online/OL_BaseMatchParamsView.h"
+#include "libs/widget/ScrollBar.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_CreateMatchViewTypeDescriptor{"OL_CreateMatchView",
                                                                         &kOL_BaseMatchParamsViewTypeDescriptor};
@@ -50,6 +54,8 @@ public:
     // Up on the top check box and down on the bottom one scroll the packages.
     bool OnInputPress(const SInputMessage& message) override;
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+    // The drop-down's scroll bar takes its objects first.
+    bool OnObjectEvent(CXR_ZPlacedObj* object) override;
 
     // What the package rows show now, for the page's tests and the run's report.
     struct PackageBox {
@@ -64,6 +70,9 @@ public:
     float GetDropDownY() const { return m_fDropDownY; }
     bool IsScrollBarShown() const { return m_bScrollShown; }
     int32_t GetScrollMaximum() const { return m_iScrollMaximum; }
+    ScrollBar& GetScrollBar() { return m_oScroll; }
+    // How often an arrow of the scroll bar flashed (its press played).
+    int32_t GetArrowFlashes() const { return m_iArrowFlashes; }
     // The text "TXT_description" shows: the focused package's description, else "EMPTY_STRING".
     const TextLib::TextEntry& GetPackageDescription() const { return m_oDescription; }
     // The check box of a package row (null when the page has none).
@@ -77,6 +86,8 @@ public:
 
 protected:
     void PrepareOptionTables() override;
+    // Navigation coming up ("FRM_NAV_EN") places the drop-down and its description again.
+    void OnOnlineFrameLabel(const char* label) override;
 
 private:
     void StopHearingBoxes();
@@ -89,7 +100,8 @@ private:
     Widgets::Switch* m_apBoxes[kPackageRows] = {};
     Widgets::Widget* m_pDropDown = nullptr;
     Widgets::Label* m_pDescription = nullptr;
-    Widgets::Widget* m_pScroll = nullptr;
+    ScrollBar m_oScroll;
+    int32_t m_iArrowFlashes = 0;
     std::unique_ptr<Widgets::DynamicMetadataModel> m_pBoxModel;
     bool m_bBoxModelSet = false;
     DataView::OptionsList m_oPackages;

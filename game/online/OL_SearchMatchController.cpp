@@ -196,7 +196,7 @@ void OL_SearchMatchController::ReadFromMatchData(const ONLINE::MatchData& descri
     m_iDLCYesNo = m_iDLCMask != 0 ? 1 : 0;
 }
 
-void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant& value)
+void OL_SearchMatchController::HandlePageEvent(const char* name, const ZUN::GVariant& value)
 {
     if (!name) return;
     const std::string_view event = EventName(name);

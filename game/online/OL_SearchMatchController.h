@@ -33,7 +33,7 @@ public:
     // rows; "ChangedOption,ROW" (value: the index) stands the row's filter on that entry;
     // "OL_ResetFilters" stands them on the default search's; "OL_Search" stores the filters
     // as the current search and searches with them; "BACK" leaves.
-    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    void HandlePageEvent(const char* name, const ZUN::GVariant& value) override;
     // The rows of a mode: category, policy, damage and privacy, then the mode's own; rows in
     // use 6, 6, 5, 6 for modes 101 to 104 and 4 for any mode.
     void SetVisibleOptionsForMode(int32_t mode);

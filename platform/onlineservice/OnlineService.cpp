@@ -92,9 +92,11 @@ struct ClientLink {
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
     Clock::time_point lastHeard;
-    // The connection's login is to be dropped at that time (Settings::dropLoginTable).
+    // The connection's login is to be dropped at that time (Settings::dropLoginTable or
+    // Settings::dropHostDelayMs), for the reason told when it goes.
     bool dropping = false;
     Clock::time_point dropAt;
+    std::string dropReason;
 };
 
 // A login or account check waiting for its turn at the password workers.
@@ -164,6 +166,8 @@ struct OnlineService::State {
     uint64_t nextTicket = 0;
     int64_t loginsAsked = 0;
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
+    bool hostDropArmed = false;  // a connection has been picked for Settings::dropHostDelayMs
+    bool searchDropArmed = false; // a connection has been picked for Settings::dropSearch
 
     ClientLink* FindLink(int64_t serial)
     {
@@ -524,6 +528,12 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         c.keys = std::move(keys);
         c.gamePort = listing.gamePort;
         c.reporting = true;
+        if (start && !hostDropArmed && settings.dropHostDelayMs >= 0) {
+            hostDropArmed = true;
+            c.dropping = true;
+            c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropHostDelayMs);
+            c.dropReason = std::to_string(settings.dropHostDelayMs) + " ms after it listed its match";
+        }
         Done(c, id, 0);
         return true;
     }
@@ -543,6 +553,13 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         // What a player's search asked for is logged: the checks read it back.
         std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
                      LoggedText(filterText).c_str());
+        if (settings.dropSearch && !searchDropArmed && c.profileId > 0) {
+            searchDropArmed = true;
+            std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (its host list unanswered)\n",
+                         static_cast<long long>(c.serial), c.profileId);
+            c.closing = true;
+            return true;
+        }
         ServerFilter filter;
         std::string error;
         if (!filter.Parse(filterText, error)) {
@@ -727,6 +744,7 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         loginDropArmed = true;
         c.dropping = true;
         c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropLoginDelayMs);
+        c.dropReason = std::to_string(settings.dropLoginDelayMs) + " ms after its first use of \"" + table + "\"";
     }
     if ((frame.kind == FrameKind::RecordCreate || frame.kind == FrameKind::RecordUpdate ||
          frame.kind == FrameKind::RecordDelete) &&
@@ -1227,11 +1245,8 @@ void OnlineService::Run()
             }
             // After what it has been answered has gone out.
             if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
-                std::fprintf(stderr,
-                             "olservice: connection %lld of profile %d dropped as asked (%d ms after its first use "
-                             "of \"%s\")\n",
-                             static_cast<long long>(c.serial), c.profileId, s.settings.dropLoginDelayMs,
-                             s.settings.dropLoginTable.c_str());
+                std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (%s)\n",
+                             static_cast<long long>(c.serial), c.profileId, c.dropReason.c_str());
                 c.dropping = false;
                 c.closing = true;
             }

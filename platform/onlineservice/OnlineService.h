@@ -58,6 +58,12 @@ public:
         // record table dropLoginTable (empty: none) is closed dropLoginDelayMs later.
         std::string dropLoginTable;
         int32_t dropLoginDelayMs = 0;
+        // A hosted match's line lost on purpose: the first logged-in connection that lists a
+        // match is closed dropHostDelayMs after its listing (-1: none).
+        int32_t dropHostDelayMs = -1;
+        // A search lost on purpose: the first logged-in connection that asks for the host
+        // list is closed instead of answered.
+        bool dropSearch = false;
     };
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";

@@ -2,7 +2,7 @@
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
 //                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
-//                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS]
+//                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
@@ -21,7 +21,10 @@
 //     login this process is asked (from 1) as a wrong "password" (the default), "nick" or
 //     "email", or as a "fault" of the service; --drop-login=TABLE:MS closes the connection of
 //     the first logged-in client that asks anything of the record table TABLE, MS
-//     milliseconds (0 to 600000) after it asked, as if the line had gone down.
+//     milliseconds (0 to 600000) after it asked, as if the line had gone down; --drop-host=MS
+//     closes the connection of the first logged-in client that lists a hosted match, MS
+//     milliseconds (0 to 600000) after it listed it; --drop-search closes the connection of
+//     the first logged-in client that asks for the host list, leaving it unanswered.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
@@ -48,6 +51,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
+                           "                          [--drop-host=MS] [--drop-search]\n"
                            "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
@@ -186,6 +190,10 @@ int Serve(int argc, char** argv)
             if (!ReadRecordLimit(std::string(argv[i]).substr(15), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--refuse-login=", 0) == 0) {
             if (!ReadRefusedLogin(std::string(argv[i]).substr(15), settings)) return 2;
+        } else if (std::string(argv[i]) == "--drop-search") {
+            settings.dropSearch = true;
+        } else if (ReadNumberOption(argv[i], "--drop-host=", 0, 600000, value)) {
+            settings.dropHostDelayMs = int32_t(value);
         } else if (std::string(argv[i]).rfind("--drop-login=", 0) == 0) {
             if (!ReadDroppedLogin(std::string(argv[i]).substr(13), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {

@@ -27,6 +27,11 @@ const char* Lookup(const SubcodeText* table, size_t count, int32_t subcode, cons
 
 } // namespace
 
+int32_t OnlineErrorModule::s_iShown = 0;
+ONLINE::OnlineErrorPair OnlineErrorModule::s_oLastShownError;
+const char* OnlineErrorModule::s_pLastShownText = nullptr;
+bool OnlineErrorModule::s_bFailureHeldWhenShown = false;
+
 OnlineErrorModule::Group OnlineErrorModule::GroupOf(int32_t code)
 {
     switch (code) {
@@ -154,7 +159,14 @@ void OnlineErrorModule::HandleError()
     case kGroupKick: shown = ShowKickErrors(); break;
     case kGroupNetwork: shown = ShowNetworkErrors(); break;
     }
-    if (shown) ShowDialog(DialogText(error.m_iCode, error.m_iSubcode, CurrentSituation()));
+    if (shown) {
+        const char* text = DialogText(error.m_iCode, error.m_iSubcode, CurrentSituation());
+        ++s_iShown;
+        s_oLastShownError = error;
+        s_pLastShownText = text;
+        s_bFailureHeldWhenShown = m_pManager->HasConnectionFailure();
+        ShowDialog(text);
+    }
     else FireGroupLabel(group);
     if (group == kGroupNetwork) m_bReset = false;
     m_oCurrentError = error;

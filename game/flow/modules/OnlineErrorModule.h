@@ -72,6 +72,13 @@ public:
     AsyncMessageResponse& GetResponse() { return m_oResponse; }
     // Where the dialogs go (none: the program's dispatcher).
     void SetDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
+    // What the error dialogs of the process told, for the run's report: how many were shown,
+    // the last one's error and its text (null before any).
+    static int32_t GetShownCount() { return s_iShown; }
+    static const ONLINE::OnlineErrorPair& GetLastShownError() { return s_oLastShownError; }
+    static const char* GetLastShownText() { return s_pLastShownText; }
+    // Whether the manager held a connection failure (error 44) when the last dialog came up.
+    static bool WasFailureHeldWhenShown() { return s_bFailureHeldWhenShown; }
 
 protected:
     ONLINE::CXR_OnlineManager* GetManager() const { return m_pManager; }
@@ -116,4 +123,9 @@ private:
     // attached may outlive the manager it was made with).
     bool m_bListening = false;
     bool m_bReset = false;
+
+    static int32_t s_iShown;
+    static ONLINE::OnlineErrorPair s_oLastShownError;
+    static const char* s_pLastShownText;
+    static bool s_bFailureHeldWhenShown;
 };

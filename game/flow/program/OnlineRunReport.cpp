@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
+#include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/views/CarSettingsView.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
@@ -20,6 +22,7 @@
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PTK_Table.h"
 #include "libs/widget/Switch.h"
 #include "game/online/OL_SearchResultInfoController.h"
@@ -32,6 +35,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SearchManagerBase.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
@@ -65,7 +69,10 @@ void PrintMatchParameters(std::FILE* out)
     if (!view) return;
     std::string line = std::string("Qel2 online match parameters: ") + view->GetName().c_str() + ", mode " +
                        std::to_string(view->GetGameMode()) + ", init sent " + std::to_string(view->GetInitsSent()) +
-                       " time(s), changes sent " + std::to_string(view->GetChangesSent()) + ", rows in use " + std::to_string(view->GetRowsInUse());
+                       " time(s), changes sent " + std::to_string(view->GetChangesSent()) + " (" +
+                       std::to_string(view->GetEchoesSent()) + " echoed), setting switch " +
+                       (view->WasLastAppliedSetting() ? "on" : "off") + ", rows in use " +
+                       std::to_string(view->GetRowsInUse());
     const char* separator = ": ";
     int32_t without = 0;
     for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) {
@@ -88,7 +95,21 @@ void PrintMatchParameters(std::FILE* out)
             (view->GetShownPicture() ? view->GetShownPicture() : "none") + ", icon " +
             (view->GetShownIcon() ? view->GetShownIcon() : "hidden");
     std::fprintf(out, "%s\n", line.c_str());
-    const auto* create = dynamic_cast<const OL_CreateMatchView*>(view);
+    // What the nav bar's scrolling text shows, and whose description it is.
+    if (const Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView()) {
+        const int32_t described = view->GetDescribed();
+        const bool ours = described != OL_BaseMatchParamsView::kDescribeNone &&
+                          bar->Description.Get().GetId() == view->GetShownDescription().GetId() &&
+                          bar->Description.Get().GetRow() == view->GetShownDescription().GetRow();
+        const std::string of = !ours ? std::string("not the page's")
+                               : described == OL_BaseMatchParamsView::kDescribeMode
+                                   ? std::string("the game mode switch")
+                                   : "row " + std::to_string(described) + " (kind " +
+                                         std::to_string(view->GetRow(described).kind) + ")";
+        std::fprintf(out, "Qel2 online nav bar text: %s, %s: %s\n", view->GetName().c_str(), of.c_str(),
+                     InRacePagesWatch::Shown(bar->Description.Get(), CXR_ZPlayer::GetInstance()).c_str());
+    }
+    auto* create = const_cast<OL_CreateMatchView*>(dynamic_cast<const OL_CreateMatchView*>(view));
     if (!create) return;
     // The creation page's package drop-down: the packages listed, where the drop-down stands
     // and what its check boxes show.
@@ -96,7 +117,12 @@ void PrintMatchParameters(std::FILE* out)
                            std::to_string(create->GetFirstPackage()) + ", drop-down " +
                            (create->IsDropDownShown() ? "shown at " + std::to_string(int(create->GetDropDownY()))
                                                       : std::string("hidden")) +
-                           ", scroll bar " + (create->IsScrollBarShown() ? "shown" : "hidden") + ", boxes";
+                           ", scroll bar " +
+                           (!create->IsScrollBarShown() ? std::string("hidden")
+                            : "shown at " + std::to_string(create->GetScrollBar().GetCurrent()) + " of 0 to " +
+                                  std::to_string(create->GetScrollBar().GetMaximum()) +
+                                  (create->GetScrollBar().IsLaidOut() ? ", laid out" : ", not laid out")) +
+                           ", arrows flashed " + std::to_string(create->GetArrowFlashes()) + ", boxes";
     for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
         const OL_CreateMatchView::PackageBox& shown = create->GetPackageBox(box);
         const Widgets::Switch* target = create->GetPackageSwitch(box);
@@ -281,6 +307,22 @@ void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std:
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+// The online errors the player was told of: how many error dialogs, the last one's error
+// and text, and whether the game's manager holds a connection failure (error 44), which the
+// pages that move on by themselves wait on.
+static void PrintErrors(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    if (OnlineErrorModule::GetShownCount() == 0 && !manager.HasConnectionFailure()) return;
+    std::string line = "Qel2 online errors: " + std::to_string(OnlineErrorModule::GetShownCount()) + " told";
+    if (const char* text = OnlineErrorModule::GetLastShownText()) {
+        const ONLINE::OnlineErrorPair& error = OnlineErrorModule::GetLastShownError();
+        line += ", the last (" + std::to_string(error.m_iCode) + ", " + std::to_string(error.m_iSubcode) + ") as " + text +
+                (OnlineErrorModule::WasFailureHeldWhenShown() ? " with" : " without") + " a connection failure held";
+    }
+    line += std::string(", connection failure ") + (manager.HasConnectionFailure() ? "held now" : "none now");
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 void OnlineRunReport::PrintRunning(std::FILE* out)
 {
     if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) {
@@ -290,6 +332,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintPlayerMenu(*manager, out);
         PrintMatchOptions(*manager, out);
         PrintSpectatorSectors(*manager, out);
+        PrintErrors(*manager, out);
     }
     PrintMatchParameters(out);
     PrintLobby(out);

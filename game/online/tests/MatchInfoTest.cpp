@@ -25,7 +25,11 @@
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/widget/LabelSwitch.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageFactory.h"
 
 namespace match_info_test {
 
@@ -564,10 +568,15 @@ TEST_F(MatchInfoPage, ThePackageDropDownShowsThreePackagesAtATimeBelowTheContent
     EXPECT_TRUE(page.view.IsDropDownShown());
     EXPECT_TRUE(page.view.IsScrollBarShown());
     EXPECT_EQ(page.view.GetScrollMaximum(), 2);
+    // The scroll bar spans the packages the top row can start at.
+    EXPECT_EQ(page.view.GetScrollBar().GetMinimum(), 0);
+    EXPECT_EQ(page.view.GetScrollBar().GetMaximum(), 2);
+    EXPECT_TRUE(page.view.GetScrollBar().HasRange());
     EXPECT_EQ(page.view.GetPackageCount(), 5);
     const bool ticked[] = {false, true, false, true, false};
     auto expectRows = [&](int32_t first) {
         EXPECT_EQ(page.view.GetFirstPackage(), first);
+        EXPECT_EQ(page.view.GetScrollBar().GetCurrent(), first) << "the scroll bar stands on the first row's package";
         for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
             const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
             EXPECT_TRUE(shown.enabled) << "box " << box;
@@ -627,6 +636,7 @@ TEST_F(MatchInfoPage, FewerPackagesThanRowsLeaveTheRestOffAndNoScrollBar)
         EXPECT_EQ(page.view.GetRowsInUse(), c.numbers.empty() ? 6 : 7) << "the content row with packages only";
         EXPECT_FALSE(page.view.IsScrollBarShown());
         EXPECT_EQ(page.view.GetScrollMaximum(), 0);
+        EXPECT_FALSE(page.view.GetScrollBar().HasRange()) << "without a range the bar hides itself";
         for (int32_t box = 0; box < OL_CreateMatchView::kPackageRows; ++box) {
             const OL_CreateMatchView::PackageBox& shown = page.view.GetPackageBox(box);
             EXPECT_EQ(shown.enabled, c.checked[box] >= 0) << "box " << box;
@@ -653,6 +663,138 @@ TEST_F(MatchInfoPage, ADropDownRowIsTheContentRowInUseStandingOnYes)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(OL_CreateMatchView::DropDownRow(c.rows.data(), int32_t(c.rows.size()), 8), c.expected);
     }
+}
+
+// The rows of a match parameter page as switches of its view, as the page descriptors make
+// them.
+template <typename Page>
+void AddRowSwitches(Page& page)
+{
+    for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row)
+        page.view.AddPlugin(MemNew<Widgets::LabelSwitch>(("SubOption" + std::to_string(row)).c_str(), &page.view));
+    page.view.OnShow();
+}
+
+Widgets::Switch* RowSwitch(OL_BaseMatchParamsView& view, int32_t row)
+{
+    return static_cast<Widgets::Switch*>(view.FindPlugin(("SubOption" + std::to_string(row)).c_str()));
+}
+
+// Every event the controller handles sets "SettingSwitch"; restoring the stored choices
+// clears it until the next event.
+TEST_F(MatchInfoPage, EveryEventSetsTheSettingSwitchAndRestoringTheStoredChoicesClearsIt)
+{
+    const struct Case {
+        bool search;
+        const char* event;
+        bool setting;
+    } cases[] = {
+        {false, "Init", true},          {false, "ChangedGameMode", true}, {false, "OL_ResetDefaults", false},
+        {false, "ChangedOption,0", true}, {false, "OL_ResetDefaults", false}, {false, "SET_NUMBER_OF_ROWS", true},
+        {true, "Init", true},           {true, "OL_ResetFilters", false},  {true, "ChangedGameMode", true},
+        {true, "OL_ResetFilters", false}, {true, "ChangedOption,1", true},
+    };
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> create;
+    ParamsPage<OL_SearchMatchView, OL_SearchMatchController> search;
+    EXPECT_FALSE(create.controller.IsSettingSwitch()) << "a new controller has applied nothing";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search ? "search " : "create ") + c.event);
+        OL_BaseMatchParamsController& controller =
+            c.search ? static_cast<OL_BaseMatchParamsController&>(search.controller) : create.controller;
+        controller.HandleEvent(c.event, ZUN::GVariant::FromInt(c.search ? 101 : 102));
+        EXPECT_EQ(controller.IsSettingSwitch(), c.setting);
+    }
+}
+
+// The values the controller sets are applied without coming back as the player's changes;
+// only the values the restored choices move are told back, once each.
+TEST_F(MatchInfoPage, TheRowsEchoOnlyTheValuesTheRestoredChoicesApply)
+{
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+    AddRowSwitches(page);
+    ASSERT_NE(RowSwitch(page.view, 1), nullptr);
+    page.view.ReceiveData(&page.registry);
+    ASSERT_EQ(page.view.GetInitsSent(), 1);
+    bool moved = false;
+    for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) moved = moved || RowSwitch(page.view, row)->GetValue() != 0;
+    ASSERT_TRUE(moved) << "the stored choices stand some row off its first entry";
+    EXPECT_EQ(page.view.GetChangesSent(), 0) << "the stored choices the page opened on are not the player's";
+    page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(103));
+    EXPECT_EQ(page.view.GetChangesSent(), 0) << "nor are the rows of a new mode";
+    // The player steps the policy row.
+    Widgets::Switch* policy = RowSwitch(page.view, 1);
+    policy->ChangeValue(policy->GetValue() == 0 ? 1 : 0, true);
+    EXPECT_EQ(page.view.GetChangesSent(), 1);
+    EXPECT_EQ(page.view.GetEchoesSent(), 0);
+    // The stored single stage comes back with the switch clear: each row it moved says so.
+    page.controller.HandleEvent("OL_ResetDefaults", ZUN::GVariant());
+    EXPECT_GT(page.view.GetEchoesSent(), 0);
+    EXPECT_EQ(page.view.GetChangesSent(), 1 + page.view.GetEchoesSent());
+    EXPECT_EQ(page.view.GetGameMode(), 101);
+    EXPECT_TRUE(page.controller.IsSettingSwitch()) << "the echoes are events the controller handled";
+    const int32_t echoed = page.view.GetEchoesSent();
+    page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(102));
+    EXPECT_EQ(page.view.GetEchoesSent(), echoed) << "after the reset's echoes the rows are quiet again";
+}
+
+// The shared nav bar that the pages' scrolling text goes to.
+struct NavBarSource : Widgets::Descriptors::IDataViewSource {
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId()) ? &nav : nullptr;
+    }
+    Widgets::DataView::NavBarDataView nav;
+};
+
+// The game mode switch's description (index 0 of the page's description text) is the nav
+// bar's text when the page opens; a row's is its kind's (index kind + 1), the content row's
+// its own, and a row without an option has none.
+TEST_F(MatchInfoPage, TheFocusedSwitchsDescriptionIsTheNavBarsText)
+{
+    NavBarSource source;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&source);
+    const struct Case {
+        bool search;
+        int32_t target;
+        const char* text;
+        uint16_t index;
+    } cases[] = {
+        {false, OL_BaseMatchParamsView::kDescribeMode, "SCROLL_BAR_ONLINE_CREATE", 0},
+        // A single rally: category, policy, rally stages, most players, damage, privacy,
+        // content.
+        {false, 0, "SCROLL_BAR_ONLINE_CREATE", 2},
+        {false, 2, "SCROLL_BAR_ONLINE_CREATE", 5},
+        {false, 3, "SCROLL_BAR_ONLINE_CREATE", 8},
+        {false, 6, "SCROLL_BAR_ONLINE_CREATE_DLC", 0},
+        {true, OL_BaseMatchParamsView::kDescribeMode, "SCROLL_BAR_ONLINE_SEARCH", 0},
+        // Any mode's search: category, policy, damage, privacy, then no filter.
+        {true, 3, "SCROLL_BAR_ONLINE_SEARCH", 1},
+        {true, 4, "EMPTY_STRING", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search ? "search " : "create ") + std::to_string(c.target));
+        ParamsPage<OL_CreateMatchView, OL_CreateMatchController> create;
+        ParamsPage<OL_SearchMatchView, OL_SearchMatchController> search;
+        DataView::Option pack;
+        pack.SortIndex = 3;
+        create.controller.GetDLCList().Option.PushBack(pack);
+        OL_BaseMatchParamsView& view = c.search ? static_cast<OL_BaseMatchParamsView&>(search.view) : create.view;
+        source.nav.Description.GetValue().SetFromName("EMPTY_STRING", 0);
+        view.OnShow();
+        EXPECT_EQ(source.nav.Description.Get().GetId(), ZUN::CObjectId(c.search ? "SCROLL_BAR_ONLINE_SEARCH" : "SCROLL_BAR_ONLINE_CREATE"))
+            << "the page opens on the game mode switch's description";
+        EXPECT_EQ(source.nav.Description.Get().GetRow(), 0);
+        view.ReceiveData(c.search ? &search.registry : &create.registry);
+        if (!c.search) create.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(102));
+        EXPECT_TRUE(view.ShowDescriptionOf(c.target));
+        EXPECT_EQ(source.nav.Description.Get().GetId(), ZUN::CObjectId(c.text));
+        EXPECT_EQ(source.nav.Description.Get().GetRow(), c.index);
+        EXPECT_EQ(view.GetDescribed(), c.target);
+    }
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> alone;
+    EXPECT_FALSE(alone.view.ShowDescriptionOf(OL_BaseMatchParamsView::kDescribeMode)) << "no nav bar, nothing shown";
+    EXPECT_EQ(alone.view.GetDescribed(), OL_BaseMatchParamsView::kDescribeNone);
 }
 
 } // namespace match_info_test

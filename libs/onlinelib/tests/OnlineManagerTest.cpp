@@ -267,6 +267,10 @@ TEST_F(OnlineManagerTest, MatchMakerFailuresBecomeTheMenusPairs)
         EXPECT_EQ(game.manager.GetFirstError(), c.first) << std::hex << c.failure << " " << c.subcode;
         EXPECT_EQ(game.manager.GetLastError(), c.last) << std::hex << c.failure << " " << c.subcode;
         EXPECT_EQ(game.manager.GetPendingOperation(), OnlineManagerBase::kPendingNone);
+        // A failure of class 44 (the service's, the search's, the arbitration's) is the
+        // connection failure the results pages hold still for.
+        EXPECT_EQ(game.manager.HasConnectionFailure(), c.first.m_iCode == 44) << std::hex << c.failure << " " << c.subcode;
+        EXPECT_EQ(game.events.Count(CXR_OnlineManager::kEventErrorWaiting), 1) << "the menus are told once";
     }
 
     // A quick join that found nothing is no error: the menus hear event 4 with the reason.

@@ -420,6 +420,59 @@ TEST_F(FailingLoginService, TheFirstClientAskingOfTheTableLosesItsConnectionOnce
     EXPECT_FALSE(later.Take(0, notice)) << "told " << notice.result;
 }
 
+// The service's lost host on purpose: the first client that lists a match loses its line a
+// moment after its listing was answered, and its listing goes with it; a client listing after
+// it keeps its line.
+class DroppedHostService : public FailingLoginService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override
+    {
+        settings.dropHostDelayMs = 200;
+    }
+};
+
+TEST_F(DroppedHostService, TheFirstClientListingAMatchLosesItsLineOnce)
+{
+    ServiceConnection first, later, guest;
+    Connect(first);
+    Connect(later);
+    Connect(guest);
+    ASSERT_EQ(Login(first, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_EQ(AskLimit(first, "Photos").result, 0) << "a record table is no listing";
+    EXPECT_TRUE(StaysOpen(first, 400));
+    Report(first, FrameKind::ReportStart, 3661, "3"); // answered before it goes
+    EXPECT_FALSE(StaysOpen(first, kWaitMs));
+    EXPECT_TRUE(List(guest, "gamemode=3").empty()) << "the listing went with the line";
+    ASSERT_EQ(Login(later, "host", "host@example.org", "hostpw").result, 0);
+    Report(later, FrameKind::ReportStart, 3662, "3");
+    EXPECT_TRUE(StaysOpen(later, 600));
+    EXPECT_EQ(List(guest, "gamemode=3").size(), 1u);
+}
+
+// The service's lost search on purpose: the first logged-in client asking for the host list
+// loses its line instead of an answer; the next one is answered.
+class DroppedSearchService : public FailingLoginService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override { settings.dropSearch = true; }
+};
+
+TEST_F(DroppedSearchService, TheFirstClientAskingForTheHostListLosesItsLineUnanswered)
+{
+    ServiceConnection first, later;
+    Connect(first);
+    Connect(later);
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    std::string error;
+    const uint32_t id = first.NextRequestId();
+    ASSERT_TRUE(first.Send(FrameWriter(FrameKind::ListUpdate, id).U32(1).U32(51).Text("").Finish(), error));
+    EXPECT_FALSE(StaysOpen(first, kWaitMs));
+    KitReply reply;
+    EXPECT_FALSE(first.Take(id, reply)) << "the search had no answer";
+    ASSERT_EQ(Login(later, "host", "host@example.org", "hostpw").result, 0);
+    KitReply end;
+    EXPECT_TRUE(List(later, "", &end).empty());
+    EXPECT_EQ(end.kind, FrameKind::UpdateComplete) << "the next search is answered";
+}
+
 TEST(ServiceAddress, LoopbackOnly)
 {
     struct Case {
