@@ -73,6 +73,7 @@ bool OL_ChampionshipStandingsView::OnObjectEvent(CXR_ZPlacedObj* object)
 void OL_ChampionshipStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     Widgets::View::ReceiveData(context);
+    RefreshNavigationFocus(GetMovie());
     const MetadataQuery page(context);
     const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());

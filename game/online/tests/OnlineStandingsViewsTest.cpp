@@ -27,11 +27,17 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PageCreators.h"
 #include "libs/widget/Plugin.h"
 
 namespace StandingsViewsTest {
@@ -464,6 +470,78 @@ TEST(OnlineStandingsViews, AnOverviewHearsThePlayerWhoLeavesAndNothingOnceTheSes
     OL_RallyStandingsController alone(nullptr, &other, nullptr, nullptr, nullptr);
     alone.OnActivate();
     EXPECT_EQ(alone.GetStandings().StagesCount, 0);
+}
+
+// An overview page on a movie of two buttons, the focus on the first; the view of type
+// `View` bound to it.
+template <typename View>
+struct FocusPage {
+    FocusPage()
+    {
+        MovieWriter w(1280, 720, 30.0f);
+        w.DefineShape(1, 0, 0, 40, 40, 0xFFFFFFFFu);
+        MovieWriter::ButtonRecord look;
+        look.character = 1;
+        w.DefineButton(2, {look}, MovieActions());
+        w.PlaceNamed(1, 2, "BTN_first", 100.0f, 100.0f);
+        w.PlaceNamed(2, 2, "BTN_second", 100.0f, 300.0f);
+        for (int i = 0; i < 3; ++i) w.ShowFrame();
+        bytes = w.Finish(false);
+        EXPECT_FALSE(w.Failed()) << w.GetError();
+        const int32_t key = player.OpenMovieImage("Menu\\online_standings.mwf", bytes.data(), bytes.size(), true);
+        movie = player.FindMovie(key);
+        if (!movie) return;
+        movie->GetParser()->Parse(nullptr);
+        view = static_cast<View*>(Widgets::Descriptors::CreateViewObject<View>(movie, "Overview", nullptr));
+        view->SetPlayer(&player);
+        view->OnShow();
+        movie->SetView(view, 0);
+        player.Update(1.0f / 30.0f);
+        player.Draw(1.0f / 30.0f);
+        navigation = movie->GetNavigationMng();
+        first = navigation ? navigation->GetFirstObject() : nullptr;
+        if (first) navigation->SetFocus(first);
+    }
+    ~FocusPage()
+    {
+        if (view) MemDeleteObject(view);
+    }
+    std::vector<uint8_t> bytes;
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = nullptr;
+    View* view = nullptr;
+    CXR_ZNavigationMng* navigation = nullptr;
+    CXR_ZNavigationObj* first = nullptr;
+};
+
+TEST(OnlineStandingsViews, TheOverviewsLookForTheNavigationFocusAgainAsTheirRowsComeIn)
+{
+    {
+        FocusPage<OL_ChampionshipStandingsView> page;
+        ASSERT_NE(page.first, nullptr) << page.player.GetLastError();
+        ASSERT_NE(page.first->GetNextNavigation(), nullptr);
+        ASSERT_EQ(page.navigation->GetFocusObject(), page.first);
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_ChampionshipStandingsController controller(nullptr, &registry, nullptr, nullptr, nullptr);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first) << "a focus that still stands stays";
+        // The object under the focus can take it no more: the rows' delivery moves it on.
+        page.first->SetNavigable(false);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first->GetNextNavigation());
+    }
+    {
+        FocusPage<OL_RallyStandingsView> page;
+        ASSERT_NE(page.first, nullptr) << page.player.GetLastError();
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_RallyStandingsController controller(nullptr, &registry, nullptr, nullptr, nullptr);
+        page.first->SetNavigable(false);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first) << "no refresh asked: nothing is looked at";
+        controller.OnActivate();
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first->GetNextNavigation());
+    }
 }
 
 TEST(OnlineStandingsViews, TheRallyOverviewKeepsThePadsDirectionsToItself)
