@@ -8,6 +8,8 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/widget/View.h"
 
+int32_t OL_ChampionshipStandingsController::s_iRefillsHeard = 0;
+
 ZUN_METADATA_DEFINE(OL_ChampionshipStandingsController, "OL_ChampionshipStandingsController")
 {
     using C = OL_ChampionshipStandingsController;
@@ -59,6 +61,7 @@ void OL_ChampionshipStandingsController::OnNotify(IObject* source, int32_t event
         return;
     OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_pSession));
     ++m_iRefills;
+    ++s_iRefillsHeard;
     // The page reads the rows again when it is up.
     if (Widgets::View* page = GetPage(); page && GetRegistry()) page->ReceiveData(GetRegistry());
 }

@@ -42,8 +42,10 @@ public:
     // The session's player joined (7) and player left (8) notices fill the overview again
     // and redraw the page; its closing (3) ends the hearing.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // How many times a session's notice filled the overview again.
+    // How many times a session's notice filled the overview again; the same over every
+    // overview of this process, for the run's report.
     int32_t GetRefillCount() const { return m_iRefills; }
+    static int32_t GetRefillsHeard() { return s_iRefillsHeard; }
 
     ZUN_METADATA_DECLARE(OL_ChampionshipStandingsController);
 
@@ -55,4 +57,5 @@ private:
     bool m_bHearing = false;
     int32_t m_iRefills = 0;
     OnlinePages::PublishedController m_published;
+    static int32_t s_iRefillsHeard;
 };

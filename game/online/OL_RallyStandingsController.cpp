@@ -8,6 +8,8 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/widget/View.h"
 
+int32_t OL_RallyStandingsController::s_iRefillsHeard = 0;
+
 ZUN_METADATA_DEFINE(OL_RallyStandingsController, "OL_RallyStandingsController")
 {
     c.NoInstancer();
@@ -74,6 +76,7 @@ void OL_RallyStandingsController::OnNotify(IObject* source, int32_t event, uintp
     OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.SelectedStage, OLMatchSource::Of(m_pSession));
     m_bDoRefresh = true;
     ++m_iRefills;
+    ++s_iRefillsHeard;
     RefreshPage();
 }
 

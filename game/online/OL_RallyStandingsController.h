@@ -53,6 +53,8 @@ public:
     // notice asked for.
     int32_t GetRefreshCount() const { return m_iRefreshes; }
     int32_t GetRefillCount() const { return m_iRefills; }
+    // The refills over every rally overview of this process, for the run's report.
+    static int32_t GetRefillsHeard() { return s_iRefillsHeard; }
 
     ZUN_METADATA_DECLARE(OL_RallyStandingsController);
 
@@ -67,4 +69,5 @@ private:
     ONLINE::OnlineSessionBase* m_pSession = nullptr;
     bool m_bHearing = false;
     OnlinePages::PublishedController m_published;
+    static int32_t s_iRefillsHeard;
 };

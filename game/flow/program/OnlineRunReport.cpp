@@ -14,7 +14,9 @@
 #include "game/online/OLRematchDialog.h"
 #include "game/online/OL_VotingView.h"
 #include "game/online/OL_ChampionshipFinalResultsView.h"
+#include "game/online/OL_ChampionshipStandingsController.h"
 #include "game/online/OL_ChampionshipStandingsView.h"
+#include "game/online/OL_RallyStandingsController.h"
 #include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
@@ -268,6 +270,8 @@ void OnlineRunReport::PrintSeriesStandings(std::FILE* out)
                     (row.local ? " (this player)" : "");
             separator = ", ";
         }
+        line += "; filled again on the session's notices " + std::to_string(OL_RallyStandingsController::GetRefillsHeard()) +
+                " time(s)";
         std::fprintf(out, "%s\n", line.c_str());
     }
     const OL_ChampionshipStandingsView::Record& overview = OL_ChampionshipStandingsView::GetRecord();
@@ -299,6 +303,8 @@ void OnlineRunReport::PrintSeriesStandings(std::FILE* out)
                     (row.local ? " (this player)" : "");
             separator = ", ";
         }
+        line += "; filled again on the session's notices " +
+                std::to_string(OL_ChampionshipStandingsController::GetRefillsHeard()) + " time(s)";
         std::fprintf(out, "%s\n", line.c_str());
     }
     const OL_ChampionshipFinalResultsView::Record& final = OL_ChampionshipFinalResultsView::GetRecord();

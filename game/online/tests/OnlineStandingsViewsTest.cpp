@@ -395,8 +395,10 @@ TEST(OnlineStandingsViews, TheRallyOverviewFillsItsStageAgainOnThePlayerAndMatch
         // The second stage's results come in under the page, then the session tells of it.
         rally.series.AdvanceRace();
         rally.RunRace(kLocal, {kLocal, 1});
+        const int32_t heard = OL_RallyStandingsController::GetRefillsHeard();
         match.session.Notify(c.event, 0);
         EXPECT_EQ(controller.GetRefillCount(), c.refills ? 1 : 0);
+        EXPECT_EQ(OL_RallyStandingsController::GetRefillsHeard(), heard + (c.refills ? 1 : 0)) << "for the report";
         EXPECT_EQ(controller.GetStandings().LastRacedStage, c.refills ? 1 : 0);
         EXPECT_EQ(controller.GetStandings().SelectedStage, 0) << "the stage shown stays selected";
         EXPECT_EQ(page.view.GetRefreshCount(), c.refills ? 2 : 1) << "only a refill redraws the page";
@@ -434,8 +436,10 @@ TEST(OnlineStandingsViews, TheChampionshipOverviewFillsItsRowsAgainWhenAPlayerJo
         // The second event is run under the page, the local player in it too.
         champ.series.AdvanceRace();
         champ.RunRace(kLocal, {2, kLocal, 1});
+        const int32_t heard = OL_ChampionshipStandingsController::GetRefillsHeard();
         match.session.Notify(c.event, 0);
         EXPECT_EQ(controller.GetRefillCount(), c.refills ? 1 : 0);
+        EXPECT_EQ(OL_ChampionshipStandingsController::GetRefillsHeard(), heard + (c.refills ? 1 : 0)) << "for the report";
         const auto& record = OL_ChampionshipStandingsView::GetRecord();
         EXPECT_EQ(record.delivered, delivered + (c.refills ? 1 : 0)) << "only a refill redraws the page";
         EXPECT_EQ(view.GetRowCount(), c.refills ? 3 : 2);
