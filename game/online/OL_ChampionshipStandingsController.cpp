@@ -5,6 +5,10 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/online/OLMatchSource.h"
 #include "game/online/OLStandingsFiller.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/widget/View.h"
+
+int32_t OL_ChampionshipStandingsController::s_iRefillsHeard = 0;
 
 ZUN_METADATA_DEFINE(OL_ChampionshipStandingsController, "OL_ChampionshipStandingsController")
 {
@@ -17,16 +21,49 @@ OL_ChampionshipStandingsController::OL_ChampionshipStandingsController(Widgets::
                                                                        ZUN::CXR_MetadataRegistryContext* registry,
                                                                        IFSMTransitionHandler* labelTarget,
                                                                        CMacroController* owner)
-    : ViewController(page, registry, labelTarget, owner)
+    : OL_ChampionshipStandingsController(page, registry, labelTarget, owner, OLMatchSource::CurrentSession())
 {
-    m_published.Publish(registry, this);
 }
 
-OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() = default;
+OL_ChampionshipStandingsController::OL_ChampionshipStandingsController(Widgets::View* page,
+                                                                       ZUN::CXR_MetadataRegistryContext* registry,
+                                                                       IFSMTransitionHandler* labelTarget,
+                                                                       CMacroController* owner,
+                                                                       ONLINE::OnlineSessionBase* session)
+    : ViewController(page, registry, labelTarget, owner), m_pSession(session)
+{
+    m_published.Publish(registry, this);
+    m_bHearing = m_pSession && m_pSession->AddObserver(this);
+}
+
+OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() { StopHearing(); }
+
+void OL_ChampionshipStandingsController::StopHearing()
+{
+    if (m_bHearing) m_pSession->RemoveObserver(this);
+    m_bHearing = false;
+    m_pSession = nullptr;
+}
 
 void OL_ChampionshipStandingsController::OnActivate()
 {
-    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Current());
+    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_pSession));
+}
+
+void OL_ChampionshipStandingsController::OnNotify(IObject* source, int32_t event, uintptr_t)
+{
+    if (!m_pSession || source != static_cast<IObject*>(m_pSession)) return;
+    if (event == ONLINE::OnlineSessionBase::kEventSessionClosed) {
+        StopHearing();
+        return;
+    }
+    if (event != ONLINE::OnlineSessionBase::kEventPlayerJoined && event != ONLINE::OnlineSessionBase::kEventPlayerLeft)
+        return;
+    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_pSession));
+    ++m_iRefills;
+    ++s_iRefillsHeard;
+    // The page reads the rows again when it is up.
+    if (Widgets::View* page = GetPage(); page && GetRegistry()) page->ReceiveData(GetRegistry());
 }
 
 void OL_ChampionshipStandingsController::HandleEvent(const char* name, const ZUN::GVariant&)

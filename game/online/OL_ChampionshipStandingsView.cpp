@@ -7,7 +7,9 @@
 #include "game/dataviews/OnlineRecords.h"
 #include "game/online/StandingsRows.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/PTK_TableRow.h"
 #include "platform/engine/String.h"
 
@@ -71,6 +73,7 @@ bool OL_ChampionshipStandingsView::OnObjectEvent(CXR_ZPlacedObj* object)
 void OL_ChampionshipStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     Widgets::View::ReceiveData(context);
+    RefreshNavigationFocus(GetMovie());
     const MetadataQuery page(context);
     const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());
@@ -112,6 +115,24 @@ void OL_ChampionshipStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext*
         row.total = rows.GetItemInt("TotalPoints", r);
         row.local = rows.GetItemBool("IsLocalPlayer", r);
         record.rows.push_back(std::move(row));
+    }
+    // The points columns as the rows in the table's window show them.
+    TextDictionarySet* dictionaries = GetPlayer() ? &GetPlayer()->GetTextDictionarySet() : nullptr;
+    for (uint32_t r = 0; m_table.IsBuilt() && r < m_table.GetRowCount(); ++r) {
+        const int64_t item = int64_t(m_table.GetFirstItem()) + r;
+        if (item < 0 || size_t(item) >= record.rows.size()) continue;
+        PTK_TableObjectSet& cell = m_table.GetRow(r).GetCell();
+        for (int32_t i = 0; i < kEventCount; ++i) {
+            Widgets::Label* label = cell.GetLabel(kFixedTexts + uint32_t(i));
+            std::optional<std::u16string> text;
+            if (label && label->IsVisible()) {
+                TextLib::TextEntry entry = label->GetText();
+                entry.Resolve(dictionaries);
+                const char16_t* raw = entry.GetRawText(dictionaries);
+                text = raw ? raw : u"";
+            }
+            record.rows[size_t(item)].shown.push_back(std::move(text));
+        }
     }
     s_record = std::move(record);
 }

@@ -4,6 +4,7 @@
 // "Controller/Standings"; which member goes into which column is the page descriptor's.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,16 @@ public:
     const MetadataQuery& GetStandings() const { return m_standings; }
 
     // What the last delivery showed, for the run's report: the deliveries, the flags shown
-    // and the rows (place, name, points event by event, total, the local player).
+    // and the rows (place, name, points event by event, total, the local player) with, for a
+    // row in the table's window, each event's points cell as the player reads it.
     struct Record {
         struct Row {
             int32_t position = 0;
             std::u16string name;
             std::vector<int32_t> points;
+            // One entry per event column while the row is in view: the cell's text, or no
+            // entry when the row is out of the window; a hidden cell reads as nullopt.
+            std::vector<std::optional<std::u16string>> shown;
             int32_t total = 0;
             bool local = false;
         };

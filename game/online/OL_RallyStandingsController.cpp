@@ -5,7 +5,10 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/online/OLMatchSource.h"
 #include "game/online/OLStandingsFiller.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/widget/View.h"
+
+int32_t OL_RallyStandingsController::s_iRefillsHeard = 0;
 
 ZUN_METADATA_DEFINE(OL_RallyStandingsController, "OL_RallyStandingsController")
 {
@@ -17,29 +20,64 @@ ZUN_METADATA_DEFINE(OL_RallyStandingsController, "OL_RallyStandingsController")
 OL_RallyStandingsController::OL_RallyStandingsController(Widgets::View* page,
                                                          ZUN::CXR_MetadataRegistryContext* registry,
                                                          IFSMTransitionHandler* labelTarget, CMacroController* owner)
-    : ViewController(page, registry, labelTarget, owner)
+    : OL_RallyStandingsController(page, registry, labelTarget, owner, OLMatchSource::CurrentSession())
 {
-    m_published.Publish(registry, this);
 }
 
-OL_RallyStandingsController::~OL_RallyStandingsController() = default;
+OL_RallyStandingsController::OL_RallyStandingsController(Widgets::View* page,
+                                                         ZUN::CXR_MetadataRegistryContext* registry,
+                                                         IFSMTransitionHandler* labelTarget, CMacroController* owner,
+                                                         ONLINE::OnlineSessionBase* session)
+    : ViewController(page, registry, labelTarget, owner), m_pSession(session)
+{
+    m_published.Publish(registry, this);
+    m_bHearing = m_pSession && m_pSession->AddObserver(this);
+}
+
+OL_RallyStandingsController::~OL_RallyStandingsController() { StopHearing(); }
+
+void OL_RallyStandingsController::StopHearing()
+{
+    if (m_bHearing) m_pSession->RemoveObserver(this);
+    m_bHearing = false;
+    m_pSession = nullptr;
+}
 
 bool OL_RallyStandingsController::SelectStage(int32_t stage)
 {
     if (stage < 0 || stage >= m_Standings.StagesCount) return false;
     m_Standings.SelectedStage = stage;
-    OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Current());
+    OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Of(m_pSession));
     m_bDoRefresh = true;
     return true;
 }
 
 void OL_RallyStandingsController::OnActivate()
 {
-    const DataViewFiller::OLMatch match = OLMatchSource::Current();
+    const DataViewFiller::OLMatch match = OLMatchSource::Of(m_pSession);
     OLStandingsFiller::FillRallyOverview(m_Standings, -1, match);
     OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.LastRacedStage, match);
     // The page draws the stage filled.
     m_bDoRefresh = true;
+}
+
+void OL_RallyStandingsController::OnNotify(IObject* source, int32_t event, uintptr_t)
+{
+    if (!m_pSession || source != static_cast<IObject*>(m_pSession)) return;
+    if (event == ONLINE::OnlineSessionBase::kEventSessionClosed) {
+        StopHearing();
+        return;
+    }
+    if (event != ONLINE::OnlineSessionBase::kEventPlayerJoined && event != ONLINE::OnlineSessionBase::kEventPlayerLeft &&
+        event != ONLINE::OnlineSessionBase::kEventMatchDataChanged)
+        return;
+    // The stage shown stays selected; its results, the stages run and the rally's name are
+    // read again.
+    OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.SelectedStage, OLMatchSource::Of(m_pSession));
+    m_bDoRefresh = true;
+    ++m_iRefills;
+    ++s_iRefillsHeard;
+    RefreshPage();
 }
 
 void OL_RallyStandingsController::RefreshPage()

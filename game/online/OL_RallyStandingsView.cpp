@@ -85,6 +85,7 @@ void OL_RallyStandingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* contex
     const MetadataQuery page(context);
     if (!page.GetBool("Controller/DoRefresh")) return;
     ++m_iRefreshes;
+    RefreshNavigationFocus(GetMovie());
     const MetadataQuery rows = SelectStandingsRows(page, m_standings);
     m_iRows = int32_t(rows.GetCount());
     m_model.SetQueryResult(rows);

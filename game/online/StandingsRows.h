@@ -1,12 +1,15 @@
 // The rows of the standings an online results page's controller publishes: the record under
 // "Controller/Standings" is kept in `standings` (the views read more than its rows), and its
-// "Results/Result" rows are returned.
+// "Results/Result" rows are returned. Also what the standings pages do to their movie as the
+// rows come in.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
 
 inline MetadataQuery SelectStandingsRows(const MetadataQuery& page, MetadataQuery& standings)
 {
@@ -23,4 +26,11 @@ inline std::u16string ReportedPlayerName(const MetadataQuery& rows, const char* 
 {
     const auto* name = static_cast<const char16_t*>(rows.GetItemValue(path, row));
     return name ? std::u16string(std::u16string_view(name).substr(0, 32)) : std::u16string();
+}
+
+// The movie's navigation looks for its focus again: the object it rested on may have gone
+// with the rows it was among.
+inline void RefreshNavigationFocus(CXR_ZFlashFile* movie)
+{
+    if (CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr) navigation->Refocus();
 }

@@ -1,6 +1,7 @@
 #include "game/flow/program/OnlineRunReport.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/SpectatorSectorWidget.h"
 #include "game/online/OL_ChampionshipFinalResultsView.h"
+#include "game/online/OL_ChampionshipStandingsController.h"
 #include "game/online/OL_ChampionshipStandingsView.h"
+#include "game/online/OL_RallyStandingsController.h"
 #include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
@@ -360,6 +363,8 @@ void OnlineRunReport::PrintSeriesStandings(std::FILE* out)
                     (row.local ? " (this player)" : "");
             separator = ", ";
         }
+        line += "; filled again on the session's notices " + std::to_string(OL_RallyStandingsController::GetRefillsHeard()) +
+                " time(s)";
         std::fprintf(out, "%s\n", line.c_str());
     }
     const OL_ChampionshipStandingsView::Record& overview = OL_ChampionshipStandingsView::GetRecord();
@@ -374,21 +379,25 @@ void OnlineRunReport::PrintSeriesStandings(std::FILE* out)
         line += ", rows " + std::to_string(overview.rows.size());
         separator = ": ";
         for (const OL_ChampionshipStandingsView::Record::Row& row : overview.rows) {
-            // The events held, then how many are still to come (-2).
-            std::string points;
+            // The events' points as the row's cells read on the screen ("blank" for an event
+            // missed), then how many cells show nothing (the events still to come).
+            std::string points = row.shown.empty() ? "not in view" : "";
             int32_t toCome = 0;
-            for (int32_t p : row.points) {
-                if (p == -2) {
+            for (const std::optional<std::u16string>& cell : row.shown) {
+                if (!cell) {
                     ++toCome;
                     continue;
                 }
-                points += (points.empty() ? "" : " ") + std::to_string(p);
+                const std::string text = AsciiOfName(*cell);
+                points += (points.empty() ? "" : " ") + (text.empty() ? std::string("blank") : text);
             }
             line += separator + std::to_string(row.position) + " " + AsciiOfName(row.name) + " [" + points + "] " +
                     std::to_string(toCome) + " to come, total " + std::to_string(row.total) +
                     (row.local ? " (this player)" : "");
             separator = ", ";
         }
+        line += "; filled again on the session's notices " +
+                std::to_string(OL_ChampionshipStandingsController::GetRefillsHeard()) + " time(s)";
         std::fprintf(out, "%s\n", line.c_str());
     }
     const OL_ChampionshipFinalResultsView::Record& final = OL_ChampionshipFinalResultsView::GetRecord();

@@ -1775,6 +1775,48 @@ TEST_F(GameSession, TheRematchQuestionGoesToTheResultsPlayersButTheSpecialOppone
     ResultsProceedState::SendRematchCandidates(results, nullptr); // nothing to ask through
 }
 
+TEST_F(HostStageChoice, AHeadToHeadEventDecidedBeforeItsLastRaceAsksTheRematchAfterTheDecidingRace)
+{
+    // Three races on the shipped super special stage points (2 for the winner, 1 for the
+    // other); the host wins each. After the first his lead of 1 can still be caught in the
+    // two races to come; after the second his lead of 2 is beyond the one race left.
+    Machine host(kHost, {{kHost, false}, {kClient, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+    GameData::OLChampionship series;
+    CHSessionHelper& helper = session.GetMultiStageHelper();
+    helper.SetChampionship(&series);
+    helper.RebuildChampionship(0);
+    for (int race = 0; race < 2; ++race) {
+        SCOPED_TRACE(race);
+        helper.OnRaceStarting();
+        ASSERT_EQ(series.GetCurrentRaceIndex(), race);
+        GameData::OLRaceResults results;
+        onlinetest::FillRace(results, {onlinetest::Row(kHost, 50.f), onlinetest::Row(kClient, 55.f)});
+        series.OnRaceFinished(results);
+        // The results page has shown the race: its rematch test.
+        series.SetResultsChanged(false);
+        ResultsProceedState page;
+        page.UpdateCanRematch(104, &series, &session);
+        EXPECT_EQ(page.m_bCanRematch, race == 1) << "asked once the leader is out of reach";
+        EXPECT_FALSE(series.IsDecided()) << "decided only as the race is left";
+        session.LeaveRace();
+    }
+    // Left, the decided event ends before its last race and starts over everywhere, nothing
+    // of it holding the next one back.
+    EXPECT_EQ(host.Sent(CHSessionHelper::kMsgRestart).size(), 1u);
+    EXPECT_FALSE(series.HasStarted());
+    EXPECT_FALSE(series.IsDecided());
+    helper.OnRaceStarting();
+    GameData::OLRaceResults next;
+    onlinetest::FillRace(next, {onlinetest::Row(kClient, 50.f), onlinetest::Row(kHost, 55.f)});
+    series.OnRaceFinished(next);
+    series.SetResultsChanged(false);
+    ResultsProceedState page;
+    page.UpdateCanRematch(104, &series, &session);
+    EXPECT_FALSE(page.m_bCanRematch) << "the new event's first race settles nothing";
+}
+
 } // namespace online_session_test
 
 #include "libs/db/Database.h"

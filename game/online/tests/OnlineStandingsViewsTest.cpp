@@ -1,7 +1,8 @@
 // The online series' standings pages against their published controllers: the final
 // championship results' table and cups by the places listed, filled once; the championship
 // overview's flags by the events held; the rally overview's stage markers by the stages run
-// and the one selected, redrawn only when the controller asks; and the pages' way back.
+// and the one selected, redrawn only when the controller asks; the overviews filled again on
+// the session's player and match notices while they are up; and the pages' way back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +20,24 @@
 #include "game/online/OL_ChampionshipStandingsView.h"
 #include "game/online/OL_RallyStandingsController.h"
 #include "game/online/OL_RallyStandingsView.h"
+#include "game/online/OnlineSession.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/online/tests/SeriesRun.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PageCreators.h"
 #include "libs/widget/Plugin.h"
 
 namespace StandingsViewsTest {
@@ -347,6 +357,195 @@ TEST(OnlineStandingsViews, TheRallyOverviewRedrawsOnlyWhenItsControllerAsks)
     EXPECT_FALSE(page.view.GetNoPlayers()->IsVisible());
     page.view.ReceiveData(&page.registry);
     EXPECT_EQ(page.view.GetTableBindCount(), 1) << "the table is bound once";
+}
+
+// A match's session whose series helper holds the series, as the game's session keeps it.
+struct SeriesSession {
+    SeriesSession(int32_t mode, GameData::OLChampionship& series)
+    {
+        session.GetMatchData().m_iMatchType = mode;
+        session.GetMultiStageHelper().SetChampionship(&series);
+    }
+    NET::MessageDispatcher dispatcher;
+    ONLINE::OnlineManagerBase manager;
+    ONLINE::CXR_OnlineSession session{&manager, dispatcher};
+};
+
+TEST(OnlineStandingsViews, TheRallyOverviewFillsItsStageAgainOnThePlayerAndMatchNotices)
+{
+    using S = ONLINE::OnlineSessionBase;
+    struct Case {
+        int32_t event;
+        bool refills;
+    } cases[] = {
+        {S::kEventPlayerJoined, true},      {S::kEventPlayerLeft, true},  {S::kEventMatchDataChanged, true},
+        {S::kEventPlayerChanged, false},    {S::kEventVote, false},       {S::kEventChatLine, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        SeriesRunTest::SeriesRun rally(kLocal, 3, OLChampionship::kRuleTotalTime, {{1, kLocal}});
+        SeriesSession match(102, rally.series);
+        RallyOverviewPage page;
+        OL_RallyStandingsController controller(&page.view, &page.registry, nullptr, nullptr, &match.session);
+        controller.OnActivate();
+        page.view.ReceiveData(&page.registry);
+        ASSERT_EQ(controller.GetStandings().LastRacedStage, 0);
+        ASSERT_EQ(page.view.GetRefreshCount(), 1);
+        EXPECT_EQ(RallyOverviewPage::Shown(page.view.GetStageClip(0)), kGreen) << "the stage run last";
+        // The second stage's results come in under the page, then the session tells of it.
+        rally.series.AdvanceRace();
+        rally.RunRace(kLocal, {kLocal, 1});
+        const int32_t heard = OL_RallyStandingsController::GetRefillsHeard();
+        match.session.Notify(c.event, 0);
+        EXPECT_EQ(controller.GetRefillCount(), c.refills ? 1 : 0);
+        EXPECT_EQ(OL_RallyStandingsController::GetRefillsHeard(), heard + (c.refills ? 1 : 0)) << "for the report";
+        EXPECT_EQ(controller.GetStandings().LastRacedStage, c.refills ? 1 : 0);
+        EXPECT_EQ(controller.GetStandings().SelectedStage, 0) << "the stage shown stays selected";
+        EXPECT_EQ(page.view.GetRefreshCount(), c.refills ? 2 : 1) << "only a refill redraws the page";
+        EXPECT_EQ(RallyOverviewPage::Shown(page.view.GetStageClip(1)), c.refills ? kGreen : kGray);
+        EXPECT_EQ(page.view.GetRowCount(), 2);
+    }
+}
+
+TEST(OnlineStandingsViews, TheChampionshipOverviewFillsItsRowsAgainWhenAPlayerJoinsOrLeaves)
+{
+    using S = ONLINE::OnlineSessionBase;
+    struct Case {
+        int32_t event;
+        bool refills;
+    } cases[] = {
+        {S::kEventPlayerJoined, true},
+        {S::kEventPlayerLeft, true},
+        {S::kEventMatchDataChanged, false},
+        {S::kEventPlayerChanged, false},
+        {S::kEventPlayersChanged, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        Series champ(3, {{1, 2}});
+        SeriesSession match(103, champ.series);
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_ChampionshipStandingsView view(nullptr, "Overview", nullptr);
+        OL_ChampionshipStandingsController controller(&view, &registry, nullptr, nullptr, &match.session);
+        controller.OnActivate();
+        view.AddWidget(FlagsClip(0));
+        view.OnShow();
+        view.ReceiveData(&registry);
+        ASSERT_EQ(view.GetRowCount(), 2);
+        const int32_t delivered = OL_ChampionshipStandingsView::GetRecord().delivered;
+        // The second event is run under the page, the local player in it too.
+        champ.series.AdvanceRace();
+        champ.RunRace(kLocal, {2, kLocal, 1});
+        const int32_t heard = OL_ChampionshipStandingsController::GetRefillsHeard();
+        match.session.Notify(c.event, 0);
+        EXPECT_EQ(controller.GetRefillCount(), c.refills ? 1 : 0);
+        EXPECT_EQ(OL_ChampionshipStandingsController::GetRefillsHeard(), heard + (c.refills ? 1 : 0)) << "for the report";
+        const auto& record = OL_ChampionshipStandingsView::GetRecord();
+        EXPECT_EQ(record.delivered, delivered + (c.refills ? 1 : 0)) << "only a refill redraws the page";
+        EXPECT_EQ(view.GetRowCount(), c.refills ? 3 : 2);
+        EXPECT_EQ(record.flags.size(), c.refills ? 2u : 1u);
+        ASSERT_FALSE(record.rows.empty());
+        EXPECT_EQ(record.rows[0].points[1] != -2, c.refills) << "the second event held, or still to come";
+    }
+}
+
+TEST(OnlineStandingsViews, AnOverviewHearsThePlayerWhoLeavesAndNothingOnceTheSessionClosed)
+{
+    Series champ(2, {{1, 2}});
+    SeriesSession match(103, champ.series);
+    match.session.SetTransport(nullptr, kLocal);
+    match.session.AddPlayer(2);
+    ZUN::CXR_MetadataRegistryContext registry;
+    OL_ChampionshipStandingsController controller(nullptr, &registry, nullptr, nullptr, &match.session);
+    controller.OnActivate();
+    champ.series.AdvanceRace();
+    champ.RunRace(kLocal, {kLocal, 1});
+    ASSERT_TRUE(match.session.RemovePlayer(2));
+    EXPECT_EQ(controller.GetRefillCount(), 1);
+    EXPECT_EQ(controller.GetStandings().Flags.Flag.Count(), 2u) << "the event run under the page is listed";
+    const size_t observers = match.session.GetObserverCount();
+    match.session.Close();
+    EXPECT_EQ(match.session.GetObserverCount(), observers - 1) << "a closed session is no longer heard";
+    match.session.Notify(ONLINE::OnlineSessionBase::kEventPlayerJoined, 0);
+    EXPECT_EQ(controller.GetRefillCount(), 1);
+
+    // Without a session nothing is heard and nothing filled.
+    ZUN::CXR_MetadataRegistryContext other;
+    OL_RallyStandingsController alone(nullptr, &other, nullptr, nullptr, nullptr);
+    alone.OnActivate();
+    EXPECT_EQ(alone.GetStandings().StagesCount, 0);
+}
+
+// An overview page on a movie of two buttons, the focus on the first; the view of type
+// `View` bound to it.
+template <typename View>
+struct FocusPage {
+    FocusPage()
+    {
+        MovieWriter w(1280, 720, 30.0f);
+        w.DefineShape(1, 0, 0, 40, 40, 0xFFFFFFFFu);
+        MovieWriter::ButtonRecord look;
+        look.character = 1;
+        w.DefineButton(2, {look}, MovieActions());
+        w.PlaceNamed(1, 2, "BTN_first", 100.0f, 100.0f);
+        w.PlaceNamed(2, 2, "BTN_second", 100.0f, 300.0f);
+        for (int i = 0; i < 3; ++i) w.ShowFrame();
+        bytes = w.Finish(false);
+        EXPECT_FALSE(w.Failed()) << w.GetError();
+        const int32_t key = player.OpenMovieImage("Menu\\online_standings.mwf", bytes.data(), bytes.size(), true);
+        movie = player.FindMovie(key);
+        if (!movie) return;
+        movie->GetParser()->Parse(nullptr);
+        view = static_cast<View*>(Widgets::Descriptors::CreateViewObject<View>(movie, "Overview", nullptr));
+        view->SetPlayer(&player);
+        view->OnShow();
+        movie->SetView(view, 0);
+        player.Update(1.0f / 30.0f);
+        player.Draw(1.0f / 30.0f);
+        navigation = movie->GetNavigationMng();
+        first = navigation ? navigation->GetFirstObject() : nullptr;
+        if (first) navigation->SetFocus(first);
+    }
+    ~FocusPage()
+    {
+        if (view) MemDeleteObject(view);
+    }
+    std::vector<uint8_t> bytes;
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = nullptr;
+    View* view = nullptr;
+    CXR_ZNavigationMng* navigation = nullptr;
+    CXR_ZNavigationObj* first = nullptr;
+};
+
+TEST(OnlineStandingsViews, TheOverviewsLookForTheNavigationFocusAgainAsTheirRowsComeIn)
+{
+    {
+        FocusPage<OL_ChampionshipStandingsView> page;
+        ASSERT_NE(page.first, nullptr) << page.player.GetLastError();
+        ASSERT_NE(page.first->GetNextNavigation(), nullptr);
+        ASSERT_EQ(page.navigation->GetFocusObject(), page.first);
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_ChampionshipStandingsController controller(nullptr, &registry, nullptr, nullptr, nullptr);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first) << "a focus that still stands stays";
+        // The object under the focus can take it no more: the rows' delivery moves it on.
+        page.first->SetNavigable(false);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first->GetNextNavigation());
+    }
+    {
+        FocusPage<OL_RallyStandingsView> page;
+        ASSERT_NE(page.first, nullptr) << page.player.GetLastError();
+        ZUN::CXR_MetadataRegistryContext registry;
+        OL_RallyStandingsController controller(nullptr, &registry, nullptr, nullptr, nullptr);
+        page.first->SetNavigable(false);
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first) << "no refresh asked: nothing is looked at";
+        controller.OnActivate();
+        page.view->ReceiveData(&registry);
+        EXPECT_EQ(page.navigation->GetFocusObject(), page.first->GetNextNavigation());
+    }
 }
 
 TEST(OnlineStandingsViews, TheRallyOverviewKeepsThePadsDirectionsToItself)

@@ -22,21 +22,26 @@ struct SeriesRun {
         series.SetCurrentRaceToFirst();
         for (size_t i = 0; i < races.size(); ++i) {
             if (i) series.AdvanceRace();
-            result.Clear(false);
-            if (result.GetMaxDim() == 0) EXPECT_TRUE(result.CreateOLSingleStageItems(16));
-            for (size_t p = 0; p < races[i].size(); ++p) {
-                GameData::OLPlayerData player;
-                player.m_uiPlayerId = races[i][p];
-                player.SetName(u"Player");
-                player.m_bIsLocal = races[i][p] == local;
-                EXPECT_TRUE(result.AddParticipantResult(player));
-                auto* item = static_cast<GameData::OLSingleStageItemResult*>(result.GetResult(result.GetCount() - 1));
-                item->GetLapResults().SetTotalLapTime(100.0f + float(p));
-                item->SetFinished(true);
-                item->GetPlayer() = player;
-            }
-            series.OnRaceFinished(result);
+            RunRace(local, races[i]);
         }
+    }
+    // The current race run: its players finish in the order given, one second apart.
+    void RunRace(uint64_t local, const std::vector<uint64_t>& order)
+    {
+        result.Clear(false);
+        if (result.GetMaxDim() == 0) EXPECT_TRUE(result.CreateOLSingleStageItems(16));
+        for (size_t p = 0; p < order.size(); ++p) {
+            GameData::OLPlayerData player;
+            player.m_uiPlayerId = order[p];
+            player.SetName(u"Player");
+            player.m_bIsLocal = order[p] == local;
+            EXPECT_TRUE(result.AddParticipantResult(player));
+            auto* item = static_cast<GameData::OLSingleStageItemResult*>(result.GetResult(result.GetCount() - 1));
+            item->GetLapResults().SetTotalLapTime(100.0f + float(p));
+            item->SetFinished(true);
+            item->GetPlayer() = player;
+        }
+        series.OnRaceFinished(result);
     }
     DataViewFiller::OLMatch Match(int32_t mode) const
     {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/dataviews/OnlineRecords.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -116,6 +117,38 @@ TEST_F(GameValueFormattersTest, PointsShowANumberTheEmptyTextOrNothing)
     EXPECT_EQ(Literal(out), "0");
     EXPECT_FALSE(Text(rows, "Point", "Missing", 3, out)) << "a path without a value supplies nothing";
     EXPECT_FALSE(Text(rows, "Point", "Value", 4, out)) << "no such row";
+}
+
+TEST_F(GameValueFormattersTest, TheOnlineOverviewsEventPointsReadThroughTheirIndexedColumns)
+{
+    // The championship overview's row: one value per event, as its page's columns name them.
+    DataView::OLChampionshipStandingsOverview overview;
+    DataView::OLChampionshipStandingsOverviewRow& row = *overview.Results.Result.EmplaceBack();
+    for (int32_t points : {25, -1, 18}) row.Points.Point.PushBack(points);
+    while (row.Points.Point.Count() < 13) row.Points.Point.PushBack(-2);
+    registry.InsertObject("Overview", &overview);
+    MetadataQuery rows;
+    ASSERT_TRUE(page.Select("Overview/Results/Result", rows));
+    struct Case {
+        const char* path;
+        bool shown;
+        const char* literal; // null: the empty text
+    } cases[] = {
+        {"Points/Point[0]", true, "25"},
+        {"Points/Point[1]", true, nullptr},
+        {"Points/Point[2]", true, "18"},
+        {"Points/Point[3]", false, nullptr},
+        {"Points/Point[12]", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TextLib::TextEntry out;
+        ASSERT_EQ(Text(rows, "Point", c.path, 0, out), c.shown);
+        if (!c.shown) continue;
+        if (c.literal) EXPECT_EQ(Literal(out), c.literal);
+        else EXPECT_TRUE(out.HasId(ZUN::CObjectId("EMPTY_STRING"))) << "an event missed shows the blank";
+    }
+    registry.Unregister("Overview");
 }
 
 TEST_F(GameValueFormattersTest, PenaltiesShowWholeSecondsOnTwoDigitsAndGameModesCountFrom101)
