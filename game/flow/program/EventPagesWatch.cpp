@@ -3,6 +3,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/flow/program/PlayerPictureReading.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NationListController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -95,8 +96,14 @@ void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
 
 void EventPagesWatch::ReadRaceMenuTurn(int32_t driverNumber, const RaceMenuInfoBarView& page)
 {
-    if (!m_bRaceMenuShown && !m_bRaceMenuRead) m_aRaceMenuTurns.emplace_back();
-    m_aRaceMenuTurns.back() = "driver " + std::to_string(driverNumber) + " " + LabelText(page.GetHotSeat().name, page);
+    if (!m_bRaceMenuShown && !m_bRaceMenuRead) {
+        m_aRaceMenuTurns.emplace_back();
+        m_aRaceMenuIcons.emplace_back();
+    }
+    const std::string driver = "driver " + std::to_string(driverNumber);
+    m_aRaceMenuTurns.back() = driver + " " + LabelText(page.GetHotSeat().name, page);
+    m_aRaceMenuIcons.back() =
+        driver + " " + (driverNumber > 0 ? PlayerPictureReading::Read(page.GetHotSeat().picture, driverNumber - 1) : "alone");
     m_bRaceMenuRead = true;
 }
 
@@ -161,6 +168,9 @@ void EventPagesWatch::Print(std::FILE* out) const
         std::string turns;
         for (const std::string& turn : m_aRaceMenuTurns) turns += (turns.empty() ? "" : ", ") + turn;
         std::fprintf(out, "Qel2 race menu turns: %s\n", turns.c_str());
+        std::string icons;
+        for (const std::string& icon : m_aRaceMenuIcons) icons += (icons.empty() ? "" : ", ") + icon;
+        std::fprintf(out, "Qel2 race menu player icons: %s\n", icons.c_str());
     }
     if (!m_sPauseBar.empty()) std::fprintf(out, "Qel2 pause bar: %s\n", m_sPauseBar.c_str());
     if (!m_sTimeAttackBar.empty()) std::fprintf(out, "Qel2 time attack bar: %s\n", m_sTimeAttackBar.c_str());
