@@ -111,10 +111,14 @@ TEST_F(Manager, ARequestWithdrawnFromTheMiddleOfTheQueueLeavesTheLaterOnesWhole)
     }
     EXPECT_TRUE(withdrawn.GetResponseId().IsEqual(kClosedResponseId));
     // The last request's asker is still the one who hears its answer.
+    Frame(4);
     manager.CloseMessage(three, nullptr, false);
     Frame(6);
     EXPECT_TRUE(last.GetResponseId().IsEqual(kClosedResponseId));
     EXPECT_TRUE(first.GetResponseId().IsEqual(kWaitingResponseId));
+    manager.CloseAll();
+    Frame(6);
+    EXPECT_TRUE(first.GetResponseId().IsEqual(kClosedResponseId));
 }
 
 TEST_F(Manager, ThePadAnswerReachesTheAskerOnceTheDialogHasGone)
