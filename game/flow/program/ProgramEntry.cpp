@@ -45,6 +45,7 @@
 #include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/BoxRally3dView.h"
+#include "game/menu/views/RallyCalendarView.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/widget/Bitmap.h"
 #include "ui/render/TextureManager.h"
@@ -208,6 +209,32 @@ void PrintRallyBox()
         std::printf("Qel2 rally box: stage pictures %s (held %s), %s, box turned %u times\n",
                     shown.empty() ? "none" : shown.c_str(), held.empty() ? "none" : held.c_str(), now.c_str(),
                     unsigned(box->GetBoxTurns()));
+        // The calendar beside it shows the same stages' pictures in its panel.
+        for (int32_t other = 0; other < Layers::kLayerCount; ++other) {
+            const Layers::ViewLayer* page = Layers::LayerManager::GetInstance()->GetCurrent().Get(other);
+            const auto* calendar = page ? dynamic_cast<const RallyCalendarView*>(page->GetPage()) : nullptr;
+            if (!calendar) continue;
+            const UI::TextureManager* own = calendar->GetMovie() ? calendar->GetMovie()->GetTextureManager() : nullptr;
+            std::string line;
+            const char* const kinds[ImageTextureSlots2::kSlots] = {"background", "picture"};
+            for (size_t slot = 0; slot < ImageTextureSlots2::kSlots; ++slot) {
+                const ImageTextureSlots2::Slot& pictures = calendar->GetPictures().GetSlot(slot);
+                line += std::string(slot ? ", " : "") + kinds[slot] + " ";
+                if (pictures.texture.empty()) {
+                    line += "none";
+                    continue;
+                }
+                const bool drawn = pictures.image && pictures.image->GetTextureRef().GetEntry();
+                const bool twin = pictures.second && pictures.second->GetTextureRef().GetEntry();
+                line += pictures.texture + (drawn ? " shown" : " not drawn") + (twin ? " twice" : "");
+            }
+            std::string kept;
+            for (const std::string& name : box->GetStagesShown())
+                if (own && own->IsLoaded(ZUN::CObjectId(name.c_str())) && kept.find(name) == std::string::npos)
+                    kept += (kept.empty() ? "" : ", ") + name;
+            std::printf("Qel2 rally calendar pictures: %s; of the stage pictures the page holds %s\n", line.c_str(),
+                        kept.empty() ? "none" : kept.c_str());
+        }
     }
 }
 
