@@ -1,5 +1,7 @@
 #include "game/flow/program/EventPagesWatch.h"
 
+#include <algorithm>
+
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
@@ -13,6 +15,7 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
@@ -20,6 +23,7 @@
 #include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
+#include "ui/render/TextureManager.h"
 
 namespace {
 
@@ -78,6 +82,25 @@ void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
     const Widgets::Bitmap* mark = page.GetOfficialMark();
     const char* state = !mark ? "missing" : mark->IsVisible() ? "shown" : "hidden";
     if (m_aOfficialMarks.empty() || m_aOfficialMarks.back() != state) m_aOfficialMarks.emplace_back(state);
+    // The panel's backgrounds, and how many of those seen so far the page's movie holds.
+    std::string backgrounds;
+    for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
+        const ImageTextureSlots3::Slot& picture = page.GetBackgrounds().GetSlot(slot);
+        const bool drawn = picture.image && picture.image->GetTextureRef().GetEntry();
+        const bool twin = picture.second && picture.second->GetTextureRef().GetEntry();
+        backgrounds += (slot ? ", " : "") + (picture.texture.empty() ? std::string("none")
+                                             : picture.texture + (drawn && twin ? " shown twice" : drawn ? " shown" : " not drawn"));
+        if (!picture.texture.empty() &&
+            std::find(m_aBackgroundsSeen.begin(), m_aBackgroundsSeen.end(), picture.texture) == m_aBackgroundsSeen.end())
+            m_aBackgroundsSeen.push_back(picture.texture);
+    }
+    const CXR_ZFlashFile* movie = page.GetMovie();
+    const UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr;
+    size_t held = 0;
+    for (const std::string& name : m_aBackgroundsSeen) held += textures && textures->IsLoaded(ZUN::CObjectId(name.c_str()));
+    backgrounds += " (" + std::to_string(held) + " of " + std::to_string(m_aBackgroundsSeen.size()) + " seen held)";
+    if (m_aCalendarBackgrounds.empty() || m_aCalendarBackgrounds.back() != backgrounds)
+        m_aCalendarBackgrounds.push_back(std::move(backgrounds));
 }
 
 void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
@@ -162,6 +185,9 @@ void EventPagesWatch::Print(std::FILE* out) const
         std::string marks;
         for (const std::string& mark : m_aOfficialMarks) marks += (marks.empty() ? "" : ", ") + mark;
         std::fprintf(out, "Qel2 calendar page: %s; official mark %s\n", m_sCalendar.c_str(), marks.c_str());
+        std::string backgrounds;
+        for (const std::string& reading : m_aCalendarBackgrounds) backgrounds += (backgrounds.empty() ? "" : "; then ") + reading;
+        std::fprintf(out, "Qel2 calendar backgrounds: %s\n", backgrounds.c_str());
     }
     if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu page: %s\n", m_sRaceMenu.c_str());
     if (!m_aRaceMenuTurns.empty()) {

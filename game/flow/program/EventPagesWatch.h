@@ -46,6 +46,9 @@ public:
                         int32_t focus);
 
     // "Qel2 calendar page: N of 13 rows shown; official mark shown, hidden",
+    // "Qel2 calendar backgrounds: B shown twice, B, none (H of S seen held); then ..." (each
+    // change of the panel's three backgrounds, and how many of the backgrounds seen the
+    // page's movie still holds),
     // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
     // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
     // "Qel2 race menu player icons: driver N ICON shown, ..." (each such time, the hot-seat
@@ -70,6 +73,8 @@ private:
     std::string m_sCalendar;
     // The official mark's states, each change once ("shown", "hidden").
     std::vector<std::string> m_aOfficialMarks;
+    std::vector<std::string> m_aCalendarBackgrounds;
+    std::vector<std::string> m_aBackgroundsSeen;
     std::string m_sRaceMenu;
     // Each coming of the race menu, as last seen: "driver N D".
     std::vector<std::string> m_aRaceMenuTurns;

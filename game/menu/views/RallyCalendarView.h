@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
-#include "game/menu/views/ImageTextureSlots2.h"
+#include "game/menu/views/ImageTextureSlots.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/widget/PTK_TextfieldMapListModel.h"

@@ -1,7 +1,7 @@
-// The two picture slots of a page's panel: a picture is loaded into the page's movie once and
+// The picture slots of a page's panel: a picture is loaded into the page's movie once and
 // shown in the slot's image and its twin's, the one before is let go, a picture that cannot
 // be read leaves the slot empty, and the page going lets go of every picture.
-#include "game/menu/views/ImageTextureSlots2.h"
+#include "game/menu/views/ImageTextureSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "ui/render/TextureManager.h"
 #include "ui/render/tests/UiTextureTestSupport.h"
 
-namespace image_texture_slots2_test {
+namespace image_texture_slots_test {
 
 class Slots : public ::testing::Test {
 protected:
@@ -105,4 +105,25 @@ TEST_F(Slots, ThePageGoingLetsGoOfEveryPicture)
     unowned.Release();
 }
 
-} // namespace image_texture_slots2_test
+// The championship calendar's three background slots work the same way, each on its own.
+TEST_F(Slots, ThreeSlotsEachHoldTheirOwnPicture)
+{
+    ImageTextureSlots3 backgrounds;
+    Widgets::Bitmap images[3] = {Widgets::Bitmap("IMG_bkg_track1"), Widgets::Bitmap("IMG_bkg_track2"),
+                                 Widgets::Bitmap("IMG_bkg_track3")};
+    backgrounds.SetOwner(page);
+    for (size_t slot = 0; slot < 3; ++slot) backgrounds.SetImages(slot, &images[slot], nullptr);
+    backgrounds.Show(0, "StageA.dds");
+    backgrounds.Show(1, "StageB.dds");
+    backgrounds.Show(2, "StageA.dds");
+    EXPECT_EQ(Holds("StageA.dds"), 2);
+    EXPECT_EQ(Holds("StageB.dds"), 1);
+    backgrounds.Show(2, nullptr);
+    EXPECT_EQ(Holds("StageA.dds"), 1);
+    EXPECT_TRUE(Shows(images[2], nullptr));
+    EXPECT_TRUE(Shows(images[0], "StageA.dds"));
+    backgrounds.Release();
+    EXPECT_EQ(Holds("StageA.dds") + Holds("StageB.dds"), 0);
+}
+
+} // namespace image_texture_slots_test

@@ -1,24 +1,27 @@
-#include "game/menu/views/ImageTextureSlots2.h"
+#include "game/menu/views/ImageTextureSlots.h"
 
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/View.h"
 #include "ui/render/TextureManager.h"
 
-void ImageTextureSlots2::Init()
+template <size_t N>
+void ImageTextureSlots<N>::Init()
 {
     for (Slot& slot : m_aSlots) slot = Slot{};
     m_pOwner = nullptr;
 }
 
-void ImageTextureSlots2::SetImages(size_t slot, Widgets::Bitmap* image, Widgets::Bitmap* second)
+template <size_t N>
+void ImageTextureSlots<N>::SetImages(size_t slot, Widgets::Bitmap* image, Widgets::Bitmap* second)
 {
-    if (slot >= kSlots) return;
+    if (slot >= N) return;
     m_aSlots[slot].image = image;
     m_aSlots[slot].second = second;
 }
 
-void ImageTextureSlots2::ReleaseSlot(Slot& slot)
+template <size_t N>
+void ImageTextureSlots<N>::ReleaseSlot(Slot& slot)
 {
     if (slot.texture.empty()) return;
     for (Widgets::Bitmap* image : {slot.image, slot.second})
@@ -29,9 +32,10 @@ void ImageTextureSlots2::ReleaseSlot(Slot& slot)
     slot.texture.clear();
 }
 
-void ImageTextureSlots2::Show(size_t index, const char* texture)
+template <size_t N>
+void ImageTextureSlots<N>::Show(size_t index, const char* texture)
 {
-    if (index >= kSlots || !m_pOwner) return;
+    if (index >= N || !m_pOwner) return;
     Slot& slot = m_aSlots[index];
     const std::string name = texture ? texture : "";
     if (!name.empty() && name == slot.texture) return;
@@ -44,8 +48,12 @@ void ImageTextureSlots2::Show(size_t index, const char* texture)
     slot.texture = name;
 }
 
-void ImageTextureSlots2::Release()
+template <size_t N>
+void ImageTextureSlots<N>::Release()
 {
     if (!m_pOwner) return;
     for (Slot& slot : m_aSlots) ReleaseSlot(slot);
 }
+
+template class ImageTextureSlots<2>;
+template class ImageTextureSlots<3>;
