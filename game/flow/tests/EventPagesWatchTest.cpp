@@ -31,7 +31,9 @@ TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
         watch.ReadCalendar(page);
     }
     EXPECT_EQ(watch.GetOfficialMarks(), (std::vector<std::string>{"shown", "hidden", "shown"}));
-    EXPECT_EQ(PrintedReport(watch), "Qel2 calendar page: 0 of 13 rows shown; official mark shown, hidden, shown\n");
+    // A page without background slots shows none, and holds none.
+    EXPECT_EQ(PrintedReport(watch), "Qel2 calendar page: 0 of 13 rows shown; official mark shown, hidden, shown\n"
+                                    "Qel2 calendar backgrounds: none, none, none (0 of 0 seen held)\n");
 }
 
 TEST(EventPagesWatchTest, ThePauseBarsLogoIsReadAgainstTheRallysOwn)
