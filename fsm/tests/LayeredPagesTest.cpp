@@ -518,6 +518,12 @@ TEST_F(Pages, ASharedDataViewCommitsOnceAFrameAndGoesWithItsPage)
 
     layers->Reset();
     EXPECT_EQ(layers->GetDataViewCount(), 0u) << "a reset frees the pages and the data views they shared";
+    // Both layer sets empty, the change idle and no machine followed.
+    EXPECT_TRUE(layers->GetCurrent().Empty());
+    EXPECT_TRUE(layers->GetRequested().Empty());
+    EXPECT_EQ(layers->GetState(), Layers::LayerManager::kStateIdle);
+    EXPECT_EQ(layers->GetMachine(), nullptr);
+    EXPECT_EQ(layers->GetPoolSize(), 0u);
 }
 
 // ---- packages ----
