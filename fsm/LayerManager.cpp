@@ -201,7 +201,7 @@ bool LayerManager::AdvanceLayerChange(const LayerChangeParams& params)
         OpenLayer(layer, params);
         if (Widgets::View* page = layer->m_pPage) {
             page->SetDepth(m_bMultipleOpened ? position : 0);
-            page->SetNavigationCallbacks([this] { SuspendNavigation(); }, [this] { RestoreNavigation(); });
+            page->SetNavigationCallbacks([this] { LockLayerViews(); }, [this] { UnlockLayerViews(); });
         }
         BindToMain(layer);
     }
@@ -569,7 +569,7 @@ void LayerManager::SendEventToLayers(const char* event, ViewController* controll
     }
 }
 
-void LayerManager::ReleaseControllers()
+void LayerManager::DetachLayerControllers()
 {
     // The machine and its states are going: nothing of theirs stays reachable from the pages
     // (their label target, dialogs and parameter tables included).
@@ -601,22 +601,17 @@ void LayerManager::DeliverLayerMessage(const LayerMessage& message)
     }
 }
 
-void LayerManager::SuspendNavigation()
+void LayerManager::LockLayerViews()
 {
-    for (int32_t position = 0; position < kLayerCount; ++position) {
-        ViewLayer* layer = m_current.Get(position);
-        if (!layer || !layer->m_pPage) continue;
-        layer->m_bNavigationWasDisabled = !layer->m_pPage->IsNavigationEnabled();
-        layer->m_pPage->SetNavigationEnabled(false);
-    }
+    // Each page's own views too: a nested view's movie navigates on its own.
+    for (int32_t position = 0; position < kLayerCount; ++position)
+        if (ViewLayer* layer = m_current.Get(position); layer && layer->m_pPage) layer->m_pPage->SuspendNavigation();
 }
 
-void LayerManager::RestoreNavigation()
+void LayerManager::UnlockLayerViews()
 {
-    for (int32_t position = 0; position < kLayerCount; ++position) {
-        ViewLayer* layer = m_current.Get(position);
-        if (layer && layer->m_pPage) layer->m_pPage->SetNavigationEnabled(!layer->m_bNavigationWasDisabled);
-    }
+    for (int32_t position = 0; position < kLayerCount; ++position)
+        if (ViewLayer* layer = m_current.Get(position); layer && layer->m_pPage) layer->m_pPage->ResumeNavigation();
 }
 
 } // namespace Layers

@@ -98,7 +98,12 @@ public:
     // The layers that finished closing leave (state 2 to 3 once all have).
     void FinishClosing();
     // Detaches the current pages' controllers from their owner and dialogs.
-    void ReleaseControllers();
+    void DetachLayerControllers();
+    // Every shown page and each of its views, nested ones included, is locked: its movie's
+    // navigation remembered and switched off (a setting made while locked is remembered
+    // instead). Unlocking gives each movie back the navigation it had.
+    void LockLayerViews();
+    void UnlockLayerViews();
     // A layer message to the layers it addresses.
     void DeliverLayerMessage(const LayerMessage& message);
     // A layer's page is gone.
@@ -150,8 +155,6 @@ private:
     void UnbindFromMain(ViewLayer* layer);
     void FreeMainController();
     void DestroyLayer(ViewLayer* layer);
-    void SuspendNavigation();
-    void RestoreNavigation();
 
     int32_t m_iState = kStateIdle;
     LayerSet m_current;

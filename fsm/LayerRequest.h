@@ -44,9 +44,21 @@ public:
         return position >= 0 && position < kLayerCount ? m_apLayers[position] : nullptr;
     }
     // Positions outside 0 to 9 change nothing.
-    void Set(int32_t position, ViewLayer* layer)
+    void Set(int32_t position, ViewLayer* layer) { SetLayer(layer, position); }
+    // Stores the layer and gives back the one it replaced; a position outside 0 to 9 is
+    // refused (null, nothing stored).
+    ViewLayer* SetLayer(ViewLayer* layer, int32_t position)
     {
-        if (position >= 0 && position < kLayerCount) m_apLayers[position] = layer;
+        if (position < 0 || position >= kLayerCount) return nullptr;
+        ViewLayer* previous = m_apLayers[position];
+        m_apLayers[position] = layer;
+        return previous;
+    }
+    // The set holds that layer alone, at position 0.
+    void InitWithLayer(ViewLayer* layer)
+    {
+        for (ViewLayer*& held : m_apLayers) held = nullptr;
+        m_apLayers[0] = layer;
     }
     // The position of the layer, or -1.
     int32_t Find(const ViewLayer* layer) const

@@ -86,7 +86,7 @@ MenuFSM::~MenuFSM()
 {
     if (Layers::LayerManager::HasInstance()) {
         Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
-        if (layers->GetMachine() == this) layers->ReleaseControllers();
+        if (layers->GetMachine() == this) layers->DetachLayerControllers();
         layers->ForgetMachine(this);
     }
     CXR_ZFSMMenuTransitionBehaviour::GetGlobal().ForgetMachine(this);

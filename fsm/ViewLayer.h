@@ -75,7 +75,6 @@ private:
     uint32_t m_uiViewCount = 0;
     uint32_t m_uiShownCount = 0;
     bool m_bDataViewAttached = false;
-    bool m_bNavigationWasDisabled = false;
     std::string m_szFailure;
     std::unique_ptr<ZUN::CXR_PrefixMetadataRegistryContext> m_pRegistry;
     std::array<Widgets::Descriptors::LifeTimeSubscriber, kMaxViews> m_aViewLinks;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,12 @@ TEST_F(Pages, ASharedDataViewCommitsOnceAFrameAndGoesWithItsPage)
 
     layers->Reset();
     EXPECT_EQ(layers->GetDataViewCount(), 0u) << "a reset frees the pages and the data views they shared";
+    // Both layer sets empty, the change idle and no machine followed.
+    EXPECT_TRUE(layers->GetCurrent().Empty());
+    EXPECT_TRUE(layers->GetRequested().Empty());
+    EXPECT_EQ(layers->GetState(), Layers::LayerManager::kStateIdle);
+    EXPECT_EQ(layers->GetMachine(), nullptr);
+    EXPECT_EQ(layers->GetPoolSize(), 0u);
 }
 
 // ---- packages ----
@@ -675,12 +682,70 @@ TEST_F(Pages, AFlowGoingAwayLeavesItsPagesNothingOfItsOwn)
     EXPECT_EQ(controller->GetLabelTarget(), static_cast<IFSMTransitionHandler*>(menu));
     EXPECT_NE(controller->GetDialogHelper(), nullptr);
     ASSERT_NE(PageAt(0)->GetViewParameters(), nullptr);
+    controller->SetOwner(reinterpret_cast<CMacroController*>(&player));
     flow.reset();
     EXPECT_EQ(ControllerAt(0), controller) << "the page stays up";
+    EXPECT_EQ(controller->GetOwner(), nullptr);
     EXPECT_EQ(controller->GetLabelTarget(), nullptr);
     EXPECT_EQ(controller->GetDialogHelper(), nullptr);
     EXPECT_FALSE(controller->GetParameter("Count", count));
     EXPECT_EQ(PageAt(0)->GetViewParameters(), nullptr);
+}
+
+// A page moving its own widgets locks every page's navigation through the callbacks the
+// manager handed it, nested views included, and unlocking gives each movie back what it had.
+TEST_F(Pages, LockingTheLayerViewsStopsEveryPagesNavigationAndUnlockingRestoresEachAsItWas)
+{
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,CtrlA") +
+                               Prop("View", "2,B,CtrlB") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    Widgets::View* a = PageAt(0);
+    Widgets::View* b = PageAt(2);
+    ASSERT_TRUE(a && b);
+    Widgets::View nested(nullptr, "Nested", nullptr);
+    a->AddChildView(&nested);
+    a->SetNavigationEnabled(true);
+    b->SetNavigationEnabled(false);
+    ASSERT_TRUE(a->IsNavigationEnabled());
+    ASSERT_FALSE(b->IsNavigationEnabled());
+
+    a->SuspendAllNavigation(); // the manager's lock, as the page calls it
+    for (Widgets::View* view : {a, b, &nested}) EXPECT_TRUE(view->IsNavigationSuspended()) << view->GetName();
+    EXPECT_FALSE(a->IsNavigationEnabled());
+    EXPECT_FALSE(b->IsNavigationEnabled());
+    layers->LockLayerViews(); // locked twice: what was remembered stays
+    a->RestoreAllNavigation();
+    for (Widgets::View* view : {a, b, &nested}) EXPECT_FALSE(view->IsNavigationSuspended()) << view->GetName();
+    EXPECT_TRUE(a->IsNavigationEnabled());
+    EXPECT_FALSE(b->IsNavigationEnabled());
+
+    // A page switching its navigation on while locked gets it once unlocked, not before.
+    layers->LockLayerViews();
+    b->SetNavigationEnabled(true);
+    EXPECT_FALSE(b->IsNavigationEnabled());
+    layers->UnlockLayerViews();
+    EXPECT_TRUE(b->IsNavigationEnabled());
+    a->RemoveChildView(&nested);
+}
+
+TEST(LayerSets, ALayerSetStartsWithOneLayerAndRefusesPositionsPastNine)
+{
+    Layers::LayerSet set;
+    auto* first = reinterpret_cast<Layers::ViewLayer*>(uintptr_t(0x10));
+    auto* second = reinterpret_cast<Layers::ViewLayer*>(uintptr_t(0x20));
+    EXPECT_EQ(set.SetLayer(first, 5), nullptr) << "nothing there before";
+    EXPECT_EQ(set.SetLayer(second, 5), first) << "the one replaced";
+    EXPECT_EQ(set.Get(5), second);
+    for (int32_t position : {10, 11, -1}) {
+        EXPECT_EQ(set.SetLayer(first, position), nullptr) << position;
+        EXPECT_EQ(set.Find(first), -1) << position;
+    }
+    set.InitWithLayer(first);
+    EXPECT_EQ(set.Get(0), first);
+    for (int32_t position = 1; position < Layers::kLayerCount; ++position) EXPECT_EQ(set.Get(position), nullptr) << position;
+    EXPECT_EQ(set.SetLayer(nullptr, 0), first);
+    EXPECT_TRUE(set.Empty());
 }
 
 TEST_F(Pages, APageWhoseMovieEndsByItselfKeepsItsControllerUntilItsStateIsLeft)

@@ -7,15 +7,14 @@
 #include "libs/db/TableRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/VData.h"
-#include "libs/plixplayer/FlashFile.h"
-#include "ui/render/TextureManager.h"
+#include "libs/widget/racing/PlayerIcons.h"
 
 HotSeatView::HotSeatView(CXR_ZFlashFile* movie)
     : SingleStageView(movie, std::make_unique<HotSeatStandingsController>()), m_oPlayerName("TXT_player_name"),
       m_oPlayerPicture("IMG_player"), m_oHotSeat("MOV_hot_seat")
 {
-    if (UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr)
-        textures->LoadTexture(kIconsSet, UI::TextureManager::kDefaultKind);
+    // The players' small pictures, beside the flags.
+    Widgets::Racing::PlayerIcons::Load(movie);
 }
 
 bool HotSeatView::OnObjectEvent(CXR_ZPlacedObj* object)

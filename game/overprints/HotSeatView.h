@@ -9,9 +9,6 @@
 
 class HotSeatView : public SingleStageView {
 public:
-    // The players' small pictures, loaded into the overprint's movie beside the flags.
-    static constexpr const char* kIconsSet = "GfxPak/IconsGenericIconsSmall.lib";
-
     explicit HotSeatView(CXR_ZFlashFile* movie);
 
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;

@@ -125,6 +125,7 @@
 #include "game/menu/views/LoadingSpecialStageView.h"
 #include "game/menu/views/PlayerNumberSelectionView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
+#include "game/menu/views/BoxRally3dView.h"
 #include "game/menu/views/RallyDurationView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
@@ -375,6 +376,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<BoxRally3dView>, BoxRally3dView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyDurationView>, RallyDurationView::kType.GetId());

@@ -61,6 +61,7 @@ public:
     static bool FormatPictureName(std::string_view pattern, int32_t number, std::string& out);
 
     CXR_ZTextureRef& GetTextureRef() { return m_oTexture; }
+    const CXR_ZTextureRef& GetTextureRef() const { return m_oTexture; }
     // The texture shown now (the empty-name id for none).
     const ZUN::CObjectId& GetTextureId() const { return m_oTexture.GetId(); }
     int32_t GetTextureIndex() const { return m_iTextureIndex; }

@@ -82,6 +82,45 @@ TEST_F(Manager, APostClosedInTheSameFrameIsNeverShown)
     manager.CloseMessage(0, nullptr, false);
 }
 
+// Withdrawing a queued request closes its gap: the later ones keep their order, their
+// parameters and their askers.
+TEST_F(Manager, ARequestWithdrawnFromTheMiddleOfTheQueueLeavesTheLaterOnesWhole)
+{
+    AsyncMessageResponse first, withdrawn, last;
+    DialogManager::DialogParams who, mode;
+    who.Set("WHO", ZUN::GVariant::FromText("P1"));
+    mode.Set("MODE", ZUN::GVariant::FromText("FAST"));
+    const uint64_t one = manager.PostMessage(ZUN::CObjectId("QuitDialog"), &first, nullptr, &who, 0);
+    const uint64_t two = manager.PostMessage(ZUN::CObjectId("QuitAgain"), &withdrawn, nullptr, &who, 0);
+    const uint64_t three = manager.PostMessage(ZUN::CObjectId("QuitDialog"), &last, nullptr, &mode, 0);
+    manager.CloseMessage(two, nullptr, false);
+    EXPECT_EQ(manager.GetQueuedCount(), 2u);
+    Frame();
+    EXPECT_EQ(manager.GetShownLog(), (std::vector<uint64_t>{one, three}));
+    const struct {
+        uint64_t request;
+        const char16_t* name;
+        const char16_t* text;
+    } shown[] = {{one, u"WHO", u"FIRST"}, {three, u"MODE", u"QUICK"}};
+    for (const auto& c : shown) {
+        Widgets::DialogView* view = ViewOf(c.request);
+        ASSERT_NE(view, nullptr) << c.request;
+        const std::u16string* text = Widgets::FindDialogParam(view->GetParams(), c.name);
+        ASSERT_NE(text, nullptr) << c.request;
+        EXPECT_EQ(*text, c.text) << c.request;
+    }
+    EXPECT_TRUE(withdrawn.GetResponseId().IsEqual(kClosedResponseId));
+    // The last request's asker is still the one who hears its answer.
+    Frame(4);
+    manager.CloseMessage(three, nullptr, false);
+    Frame(6);
+    EXPECT_TRUE(last.GetResponseId().IsEqual(kClosedResponseId));
+    EXPECT_TRUE(first.GetResponseId().IsEqual(kWaitingResponseId));
+    manager.CloseAll();
+    Frame(6);
+    EXPECT_TRUE(first.GetResponseId().IsEqual(kClosedResponseId));
+}
+
 TEST_F(Manager, ThePadAnswerReachesTheAskerOnceTheDialogHasGone)
 {
     AsyncMessageResponse response;

@@ -13,10 +13,12 @@
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
+#include "game/flow/program/PlayerPictureReading.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/components/BoxSettings.h"
 #include "game/menu/controllers/CarSettingsAdvancedController.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/views/CarSettingsView.h"
 #include "libs/db/Pilot.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -78,6 +80,7 @@ const CAbsRace* s_lastRace = nullptr;
 bool s_raceInLastFrame = false;
 // Each coming of the set-up editing page, as last seen, and whether the frame before had it.
 std::vector<std::string> s_setUpPagesSeen;
+std::vector<std::string> s_setUpIconsSeen;
 bool s_setUpPageInLastFrame = false;
 
 // The running game mode, if any.
@@ -124,17 +127,26 @@ std::string SetUpPageReading(const CarSettingsAdvancedController& page)
     return line + Values(page.GetEditedPreset());
 }
 
-// The set-up editing page up on a shown layer, if any.
-const CarSettingsAdvancedController* ShownSetUpPage()
+// The layer showing the set-up editing page, if any.
+const Layers::ViewLayer* ShownSetUpLayer()
 {
     if (!Layers::LayerManager::HasInstance()) return nullptr;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
         if (!layer || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
-        if (const auto* page = dynamic_cast<const CarSettingsAdvancedController*>(layer->GetController())) return page;
+        if (dynamic_cast<const CarSettingsAdvancedController*>(layer->GetController())) return layer;
     }
     return nullptr;
+}
+
+// "player P ICON shown" for the page's hot-seat picture ("alone" with a lone player).
+std::string SetUpPageIcon(const CarSettingsAdvancedController& page, const Widgets::View* view)
+{
+    if (page.GetPlayerIndex() == CarSettingsPage::kNoPlayer) return "alone";
+    const auto* settings = dynamic_cast<const CarSettingsView*>(view);
+    return "player " + std::to_string(page.GetPlayerIndex() + 1) + " " +
+           PlayerPictureReading::Read(settings ? settings->GetHotSeat().picture : nullptr, page.GetPlayerIndex());
 }
 
 // "Qel2 TITLE: FIRST; then SECOND; ..." for what was seen in turn, nothing when nothing was.
@@ -148,10 +160,15 @@ void PrintSeen(std::FILE* out, const char* title, const std::vector<std::string>
 
 void ReadSetUpPage()
 {
-    const CarSettingsAdvancedController* page = ShownSetUpPage();
+    const Layers::ViewLayer* layer = ShownSetUpLayer();
+    const auto* page = layer ? dynamic_cast<const CarSettingsAdvancedController*>(layer->GetController()) : nullptr;
     if (page) {
-        if (!s_setUpPageInLastFrame) s_setUpPagesSeen.emplace_back();
+        if (!s_setUpPageInLastFrame) {
+            s_setUpPagesSeen.emplace_back();
+            s_setUpIconsSeen.emplace_back();
+        }
         s_setUpPagesSeen.back() = SetUpPageReading(*page);
+        s_setUpIconsSeen.back() = SetUpPageIcon(*page, layer->GetPage());
     }
     s_setUpPageInLastFrame = page != nullptr;
 }
@@ -204,6 +221,7 @@ void CarSetupRunReport::PrintRaceCarsSeen(std::FILE* out)
 void CarSetupRunReport::PrintSetUpPages(std::FILE* out)
 {
     PrintSeen(out, "car set-up pages", s_setUpPagesSeen);
+    PrintSeen(out, "car set-up page player icons", s_setUpIconsSeen);
 }
 
 void CarSetupRunReport::PrintPlayersSetUps(const CMacroController& mode, std::FILE* out)

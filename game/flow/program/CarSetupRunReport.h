@@ -40,7 +40,8 @@ public:
     // "Qel2 car set-up pages: player P D, editing player S's set-up: PROPERTY VALUE, ...;
     // then ...": each coming of the set-up editing page, the player its hot-seat panel names
     // ("alone" with a lone player), the player whose set-up its changes go to and the values
-    // it held when last seen.
+    // it held when last seen; then "Qel2 car set-up page player icons: player P ICON shown;
+    // then ...": the same comings' hot-seat pictures as PlayerPictureReading reads them.
     static void PrintSetUpPages(std::FILE* out);
     // The race cars', the set-up pages' and the service park history's lines, then those for
     // the game director's running game mode, if any.

@@ -1,8 +1,11 @@
 #include "game/flow/program/EventPagesWatch.h"
 
+#include <algorithm>
+
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/flow/program/PlayerPictureReading.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NationListController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -12,6 +15,7 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
@@ -19,6 +23,7 @@
 #include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
+#include "ui/render/TextureManager.h"
 
 namespace {
 
@@ -77,6 +82,25 @@ void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
     const Widgets::Bitmap* mark = page.GetOfficialMark();
     const char* state = !mark ? "missing" : mark->IsVisible() ? "shown" : "hidden";
     if (m_aOfficialMarks.empty() || m_aOfficialMarks.back() != state) m_aOfficialMarks.emplace_back(state);
+    // The panel's backgrounds, and how many of those seen so far the page's movie holds.
+    std::string backgrounds;
+    for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
+        const ImageTextureSlots3::Slot& picture = page.GetBackgrounds().GetSlot(slot);
+        const bool drawn = picture.image && picture.image->GetTextureRef().GetEntry();
+        const bool twin = picture.second && picture.second->GetTextureRef().GetEntry();
+        backgrounds += (slot ? ", " : "") + (picture.texture.empty() ? std::string("none")
+                                             : picture.texture + (drawn && twin ? " shown twice" : drawn ? " shown" : " not drawn"));
+        if (!picture.texture.empty() &&
+            std::find(m_aBackgroundsSeen.begin(), m_aBackgroundsSeen.end(), picture.texture) == m_aBackgroundsSeen.end())
+            m_aBackgroundsSeen.push_back(picture.texture);
+    }
+    const CXR_ZFlashFile* movie = page.GetMovie();
+    const UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr;
+    size_t held = 0;
+    for (const std::string& name : m_aBackgroundsSeen) held += textures && textures->IsLoaded(ZUN::CObjectId(name.c_str()));
+    backgrounds += " (" + std::to_string(held) + " of " + std::to_string(m_aBackgroundsSeen.size()) + " seen held)";
+    if (m_aCalendarBackgrounds.empty() || m_aCalendarBackgrounds.back() != backgrounds)
+        m_aCalendarBackgrounds.push_back(std::move(backgrounds));
 }
 
 void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
@@ -95,8 +119,14 @@ void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
 
 void EventPagesWatch::ReadRaceMenuTurn(int32_t driverNumber, const RaceMenuInfoBarView& page)
 {
-    if (!m_bRaceMenuShown && !m_bRaceMenuRead) m_aRaceMenuTurns.emplace_back();
-    m_aRaceMenuTurns.back() = "driver " + std::to_string(driverNumber) + " " + LabelText(page.GetHotSeat().name, page);
+    if (!m_bRaceMenuShown && !m_bRaceMenuRead) {
+        m_aRaceMenuTurns.emplace_back();
+        m_aRaceMenuIcons.emplace_back();
+    }
+    const std::string driver = "driver " + std::to_string(driverNumber);
+    m_aRaceMenuTurns.back() = driver + " " + LabelText(page.GetHotSeat().name, page);
+    m_aRaceMenuIcons.back() =
+        driver + " " + (driverNumber > 0 ? PlayerPictureReading::Read(page.GetHotSeat().picture, driverNumber - 1) : "alone");
     m_bRaceMenuRead = true;
 }
 
@@ -155,12 +185,18 @@ void EventPagesWatch::Print(std::FILE* out) const
         std::string marks;
         for (const std::string& mark : m_aOfficialMarks) marks += (marks.empty() ? "" : ", ") + mark;
         std::fprintf(out, "Qel2 calendar page: %s; official mark %s\n", m_sCalendar.c_str(), marks.c_str());
+        std::string backgrounds;
+        for (const std::string& reading : m_aCalendarBackgrounds) backgrounds += (backgrounds.empty() ? "" : "; then ") + reading;
+        std::fprintf(out, "Qel2 calendar backgrounds: %s\n", backgrounds.c_str());
     }
     if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu page: %s\n", m_sRaceMenu.c_str());
     if (!m_aRaceMenuTurns.empty()) {
         std::string turns;
         for (const std::string& turn : m_aRaceMenuTurns) turns += (turns.empty() ? "" : ", ") + turn;
         std::fprintf(out, "Qel2 race menu turns: %s\n", turns.c_str());
+        std::string icons;
+        for (const std::string& icon : m_aRaceMenuIcons) icons += (icons.empty() ? "" : ", ") + icon;
+        std::fprintf(out, "Qel2 race menu player icons: %s\n", icons.c_str());
     }
     if (!m_sPauseBar.empty()) std::fprintf(out, "Qel2 pause bar: %s\n", m_sPauseBar.c_str());
     if (!m_sTimeAttackBar.empty()) std::fprintf(out, "Qel2 time attack bar: %s\n", m_sTimeAttackBar.c_str());

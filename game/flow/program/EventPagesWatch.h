@@ -46,8 +46,13 @@ public:
                         int32_t focus);
 
     // "Qel2 calendar page: N of 13 rows shown; official mark shown, hidden",
+    // "Qel2 calendar backgrounds: B shown twice, B, none (H of S seen held); then ..." (each
+    // change of the panel's three backgrounds, and how many of the backgrounds seen the
+    // page's movie still holds),
     // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
     // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
+    // "Qel2 race menu player icons: driver N ICON shown, ..." (each such time, the hot-seat
+    // picture as PlayerPictureReading reads it; "driver 0 alone" without a hot seat),
     // "Qel2 pause bar: rally logo shown|not the rally's|none" and
     // "Qel2 time attack bar: upload button shown|hidden" and
     // "Qel2 nation list page: flags F, ...; N of M shown; focus I F|none", each only for a
@@ -58,6 +63,7 @@ public:
     const std::vector<std::string>& GetOfficialMarks() const { return m_aOfficialMarks; }
     const std::string& GetRaceMenu() const { return m_sRaceMenu; }
     const std::vector<std::string>& GetRaceMenuTurns() const { return m_aRaceMenuTurns; }
+    const std::vector<std::string>& GetRaceMenuIcons() const { return m_aRaceMenuIcons; }
     const std::string& GetPauseBar() const { return m_sPauseBar; }
     const std::string& GetTimeAttackBar() const { return m_sTimeAttackBar; }
     const std::string& GetNationList() const { return m_sNationList; }
@@ -67,9 +73,13 @@ private:
     std::string m_sCalendar;
     // The official mark's states, each change once ("shown", "hidden").
     std::vector<std::string> m_aOfficialMarks;
+    std::vector<std::string> m_aCalendarBackgrounds;
+    std::vector<std::string> m_aBackgroundsSeen;
     std::string m_sRaceMenu;
     // Each coming of the race menu, as last seen: "driver N D".
     std::vector<std::string> m_aRaceMenuTurns;
+    // The same comings: "driver N ICON shown".
+    std::vector<std::string> m_aRaceMenuIcons;
     // The race menu read in the frame before, and in this one.
     bool m_bRaceMenuShown = false;
     bool m_bRaceMenuRead = false;

@@ -44,6 +44,11 @@
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/BoxRally3dView.h"
+#include "game/menu/views/RallyCalendarView.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/widget/Bitmap.h"
+#include "ui/render/TextureManager.h"
 #include "game/menu/views/CreditsView.h"
 #include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
@@ -176,6 +181,60 @@ void ForEachPagePanel(Use use)
         const Widgets::View* page = layer ? layer->GetPage() : nullptr;
         for (size_t i = 0; page && i < page->GetChildViewCount(); ++i)
             if (const auto* panel = dynamic_cast<const Panel*>(page->GetChildView(i))) use(*panel);
+    }
+}
+
+// The rally calendar's service box on the layers: the stage pictures it showed in turn, those
+// its movie still holds (one: each new one lets the one before go), the one on show and
+// whether the movie draws it, and how often the box turned; nothing while no box is up.
+void PrintRallyBox()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* box = layer ? dynamic_cast<const BoxRally3dView*>(layer->GetPage()) : nullptr;
+        if (!box) continue;
+        const UI::TextureManager* textures = box->GetMovie() ? box->GetMovie()->GetTextureManager() : nullptr;
+        std::string shown, held;
+        for (const std::string& name : box->GetStagesShown()) {
+            shown += (shown.empty() ? "" : ", ") + name;
+            if (textures && textures->IsLoaded(ZUN::CObjectId(name.c_str())) &&
+                held.find(name) == std::string::npos)
+                held += (held.empty() ? "" : ", ") + name;
+        }
+        const Widgets::Bitmap* picture = box->GetStageImage();
+        const std::string now = box->GetStageShown().empty() ? std::string("none")
+                                : !picture                   ? "no picture"
+                                : box->GetStageShown() + (picture->GetTextureRef().GetEntry() ? " shown" : " not drawn");
+        std::printf("Qel2 rally box: stage pictures %s (held %s), %s, box turned %u times\n",
+                    shown.empty() ? "none" : shown.c_str(), held.empty() ? "none" : held.c_str(), now.c_str(),
+                    unsigned(box->GetBoxTurns()));
+        // The calendar beside it shows the same stages' pictures in its panel.
+        for (int32_t other = 0; other < Layers::kLayerCount; ++other) {
+            const Layers::ViewLayer* page = Layers::LayerManager::GetInstance()->GetCurrent().Get(other);
+            const auto* calendar = page ? dynamic_cast<const RallyCalendarView*>(page->GetPage()) : nullptr;
+            if (!calendar) continue;
+            const UI::TextureManager* own = calendar->GetMovie() ? calendar->GetMovie()->GetTextureManager() : nullptr;
+            std::string line;
+            const char* const kinds[ImageTextureSlots2::kSlots] = {"background", "picture"};
+            for (size_t slot = 0; slot < ImageTextureSlots2::kSlots; ++slot) {
+                const ImageTextureSlots2::Slot& pictures = calendar->GetPictures().GetSlot(slot);
+                line += std::string(slot ? ", " : "") + kinds[slot] + " ";
+                if (pictures.texture.empty()) {
+                    line += "none";
+                    continue;
+                }
+                const bool drawn = pictures.image && pictures.image->GetTextureRef().GetEntry();
+                const bool twin = pictures.second && pictures.second->GetTextureRef().GetEntry();
+                line += pictures.texture + (drawn ? " shown" : " not drawn") + (twin ? " twice" : "");
+            }
+            std::string kept;
+            for (const std::string& name : box->GetStagesShown())
+                if (own && own->IsLoaded(ZUN::CObjectId(name.c_str())) && kept.find(name) == std::string::npos)
+                    kept += (kept.empty() ? "" : ", ") + name;
+            std::printf("Qel2 rally calendar pictures: %s; of the stage pictures the page holds %s\n", line.c_str(),
+                        kept.empty() ? "none" : kept.c_str());
+        }
     }
 }
 
@@ -480,6 +539,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintRallyBox();
     PrintGhostPanel();
     PrintStyleBox();
     PrintDurationPanel();

@@ -31,7 +31,9 @@ TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
         watch.ReadCalendar(page);
     }
     EXPECT_EQ(watch.GetOfficialMarks(), (std::vector<std::string>{"shown", "hidden", "shown"}));
-    EXPECT_EQ(PrintedReport(watch), "Qel2 calendar page: 0 of 13 rows shown; official mark shown, hidden, shown\n");
+    // A page without background slots shows none, and holds none.
+    EXPECT_EQ(PrintedReport(watch), "Qel2 calendar page: 0 of 13 rows shown; official mark shown, hidden, shown\n"
+                                    "Qel2 calendar backgrounds: none, none, none (0 of 0 seen held)\n");
 }
 
 TEST(EventPagesWatchTest, ThePauseBarsLogoIsReadAgainstTheRallysOwn)
@@ -100,13 +102,17 @@ TEST(EventPagesWatchTest, EachComingOfTheRaceMenuIsOneTurnAsLastShown)
         watch.EndFrame();
     }
     EXPECT_EQ(watch.GetRaceMenuTurns(), (std::vector<std::string>{"driver 1 -", "driver 2 -", "driver 1 -"}));
+    EXPECT_EQ(watch.GetRaceMenuIcons(), (std::vector<std::string>{"driver 1 picture missing", "driver 2 picture missing",
+                                                                 "driver 1 picture missing"}));
     // The page staying up while its turn's number changes: still one turn, as last shown.
     EventPagesWatch staying;
     for (const int32_t number : {0, 2}) {
         staying.ReadRaceMenuTurn(number, page);
         staying.EndFrame();
     }
-    EXPECT_EQ(PrintedReport(staying), "Qel2 race menu turns: driver 2 -\n");
+    // The page has no picture: each turn says so beside the name.
+    EXPECT_EQ(PrintedReport(staying),
+              "Qel2 race menu turns: driver 2 -\nQel2 race menu player icons: driver 2 picture missing\n");
     // Two reads in one frame (two layers with the page): one turn.
     EventPagesWatch twice;
     twice.ReadRaceMenuTurn(1, page);

@@ -37,6 +37,7 @@ W* Find(const Widgets::View& view, const char* name)
 CalendarSelectionView::CalendarSelectionView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : View(movie, name, parent)
 {
+    m_oBackgrounds.SetOwner(this);
     AddTextureLibrary(GetNavigationIconsLibraryName());
     std::vector<PTK_TextfieldMapListModel::Entry> counts;
     for (int32_t count = kFewestRallies; count <= kRows; ++count) {
@@ -106,6 +107,20 @@ void CalendarSelectionView::OnShow()
         for (const char* hidden : {"TXT_title_lenght", "TXT_lenght"})
             if (Widgets::Widget* widget = track->FindChild(hidden)) widget->SetVisible(false);
     }
+    // A background slot is one picture in both track clips: only where both clips have it.
+    Widgets::Widget* twin = panel ? panel->FindChild("MOV_track1") : nullptr;
+    for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
+        const std::string name = "IMG_bkg_track" + std::to_string(slot + 1);
+        auto* first = track ? dynamic_cast<Widgets::Bitmap*>(track->FindChild(name.c_str())) : nullptr;
+        auto* second = twin ? dynamic_cast<Widgets::Bitmap*>(twin->FindChild(name.c_str())) : nullptr;
+        m_oBackgrounds.SetImages(slot, first && second ? first : nullptr, first && second ? second : nullptr);
+    }
+}
+
+void CalendarSelectionView::OnDetach()
+{
+    m_oBackgrounds.Release();
+    View::OnDetach();
 }
 
 void CalendarSelectionView::FillModels(ZUN::CXR_MetadataRegistryContext* context)
@@ -207,8 +222,11 @@ void CalendarSelectionView::FillPanel(const DataView::Rally* rally)
     if (m_pDifficulty) m_pDifficulty->SetValue(rally->Difficulty > 0 ? uint32_t(rally->Difficulty) : 0u);
     if (m_pRallyName) m_pRallyName->SetText(rally->Name);
     if (m_pDifficultyText) m_pDifficultyText->SetTextById("DIFFICULTY", 0);
-    if (!rally->Key.IsEqual(m_oShownRally) && m_pRallyLogo && rally->LogoBig && *rally->LogoBig)
-        m_pRallyLogo->SetTextureByName(rally->LogoBig);
+    if (!rally->Key.IsEqual(m_oShownRally)) {
+        for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot)
+            m_oBackgrounds.Show(slot, slot < rally->Backgrounds.Count() ? rally->Backgrounds[slot] : nullptr);
+        if (m_pRallyLogo && rally->LogoBig && *rally->LogoBig) m_pRallyLogo->SetTextureByName(rally->LogoBig);
+    }
     m_oShownRally = rally->Key;
     SendEventToController("UPDATE_BOX3D", ZUN::GVariant());
 }

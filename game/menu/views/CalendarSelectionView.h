@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
+#include "game/menu/views/ImageTextureSlots.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/ObjectId.h"
@@ -37,8 +38,12 @@ public:
     ~CalendarSelectionView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The switches with their models and rows, the focus on "BTN_num_rally", the panel.
+    // The switches with their models and rows, the focus on "BTN_num_rally", the panel (with
+    // its three background slots "IMG_bkg_track1" to "IMG_bkg_track3", each shown in both
+    // "MOV_track" and "MOV_track1").
     void OnShow() override;
+    // The page leaves its movie: the backgrounds are let go while its textures are there.
+    void OnDetach() override;
     // The rallies and the stage numbers into the switches' models.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
@@ -51,6 +56,8 @@ public:
     Widgets::Switch* GetRow(int32_t row) const { return row >= 0 && row < kRows ? m_apRows[row] : nullptr; }
     Widgets::Bitmap* GetOfficialMark() const { return m_pOfficial; }
     Widgets::Label* GetTitle() const { return m_pTitle; }
+    // The rally's backgrounds the panel shows, loaded into the page's movie a rally at a time.
+    const ImageTextureSlots3& GetBackgrounds() const { return m_oBackgrounds; }
     // The rally the panel shows now (the empty id for none).
     const ZUN::CObjectId& GetShownRally() const { return m_oShownRally; }
 
@@ -74,4 +81,5 @@ private:
     Widgets::ProgressBar* m_pDifficulty = nullptr;
     Widgets::Bitmap* m_pRallyLogo = nullptr;
     ZUN::CObjectId m_oShownRally;
+    ImageTextureSlots3 m_oBackgrounds;
 };

@@ -11,10 +11,14 @@
 #include "libs/plixplayer/Rect.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
+#include "libs/db/Queries.h"
+#include "libs/db/TableRecords.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_DefaultListModel.h"
 #include "libs/widget/Switch.h"
+#include "libs/widget/racing/PlayerIcons.h"
 
 namespace {
 
@@ -82,6 +86,10 @@ void CarSettingsView::OnShow()
     m_pSizeDrop = FindWidget("IMG_size_drop");
     m_pTimer = FindWidget("MOV_ol_timer");
     m_pTimerText = dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_ol_timer/TXT_time"));
+    m_oHotSeat.clip = FindWidget("MOV_hot_seat");
+    m_oHotSeat.name = m_oHotSeat.clip ? dynamic_cast<Widgets::Label*>(FindWidgetByPath("MOV_hot_seat/TXT_player_name")) : nullptr;
+    m_oHotSeat.picture = m_oHotSeat.clip ? dynamic_cast<Widgets::Bitmap*>(FindWidgetByPath("MOV_hot_seat/IMG_player")) : nullptr;
+    if (m_oHotSeat.picture) Widgets::Racing::PlayerIcons::Load(GetMovie());
     if (m_pTimer) m_pTimer->SetVisible(false);
     m_iShownSeconds = -1;
     Observe(true);
@@ -151,7 +159,24 @@ void CarSettingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
         ShowValues(*conf, current, compared, *properties);
         if (selected) ShowEditBox(*conf, selected->Key, selected->Range);
     }
+    ShowHotSeat(read);
     View::ReceiveData(context);
+}
+
+void CarSettingsView::ShowHotSeat(FrontEnd::RegistryPathReader& read)
+{
+    if (!m_oHotSeat.clip || read.CountRegistryPathResults("Controller/PlayerIndex") == 0) return;
+    // Four hot-seat players at most; the controller's "no player" is past them.
+    const int32_t index = read.ResolveRegistryPathInt("Controller/PlayerIndex");
+    if (index < 0 || index > 3) return;
+    const auto* name = static_cast<const TextLib::TextEntry*>(read.ResolveRegistryPathText("Controller/DriverName"));
+    if (m_oHotSeat.name && name) m_oHotSeat.name->SetText(*name);
+    if (m_oHotSeat.picture) {
+        const DB::PlayerConfig* player = DB::FindPlayerConfigByNumber(index);
+        if (player) m_oHotSeat.picture->SetTextureByName(player->m_szIcon.c_str());
+        m_oHotSeat.picture->SetVisible(true);
+    }
+    m_oHotSeat.clip->SetVisible(true);
 }
 
 void CarSettingsView::ShowValues(const DataView::CarSettingsViewConfiguration& conf, const DataView::Preset* current,

@@ -8,6 +8,8 @@
 // row's button took the focus) and, from the buttons, "SLIDER_BTN_PRESSED". In an online
 // session the page tells the session it is up and its clip "MOV_ol_timer" ("TXT_time")
 // counts the session's countdown down in whole seconds; without one the clip stays hidden.
+// In a hot seat the panel "MOV_hot_seat" names the player whose turn it is ("TXT_player_name")
+// and shows his icon ("IMG_player").
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,6 +21,9 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/widget/View.h"
 
+namespace FrontEnd {
+class RegistryPathReader;
+}
 namespace ONLINE {
 class OnlineManagerBase;
 class OnlineSessionBase;
@@ -29,6 +34,7 @@ struct Preset;
 struct VehiclePropertiesSet;
 } // namespace DataView
 namespace Widgets {
+class Bitmap;
 class Button;
 class Label;
 class Switch;
@@ -46,12 +52,16 @@ public:
     ~CarSettingsView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Finds the rows, the boxes and the reference images, and observes the sliders; in an
-    // online session gives the session the car set-up page's state.
+    // Finds the rows, the boxes, the reference images and the hot-seat panel (with its
+    // picture the players' icons go into the movie's textures), and observes the sliders; in
+    // an online session gives the session the car set-up page's state.
     void OnShow() override;
     // A row slider's change goes to the controller with its property's key.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // The rows from the properties (built once), the presets' values, the edit box.
+    // The rows from the properties (built once), the presets' values, the edit box, then the
+    // hot-seat panel: a player index 0 to 3 ("Controller/PlayerIndex") shows the player's
+    // name ("Controller/DriverName") and the icon of the player configuration of that number,
+    // and shows the panel and the picture; any other index leaves the panel as it is.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // A row's button taking the focus names its property ("SELECTED_ROW").
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
@@ -80,6 +90,14 @@ public:
     };
     static const OnlineRecord& GetOnlineRecord() { return s_online; }
 
+    // The hot-seat panel; each part null when the movie has none.
+    struct HotSeatPanel {
+        Widgets::Widget* clip = nullptr;
+        Widgets::Label* name = nullptr;
+        Widgets::Bitmap* picture = nullptr;
+    };
+    const HotSeatPanel& GetHotSeat() const { return m_oHotSeat; }
+
     size_t GetRowCount() const { return m_uiRows; }
     bool IsEditBoxOpen() const { return m_bBoxOpen; }
     // Which box the last selected row opens: true for the drop-up box.
@@ -106,6 +124,7 @@ private:
     void ShowValues(const DataView::CarSettingsViewConfiguration& conf, const DataView::Preset* current,
                     const DataView::Preset* compared, const DataView::VehiclePropertiesSet& properties);
     void ShowEditBox(const DataView::CarSettingsViewConfiguration& conf, const ZUN::CObjectId& selected, int32_t range);
+    void ShowHotSeat(FrontEnd::RegistryPathReader& read);
     int32_t FindRow(const ZUN::CObjectId& key) const;
     // "SELECTED_ROW" for the row whose button has the focus, if any.
     void SelectFocusedRow();
@@ -114,6 +133,7 @@ private:
 
     std::array<Row, kRows> m_aRows{};
     std::array<Box, 2> m_aBoxes{};
+    HotSeatPanel m_oHotSeat;
     Widgets::Widget* m_pSizeDrop = nullptr;
     Widgets::Widget* m_pSize = nullptr;
     Widgets::Widget* m_pTimer = nullptr;

@@ -11,6 +11,7 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/racing/PlayerIcons.h"
 #include "platform/engine/Variant.h"
 
 namespace {
@@ -83,6 +84,9 @@ void RaceMenuInfoBarView::OnShow()
     m_oGhost = m_pTimeAttack ? FindTimeLine("MOV_ghost") : TimeLine{};
     m_oRecord = m_pTimeAttack ? FindTimeLine("MOV_record") : TimeLine{};
     m_pScrolling = Find<Widgets::Label>("TXT_scrolling");
+    // The driver's picture is one of the players' icons, which the page's movie does not
+    // carry itself.
+    if (m_oHotSeat.picture || m_oHotSeatPowerStage.picture) Widgets::Racing::PlayerIcons::Load(GetMovie());
     m_oStage.Bind(*this);
     View::OnShow();
 }

@@ -53,7 +53,8 @@ public:
     // Finds "MOV_hot_seat" (with "TXT_player_name", "IMG_player"), "MOV_power_stage",
     // "MOV_hot_seat_ps" (the same two and its own "MOV_power_stage"), "MOV_time_attack" with
     // "MOV_ghost" and "MOV_record" (each "TXT_player", "TXT_time", "TXT_title_record",
-    // "IMG_car_logo") and "TXT_scrolling"; then the base.
+    // "IMG_car_logo") and "TXT_scrolling"; with a driver picture the players' icons go into
+    // the movie's textures; then the base.
     void OnShow() override;
 
     const DriverPanel& GetHotSeat() const { return m_oHotSeat; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/dataviews/RallyRecords.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
@@ -31,6 +32,13 @@ std::u16string Decimal(uint32_t value)
 RallyCalendarView::RallyCalendarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : View(movie, name, parent)
 {
+    m_oPictures.SetOwner(this);
+}
+
+void RallyCalendarView::OnDetach()
+{
+    m_oPictures.Release();
+    View::OnDetach();
 }
 
 RallyCalendarView::~RallyCalendarView()
@@ -78,6 +86,13 @@ void RallyCalendarView::OnShow()
         m_pLength = dynamic_cast<Widgets::Label*>(track->FindChild("TXT_lenght"));
         if (m_pLength) m_pLength->SetVisible(true);
     }
+    Widgets::Widget* twin = panel ? panel->FindChild("MOV_track1") : nullptr;
+    const auto picture = [](Widgets::Widget* clip, const char* name) {
+        return clip ? dynamic_cast<Widgets::Bitmap*>(clip->FindChild(name)) : nullptr;
+    };
+    const char* const images[ImageTextureSlots2::kSlots] = {"IMG_bkg_track1", "IMG_stage"};
+    for (size_t slot = 0; slot < ImageTextureSlots2::kSlots; ++slot)
+        m_oPictures.SetImages(slot, picture(track, images[slot]), picture(twin, images[slot]));
 }
 
 void RallyCalendarView::FillModels(const DataView::RallyCalendarItem& item)
@@ -167,6 +182,8 @@ void RallyCalendarView::FillPanel(const DataView::Stage& stage)
         length.SetParamText(u"Length", Decimal(ShownLength(stage.Length, m_bMetric)));
         m_pLength->SetText(length);
     }
+    m_oPictures.Show(0, stage.Images.Count() > 0 ? stage.Images[0] : nullptr);
+    m_oPictures.Show(1, stage.Preview);
     SendEventToController("UPDATE_BOX3D", ZUN::GVariant());
 }
 

@@ -5,11 +5,14 @@
 // "MOV_rally_info". It reads "Controller/RallyCalendarItem" with the controller's pulses
 // "UpdateSwitches" and "SetOfficial"; a switch's change goes to the controller
 // ("CALENDAR_CHANGE_SIZE", "STAGE_CHANGED"), as does a row taking the focus
-// ("STAGE_CHANGED_ROW").
+// ("STAGE_CHANGED_ROW"). The panel's two pictures, the stage's first background
+// ("IMG_bkg_track1") and its picture ("IMG_stage"), each shown in "MOV_track" and its twin
+// "MOV_track1", are loaded into the page's movie one stage at a time.
 #pragma once
 #include <cstdint>
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
+#include "game/menu/views/ImageTextureSlots.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/widget/PTK_TextfieldMapListModel.h"
@@ -37,6 +40,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     void OnShow() override;
+    // The page leaves its movie: the panel's pictures are let go while its textures are there.
+    void OnDetach() override;
     // The stage-number model (3 up to the rally's stages), the stage model, the rows.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
@@ -49,6 +54,8 @@ public:
     // The length text the panel shows for a stage of that many metres: "LENGTH_PARAM" with
     // "SpeedUnit" ("METERS" or "YARDS") and "Length" in that unit, truncated.
     static uint32_t ShownLength(int32_t metres, bool metric);
+    // The panel's pictures: slot 0 the stage's first background, slot 1 its picture.
+    const ImageTextureSlots2& GetPictures() const { return m_oPictures; }
 
 private:
     void ShowRows(const DataView::RallyCalendarItem& item, bool setValues);
@@ -65,4 +72,5 @@ private:
     Widgets::Label* m_pStageName = nullptr;
     Widgets::Label* m_pLength = nullptr;
     bool m_bMetric = true;
+    ImageTextureSlots2 m_oPictures;
 };

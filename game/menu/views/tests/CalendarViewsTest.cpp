@@ -218,3 +218,34 @@ TEST(RallyCalendarView, ALengthReadsInMetresOrInWholeYards)
     EXPECT_EQ(RallyCalendarView::ShownLength(2500, false), 2734u);
     EXPECT_EQ(RallyCalendarView::ShownLength(-5, false), 0u);
 }
+
+// A background slot is one picture shown in both track clips: a slot one clip lacks stays
+// without images, and the others take them from both clips.
+TEST(CalendarViews, ABackgroundSlotTakesItsImagesOnlyFromBothTrackClips)
+{
+    CalendarSelectionView view(nullptr, "Calendar", nullptr);
+    auto* panel = MemNew<Widgets::Widget>("MOV_3D_01");
+    auto* track = MemNew<Widgets::Widget>("MOV_track");
+    auto* twin = MemNew<Widgets::Widget>("MOV_track1");
+    std::vector<Widgets::Bitmap*> first, second;
+    for (const char* name : {"IMG_bkg_track1", "IMG_bkg_track2", "IMG_bkg_track3"}) {
+        first.push_back(MemNew<Widgets::Bitmap>(name));
+        track->AddChild(first.back());
+    }
+    for (const char* name : {"IMG_bkg_track1", "IMG_bkg_track3"}) {
+        second.push_back(MemNew<Widgets::Bitmap>(name));
+        twin->AddChild(second.back());
+    }
+    panel->AddChild(track);
+    panel->AddChild(twin);
+    view.AddWidget(panel);
+    view.OnShow();
+    const ImageTextureSlots3& slots = view.GetBackgrounds();
+    EXPECT_EQ(slots.GetOwner(), &view);
+    EXPECT_EQ(slots.GetSlot(0).image, first[0]);
+    EXPECT_EQ(slots.GetSlot(0).second, second[0]);
+    EXPECT_EQ(slots.GetSlot(1).image, nullptr) << "the twin clip has no second background";
+    EXPECT_EQ(slots.GetSlot(1).second, nullptr);
+    EXPECT_EQ(slots.GetSlot(2).image, first[2]);
+    EXPECT_EQ(slots.GetSlot(2).second, second[1]);
+}

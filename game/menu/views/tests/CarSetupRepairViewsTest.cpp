@@ -1,6 +1,7 @@
 // The car set-up page's view (where its edit box opens, the row change it sends) and the
 // repair page's view (its three modes, and the group buttons and damage rows set focusable
-// as the mode asks however often a mode is entered).
+// as the mode asks however often a mode is entered), and the set-up page's hot-seat panel
+// naming the player whose turn it is with his icon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,9 @@
 #include "game/dataviews/SetupRecords.h"
 #include "game/menu/views/CarSettingsView.h"
 #include "game/menu/views/RepairCarView.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
@@ -17,13 +21,16 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/ActionController.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_DefaultListModel.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/Slider.h"
 #include "libs/widget/Widget.h"
+#include "platform/engine/FilePaths.h"
 
 namespace car_setup_repair_views_test {
 
@@ -502,4 +509,114 @@ TEST(CarSettingsView, InAnOnlineSessionThePageSetsItsStateAndCountsTheLobbyDown)
         EXPECT_EQ(page.Shown(), std::to_string(s.seconds)) << s.netTime;
         EXPECT_EQ(CarSettingsView::GetOnlineRecord().lastSeconds, s.seconds) << s.netTime;
     }
+}
+
+namespace car_setup_repair_views_test {
+
+// What a set-up page's controller publishes of the hot seat.
+struct HotSeatController {
+    int32_t PlayerIndex = 4; // no hot-seat player
+    TextLib::TextEntry DriverName;
+    ZUN_METADATA_DECLARE(HotSeatController);
+};
+ZUN_METADATA_DEFINE(HotSeatController, "car_setup_repair_views_test::HotSeatController")
+{
+    c.Member("PlayerIndex", &HotSeatController::PlayerIndex);
+    c.Member("DriverName", &HotSeatController::DriverName);
+}
+
+// A database of its own with the first two players' configurations (the third has none),
+// read from a text in the test's folder.
+struct PlayerConfigs {
+    PlayerConfigs()
+    {
+        DB::CreateDatabase("");
+        dbtest::ParseXmlText parse;
+        const std::string installation = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        dbtest::XmlText doc("HotSeatPlayers.xml",
+                            "<Root><PlayerConfig Key=\"Player0\"><Number>0</Number><Icon>HotSeatPlayer1.dds</Icon></PlayerConfig>"
+                            "<PlayerConfig Key=\"Player1\"><Number>1</Number><Icon>HotSeatPlayer2.dds</Icon></PlayerConfig></Root>");
+        if (doc.Root()) DB::g_database->m_PlayerConfigList.ReadPackage(doc.Root(), DB::DefaultContentId);
+        ZUN::SetInstallRoot(installation.c_str());
+    }
+    ~PlayerConfigs() { DB::DestroyDatabase(); }
+};
+
+// The editing page's hot-seat panel, hidden as the movie may start it.
+struct HotSeatPage {
+    HotSeatPage()
+    {
+        clip = MemNew<Widgets::Widget>("MOV_hot_seat");
+        name = MemNew<Widgets::Label>("TXT_player_name");
+        picture = MemNew<Widgets::Bitmap>("IMG_player");
+        clip->AddChild(name);
+        clip->AddChild(picture);
+        view.AddWidget(clip);
+        view.OnShow();
+        clip->SetVisible(false);
+        picture->SetVisible(false);
+        context.InsertObject("Controller", &controller);
+    }
+    std::u16string Name() const
+    {
+        const char16_t* text = name->GetText().GetRawText(nullptr);
+        return text ? std::u16string(text) : std::u16string();
+    }
+    ZUN::CXR_MetadataRegistryContext context;
+    HotSeatController controller;
+    Widgets::Widget* clip = nullptr;
+    Widgets::Label* name = nullptr;
+    Widgets::Bitmap* picture = nullptr;
+    CarSettingsView view{nullptr, "CarSetupAdvanced", nullptr};
+};
+
+} // namespace car_setup_repair_views_test
+
+TEST(CarSettingsView, TheHotSeatPanelNamesThePlayerWhoseTurnItIsAndShowsHisIcon)
+{
+    car_setup_repair_views_test::PlayerConfigs players;
+    ASSERT_NE(DB::FindPlayerConfigByNumber(1), nullptr);
+    const struct {
+        int32_t index;
+        bool shown;         // the panel and its picture come up with the name
+        const char* icon;   // the picture's texture afterwards (null: none named)
+    } cases[] = {
+        {1, true, "HotSeatPlayer2.dds"},
+        {0, true, "HotSeatPlayer1.dds"},
+        {2, true, nullptr},  // a player without a configuration: no icon to name
+        {4, false, nullptr}, // alone: the panel as the movie has it
+        {-1, false, nullptr},
+        {7, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        car_setup_repair_views_test::HotSeatPage page;
+        ASSERT_EQ(page.view.GetHotSeat().clip, page.clip);
+        ASSERT_EQ(page.view.GetHotSeat().name, page.name);
+        ASSERT_EQ(page.view.GetHotSeat().picture, page.picture);
+        page.controller.PlayerIndex = c.index;
+        page.controller.DriverName.SetText(std::u16string_view(u"Sanna Laine"));
+        page.view.ReceiveData(&page.context);
+        EXPECT_EQ(page.clip->IsVisible(), c.shown);
+        EXPECT_EQ(page.picture->IsVisible(), c.shown);
+        EXPECT_EQ(page.Name(), c.shown ? u"Sanna Laine" : u"");
+        EXPECT_TRUE(page.picture->GetTextureId() == ZUN::CObjectId(c.icon));
+    }
+}
+
+TEST(CarSettingsView, APageWithoutTheHotSeatRecordOrPanelLeavesThemAlone)
+{
+    car_setup_repair_views_test::PlayerConfigs players;
+    car_setup_repair_views_test::HotSeatPage page;
+    ZUN::CXR_MetadataRegistryContext empty;
+    page.view.ReceiveData(&empty);
+    EXPECT_FALSE(page.clip->IsVisible()) << "no controller record";
+    EXPECT_EQ(page.Name(), u"");
+    CarSettingsView bare(nullptr, "CarSetup", nullptr);
+    bare.OnShow();
+    EXPECT_EQ(bare.GetHotSeat().clip, nullptr);
+    page.controller.PlayerIndex = 1;
+    bare.ReceiveData(&page.context); // no panel: nothing to fill, nothing broken
+    EXPECT_EQ(bare.GetHotSeat().picture, nullptr);
 }
