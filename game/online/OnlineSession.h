@@ -21,6 +21,7 @@
 
 namespace DB {
 class Category;
+class OnlineConfigValues;
 }
 namespace GameData {
 class OLChampionship;
@@ -67,6 +68,11 @@ public:
 
     // Start-up: the online manager makes this session for every match.
     static void RegisterWithManager();
+    // The process-wide values every session goes by, from the online configuration: the
+    // lobby countdown (its seconds in milliseconds), the kick rounds' time-outs ("GoToRace",
+    // "GoToLobby") and the connection thresholds, as many as it lists. Each session made
+    // takes them again from the database's configuration.
+    static void ApplyConfiguration(const DB::OnlineConfigValues& values);
 
     // Game data.
     PlayerGameData* FindGameData(uint64_t id);

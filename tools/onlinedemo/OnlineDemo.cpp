@@ -177,7 +177,8 @@ struct DemoManager : ONLINE::CXR_OnlineManager {
 };
 
 // The installation's lists the online match reads (rallies, stages, categories, and the
-// drivers, cars and rosters the session's player records name) and its online descriptions;
+// drivers, cars and rosters the session's player records name), its online configuration
+// and its online descriptions;
 // false with the reason printed when one cannot be read.
 bool LoadInstallation(const std::string& files)
 {
@@ -196,6 +197,9 @@ bool LoadInstallation(const std::string& files)
             return false;
         }
     db->LoadRosters();
+    // The online configuration, as the game reads it: the lobby's countdown, the kick
+    // rounds' waits and the connection thresholds the sessions take from it.
+    db->LoadOnlineConfig();
     for (const DB::LoadFailure& failure : db->GetLoadFailures()) {
         std::printf("cannot read %s: %s\n", failure.file.c_str(), failure.reason.c_str());
         return false;
