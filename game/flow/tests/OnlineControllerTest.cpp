@@ -262,6 +262,46 @@ TEST_F(OnlineGame, TheOnlineOverprintOpensWithTheModeAndClosesWhenTheModeEndsWit
 // Nobody chose a car on the way to the lobby: the local player races a driver of the
 // match's category with that driver's car, which his record tells the session; a car he
 // has is kept.
+// The menus of the match (the set-up pages among them) find the player's car through his
+// choices: the lobby gives them the match's category, whose official roster holds his driver.
+TEST_F(OnlineGame, TheLobbyGivesTheChoicesTheMatchsCategoryAndItsRosterWithTheDriversCar)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), false);
+    ASSERT_NE(category, nullptr);
+    const DB::Roster* roster = DB::GetOfficialRoster(category->GetId());
+    ASSERT_NE(roster, nullptr);
+    // Choices the menus left elsewhere: no roster, a driver of none.
+    choices.SetRoster(ZUN::CObjectId());
+    ASSERT_EQ(DB::GetRosterEntryVehicle(choices.GetCurrentRosterKey(), choices.GetPilotKey(0)), nullptr);
+    for (int32_t event : {2, 1}) {
+        SCOPED_TRACE(event);
+        choices.SetRoster(ZUN::CObjectId());
+        online.OnNotify(manager.get(), event, 0);
+        EXPECT_TRUE(choices.GetTeamCategoryKey().IsEqual(category->GetId()));
+        EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(roster->GetId()));
+        EXPECT_NE(DB::GetRosterEntryVehicle(choices.GetCurrentRosterKey(), choices.GetPilotKey(0)), nullptr)
+            << "the driver's car in the match's roster";
+    }
+    // A changed description is followed too.
+    choices.SetRoster(ZUN::CObjectId());
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(roster->GetId()));
+    // A category the installation does not know is its first, as the session gave the
+    // player's record its car.
+    ASSERT_TRUE(session.GetMatchData().SetUInt("category", 0x1234));
+    choices.SetRoster(ZUN::CObjectId("ROSTER_ELSEWHERE"));
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    const DB::Category* first = DB::GetCategory(0);
+    ASSERT_NE(first, nullptr);
+    const DB::Roster* firstRoster = DB::GetOfficialRoster(first->GetId());
+    ASSERT_NE(firstRoster, nullptr);
+    EXPECT_TRUE(choices.GetTeamCategoryKey().IsEqual(first->GetId()));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(firstRoster->GetId()));
+}
+
 TEST_F(OnlineGame, ThePlayerEnteringTheLobbyWithoutACarRacesADriverOfTheCategoryWithHisCar)
 {
     OnlineMacroController online(nullptr, manager.get());
