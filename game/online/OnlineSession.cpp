@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/online/OLPlayerStats.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/online/OLMessageOverprint.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
+#include "libs/db/IdealSettings.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
-#include "libs/db/VehicleRecords.h"
 #include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -80,6 +84,13 @@ void CXR_OnlineSession::ApplyConfiguration(const DB::OnlineConfigValues& values)
     SetSyncKickTimeouts(seconds(kicks[0], GetGoToRaceTimeout()), seconds(kicks[1], GetGoToLobbyTimeout()));
     const ZUN::CGrowableArray<int32_t>& thresholds = values.m_aRTTQualityThresholds;
     if (thresholds.Count() > 0) SetConnectionThresholds(&thresholds[0], uint32_t(thresholds.Count()));
+}
+
+bool CXR_OnlineSession::ApplyIdealSetup(const DB::Track* track, IPlayerChoices* choices)
+{
+    const DB::IIdealSettings* ideal = track && choices ? DB::FindIdealSettings(track->m_oIdealPreset) : nullptr;
+    if (!ideal) return false;
+    return choices->SetPreset(GameData::DynamicPreset(*ideal));
 }
 
 void CXR_OnlineSession::RegisterWithManager()

@@ -22,7 +22,9 @@
 namespace DB {
 class Category;
 class OnlineConfigValues;
+class Track;
 }
+class IPlayerChoices;
 namespace GameData {
 class OLChampionship;
 class OLPlayerShortStats;
@@ -73,6 +75,9 @@ public:
     // "GoToLobby") and the connection thresholds, as many as it lists. Each session made
     // takes them again from the database's configuration.
     static void ApplyConfiguration(const DB::OnlineConfigValues& values);
+    // The stage's ideal set-up becomes the player's set-up in his choices; false, the
+    // choices untouched, without a stage, choices or an ideal set-up the stage names.
+    static bool ApplyIdealSetup(const DB::Track* track, IPlayerChoices* choices);
 
     // Game data.
     PlayerGameData* FindGameData(uint64_t id);

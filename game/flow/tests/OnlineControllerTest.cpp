@@ -58,6 +58,7 @@
 #include "fsm/tests/RecordingFlow.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "game/online/OL_LobbyController.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/modules/StartupModules.h"
@@ -639,6 +640,62 @@ TEST_F(OnlineGame, ThePlayerKeepsHisSetUpOnlyWithinTheRallyOfHisLastStage)
         online.ApplyTrackSetup(nullptr, &online.GetPlayerChoices(), last);
         online.ApplyTrackSetup(track, nullptr, last);
     }
+    track->m_oIdealPreset = savedPreset;
+}
+
+// The host confirming his choice of stage sets the player's car up from the stage's ideal
+// set-up, even where the mode's own step keeps his set-up (his last stage was of the same
+// rally); the step does nothing without a stage, choices or an ideal set-up the stage names.
+TEST_F(OnlineGame, TheHostsConfirmedStageGivesThePlayerItsIdealSetUp)
+{
+    auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+    ASSERT_NE(track, nullptr);
+    const ZUN::CObjectId savedPreset = track->m_oIdealPreset;
+    track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+    ASSERT_NE(DB::FindIdealSettings(track->m_oIdealPreset), nullptr);
+    OnlineFlow labels;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&labels);
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const auto own = [&] {
+        GameData::DynamicPreset mine;
+        mine.Initialize(ZUN::CObjectId("MY_SETUP"));
+        mine.SetEmpty(false);
+        ASSERT_TRUE(choices.SetPreset(mine));
+    };
+    own();
+    struct Case {
+        const DB::Track* track;
+        IPlayerChoices* choices;
+        const char* ideal;
+        bool applied;
+    } cases[] = {
+        {nullptr, &choices, "SETUP_TARMAC", false},
+        {track, nullptr, "SETUP_TARMAC", false},
+        {track, &choices, "NO_SUCH_SETUP", false},
+        {track, &choices, "SETUP_TARMAC", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ideal);
+        track->m_oIdealPreset = ZUN::CObjectId(c.ideal);
+        EXPECT_EQ(ONLINE::CXR_OnlineSession::ApplyIdealSetup(c.track, c.choices), c.applied);
+        EXPECT_EQ(choices.GetPreset().GetId().EqualsName("SETUP_TARMAC"), c.applied);
+    }
+
+    // Back from a race on the stage: the mode keeps the player's own set-up for its rally.
+    choices.SetTrack(kPointToPoint);
+    online.OnReturnFromRace(FSMLabel("FromRace"));
+    own();
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    ASSERT_TRUE(choices.GetPreset().GetId().EqualsName("MY_SETUP"));
+    // The host's confirmation takes the stage's.
+    OL_LobbyController lobby(nullptr, nullptr, nullptr, &online);
+    lobby.SetManager(manager.get());
+    lobby.HandleEvent("CONFIRM_HOST_CHOICE", ZUN::GVariant());
+    EXPECT_TRUE(session.IsHostChoiceConfirmed());
+    EXPECT_TRUE(choices.GetPreset().GetId().EqualsName("SETUP_TARMAC"));
+    online.SetLabelSink(nullptr);
     track->m_oIdealPreset = savedPreset;
 }
 
