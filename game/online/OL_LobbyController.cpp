@@ -161,7 +161,8 @@ void OL_LobbyController::ConfirmHostChoice(ONLINE::OnlineSessionBase& session)
     session.RestartLobbyTimer();
     session.SetHostChoiceConfirmed(true);
     // The player sets his car up for the confirmed stage from its ideal set-up.
-    ONLINE::CXR_OnlineSession::ApplyIdealSetup(DB::FindTrackByHash32(track, false), FrontEnd::GetModule<IPlayerChoices>(*this));
+    ONLINE::CXR_OnlineSession::ApplyIdealSetup(DB::FindTrackByHash32(track, false),
+                                               FrontEnd::GetModule<IPlayerChoices>(*this));
 }
 
 void OL_LobbyController::Refresh(bool notify)
