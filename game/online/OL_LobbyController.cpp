@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/menu/controllers/ControllerFrame.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
@@ -158,6 +160,9 @@ void OL_LobbyController::ConfirmHostChoice(ONLINE::OnlineSessionBase& session)
     session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(track), true);
     session.RestartLobbyTimer();
     session.SetHostChoiceConfirmed(true);
+    // The player sets his car up for the confirmed stage from its ideal set-up.
+    ONLINE::CXR_OnlineSession::ApplyIdealSetup(DB::FindTrackByHash32(track, false),
+                                               FrontEnd::GetModule<IPlayerChoices>(*this));
 }
 
 void OL_LobbyController::Refresh(bool notify)

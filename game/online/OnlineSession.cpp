@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/online/OLPlayerStats.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/online/OLMessageOverprint.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
+#include "libs/db/IdealSettings.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
-#include "libs/db/SpecialIds.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -32,12 +36,15 @@ constexpr uint32_t kShortStatsBytes = 1024;
 constexpr uint32_t kSlotTableBytes = 8 + MsgSlotTable::kMaxEntries * (SessionParticipantKey::kSize + 4);
 // The overlay's message for a player who left (7 is one who joined).
 constexpr int32_t kOverlayLeft = 8;
+// Configured seconds above this are taken as this (a day), so that their milliseconds fit.
+constexpr uint32_t kMaxConfiguredSeconds = 86400;
 constexpr uint32_t kSpectatorInfoBytes = 8 + MsgSpectatorInfo::kMaxEntries * (SessionParticipantKey::kSize + 3);
 } // namespace
 
 CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher)
     : OnlineSessionBase(manager, dispatcher), m_SingleStage(dispatcher), m_MultiStage(dispatcher)
 {
+    ApplyConfiguration(DB::GetOnlineConfig().m_Values);
     std::fill(std::begin(m_abFreeGridSlots), std::end(m_abFreeGridSlots), true);
     m_aSlotTable.reserve(kGridSlots);
     m_aSendQueue.reserve(kSendQueueRoom);
@@ -65,6 +72,27 @@ GameData::OLChampionship* CXR_OnlineSession::ChampionshipOf(OnlineSessionBase* s
 {
     auto* own = dynamic_cast<CXR_OnlineSession*>(session);
     return own ? own->GetMultiStageHelper().GetChampionship() : nullptr;
+}
+
+void CXR_OnlineSession::ApplyConfiguration(const DB::OnlineConfigValues& values)
+{
+    SetLobbyDuration(std::min(values.m_uiLobbyTimer, kMaxConfiguredSeconds) * 1000);
+    // A kick round the configuration gives no time keeps the wait it had: with none at all
+    // the host would drop every player at the round's first step.
+    const uint32_t* kicks = values.m_aDisconnectionTimeouts;
+    const auto seconds = [](uint32_t configured, int32_t kept) {
+        return configured == 0 ? kept : int32_t(std::min(configured, kMaxConfiguredSeconds));
+    };
+    SetSyncKickTimeouts(seconds(kicks[0], GetGoToRaceTimeout()), seconds(kicks[1], GetGoToLobbyTimeout()));
+    const ZUN::CGrowableArray<int32_t>& thresholds = values.m_aRTTQualityThresholds;
+    if (thresholds.Count() > 0) SetConnectionThresholds(&thresholds[0], uint32_t(thresholds.Count()));
+}
+
+bool CXR_OnlineSession::ApplyIdealSetup(const DB::Track* track, IPlayerChoices* choices)
+{
+    const DB::IIdealSettings* ideal = track && choices ? DB::FindIdealSettings(track->m_oIdealPreset) : nullptr;
+    if (!ideal) return false;
+    return choices->SetPreset(GameData::DynamicPreset(*ideal));
 }
 
 void CXR_OnlineSession::RegisterWithManager()

@@ -21,7 +21,10 @@
 
 namespace DB {
 class Category;
+class OnlineConfigValues;
+class Track;
 }
+class IPlayerChoices;
 namespace GameData {
 class OLChampionship;
 class OLPlayerShortStats;
@@ -67,6 +70,14 @@ public:
 
     // Start-up: the online manager makes this session for every match.
     static void RegisterWithManager();
+    // The process-wide values every session goes by, from the online configuration: the
+    // lobby countdown (its seconds in milliseconds), the kick rounds' time-outs ("GoToRace",
+    // "GoToLobby") and the connection thresholds, as many as it lists. Each session made
+    // takes them again from the database's configuration.
+    static void ApplyConfiguration(const DB::OnlineConfigValues& values);
+    // The stage's ideal set-up becomes the player's set-up in his choices; false, the
+    // choices untouched, without a stage, choices or an ideal set-up the stage names.
+    static bool ApplyIdealSetup(const DB::Track* track, IPlayerChoices* choices);
 
     // Game data.
     PlayerGameData* FindGameData(uint64_t id);

@@ -113,6 +113,10 @@ public:
     static void SetLobbyDuration(uint32_t milliseconds) { s_uiLobbyDuration = milliseconds; }
     static uint32_t GetLobbyDuration() { return s_uiLobbyDuration; }
     static void SetConnectionThresholds(const int32_t* values, uint32_t count);
+    static int32_t GetConnectionThreshold(uint32_t index)
+    {
+        return index < kConnectionThresholdCount ? s_aConnectionThresholds[index] : 0;
+    }
 
     // The match maker's view. Without a match maker the session's own link stands in: the
     // local id, the host id and the players it was given (see SetTransport).

@@ -70,6 +70,7 @@
 #include "game/online/OnlineSession.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/NetRaceMng.h"
@@ -186,7 +187,8 @@ struct DemoManager : ONLINE::CXR_OnlineManager {
 };
 
 // The installation's lists the online match reads (rallies, stages, categories, and the
-// drivers, cars and rosters the session's player records name) and its online descriptions;
+// drivers, cars and rosters the session's player records name), its online session
+// settings and its online descriptions;
 // false with the reason printed when one cannot be read.
 bool LoadInstallation(const std::string& files)
 {
@@ -205,6 +207,11 @@ bool LoadInstallation(const std::string& files)
             return false;
         }
     db->LoadRosters();
+    // The session settings of the online configuration, through the game's reader of
+    // "Data\OLConfig.xml": the lobby's countdown, the kick rounds' waits and the connection
+    // thresholds the sessions take from it (the match options stay the tool's own). As in
+    // the game, an installation without the file keeps the defaults.
+    DB::GetOnlineConfig().LoadValues((files + "/Data/OLConfig.xml").c_str());
     for (const DB::LoadFailure& failure : db->GetLoadFailures()) {
         std::printf("cannot read %s: %s\n", failure.file.c_str(), failure.reason.c_str());
         return false;

@@ -537,6 +537,10 @@ void OnlineMacroController::RefreshChoicesFromMatch()
     const ONLINE::OnlineSessionBase* session = Session();
     if (!session) return;
     const ONLINE::MatchData& match = session->GetMatchData();
+    // The match's category first: its official roster is where the menus (the set-up pages
+    // among them) find the player's car.
+    if (const DB::Category* category = DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), false))
+        m_playerChoices.SetTeamCategory(category->GetId());
     if (const DB::Rally* rally = DB::FindRallyByHash32(uint32_t(match.GetInt("rally")), false))
         m_playerChoices.SetRally(rally->GetId());
     if (const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false)) {

@@ -457,8 +457,12 @@ void OnlineRunReport::PrintCarSetup(std::FILE* out)
 {
     const CarSettingsView::OnlineRecord& record = CarSettingsView::GetOnlineRecord();
     if (record.shown == 0) return;
-    std::fprintf(out, "Qel2 online car setup: page shown %d time(s) in a session, session menu state %d, countdown %d s to %d s\n",
+    std::fprintf(out, "Qel2 online car setup: page shown %d time(s) in a session, session menu state %d, countdown %d s to %d s",
                  int(record.shown), int(record.menuState), int(record.firstSeconds), int(record.lastSeconds));
+    if (record.lastSeconds < record.firstSeconds)
+        std::fprintf(out, " (counted down %d s)\n", int(record.firstSeconds - record.lastSeconds));
+    else
+        std::fprintf(out, " (not counted down)\n");
 }
 
 void OnlineRunReport::PrintStartingGrid(std::FILE* out)

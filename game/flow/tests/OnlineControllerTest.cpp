@@ -58,6 +58,7 @@
 #include "fsm/tests/RecordingFlow.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "game/online/OL_LobbyController.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/modules/StartupModules.h"
@@ -262,6 +263,46 @@ TEST_F(OnlineGame, TheOnlineOverprintOpensWithTheModeAndClosesWhenTheModeEndsWit
 // Nobody chose a car on the way to the lobby: the local player races a driver of the
 // match's category with that driver's car, which his record tells the session; a car he
 // has is kept.
+// The menus of the match (the set-up pages among them) find the player's car through his
+// choices: the lobby gives them the match's category, whose official roster holds his driver.
+TEST_F(OnlineGame, TheLobbyGivesTheChoicesTheMatchsCategoryAndItsRosterWithTheDriversCar)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), false);
+    ASSERT_NE(category, nullptr);
+    const DB::Roster* roster = DB::GetOfficialRoster(category->GetId());
+    ASSERT_NE(roster, nullptr);
+    // Choices the menus left elsewhere: no roster, a driver of none.
+    choices.SetRoster(ZUN::CObjectId());
+    ASSERT_EQ(DB::GetRosterEntryVehicle(choices.GetCurrentRosterKey(), choices.GetPilotKey(0)), nullptr);
+    for (int32_t event : {2, 1}) {
+        SCOPED_TRACE(event);
+        choices.SetRoster(ZUN::CObjectId());
+        online.OnNotify(manager.get(), event, 0);
+        EXPECT_TRUE(choices.GetTeamCategoryKey().IsEqual(category->GetId()));
+        EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(roster->GetId()));
+        EXPECT_NE(DB::GetRosterEntryVehicle(choices.GetCurrentRosterKey(), choices.GetPilotKey(0)), nullptr)
+            << "the driver's car in the match's roster";
+    }
+    // A changed description is followed too.
+    choices.SetRoster(ZUN::CObjectId());
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(roster->GetId()));
+    // A category the installation does not know is its first, as the session gave the
+    // player's record its car.
+    ASSERT_TRUE(session.GetMatchData().SetUInt("category", 0x1234));
+    choices.SetRoster(ZUN::CObjectId("ROSTER_ELSEWHERE"));
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    const DB::Category* first = DB::GetCategory(0);
+    ASSERT_NE(first, nullptr);
+    const DB::Roster* firstRoster = DB::GetOfficialRoster(first->GetId());
+    ASSERT_NE(firstRoster, nullptr);
+    EXPECT_TRUE(choices.GetTeamCategoryKey().IsEqual(first->GetId()));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(firstRoster->GetId()));
+}
+
 TEST_F(OnlineGame, ThePlayerEnteringTheLobbyWithoutACarRacesADriverOfTheCategoryWithHisCar)
 {
     OnlineMacroController online(nullptr, manager.get());
@@ -599,6 +640,62 @@ TEST_F(OnlineGame, ThePlayerKeepsHisSetUpOnlyWithinTheRallyOfHisLastStage)
         online.ApplyTrackSetup(nullptr, &online.GetPlayerChoices(), last);
         online.ApplyTrackSetup(track, nullptr, last);
     }
+    track->m_oIdealPreset = savedPreset;
+}
+
+// The host confirming his choice of stage sets the player's car up from the stage's ideal
+// set-up, even where the mode's own step keeps his set-up (his last stage was of the same
+// rally); the step does nothing without a stage, choices or an ideal set-up the stage names.
+TEST_F(OnlineGame, TheHostsConfirmedStageGivesThePlayerItsIdealSetUp)
+{
+    auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+    ASSERT_NE(track, nullptr);
+    const ZUN::CObjectId savedPreset = track->m_oIdealPreset;
+    track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+    ASSERT_NE(DB::FindIdealSettings(track->m_oIdealPreset), nullptr);
+    OnlineFlow labels;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&labels);
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const auto own = [&] {
+        GameData::DynamicPreset mine;
+        mine.Initialize(ZUN::CObjectId("MY_SETUP"));
+        mine.SetEmpty(false);
+        ASSERT_TRUE(choices.SetPreset(mine));
+    };
+    own();
+    struct Case {
+        const DB::Track* track;
+        IPlayerChoices* choices;
+        const char* ideal;
+        bool applied;
+    } cases[] = {
+        {nullptr, &choices, "SETUP_TARMAC", false},
+        {track, nullptr, "SETUP_TARMAC", false},
+        {track, &choices, "NO_SUCH_SETUP", false},
+        {track, &choices, "SETUP_TARMAC", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ideal);
+        track->m_oIdealPreset = ZUN::CObjectId(c.ideal);
+        EXPECT_EQ(ONLINE::CXR_OnlineSession::ApplyIdealSetup(c.track, c.choices), c.applied);
+        EXPECT_EQ(choices.GetPreset().GetId().EqualsName("SETUP_TARMAC"), c.applied);
+    }
+
+    // Back from a race on the stage: the mode keeps the player's own set-up for its rally.
+    choices.SetTrack(kPointToPoint);
+    online.OnReturnFromRace(FSMLabel("FromRace"));
+    own();
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    ASSERT_TRUE(choices.GetPreset().GetId().EqualsName("MY_SETUP"));
+    // The host's confirmation takes the stage's.
+    OL_LobbyController lobby(nullptr, nullptr, nullptr, &online);
+    lobby.SetManager(manager.get());
+    lobby.HandleEvent("CONFIRM_HOST_CHOICE", ZUN::GVariant());
+    EXPECT_TRUE(session.IsHostChoiceConfirmed());
+    EXPECT_TRUE(choices.GetPreset().GetId().EqualsName("SETUP_TARMAC"));
+    online.SetLabelSink(nullptr);
     track->m_oIdealPreset = savedPreset;
 }
 

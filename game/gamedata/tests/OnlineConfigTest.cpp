@@ -51,8 +51,11 @@ TEST(OnlineConfigValues, TheShippedFileGivesTimersBothTimeoutGroupsAndThresholds
     for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(v.m_aResultsTimeouts[i], results[i]) << i;
     const uint32_t disconnections[] = {25, 35, 50};
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.m_aDisconnectionTimeouts[i], disconnections[i]) << i;
+    // The sessions' quality table holds its round-trip thresholds from the highest down
+    // (its last, 60 ms, stays below them).
+    const int32_t thresholds[] = {300, 160, 80};
     ASSERT_EQ(v.m_aRTTQualityThresholds.Count(), 3u);
-    EXPECT_EQ(v.m_aRTTQualityThresholds[2], 300);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.m_aRTTQualityThresholds[i], thresholds[i]) << i;
 }
 
 TEST(OnlineConfigValues, AnAbsentAttributeKeepsItsValue)

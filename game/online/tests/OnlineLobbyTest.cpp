@@ -22,6 +22,7 @@
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/RemappingModelBase.h"
 #include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -143,8 +144,10 @@ protected:
         ShippedMatchDataFixture::SetUp();
         NET::InitNetworkMemoryPool(0x200000);
         ONLINE::CXR_OnlineSession::RegisterWithManager();
+        // The lobby's countdown lasts a minute: the session takes it from the configuration.
         m_uiSavedLobbyDuration = ONLINE::OnlineSessionBase::GetLobbyDuration();
-        ONLINE::OnlineSessionBase::SetLobbyDuration(kLobbyMs);
+        m_uiSavedLobbyTimer = DB::GetOnlineConfig().m_Values.m_uiLobbyTimer;
+        DB::GetOnlineConfig().m_Values.m_uiLobbyTimer = kLobbySeconds;
         auto owned = std::make_unique<SessionTest::ScriptedMatchMaker>();
         mm = owned.get();
         mm->host = true;
@@ -158,6 +161,7 @@ protected:
         State(ONLINE::OnlineManagerBase::kMMLobby);
         session = dynamic_cast<ONLINE::CXR_OnlineSession*>(manager->GetSession());
         ASSERT_NE(session, nullptr);
+        ASSERT_EQ(ONLINE::OnlineSessionBase::GetLobbyDuration(), kLobbySeconds * 1000);
         session->OnNetPlayerJoined(mm->players[1]);
         ASSERT_TRUE(session->HasPlayer(kGuest));
         // The lobby's count-down runs.
@@ -174,6 +178,7 @@ protected:
         manager->SetViewHelper(nullptr);
         ONLINE::DestroyOnlineManager();
         ONLINE::CXR_OnlineManager::SetSessionFactory(nullptr);
+        DB::GetOnlineConfig().m_Values.m_uiLobbyTimer = m_uiSavedLobbyTimer;
         ONLINE::OnlineSessionBase::SetLobbyDuration(m_uiSavedLobbyDuration);
         ShippedMatchDataFixture::TearDown();
     }
@@ -195,8 +200,9 @@ protected:
 
     static constexpr uint64_t kLocal = 0x10;
     static constexpr uint64_t kGuest = 0x20;
-    static constexpr uint32_t kLobbyMs = 60000;
+    static constexpr uint32_t kLobbySeconds = 60;
     uint32_t m_uiSavedLobbyDuration = 0;
+    uint32_t m_uiSavedLobbyTimer = 0;
     SessionTest::ScriptedMatchMaker* mm = nullptr;
     ONLINE::CXR_OnlineManager* manager = nullptr;
     ONLINE::CXR_OnlineSession* session = nullptr;

@@ -1649,6 +1649,77 @@ TEST_F(GameSession, TheResultsCountdownTakesTheConfiguredSecondsOfTheMatchsKind)
     std::copy(std::begin(saved), std::end(saved), values.m_aResultsTimeouts);
 }
 
+// The online configuration and the process-wide values the sessions take from it, given
+// back as they were.
+struct ConfiguredSessionValues {
+    ConfiguredSessionValues()
+        : values(DB::GetOnlineConfig().m_Values), saved(values), lobby(OnlineSessionBase::GetLobbyDuration()),
+          goToRace(OnlineSessionBase::GetGoToRaceTimeout()), goToLobby(OnlineSessionBase::GetGoToLobbyTimeout())
+    {
+        for (uint32_t i = 0; i < OnlineSessionBase::kConnectionThresholdCount; ++i)
+            thresholds[i] = OnlineSessionBase::GetConnectionThreshold(i);
+    }
+    ~ConfiguredSessionValues()
+    {
+        values = saved;
+        OnlineSessionBase::SetLobbyDuration(lobby);
+        OnlineSessionBase::SetSyncKickTimeouts(goToRace, goToLobby);
+        OnlineSessionBase::SetConnectionThresholds(thresholds, OnlineSessionBase::kConnectionThresholdCount);
+    }
+    DB::OnlineConfigValues& values;
+    const DB::OnlineConfigValues saved;
+    const uint32_t lobby;
+    const int32_t goToRace;
+    const int32_t goToLobby;
+    int32_t thresholds[OnlineSessionBase::kConnectionThresholdCount] = {};
+};
+
+TEST_F(GameSession, EachSessionTakesTheLobbyCountdownTheKickWaitsAndTheThresholdsTheConfigurationGives)
+{
+    ConfiguredSessionValues configured;
+    OnlineSessionBase::SetSyncKickTimeouts(30, 30);
+    const int32_t builtIn[] = {170, 110, 80, 60};
+    OnlineSessionBase::SetConnectionThresholds(builtIn, 4);
+    // In order: each session made from the configuration the row gives, on top of what the
+    // rows before it left.
+    const struct {
+        uint32_t lobbySeconds;
+        uint32_t goToRace, goToLobby;
+        std::vector<int32_t> thresholds;
+        uint32_t lobbyMs;
+        int32_t raceWait, lobbyWait;
+        int32_t table[4];
+    } cases[] = {
+        {45, 12, 34, {300, 200, 100, 50}, 45000, 12, 34, {300, 200, 100, 50}},
+        // Nothing configured: no countdown; the kick rounds and the thresholds keep theirs.
+        {0, 0, 0, {}, 0, 12, 34, {300, 200, 100, 50}},
+        // Fewer thresholds than the table replace its first entries; more are not read.
+        {90, 25, 0, {400, 250}, 90000, 25, 34, {400, 250, 100, 50}},
+        {5, 0, 40, {9, 8, 7, 6, 5}, 5000, 25, 40, {9, 8, 7, 6}},
+        // Seconds past a day count as a day.
+        {5000000, 5000000, 0, {}, 86400000, 86400, 40, {9, 8, 7, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lobbySeconds);
+        configured.values.m_uiLobbyTimer = c.lobbySeconds;
+        configured.values.m_aDisconnectionTimeouts[0] = c.goToRace;
+        configured.values.m_aDisconnectionTimeouts[1] = c.goToLobby;
+        configured.values.m_aRTTQualityThresholds.Clear();
+        for (int32_t t : c.thresholds) configured.values.m_aRTTQualityThresholds.PushBack(t);
+        Machine host(kHost, {{kHost, false}, {kClient, false}});
+        host.mm.netTime = 1000;
+        CXR_OnlineSession& session = host.ReachLobby();
+        EXPECT_EQ(OnlineSessionBase::GetLobbyDuration(), c.lobbyMs);
+        EXPECT_EQ(OnlineSessionBase::GetGoToRaceTimeout(), c.raceWait);
+        EXPECT_EQ(OnlineSessionBase::GetGoToLobbyTimeout(), c.lobbyWait);
+        for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(OnlineSessionBase::GetConnectionThreshold(i), c.table[i]) << i;
+        // The hosted lobby counts that long down, to the same moment on every machine.
+        EXPECT_EQ(session.GetLobbyTimeLeft(), c.lobbyMs);
+        EXPECT_EQ(session.GetLobbyDeadline(), 1000 + c.lobbyMs);
+        EXPECT_FALSE(host.Sent(kMsgLobbyTimer).empty()) << "the countdown goes out";
+    }
+}
+
 TEST_F(GameSession, AChatLineGoesToEveryoneOrByNameToOnePlayerAndJoinsTheLog)
 {
     Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}});
