@@ -416,6 +416,13 @@ TEST_F(CareerPages, ARallysTimeToBeatIsItsFactorOfTheRallysIdealTimeInTheEntered
         current.OnActivate();
         EXPECT_EQ(Narrow(views.objectives.RallyDesc.Get()), c.shown);
     }
+    // Other factors of the same ideal time; one below nothing asks for no time at all.
+    const DB::CareerEvent* event = DB::FindCareerEvent(program->GetCurrentEventId());
+    const DB::Rally* rally = event ? DB::FindRally(event->m_oRallyId) : nullptr;
+    ASSERT_NE(rally, nullptr);
+    program->SetEventEntry(CObjectId("CAREER_CAR_A1"));
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f), 1177.0f);
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, -1.0f), 0.0f);
 }
 
 // The sample rally on its second stage, the super special stage: the current objectives
