@@ -318,7 +318,7 @@ const char* CareerMacroController::OnLoadedCareer()
     const int32_t slot = career.GetActiveEvolutionIndex();
     GameData::RaceEvent* race = nullptr;
     const char* label = nullptr;
-    m_program.ForgetEndedChampionship();
+    m_program.RestoreEndedChampionship();
     if (!career.IsFirstEventCompleted) {
         if (slot >= 0) career.StartEvolutionRace(slot, &race);
         label = "LOAD_GoToFirstRace";

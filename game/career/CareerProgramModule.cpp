@@ -382,8 +382,6 @@ const IInRaceResults* CareerProgramModule::GetEndedChampionship(ZUN::CObjectId& 
 
 void CareerProgramModule::KeepEndedChampionship(IInRaceResults* results)
 {
-    // As many drivers as the championship pages list.
-    constexpr uint32_t kFieldSize = 21;
     GameData::EventContainer* chain = CurrentChain();
     if (!results || !chain) return;
     // Its last rally over, the championship is parked in the chain as ended: the results are
@@ -394,16 +392,27 @@ void CareerProgramModule::KeepEndedChampionship(IInRaceResults* results)
     results->SetCurrentEvent(championship);
     results->BuildResults();
     results->CommitStagedResults();
-    const bool taken = m_endedChampionship.Take(*results, kFieldSize);
+    const bool taken = m_endedChampionship.Take(*results, kEndedFieldSize);
     // The containers go back to the pool next: the module keeps nothing that points into them.
     results->ReleaseResults();
     if (!taken) return;
     m_endedChampionshipEvent = GetCurrentEventId();
     m_endedChampionshipCar = GetEventEntry();
+    if (m_pCareer) m_pCareer->SetEndedChampionship(m_endedChampionship.Pack(m_endedChampionshipEvent, m_endedChampionshipCar));
 }
 
 void CareerProgramModule::ForgetEndedChampionship()
 {
     m_endedChampionship.Clear();
     m_endedChampionshipEvent = m_endedChampionshipCar = ZUN::CObjectId();
+    if (m_pCareer) m_pCareer->SetEndedChampionship({});
+}
+
+void CareerProgramModule::RestoreEndedChampionship()
+{
+    const std::vector<uint8_t> none;
+    const std::vector<uint8_t>& bytes = m_pCareer ? m_pCareer->GetEndedChampionship() : none;
+    if (bytes.empty() ||
+        !m_endedChampionship.Unpack(bytes, kEndedFieldSize, m_endedChampionshipEvent, m_endedChampionshipCar))
+        ForgetEndedChampionship();
 }

@@ -61,11 +61,16 @@ public:
     const IInRaceResults* GetEndedChampionship(ZUN::CObjectId& event, ZUN::CObjectId& car) const override;
     // Before a championship's end clears its slot: its final standings are copied out of the
     // results module pointed at it, with its event and car, and the module is emptied (the
-    // containers it read go back to the pool). Nothing while the current slot runs no
-    // championship.
+    // containers it read go back to the pool); the career keeps them packed for its saves.
+    // Nothing while the current slot runs no championship.
     void KeepEndedChampionship(IInRaceResults* results);
-    // The kept standings dropped (another career loaded).
+    // The kept standings dropped, in the career's saves too.
     void ForgetEndedChampionship();
+    // A career loaded: the standings its save carried are kept (none when it carried none or
+    // they cannot be read back).
+    void RestoreEndedChampionship();
+    // As many drivers as the championship pages list.
+    static constexpr uint32_t kEndedFieldSize = 21;
 
     // The date of a race (a rally's, or a career tournament's); false for another id.
     static bool GetRaceDate(const ZUN::CObjectId& race, GameData::DynamicDate& date);

@@ -1,5 +1,7 @@
 #include "game/careerpages/CareerObjectiveSet.h"
 
+#include <algorithm>
+
 #include "game/career/ICareerProgram.h"
 #include "game/gamedata/career/CareerObjectiveDescription.h"
 #include "libs/db/CareerQueries.h"
@@ -9,6 +11,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/db/career/CareerObjectives.h"
 #include "libs/db/career/CareerRallyObjective.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/career/CareerStageObjective.h"
 
 const DB::CareerBaseObjective* CareerObjectiveSet::Find(const ICareerProgram& program, const ZUN::CObjectId& kind,
@@ -31,6 +34,17 @@ void CareerObjectiveSet::SetReward(Line line, const ICareerProgram& program, con
     program.GetObjectiveRewards(event.GetId(), kind, level, o.reputation, o.credits);
 }
 
+float CareerObjectiveSet::RallyTimeToBeat(const ICareerProgram& program, const DB::CareerEvent& event,
+                                          const DB::Rally& rally, float factor)
+{
+    // The ideal times of the category the check reads: the entered car's, the event's until
+    // a car is entered.
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(program.GetEventEntry());
+    const ZUN::CObjectId& category = car ? car->m_oCategory : event.m_oCategory;
+    // A target below nothing cannot be beaten: shown as none.
+    return std::max(0.0f, DB::GetScaledRallyIdealTime(rally.GetId(), category, program.IsLongRally(), factor));
+}
+
 void CareerObjectiveSet::Describe(const ICareerProgram& program, const DB::CareerEvent& event, const DB::Rally* rally,
                                   int32_t rallyIndex, int32_t sideSponsorIndex, float firstValue, float sideValue)
 {
@@ -42,9 +56,7 @@ void CareerObjectiveSet::Describe(const ICareerProgram& program, const DB::Caree
         float value = 0.0f;
         if (o->GetTypeDescriptor()->IsA(DB::CareerRallyObjective::kType) && rally) {
             const auto& r = static_cast<const DB::CareerRallyObjective&>(*o);
-            if (r.m_bHasTimeToBeat)
-                value = DB::GetScaledRallyIdealTime(rally->GetId(), event.m_oCategory, program.IsLongRally(),
-                                                    r.m_fTimeToBeat);
+            if (r.m_bHasTimeToBeat) value = RallyTimeToBeat(program, event, *rally, r.m_fTimeToBeat);
         }
         GameData::DescribeCareerObjective(m_lines[kSecond].description, o->GetId(), value, anyDriver);
     }

@@ -36,6 +36,12 @@ public:
                                                int32_t sponsorIndex, int32_t level);
     // "Career_SSS_Objective", the one every tournament and super special stage sets.
     static const DB::CareerBaseObjective* SuperSpecialStageObjective();
+    // The time a rally objective's factor asks the player to beat: the factor times the
+    // rally's ideal time (its stages' reference times) in the category the objective check
+    // reads, the car entered in the event's (the event's own before one is entered), over
+    // the long or short rally the programme runs; never below 0.
+    static float RallyTimeToBeat(const ICareerProgram& program, const DB::CareerEvent& event, const DB::Rally& rally,
+                                 float factor);
 
     void Set(Line line, const DB::CareerBaseObjective* record) { m_lines[line].record = record; }
     const Objective& Get(Line line) const { return m_lines[line]; }
@@ -45,7 +51,7 @@ public:
     void SetReward(Line line, const ICareerProgram& program, const DB::CareerEvent& event, const ZUN::CObjectId& kind,
                    int32_t level);
     // The three descriptions: the first with `firstValue`, the second with 0 or, for a rally
-    // objective with a time to beat, its time scaled for the rally; the side with
+    // objective with a time to beat, its `RallyTimeToBeat`; the side with
     // `sideValue` and, for a stage objective with a rival, the rival the event's seed draws
     // for the rally's first stage (the database's first driver otherwise).
     void Describe(const ICareerProgram& program, const DB::CareerEvent& event, const DB::Rally* rally,

@@ -72,6 +72,8 @@ bool CareerPrizeNotices::ShowTeamContract(DataView::CareerPrizesDataView* data, 
     if (!data) return false;
     data->ContractVisible.Set(true);
     data->TypeOfAnim.Set(3);
+    // Its own title line: the prize shown before it wrote its own.
+    data->SubTitle.Set(TextLib::TextEntry(kContractSubTitle, 0));
     data->ContractName.Set(TextLib::TextEntry("OL_MATCH_LINES", 0));
     const DB::CareerQELTeamInfo* info = DB::FindCareerTeamInfo(team);
     const DB::CareerVehicle* car = info ? DB::FindCareerVehicle(info->m_oVehicle) : nullptr;

@@ -17,8 +17,11 @@ public:
     static void ShowNewMechanic(DataView::CareerPrizesDataView* data);
     static void ShowMechanicSlot(DataView::CareerPrizesDataView* data);
     static void ShowMoney(DataView::CareerPrizesDataView* data);
-    // The contract panel of the career team: "OL_MATCH_LINES" until the team's database
-    // team names it, the car's brand and the team's logo. False without the data view, the
-    // team, its career car or that car's vehicle record (what was written stays).
+    // The title line of a team contract's panel.
+    static constexpr const char* kContractSubTitle = "CAREER_NEW_UNLOCKED_CONTRACT";
+    // The contract panel of the career team: its own title line, "OL_MATCH_LINES" until the
+    // team's database team names it, the car's brand and the team's logo. False without the
+    // data view, the team, its career car or that car's vehicle record (what was written
+    // stays).
     static bool ShowTeamContract(DataView::CareerPrizesDataView* data, const ZUN::CObjectId& team);
 };

@@ -953,8 +953,8 @@ TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheChampionshipThe
 
 // Once the championship has ended and its slot is free, the main menu's overview shows its
 // final standings: every rally of its calendar raced and counted, the player's total its
-// points, nothing past the calendar; the standings are the career's, dropped when a career is
-// loaded.
+// points, nothing past the calendar; the standings are the career's, kept by a career loaded
+// from a save that carried them, dropped by one loaded from a save that carried none.
 TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheFinalStandingsOfTheChampionshipEnded)
 {
     CareerFlow flow;
@@ -1011,7 +1011,19 @@ TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheFinalStandingsO
     EXPECT_EQ(player->DriverInfo.Position, 1) << "the player won every stage";
     EXPECT_GT(player->TotalPoints, 0);
 
-    // A career loaded keeps no ended championship's standings.
+    // A career loaded keeps the standings its save carried: the career holds them packed as
+    // its save writes them, and its load reads them back.
+    ASSERT_FALSE(career->GetConfig().GetEndedChampionship().empty()) << "packed for the career's saves";
+    career->OnEvent(FSMLabel("LOADED_CAREER"), out);
+    CObjectId loadedEvent, loadedCar;
+    const IInRaceResults* loaded = program->GetEndedChampionship(loadedEvent, loadedCar);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loadedEvent, CObjectId("EVENT_QEL_CHAMP"));
+    EXPECT_EQ(loadedCar, car);
+    EXPECT_EQ(loaded->GetCompletedRaceCount(champ), int32_t(rallies));
+    EXPECT_TRUE(loaded->IsFinished(champ));
+    // One whose save carried none (a save from before they were carried) keeps none.
+    career->GetConfig().SetEndedChampionship({});
     career->OnEvent(FSMLabel("LOADED_CAREER"), out);
     EXPECT_EQ(program->GetEndedChampionship(endedEvent, endedCar), nullptr);
 }

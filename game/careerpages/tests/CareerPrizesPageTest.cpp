@@ -276,14 +276,17 @@ TEST_F(CareerPrizesPage, ItemPrizesShowTheirRecordsAndMissingOnesTheirPanelAlone
     EXPECT_STREQ(views.prizes.CarBig.Get(), "before") << "a missing car leaves the fields";
 }
 
-// A team contract is named by the database team that drives its car's vehicle; a contract
-// whose car no database team drives keeps the placeholder name; a missing team answers
-// false with the panel shown.
+// A team contract has its own title line and is named by the database team that drives its
+// car's vehicle; a contract whose car no database team drives keeps the placeholder name; a
+// missing team answers false with the panel shown.
 TEST_F(CareerPrizesPage, AContractIsNamedByTheDatabaseTeamOfItsCar)
 {
     EXPECT_FALSE(CareerPrizeNotices::ShowTeamContract(nullptr, CObjectId("TEAM_INFO_ARDENA")));
     views.prizes.ContractIcon.Set("");
+    // The prize before it, a new staff member, left its own title line.
+    CareerPrizeNotices::ShowNewStaff(&views.prizes);
     EXPECT_TRUE(CareerPrizeNotices::ShowTeamContract(&views.prizes, CObjectId("TEAM_INFO_ARDENA")));
+    EXPECT_TRUE(IsText(views.prizes.SubTitle.Get(), CareerPrizeNotices::kContractSubTitle));
     EXPECT_TRUE(views.prizes.ContractVisible.Get());
     EXPECT_EQ(views.prizes.TypeOfAnim.Get(), 3u);
     EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "DB_TEAM_ARDENA"));
@@ -303,7 +306,9 @@ TEST_F(CareerPrizesPage, AContractIsNamedByTheDatabaseTeamOfItsCar)
 
     views.prizes.ContractVisible.Set(false);
     views.prizes.ContractIcon.Set("before");
+    views.prizes.SubTitle.Set(TextLib::TextEntry("CAREER_NEW_UNLOCKED_MECHANIC", 0));
     EXPECT_FALSE(CareerPrizeNotices::ShowTeamContract(&views.prizes, CObjectId("NO_SUCH_TEAM")));
+    EXPECT_TRUE(IsText(views.prizes.SubTitle.Get(), CareerPrizeNotices::kContractSubTitle)) << "a missing team too";
     EXPECT_TRUE(views.prizes.ContractVisible.Get());
     EXPECT_TRUE(IsText(views.prizes.ContractName.Get(), "OL_MATCH_LINES"));
     EXPECT_STREQ(views.prizes.ContractIcon.Get(), "before");

@@ -379,6 +379,52 @@ TEST_F(CareerPages, ATournamentShowsItsOwnObjectiveAndTheSuperSpecialStagesOnBot
     EXPECT_EQ(Narrow(views.objectives.StageDesc.Get()), "the super special stage");
 }
 
+// The first steps' rally objective's time to beat, on the current objectives page: the
+// sample's factor (1.2) of the rally's ideal time, its two stages' reference times in the
+// category of the car entered, as the objective check reads them; the event's category
+// before a car is entered.
+TEST_F(CareerPages, ARallysTimeToBeatIsItsFactorOfTheRallysIdealTimeInTheEnteredCarsCategory)
+{
+    TextDictionaryBuilder builder;
+    builder.Add("DB_OBJ_RALLY_POSITION", u"place %%par%%");
+    builder.Add("DB_OBJ_RALLY_TIME", u"within %%par%%");
+    builder.Add("TIME_FORMAT_2", u"%%mm%%:%%ss%%.%%ms%%");
+    ObjectiveTexts texts(builder);
+    ASSERT_TRUE(texts.ready);
+
+    ResearchEverySponsor();
+    Subscribe();
+    ASSERT_TRUE(program->GetCurrentEventId().IsEqual(CObjectId("EVENT_FIRST_STEPS")));
+    program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    const struct Case {
+        const char* car;
+        const char* shown;
+    } cases[] = {
+        // 1.2 x (300.5 s + 288 s), both stages' QEL totals.
+        {"CAREER_CAR_A1", "place 3\nwithin 11:46.200"},
+        // The SQEL car: the up stage's 315 s, the down stage has no SQEL time.
+        {"CAREER_CAR_S2", "place 3\nwithin 06:18.000"},
+        // No car entered: the event's category, QEL.
+        {"", "place 3\nwithin 11:46.200"},
+    };
+    RecordingFlow flow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.car);
+        program->SetEventEntry(CObjectId(c.car));
+        CareerCurrObjController current(nullptr, nullptr, &flow, career.get());
+        current.OnActivate();
+        EXPECT_EQ(Narrow(views.objectives.RallyDesc.Get()), c.shown);
+    }
+    // Other factors of the same ideal time; one below nothing asks for no time at all.
+    const DB::CareerEvent* event = DB::FindCareerEvent(program->GetCurrentEventId());
+    const DB::Rally* rally = event ? DB::FindRally(event->m_oRallyId) : nullptr;
+    ASSERT_NE(rally, nullptr);
+    program->SetEventEntry(CObjectId("CAREER_CAR_A1"));
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f), 1177.0f);
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, -1.0f), 0.0f);
+}
+
 // The sample rally on its second stage, the super special stage: the current objectives
 // page's side line is the super special stage's objective; on the road stage before it, the
 // side sponsor's stage objective.

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "game/flow/modules/InRaceResultsModule.h"
@@ -22,6 +23,19 @@ public:
     bool IsTaken() const { return m_bTaken; }
     // Nothing kept.
     void Clear();
+
+    // What is kept, with the championship's career event and the car it was driven in, as a
+    // career save carries it: a format byte, the two ids, the counts and the finish, then the
+    // standings and, per rally, the standings after it and its results, each a saved object
+    // image behind its byte count (0 for one the source had none of). Empty when nothing is
+    // kept or an image cannot be made.
+    std::vector<uint8_t> Pack(const ZUN::CObjectId& event, const ZUN::CObjectId& car) const;
+    // Keeps what `bytes` hold, `fieldSize` items a table, and answers the two ids; false, with
+    // nothing kept and the ids empty, for bytes of another format, cut short, with more
+    // rallies than kMaxRallies or an image the save format refuses.
+    bool Unpack(std::span<const uint8_t> bytes, uint32_t fieldSize, ZUN::CObjectId& event, ZUN::CObjectId& car);
+    static constexpr uint8_t kFormat = 1;
+    static constexpr int32_t kMaxRallies = 64;
 
     // Nothing to build, release, commit or point at: the figures are fixed.
     bool BuildResults() override { return m_bTaken; }

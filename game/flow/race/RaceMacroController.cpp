@@ -989,6 +989,15 @@ void RaceMacroController::FillRaceEntries()
     }
 }
 
+bool RaceMacroController::FinishesBefore(const CAbsVehicleResults& a, const CAbsVehicleResults& b)
+{
+    auto standing = [](const CAbsVehicleResults& r) { return !r.bFinish ? 2 : r.bWreck ? 1 : 0; };
+    const int sa = standing(a), sb = standing(b);
+    if (sa != sb) return sa < sb;
+    if (sa == 0) return a.fRaceTime < b.fRaceTime;
+    return a.fDistanceRun > b.fDistanceRun;
+}
+
 bool RaceMacroController::GetStageResults(GameData::EventResult& out) const
 {
     ZUN::CGrowableArray<CVehicleCfg*> participants;
@@ -996,12 +1005,8 @@ bool RaceMacroController::GetStageResults(GameData::EventResult& out) const
     std::vector<const CVehicleCfg*> field;
     for (const CVehicleCfg* car : participants)
         if (car && !(car->Flags & (GameData::RaceEvent::kFlagGhost | GameData::RaceEvent::kFlagIdle))) field.push_back(car);
-    std::stable_sort(field.begin(), field.end(), [](const CVehicleCfg* a, const CVehicleCfg* b) {
-        const bool aIn = a->Results.bFinish && !a->Results.bOut, bIn = b->Results.bFinish && !b->Results.bOut;
-        if (aIn != bIn) return aIn;
-        if (aIn) return a->Results.fRaceTime < b->Results.fRaceTime;
-        return a->Results.fDistanceRun > b->Results.fDistanceRun;
-    });
+    std::stable_sort(field.begin(), field.end(),
+                     [](const CVehicleCfg* a, const CVehicleCfg* b) { return FinishesBefore(a->Results, b->Results); });
     for (const CVehicleCfg* car : field) {
         if (!out.AddResult(car->ParticipantHash, car->Pilot)) continue;
         if (GameData::ItemResults* item = out.FindResult(car->ParticipantHash))

@@ -30,6 +30,7 @@ namespace RenderLib {
 class Base3dWorld;
 }
 class CAbsRace;
+class CAbsVehicleResults;
 class IGameFlowHost;
 class IPlayerChoices;
 namespace GameData {
@@ -265,9 +266,14 @@ public:
     // The replay page is shown: the race music plays; it is left: the race's sounds and
     // music stop.
     void OnReplayShown() override;
-    // The current race's cars in their order: those that finished by their time, then the
-    // others by the distance they ran (ghosts and idle cars left out).
+    // The current race's cars in their order (`FinishesBefore`; ghosts and idle cars left
+    // out).
     bool GetStageResults(GameData::EventResult& out) const override;
+    // Whether a car with results `a` stands before one with `b`: those that crossed the line
+    // by their time, then the wrecked, then those still out on the stage or retired, these
+    // two by the distance they ran. A car that crossed the line is out of the timing as well
+    // (its out flag is set with its finish), so only the finish flag tells it from the rest.
+    static bool FinishesBefore(const CAbsVehicleResults& a, const CAbsVehicleResults& b);
     int32_t GetRaceExitKind() const override { return m_iExitKind; }
     void OnReplayLeft() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the

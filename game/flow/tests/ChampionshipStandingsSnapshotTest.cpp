@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/flow/modules/ChampionshipStandingsSnapshot.h"
+#include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ParticipantId.h"
 
@@ -18,11 +21,15 @@ const ZUN::CObjectId kRally("RallyContainer");
 
 ParticipantId Driver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
 
-// Fills `out` with the first `count` drivers.
+// Fills `out` with the first `count` drivers; a championship's items get 10 points less
+// each down the table, from 10 times the count.
 bool Field(EventResult& out, int count)
 {
-    for (int d = 0; d < count; ++d)
+    for (int d = 0; d < count; ++d) {
         if (!out.AddResult(Driver(d), Driver(d).GetId())) return false;
+        if (auto* champ = dynamic_cast<GameData::ChampItemResults*>(out.GetResult(uint32_t(d))))
+            champ->SetPoints(10 * (count - d));
+    }
     return true;
 }
 
@@ -123,6 +130,110 @@ TEST(ChampionshipStandingsSnapshot, ASourceWithoutTheChampionshipsStandingsLeave
         EXPECT_FALSE(snapshot.HasContainer(kChamp));
         EXPECT_EQ(snapshot.GetRaceCount(kChamp), 0);
         EXPECT_EQ(CountAfter(snapshot, 0), 0u);
+    }
+}
+
+// The drivers of a table in order with their points (0 for a rally's items).
+std::vector<std::pair<std::string, int32_t>> Table(const EventResult& r)
+{
+    std::vector<std::pair<std::string, int32_t>> rows;
+    for (uint32_t i = 0; i < r.GetCount(); ++i) {
+        const auto* champ = dynamic_cast<const GameData::ChampItemResults*>(r.GetResult(i));
+        rows.emplace_back(std::to_string(r.GetResult(i)->GetParticipant().GetId().Get64()), champ ? champ->GetPoints() : 0);
+    }
+    return rows;
+}
+
+// Everything the snapshot answers for the championship, as tables.
+std::vector<std::vector<std::pair<std::string, int32_t>>> Answers(const ChampionshipStandingsSnapshot& s)
+{
+    std::vector<std::vector<std::pair<std::string, int32_t>>> all;
+    EventResult standings;
+    standings.CreateChampItems(21);
+    if (s.GetStandings(kChamp, standings)) all.push_back(Table(standings));
+    for (int32_t race = 0; race < s.GetRaceCount(kChamp); ++race) {
+        EventResult after, rally;
+        after.CreateChampItems(21);
+        rally.CreateRallyItems(21);
+        all.push_back(s.ComputeStandingsAfter(kChamp, after, race, nullptr) ? Table(after) : decltype(Table(after)){});
+        all.push_back(s.GetRaceResults(kChamp, rally, race, false) ? Table(rally) : decltype(Table(rally)){});
+    }
+    return all;
+}
+
+// Packed as a career save carries it and unpacked again: the same tables, counts, finish and
+// ids; without anything kept nothing is packed.
+TEST(ChampionshipStandingsSnapshot, PackedAndUnpackedItAnswersTheSameWithItsEventAndCar)
+{
+    EndedChampionship source;
+    ChampionshipStandingsSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Take(source, 21));
+    const ZUN::CObjectId event("EVENT_ROOKIE_CHAMP"), car("CAREER_CAR_A1");
+    const std::vector<uint8_t> bytes = snapshot.Pack(event, car);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], ChampionshipStandingsSnapshot::kFormat);
+
+    ChampionshipStandingsSnapshot back;
+    ZUN::CObjectId backEvent, backCar;
+    ASSERT_TRUE(back.Unpack(bytes, 21, backEvent, backCar));
+    EXPECT_TRUE(backEvent.IsEqual(event));
+    EXPECT_TRUE(backCar.IsEqual(car));
+    EXPECT_TRUE(back.IsTaken());
+    EXPECT_EQ(back.GetRaceCount(kChamp), 2);
+    EXPECT_EQ(back.GetCompletedRaceCount(kChamp), 2);
+    EXPECT_TRUE(back.IsFinished(kChamp));
+    const auto answers = Answers(back);
+    EXPECT_EQ(answers, Answers(snapshot));
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].size(), 4u);
+    EXPECT_EQ(answers[0][0].second, 40) << "the leader's points";
+    EXPECT_EQ(answers[4].size(), 3u) << "the second rally's own results";
+
+    ChampionshipStandingsSnapshot nothing;
+    EXPECT_TRUE(nothing.Pack(event, car).empty());
+}
+
+// Bytes that are not a packed snapshot, or are cut or padded, are refused whole: nothing is
+// kept (not what was kept before) and the ids come back empty.
+TEST(ChampionshipStandingsSnapshot, BytesOfAnotherFormatCutOrPaddedAreRefused)
+{
+    EndedChampionship source;
+    ChampionshipStandingsSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Take(source, 21));
+    const std::vector<uint8_t> good = snapshot.Pack(ZUN::CObjectId("E"), ZUN::CObjectId("C"));
+    ASSERT_GT(good.size(), 40u);
+    auto with = [&](size_t at, uint8_t value) {
+        std::vector<uint8_t> b = good;
+        b[at] = value;
+        return b;
+    };
+    std::vector<uint8_t> padded = good;
+    padded.push_back(0);
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t fieldSize;
+    } cases[] = {
+        {"empty", {}, 21},
+        {"another format", with(0, ChampionshipStandingsSnapshot::kFormat + 1), 21},
+        {"more rallies than kept", with(1 + 16 + 4, 3), 21},
+        {"a negative rally count", with(1 + 16 + 4 + 3, 0x80), 21},
+        {"more rallies done than run", with(1 + 16, 5), 21},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 10), 21},
+        {"cut in the last table", std::vector<uint8_t>(good.begin(), good.end() - 1), 21},
+        {"a byte past the end", padded, 21},
+        {"tables larger than the field", good, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChampionshipStandingsSnapshot kept;
+        ASSERT_TRUE(kept.Take(source, 21));
+        ZUN::CObjectId e("X"), car("Y");
+        EXPECT_FALSE(kept.Unpack(c.bytes, c.fieldSize, e, car));
+        EXPECT_FALSE(kept.IsTaken());
+        EXPECT_FALSE(kept.HasContainer(kChamp));
+        EXPECT_TRUE(e.IsEqual(ZUN::CObjectId()));
+        EXPECT_TRUE(car.IsEqual(ZUN::CObjectId()));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "game/components/BoxSettings.h"
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game/gamedata/career/CareerEndedChampionshipBlock.h"
 #include "game/gamedata/career/CareerObjectiveChecks.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
@@ -510,7 +511,7 @@ void CareerConfig::SetOptions(Options* options, RaceOptions* raceOptions)
     m_OverprintConfig.SetOptions(options, options ? &options->m_VideoOptions : nullptr);
 }
 
-void CareerConfig::WriteTournamentBlocks()
+size_t CareerConfig::WriteTournamentBlocks()
 {
     const std::span<uint8_t> buffer(SafeBuffer);
     size_t offset = 0;
@@ -520,11 +521,12 @@ void CareerConfig::WriteTournamentBlocks()
     }
     if (EventResult* results = SecondaryEventEvolution.FindTournamentResults()) {
         const std::vector<CareerTournamentBlock::Counters> counters = ReadCounters(*results);
-        CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kSecondary, counters);
+        offset = CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kSecondary, counters);
     }
+    return offset;
 }
 
-void CareerConfig::ReadTournamentBlocks()
+size_t CareerConfig::ReadTournamentBlocks()
 {
     const std::span<const uint8_t> buffer(SafeBuffer);
     // The secondary block follows the primary one whether or not its items were restored.
@@ -535,13 +537,24 @@ void CareerConfig::ReadTournamentBlocks()
         if (CareerTournamentBlock::Read(buffer, 0, CareerTournamentBlock::Slot::kPrimary, primary)) secondaryAt = primary.End;
     }
     RestoreBlock(buffer, secondaryAt, CareerTournamentBlock::Slot::kSecondary, SecondaryEventEvolution);
+    // Where the writer put what follows: right after the blocks it wrote, as they stand.
+    CareerTournamentBlock::Block block;
+    size_t end = 0;
+    if (CareerTournamentBlock::Read(buffer, end, CareerTournamentBlock::Slot::kPrimary, block)) end = block.End;
+    if (CareerTournamentBlock::Read(buffer, end, CareerTournamentBlock::Slot::kSecondary, block)) end = block.End;
+    return end;
 }
 
-void CareerConfig::OnPreSave() { WriteTournamentBlocks(); }
+void CareerConfig::OnPreSave()
+{
+    const size_t end = WriteTournamentBlocks();
+    CareerEndedChampionshipBlock::Write(std::span<uint8_t>(SafeBuffer), end, m_EndedChampionship);
+}
 
 void CareerConfig::OnPostLoad()
 {
-    ReadTournamentBlocks();
+    const size_t end = ReadTournamentBlocks();
+    CareerEndedChampionshipBlock::Read(std::span<const uint8_t>(SafeBuffer), end, m_EndedChampionship);
     if (!m_DynamicPilotAddon.m_aDynamicsPilot.Empty()) m_DynamicPilotAddon.m_aDynamicsPilot[0].RefreshTexts();
     if (!m_DynamicTeamAddon.m_aDynamicsTeam.Empty()) m_DynamicTeamAddon.m_aDynamicsTeam[0].RefreshText();
     m_CareerOffice.RefreshCharacterNames();

@@ -3,10 +3,12 @@
 // run the primary and secondary events, the calendar, the sponsors and race programme,
 // the office and staff, the tables of what is unlocked, researched or new, the palmares
 // and the tutorial's progress. Before a save the running tournaments' standings, which
-// their containers do not save, are packed into the SafeBuffer; after a load they are put
-// back and what is not saved is rebuilt.
+// their containers do not save, and the last ended championship's standings are packed
+// into the SafeBuffer; after a load they are put back and what is not saved is rebuilt.
 #pragma once
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "game/gamedata/career/CareerOffice.h"
 #include "game/gamedata/career/CareerPalmares.h"
@@ -103,6 +105,12 @@ public:
     // The saved form's two actions.
     void OnPreSave();
     void OnPostLoad();
+
+    // The last ended championship's standings as the career's programme packed them (empty
+    // for none): the SafeBuffer carries them after the tournament blocks, when they fit; a
+    // load sets them from the SafeBuffer (none from a save that holds no such block).
+    void SetEndedChampionship(std::span<const uint8_t> bytes) { m_EndedChampionship.assign(bytes.begin(), bytes.end()); }
+    const std::vector<uint8_t>& GetEndedChampionship() const { return m_EndedChampionship; }
 
     // --- The event evolutions
     // 1 while the secondary evolution has a container, else 0 while the primary one has,
@@ -480,8 +488,12 @@ private:
     // The roster entry's car: the vehicle of the career car (the id itself when it names
     // no career car).
     void SetRosterCar(const ZUN::CObjectId& car);
-    void WriteTournamentBlocks();
-    void ReadTournamentBlocks();
+    // Each answers the offset right after the tournament blocks.
+    size_t WriteTournamentBlocks();
+    size_t ReadTournamentBlocks();
+
+    // Not a saved member: it travels in the SafeBuffer.
+    std::vector<uint8_t> m_EndedChampionship;
 };
 
 } // namespace GameData

@@ -588,6 +588,72 @@ TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
     EXPECT_EQ(a1->UpgradeStates.m_aUpgradeState[0].Level, 3) << "engine 2 raised";
 }
 
+// The last ended championship's standings, packed by the career's programme, travel in the
+// SafeBuffer right after the tournament blocks, through the save system as the game saves; a
+// save that holds none (one from before them among them) leaves the loaded career none, even
+// over a career that held some; a save whose buffer cannot hold them keeps the blocks before.
+TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
+{
+    auto save = [&](CareerConfig& career, std::vector<uint8_t>& image) {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&career, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+    };
+    auto load = [&](CareerConfig& career, const std::vector<uint8_t>& image) {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&career, CareerConfig::GetMetaClass());
+        target.SetIncomingSize(image.size());
+        uint8_t* into = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+        std::memcpy(into, image.data(), image.size());
+        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+    };
+    const std::vector<uint8_t> standings{0x10, 0x20, 0x30, 0x40, 0x50};
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> kept;
+        bool tournament;
+        size_t at; // where the block stands
+    } cases[] = {
+        {"after a running cup's block", standings, true, 13 + 2 * 8},
+        {"from the start without a cup", standings, false, 0},
+        {"none kept", {}, true, 13 + 2 * 8},
+        {"more than the buffer holds", std::vector<uint8_t>(CareerConfig::kSafeBufferSize, 1), true, 13 + 2 * 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerConfig saved;
+        saved.SetOptions(&options, &raceOptions);
+        if (c.tournament) {
+            Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
+            GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
+            ASSERT_NE(cup, nullptr);
+            Count(*cup);
+        }
+        saved.SetEndedChampionship(c.kept);
+        std::vector<uint8_t> image;
+        ASSERT_NO_FATAL_FAILURE(save(saved, image));
+        const bool fits = !c.kept.empty() && c.kept.size() <= CareerConfig::kSafeBufferSize - c.at - 12;
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(saved.SafeBuffer) + c.at, 8) == "ChampEND", fits);
+        if (c.tournament) EXPECT_EQ(Bytes(saved, 29), Block("TourFIRST", {1, 2, 11, 12})) << "the cup's block first";
+
+        CareerConfig loaded;
+        loaded.SetOptions(&options, &raceOptions);
+        loaded.SetEndedChampionship(std::vector<uint8_t>{9, 9}); // what the career held before
+        ASSERT_NO_FATAL_FAILURE(load(loaded, image));
+        EXPECT_EQ(loaded.GetEndedChampionship(), fits ? c.kept : std::vector<uint8_t>());
+        if (c.tournament) {
+            GameData::EventResult* back = loaded.PrimaryEventEvolution.FindTournamentResults();
+            ASSERT_NE(back, nullptr);
+            const auto* item = static_cast<const GameData::TournamentItemResults*>(back->GetResult(1));
+            EXPECT_EQ(item->GetStageWon(), 11) << "the cup's counters too";
+        }
+    }
+}
+
 // A damaged image is refused whole: the career keeps what it held.
 TEST_F(SampleCareer, ACutOffSaveIsRefusedAndTheCareerKeepsItsValues)
 {

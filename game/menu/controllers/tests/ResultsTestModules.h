@@ -86,7 +86,9 @@ public:
     Container& Stage(const std::string& name, const std::vector<StageTime>& rows)
     {
         Container& c = containers[name];
-        c.standings.CreateSingleStageItems(21);
+        // A super special stage keeps items of its own kind (they copy only into their kind).
+        if (name == "SuperSingleStageContainer") c.standings.CreateSuperSingleStageItems(21);
+        else c.standings.CreateSingleStageItems(21);
         FillStage(c.standings, rows);
         return c;
     }

@@ -147,6 +147,37 @@ TEST_F(EventSetupPages, AStageStillRunningIsShownRankedFinishersByTimeThenWrecks
     EXPECT_EQ(rows[0], 3) << "the wreck's row in the ranked table";
 }
 
+TEST_F(EventSetupPages, AHeadToHeadStageIsShownWithItsFasterDriverFirstWhoeverWasEnteredFirst)
+{
+    // The two cars of a super special stage side by side: the opponent is entered before
+    // the player; the table ranks them by time, the winner first, whoever won.
+    const ZUN::CObjectId superStage("SuperSingleStageContainer");
+    const struct Case {
+        const char* what;
+        std::vector<StageTime> entered;
+        std::vector<float> shown; // the rows' times in order, -1 for a retirement
+    } cases[] = {
+        {"the player beat the opponent", {{"OPPONENT", 9.26f}, {"PLAYER", 8.32f}}, {8.32f, 9.26f}},
+        {"the opponent beat the player", {{"OPPONENT", 60.6f}, {"PLAYER", 96.16f}}, {60.6f, 96.16f}},
+        {"the opponent retired", {{"OPPONENT", 0.0f, true}, {"PLAYER", 8.32f}}, {8.32f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableResults results;
+        results.Stage("SuperSingleStageContainer", c.entered);
+        DataView::SpecialStageStandings standings;
+        ASSERT_TRUE(DataViewFiller().FillSpecialStageStandings(standings, results, choices, superStage));
+        ASSERT_EQ(standings.Results.Result.Count(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const DataView::BaseResultRow& row = standings.Results.Result[i];
+            EXPECT_EQ(row.Position, int32_t(i + 1)) << "row " << i;
+            // A retired driver has no time to show.
+            EXPECT_EQ(row.Retired, c.shown[i] < 0.0f) << "row " << i;
+            if (!row.Retired) EXPECT_FLOAT_EQ(row.RaceTime, c.shown[i]) << "row " << i;
+        }
+    }
+}
+
 TEST_F(EventSetupPages, AHumanPlayersRowIsHighlightedAndNumberedOnlyInAParty)
 {
     class Party : public MenuTestChoices {
