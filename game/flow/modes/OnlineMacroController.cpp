@@ -791,6 +791,12 @@ bool OnlineMacroController::WriteRaceStatistics()
     return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
 }
 
+void OnlineMacroController::OnRaceEnded()
+{
+    WriteRaceStatistics();
+    if (ONLINE::OnlineSessionBase* session = Session(); session && session->IsHost()) session->ReportMatchEnd();
+}
+
 void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
 
 void OnlineMacroController::FillRaceParticipantTable()
