@@ -264,7 +264,7 @@ OLOverprint* CXR_OnlineSession::OverlayView() const
 void CXR_OnlineSession::OnPlayerJoined(NET::CGS_NetPlayer* player)
 {
     if (!player) return;
-    AddPlayerLogLine("OL_LOGGING_JOINED", player);
+    AddPlayerLogLine(kLogJoinedText, player);
     // Only those who came after this machine are announced: the ones already there when it
     // joined are no news.
     const NET::CGS_NetPlayer* local = GetLocalPlayer();
@@ -282,7 +282,7 @@ void CXR_OnlineSession::OnPlayerLeft(NET::CGS_NetPlayer* player)
 {
     if (!player) return;
     const uint64_t id = player->GetId();
-    AddPlayerLogLine("OL_LOGGING_DISCONNECTED", player);
+    AddPlayerLogLine(kLogDisconnectedText, player);
     if (m_pHelper) m_pHelper->OnPlayerLeft(player);
     m_aRaceInfo.erase({id, 0});
     ReleaseGridSlot(id);
@@ -664,14 +664,15 @@ void CXR_OnlineSession::OnLogEventMessage(NET::BitStream& stream, uint64_t sende
         return;
     }
     const int32_t value = message.m_uValue;
+    const char* text = LogEventText(message.m_uKind);
     switch (message.m_uKind) {
-    case kLogSectorBest: AddLogLine("OL_LOGGING_SECTORBEST", message.m_uiPlayerId, value); break;
-    case kLogSectorBeaten: AddLogLine("OL_LOGGING_SECTORBEATEN", message.m_uiPlayerId, value); break;
-    case kLogFinishPosition: AddLogLine("OL_LOGGING_FINISHPOS", message.m_uiPlayerId, value); break;
-    case kLogFinishWon: AddPlayerLogLineById("OL_LOGGING_FINISHWON", message.m_uiPlayerId); break;
-    case kLogRallyWon: AddPlayerLogLineById("OL_LOGGING_FINISWON_RALLY", message.m_uiPlayerId); break;
-    case kLogChampionshipWon: AddPlayerLogLineById("OL_LOGGING_FINISWON_CHAMP", message.m_uiPlayerId); break;
-    case kLogAccident: AddPlayerLogLineById("OL_LOGGING_ACCIDENT", message.m_uiPlayerId); break;
+    case kLogSectorBest:
+    case kLogSectorBeaten:
+    case kLogFinishPosition: AddLogLine(text, message.m_uiPlayerId, value); break;
+    case kLogFinishWon:
+    case kLogRallyWon:
+    case kLogChampionshipWon:
+    case kLogAccident: AddPlayerLogLineById(text, message.m_uiPlayerId); break;
     default: Refuse(); break;
     }
 }

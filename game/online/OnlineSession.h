@@ -59,6 +59,20 @@ public:
         kLogChampionshipWon = 6,
         kLogAccident = 7,
     };
+    // The texts of the match log's lines (the lobby's chat shows them): a player joined or
+    // was lost, then one an event kind, by its number from kLogSectorBest on. The menu's
+    // dictionaries hold them, as the log writes them in the lobby and in the race alike.
+    static constexpr const char* kLogJoinedText = "OL_LOGGING_JOINED";
+    static constexpr const char* kLogDisconnectedText = "OL_LOGGING_DISCONNECTED";
+    static constexpr const char* kLogEventTexts[] = {"OL_LOGGING_SECTORBEST", "OL_LOGGING_SECTORBEATEN",
+                                                     "OL_LOGGING_FINISHPOS",  "OL_LOGGING_FINISHWON",
+                                                     "OL_LOGGING_FINISWON_RALLY", "OL_LOGGING_FINISWON_CHAMP",
+                                                     "OL_LOGGING_ACCIDENT"};
+    // The text of an event kind's line; nullptr for a kind there is none of.
+    static constexpr const char* LogEventText(int32_t kind)
+    {
+        return kind >= kLogSectorBest && kind <= kLogAccident ? kLogEventTexts[kind - kLogSectorBest] : nullptr;
+    }
     using RaceInfoKey = std::pair<uint64_t, uint8_t>;
 
     CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher);

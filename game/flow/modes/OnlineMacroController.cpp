@@ -753,11 +753,13 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
                 return p && p->GetId() == id;
             });
             if (i == 0) {
-                session->SendLogEvent(4, 0, id);
-                session->AddPlayerLogLineById("OL_LOGGING_FINISHWON", id);
+                session->SendLogEvent(ONLINE::CXR_OnlineSession::kLogFinishWon, 0, id);
+                session->AddPlayerLogLineById(
+                    ONLINE::CXR_OnlineSession::LogEventText(ONLINE::CXR_OnlineSession::kLogFinishWon), id);
             } else if (player != players.end() && !ONLINE::OnlineSessionBase::IsSpectator(*player)) {
-                session->SendLogEvent(3, uint8_t(i + 1), id);
-                session->AddLogLine("OL_LOGGING_FINISHPOS", id, int32_t(i + 1));
+                session->SendLogEvent(ONLINE::CXR_OnlineSession::kLogFinishPosition, uint8_t(i + 1), id);
+                session->AddLogLine(ONLINE::CXR_OnlineSession::LogEventText(ONLINE::CXR_OnlineSession::kLogFinishPosition),
+                                    id, int32_t(i + 1));
             }
         }
         // The series' last race: its winner too (the championship's standings, or the
@@ -768,9 +770,10 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
                 mode == 103 ? &series.GetStandings() : series.GetCurrentSnapshot();
             if (standings && standings->m_uiCount > 0) {
                 const uint64_t winner = standings->m_aEntries[0].m_Player.m_uiPlayerId;
-                session->SendLogEvent(mode == 103 ? 6 : 5, 0, winner);
-                session->AddPlayerLogLineById(mode == 103 ? "OL_LOGGING_FINISWON_CHAMP" : "OL_LOGGING_FINISWON_RALLY",
-                                              winner);
+                const uint8_t kind = mode == 103 ? ONLINE::CXR_OnlineSession::kLogChampionshipWon
+                                                 : ONLINE::CXR_OnlineSession::kLogRallyWon;
+                session->SendLogEvent(kind, 0, winner);
+                session->AddPlayerLogLineById(ONLINE::CXR_OnlineSession::LogEventText(kind), winner);
             }
         }
     }
@@ -793,6 +796,12 @@ bool OnlineMacroController::WriteRaceStatistics()
         registry ? static_cast<const GameStats::StatsContainer*>(registry->Find(kRaceStatsContainer)) : nullptr;
     race.SetRaceStats(observed ? &observed->Race : nullptr);
     return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
+}
+
+void OnlineMacroController::OnRaceEnded()
+{
+    WriteRaceStatistics();
+    if (ONLINE::OnlineSessionBase* session = Session(); session && session->IsHost()) session->ReportMatchEnd();
 }
 
 void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }

@@ -244,6 +244,10 @@ public:
     // The same for the race that just ended, read from the configuration's results (the race
     // module's end of an online race).
     bool WriteRaceStatistics();
+    // Every result of the online race in (the race module's end of it): its statistics are
+    // written as above, then the host ends the match's game, which takes the match back to
+    // its lobby once everyone has left the race for it (a client ends his as he leaves it).
+    void OnRaceEnded();
     // The final classification: the results into the race's order and, in the series modes,
     // into the series.
     void FinaliseRaceResults();

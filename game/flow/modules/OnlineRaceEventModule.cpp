@@ -5,7 +5,7 @@
 
 void OnlineRaceEventModule::OnRaceEnded()
 {
-    if (m_pController) m_pController->WriteRaceStatistics();
+    if (m_pController) m_pController->OnRaceEnded();
 }
 
 void OnlineRaceEventModule::OnResultsComplete()

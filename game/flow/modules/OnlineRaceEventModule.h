@@ -1,6 +1,7 @@
-// The online mode's race-event module: the race's end writes the race's statistics, the
-// final classification finalises the results, the first finish's count-down plays the
-// finishing result, a lap or a split refills the race's participant table; each forwarded to the online game-mode controller it is bound to.
+// The online mode's race-event module: the race's end writes the race's statistics (and on the
+// host ends the match's game), the final classification finalises the results, the first
+// finish's count-down plays the finishing result, a lap or a split refills the race's
+// participant table; each forwarded to the online game-mode controller it is bound to.
 #pragma once
 #include "game/flow/modules/IRaceEventModule.h"
 

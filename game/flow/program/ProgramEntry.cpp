@@ -62,6 +62,7 @@
 #include "libs/network/GS_System.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
 #include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
@@ -727,6 +728,22 @@ bool OnlineRequestWaiting()
     return manager->GetStatsHelper().GetQueueLength() > 0;
 }
 
+// The players the match the player is in lists and how many of them are ready, for the
+// script's online player waits; false while he is in none.
+bool OnlinePlayers(int32_t& o_listed, int32_t& o_ready)
+{
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetCurrent();
+    ONLINE::OnlineSessionBase* session = manager ? manager->GetSession() : nullptr;
+    if (!session) return false;
+    std::vector<uint64_t> ids;
+    session->GetPlayers().GetIds(ids);
+    o_listed = int32_t(ids.size());
+    o_ready = int32_t(std::count_if(ids.begin(), ids.end(), [session](uint64_t id) {
+        return session->GetPlayerStatus(id) == ONLINE::OnlineSessionBase::kStatusReady;
+    }));
+    return true;
+}
+
 // How far the local player's car (the first car without one) of the running race has come
 // along its stage, for the script's car waits; -1 while no race runs.
 float PlayerCarDistance()
@@ -829,6 +846,7 @@ int RunProgram(int argc, const char* const* argv)
     CGDController::SetInputScript(std::move(steps));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
     FrontEnd::InputScriptPlayer::SetOnlineBusySource(&OnlineRequestWaiting);
+    FrontEnd::InputScriptPlayer::SetOnlinePlayersSource(&OnlinePlayers);
     FrontEnd::InputScriptPlayer::SetSavesBusySource(&SavesBusy);
     CGDController::SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program

@@ -33,6 +33,7 @@
 #include "game/flow/race/RaceController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "game/online/OnlineSession.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
@@ -460,6 +461,30 @@ TEST_F(DirectorOnSample, TheMenuTextsGoIntoTheUIPlayersDictionaries)
     alone.Init();
     EXPECT_NE(alone.GetMenuTexts().GetDictionary(8), nullptr);
     EXPECT_NE(&alone.GetMenuTexts(), &texts);
+}
+
+// The match log writes its lines in the lobby and in the race, where only the menu's own
+// dictionaries are loaded: each of its texts is there, naming the player it is about.
+TEST_F(DirectorOnSample, TheMenuTextsHoldEveryLineOfTheMatchLog)
+{
+    CXR_ZPlayer player;
+    CGDController director;
+    director.SetUIPlayer(&player);
+    director.Init();
+    TextDictionarySet& texts = player.GetTextDictionarySet();
+    std::vector<const char*> keys{ONLINE::CXR_OnlineSession::kLogJoinedText,
+                                  ONLINE::CXR_OnlineSession::kLogDisconnectedText};
+    for (int32_t kind = ONLINE::CXR_OnlineSession::kLogSectorBest; kind <= ONLINE::CXR_OnlineSession::kLogAccident;
+         ++kind)
+        keys.push_back(ONLINE::CXR_OnlineSession::LogEventText(kind));
+    for (const char* key : keys) {
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(texts.HasString(ZUN::CObjectId(key), 0)) << key;
+        const std::u16string text = texts.GetString(ZUN::CObjectId(key), 0);
+        EXPECT_NE(text.find(u"%%player%%"), std::u16string::npos) << key;
+    }
+    EXPECT_EQ(ONLINE::CXR_OnlineSession::LogEventText(0), nullptr);
+    EXPECT_EQ(ONLINE::CXR_OnlineSession::LogEventText(ONLINE::CXR_OnlineSession::kLogAccident + 1), nullptr);
 }
 
 namespace {

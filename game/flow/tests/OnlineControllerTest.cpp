@@ -1744,6 +1744,45 @@ TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFini
     EXPECT_FALSE(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty());
 }
 
+// The host's race over, he ends the match's game (his session takes everyone back to the
+// lobby once they have left the race); a client's end waits for his way out of the race, and
+// a match no longer in game is not ended again.
+TEST_F(OnlineGame, AtItsRacesEndTheHostEndsTheMatchsGameAndAClientLeavesItRunning)
+{
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    struct Case {
+        const char* name;
+        bool host;
+        int32_t state;
+        int ends;
+    } cases[] = {
+        {"host in game", true, OnlineManagerBase::kMMRacing, 1},
+        {"client in game", false, OnlineManagerBase::kMMRacing, 0},
+        {"host, the game already ended", true, OnlineManagerBase::kMMEnded, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mm = SessionTest::ScriptedMatchMaker{};
+        manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+        manager->SetDispatcher(&dispatcher);
+        OnlineMacroController online(nullptr, manager.get());
+        OnlineSessionBase& session = ReachLobby(101, c.host);
+        const uint64_t own = c.host ? kHost : kClient;
+        const int32_t before = session.GetPlayerStatus(own);
+        mm.state = c.state;
+        FillResults(online, {{own, true, 61.0f}, {c.host ? kClient : kHost, false, 60.0f}});
+        online.GetRaceEventModule().OnRaceEnded();
+        EXPECT_EQ(mm.ends, c.ends);
+        EXPECT_EQ(session.GetPlayerStatus(own), c.ends ? OnlineSessionBase::kStatusRaceOver : before);
+    }
+}
+
 TEST_F(OnlineGame, RacesLeftUnfinishedCostPointsAtEveryRaceEndUntilTheStatisticsAreWritten)
 {
     OnlineMacroController online(nullptr, manager.get());

@@ -162,8 +162,17 @@ std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScri
     }
     if (state.starts_with("saves:") && state != "saves:idle")
         return "the save system's wait is 'saves:idle', not '" + InputScript::Shown(state) + "'";
-    if (state.starts_with("online:") && state != "online:idle")
-        return "an online wait is 'online:idle', not '" + InputScript::Shown(state) + "'";
+    if (state.starts_with("online:") && state != "online:idle") {
+        // The players the match lists ("online:players:N"), or lists all ready ("online:ready:N").
+        const std::string_view players = "online:players:", ready = "online:ready:";
+        const std::string_view count = state.starts_with(players) ? state.substr(players.size())
+                                       : state.starts_with(ready) ? state.substr(ready.size())
+                                                                  : std::string_view();
+        if (!ParseWhole(count, 1, InputScript::kMaxOnlinePlayers, whole))
+            return "an online wait is 'online:idle', 'online:players:N' or 'online:ready:N' with N from 1 to " +
+                   std::to_string(InputScript::kMaxOnlinePlayers) + ", not '" + InputScript::Shown(state) + "'";
+        o_step.count = whole;
+    }
     o_step.frame = frame;
     o_step.kind = InputScriptStep::kWait;
     o_step.target.assign(state);

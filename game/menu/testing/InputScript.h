@@ -101,6 +101,8 @@ public:
     static constexpr int32_t kMaxCarDistance = 100000;
     // Longest wait of wall time, in seconds.
     static constexpr int32_t kMaxWaitSeconds = 600;
+    // Most players an online wait may count in a match.
+    static constexpr int32_t kMaxOnlinePlayers = 16;
     // Longest device name of a plugged wheel.
     static constexpr size_t kMaxDeviceName = 63;
     // The devices a pad input names: the engine's pads 0 to 3, then the keyboard.

@@ -142,7 +142,18 @@ InputScriptPlayer::OnlineBusySource g_onlineBusy = nullptr;
 bool g_onlineIdle = false;
 uint32_t g_onlineIdleSince = 0;
 InputScriptPlayer::SavesBusySource g_savesBusy = nullptr;
+InputScriptPlayer::OnlinePlayersSource g_onlinePlayers = nullptr;
+
+// The whole number after `prefix` in a wait's name (the parser took only digits there).
+int32_t CountAfter(std::string_view name, std::string_view prefix)
+{
+    int32_t count = 0;
+    for (char c : name.substr(prefix.size())) count = count * 10 + (c - '0');
+    return count;
+}
 } // namespace
+
+void InputScriptPlayer::SetOnlinePlayersSource(OnlinePlayersSource source) { g_onlinePlayers = source; }
 
 void InputScriptPlayer::SetOnlineBusySource(OnlineBusySource source)
 {
@@ -167,6 +178,15 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
         if (now - g_onlineIdleSince < kOnlineIdleMilliseconds) return false;
         g_onlineIdle = false;
         return true;
+    }
+    if (std::string_view(name).starts_with(kOnlinePlayersWaitPrefix) ||
+        std::string_view(name).starts_with(kOnlineReadyWaitPrefix)) {
+        int32_t listed = 0, ready = 0;
+        if (!g_onlinePlayers || !g_onlinePlayers(listed, ready)) return false;
+        if (std::string_view(name).starts_with(kOnlinePlayersWaitPrefix))
+            return listed == CountAfter(name, kOnlinePlayersWaitPrefix);
+        const int32_t wanted = CountAfter(name, kOnlineReadyWaitPrefix);
+        return listed == wanted && ready == wanted;
     }
     if (std::string_view(name).starts_with(kCarWaitPrefix)) {
         float metres = 0.0f;

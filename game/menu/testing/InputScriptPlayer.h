@@ -78,6 +78,15 @@ public:
     static constexpr uint32_t kOnlineIdleMilliseconds = 1000;
     using OnlineBusySource = bool (*)();
     static void SetOnlineBusySource(OnlineBusySource source);
+    // A wait naming "online:players:N" is met while the match the player is in lists N
+    // players, one naming "online:ready:N" while it lists N players all ready (what another
+    // machine's player did: joined, got ready, left). The source gives the players the match
+    // lists and how many of them are ready, false while the player is in no match (the
+    // program's online layer sets it); without a source neither is ever met.
+    static constexpr const char* kOnlinePlayersWaitPrefix = "online:players:";
+    static constexpr const char* kOnlineReadyWaitPrefix = "online:ready:";
+    using OnlinePlayersSource = bool (*)(int32_t& o_listed, int32_t& o_ready);
+    static void SetOnlinePlayersSource(OnlinePlayersSource source);
     // A wait naming "saves:idle" is met once the game's save system runs no operation (a save,
     // a load, a count on its own thread): the source says whether one runs (the program's save
     // layer sets it); without a source it is never met.

@@ -154,6 +154,7 @@ TEST(InputScript, AnEmptyScriptIsTaken)
 #define kWheelReason                                                                                               \
     "a wheel is 'PAD:NAME' with a pad from 0 to 3 and a device name of 1 to 63 letters, digits, '_', '-' or '.', " \
     "not "
+#define kOnlineReason "an online wait is 'online:idle', 'online:players:N' or 'online:ready:N' with N from 1 to 16, not "
 #define kKeys " (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)"
 
 TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
@@ -175,8 +176,16 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait maybe:", "no state after 'wait maybe:'"},
         {"wait car:45", ""},
         {"wait online:idle", ""},
-        {"wait online:busy", "an online wait is 'online:idle', not 'online:busy'"},
-        {"wait online:", "an online wait is 'online:idle', not 'online:'"},
+        {"wait online:busy", kOnlineReason "'online:busy'"},
+        {"wait online:", kOnlineReason "'online:'"},
+        {"wait online:players:2", ""},
+        {"wait online:ready:16", ""},
+        {"wait online:players:0", kOnlineReason "'online:players:0'"},
+        {"wait online:ready:17", kOnlineReason "'online:ready:17'"},
+        {"wait online:players:", kOnlineReason "'online:players:'"},
+        {"wait online:ready:-1", kOnlineReason "'online:ready:-1'"},
+        {"wait online:players:2x", kOnlineReason "'online:players:2x'"},
+        {"wait online:players2", kOnlineReason "'online:players2'"},
         {"wait car:100000", ""},
         {"wait car:100001", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:100001'"},
         {"wait car:", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:'"},
@@ -447,6 +456,53 @@ TEST(InputScript, TheOnlineWaitIsMetAfterASecondWithNoRequestWaiting)
     EXPECT_FALSE(InputScriptPlayer::IsReached("online:idle", nullptr));
     InputScriptPlayer::SetOnlineBusySource(nullptr);
     ZUN::SetTickCountSource(nullptr);
+}
+
+namespace {
+int32_t g_testListed = 0;
+int32_t g_testReady = 0;
+bool g_testInMatch = false;
+bool TestOnlinePlayers(int32_t& o_listed, int32_t& o_ready)
+{
+    o_listed = g_testListed;
+    o_ready = g_testReady;
+    return g_testInMatch;
+}
+} // namespace
+
+// The online player waits look at the match the player is in: the players it lists, and of
+// them the ready ones; in no match (or with no online layer) neither is met.
+TEST(InputScript, TheOnlinePlayerWaitsCountTheMatchsPlayersAndTheReadyOnes)
+{
+    using FrontEnd::InputScriptPlayer;
+    struct Case {
+        bool inMatch;
+        int32_t listed, ready;
+        const char* wait;
+        bool met;
+    } cases[] = {
+        {true, 2, 0, "online:players:2", true},
+        {true, 1, 1, "online:players:2", false},
+        {true, 3, 0, "online:players:2", false},
+        {true, 1, 0, "online:players:1", true},
+        {false, 1, 0, "online:players:1", false},
+        {true, 2, 2, "online:ready:2", true},
+        {true, 2, 1, "online:ready:2", false},
+        {true, 3, 3, "online:ready:2", false},
+        {true, 12, 12, "online:ready:12", true},
+        {true, 12, 12, "online:players:12", true},
+        {false, 2, 2, "online:ready:2", false},
+    };
+    InputScriptPlayer::SetOnlinePlayersSource(&TestOnlinePlayers);
+    for (const Case& c : cases) {
+        g_testInMatch = c.inMatch;
+        g_testListed = c.listed;
+        g_testReady = c.ready;
+        EXPECT_EQ(InputScriptPlayer::IsReached(c.wait, nullptr), c.met)
+            << c.wait << " with " << c.listed << " listed, " << c.ready << " ready, in a match " << c.inMatch;
+    }
+    InputScriptPlayer::SetOnlinePlayersSource(nullptr);
+    EXPECT_FALSE(InputScriptPlayer::IsReached("online:players:1", nullptr)) << "no online layer, nothing known";
 }
 
 namespace {

@@ -1,0 +1,186 @@
+# Plays an online match between two Qel2 processes on a local online service of the check's
+# own (started by SERVICE_FIXTURE with OLSERVICE and the installation's files DATA, with the
+# fixture's accounts, stopped at the end): the host (account host) plays HOST_SCRIPT, the
+# joiner (account guest) JOIN_SCRIPT, each headless on a copy of its own of the installation
+# ROOT and with a player folder of its own under WORK (WORK/host, WORK/join), the launcher's
+# settings naming his account (written by ACCOUNTTOOL). The host starts first; the joiner
+# once the service lists the host's match (LISTER, onlinedemo's listing, asks it as the
+# joiner's account before the joiner logs in). The check waits for both runs; each must end
+# on its script's end with 0, find every file of its pages, drop no flow label and match each
+# regular expression of HOST_EXPECT and JOIN_EXPECT. The online stage results page of each
+# machine must list both players as finished, each machine's own row its own car's finish,
+# and both pages the same time for each player. The frames are 10 ms long on both; the two
+# runs go at their own speeds, so the scripts wait for the other machine's steps (the players
+# the match lists, their readiness, the pages) rather than for counts of frames.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+set(SERVICE_DIR ${WORK}/service)
+execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} RESULT_VARIABLE code
+                OUTPUT_VARIABLE why ERROR_VARIABLE why)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the online service did not start: ${why}")
+endif()
+file(READ ${SERVICE_DIR}/port port)
+string(STRIP "${port}" port)
+set(service 127.0.0.1:${port})
+
+# Each machine: its installation, its player folder and its account.
+foreach(side host join)
+  if(side STREQUAL host)
+    set(account host host@example.org)
+    set(password hostpw)
+  else()
+    set(account guest guest@example.org)
+    set(password guestpw)
+  endif()
+  set(machine ${WORK}/${side})
+  file(MAKE_DIRECTORY ${machine})
+  file(COPY ${ROOT}/ DESTINATION ${machine}/installation)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${password}"
+                  COMMAND ${CMAKE_COMMAND} -E env QEL_APPDATA=${machine}/appdata XDG_CONFIG_HOME=${machine}/config
+                          ${ACCOUNTTOOL} ${machine}/appdata ${account}
+                  RESULT_VARIABLE code ERROR_VARIABLE why)
+  if(NOT code EQUAL 0)
+    execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+    message(FATAL_ERROR "the ${side} machine's launcher settings could not be written: ${why}")
+  endif()
+endforeach()
+
+# A machine's run in the background, bounded: its report in WORK/SIDE/out, its errors in
+# WORK/SIDE/err, the process id of its bound in WORK/SIDE/pid, its exit code in
+# WORK/SIDE/code once it ended.
+function(start_machine side script)
+  set(machine ${WORK}/${side})
+  execute_process(COMMAND sh -c "(cd '${machine}' && QEL_APPDATA='${machine}/appdata' XDG_CONFIG_HOME='${machine}/config' QEL_ONLINE_SERVICE=${service} timeout 900 '${QEL2}' --installation='${machine}/installation' --frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0 --report --no-window --input-script='${script}' >'${machine}/out' 2>'${machine}/err' & echo $! >'${machine}/pid'; wait $!; echo $? >'${machine}/code.part' && mv '${machine}/code.part' '${machine}/code') </dev/null >/dev/null 2>&1 &"
+                  RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the ${side} machine's run could not be started")
+  endif()
+endfunction()
+
+# Stops the service and what still runs of the machines' runs, then fails with WHY.
+function(give_up why)
+  foreach(side host join)
+    if(EXISTS ${WORK}/${side}/pid AND NOT EXISTS ${WORK}/${side}/code)
+      file(READ ${WORK}/${side}/pid pid)
+      string(STRIP "${pid}" pid)
+      execute_process(COMMAND kill ${pid} ERROR_QUIET)
+    endif()
+  endforeach()
+  execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+  set(reports "")
+  foreach(side host join)
+    if(EXISTS ${WORK}/${side}/out)
+      file(READ ${WORK}/${side}/out out)
+      file(READ ${WORK}/${side}/err err)
+      string(APPEND reports "--- ${side}\n${out}${err}")
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${why}\n${reports}")
+endfunction()
+
+start_machine(host ${HOST_SCRIPT})
+# The joiner searches once: it starts when the service lists the host's match.
+set(listed FALSE)
+foreach(i RANGE 300)
+  if(EXISTS ${WORK}/host/code)
+    break()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
+                  COMMAND ${CMAKE_COMMAND} -E env QEL_ONLINE_SERVICE=${service} timeout 60 ${LISTER} --list guest guest@example.org
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
+  if(listing MATCHES "matches listed: [1-9]")
+    set(listed TRUE)
+    break()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
+endforeach()
+if(NOT listed)
+  give_up("the service never listed the host's match:\n${listing}")
+endif()
+start_machine(join ${JOIN_SCRIPT})
+
+# Both runs end within their own bounds (their scripts' waits, their time-outs).
+foreach(i RANGE 2000)
+  if(EXISTS ${WORK}/host/code AND EXISTS ${WORK}/join/code)
+    break()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
+endforeach()
+if(NOT EXISTS ${WORK}/host/code OR NOT EXISTS ${WORK}/join/code)
+  give_up("a machine's run did not end")
+endif()
+execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+
+set(all "")
+foreach(side host join)
+  file(READ ${WORK}/${side}/code code)
+  string(STRIP "${code}" code)
+  file(READ ${WORK}/${side}/out out)
+  file(READ ${WORK}/${side}/err err)
+  set(${side}_text "${out}${err}")
+  string(APPEND all "--- ${side}\n${out}${err}")
+  if(NOT code EQUAL 0)
+    give_up("the ${side} machine's run ended with ${code}")
+  endif()
+endforeach()
+
+# Each machine's report as a scripted run's: its patterns, its script's end, its files.
+foreach(side host join)
+  string(TOUPPER ${side} upper)
+  set(EXPECT ${${upper}_EXPECT})
+  if(side STREQUAL host)
+    set(script ${HOST_SCRIPT})
+  else()
+    set(script ${JOIN_SCRIPT})
+  endif()
+  if(${side}_text MATCHES "IOError")
+    message(FATAL_ERROR "the ${side} machine met an IOError:\n${all}")
+  endif()
+  if(NOT ${side}_text MATCHES "Qel2 unhandled flow labels: none\n")
+    message(FATAL_ERROR "the ${side} machine's flows dropped labels, or it reported none:\n${all}")
+  endif()
+  qel2_check_scripted_report("${${side}_text}" ${script})
+endforeach()
+
+# The stage results on both machines: every player finished, this machine's row its own
+# car's finish, and the same time for each player on both pages.
+foreach(side host join)
+  if(side STREQUAL host)
+    set(own host)
+  else()
+    set(own guest)
+  endif()
+  if(NOT ${side}_text MATCHES "Qel2 online stage results: [^\n]*rows 2: ([^\n]*)")
+    message(FATAL_ERROR "the ${side} machine's stage results do not list two players:\n${all}")
+  endif()
+  set(rows "${CMAKE_MATCH_1}")
+  if(NOT ${side}_text MATCHES "Qel2 race finishes: car [0-9]+ in ([0-9]+\\.[0-9][0-9]) s")
+    message(FATAL_ERROR "the ${side} machine's race holds no finish of its car:\n${all}")
+  endif()
+  set(raced "${CMAKE_MATCH_1}")
+  foreach(nick host guest)
+    if(NOT rows MATCHES "[0-9]+ ${nick} ([0-9]+\\.[0-9][0-9]) s finished( \\(this player\\))?")
+      message(FATAL_ERROR "the ${side} machine's stage results hold no finished time of ${nick} (${rows})")
+    endif()
+    set(${side}_${nick} "${CMAKE_MATCH_1}")
+    set(mine "${CMAKE_MATCH_2}")
+    if(nick STREQUAL own AND NOT mine)
+      message(FATAL_ERROR "the ${side} machine's row of its own player ${nick} is not marked his (${rows})")
+    endif()
+    if(NOT nick STREQUAL own AND mine)
+      message(FATAL_ERROR "the ${side} machine marks the other player ${nick} as its own (${rows})")
+    endif()
+  endforeach()
+  if(NOT ${side}_${own} STREQUAL raced)
+    message(FATAL_ERROR "the ${side} machine's page shows ${own} ${${side}_${own}} s, its car finished in ${raced} s:\n${all}")
+  endif()
+endforeach()
+foreach(nick host guest)
+  if(NOT host_${nick} STREQUAL join_${nick})
+    message(FATAL_ERROR "the machines' pages differ on ${nick}'s time (host ${host_${nick}} s, joiner ${join_${nick}} s):\n${all}")
+  endif()
+endforeach()
+message(STATUS "${all}both machines' stage results agree: host ${host_host} s, guest ${host_guest} s\n")
