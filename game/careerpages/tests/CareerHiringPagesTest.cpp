@@ -16,6 +16,7 @@
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
+#include "game/careerpages/tests/OpenForSlot.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
@@ -134,18 +135,7 @@ protected:
     int32_t& Reputation() { return career->GetConfig().PlayerState.Reputation; }
     CObjectId Department() const { return CObjectId(P::kDepartment); }
     // The page opened for a slot, as the hub hands it over.
-    void Open(Page& page, int32_t slot)
-    {
-        ZUN::Metadata::DataPackageClass input("Input");
-        ZUN::Metadata::Property member;
-        ZUN::Metadata::Property::InitInt(member, Page::kSlotMember);
-        input.AppendMember(member);
-        ASSERT_TRUE(input.AllocateStorage());
-        DataPackage(&input).SetValue(Page::kSlotMember, &slot);
-        DataPackage package(&input);
-        page.ReadInputPackage(package);
-        page.OnActivate();
-    }
+    void Open(Page& page, int32_t slot) { OpenForSlot(page, slot); }
 
     SampleCareerDatabase database;
     Views views;

@@ -12,6 +12,7 @@
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerOffice.h"
 #include "game/careerpages/CareerMechanicsManagementController.h"
+#include "game/careerpages/tests/OpenForSlot.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
 #include "libs/db/CareerQueries.h"
@@ -68,18 +69,7 @@ protected:
     }
     int32_t& Money() { return career->GetConfig().PlayerState.Money; }
     // The page opened for a slot, as the garage hands it over.
-    void Open(CareerMechanicsManagementController& page, int32_t slot)
-    {
-        ZUN::Metadata::DataPackageClass input("Input");
-        ZUN::Metadata::Property member;
-        ZUN::Metadata::Property::InitInt(member, CareerMechanicsManagementController::kSlotMember);
-        input.AppendMember(member);
-        ASSERT_TRUE(input.AllocateStorage());
-        DataPackage(&input).SetValue(CareerMechanicsManagementController::kSlotMember, &slot);
-        DataPackage package(&input);
-        page.ReadInputPackage(package);
-        page.OnActivate();
-    }
+    void Open(CareerMechanicsManagementController& page, int32_t slot) { OpenForSlot(page, slot); }
 
     SampleCareerDatabase database;
     Views views;

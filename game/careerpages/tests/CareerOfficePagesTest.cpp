@@ -17,6 +17,7 @@
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
+#include "game/careerpages/tests/OpenForSlot.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerOfficeDataView.h"
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
@@ -84,18 +85,7 @@ protected:
     }
     int32_t& Money() { return career->GetConfig().PlayerState.Money; }
     // The staff page opened for a slot, as the office hands it over.
-    void Open(CareerStaffManagementController& page, int32_t slot)
-    {
-        ZUN::Metadata::DataPackageClass input("Input");
-        ZUN::Metadata::Property member;
-        ZUN::Metadata::Property::InitInt(member, CareerStaffManagementController::kSlotMember);
-        input.AppendMember(member);
-        ASSERT_TRUE(input.AllocateStorage());
-        DataPackage(&input).SetValue(CareerStaffManagementController::kSlotMember, &slot);
-        DataPackage package(&input);
-        page.ReadInputPackage(package);
-        page.OnActivate();
-    }
+    void Open(CareerStaffManagementController& page, int32_t slot) { OpenForSlot(page, slot); }
 
     SampleCareerDatabase database;
     Views views;

@@ -101,6 +101,26 @@ using Labels = std::vector<std::string>;
 constexpr uint64_t kHost = 0x10;
 constexpr uint64_t kClient = 0x21;
 
+// The statistics' names as the program loads them at start-up, set for one test and taken
+// away after it.
+class SampleStatsRuleset {
+public:
+    SampleStatsRuleset()
+    {
+        m_bLoaded = m_oRuleset.Load("Data/AtlasRuleset.xml");
+        if (m_bLoaded) NET::CGS_Stats::SetRuleset(&m_oRuleset);
+    }
+    ~SampleStatsRuleset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    SampleStatsRuleset(const SampleStatsRuleset&) = delete;
+    SampleStatsRuleset& operator=(const SampleStatsRuleset&) = delete;
+    bool Loaded() const { return m_bLoaded; }
+    std::string Error() const { return m_oRuleset.GetLastError(); }
+
+private:
+    NET::AtlasRuleset m_oRuleset;
+    bool m_bLoaded = false;
+};
+
 // The sample game with its online descriptions, and a manager whose scripted match maker
 // this machine hosts (or joins).
 class OnlineGame : public modetest::SampleModeGame {
@@ -1607,12 +1627,8 @@ TEST_F(OnlineGame, TheRaceEndGainsExperienceAndWritesOnlyWhileTheMatchIsInGameTh
     ONLINE::RaceStatistics statistics;
     statistics.m_fRaceTime = 95.0f;
     // The statistics' names as the program loads them at start-up.
-    NET::AtlasRuleset ruleset;
-    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
-    NET::CGS_Stats::SetRuleset(&ruleset);
-    struct Unset {
-        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
-    } unset;
+    SampleStatsRuleset ruleset;
+    ASSERT_TRUE(ruleset.Loaded()) << ruleset.Error();
     auto logEvents = [&] {
         std::vector<std::pair<int, int>> out; // (kind, value)
         for (const auto& sent : mm.sent)
@@ -1718,12 +1734,8 @@ TEST_F(OnlineGame, ItsRaceEventModuleTellsTheRacesSoundsTheLocalPlayersPlaceOnly
 TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFinishingOrder)
 {
     OnlineMacroController online(nullptr, manager.get());
-    NET::AtlasRuleset ruleset;
-    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
-    NET::CGS_Stats::SetRuleset(&ruleset);
-    struct Unset {
-        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
-    } unset;
+    SampleStatsRuleset ruleset;
+    ASSERT_TRUE(ruleset.Loaded()) << ruleset.Error();
     DB::GetOnlineConfig().m_iOnlineMode = 101;
     ReachLobby(101, true);
     mm.state = OnlineManagerBase::kMMRacing;
@@ -1749,12 +1761,8 @@ TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFini
 // a match no longer in game is not ended again.
 TEST_F(OnlineGame, AtItsRacesEndTheHostEndsTheMatchsGameAndAClientLeavesItRunning)
 {
-    NET::AtlasRuleset ruleset;
-    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
-    NET::CGS_Stats::SetRuleset(&ruleset);
-    struct Unset {
-        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
-    } unset;
+    SampleStatsRuleset ruleset;
+    ASSERT_TRUE(ruleset.Loaded()) << ruleset.Error();
     DB::GetOnlineConfig().m_iOnlineMode = 101;
     struct Case {
         const char* name;
@@ -1894,12 +1902,8 @@ TEST_F(OnlineGame, TheEndedRacesOwnerTakesTheLocalRaceFromTheGameStatisticsWhenT
 TEST_F(OnlineGame, AtASeriesLastRaceTheHostAlsoLogsTheSeriesWinner)
 {
     OnlineMacroController online(nullptr, manager.get());
-    NET::AtlasRuleset ruleset;
-    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
-    NET::CGS_Stats::SetRuleset(&ruleset);
-    struct Unset {
-        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
-    } unset;
+    SampleStatsRuleset ruleset;
+    ASSERT_TRUE(ruleset.Loaded()) << ruleset.Error();
     ReachLobby(101, true);
     mm.state = OnlineManagerBase::kMMRacing;
     // The client wins the race and so the series standings; the host (local) is second.
@@ -2066,12 +2070,8 @@ struct ClosingRace {
 
 TEST_F(OnlineGame, AMatchClosingUnderTheRaceWritesAtOnceUnlessTheRaceHasBegunAndTheHostReportsTheEnd)
 {
-    NET::AtlasRuleset ruleset;
-    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
-    NET::CGS_Stats::SetRuleset(&ruleset);
-    struct Unset {
-        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
-    } unset;
+    SampleStatsRuleset ruleset;
+    ASSERT_TRUE(ruleset.Loaded()) << ruleset.Error();
     DB::GetOnlineConfig().m_iOnlineMode = 101;
     enum RaceKind { kNoRace, kWaiting, kBegun };
     struct Case {
