@@ -45,6 +45,7 @@
 #include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/BoxRally3dView.h"
+#include "game/menu/views/SlideShow.h"
 #include "game/menu/views/RallyCalendarView.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/widget/Bitmap.h"
@@ -210,6 +211,18 @@ void PrintRallyBox()
         std::printf("Qel2 rally box: stage pictures %s (held %s), %s, box turned %u times\n",
                     shown.empty() ? "none" : shown.c_str(), held.empty() ? "none" : held.c_str(), now.c_str(),
                     unsigned(box->GetBoxTurns()));
+        // The slide show of the event's pictures: what the page handed it and what it put on
+        // show, in turn, and the pictures the page's movie holds of the list.
+        std::string queued, onShow, loaded;
+        for (const std::string& name : box->GetSlidesQueued()) queued += (queued.empty() ? "" : ", ") + name;
+        for (const std::string& name : box->GetSlidesShown()) onShow += (onShow.empty() ? "" : ", ") + name;
+        for (const std::string& name : box->GetSlides())
+            if (textures && !name.empty() && textures->IsLoaded(ZUN::CObjectId(name.c_str())))
+                loaded += (loaded.empty() ? "" : ", ") + name;
+        std::printf("Qel2 rally box slides: %s slots, queued %s; shown %s; held %s\n",
+                    box->GetSlideShow() ? std::to_string(box->GetSlideShow()->GetSlotCount()).c_str() : "no",
+                    queued.empty() ? "none" : queued.c_str(), onShow.empty() ? "none" : onShow.c_str(),
+                    loaded.empty() ? "none" : loaded.c_str());
         // The calendar beside it shows the same stages' pictures in its panel.
         for (int32_t other = 0; other < Layers::kLayerCount; ++other) {
             const Layers::ViewLayer* page = Layers::LayerManager::GetInstance()->GetCurrent().Get(other);
