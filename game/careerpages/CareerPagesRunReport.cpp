@@ -270,9 +270,14 @@ void PrintPalmares(std::FILE* out)
     if (!palmares) return;
     size_t rows = 0;
     for (size_t i = 0; i < palmares->Events.GetCount(); ++i) rows += palmares->Events[i].Get().Visible.Get() ? 1 : 0;
+    // The season's recap shows its own title over the season's programme.
+    const ZUN::CObjectId title = palmares->ProgramResultsTitle.Get().GetId();
+    const char* shown = "shown";
+    if (title.IsEmpty()) shown = "none";
+    else if (title.EqualsName("CAREER_OFFICE_PALMARES_RECAP_TITLE")) shown = "recap";
     std::fprintf(out, "Qel2 career palmares page: programme %s%s, title %s, %zu result(s)\n",
                  Narrow(palmares->ProgramInfoNum.Get()).c_str(), palmares->ProgramInfoLockVisible.Get() ? " (locked)" : "",
-                 palmares->ProgramResultsTitle.Get().GetId().IsEmpty() ? "none" : "shown", rows);
+                 shown, rows);
 }
 
 // A text as the player reads it, in the words of the movie player's dictionaries; "-" for
