@@ -395,9 +395,9 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
     EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
 }
 
-// The sample's rally race flows tell the race of a retirement instead of leaving it at once:
-// the pause and wreck pages' answers lead out of the flow with the race's retirement events,
-// and the jumps the race fires back on them lead to states the flow has.
+// The sample's rally and championship race flows tell the race of a retirement instead of
+// leaving it at once: the pause and wreck pages' answers lead out of the flow with the race's
+// retirement events, and the jumps the race fires back on them lead to states the flow has.
 TEST(RaceController, TheSampleRallyFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
     std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
@@ -411,7 +411,7 @@ TEST(RaceController, TheSampleRallyFlowsTellTheRaceOfARetirementAndNameItsWaysOn
         {"Wreck", "EXIT_RETIRE", "END_RACE_RETIRED"},
         {"Wreck", "EXIT_SUPER_RALLY_RULE", "END_RACE_SUPER_RALLY_RULE"},
     };
-    for (const char* name : {"Rally", "RallyParty"}) {
+    for (const char* name : {"Rally", "RallyParty", "Championship", "ChampionshipParty"}) {
         SCOPED_TRACE(name);
         FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
         ASSERT_NE(machine, nullptr);
