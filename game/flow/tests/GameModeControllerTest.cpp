@@ -395,10 +395,11 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
     EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
 }
 
-// The sample's rally and championship race flows tell the race of a retirement instead of
-// leaving it at once: the pause and wreck pages' answers lead out of the flow with the race's
-// retirement events, and the jumps the race fires back on them lead to states the flow has.
-TEST(RaceController, TheSampleRallyFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
+// The sample's rally, championship and super special stage race flows tell the race of a
+// retirement instead of leaving it at once: the pause and wreck pages' answers lead out of
+// the flow with the race's retirement events, and the jumps the race fires back on them
+// lead to states the flow has.
+TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
     std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
     struct Way {
@@ -411,11 +412,17 @@ TEST(RaceController, TheSampleRallyFlowsTellTheRaceOfARetirementAndNameItsWaysOn
         {"Wreck", "EXIT_RETIRE", "END_RACE_RETIRED"},
         {"Wreck", "EXIT_SUPER_RALLY_RULE", "END_RACE_SUPER_RALLY_RULE"},
     };
-    for (const char* name : {"Rally", "RallyParty", "Championship", "ChampionshipParty"}) {
+    // The super special stage run alone has no rally to go on with: only the retirement.
+    const struct {
+        const char* flow;
+        size_t ways;
+    } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2}};
+    for (const auto& [name, count] : flows) {
         SCOPED_TRACE(name);
         FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
         ASSERT_NE(machine, nullptr);
-        for (const Way& way : ways) {
+        for (size_t w = 0; w < count; ++w) {
+            const Way& way = ways[w];
             SCOPED_TRACE(std::string(way.state) + " " + way.label);
             State* state = machine->FindState(way.state);
             ASSERT_NE(state, nullptr);
