@@ -169,7 +169,8 @@ void InRacePagesWatch::OnFrame()
                 std::string player = "no player row";
                 for (const DataView::RallyStandingsRow& row : standings.Results.Result)
                     if (row.BaseInfo.State == DataView::HIGHLIGHTED) {
-                        player = "player " + std::to_string(row.BaseInfo.Position);
+                        // A player who gave the rally up is told as such.
+                        player = "player " + std::to_string(row.BaseInfo.Position) + (row.BaseInfo.Retired ? " retired" : "");
                         break;
                     }
                 m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
@@ -263,7 +264,7 @@ void InRacePagesWatch::OnFrame()
                 std::string player = "no player row";
                 for (const DataView::BaseResultRow& row : standings.Results.Result)
                     if (row.State == DataView::HIGHLIGHTED) {
-                        player = "player " + std::to_string(row.Position);
+                        player = "player " + std::to_string(row.Position) + (row.Retired ? " retired" : "");
                         break;
                     }
                 m_sStageResults = std::to_string(standings.Results.Result.Count()) + " rows, " + player + ", stage " +

@@ -3,6 +3,7 @@
 // race observer, and what the mode hands the race through the flow's data package.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
+#include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
 #include "game/gamedata/results/RaceResult.h"
@@ -391,6 +393,57 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
     // Without a sink the event is still kept inside the race.
     race.SetLabelSink(nullptr);
     EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
+}
+
+// The sample's rally, championship and super special stage race flows tell the race of a
+// retirement instead of leaving it at once: the pause and wreck pages' answers lead out of
+// the flow with the race's retirement events, and the jumps the race fires back on them
+// lead to states the flow has.
+TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    struct Way {
+        const char* state;
+        const char* label;
+        const char* event;
+    };
+    const Way ways[] = {
+        {"Pause", "RETIRE_CONFIRMED", "END_RACE_RETIRED"},
+        {"Wreck", "EXIT_RETIRE", "END_RACE_RETIRED"},
+        {"Wreck", "EXIT_SUPER_RALLY_RULE", "END_RACE_SUPER_RALLY_RULE"},
+    };
+    // The super special stage run alone has no rally to go on with: only the retirement.
+    const struct {
+        const char* flow;
+        size_t ways;
+    } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2}};
+    for (const auto& [name, count] : flows) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        for (size_t w = 0; w < count; ++w) {
+            const Way& way = ways[w];
+            SCOPED_TRACE(std::string(way.state) + " " + way.label);
+            State* state = machine->FindState(way.state);
+            ASSERT_NE(state, nullptr);
+            std::string target;
+            for (const State::Transition& t : state->GetTransitions())
+                if (t.label.view() == way.label) target = std::string(t.target.view());
+            EXPECT_EQ(target, way.event);
+            bool leaves = false;
+            for (const FSMLabel& exit : machine->GetExitTransitions()) leaves = leaves || exit.view() == way.event;
+            EXPECT_TRUE(leaves) << "the flow passes " << way.event << " out to the race";
+            // What the race fires back at the flow on that event.
+            RaceMacroController race(nullptr, 0);
+            FlowStandIn flow;
+            race.SetLabelSink(&flow);
+            race.SetFsmParams(&flow);
+            FSMLabel out;
+            EXPECT_FALSE(race.OnEvent(FSMLabel(way.event), out));
+            ASSERT_EQ(flow.fired.size(), 1u);
+            EXPECT_EQ(sampleflows::Unnamed(name, flow.fired), std::vector<std::string>{}) << "the flow names every jump";
+        }
+    }
 }
 
 TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)

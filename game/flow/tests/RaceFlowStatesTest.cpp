@@ -1129,7 +1129,7 @@ TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
          {"CALENDAR_SELECTED,START_GAME", "EDIT_RALLY,RallyCalendar", "BACK,EXIT_BACK"}},
         {"PartySingleStageGameModeConf", "StyleSel", "Transition", {"STYLE_SELECTED,RallySel", "BACK,DriverSel"}},
         {"PartySingleStageGameModeConf", "RallySel", "Transition", {"RALLY_SELECTED,StageSel", "BACK,StyleSel"}},
-        {"RallyParty", nullptr, "ExitTransition", {"EXIT_LEAVE_RACE"}},
+        {"RallyParty", nullptr, "ExitTransition", {"EXIT_LEAVE_RACE", "END_RACE_RETIRED", "END_RACE_SUPER_RALLY_RULE"}},
         {"RallyParty", "RallyStandings", "Transition", {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,LoadingOut"}},
         {"ChampionshipParty", "RaceMenu", "View", {"0,RaceMenu,RaceMenuChampController", "1,PanBar,ViewController"}},
         {"ChampionshipParty", "RallyStandings", "Transition",
