@@ -220,10 +220,11 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
     }
 
     // Walk one follower around the vertices (V0, Vn-1, ..., V1, back to V0): each step only
-    // crosses the triangles between neighbouring vertices.
+    // crosses the triangles between neighbouring vertices. The contacts read the followers'
+    // places and triangles, never their surface fields, so those are not refreshed.
     CXR_AdjMapFollower walker(f);
     btVector3 previous = vertex(0);
-    if (walker.Update(FromBt(previous))) {
+    if (walker.UpdatePlace(FromBt(previous))) {
         BorderContact(result, walker, previous);
         return;
     }
@@ -235,18 +236,18 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
             btVector3 n = ToBt(walker.GetTriangle().m_vNormal);
             AddContact(result, n, ToBt(walker.GetPosition()), -d * n.y(), walker.GetTriangleIndex());
         }
-        if (walker.Update(FromBt(current))) {
+        if (walker.UpdatePlace(FromBt(current))) {
             // The edge from the previous vertex to this one leaves the drivable area.
             CXR_AdjMapFollower probe(f);
-            if (probe.Update(FromBt(current))) {
+            if (probe.UpdatePlace(FromBt(current))) {
                 BorderContact(result, probe, current);
             } else {
                 btVector3 p1 = ToBt(walker.GetPosition());
-                if (probe.Update(FromBt(previous))) {
+                if (probe.UpdatePlace(FromBt(previous))) {
                     btVector3 p2 = ToBt(probe.GetPosition());
                     btVector3 m = (p1 + p2) * 0.5f;
                     CXR_AdjMapFollower middle(f);
-                    middle.Update(FromBt(m));
+                    middle.UpdatePlace(FromBt(m));
                     btVector3 q4 = ToBt(middle.GetPosition());
                     btVector3 edge = current - previous;
                     btVector3 n = origin - m;

@@ -69,7 +69,11 @@ bool CXR_AdjMapFollower::WalkTo(const ZUN::GVector3& point, Step step)
     }
 }
 
-bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point)
+bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point) { return Walk(point, true); }
+
+bool CXR_AdjMapFollower::UpdatePlace(const ZUN::GVector3& point) { return Walk(point, false); }
+
+bool CXR_AdjMapFollower::Walk(const ZUN::GVector3& point, bool refreshSurface)
 {
     // A follower that was never placed has no triangle to walk from: place it first.
     if (!m_oTriangle.HasVertices()) {
@@ -82,16 +86,16 @@ bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point)
     }
     int stopEdge = -1;
     if (WalkTo(point, [&](int& io_iEntryEdge) { return WalkStep(point.x, point.z, io_iEntryEdge, stopEdge); })) {
-        MoveTowardCentroid(kBorderNudge);
+        NudgeTowardCentroid(kBorderNudge);
         m_vPosition.y = m_oTriangle.GetHeight(m_vPosition.x, m_vPosition.z);
         m_fHeightDifference = m_vPosition.y - point.y;
         m_iBorderCode = int32_t(m_oTriangle.GetBorderMaterial(stopEdge));
-        RefreshSurface();
+        if (refreshSurface) RefreshSurface();
         return true;
     }
     m_fHeightDifference = m_vPosition.y - point.y;
     m_iBorderCode = -1;
-    RefreshSurface();
+    if (refreshSurface) RefreshSurface();
     return false;
 }
 
@@ -233,6 +237,12 @@ bool CXR_AdjMapFollower::UpdateFromInside(const ZUN::GVector3& point, int& o_iSt
 
 void CXR_AdjMapFollower::MoveTowardCentroid(float distance)
 {
+    NudgeTowardCentroid(distance);
+    RefreshSurface();
+}
+
+void CXR_AdjMapFollower::NudgeTowardCentroid(float distance)
+{
     if (m_oTriangle.HasVertices()) {
         float cx, cz;
         m_oTriangle.GetCentroid(cx, cz);
@@ -245,7 +255,6 @@ void CXR_AdjMapFollower::MoveTowardCentroid(float distance)
             m_vPosition.z += dz * scale;
         }
     }
-    RefreshSurface();
 }
 
 void CXR_AdjMapFollower::RefreshSurface()

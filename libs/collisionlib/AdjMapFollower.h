@@ -25,6 +25,9 @@ public:
     ~CXR_AdjMapFollower() override;
 
     bool Update(const ZUN::GVector3& point) override;
+    // The same walk, leaving the surface fields (normal, upper height, material) as they
+    // were: for a follower whose place, triangle and height difference alone are read.
+    bool UpdatePlace(const ZUN::GVector3& point);
     bool Relocate(const ZUN::GVector3& point) override;
     // Triangle index, height difference, border code, position, border normal. A triangle
     // index read that is not one of the map's leaves the follower without a triangle, as
@@ -85,6 +88,10 @@ public:
 
 private:
     void TakeTriangle(const CXR_AdjMap& map, int index);
+    // Update, with or without refreshing the surface fields at the end.
+    bool Walk(const ZUN::GVector3& point, bool refreshSurface);
+    // MoveTowardCentroid without the surface refresh.
+    void NudgeTowardCentroid(float distance);
     void WriteStateTo(NET::BitStream& stream, bool compact) const;
     bool ReadStateFrom(NET::BitStream& stream, bool compact);
     // Takes up a saved or received state; the surface fields wait for the next Update.

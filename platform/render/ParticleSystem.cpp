@@ -3,6 +3,8 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -154,11 +156,37 @@ uint32_t CParticleSystem::CountAliveParticles() const
     return alive;
 }
 
+uint32_t CParticleSystem::FirstAlive(const SParticleVec4* scales, uint32_t from, uint32_t end)
+{
+    // A scale is non-zero when its bits other than the sign are not all clear (a NaN too, as
+    // for the comparison with 0), so four particles are dead when the or of their scales'
+    // bits, x and y read together, is clear but for the signs.
+    const auto xy = [](const SParticleVec4& s) {
+        uint64_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        return bits;
+    };
+    static_assert(offsetof(SParticleVec4, x) == 0 && offsetof(SParticleVec4, y) == sizeof(float));
+    constexpr uint64_t kNoSigns = 0x7fffffff7fffffffull;
+    uint32_t i = from;
+    for (; i + 4 <= end; i += 4) {
+        const SParticleVec4* s = scales + i;
+        if (!((xy(s[0]) | xy(s[1]) | xy(s[2]) | xy(s[3])) & kNoSigns)) continue;
+        for (uint32_t k = 0; k < 4; ++k)
+            if (IsAlive(s[k])) return i + k;
+    }
+    for (; i < end; ++i)
+        if (IsAlive(scales[i])) return i;
+    return end;
+}
+
 bool CParticleSystem::HasAliveParticles() const
 {
-    for (const SParticleVec4& s : m_scaleRotation)
-        if (IsAlive(s)) return true;
-    return false;
+    const uint32_t n = GetCapacity();
+    if (n == 0) return false;
+    // The particle emitted last is the likeliest to live still.
+    if (IsAlive(m_scaleRotation[(m_uiNextFree + n - 1) % n])) return true;
+    return FirstAlive(m_scaleRotation.data(), 0, n) < n;
 }
 
 } // namespace ZUN

@@ -124,6 +124,9 @@ public:
     uint32_t CountAliveParticles() const;
     // Whether CountAliveParticles would be above 0, looking only as far as the first one.
     bool HasAliveParticles() const;
+    // The first index from `from` on, below `end`, whose scale lives (as CountAliveParticles
+    // counts it); `end` when none does. Runs of dead particles are passed four at a time.
+    static uint32_t FirstAlive(const SParticleVec4* scales, uint32_t from, uint32_t end);
     uint64_t GetEmittedCount() const { return m_uiEmitted; }
     uint64_t GetDroppedCount() const { return m_uiDropped; }
     uint32_t GetUpdateCount() const { return m_uiUpdates; }

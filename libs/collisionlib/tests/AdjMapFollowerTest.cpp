@@ -70,6 +70,40 @@ TEST_F(AdjWalk, TargetBeyondABorderStopsJustInsideWithTheBordersNormalAndCode)
     EXPECT_NEAR(f->GetBorderNormal().z, -1.0f, 1e-6f);
 }
 
+// The walk that leaves the surface fields ends where Update ends, on the same triangle, with
+// the same height difference and border; only the surface it started on is kept.
+TEST_F(AdjWalk, AWalkForThePlaceAloneEndsAsUpdateDoesAndKeepsTheSurfaceItHad)
+{
+    struct Case {
+        float startX, startZ;
+        ZUN::GVector3 target;
+        bool stops;
+        const char* surfaceAfterUpdate;
+    };
+    const Case cases[] = {
+        {6.0f, 1.0f, {6.5f, 5.0f, 0.8f}, false, "TARMAC"},
+        {6.0f, 1.0f, {1.5f, 0.0f, 37.0f}, false, "GRASS"},
+        {1.0f, 10.0f, {-5.0f, 0.0f, 10.0f}, true, "GRASS"},
+        {6.0f, 1.0f, {-5.0f, 3.0f, 20.0f}, true, "GRASS"},
+    };
+    for (const Case& c : cases) {
+        FollowerPtr updated = At(c.startX, c.startZ);
+        FollowerPtr placed = At(c.startX, c.startZ);
+        const CollisionLib::MaterialEntry* start = placed->GetSurfaceMaterial();
+        const ZUN::GVector3 startNormal = placed->GetSurfaceNormal();
+        EXPECT_EQ(updated->Update(c.target), c.stops) << c.target.z;
+        EXPECT_EQ(AsAdj(placed).UpdatePlace(c.target), c.stops) << c.target.z;
+        EXPECT_EQ(placed->GetPosition(), updated->GetPosition()) << c.target.z;
+        EXPECT_EQ(placed->GetTriangleIndex(), updated->GetTriangleIndex()) << c.target.z;
+        EXPECT_EQ(placed->GetHeightDifference(), updated->GetHeightDifference()) << c.target.z;
+        EXPECT_EQ(AsAdj(placed).GetBorderCode(), AsAdj(updated).GetBorderCode()) << c.target.z;
+        if (c.stops) EXPECT_EQ(placed->GetBorderNormal(), updated->GetBorderNormal()) << c.target.z;
+        EXPECT_EQ(updated->GetSurfaceMaterial(), SurfaceTest::Material(c.surfaceAfterUpdate)) << c.target.z;
+        EXPECT_EQ(placed->GetSurfaceMaterial(), start) << c.target.z;
+        EXPECT_EQ(placed->GetSurfaceNormal(), startNormal) << c.target.z;
+    }
+}
+
 TEST(AdjWalkSmall, BorderStopNearerTheCentroidThanTheNudgeMovesHalfWay)
 {
     const std::vector<uint8_t> bytes = SurfaceTest::BuildStrip(1, 1, 0.04f, {"TARMAC"});

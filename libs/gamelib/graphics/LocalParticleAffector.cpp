@@ -55,9 +55,10 @@ void ZUN_LocalParticleAffector::Update(CParticleUpdateArray& particles, float dt
     const AffectorParams& p = m_params;
     const float limit = p.ageLimit;
     const uint32_t end = EndIn(particles);
-    for (uint32_t i = m_uiFirst; i < end; ++i) {
+    // Each pass touches only its own particle, so the next living one is found past it.
+    for (uint32_t i = CParticleSystem::FirstAlive(particles.scaleRotation, m_uiFirst, end); i < end;
+         i = CParticleSystem::FirstAlive(particles.scaleRotation, i + 1, end)) {
         SParticleVec4& sr = particles.scaleRotation[i];
-        if (!IsAlive(sr)) continue;
         const float a = particles.age[i];
         if (a <= 0.0f) BindParticle(particles.emitter[i], i - m_uiFirst, true);
         if (a < 0.0f || a >= limit) {

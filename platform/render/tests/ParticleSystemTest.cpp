@@ -2,6 +2,7 @@
 // period with spreads that repeat for one seed, and one affector call a frame.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/render/ParticleSystem.h"
@@ -99,6 +100,38 @@ TEST(ParticleSystem, ParticlesAreShownWhileAnyOneOfThemLivesWhereverItIs)
         EXPECT_EQ(s.HasAliveParticles(), keep >= 0) << keep;
         EXPECT_EQ(s.AnyActiveRenderingParticles(), keep >= 0) << keep;
     }
+}
+
+TEST(ParticleSystem, TheFirstLivingParticleIsFoundWhereverItIsAndMinusZeroIsNoScale)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::vector<uint32_t> alive; // the particles with a scale, of eleven
+        float scale;                 // the scale they carry in x (y stays 0)
+        uint32_t from, end, first;
+    };
+    const Case cases[] = {
+        {{}, 1.0f, 0, 11, 11},       {{0}, 1.0f, 0, 11, 0},       {{3}, 1.0f, 0, 11, 3},
+        {{4}, 1.0f, 0, 11, 4},       {{10}, 1.0f, 0, 11, 10},     {{2, 9}, 1.0f, 3, 11, 9},
+        {{2, 9}, 1.0f, 3, 9, 9},     {{6}, -0.0f, 0, 11, 11},     {{6}, nan, 0, 11, 6},
+        {{5}, 1e-40f, 0, 11, 5},     {{1}, 1.0f, 7, 5, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<SParticleVec4> scales(11);
+        for (SParticleVec4& s : scales) s.z = s.w = 3.0f; // rotation is no life
+        for (uint32_t i : c.alive) scales[i].x = c.scale;
+        EXPECT_EQ(CParticleSystem::FirstAlive(scales.data(), c.from, c.end), c.first) << c.scale << " " << c.from;
+    }
+    // The same in y, and as a system shows it.
+    CParticleSystem s;
+    ASSERT_EQ(s.Initialize(1, 11, 1, "", nullptr, 1, 0, 0.0f, 0.0f), 0);
+    EXPECT_FALSE(s.HasAliveParticles());
+    CParticleUpdateArray a = s.GetParticleArrays();
+    a.scaleRotation[9].y = -0.0f;
+    EXPECT_FALSE(s.HasAliveParticles());
+    a.scaleRotation[9].y = -2.0f;
+    EXPECT_TRUE(s.HasAliveParticles());
+    EXPECT_EQ(CParticleSystem::FirstAlive(a.scaleRotation, 0, 11), 9u);
 }
 
 TEST(ParticleSystem, AFullSystemDropsParticlesAndAnEmitterSwitchedOffOrWithoutAPeriodEmitsNothing)

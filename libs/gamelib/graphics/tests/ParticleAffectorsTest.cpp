@@ -114,6 +114,27 @@ TEST(ParticleAffectors, SmokeVelocityKeepsNinetyNinePercentACallAndLocalParticle
     EXPECT_FLOAT_EQ(p.vel[0].z, -20.0f);
 }
 
+TEST(ParticleAffectors, ALocalAffectorMovesEveryLivingParticleOfItsRangeBetweenDeadOnesAndNoOther)
+{
+    CPointEmitter emitter;
+    ZUN_LocalParticleAffector local;
+    local.Configure(1, 12, Params(10.0f), nullptr);
+    local.AddEmitterEntry(&emitter, GMatrix::IDENTITY, Params(10.0f), GMatrix::IDENTITY);
+    Particles p(14);
+    const std::vector<uint32_t> living = {0, 1, 5, 6, 9, 11, 12, 13};
+    for (uint32_t i : living) p.Spawn(i, 1.0f, {1.0f, 0.0f, 0.0f, 0.0f}, &emitter);
+    p.Spawn(8, 9.95f, {1.0f, 0.0f, 0.0f, 0.0f}, &emitter); // dies in this call
+    CParticleUpdateArray arrays = p.Arrays();
+    local.Update(arrays, 0.1f, 0.0f);
+    for (uint32_t i = 0; i < 14; ++i) {
+        const bool moved = i >= 1 && i < 12 && (i == 1 || i == 5 || i == 6 || i == 9 || i == 11);
+        EXPECT_FLOAT_EQ(p.pos[i].x, moved ? 0.1f : 0.0f) << i;
+        EXPECT_FLOAT_EQ(p.age[i], moved || i == 8 ? (i == 8 ? 10.05f : 1.1f) : (p.Alive(i) ? 1.0f : 0.0f)) << i;
+    }
+    EXPECT_FALSE(p.Alive(8));
+    EXPECT_TRUE(p.Alive(0) && p.Alive(12) && p.Alive(13)) << "outside the range, left alone";
+}
+
 TEST(ParticleAffectors, ALocalParticleMovesAlongItsVelocityTurnedByItsEmittersFrame)
 {
     CPointEmitter emitter;
