@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/savesystem/IDLCLoader.h"
 #include "libs/savesystem/XmlValues.h"
@@ -50,6 +52,20 @@ bool ReadFile(const std::string& name, std::unique_ptr<uint8_t, FreeBlock>& bloc
     if (!XmlFileIo::ReadWholeFile(name.c_str(), &data, &size, nullptr)) return false;
     block.reset(data);
     return true;
+}
+
+// The whole file as it lies in the package's folder or on its drive, never from an archive:
+// the description and the archive list come before the archives are mounted, whatever
+// the game's file source.
+bool ReadDiskFile(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    CEnFile file;
+    if (!file.Open(name.c_str(), "rb", kFileSourceDisk, true)) return false;
+    uint8_t buffer[4096];
+    for (int64_t n; (n = file.Read(buffer, 1, int64_t(sizeof buffer))) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    file.Close();
+    return !bytes.empty();
 }
 
 // Parses XML text into a document the caller closes; null when it is not XML.
@@ -212,9 +228,8 @@ void ContentHelper::LoadPackage(Package& package, const std::string& folder, Loa
 {
     // 1. The description, read before anything is mounted.
     {
-        std::unique_ptr<uint8_t, FreeBlock> block;
-        size_t size = 0;
-        if (!ReadFile(folder + "\\" + kIdFile, block, size) || !ReadPackageId(block.get(), size, package, nullptr))
+        std::vector<uint8_t> bytes;
+        if (!ReadDiskFile(folder + "\\" + kIdFile, bytes) || !ReadPackageId(bytes.data(), bytes.size(), package, nullptr))
             result.flags |= kFailed;
     }
     if (!(result.flags & kFailed) && HasContent(package.id)) result.flags |= kAlreadyInstalled;
@@ -227,11 +242,10 @@ void ContentHelper::LoadPackage(Package& package, const std::string& folder, Loa
         return;
     }
     {
-        std::unique_ptr<uint8_t, FreeBlock> block;
-        size_t size = 0;
+        std::vector<uint8_t> bytes;
         bool listOk = true;
-        if (ReadFile(OnDrive(package.name, kArchiveListFile), block, size)) {
-            std::string_view text(reinterpret_cast<const char*>(block.get()), size);
+        if (ReadDiskFile(OnDrive(package.name, kArchiveListFile), bytes)) {
+            std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             size_t start = 0;
             while (start < text.size()) {
                 size_t end = text.find_first_of("\r\n", start);
@@ -305,12 +319,13 @@ bool ContentHelper::VerifyPackage(const Package& package, LoadResult& result)
         const size_t dot = entry.name.rfind('.');
         const std::string extension = dot == std::string::npos ? std::string() : Upper(entry.name.substr(dot + 1));
         if (extension == "MIX" && !listed(package.archives, entry.name)) return fail();
-        XmlFileIo::Handle* file = XmlFileIo::Open(OnDrive(package.name, entry.name).c_str(), "rb");
-        if (!file) return fail();
+        // The package's own files, as they lie on its drive.
+        CEnFile file;
+        if (!file.Open(OnDrive(package.name, entry.name).c_str(), "rb", kFileSourceDisk, true)) return fail();
         int64_t length = 0;
         uint8_t buffer[4096];
-        for (int n; (n = XmlFileIo::Read(file, buffer, sizeof buffer)) > 0;) length += n;
-        XmlFileIo::Close(file);
+        for (int64_t n; (n = file.Read(buffer, 1, int64_t(sizeof buffer))) > 0;) length += n;
+        file.Close();
         if (entry.sizeKnown && uint32_t(length) != entry.size) return fail();
     }
     for (const std::string& archive : package.archives)

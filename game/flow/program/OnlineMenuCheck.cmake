@@ -27,10 +27,21 @@
 # the real one, and the scripts wait for the service's answers (wait online:idle) rather than
 # for a count of frames. A match the run hosts takes any free port, so that the checks run
 # side by side. FRAME_TIME sets another frame time (a run that races a stage first takes
-# 40 ms), FRAMES another bound of the run's frames.
+# 40 ms), FRAMES another bound of the run's frames. With PACKAGES the run's installation has
+# those downloadable packages installed (see above).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# With PACKAGES (a built "DLC" folder) the run plays an installation of its own under WORK:
+# the installation's archives and their list linked, the packages laid beside them.
+if(PACKAGES)
+  file(MAKE_DIRECTORY ${WORK}/installation)
+  foreach(_file data.mix mixfiles.lst)
+    file(CREATE_LINK ${ROOT}/${_file} ${WORK}/installation/${_file} SYMBOLIC)
+  endforeach()
+  file(COPY ${PACKAGES} DESTINATION ${WORK}/installation)
+  set(ROOT ${WORK}/installation)
+endif()
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PASSWORD}"

@@ -115,7 +115,8 @@ void PrintMatchParameters(std::FILE* out)
     auto* create = const_cast<OL_CreateMatchView*>(dynamic_cast<const OL_CreateMatchView*>(view));
     if (!create) return;
     // The creation page's package drop-down: the packages listed, where the drop-down stands
-    // and what its check boxes show.
+    // and what its check boxes show (their own state: a tick is told to the controller, which
+    // does not lay the rows out again).
     std::string packages = "Qel2 online packages: " + std::to_string(create->GetPackageCount()) + " listed from " +
                            std::to_string(create->GetFirstPackage()) + ", drop-down " +
                            (create->IsDropDownShown() ? "shown at " + std::to_string(int(create->GetDropDownY()))
@@ -132,7 +133,7 @@ void PrintMatchParameters(std::FILE* out)
         packages += box == 0 ? " " : ", ";
         packages += !target ? std::string("missing")
                     : !shown.enabled ? std::string("off")
-                                     : std::to_string(shown.package) + (shown.checked ? " ticked" : " clear");
+                                     : std::to_string(shown.package) + (target->GetValue() == 1 ? " ticked" : " clear");
     }
     packages += std::string(", description ") +
                 (create->GetPackageDescription().GetId() == ZUN::CObjectId("EMPTY_STRING") ? "empty" : "a package's");
@@ -237,6 +238,13 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
         line += ", match " + std::to_string(session->GetMatchData().m_iMatchType) +
                 (session->IsHost() ? " hosted" : " joined") + " (lobby route " +
                 std::to_string(manager.GetLobbyRoute()) + ")";
+        // The content packs the match asks its players for, as the bits it was sent with.
+        const ONLINE::MatchData& match = session->GetMatchData();
+        if (match.IsParameterSet("dlc") && match.GetInt("dlc") != 0) {
+            char bits[16];
+            std::snprintf(bits, sizeof bits, "0x%X", unsigned(match.GetInt("dlc")));
+            line += std::string(", content packs ") + bits;
+        }
         if (const NET::INetMatchMaker* maker = manager.GetMatchMaker())
             line += ", match maker state " + std::to_string(maker->GetState());
         std::vector<uint64_t> ids;

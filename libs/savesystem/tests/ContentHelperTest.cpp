@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixWriter.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/savesystem/IDLCLoader.h"
 #include "libs/savesystem/tests/SaveFolder.h"
@@ -217,4 +219,31 @@ TEST_F(Packages, FolderNamesAreKeptAsListedToTheResultsRoom)
     ASSERT_EQ(results.results.size(), 1u);
     EXPECT_EQ(Folder16(results.results[0]), longName.substr(0, ContentHelper::kFolderLength));
     EXPECT_EQ(results.results[0].flags, ContentHelper::kLoaded);
+}
+
+// The game reads its files from its archives only; a package's description, archive list
+// and listed files still come from its folder, and its configuration and resources from the
+// archive it lists.
+TEST_F(Packages, WithTheGameOnItsArchivesThePackageIsReadFromItsFolderThenItsArchive)
+{
+    const std::string config = R"(<Config><Resource Type="Cars" File="Content\Cars.xml"/></Config>)";
+    CMixWriter writer;
+    ASSERT_TRUE(writer.AddFile("Content\\DLC_CONFIG.XML", std::vector<uint8_t>(config.begin(), config.end()), false));
+    const std::vector<uint8_t> archive = writer.Build();
+    ASSERT_FALSE(archive.empty());
+    PackageFiles files;
+    files.id = R"(<DLC><ID key="PACKM"/><PackageFileInfo><File Name="Content.mix"/></PackageFileInfo></DLC>)";
+    files.mixfiles = "Content.mix\n";
+    files.config.clear(); // only in the archive
+    files.files = {{"Content.mix", std::string(archive.begin(), archive.end())}};
+    WritePackage(root + "/Archived", files);
+
+    const int source = GetGlobalFileSource();
+    SetGlobalFileSource(kFileSourceArchives);
+    auto helper = LoadAll();
+    SetGlobalFileSource(source);
+    ASSERT_EQ(results.results.size(), 1u);
+    EXPECT_EQ(results.results[0].flags, ContentHelper::kLoaded);
+    EXPECT_EQ(loader.calls, (std::vector<std::string>{"load Cars PACKM:\\Content\\Cars.xml"}));
+    helper->UnloadAll();
 }
