@@ -835,8 +835,13 @@ TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirs
     EXPECT_EQ(next->GetId(), CObjectId("STEP_SHOP"));
     EXPECT_EQ(career.CurrentTutorialStep, CObjectId("STEP_SHOP"));
     EXPECT_TRUE(career.IsFirstEventCompleted);
-    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step has no next step";
-    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "past the shop step";
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step is not the last";
+    // The last step leads to the end of the first steps, which completes their programme.
+    next = career.AdvanceTutorialStep();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetId(), CObjectId("STEP_END"));
+    EXPECT_TRUE(career.IsFirstStepsProgramCompleted);
+    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "past the last step";
 
     // Once: leaving "Step_01" again keeps the flag; a step without a record stays.
     career.CurrentTutorialStep = CObjectId("Step_01");
