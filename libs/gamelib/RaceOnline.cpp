@@ -218,7 +218,12 @@ void CRaceOnline::BeginRace()
 bool CRaceOnline::CheckVehicleFinished(VData* v)
 {
     if (!v || v->IsRemote()) return false;
-    return CRace::CheckVehicleFinished(v);
+    // A car at the finish ends nothing by itself: the others may still race on their own
+    // machines (with no car here), and only the host's table of every result ends the race.
+    const bool allFinished = m_bAllFinished;
+    const bool finished = CRace::CheckVehicleFinished(v);
+    m_bAllFinished = allFinished;
+    return finished;
 }
 
 void CRaceOnline::EndRace(int mode)

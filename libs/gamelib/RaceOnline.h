@@ -60,6 +60,7 @@ public:
     bool IsPauseAllowed() const override;
     bool IsPaused() const override { return m_iPhase != kPhaseRunning; }
     void BeginRace() override;
+    // A local car's finish as a race's, but it never makes the race all finished.
     bool CheckVehicleFinished(VData* v) override;
     void EndRace(int mode) override;
     void ResetPhaseFlags() override;

@@ -9,7 +9,10 @@
 # on its script's end with 0, find every file of its pages, drop no flow label and match each
 # regular expression of HOST_EXPECT and JOIN_EXPECT. The online stage results page of each
 # machine must list both players as finished, each machine's own row its own car's finish,
-# and both pages the same time for each player. The frames are 10 ms long on both; the two
+# and both pages the same time for each player; with JOIN_FINISHES OFF (the joiner never
+# reaches the finish) both pages list the host finished and the guest not finished instead,
+# and the joiner's car must have been stopped EXTRA_TIME seconds after the host's finish,
+# when the extra time his finish started ran out. The frames are 10 ms long on both; the two
 # runs go at their own speeds, so the scripts wait for the other machine's steps (the players
 # the match lists, their readiness, the pages) rather than for counts of frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
@@ -144,6 +147,45 @@ foreach(side host join)
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
 endforeach()
+
+# With JOIN_FINISHES OFF the joiner never reaches the finish: both pages list the host
+# finished, in his car's time, and the guest not finished (the race's -1 s of a player
+# without a time), each machine's own row its own.
+if(DEFINED JOIN_FINISHES AND NOT JOIN_FINISHES)
+  if(NOT host_text MATCHES "Qel2 race finishes: car [0-9]+ in ([0-9]+\\.[0-9][0-9]) s")
+    message(FATAL_ERROR "the host's race holds no finish of his car:\n${all}")
+  endif()
+  set(raced "${CMAKE_MATCH_1}")
+  foreach(side host join)
+    if(side STREQUAL host)
+      set(mine_host " \\(this player\\)")
+      set(mine_guest "")
+    else()
+      set(mine_host "")
+      set(mine_guest " \\(this player\\)")
+    endif()
+    if(NOT ${side}_text MATCHES "Qel2 online stage results: [^\n]*rows 2: ([^\n]*)")
+      message(FATAL_ERROR "the ${side} machine's stage results do not list two players:\n${all}")
+    endif()
+    set(rows "${CMAKE_MATCH_1}")
+    if(NOT rows MATCHES "^1 host ${raced} s finished${mine_host}, 2 guest -1\\.00 s not finished${mine_guest}$")
+      message(FATAL_ERROR "the ${side} machine's stage results are not the host finished in ${raced} s and the guest not finished (${rows}):\n${all}")
+    endif()
+  endforeach()
+  # The joiner's car was stopped where it stood when the extra time the host's finish
+  # started (EXTRA_TIME seconds) ran out, a step or two later on his clock.
+  if(NOT join_text MATCHES "Qel2 race finishes: car [0-9]+ in ([0-9]+)\\.([0-9][0-9]) s")
+    message(FATAL_ERROR "the joiner's race holds no end of his car:\n${all}")
+  endif()
+  math(EXPR stopped "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
+  string(REPLACE "." "" hosted "${raced}")
+  math(EXPR late "${stopped} - ${hosted} - ${EXTRA_TIME} * 100")
+  if(late LESS 0 OR late GREATER 20)
+    message(FATAL_ERROR "the joiner's car was stopped ${late} hundredths of a second after the host's finish and ${EXTRA_TIME} s of extra time:\n${all}")
+  endif()
+  message(STATUS "${all}both machines' stage results: host finished in ${raced} s, guest not finished, his car stopped ${EXTRA_TIME} s later\n")
+  return()
+endif()
 
 # The stage results on both machines: every player finished, this machine's row its own
 # car's finish, and the same time for each player on both pages.

@@ -271,6 +271,51 @@ TEST(RaceOnline, TheMatchsEndEndsThePlayersRacedAsPhantomsToo)
     }
 }
 
+// The host's table of every result, one row per participant of the race here.
+struct ResultsTable : NET::SerializableInterface {
+    std::vector<SNetRaceResult> rows;
+    void Write(NET::BitStream& s) const override
+    {
+        for (const SNetRaceResult& r : rows) r.Write(s);
+    }
+    bool Read(NET::BitStream&) override { return false; }
+};
+
+// The local car over the line, even as the only car of the race here (the others race on
+// their own machines, with nothing here), ends nothing: the race runs on, stepping, until
+// the host's table of every result is in; then it ends once.
+TEST(RaceOnline, ALocalFinishEndsTheRaceOnlyOnceTheHostsTableIsIn)
+{
+    SessionListRig rig;
+    RaceTest::EventLog events;
+    rig.race.AddObserver(&events);
+    rig.race.BeginRace();
+    VData* own = rig.race.GetVData(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_GT(rig.race.GetLapsToRun(), 0);
+    own->results->iLap = rig.race.GetLapsToRun();
+    ASSERT_TRUE(rig.race.CheckVehicleFinished(own));
+    EXPECT_TRUE(own->results->bFinish);
+    EXPECT_EQ(events.Count(RaceEvent_VehicleFinished), 1);
+    EXPECT_FALSE(rig.race.AreAllFinished());
+    for (int i = 0; i < 5; ++i) rig.race.StepRaceClock();
+    EXPECT_EQ(events.Count(RaceEvent_RaceEnded), 0) << "the others' results are not in";
+
+    ResultsTable table;
+    for (int i = 0; i < rig.Manager().GetParticipantCount(); ++i) {
+        SNetRaceResult r;
+        r.key = rig.Manager().GetParticipant(i)->key;
+        r.raceTime = 70.0f + float(i);
+        r.finished = true;
+        table.rows.push_back(r);
+    }
+    rig.Receive(SessionListRig::kHost, NetRaceMng::kMsgAllResults, &table);
+    ASSERT_TRUE(rig.Manager().AllResultsReceived());
+    rig.race.Update(0, 0.04f, 0.04f);
+    for (int i = 0; i < 5; ++i) rig.race.StepRaceClock();
+    EXPECT_EQ(events.Count(RaceEvent_RaceEnded), 1);
+}
+
 // A start handshake that only has to be there (the agreed times are given by hand).
 class IdleHandshake : public INetStartHandshake {
 public:
