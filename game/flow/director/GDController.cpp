@@ -16,6 +16,7 @@
 #include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/QuitGameDialog.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/race/RaceController.h"
@@ -427,6 +428,12 @@ void CGDController::UpdateFrame(float total, float step)
     if (g_inputScript.HasSteps()) {
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
+    }
+    // An invitation the platform handed over (the script's among them) is told to the game's
+    // invite module, which passes it to the phase that can take it.
+    if (auto* startup = m_pPhases[0] ? dynamic_cast<CInitPhaseMacroController*>(m_pPhases[0]->GetMacroController()) : nullptr)
+        startup->GetPlatformInvites().Poll();
+    if (g_inputScript.HasSteps()) {
         if (g_scriptPatience > 0.0 && !g_inputScript.HasEnded()) {
             // Counted from the frame the steps before the wait have all run: their own frames
             // (a photo saved over minutes of frames) are the script's, not the game's lateness.

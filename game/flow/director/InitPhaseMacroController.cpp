@@ -64,6 +64,7 @@ CInitPhaseMacroController::CInitPhaseMacroController(void* package, IGameFlowHos
     RegisterModule(m_pSaveSystem);
     DeclareSavePackages();
     RegisterModule(&m_profileChange);
+    m_invite.SetProfiles(&m_platformInvites);
     RegisterModule(&m_invite);
     RegisterModule(&m_menuPreload);
     RegisterModule(&m_music);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/PlatformInviteProfiles.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/stats/ProfileValueTable.h"
 #include "game3d/resources/LoadDB.h"
@@ -59,6 +60,8 @@ public:
     static void RegisterSaveSerializers();
     ProfileChangeModule& GetProfileChange() { return m_profileChange; }
     InviteModule& GetInvite() { return m_invite; }
+    // The invitations the platform hands over, told to the invite module once a frame.
+    PlatformInviteProfiles& GetPlatformInvites() { return m_platformInvites; }
     MusicGame& GetMusic() { return m_music; }
     GameAudioModule& GetGameAudio() { return m_gameAudio; }
     DefaultMenuResourcesPreload& GetMenuPreload() { return m_menuPreload; }
@@ -79,6 +82,7 @@ private:
     DefaultMenuResourcesPreload m_menuPreload;
     ProfileChangeModule m_profileChange;
     SaveSystemModule* m_pSaveSystem;
+    PlatformInviteProfiles m_platformInvites;
     InviteModule m_invite;
     MusicGame m_music;
     GameAudioModule m_gameAudio;

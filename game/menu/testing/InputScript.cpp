@@ -220,11 +220,13 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kAxis;
     else if (kind == "wheel")
         o_step.kind = InputScriptStep::kWheel;
+    else if (kind == "invite")
+        o_step.kind = InputScriptStep::kInvite;
     else if (kind == "end")
         o_step.kind = InputScriptStep::kEnd;
     else
         return "unknown input '" + InputScript::Shown(kind) +
-               "' (confirm, event, label, pad, hold, key, axis, wheel, choose, wait or end)";
+               "' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
         if (!target.empty()) return "unexpected '" + InputScript::Shown(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);
@@ -310,6 +312,14 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
                    InputScript::Shown(target) + "'";
         o_step.device = static_cast<int32_t>(pad);
         o_step.name.assign(target.substr(colon + 1));
+    }
+    if (o_step.kind == InputScriptStep::kInvite) {
+        bool named = target.size() <= InputScript::kMaxDeviceName;
+        for (size_t i = 0; named && i < target.size(); ++i) named = IsDeviceNameChar(target[i]);
+        if (!named)
+            return "an invitation names its sender with 1 to " + std::to_string(InputScript::kMaxDeviceName) +
+                   " letters, digits, '_', '-' or '.', not '" + InputScript::Shown(target) + "'";
+        o_step.name.assign(target);
     }
     o_step.frame = static_cast<int32_t>(value);
     o_step.target.assign(target);

@@ -19,6 +19,9 @@
 //                            '_', '-', '.') is plugged into pad slot 1 (0 to 3): the game sees
 //                            a pad device that is a wheel, named so, its steering (LX) centred
 //                            and its pedals (RT, LT) up
+//   70 invite Anna_R         an invitation from the friend Anna_R (1 to 63 letters, digits,
+//                            '_', '-', '.') to join her match arrives for player 0, as the
+//                            platform's overlay hands over one the player accepted there
 //   12 confirm BTN_Go        the named button of the shown dialogs or the open pages (the
 //                            dialogs first, then the pages from the top), when it is shown and can
 //                            take the focus, takes it and is pressed and let go, as the
@@ -71,16 +74,16 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis, kWheel };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis, kWheel, kInvite };
     int32_t frame; // the step's (a wait's: the first it is looked at, 0 for "wait STATE")
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
-                        // "PAD:AXIS=V", "PAD:NAME", the state waited for ("car:METRES"), the frames held; "" to end
+                        // "PAD:AXIS=V", "PAD:NAME", the inviter, the state waited for ("car:METRES"), the frames held; "" to end
     int32_t line = 0;   // the script's line, from 1
     // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
     // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
     // key goes down (for a page event: whether it carries `count` as its value), the axis's
-    // value and the key's or axis's name (a wheel's device name); a car's wait's metres in
+    // value and the key's or axis's name (a wheel's device name, an invitation's sender); a car's wait's metres in
     // `count`.
     int32_t device = -1;
     int32_t code = -1;

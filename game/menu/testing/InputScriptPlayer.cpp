@@ -18,6 +18,7 @@
 #include "libs/widget/DialogSlot.h"
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/InvitationSource.h"
 #include "platform/engine/Threads.h"
 
 namespace FrontEnd {
@@ -394,6 +395,11 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int3
         m_aLog.push_back("wheel " + step.target);
         return;
     }
+    case InputScriptStep::kInvite:
+        // As the platform's overlay hands over an invitation the player accepted there; the
+        // desktop's one local player is player 0.
+        m_aLog.push_back("invite " + step.name + (ZUN::InvitationSource::Get().Post(step.name, 0) ? "" : " refused"));
+        return;
     case InputScriptStep::kWait:
         return;
     case InputScriptStep::kEnd:

@@ -1,0 +1,37 @@
+// Invitations to join a friend's match as the platform's overlay hands them to the game:
+// the player accepted one outside the game, and the game hears of it on its next frame.
+// The desktop has no overlay of its own, so what posts here is the scripted input device
+// (a run's "invite NAME" step); the game takes each invitation once, oldest first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace ZUN {
+
+class InvitationSource {
+public:
+    // Invitations waiting at most; a further one is refused.
+    static constexpr size_t kMaxWaiting = 8;
+
+    struct Invitation {
+        std::string inviter; // the friend whose match the invitation is for
+        int32_t player = 0;  // the local player (profile index) it was sent to
+    };
+
+    // The process's source.
+    static InvitationSource& Get();
+
+    // False, and nothing kept, for an empty inviter or with kMaxWaiting invitations waiting.
+    bool Post(const std::string& inviter, int32_t player);
+    // The oldest invitation waiting, taken out; false when none waits.
+    bool Take(Invitation& o_invitation);
+    size_t GetWaitingCount() const { return m_waiting.size(); }
+    void Clear() { m_waiting.clear(); }
+
+private:
+    std::deque<Invitation> m_waiting;
+};
+
+} // namespace ZUN
