@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -2038,6 +2039,20 @@ struct CurrentOnlineRace {
     bool initialised = false;
 };
 
+// An online race of one lap whose cars are the players named, each driven by a human: the
+// host's on this machine, the others' remote.
+void OnlineRaceOfHumans(CAbsRaceSettings& settings, std::initializer_list<uint64_t> ids)
+{
+    for (uint64_t id : ids) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+    }
+    settings.NumVehicles = int32_t(ids.size());
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+}
+
 // The online race the match closes under: this machine's player and two others, one of them
 // finished; the race's end events counted.
 struct ClosingRace {
@@ -2135,14 +2150,7 @@ TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsTellsItsSpectatorsTheCurrentRac
     for (ONLINE::SessionHelperBase* helper : helpers) EXPECT_FALSE(helper->FillSpectatorInfo(info)) << "no race";
 
     CAbsRaceSettings settings;
-    for (uint64_t id : {kHost, kClient}) {
-        CVehicleCfg* cfg = settings.AddParticipant();
-        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
-        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
-    }
-    settings.NumVehicles = 2;
-    settings.NumLaps = 1;
-    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    OnlineRaceOfHumans(settings, {kHost, kClient});
     CurrentOnlineRace current(settings, &session, &dispatcher);
     ASSERT_TRUE(current.initialised);
     CRaceOnline* race = current.race;
@@ -2173,15 +2181,8 @@ TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFir
     // Slots: the local host, the client, a third player.
     CAbsRaceSettings settings;
     const uint64_t ids[] = {kHost, kClient, 0x33};
-    for (uint64_t id : ids) {
-        CVehicleCfg* cfg = settings.AddParticipant();
-        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
-        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
-        session.AddPlayer(id);
-    }
-    settings.NumVehicles = 3;
-    settings.NumLaps = 1;
-    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    for (uint64_t id : ids) session.AddPlayer(id);
+    OnlineRaceOfHumans(settings, {kHost, kClient, 0x33});
     CurrentOnlineRace current(settings, &session, &dispatcher);
     ASSERT_TRUE(current.initialised);
     CRaceOnline* race = current.race;
