@@ -29,7 +29,7 @@ foreach(expected
         # The stages driven count in the player's statistics (under the category of the
         # career's car), and the stage results page marks the player's own row, the winner.
         "Qel2 progression: stages raced 2, distance [1-9][0-9]+ m, raced time [1-9][0-9]* s, stage records 2,"
-        "Qel2 stage results: 5 rows, player 1, stage 2,"
+        "Qel2 stage results: 5 rows, player 1, stage 1 of 2,"
         "Qel2 inputs: [^\n]*, end\n"
         "Qel2 missing texts: (none|EMPTY_STRING)\n")
   if(NOT first MATCHES "${expected}")

@@ -267,7 +267,10 @@ void InRacePagesWatch::OnFrame()
                         player = "player " + std::to_string(row.Position) + (row.Retired ? " retired" : "");
                         break;
                     }
+                // The stage the page marks as the running one, counted from 0, among the stages
+                // the event runs.
                 m_sStageResults = std::to_string(standings.Results.Result.Count()) + " rows, " + player + ", stage " +
+                                  std::to_string(standings.CurrentStage.Number) + " of " +
                                   std::to_string(standings.StageNumber) + ", restart " +
                                   (results->IsRestartEnabled() ? "on" : "off") + ", replay " +
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +

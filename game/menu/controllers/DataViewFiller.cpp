@@ -94,6 +94,17 @@ const GameData::SingleStageItemResults* StageItem(const GameData::ItemResults* i
 // A stage result under the super-rally rule: the car was wrecked and the driver rejoined.
 bool UnderSuperRallyRule(const GameData::SingleStageItemResults& item) { return item.IsWrecked(); }
 
+// A stage every driver of which is through: with a time, a wreck or a retirement.
+bool StageDrivenToAnEnd(const GameData::EventResult& stage)
+{
+    if (stage.GetCount() == 0) return false;
+    for (uint32_t i = 0; i < stage.GetCount(); ++i) {
+        const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));
+        if (!item || !(item->IsRetired() || item->IsWrecked() || item->GetLapResults().HasTotal())) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* DataViewFiller::TrendArrow(const GameData::EventResult* earlier, const ParticipantId& participant,
@@ -431,8 +442,16 @@ void DataViewFiller::FillRallyStandings(DataView::RallyStandings& standings, con
     work.current.Clear(false);
     work.stage.Clear(false);
     if (completed > 0) results.ComputeStandingsAfter(s_rally, work.earlier, completed - 1, nullptr);
-    results.GetStandings(s_rally, work.current);
     results.GetRaceResults(s_rally, work.stage, completed, false);
+    // The page comes before the mode takes the stage just run into the rally's standings:
+    // once every driver of it is through, they are counted over it here, or the field would
+    // stand in its starting order, a driver out of the rally at its head.
+    const bool counted = !results.IsFinished(s_rally) && StageDrivenToAnEnd(work.stage) &&
+                         results.ComputeStandingsAfter(s_rally, work.current, completed, nullptr);
+    if (!counted) {
+        work.current.Clear(false);
+        results.GetStandings(s_rally, work.current);
+    }
     FillRally(standings.CurrentRally, choices.GetRallyKey(), false, size_t(results.GetRaceCount(s_rally)));
     FillRallyColumn(standings, work.current, completed > 0 ? &work.earlier : nullptr, work.stage, roster, choices);
 }

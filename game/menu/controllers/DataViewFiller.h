@@ -153,8 +153,8 @@ public:
     // `rows`; the slots after them keep their values. Nothing without `rows`.
     void FindSuperRallyRows(int32_t* rows, const IInRaceResults& results, const ZUN::CObjectId& container) const;
     // The rally's standings after its latest stage: the stage just run, its number, one row
-    // per driver of the standings with the stage's time, penalty and trend. The rows are
-    // replaced.
+    // per driver of the standings (counted over the stage just run once every driver of it is
+    // through) with the stage's time, penalty and trend. The rows are replaced.
     void FillRallyStandings(DataView::RallyStandings& standings, const IInRaceResults& results,
                             const ZUN::CObjectId& roster, const IPlayerChoices& choices);
     // One rally row: driver, place, rally time and, when the driver has a result of the

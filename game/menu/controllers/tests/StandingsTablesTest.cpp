@@ -1,21 +1,63 @@
 // The stage and rally tables the results pages bind, on the sample installation's database:
 // the trend arrows, the stage time texts, the rows under the super-rally rule and their
-// time, the human players' rows, the rally table with the stage just run and the overview's
-// columns.
+// time, the human players' rows, the rally table with the stage just run (also from the
+// game's own results module, before the mode takes the stage into the rally) and the
+// overview's columns.
 #include "game/menu/controllers/DataViewFiller.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "EventSetupTestSupport.h"
 #include "ResultsTestModules.h"
+#include "game/flow/modules/EventChainResultsCalculator.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RallyStandings.h"
+#include "game/gamedata/history/EventHistoryItems.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
 #include "libs/db/VehicleDamageConfig.h"
 
 using EventSetupTest::EventSetupPages;
 using ResultsTest::Driver;
 using ResultsTest::StageTime;
 using ResultsTest::TableResults;
+
+namespace {
+
+// A rally of three stages as the game runs it: its standings are its starting field until
+// the mode takes a stage in, its history holds each stage's results as they were driven.
+class RunningRally : public GameData::EventContainer {
+public:
+    static constexpr int kStages = 3;
+    RunningRally() : EventContainer(kStages)
+    {
+        GetHistory().AddSingleStageRow(GameData::kSingleStageContainerType.GetId(), kStages);
+        for (int i = 0; i < kStages; ++i) SetEvent(i, GameData::kSingleStageContainerType);
+        m_standings.CreateRallyItems(21);
+        for (const char* d : {"A", "B", "C", "D"}) m_standings.AddResult(Driver(d), Driver(d).GetId());
+        SetResults(&m_standings);
+    }
+    const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return GameData::kRallyContainerType; }
+    GameData::StandingsCalculator GetStandingsFunctor() const override { return &GameData::RallyStandings; }
+    bool ResetRaceSetup() override { return true; }
+    bool IsLastEvent() override { return false; }
+    void Drive(int stage, const std::vector<StageTime>& rows)
+    {
+        ResultsTest::FillStage(GetHistory().GetSlot(stage)->GetResults(), rows);
+    }
+    // A driver still out on the stage: entered, no outcome yet.
+    void StillOut(int stage, const char* driver)
+    {
+        GetHistory().GetSlot(stage)->GetResults().AddResult(Driver(driver), Driver(driver).GetId());
+    }
+    void Running(int stage) { m_iCurrentEvent = stage; }
+    GameData::EventResult m_standings;
+};
+
+} // namespace
 
 TEST(StandingsTables, TheTrendComparesTheDriversPlaceWithHisPlaceBeforeTheLatestRace)
 {
@@ -259,4 +301,62 @@ TEST_F(EventSetupPages, TheRallyTableShowsTheStageJustRunAndTheOverviewAColumnPe
     filler.FillRallyStandingsOverview(overview, results, ZUN::CObjectId(), choices);
     EXPECT_EQ(overview.Standings.Standing.Count(), 0u);
     EXPECT_EQ(overview.SelectedStage, 0);
+}
+
+TEST_F(EventSetupPages, TheRallyTableCountsTheStageJustRunBeforeTheModeTakesItIn)
+{
+    const struct Case {
+        const char* name;
+        std::vector<std::vector<StageTime>> stages; // the last one is the stage just run
+        const char* stillOut;                       // a driver of it without an outcome yet
+        float stageTimes[4]; // the rows' times of the stage just run in order, -1 for none
+        bool retired[4];
+        float leaderTime;
+    } cases[] = {
+        {"out on the first stage: behind every time",
+         {{{"A", 0.0f, true}, {"B", 62.0f}, {"C", 60.0f}, {"D", 61.0f}}},
+         nullptr,
+         {60.0f, 61.0f, 62.0f, -1.0f},
+         {false, false, false, true},
+         60.0f},
+        {"the second stage counted over the first",
+         {{{"A", 60.0f}, {"B", 61.0f}, {"C", 62.0f}, {"D", 63.0f}},
+          {{"B", 50.0f}, {"A", 70.0f}, {"C", 0.0f, true}, {"D", 65.0f}}},
+         nullptr,
+         {50.0f, 65.0f, 70.0f, -1.0f},
+         {false, false, false, true},
+         111.0f},
+        {"a driver still out: the rally's own standings",
+         {{{"A", 60.0f}, {"C", 58.0f}, {"D", 59.0f}}},
+         "B",
+         {60.0f, -1.0f, 58.0f, 59.0f},
+         {false, false, false, false},
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningRally rally;
+        for (size_t k = 0; k < c.stages.size(); ++k) rally.Drive(int(k), c.stages[k]);
+        const int just = int(c.stages.size()) - 1;
+        if (c.stillOut) rally.StillOut(just, c.stillOut);
+        rally.Running(just);
+        InRaceResultsModule results;
+        results.SetCalculator(std::make_unique<EventChainResultsCalculator>());
+        results.SetCurrentEvent(&rally);
+        ASSERT_TRUE(results.BuildResults());
+        results.CommitStagedResults();
+        DataViewFiller filler;
+        DataView::RallyStandings table;
+        filler.FillRallyStandings(table, results, ZUN::CObjectId(), choices);
+        EXPECT_EQ(table.CurrentStageNum, just);
+        ASSERT_EQ(table.Results.Result.Count(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const DataView::RallyStandingsRow& row = table.Results.Result[i];
+            EXPECT_FLOAT_EQ(row.BaseInfo.RaceTime, c.stageTimes[i]);
+            EXPECT_EQ(row.BaseInfo.Position, int32_t(i + 1));
+            EXPECT_EQ(row.BaseInfo.Retired, c.retired[i]);
+        }
+        EXPECT_FLOAT_EQ(table.Results.Result[0].RallyTime, c.leaderTime);
+    }
 }
