@@ -670,7 +670,11 @@ void NetMatchMakerBase::QuickJoinTask::UpdateStep(float dt)
         } else if (poll != CGS_SessionSearch::kRunning || timedOut) {
             m_oTimeout.Stop();
             if (poll == CGS_SessionSearch::kRunning) m_oSearch.Cancel();
-            FailSearch(kFailQuickJoin);
+            // A search the service failed (its line lost) found nothing to say about the
+            // matches: it is the search's failure, not "nobody to join".
+            const bool searchFailed =
+                poll != CGS_SessionSearch::kRunning && m_oSearch.GetState() == CGS_SessionSearch::kFailed;
+            FailSearch(searchFailed ? kFailSearch : kFailQuickJoin);
         }
         return;
     }

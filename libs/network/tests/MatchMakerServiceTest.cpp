@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +48,10 @@ class MatchWithService : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string db = QelTest::TempFolder() + "match-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        // A parameterised test's name holds a '/', which no file name may.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string db = QelTest::TempFolder() + "match-" + name + ".db";
         std::filesystem::remove(db);
         {
             OnlineService::AccountStore store;
@@ -61,6 +64,7 @@ protected:
         OnlineService::OnlineService::Settings settings;
         settings.databasePath = db;
         settings.statistics = m_statistics;
+        settings.dropSearch = m_dropSearch;
         std::string error;
         ASSERT_TRUE(m_service.Start(settings, error)) << error;
         const std::string address = "127.0.0.1:" + std::to_string(m_service.Port());
@@ -172,6 +176,8 @@ protected:
 
     OnlineService::OnlineService m_service;
     std::unique_ptr<OnlineKit::OnlineKit> m_rival;
+    // Whether the service drops the line of the first search instead of answering it.
+    bool m_dropSearch = false;
     // What the service keeps of accepted reports (nothing unless a test says).
     OnlineService::StatisticsTables::Description m_statistics;
     std::unique_ptr<GameSpy::CGS_System> m_system;
@@ -639,5 +645,30 @@ TEST_F(MatchWithService, ASearchUnansweredForThirtySecondsOfStepsFails)
     ASSERT_EQ(m_host->listener.failures.size(), 1u);
     EXPECT_EQ(m_host->listener.failures[0].first, int32_t(kFailSearch));
 }
+
+// The quick join's search: answered with nothing listed it finds nobody to join; the line
+// lost under it fails it as a search, so the player hears of the lost service instead.
+class QuickJoinWithService : public MatchWithService, public ::testing::WithParamInterface<bool> {
+protected:
+    QuickJoinWithService() { m_dropSearch = GetParam(); }
+};
+
+TEST_P(QuickJoinWithService, ItsSearchEndsAsNobodyToJoinOrAsTheSearchsFailure)
+{
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    CGS_NetSessionQueryFormat query;
+    query.m_iSessionKind = 1;
+    m_host->mm.QuickJoin(&query, nullptr);
+    ASSERT_EQ(m_host->mm.GetState(), kStateQuickJoining);
+    ASSERT_TRUE(Frames([&] { return !m_host->listener.failures.empty(); }));
+    ASSERT_EQ(m_host->listener.failures.size(), 1u);
+    const std::pair<int32_t, int32_t> expected =
+        GetParam() ? std::pair<int32_t, int32_t>{kFailSearch, 1} : std::pair<int32_t, int32_t>{kFailQuickJoin, 1};
+    EXPECT_EQ(m_host->listener.failures[0], expected);
+    EXPECT_FALSE(m_host->mm.GetQuickJoinTask().IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineKeptOrLost, QuickJoinWithService, ::testing::Values(false, true));
 
 } // namespace match_service_test
