@@ -396,9 +396,9 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
 }
 
 // The sample's rally, championship and super special stage race flows, and the career's
-// rally and championship ones, tell the race of a retirement instead of leaving it at once:
-// the pause and wreck pages' answers lead out of the flow with the race's retirement
-// events, and the jumps the race fires back on them lead to states the flow has.
+// rally, championship and first event ones, tell the race of a retirement instead of leaving
+// it at once: the pause and wreck pages' answers lead out of the flow with the race's
+// retirement events, and the jumps the race fires back on them lead to states the flow has.
 TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
     std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
@@ -417,7 +417,7 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
         const char* flow;
         size_t ways;
     } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2},
-                 {"CareerRally", 3}, {"CareerChampionship", 3}};
+                 {"CareerRally", 3}, {"CareerChampionship", 3}, {"CareerFirstEvent", 3}};
     for (const auto& [name, count] : flows) {
         SCOPED_TRACE(name);
         FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
