@@ -395,10 +395,10 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
     EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
 }
 
-// The sample's rally, championship and super special stage race flows tell the race of a
-// retirement instead of leaving it at once: the pause and wreck pages' answers lead out of
-// the flow with the race's retirement events, and the jumps the race fires back on them
-// lead to states the flow has.
+// The sample's rally, championship and super special stage race flows, and the career's
+// rally, championship and first event ones, tell the race of a retirement instead of leaving
+// it at once: the pause and wreck pages' answers lead out of the flow with the race's
+// retirement events, and the jumps the race fires back on them lead to states the flow has.
 TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
     std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
@@ -416,7 +416,8 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
     const struct {
         const char* flow;
         size_t ways;
-    } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2}};
+    } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2},
+                 {"CareerRally", 3}, {"CareerChampionship", 3}, {"CareerFirstEvent", 3}};
     for (const auto& [name, count] : flows) {
         SCOPED_TRACE(name);
         FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
