@@ -60,7 +60,7 @@ bool ReadRecordId(const std::u16string& text, int32_t& out)
 
 } // namespace
 
-OL_CarInfo::OL_CarInfo(CXR_ZFlashFile* movie) : DialogView(movie), m_back("PCBTN_back"), m_none("")
+OL_CarInfo::OL_CarInfo(CXR_ZFlashFile* movie) : DialogViewBase(movie), m_back("PCBTN_back"), m_none("")
 {
     m_back.SetTextById("BACK", 0);
     m_back.SetImageByName("icon_back");
@@ -188,7 +188,7 @@ void OL_CarInfo::ShowCar(const DB::Vehicle* car, const DB::IPilot* driver)
 
 void OL_CarInfo::OnShow(const Widgets::DialogTextParams& params, int32_t option)
 {
-    DialogView::OnShow(params, option);
+    DialogViewBase::OnShow(params, option);
     ++s_iShown;
     s_pOpen = this;
     const std::u16string* id = Widgets::FindDialogParam(params, u"CAR");
@@ -214,13 +214,13 @@ bool OL_CarInfo::OnObjectEvent(CXR_ZPlacedObj* object)
     for (Widgets::Bitmap* image : {&m_brand, &m_carIcon, &m_category})
         if (image->Attach(object)) return true;
     if (m_rating.Attach(object) || m_rating.Offer(object)) return true;
-    return DialogView::OnObjectEvent(object);
+    return DialogViewBase::OnObjectEvent(object);
 }
 
 int32_t OL_CarInfo::OnTransition(CXR_ZTransitionSlot& slot)
 {
     // The plug-ins see every transition first, the back button's too.
-    const int32_t handled = DialogView::OnTransition(slot);
+    const int32_t handled = DialogViewBase::OnTransition(slot);
     if (PlixName::EqualNoCase(slot.name, "PCBTN_back")) {
         const ZUN::CObjectId closed(kClosedResponseId);
         const ZUN::GVariant none;

@@ -11,7 +11,9 @@
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
-#include "libs/widget/DialogView.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/TypeDescriptor.h"
+#include "libs/widget/DialogViewBase.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/ProgressBar.h"
 
@@ -20,8 +22,11 @@ class Vehicle;
 class IPilot;
 }
 
-class OL_CarInfo : public Widgets::DialogView {
+inline constexpr ZUN::TypeDescriptor kOL_CarInfoTypeDescriptor{"OL_CarInfo", &Widgets::kDialogViewBaseTypeDescriptor};
+
+class OL_CarInfo : public Widgets::DialogViewBase, public IObject {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = kOL_CarInfoTypeDescriptor;
     // The car's name and its eight figures; the titles of the figures and of the rating.
     static constexpr size_t kValueCount = 9;
     static constexpr size_t kTitleCount = 9;
@@ -36,6 +41,7 @@ public:
 
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The sheet of that car, with that driver's car icon (none: the career car's); a null
     // car leaves the dialog as built.

@@ -29,7 +29,7 @@ std::u16string Text(const std::u16string* value) { return value ? *value : std::
 } // namespace
 
 PlayerInfoDialog::PlayerInfoDialog(CXR_ZFlashFile* movie, OnlineStatsHelper* stats, const DB::OnlineRanks* ranks)
-    : DialogView(movie), m_pStats(stats), m_pRanks(ranks), m_reader(SharedHandle<PlayerStatsHelper>::Make()),
+    : DialogViewBase(movie), m_pStats(stats), m_pRanks(ranks), m_reader(SharedHandle<PlayerStatsHelper>::Make()),
       m_back("PCBTN_back"), m_none("")
 {
     m_back.SetTextById("BACK", 0);
@@ -81,7 +81,7 @@ void PlayerInfoDialog::OnShow(const Widgets::DialogTextParams& params, int32_t o
     const std::u16string nick = Text(Widgets::FindDialogParam(params, u"PLAYER_NICK"));
     if (!nick.empty() && nick.size() < kNickLength) m_sNick = nick;
     if (m_bRetrieve) RequestStats();
-    DialogView::OnShow(params, option);
+    DialogViewBase::OnShow(params, option);
 }
 
 void PlayerInfoDialog::RequestStats()
@@ -155,7 +155,7 @@ bool PlayerInfoDialog::OnObjectEvent(CXR_ZPlacedObj* object)
     if (m_back.Attach(object) || m_load.Attach(object) || m_class.Attach(object)) return true;
     for (Widgets::Label& label : m_labels)
         if (label.Attach(object)) return true;
-    return DialogView::OnObjectEvent(object);
+    return DialogViewBase::OnObjectEvent(object);
 }
 
 int32_t PlayerInfoDialog::OnTransition(CXR_ZTransitionSlot& slot)
@@ -166,7 +166,7 @@ int32_t PlayerInfoDialog::OnTransition(CXR_ZTransitionSlot& slot)
         Close(&id, &none);
         return 0;
     }
-    return DialogView::OnTransition(slot);
+    return DialogViewBase::OnTransition(slot);
 }
 
 } // namespace ONLINE

@@ -11,9 +11,10 @@
 #include "game/gamedata/online/PlayerStatsHelper.h"
 #include "game/online/OL_ProgressionTableControllerHelper.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/genericlib/TypeDescriptor.h"
 #include "libs/network/SharedHandle.h"
 #include "libs/widget/Button.h"
-#include "libs/widget/DialogView.h"
+#include "libs/widget/DialogViewBase.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Widget.h"
 
@@ -25,8 +26,12 @@ namespace ONLINE {
 
 class OnlineStatsHelper;
 
-class PlayerInfoDialog : public Widgets::DialogView, public IObject {
+inline constexpr ZUN::TypeDescriptor kPlayerInfoDialogTypeDescriptor{"PlayerInfoDialog",
+                                                                   &Widgets::kDialogViewBaseTypeDescriptor};
+
+class PlayerInfoDialog : public Widgets::DialogViewBase, public IObject {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = kPlayerInfoDialogTypeDescriptor;
     static constexpr size_t kNickLength = 32;
     static constexpr int32_t kRows = 9;
     static constexpr int32_t kEventFilled = 9;
@@ -42,6 +47,7 @@ public:
 
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     // The reads go here (none: the online manager's queue).

@@ -12,6 +12,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+#include "libs/plixplayer/Plugin.h"
 #include "libs/plixplayer/TransitionMng.h"
 
 namespace car_info_test {
@@ -40,7 +41,8 @@ protected:
 };
 
 // The sample's Ardena A1 (record 101) is the career car "CAREER_CAR_A1", whose icon is
-// "CarA1Icon.dds"; its drivers name no car icon of their own.
+// "CarA1Icon.dds"; its drivers name no car icon of their own. Its maker's large logo and its
+// category's logo are the sample's.
 TEST_F(CarSheet, TheCarIconIsTheDriversWhenOneIsGivenElseTheCareerCarsAndWithNeitherHidden)
 {
     const DB::Vehicle* car = DB::FindVehicleByXLastId(101);
@@ -62,8 +64,9 @@ TEST_F(CarSheet, TheCarIconIsTheDriversWhenOneIsGivenElseTheCareerCarsAndWithNei
         ASSERT_EQ(sheet.GetCar(), car);
         EXPECT_EQ(sheet.DescribeImage(sheet.GetCarImage()), c.icon);
         EXPECT_TRUE(sheet.GetValue("TXT_car").GetText() == car->m_Texts);
-        EXPECT_EQ(sheet.DescribeImage(sheet.GetBrandImage()), "none") << "the sample's makers name no large logo";
+        EXPECT_EQ(sheet.DescribeImage(sheet.GetBrandImage()), "ArdenaBig.dds") << "the maker's large logo";
         EXPECT_TRUE(sheet.GetBrandImage().IsVisible());
+        EXPECT_EQ(sheet.DescribeImage(sheet.GetCategoryImage()), "ClassQEL.dds") << "the category's logo";
     }
     // A car no career car is made from, shown without a driver, has no icon to show.
     DB::Vehicle unknown;
@@ -137,6 +140,35 @@ TEST_F(CarSheet, TheBackButtonClosesTheSheetAndOtherTransitionsDoNot)
     EXPECT_EQ(sheet.OnTransition(back), 0);
     EXPECT_TRUE(sheet.HasResponded());
     EXPECT_TRUE(sheet.GetResponseId().IsEqual(Widgets::kClosedResponse));
+}
+
+// A plug-in of the sheet (a page's helper) hears every transition first, the back button's
+// too: its answer is the sheet's for another transition, and the back button closes the
+// sheet whatever it answers.
+TEST_F(CarSheet, ItsPlugInsHearEveryTransitionFirst)
+{
+    struct Listening : CXR_ZPlugin {
+        std::string heard;
+        int32_t OnTransition(CXR_ZTransitionSlot& slot) override
+        {
+            heard += std::string(slot.name) + ";";
+            return 5;
+        }
+    };
+    Sheet sheet;
+    Listening plugin;
+    sheet.AddPlugin(&plugin);
+    sheet.OnShow(Widgets::DialogTextParams{{u"CAR", u"101"}}, 0);
+    CXR_ZTransitionSlot other;
+    other.Set("PCBTN_confirm", 40, nullptr);
+    EXPECT_EQ(sheet.OnTransition(other), 5);
+    EXPECT_FALSE(sheet.HasResponded());
+    CXR_ZTransitionSlot back;
+    back.Set("PCBTN_back", 40, nullptr);
+    EXPECT_EQ(sheet.OnTransition(back), 0);
+    EXPECT_TRUE(sheet.HasResponded());
+    EXPECT_EQ(plugin.heard, "PCBTN_confirm;PCBTN_back;");
+    sheet.RemovePlugin(&plugin);
 }
 
 } // namespace car_info_test
