@@ -689,7 +689,7 @@ void CareerMacroController::EndRally(int32_t slot)
             m_achievement.m_CompletedRalliesByPlayer[0].m_CompletedRallies.PushBack(
                 BaseChampionshipMacroController::CompletedRally{rally});
     }
-    career.SetLastEventPosition(career.GetPlayerEventPosition(), career.IsPlayerRetiredFromRally(slot));
+    career.SetLastEventPosition(career.GetPlayerEventPosition());
     GrantObjectiveRewards(slot, DB::kRallyId);
     ZUN::CObjectId earnedBy;
     int32_t count = 0, value = 0;

@@ -321,7 +321,6 @@ ZUN::CObjectId CareerProgramModule::GetEventEntry() const
 }
 
 int32_t CareerProgramModule::GetLastEventPosition() const { return m_pCareer ? m_pCareer->GetLastEventPosition() : -1; }
-bool CareerProgramModule::IsLastEventRetired() const { return m_pCareer && m_pCareer->IsLastEventRetired(); }
 
 int32_t CareerProgramModule::GetLastChampionshipPosition() const
 {

@@ -47,7 +47,6 @@ public:
     void SetEventEntry(const ZUN::CObjectId& car) override;
     ZUN::CObjectId GetEventEntry() const override;
     int32_t GetLastEventPosition() const override;
-    bool IsLastEventRetired() const override;
     int32_t GetLastChampionshipPosition() const override;
     bool HasStagePositionReward() const override;
     int32_t GetObjectiveCount(const ZUN::CObjectId& level) const override;

@@ -77,8 +77,6 @@ public:
     // The player's place kept at the last rally or tournament end, and at the last
     // championship end; -1 before any.
     virtual int32_t GetLastEventPosition() const = 0;
-    // Whether the player had retired from that rally: his place there earns nothing.
-    virtual bool IsLastEventRetired() const = 0;
     virtual int32_t GetLastChampionshipPosition() const = 0;
     // Whether the player's place on the current slot's stage earns the stage's reward.
     virtual bool HasStagePositionReward() const = 0;

@@ -132,11 +132,8 @@ bool CareerRaceResultRewardsController::ComputeRewards(CareerRaceResultRewardsDa
     TextLib::TextEntry place;
     FormatFinalPosition(event->m_oType, position + 1, place);
     data.RallyPosition.Set(place);
-    // A place kept by a player who retired from the rally pays nothing.
     const DB::CareerReward* placeReward =
-        position >= 0 && !program.IsLastEventRetired()
-            ? DB::GetCareerOrganizationReward(event->m_oOrganizationRewards, size_t(position))
-            : nullptr;
+        position >= 0 ? DB::GetCareerOrganizationReward(event->m_oOrganizationRewards, size_t(position)) : nullptr;
     values.iCredits.Set(placeReward ? placeReward->m_iCredits : 0);
     values.iReputation.Set(placeReward ? placeReward->m_iReputation : 0);
 

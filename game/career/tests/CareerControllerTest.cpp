@@ -720,44 +720,6 @@ TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
     EXPECT_EQ(place, 0);
 }
 
-// A rally the player retired from (his stage unfinished, the race left as retired) ends
-// with his place kept but earns him nothing for it; driven to its end, even last, the same
-// rally pays its place.
-TEST_F(CareerController, ARallyRetiredFromKeepsThePlayersPlaceButPaysNothingForIt)
-{
-    struct Case {
-        const char* name;
-        float playerTime; // 0: the stage not finished
-        const char* leave;
-        bool retired;
-    } cases[] = {{"driven last", 150.0f, "FromRace", false}, {"retired", 0.0f, "FromRace_RetiredFromEvent", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
-        ASSERT_NE(career, nullptr);
-        GameData::CareerConfig& config = career->GetConfig();
-        // The first steps' rally: its table pays every place.
-        ICareerProgram* program = career->GetModule<ICareerProgram>();
-        ASSERT_GE(program->StartEvent(CObjectId("EVENT_FIRST_STEPS")), GameData::EventContainer::kNoRace);
-        program->StartNextRace(CObjectId("EVENT_FIRST_STEPS"));
-        const int32_t slot = config.GetActiveEvolutionIndex();
-        const int32_t moneyBefore = config.PlayerState.Money;
-        std::string stored;
-        for (int32_t race = 0; race < 12 && stored != "GoToEndEvent"; ++race) {
-            DriveStage(*career, c.playerTime);
-            career->OnRaceExit(FSMLabel(c.leave));
-            stored = std::string(career->GetReturnLabel().view());
-        }
-        ASSERT_EQ(stored, "GoToEndEvent");
-        EXPECT_EQ(config.IsPlayerRetiredFromRally(slot), c.retired);
-        EXPECT_EQ(program->IsLastEventRetired(), c.retired);
-        EXPECT_EQ(program->GetLastEventPosition(), 4) << "last of five either way";
-        EXPECT_EQ(config.GetEventReward(slot) == nullptr, c.retired);
-        if (c.retired) EXPECT_EQ(config.PlayerState.Money, moneyBefore) << "nothing paid";
-        else EXPECT_GT(config.PlayerState.Money, moneyBefore) << "the last place pays";
-    }
-}
-
 TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsStages)
 {
     CareerFlow flow;

@@ -536,32 +536,6 @@ TEST_F(CareerPages, TheCountStartsFromTheMoneyLessTheMoneyPrizes)
     EXPECT_EQ(unlocks->GetPendingPrizes()->CreditsCount, 0) << "the money prizes go with the page";
 }
 
-// The rewards page pays the place the player kept in the rally, unless he retired from it:
-// the place then shows no credits and no reputation.
-TEST_F(CareerPages, APlaceKeptByARetiredPlayerShowsNoRewardOnTheRewardsPage)
-{
-    Subscribe();
-    const DB::CareerEvent* event = DB::FindCareerEvent(program->GetCurrentEventId());
-    ASSERT_NE(event, nullptr);
-    const DB::CareerReward* fifth = DB::GetCareerOrganizationReward(event->m_oOrganizationRewards, 4);
-    ASSERT_NE(fifth, nullptr);
-    ASSERT_GT(fifth->m_iCredits, 0);
-    const struct {
-        bool retired;
-        int32_t credits, reputation;
-    } cases[] = {{false, fifth->m_iCredits, fifth->m_iReputation}, {true, 0, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.retired ? "retired" : "finished");
-        career->GetConfig().SetLastEventPosition(4, c.retired);
-        EXPECT_EQ(program->IsLastEventRetired(), c.retired);
-        RecordingFlow flow;
-        CareerRaceResultRewardsController page(nullptr, nullptr, &flow, career.get());
-        page.OnActivate();
-        EXPECT_EQ(views.rewards.Values.GetRecord().iCredits.Get(), c.credits);
-        EXPECT_EQ(views.rewards.Values.GetRecord().iReputation.Get(), c.reputation);
-    }
-}
-
 // A tournament's places: 1 and 2 as numbers, then the semi-final, quarter-final and first
 // round; any other event's place as its number.
 TEST(CareerFinalPosition, ATournamentsPlacesReadAsItsRounds)

@@ -790,21 +790,11 @@ const DB::CareerReward* CareerConfig::GetRewardForPosition(const DB::CareerEvent
     return DB::GetCareerOrganizationReward(list, size_t(position));
 }
 
-bool CareerConfig::IsPlayerRetiredFromRally(int32_t evolution) const
-{
-    if (evolution != 0 && evolution != 1) return false;
-    const EventResult* rally = LevelResults(GetEventEvolution(evolution == 1).EventContainer, kRallyContainerType);
-    const ItemResults* mine = rally ? rally->FindResult(LocalPlayer()) : nullptr;
-    return mine && mine->GetTypeDescriptor()->IsA(kRallyItemResultsType) &&
-           static_cast<const RallyItemResults*>(mine)->IsRetired();
-}
-
 const DB::CareerReward* CareerConfig::GetEventReward(int32_t evolution) const
 {
     const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
     const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
     if (!event) return nullptr;
-    if (!event->m_oType.IsEqual(DB::kTournamentId) && IsPlayerRetiredFromRally(evolution)) return nullptr;
     const EventResult* results = LevelResults(e.EventContainer, event->m_oType.IsEqual(DB::kTournamentId)
                                                                     ? kTournamentContainerType
                                                                     : kRallyContainerType);
@@ -832,8 +822,7 @@ const DB::CareerReward* CareerConfig::GetEventPlaceReward(int32_t evolution) con
 {
     if (evolution != 0 && evolution != 1) return nullptr;
     const DB::CareerEvent* event = DB::FindCareerEvent(GetEventEvolution(evolution == 1).EventId);
-    if (!event || (event->m_oType.IsEqual(DB::kRallyId) && IsPlayerRetiredFromRally(evolution))) return nullptr;
-    return GetRewardForPosition(*event, true, GetRecordedEventPlace(evolution));
+    return event ? GetRewardForPosition(*event, true, GetRecordedEventPlace(evolution)) : nullptr;
 }
 
 const DB::CareerReward* CareerConfig::GetStandingReward(int32_t evolution) const

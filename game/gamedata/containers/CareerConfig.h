@@ -217,13 +217,7 @@ public:
     // championship ended; -1 before any. Kept while the career mode runs, never saved.
     int32_t GetLastEventPosition() const { return m_LastEventPosition; }
     int32_t GetLastChampionshipPosition() const { return m_LastChampionshipPosition; }
-    // Whether the player had retired from the last rally ended (a place without its reward).
-    bool IsLastEventRetired() const { return m_bLastEventRetired; }
-    void SetLastEventPosition(int32_t position, bool retired = false)
-    {
-        m_LastEventPosition = position;
-        m_bLastEventRetired = retired;
-    }
+    void SetLastEventPosition(int32_t position) { m_LastEventPosition = position; }
     void SetLastChampionshipPosition(int32_t position) { m_LastChampionshipPosition = position; }
 
     // --- Sponsor objectives of the evolution's event for a kind ("Championship",
@@ -293,17 +287,12 @@ public:
     // --- Organisation rewards: the entry at the position of the event's first (or second)
     // list; none for an empty or unknown list or a position out of it.
     static const DB::CareerReward* GetRewardForPosition(const DB::CareerEvent& event, bool secondList, int32_t position);
-    // Whether the player retired from the evolution's rally (the running one, else the one
-    // just ended): he keeps his place in it but earns nothing for it.
-    bool IsPlayerRetiredFromRally(int32_t evolution) const;
-    // The evolution's event reward by the player's place in its tournament or rally; none
-    // for a rally the player retired from.
+    // The evolution's event reward by the player's place in its tournament or rally.
     const DB::CareerReward* GetEventReward(int32_t evolution) const;
     // The evolution's second list by the player's place in its standings.
     const DB::CareerReward* GetStandingReward(int32_t evolution) const;
     // The evolution's second list by the place its event recorded once it ended: the
-    // event's own reward. None before the event ended, nor for a rally event the player
-    // retired from.
+    // event's own reward. None before the event ended.
     const DB::CareerReward* GetEventPlaceReward(int32_t evolution) const;
 
     // The player's roster entry: his driver with the car of the event he plays (the last
@@ -468,7 +457,6 @@ private:
     // The hidden objectives measured on the stage being driven; not saved.
     CareerStageStats m_StageStats;
     int32_t m_LastEventPosition = -1;
-    bool m_bLastEventRetired = false;
     int32_t m_LastChampionshipPosition = -1;
     DB::RosterEntry m_RosterEntry;
     ICareerDateListener* m_pDateListener = nullptr;
