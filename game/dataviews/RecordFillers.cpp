@@ -199,8 +199,10 @@ bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challenge
         FillDriverRecord(row->Pilot, DB::FindPilot(roster.m_oDriver), DB::FindVehicle(roster.m_oVehicle));
         if (int32_t(i) == player) {
             row->State = HIGHLIGHTED;
-            out.Passed = out.TimeToBeat > row->RaceTime;
-            out.Mastered = player == 0;
+            // A run retired from never reached the line: its time beats nothing.
+            const bool finished = entry->GetVehicleResults().bFinish;
+            out.Passed = finished && out.TimeToBeat > row->RaceTime;
+            out.Mastered = finished && player == 0;
             out.CarName = row->Pilot.Car.Name;
         } else {
             row->State = DEFAULT;

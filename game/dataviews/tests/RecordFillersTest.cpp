@@ -319,9 +319,9 @@ TEST(RecordFillers, TheDriverFilterListDecidesWhoIsEnabled)
 namespace {
 
 // A challenge run of the player (on player configuration 0) and the ghost, in that order
-// or the ghost first.
+// or the ghost first; the player's run driven to the line unless he retired from it.
 struct ChallengeRun {
-    ChallengeRun(float playerTime, bool playerFirst)
+    ChallengeRun(float playerTime, bool playerFirst, bool playerRetired = false)
     {
         EXPECT_TRUE(run.CreateChallengeItems(2));
         const ParticipantId player(DB::GetPlayerConfigByNumber(0));
@@ -337,6 +337,7 @@ struct ChallengeRun {
             EXPECT_TRUE(run.AddResult(e.who, driver));
             CAbsVehicleResults results;
             results.fRaceTime = e.time;
+            results.bFinish = !(playerRetired && e.who == player);
             run.GetResult(run.GetCount() - 1)->SetFromVehicleResults(e.who, driver, results);
         }
     }
@@ -345,7 +346,7 @@ struct ChallengeRun {
 
 } // namespace
 
-TEST(RecordFillers, AChallengeIsPassedOnlyBelowTheTimeToBeat)
+TEST(RecordFillers, AChallengeIsPassedOnlyBelowTheTimeToBeatAndAtTheLine)
 {
     SampleDatabase sample;
     ASSERT_FALSE(DB::GetPlayerConfigByNumber(0).IsEmpty());
@@ -356,15 +357,19 @@ TEST(RecordFillers, AChallengeIsPassedOnlyBelowTheTimeToBeat)
         bool playerFirst;
         uint32_t saved;
         bool passed, passedFirst, mastered, masteredFirst;
+        bool retired = false;
     } cases[] = {
         {12.5f, true, 0, false, false, true, true},  // equal to the time to beat: not passed
         {12.49f, true, 0, true, true, true, true},   {12.0f, false, 0, true, true, false, false},
         {12.0f, true, 32, true, false, true, true},  {12.0f, true, 64, true, false, true, false},
         {12.0f, true, 16, true, true, true, true},   {13.0f, false, 0, false, false, false, false},
+        // Retired a few seconds in, ahead of the ghost's time: neither passed nor mastered.
+        {4.0f, true, 0, false, false, false, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.time << (c.playerFirst ? " first" : " second") << " saved " << c.saved);
-        ChallengeRun run(c.time, c.playerFirst);
+        SCOPED_TRACE(testing::Message() << c.time << (c.playerFirst ? " first" : " second") << " saved " << c.saved
+                                        << (c.retired ? " retired" : ""));
+        ChallengeRun run(c.time, c.playerFirst, c.retired);
         ChallengeResults record;
         ASSERT_TRUE(FillChallengeResults(record, challenge, roster, run.run, c.saved));
         EXPECT_FLOAT_EQ(record.TimeToBeat, 12.5f);

@@ -59,6 +59,8 @@ bool GameStatsModule::GetLastRaceRecordRank(int32_t& rank) const
     const auto* stats = static_cast<const GameStats::StatsContainer*>(dblib::GetGameStatsRegistry()->Find(kStatsContainer));
     auto* records = static_cast<GameStats::TracksRecordStats*>(dblib::GetGameStatsRegistry()->Find(kTracksRecords));
     if (!stats || !records) return false;
+    // A run retired from never reached the line: it has no place among the records.
+    if (!stats->Race.PlayerFinished) return false;
     const GameStats::SingleTrackRecordStats* table = records->TrackRecords.FindOrClaim(stats->Race.Track, false);
     if (!table) return false;
     int32_t place = 0;

@@ -395,9 +395,10 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
     EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
 }
 
-// The sample's rally, championship and super special stage race flows, and the career's
-// rally, championship and first event ones, tell the race of a retirement instead of leaving
-// it at once: the pause and wreck pages' answers lead out of the flow with the race's
+// The sample's race flows with results to show on a retirement (the rally, championship,
+// single stage, super special stage, time attack and challenge ones, and the career's rally,
+// championship, first event and tournament ones) tell the race of it instead of leaving it
+// at once: the pause and wreck pages' answers lead out of the flow with the race's
 // retirement events, and the jumps the race fires back on them lead to states the flow has.
 TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
@@ -412,12 +413,13 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
         {"Wreck", "EXIT_RETIRE", "END_RACE_RETIRED"},
         {"Wreck", "EXIT_SUPER_RALLY_RULE", "END_RACE_SUPER_RALLY_RULE"},
     };
-    // The super special stage run alone has no rally to go on with: only the retirement.
+    // A stage run alone (or a cup's duel) has no rally to go on with: only the retirement.
     const struct {
         const char* flow;
         size_t ways;
-    } flows[] = {{"Rally", 3}, {"RallyParty", 3}, {"Championship", 3}, {"ChampionshipParty", 3}, {"SuperSingleStage", 2},
-                 {"CareerRally", 3}, {"CareerChampionship", 3}, {"CareerFirstEvent", 3}};
+    } flows[] = {{"Rally", 3},           {"RallyParty", 3},         {"Championship", 3},     {"ChampionshipParty", 3},
+                 {"SingleStage", 2},     {"SuperSingleStage", 2},   {"TimeAttack", 2},       {"Challenge", 2},
+                 {"CareerRally", 3},     {"CareerChampionship", 3}, {"CareerFirstEvent", 3}, {"CareerTournament", 2}};
     for (const auto& [name, count] : flows) {
         SCOPED_TRACE(name);
         FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));

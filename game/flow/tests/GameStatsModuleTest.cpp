@@ -121,6 +121,13 @@ TEST_F(GameStats_Module, ARaceFoldsUnderItsCategoryIsAnnouncedAndTakesItsPlaceAm
         EXPECT_EQ(rank, c.rank);
     }
     EXPECT_EQ(Raced(stats.m_OfflineGameStats), 3);
+
+    // A run retired from, however short its time, takes no place.
+    Finished(1, 20.0f);
+    stats.Race.PlayerFinished = false;
+    rank = -5;
+    EXPECT_FALSE(module.GetLastRaceRecordRank(rank));
+    EXPECT_EQ(rank, 0);
 }
 
 TEST_F(GameStats_Module, RecordingSwitchedOnFillsTheOnlineBlockAndACategoryEventCountsThere)

@@ -994,14 +994,14 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Pause", "PauseRaceGameState", "RESTART", "Restart"},
         {"Restart", "RestartStageState", "PROCEED", "Prepare"},
         {"Pause", "PauseRaceGameState", "QUIT", "LoadingOut"},
-        // The pause page's confirmed ways out.
-        {"Pause", "PauseRaceGameState", "RETIRE_CONFIRMED", "LoadingOut"},
+        // The pause page's confirmed ways out: the retirement is passed out to the race.
+        {"Pause", "PauseRaceGameState", "RETIRE_CONFIRMED", "END_RACE_RETIRED"},
         {"Pause", "PauseRaceGameState", "RESTART_CONFIRMED", "Restart"},
         {"Pause", "PauseRaceGameState", "LEAVE_RACE_CONFIRMED", "LoadingOut"},
         // The wreck page and the rewind.
         {"Game", "GameState", "GOTO_WRECK", "Wreck"},
         {"Wreck", "PauseRaceGameState", "EXIT_REWIND", "Rewind"},
-        {"Wreck", "PauseRaceGameState", "EXIT_RETIRE", "LoadingOut"},
+        {"Wreck", "PauseRaceGameState", "EXIT_RETIRE", "END_RACE_RETIRED"},
         {"Wreck", "PauseRaceGameState", "EXIT_SUPER_RALLY_RULE", "LoadingOut"},
         {"Game", "GameState", "GOTO_REWIND", "Rewind"},
         {"Rewind", "LayeredViewState", "BACK", "Game"},

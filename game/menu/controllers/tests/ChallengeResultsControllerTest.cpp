@@ -1,6 +1,7 @@
 // The academy challenge's result page on the sample installation's database: a run under the
 // time to beat passes (the first time only against progress that had not passed it), the
-// player first of the run masters it, and the rows of the run are the page's.
+// player first of the run masters it, a run retired from does neither, and the rows of the
+// run are the page's.
 #include "game/menu/controllers/ChallengeResultsController.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,18 @@ public:
     ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
 };
 
-// The challenge's run: the player's time, and the ghost's before or after it.
-void ChallengeRun(TableResults& results, float player, float ghost)
+// The challenge's run: the player's time, and the ghost's before or after it; the player's
+// run driven to the line unless he retired from it.
+void ChallengeRun(TableResults& results, float player, float ghost, bool retired)
 {
     TableResults::Container& c = results.containers["ChallengeContainer"];
     c.standings.CreateChallengeItems(2);
     const ParticipantId me(DB::GetPlayerConfigByNumber(0)), other(ZUN::CObjectId("GHOST"));
     CAbsVehicleResults mine, theirs;
     mine.fRaceTime = player;
+    mine.bFinish = !retired;
     theirs.fRaceTime = ghost;
+    theirs.bFinish = true;
     const bool first = player <= ghost;
     for (int k = 0; k < 2; ++k) {
         const bool own = (k == 0) == first;
@@ -50,17 +54,20 @@ TEST_F(EventSetupPages, AChallengeRunUnderTheTimeToBeatPassesAndFirstOfTheRunMas
         float player, ghost;
         GameData::UnlockStatus saved;
         bool passed, passedFirst, mastered;
+        bool retired = false;
     } cases[] = {
         {"under the time, ahead of the ghost, never passed", 10.0f, 11.0f, GameData::UnlockStatus::Unlocked, true, true, true},
         {"under the time, behind the ghost", 11.0f, 10.0f, GameData::UnlockStatus::Unlocked, true, true, false},
         {"passed before", 10.0f, 11.0f, GameData::UnlockStatus::Completed, true, false, true},
         {"over the time", 20.0f, 21.0f, GameData::UnlockStatus::Unlocked, false, false, true},
+        {"retired under the time, ahead of the ghost", 4.0f, 11.0f, GameData::UnlockStatus::Unlocked, false, false, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetProgress(ZUN::CObjectId("CHALLENGE_BRAKING"), int32_t(c.saved));
         TableResults results;
-        ChallengeRun(results, c.player, c.ghost);
+        ChallengeRun(results, c.player, c.ghost, c.retired);
         ChallengeChoices own;
         CMacroController mode;
         mode.RegisterModule(&own);
