@@ -148,8 +148,14 @@ protected:
         const int32_t key = player.OpenMovieImage("Menu\\online_voting.mwf", m_bytes.data(), m_bytes.size(), true);
         movie = player.FindMovie(key);
         ASSERT_NE(movie, nullptr) << player.GetLastError();
-        page = MemNew<OL_VotingView>(movie, ZUN::TString("OnlineVoting"), nullptr);
-        page->SetPlayer(&player);
+        page = Build(nullptr);
+    }
+    void TearDown() override { MemDeleteObject(page); }
+    // The page over that session's vote (null: the process's), its panel's clips in place.
+    OL_VotingView* Build(ONLINE::CXR_OnlineSession* session)
+    {
+        auto* built = MemNew<OL_VotingView>(movie, ZUN::TString("OnlineVoting"), nullptr, session);
+        built->SetPlayer(&player);
         auto* preview = MemNew<Widgets::Widget>("MOV_rally_preview");
         for (const char* clip : {"MOV_track0", "MOV_track1"}) {
             auto* track = MemNew<Widgets::Widget>(clip);
@@ -157,10 +163,16 @@ protected:
                 track->AddChild(MemNew<Widgets::Bitmap>(image));
             preview->AddChild(track);
         }
-        page->AddWidget(preview);
-        page->OnShow();
+        built->AddWidget(preview);
+        built->OnShow();
+        return built;
     }
-    void TearDown() override { MemDeleteObject(page); }
+    // Whether both clips show their stage picture.
+    static bool StagePicturesShown(OL_VotingView& on)
+    {
+        const ImageTextureSlots2::Slot& slot = on.GetStagePictures().GetSlot(OL_VotingView::kStagePictureSlot);
+        return slot.image && slot.second && slot.image->IsVisible() && slot.second->IsVisible();
+    }
     bool Loaded(const char* name) const { return movie->GetTextureManager()->IsLoaded(ZUN::CObjectId(name)); }
     // The texture both track clips' image of that name show.
     bool BothShow(const char* image, const char* texture) const
@@ -243,6 +255,40 @@ TEST_F(PreviewPage, ARallysBackgroundsTakeTheThreeImagesAndARallyOfOneLetsTheOth
     EXPECT_EQ(page->GetRallyPictures().GetSlot(2).texture, "");
     page->OnDetach();
     EXPECT_FALSE(Loaded("BkgA.dds"));
+}
+
+// The stage picture belongs to a stage: a rally vote hides it in both clips, the stage vote
+// that follows shows it again.
+TEST_F(PreviewPage, ARallyVoteHidesTheStagePictureAndTheStageVoteShowsIt)
+{
+    HostedVote m;
+    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
+    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
+    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    rally->SetOptions({41, 42});
+    rally->Announce();
+    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+    m.session.UpdateTasks();
+
+    OL_VotingView* voted = Build(&m.session);
+    {
+        OL_VotingController controller(voted, &m.registry, nullptr, nullptr, &m.session);
+        voted->SetController(&controller);
+        voted->OnFrameLabel("FRM_NAV_EN");
+        voted->Update(0.0f);
+        EXPECT_EQ(voted->GetVotingKind(), ONLINE::VotingTask::kKeyRallyVote);
+        EXPECT_FALSE(StagePicturesShown(*voted));
+
+        m.Close();
+        controller.Update(0.0f);
+        m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+        m.session.UpdateTasks();
+        voted->Update(0.0f);
+        EXPECT_EQ(voted->GetVotingKind(), ONLINE::VotingTask::kKeyStageVote);
+        EXPECT_TRUE(StagePicturesShown(*voted));
+        voted->SetController(nullptr);
+    }
+    MemDeleteObject(voted);
 }
 
 } // namespace VotingViewTest
