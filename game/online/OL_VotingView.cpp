@@ -16,6 +16,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 
 namespace {
@@ -29,6 +30,19 @@ Widgets::Label* LabelIn(Widgets::Widget* parent, const char* name)
     return parent ? dynamic_cast<Widgets::Label*>(parent->FindChild(name)) : nullptr;
 }
 
+Widgets::Bitmap* ImageIn(Widgets::Widget* parent, const char* name)
+{
+    return parent ? dynamic_cast<Widgets::Bitmap*>(parent->FindChild(name)) : nullptr;
+}
+
+// The slot's picture on the record's list once, for the run's report.
+template <typename Slot>
+void Remember(std::vector<std::string>& names, const Slot& slot)
+{
+    if (!slot.texture.empty() && std::find(names.begin(), names.end(), slot.texture) == names.end())
+        names.push_back(slot.texture);
+}
+
 } // namespace
 
 OL_VotingView::Record OL_VotingView::s_record;
@@ -40,10 +54,17 @@ OL_VotingView::OL_VotingView(CXR_ZFlashFile* movie, const ZUN::TString& name, Wi
     m_rallyAnimator.SetDuration(kPreviewPeriod);
     m_stageAnimator.SetDuration(kPreviewPeriod);
     m_rallyAnimator.SetListener([this] { FillRallyPreview(m_pendingRally); });
+    m_oStagePictures.SetOwner(this);
+    m_oRallyPictures.SetOwner(this);
     m_stageAnimator.SetListener([this] { FillStagePreview(m_pendingStage); });
 }
 
-OL_VotingView::~OL_VotingView() { m_roll.RemoveObserver(this); }
+OL_VotingView::~OL_VotingView()
+{
+    m_oStagePictures.Release();
+    m_oRallyPictures.Release();
+    m_roll.RemoveObserver(this);
+}
 
 ONLINE::CXR_OnlineSession* OL_VotingView::Session() const
 {
@@ -85,6 +106,14 @@ void OL_VotingView::OnShow()
     m_pTimer = dynamic_cast<Widgets::Label*>(FindWidget("TXT_timer"));
     m_pTitleDetails = dynamic_cast<Widgets::Label*>(FindWidget("TXT_titledetails"));
     Widgets::Widget* track = m_pPreview ? m_pPreview->FindChild("MOV_track0") : nullptr;
+    // The pictures of both panels, in the track clip and (when there is one) its twin.
+    Widgets::Widget* twin = m_pPreview ? m_pPreview->FindChild("MOV_track1") : nullptr;
+    m_oStagePictures.SetImages(kStagePictureSlot, ImageIn(track, "IMG_stage"), ImageIn(twin, "IMG_stage"));
+    m_oStagePictures.SetImages(kStagePreviewSlot, ImageIn(track, "IMG_bkg_track1"), ImageIn(twin, "IMG_bkg_track1"));
+    for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
+        const std::string name = "IMG_bkg_track" + std::to_string(slot + 1);
+        m_oRallyPictures.SetImages(slot, ImageIn(track, name.c_str()), ImageIn(twin, name.c_str()));
+    }
     m_rallyAnimator.SetClip(track);
     m_stageAnimator.SetClip(track);
     m_rallyAnimator.SetMovie(GetMovie());
@@ -96,6 +125,8 @@ void OL_VotingView::OnShow()
 
 void OL_VotingView::OnDetach()
 {
+    m_oStagePictures.Release();
+    m_oRallyPictures.Release();
     m_roll.SetEnabled(false);
     OL_BaseView::OnDetach();
 }
@@ -146,6 +177,10 @@ void OL_VotingView::StartVoting(bool rally)
     m_roll.SelectRow(0, false, true);
     if (m_pTime) m_pTime->SetVisible(true);
     if (m_pTitleDetails) m_pTitleDetails->SetText(TextLib::TextEntry("OL_VOTING", rally ? 0 : 1));
+    // A rally has no stage picture: the stage images show for a stage vote only.
+    const ImageTextureSlots2::Slot& picture = m_oStagePictures.GetSlot(kStagePictureSlot);
+    for (Widgets::Bitmap* image : {picture.image, picture.second})
+        if (image) image->SetVisible(!rally);
     if (!rally) {
         m_model.SetShowMyVote(true);
         m_model.SetMarkedRow(-1);
@@ -259,6 +294,10 @@ void OL_VotingView::FillStagePreview(const DataView::Stage& stage)
     m_previewName.clear();
     if (const char16_t* literal = stage.Name.HasLiteralText() ? stage.Name.GetLiteralText().c_str() : nullptr)
         m_previewName = literal;
+    m_oStagePictures.Show(kStagePictureSlot, stage.Images.Count() > 0 ? stage.Images[0] : nullptr);
+    m_oStagePictures.Show(kStagePreviewSlot, stage.Preview);
+    for (size_t slot = 0; slot < ImageTextureSlots2::kSlots; ++slot)
+        Remember(s_record.stagePictures, m_oStagePictures.GetSlot(slot));
 }
 
 void OL_VotingView::FillRallyPreview(const DataView::Rally& rally)
@@ -268,6 +307,10 @@ void OL_VotingView::FillRallyPreview(const DataView::Rally& rally)
     // A rally has no single length: the stage lines are hidden.
     for (const char* hidden : {"TXT_title_lenght", "TXT_lenght"})
         if (Widgets::Label* label = LabelIn(m_pPreview, hidden)) label->SetVisible(false);
+    for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
+        m_oRallyPictures.Show(slot, slot < rally.Backgrounds.Count() ? rally.Backgrounds[slot] : nullptr);
+        Remember(s_record.rallyPictures, m_oRallyPictures.GetSlot(slot));
+    }
 }
 
 int32_t OL_VotingView::ColourLeaders()

@@ -8,8 +8,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/dataviews/RallyRecords.h"
+#include "game/menu/views/ImageTextureSlots.h"
 #include "game/menu/views/MovieClipAnimator.h"
 #include "game/online/OL_BaseView.h"
 #include "game/online/OL_VotingModel.h"
@@ -75,6 +77,16 @@ public:
     int32_t GetSecondsLeft() const;
     // The last preview filled, for the run's report: the option's name.
     const std::u16string& GetPreviewName() const { return m_previewName; }
+    // The preview filled now with a stage (its first picture on "IMG_stage", its preview on
+    // the panel's background "IMG_bkg_track1", each in both track clips) or a rally (up to
+    // three backgrounds on "IMG_bkg_track1" to "IMG_bkg_track3"). A picture shown before is
+    // let go as the next one comes; the page lets go of them all when it leaves its movie.
+    void FillStagePreview(const DataView::Stage& stage);
+    void FillRallyPreview(const DataView::Rally& rally);
+    static constexpr size_t kStagePictureSlot = 0;
+    static constexpr size_t kStagePreviewSlot = 1;
+    const ImageTextureSlots2& GetStagePictures() const { return m_oStagePictures; }
+    const ImageTextureSlots3& GetRallyPictures() const { return m_oRallyPictures; }
 
     // What the run's report tells of the voting pages of this process.
     struct Record {
@@ -85,6 +97,9 @@ public:
         int32_t castRow = -1;
         int32_t winnerRow = -1;
         int32_t leadersColoured = 0;
+        // The pictures the previews loaded, each name once, in the order they came.
+        std::vector<std::string> stagePictures;
+        std::vector<std::string> rallyPictures;
     };
     static const Record& GetRecord() { return s_record; }
 
@@ -97,8 +112,6 @@ private:
     void StartVoting(bool rally);
     void ShowWinner(int32_t winner);
     void ResetRowColours();
-    void FillStagePreview(const DataView::Stage& stage);
-    void FillRallyPreview(const DataView::Rally& rally);
     uint32_t NamedColour(const char* name) const;
 
     ONLINE::CXR_OnlineSession* m_pSession = nullptr;
@@ -131,5 +144,7 @@ private:
     int32_t m_iKind = 0;
     int32_t m_iWinner = -1;
     std::u16string m_previewName;
+    ImageTextureSlots2 m_oStagePictures;
+    ImageTextureSlots3 m_oRallyPictures;
     static Record s_record;
 };

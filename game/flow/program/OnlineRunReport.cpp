@@ -444,6 +444,14 @@ void OnlineRunReport::PrintVoting(std::FILE* out)
             line += std::string(", match stage ") + name;
         }
     std::fprintf(out, "%s\n", line.c_str());
+    // The pictures the page's previews loaded into its movie, each once.
+    const auto names = [](const std::vector<std::string>& list) {
+        std::string joined;
+        for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
+        return joined.empty() ? std::string("none") : joined;
+    };
+    std::fprintf(out, "Qel2 online voting previews: rally pictures %s, stage pictures %s\n",
+                 names(record.rallyPictures).c_str(), names(record.stagePictures).c_str());
 }
 
 void OnlineRunReport::PrintRematch(std::FILE* out)

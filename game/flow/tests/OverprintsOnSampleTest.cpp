@@ -285,8 +285,13 @@ TEST_F(OverprintsOnSample, TheRaceShowsItsStartLightsAndItsRespawnPagePlaysOnEac
     EXPECT_EQ(plays(), 1) << "a plain refresh plays nothing more";
     EXPECT_EQ(page->GetPlayCount(), 2) << "two respawns, two plays";
 
-    // The pause holds the page's navigation; the resume gives it back.
+    // The pause holds the page's navigation; the resume gives it back. A pause told by
+    // anything but the race changes nothing.
     ASSERT_TRUE(movie->IsNavigationEnabled());
+    IObject stranger;
+    manager.OnNotify(&stranger, RaceEvent_Paused, 0);
+    EXPECT_FALSE(movie->IsPaused()) << "not the race's pause";
+    EXPECT_TRUE(movie->IsNavigationEnabled());
     rig.race.Notify(RaceEvent_Paused, 0);
     EXPECT_TRUE(movie->IsPaused());
     EXPECT_FALSE(movie->IsNavigationEnabled());

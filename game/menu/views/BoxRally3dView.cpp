@@ -76,6 +76,8 @@ void BoxRally3dView::OnShow()
     m_oAnimator.SetClip(m_pBox);
     m_oAnimator.SetDuration(FrontEnd::MovieClipAnimator::kDefaultDuration);
     SetSlides({});
+    // The box hidden before the page went waits its whole while again.
+    m_oAnimator.ClearElapsed();
 }
 
 void BoxRally3dView::SetSlides(std::vector<std::string> slides)

@@ -44,6 +44,8 @@ public:
     void SetDuration(float seconds) { m_fDuration = seconds; }
     // Called each time an exit segment ends (the page's fill, bound to the record to show).
     void SetListener(std::function<void()> listener) { m_listener = std::move(listener); }
+    // Forgets the hidden time counted so far (a page shown again waits the whole duration).
+    void ClearElapsed() { m_fElapsed = 0.0f; }
 
     // Counts the hidden time while the timer is armed; the start segment plays once it
     // reaches the duration.

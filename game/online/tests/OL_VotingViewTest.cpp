@@ -17,6 +17,17 @@
 #include "libs/onlinelib/SessionMessages.h"
 #include "libs/onlinelib/VotingTask.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/widget/Bitmap.h"
+#include "ui/render/TextureManager.h"
+#include "ui/render/tests/UiTextureTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 // Named: the test sources share one unity file.
 namespace VotingViewTest {
@@ -119,6 +130,165 @@ TEST(OL_VotingView, TheEntryShowsTheVoteAndTheStageVoteAfterTheRallyVoteShowsInT
     EXPECT_EQ(page.GetVotingKind(), ONLINE::VotingTask::kKeyStageVote);
     EXPECT_FALSE(page.IsWinnerShown());
     EXPECT_EQ(page.GetSecondsLeft(), int32_t(OL_VotingView::kVotingSeconds));
+}
+
+// The page's preview panel in its movie: the track clip and its twin, each with the stage
+// picture and the three backgrounds; the pictures' files under a data root of the test's own.
+class PreviewPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"StageA.dds", "PrevA.dds", "PrevB.dds", "BkgA.dds", "BkgB.dds", "BkgC.dds"})
+            root.WriteTexture(std::string("GfxPak/") + name, 8, 8);
+        MovieWriter writer(1280, 720, 30.0f);
+        writer.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+        writer.ShowFrame();
+        m_bytes = writer.Finish(false);
+        ASSERT_FALSE(writer.Failed()) << writer.GetError();
+        const int32_t key = player.OpenMovieImage("Menu\\online_voting.mwf", m_bytes.data(), m_bytes.size(), true);
+        movie = player.FindMovie(key);
+        ASSERT_NE(movie, nullptr) << player.GetLastError();
+        page = Build(nullptr);
+    }
+    void TearDown() override { MemDeleteObject(page); }
+    // The page over that session's vote (null: the process's), its panel's clips in place.
+    OL_VotingView* Build(ONLINE::CXR_OnlineSession* session)
+    {
+        auto* built = MemNew<OL_VotingView>(movie, ZUN::TString("OnlineVoting"), nullptr, session);
+        built->SetPlayer(&player);
+        auto* preview = MemNew<Widgets::Widget>("MOV_rally_preview");
+        for (const char* clip : {"MOV_track0", "MOV_track1"}) {
+            auto* track = MemNew<Widgets::Widget>(clip);
+            for (const char* image : {"IMG_stage", "IMG_bkg_track1", "IMG_bkg_track2", "IMG_bkg_track3"})
+                track->AddChild(MemNew<Widgets::Bitmap>(image));
+            preview->AddChild(track);
+        }
+        built->AddWidget(preview);
+        built->OnShow();
+        return built;
+    }
+    // Whether both clips show their stage picture.
+    static bool StagePicturesShown(OL_VotingView& on)
+    {
+        const ImageTextureSlots2::Slot& slot = on.GetStagePictures().GetSlot(OL_VotingView::kStagePictureSlot);
+        return slot.image && slot.second && slot.image->IsVisible() && slot.second->IsVisible();
+    }
+    bool Loaded(const char* name) const { return movie->GetTextureManager()->IsLoaded(ZUN::CObjectId(name)); }
+    // The texture both track clips' image of that name show.
+    bool BothShow(const char* image, const char* texture) const
+    {
+        for (const char* clip : {"MOV_track0", "MOV_track1"}) {
+            auto* bitmap = dynamic_cast<Widgets::Bitmap*>(page->FindWidget("MOV_rally_preview")->FindChild(clip)->FindChild(image));
+            if (!bitmap || !(bitmap->GetTextureId() == ZUN::CObjectId(texture))) return false;
+        }
+        return true;
+    }
+
+    UiTextureTest::DataRoot root{"olvotingpreview"};
+    CXR_ZPlayer player;
+    std::vector<uint8_t> m_bytes;
+    CXR_ZFlashFile* movie = nullptr;
+    OL_VotingView* page = nullptr;
+};
+
+// A stage's first picture and its preview show in both clips, each loaded once; the next stage
+// lets go of the ones it does not show; the page leaving its movie lets go of the rest.
+TEST_F(PreviewPage, AStagesPictureAndPreviewShowInBothClipsAndTheOnesBeforeAreLetGo)
+{
+    DataView::Stage first;
+    first.Images.PushBack("StageA.dds");
+    first.Preview = "PrevA.dds";
+    page->FillStagePreview(first);
+    EXPECT_EQ(page->GetStagePictures().GetSlot(OL_VotingView::kStagePictureSlot).texture, "StageA.dds");
+    EXPECT_TRUE(BothShow("IMG_stage", "StageA.dds"));
+    EXPECT_TRUE(BothShow("IMG_bkg_track1", "PrevA.dds"));
+    EXPECT_TRUE(Loaded("StageA.dds"));
+    EXPECT_TRUE(Loaded("PrevA.dds"));
+    const size_t held = movie->GetTextureManager()->GetEntryCount();
+    page->FillStagePreview(first);
+    EXPECT_EQ(movie->GetTextureManager()->GetEntryCount(), held) << "the same pictures are not loaded again";
+
+    DataView::Stage second;
+    second.Preview = "PrevB.dds";
+    page->FillStagePreview(second);
+    EXPECT_FALSE(Loaded("StageA.dds")) << "no picture of its own: the one before goes";
+    EXPECT_FALSE(Loaded("PrevA.dds"));
+    EXPECT_TRUE(Loaded("PrevB.dds"));
+    EXPECT_EQ(page->GetStagePictures().GetSlot(OL_VotingView::kStagePictureSlot).texture, "");
+    EXPECT_TRUE(BothShow("IMG_bkg_track1", "PrevB.dds"));
+
+    DataView::Stage missing;
+    missing.Preview = "NoSuchPicture.dds";
+    page->FillStagePreview(missing);
+    EXPECT_FALSE(Loaded("PrevB.dds"));
+    EXPECT_EQ(page->GetStagePictures().GetSlot(OL_VotingView::kStagePreviewSlot).texture, "")
+        << "a picture that cannot be read leaves its place empty";
+
+    const std::vector<std::string>& seen = OL_VotingView::GetRecord().stagePictures;
+    for (const char* name : {"StageA.dds", "PrevA.dds", "PrevB.dds"})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), name), 1) << name;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "NoSuchPicture.dds"), 0);
+
+    page->FillStagePreview(first);
+    page->OnDetach();
+    EXPECT_FALSE(Loaded("StageA.dds"));
+    EXPECT_FALSE(Loaded("PrevA.dds"));
+}
+
+// A rally's three backgrounds take the three background images of both clips; a rally of one
+// keeps that one and lets the other two go, and the page's end lets go of the last.
+TEST_F(PreviewPage, ARallysBackgroundsTakeTheThreeImagesAndARallyOfOneLetsTheOthersGo)
+{
+    DataView::Rally three;
+    for (const char* name : {"BkgA.dds", "BkgB.dds", "BkgC.dds"}) three.Backgrounds.PushBack(name);
+    page->FillRallyPreview(three);
+    EXPECT_TRUE(BothShow("IMG_bkg_track1", "BkgA.dds"));
+    EXPECT_TRUE(BothShow("IMG_bkg_track2", "BkgB.dds"));
+    EXPECT_TRUE(BothShow("IMG_bkg_track3", "BkgC.dds"));
+
+    DataView::Rally one;
+    one.Backgrounds.PushBack("BkgA.dds");
+    page->FillRallyPreview(one);
+    EXPECT_TRUE(Loaded("BkgA.dds"));
+    EXPECT_FALSE(Loaded("BkgB.dds"));
+    EXPECT_FALSE(Loaded("BkgC.dds"));
+    EXPECT_EQ(page->GetRallyPictures().GetSlot(2).texture, "");
+    page->OnDetach();
+    EXPECT_FALSE(Loaded("BkgA.dds"));
+}
+
+// The stage picture belongs to a stage: a rally vote hides it in both clips, the stage vote
+// that follows shows it again.
+TEST_F(PreviewPage, ARallyVoteHidesTheStagePictureAndTheStageVoteShowsIt)
+{
+    HostedVote m;
+    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
+    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
+    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    rally->SetOptions({41, 42});
+    rally->Announce();
+    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+    m.session.UpdateTasks();
+
+    OL_VotingView* voted = Build(&m.session);
+    {
+        OL_VotingController controller(voted, &m.registry, nullptr, nullptr, &m.session);
+        voted->SetController(&controller);
+        voted->OnFrameLabel("FRM_NAV_EN");
+        voted->Update(0.0f);
+        EXPECT_EQ(voted->GetVotingKind(), ONLINE::VotingTask::kKeyRallyVote);
+        EXPECT_FALSE(StagePicturesShown(*voted));
+
+        m.Close();
+        controller.Update(0.0f);
+        m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+        m.session.UpdateTasks();
+        voted->Update(0.0f);
+        EXPECT_EQ(voted->GetVotingKind(), ONLINE::VotingTask::kKeyStageVote);
+        EXPECT_TRUE(StagePicturesShown(*voted));
+        voted->SetController(nullptr);
+    }
+    MemDeleteObject(voted);
 }
 
 } // namespace VotingViewTest

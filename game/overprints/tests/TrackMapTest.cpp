@@ -77,6 +77,31 @@ TEST(TrackMap, AHeadingDownTheMapsAxisLeavesTheWindowUnturnedAndScaledByTheZoom)
     EXPECT_EQ(m.map.GetStripTexCoord(4).y, kept.y);
 }
 
+// A car pointing (almost) straight up or down has no heading on the ground to speak of: its
+// direction is taken as it comes, not stretched to a unit length across the map. Just above
+// the bound the same direction is flattened and turns the window by what is left of it.
+TEST(TrackMap, AnAlmostUprightHeadingIsTakenAsItComesAndALongerOneIsFlattened)
+{
+    const struct {
+        ZUN::GVector3 heading;
+        float cos;
+        float sin;
+    } cases[] = {
+        {{0.0f, 1.0f, -0.0005f}, 0.0005f, 1.0f},    // 2.5e-7 on the ground: as it comes
+        {{0.0f, -1.0f, -0.0005f}, 0.0005f, 1.0f},   // pointing down likewise
+        {{0.0f, 1.0f, -0.002f}, 1.0f, 0.0f},        // 4e-6: flattened, straight down the map
+        {{-0.002f, 1.0f, 0.0f}, 0.0f, -1.0f},       // flattened across, turned the other way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.heading.x << " " << c.heading.y << " " << c.heading.z);
+        LaidOutMap m;
+        m.cars.heading = c.heading;
+        m.map.Update(nullptr);
+        EXPECT_NEAR(m.map.GetHeadingCos(), c.cos, 1e-5f);
+        EXPECT_NEAR(m.map.GetHeadingSin(), c.sin, 1e-5f);
+    }
+}
+
 TEST(TrackMap, TheFrameFadesOutOverItsBorder)
 {
     LaidOutMap m;

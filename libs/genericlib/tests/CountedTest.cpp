@@ -77,3 +77,33 @@ TEST(CountedArray, ElementsAreConstructedAndDestroyed)
     EXPECT_EQ(NewCountedArray<Tracked>(SIZE_MAX / 2), nullptr); // size overflow refused
     EXPECT_EQ(g_alive, 0);
 }
+
+// Arrays of 4- and 8-byte elements carry their count and element size in front of data
+// aligned for them; an array of no element is still a block of its own, freed like any other.
+TEST(CountedArray, EachElementSizeIsInTheHeaderAndAnEmptyArrayIsAValidBlock)
+{
+    uint32_t* words = NewCountedArray<uint32_t>(3);
+    uint64_t* longs = NewCountedArray<uint64_t>(2);
+    uint32_t* none = NewCountedArray<uint32_t>(0);
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(longs, nullptr);
+    ASSERT_NE(none, nullptr) << "no element: a block all the same";
+    const struct {
+        const void* data;
+        size_t count;
+        size_t size;
+    } cases[] = {{words, 3, 4}, {longs, 2, 8}, {none, 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const AlignedBlockHeader* header = GetAlignedBlockHeader(c.data);
+        EXPECT_EQ(header->size, c.count);
+        EXPECT_EQ(header->one, c.size);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(c.data) % 8, 0u);
+        EXPECT_LT(static_cast<const char*>(header->raw), static_cast<const char*>(c.data));
+    }
+    EXPECT_EQ(CountedArraySize(none), 0u);
+    EXPECT_EQ(words[2], 0u) << "value-initialised";
+    DeleteCountedArray(words);
+    DeleteCountedArray(longs);
+    DeleteCountedArray(none);
+}

@@ -367,6 +367,7 @@ TEST(LabelSwitchOfOptions, StaysAtTheEndOrWrapsToTheStart)
     EXPECT_EQ(s.GetLabel().GetText().GetLiteralText(), u"2") << "without texts the number shows";
     s.SetItems(items, 1, 0, true);
     EXPECT_FALSE(s.GetNextArrow().IsVisible()) << "one item: no choice";
+    EXPECT_FALSE(s.GetPrevArrow().IsVisible()) << "one item: no choice either way";
 }
 
 // The switch's own state: a step that changes the value sets the changed flag (one that

@@ -135,6 +135,30 @@ TEST_F(BoxPage, TheBoxTurnsOnlyWhenAskedWithTrue)
     EXPECT_EQ(view->GetBox(), view->FindWidget("MOV_3D_01"));
 }
 
+// The box hidden for a turn counts its while from nothing again when the page is shown again:
+// the time it waited before the page went does not bring it back sooner.
+TEST_F(BoxPage, AShownPageWaitsTheBoxsWholeWhileAgain)
+{
+    using FrontEnd::MovieClipAnimator;
+    const MovieClipAnimator& animator = view->GetAnimator();
+    view->OnFrameLabel(MovieClipAnimator::kStartEndLabel);
+    box.PlayBoxAnimation.Set(true);
+    box.PlayBoxAnimation.SetChanged(true);
+    box.CommitChanges();
+    view->OnFrameLabel(MovieClipAnimator::kExitEndLabel);
+    ASSERT_EQ(animator.GetPhase(), MovieClipAnimator::kPhaseHidden);
+    ASSERT_TRUE(animator.IsTimerArmed());
+    view->Update(0.2f);
+    EXPECT_FLOAT_EQ(animator.GetElapsed(), 0.2f);
+
+    view->OnShow();
+    EXPECT_EQ(animator.GetElapsed(), 0.0f);
+    view->Update(0.15f);
+    EXPECT_EQ(animator.GetPhase(), MovieClipAnimator::kPhaseHidden) << "0.15 s of the 0.3 s while";
+    view->Update(0.15f);
+    EXPECT_EQ(animator.GetPhase(), MovieClipAnimator::kPhaseStarting) << "the whole while waited";
+}
+
 TEST_F(BoxPage, TheSlideShowTakesEachLoadedPictureInTurnOneStopAtATime)
 {
     ASSERT_NE(view->GetSlideShow(), nullptr);

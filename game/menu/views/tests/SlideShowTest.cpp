@@ -121,3 +121,17 @@ TEST(SlideShow, WithoutSlotsItKeepsCountAndAWaitingPictureShowsOnceTheSlotsAreTh
     EXPECT_EQ(later.GetPendingSlot(), 0);
     EXPECT_FALSE(later.IsActive());
 }
+
+// Let go of by its movie, the show forgets its picture slots and its binding, and waits on
+// slot 0 (not on none) for the picture that follows.
+TEST(SlideShow, DeactivatedItForgetsItsSlotsAndWaitsOnTheFirst)
+{
+    Show s;
+    ASSERT_TRUE(s.show.IsActive()) << "attached";
+    ASSERT_EQ(s.show.GetSlotCount(), 3u);
+    s.show.Deactivate();
+    EXPECT_EQ(s.show.GetSlotCount(), 0u);
+    EXPECT_EQ(s.show.GetSlot(0), nullptr);
+    EXPECT_FALSE(s.show.IsActive());
+    EXPECT_EQ(s.show.GetPendingSlot(), 0);
+}
