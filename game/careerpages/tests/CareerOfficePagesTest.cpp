@@ -443,11 +443,12 @@ TEST_F(CareerOffice, ThePalmaresShowsACupOnThePodiumAndThePlaceElsewhere)
     ASSERT_TRUE(career->GetConfig().Palmares.RecordPalmaresResult(rally, 1));
     CareerOfficePalmaresController page(nullptr, nullptr, nullptr, career.get());
     page.OnActivate();
-    // The rookie season and the cup season.
-    ASSERT_EQ(page.GetPrograms().size(), 2u) << "the programmes the settings leave out are not listed";
+    // The rookie season, the cup season and the Ardena cup season.
+    ASSERT_EQ(page.GetPrograms().size(), 3u) << "the programmes the settings leave out are not listed";
     EXPECT_TRUE(page.GetPrograms()[0].IsEqual(rookie));
     EXPECT_TRUE(page.GetPrograms()[1].IsEqual(CObjectId("PROGRAM_CUP")));
-    EXPECT_EQ(views.bar.Buttons.GetCount(), 2u);
+    EXPECT_TRUE(page.GetPrograms()[2].IsEqual(CObjectId("PROGRAM_ARDENA_CUP")));
+    EXPECT_EQ(views.bar.Buttons.GetCount(), 3u);
     EXPECT_TRUE(views.palmares.ProgramInfoLockVisible.Get());
     for (size_t i = 0; i < views.palmares.Events.GetCount(); ++i) EXPECT_FALSE(views.palmares.Events.Row(i).Visible.Get());
     EXPECT_TRUE(views.palmares.ProgramResultsTitle.Get().HasId(CObjectId("CAREER_OFFICE_PALMARES_TITLE")));

@@ -116,8 +116,10 @@ TEST_F(CareerProgramPage, TheStripHoldsTheListedPreviewsOrTheCurrentOneOnTheReca
     std::vector<std::string> previews;
     for (size_t i = 0; i < listed.Count(); ++i)
         previews.emplace_back(DB::FindCareerRaceProgram(listed[i])->m_szPreview.c_str());
-    // The rookie season's and the cup season's (which shows the same picture).
-    ASSERT_EQ(previews, (std::vector<std::string>{"ProgramRookieBig.dds", "ProgramRookieBig.dds"}))
+    // The rookie season's, the cup season's and the Ardena cup season's (which show the same
+    // picture).
+    ASSERT_EQ(previews,
+              (std::vector<std::string>{"ProgramRookieBig.dds", "ProgramRookieBig.dds", "ProgramRookieBig.dds"}))
         << "the first steps' programme is hidden";
 
     Widgets::NamedParameters params;

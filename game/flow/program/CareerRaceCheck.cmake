@@ -3,9 +3,12 @@
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
 # again, whose back saves the progression on the way to the main menu, whose career entry
-# loads the career again. The second run goes into the career from the main menu: its first event done and
-# its first programme over, it opens the programme page; the career it shows is the one the
-# first run saved, with the same values (money, reputation, the events done).
+# loads the career again (its season's end asked, the yes pressed). The second run goes
+# into the career from the main menu (the committed career season end script): its first event done and its first programme over, the
+# season-end page asks whether the next season's programme is chosen now, and the yes opens
+# the programme page; the career it shows is the one the first run saved, with the same
+# values (money, reputation, the events done). A third run answers no (the committed career
+# season end hub script): the career's hub opens.
 # SCRIPTS: the folder of the committed input scripts.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -20,11 +23,12 @@ qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
 foreach(expected
         "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, OFFICE, BACK_TO_CAREER_MAIN_MENU, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_NextStage, PROCEED_MC, PROCEED, event EXIT_TO_RACE[^\n]*GoTo_SAVE_PHANTOM_EndEvent, PROCEED_MC, PROCEED, event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
-        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes, CareerProgram, CareerProgramContent\n"
+        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes, CareerSeasonEnd, CareerProgram, CareerProgramContent\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
-        "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
+        "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
         "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END, DLG_CAREER_FIRST_RACE_PROGRAM\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
         # The stages driven count in the player's statistics (under the category of the
         # career's car), and the stage results page marks the player's own row, the winner.
@@ -69,18 +73,37 @@ endif()
 message(STATUS "${first}")
 
 # The second run in the same folder: the career comes back with the first run's values.
-# The first event done, its programme (the first steps') over: the loaded career goes to the
-# programme page of the next season.
-file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the programme page a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 confirm BTN_icon_04\nwait CareerProgram\n30 end\n")
-qel2_play(${WORK}/rest.txt "into the saved career" 900)
+# The first event done, its programme (the first steps') over: the loaded career asks at its
+# season's end, and the yes goes to the programme page of the next season.
+qel2_play(${SCRIPTS}/career_season_end.txt "into the saved career" 900 --answer=YES)
 foreach(expected
-        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog\n"
+        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
+        "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END[,\n]"
+        "Qel2 layer 0 pages: [^\n]*CareerSeasonEnd, CareerProgram\n"
+        "Qel2 inputs: [^\n]*at Main, confirm BTN_icon_04, at CareerSeasonEndDialog, at CareerProgram, end\n"
+        "Qel2 missing texts: none\n"
         "Qel2 saves: LoadProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
         # The first run's stages, kept in the progression it saved on leaving the career.
         "Qel2 progression: stages raced 2, distance [1-9][0-9]+ m, raced time [1-9][0-9]* s, stage records 2,"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "Qel2 into the saved career should report '${expected}':\n${text}")
+  endif()
+endforeach()
+string(FIND "${text}" "${saved_line}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "Qel2 should load the career the first run saved (${saved_line}):\n${text}")
+endif()
+message(STATUS "${text}")
+
+# The third run: the same career, its season's question answered no, opens the hub.
+qel2_play(${SCRIPTS}/career_season_end_hub.txt "into the saved career, back to its hub" 900 --answer=NO)
+foreach(expected
+        "Qel2 labels: [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_HUB\n"
+        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
+        "Qel2 inputs: [^\n]*at CareerSeasonEndDialog, at CareerMainMenu, end\n")
+  if(NOT text MATCHES "${expected}")
+    message(FATAL_ERROR "Qel2 into the saved career, back to its hub, should report '${expected}':\n${text}")
   endif()
 endforeach()
 string(FIND "${text}" "${saved_line}" at)

@@ -56,9 +56,9 @@ protected:
 TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
 {
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
-    // The championship, the single rally, the first steps' rally, the knock-out cup and the
-    // rookie season's championship.
-    EXPECT_EQ(DB::GetCareerEventCount(), 5u);
+    // The championship, the single rally, the first steps' rally, the knock-out cup, the
+    // rookie season's championship and the Ardena cup's rally.
+    EXPECT_EQ(DB::GetCareerEventCount(), 6u);
     EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
     EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
     EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
@@ -155,11 +155,11 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
     // No event asks reputation (the championship the office negotiates asks PR 2 instead):
     // ties keep the list's order, and a range above 0 holds none.
-    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 5u) << "the first steps' rally too";
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 6u) << "the first steps' rally too";
     EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_SAMPLE_CUP",
-                                "EVENT_ROOKIE_CHAMP"}),
+                                "EVENT_ROOKIE_CHAMP", "EVENT_ARDENA_CUP_RALLY"}),
               (std::vector<std::string>{"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS",
-                                        "EVENT_SAMPLE_CUP", "EVENT_ROOKIE_CHAMP"}));
+                                        "EVENT_SAMPLE_CUP", "EVENT_ROOKIE_CHAMP", "EVENT_ARDENA_CUP_RALLY"}));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerEventsByReputation(ids, 0, 1000), 0u);
     EXPECT_EQ(DB::GetCareerEventsByPR(ids, 0, 10), 1u);

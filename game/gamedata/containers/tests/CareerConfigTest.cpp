@@ -1196,14 +1196,17 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
     CareerConfig career;
     EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
     // The rookie programme's rally and one-rally championship and the cup season's
-    // tournament weigh 60 each, the rookie programme's two-rally championship 120.
+    // tournament weigh 60 each (QEL), the rookie programme's two-rally championship 120 and
+    // the Ardena cup season's rally 40 (Super QEL): 340 in all, each share rounded down.
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
-    EXPECT_EQ(career.GetCareerCompletion(), 20u);
+    EXPECT_EQ(career.GetCareerCompletion(), 17u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 40u);
+    EXPECT_EQ(career.GetCareerCompletion(), 35u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_CUP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 60u);
+    EXPECT_EQ(career.GetCareerCompletion(), 52u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_ROOKIE_CHAMP"), 0));
+    EXPECT_EQ(career.GetCareerCompletion(), 88u);
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_ARDENA_CUP_RALLY"), 0));
     EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
 
@@ -2291,10 +2294,10 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     ZUN::CGrowableArray<CObjectId> programs;
     DB::CollectCareerRacePrograms(programs);
     // The rookie season's three events played (its rally and one-rally championship 60 each,
-    // its championship of two rallies 120) of theirs and the cup season's one event, not
-    // played (60): 240 of 300.
-    ASSERT_EQ(programs.Count(), 2u);
-    EXPECT_EQ(career->GetCareerCompletion(), 80u);
+    // its championship of two rallies 120) of theirs, the cup season's one event (60) and the
+    // Ardena cup season's one rally (40), not played: 240 of 340.
+    ASSERT_EQ(programs.Count(), 3u);
+    EXPECT_EQ(career->GetCareerCompletion(), 70u);
 
     // The next season starts before the programme's first event, the palmares kept.
     career->StartNextSeason();
