@@ -60,6 +60,9 @@ CareerMacroController::CareerMacroController(void* package)
     m_program.SetCareer(&career);
     m_program.SetListener(this);
     career.SetEventListener(this);
+    // A save short of room for the ended championship's standings carries the most of them
+    // that fits.
+    career.SetEndedChampionshipFitter([this](size_t room) { return m_program.PackEndedChampionship(room); });
     // The first steps follow the menus the director shows (none without a director).
     CGDController* director = CGDController::GetInstance();
     m_pTutorial = std::make_unique<CareerTutorialModule>(&career, director ? &director->GetStateEventPublisher() : nullptr);
@@ -109,6 +112,7 @@ CareerMacroController::~CareerMacroController()
 {
     m_program.SetListener(nullptr);
     m_pConfig->SetEventListener(nullptr);
+    m_pConfig->SetEndedChampionshipFitter(nullptr);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
     if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
         m_pTutorial->UnregisterAsQueryProvider();

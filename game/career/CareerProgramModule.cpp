@@ -408,6 +408,11 @@ void CareerProgramModule::ForgetEndedChampionship()
     if (m_pCareer) m_pCareer->SetEndedChampionship({});
 }
 
+std::vector<uint8_t> CareerProgramModule::PackEndedChampionship(size_t room) const
+{
+    return m_endedChampionship.Pack(m_endedChampionshipEvent, m_endedChampionshipCar, room);
+}
+
 void CareerProgramModule::RestoreEndedChampionship()
 {
     const std::vector<uint8_t> none;

@@ -69,6 +69,9 @@ public:
     // A career loaded: the standings its save carried are kept (none when it carried none or
     // they cannot be read back).
     void RestoreEndedChampionship();
+    // The kept standings packed within `room` bytes, the most of them that fits (empty when
+    // none are kept or nothing fits): what a save whose room is short carries.
+    std::vector<uint8_t> PackEndedChampionship(size_t room) const;
     // As many drivers as the championship pages list.
     static constexpr uint32_t kEndedFieldSize = 21;
 

@@ -1014,6 +1014,13 @@ TEST_F(CareerController, TheMainMenusChampionshipOverviewShowsTheFinalStandingsO
     // A career loaded keeps the standings its save carried: the career holds them packed as
     // its save writes them, and its load reads them back.
     ASSERT_FALSE(career->GetConfig().GetEndedChampionship().empty()) << "packed for the career's saves";
+    // A save short of room for the bytes the career holds has the programme pack its standings
+    // again for the room it has: here they all fit, and the block carries them whole.
+    const std::vector<uint8_t> packed = career->GetConfig().GetEndedChampionship();
+    career->GetConfig().SetEndedChampionship(std::vector<uint8_t>(GameData::CareerConfig::kSafeBufferSize, 1));
+    career->GetConfig().OnPreSave();
+    career->GetConfig().OnPostLoad();
+    EXPECT_EQ(career->GetConfig().GetEndedChampionship(), packed);
     career->OnEvent(FSMLabel("LOADED_CAREER"), out);
     CObjectId loadedEvent, loadedCar;
     const IInRaceResults* loaded = program->GetEndedChampionship(loadedEvent, loadedCar);

@@ -1,6 +1,7 @@
 // Fuzz entry: any bytes as the ended championship's standings a career save carries. The
 // snapshot takes them whole or refuses them, keeping nothing; standings it takes answer for the
-// championship, their tables copy out, and they pack again into bytes it takes again.
+// championship, their tables copy out, and they pack again into bytes it takes again, whole
+// or cut to a limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ChampionshipStandingsSnapshot back;
     ZUN::CObjectId backEvent, backCar;
     if (!back.Unpack(again, kField, backEvent, backCar) || !backEvent.IsEqual(event) || !backCar.IsEqual(car))
+        std::abort();
+    // Packed within half its size, what fits is no larger and is taken again too (or nothing,
+    // when not even the leader's row fits).
+    const std::vector<uint8_t> cut = snapshot.Pack(event, car, again.size() / 2);
+    ChampionshipStandingsSnapshot cutBack;
+    if (cut.size() > again.size() / 2 || (!cut.empty() && !cutBack.Unpack(cut, kField, backEvent, backCar)))
         std::abort();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/gamedata/reflection/SaveSerializers.h"
+#include "game/gamedata/results/ItemResults.h"
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/SerializerTable.h"
@@ -96,22 +97,63 @@ private:
 
 } // namespace
 
-std::vector<uint8_t> ChampionshipStandingsSnapshot::Pack(const ZUN::CObjectId& event, const ZUN::CObjectId& car) const
+std::vector<uint8_t> ChampionshipStandingsSnapshot::Pack(const ZUN::CObjectId& event, const ZUN::CObjectId& car,
+                                                       size_t limit) const
 {
     std::vector<uint8_t> out;
     if (!m_bTaken || !m_pStandings || m_iRaces < 0 || m_iRaces > kMaxRallies) return out;
+    const Create champ = &GameData::EventResult::CreateChampItems, rally = &GameData::EventResult::CreateRallyItems;
+    // Each table's image on its own, so that the parts left out are known by their size.
+    const size_t races = size_t(m_iRaces);
+    std::vector<uint8_t> standings;
+    std::vector<std::vector<uint8_t>> after(races), results(races);
+    if (!PutImage(standings, m_pStandings.get(), champ)) return out;
+    for (size_t i = 0; i < races; ++i)
+        if (!PutImage(after[i], i < m_aAfter.size() ? m_aAfter[i].get() : nullptr, champ) ||
+            !PutImage(results[i], i < m_aRally.size() ? m_aRally[i].get() : nullptr, rally))
+            return out;
+    constexpr size_t kHead = 1 + 8 + 8 + 4 + 4 + 1;
+    constexpr size_t kNone = sizeof(uint32_t);
+    size_t total = kHead + standings.size();
+    for (size_t i = 0; i < races; ++i) total += after[i].size() + results[i].size();
+    // Left out while the whole is past the limit: the rallies' results, then the standings
+    // after them, the last rally's first.
+    std::vector<std::vector<uint8_t>*> parts;
+    for (size_t i = races; i-- > 0;) parts.push_back(&results[i]);
+    for (size_t i = races; i-- > 0;) parts.push_back(&after[i]);
+    for (std::vector<uint8_t>* part : parts) {
+        if (total <= limit) break;
+        total -= part->size() - kNone;
+        part->clear();
+        Put<uint32_t>(*part, 0);
+    }
+    // Then the final standings' rows, from the last place up.
+    if (total > limit) {
+        GameData::EventResult cut;
+        if (!cut.CreateChampItems(std::max<uint32_t>(1, m_pStandings->GetCount())) || !cut.CopyFrom(*m_pStandings))
+            return out;
+        const size_t rest = total - standings.size();
+        while (total > limit) {
+            if (cut.GetCount() <= 1) return out;
+            const GameData::ItemResults* last = cut.GetResult(cut.GetCount() - 1);
+            if (!last || !cut.RemoveResult(last->GetParticipant())) return out;
+            standings.clear();
+            if (!PutImage(standings, &cut, champ)) return out;
+            total = rest + standings.size();
+        }
+    }
+    out.reserve(total);
     Put<uint8_t>(out, kFormat);
     Put<uint64_t>(out, event.Get64());
     Put<uint64_t>(out, car.Get64());
     Put<int32_t>(out, m_iCompleted);
     Put<int32_t>(out, m_iRaces);
     Put<uint8_t>(out, m_bFinished ? 1 : 0);
-    const Create champ = &GameData::EventResult::CreateChampItems, rally = &GameData::EventResult::CreateRallyItems;
-    bool made = PutImage(out, m_pStandings.get(), champ);
-    for (size_t i = 0; made && i < size_t(m_iRaces); ++i)
-        made = PutImage(out, i < m_aAfter.size() ? m_aAfter[i].get() : nullptr, champ) &&
-               PutImage(out, i < m_aRally.size() ? m_aRally[i].get() : nullptr, rally);
-    if (!made) out.clear();
+    out.insert(out.end(), standings.begin(), standings.end());
+    for (size_t i = 0; i < races; ++i) {
+        out.insert(out.end(), after[i].begin(), after[i].end());
+        out.insert(out.end(), results[i].begin(), results[i].end());
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // career's hub reads it as it reads a running championship's results; it answers for the
 // championship container alone and has no stages.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,7 +30,13 @@ public:
     // standings and, per rally, the standings after it and its results, each a saved object
     // image behind its byte count (0 for one the source had none of). Empty when nothing is
     // kept or an image cannot be made.
-    std::vector<uint8_t> Pack(const ZUN::CObjectId& event, const ZUN::CObjectId& car) const;
+    // With a `limit` the whole does not fit in, the most of it that does, in the same form:
+    // the rallies' own results go first (the last rally's first), then the standings after
+    // each rally (the same way), each packed as one the source had none of; then the final
+    // standings lose their rows from the last place up. Empty when not even the final
+    // standings' leader fits.
+    std::vector<uint8_t> Pack(const ZUN::CObjectId& event, const ZUN::CObjectId& car,
+                              size_t limit = SIZE_MAX) const;
     // Keeps what `bytes` hold, `fieldSize` items a table, and answers the two ids; false, with
     // nothing kept and the ids empty, for bytes of another format, cut short, with more
     // rallies than kMaxRallies or an image the save format refuses.

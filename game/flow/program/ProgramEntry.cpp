@@ -955,6 +955,7 @@ int RunProgram(int argc, const char* const* argv)
                         CarSetupRunReport::OnFrame();
                         RaceCarPaintRunReport::OnFrame();
                         TournamentPagesWatch::OnFrame();
+                        ProgramReportLines::ReadFrame();
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     return 1;

@@ -12,6 +12,12 @@ std::vector<ProgramReportLines::Printer>& Kept()
     return s_printers;
 }
 
+std::vector<ProgramReportLines::FrameReader>& KeptReaders()
+{
+    static std::vector<ProgramReportLines::FrameReader> s_readers;
+    return s_readers;
+}
+
 } // namespace
 
 bool ProgramReportLines::Add(Printer printer)
@@ -28,3 +34,18 @@ void ProgramReportLines::PrintAll(std::FILE* out)
 }
 
 size_t ProgramReportLines::GetCount() { return Kept().size(); }
+
+bool ProgramReportLines::AddFrameReader(FrameReader reader)
+{
+    if (!reader) return false;
+    std::vector<FrameReader>& kept = KeptReaders();
+    if (std::find(kept.begin(), kept.end(), reader) == kept.end()) kept.push_back(reader);
+    return true;
+}
+
+void ProgramReportLines::ReadFrame()
+{
+    for (FrameReader reader : KeptReaders()) reader();
+}
+
+size_t ProgramReportLines::GetFrameReaderCount() { return KeptReaders().size(); }

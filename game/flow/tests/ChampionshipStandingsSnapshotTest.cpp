@@ -3,14 +3,17 @@
 // for anything else, and a source without a championship leaving nothing kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/flow/modules/ChampionshipStandingsSnapshot.h"
+#include "game/gamedata/career/CareerTournamentBlock.h"
 #include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "libs/genericlib/LittleEndian.h"
 
 namespace {
 
@@ -191,6 +194,115 @@ TEST(ChampionshipStandingsSnapshot, PackedAndUnpackedItAnswersTheSameWithItsEven
 
     ChampionshipStandingsSnapshot nothing;
     EXPECT_TRUE(nothing.Pack(event, car).empty());
+}
+
+// A championship of six rallies with a full field in every table: more than a career save's
+// buffer holds once packed.
+class FullChampionship : public InRaceResultsModule {
+public:
+    static constexpr int32_t kRallies = 6;
+    static constexpr int kField = 21;
+    bool HasContainer(const ZUN::CObjectId& c) const override { return c.IsEqual(kChamp); }
+    int32_t GetCompletedRaceCount(const ZUN::CObjectId& c) const override { return HasContainer(c) ? kRallies : 0; }
+    int32_t GetRaceCount(const ZUN::CObjectId& c) const override { return HasContainer(c) ? kRallies : 0; }
+    bool IsFinished(const ZUN::CObjectId& c) const override { return HasContainer(c); }
+    bool GetStandings(const ZUN::CObjectId& c, EventResult& out) const override
+    {
+        return HasContainer(c) && Field(out, kField);
+    }
+    bool ComputeStandingsAfter(const ZUN::CObjectId& c, EventResult& out, int32_t race,
+                               const GameData::HistoryItems*) const override
+    {
+        return HasContainer(c) && race >= 0 && race < kRallies && Field(out, kField);
+    }
+    bool GetRaceResults(const ZUN::CObjectId& c, EventResult& out, int32_t race, bool) const override
+    {
+        return HasContainer(c) && race >= 0 && race < kRallies && Field(out, kField);
+    }
+};
+
+// Packed within a limit the whole passes, the snapshot keeps the most that fits in the form a
+// load reads: the rallies' own results go first, the last rally's first, then the standings
+// after each rally, then the final standings' rows from the last place up; below the final
+// standings' leader nothing is packed. What is kept answers as the whole did, what is left
+// out answers nothing, and the counts, the finish and the ids stay.
+TEST(ChampionshipStandingsSnapshot, PackedWithinALimitItKeepsTheMostThatFits)
+{
+    FullChampionship source;
+    ChampionshipStandingsSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Take(source, 21));
+    const ZUN::CObjectId event("EVENT_QEL_CHAMP"), car("CAREER_CAR_A1");
+    const std::vector<uint8_t> whole = snapshot.Pack(event, car);
+    ASSERT_GT(whole.size(), GameData::CareerTournamentBlock::kSafeBufferSize) << "the fixture outgrows a save's buffer";
+    const auto full = Answers(snapshot);
+    constexpr size_t kRallies = size_t(FullChampionship::kRallies);
+    ASSERT_EQ(full.size(), 1 + 2 * kRallies);
+    // The head, then the final standings' image (its size, its item count, its bytes).
+    constexpr size_t kHead = 1 + 8 + 8 + 4 + 4 + 1;
+    const size_t standings = 8 + ZUN::LoadLittleEndian<uint32_t>(whole.data() + kHead);
+    // The final standings alone: each rally's two tables packed as none.
+    const size_t alone = kHead + standings + 2 * 4 * kRallies;
+
+    // Which tables stay, as positions in Answers: the standings, then per rally the standings
+    // after it and its results.
+    const struct Case {
+        const char* what;
+        size_t limit;
+        size_t rows;           // of the final standings kept; 0 for nothing packed
+        size_t ralliesAfter;   // the first so many rallies keep the standings after them
+        size_t ralliesResults; // the first so many rallies keep their own results
+    } cases[] = {
+        {"the whole", whole.size(), 21, kRallies, kRallies},
+        {"a byte short", whole.size() - 1, 21, kRallies, kRallies - 1},
+        {"the final standings alone", alone, 21, 0, 0},
+        {"a byte short of them", alone - 1, 20, 0, 0},
+        {"room for the leader's row alone", kHead + 2 * 4 * kRallies + 8 + 1, 0, 0, 0},
+        {"no room", 0, 0, 0, 0},
+    };
+    size_t lastSize = 0;
+    bool shrinking = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = snapshot.Pack(event, car, c.limit);
+        shrinking = shrinking && (lastSize == 0 || bytes.size() <= lastSize);
+        lastSize = bytes.size();
+        if (c.rows == 0) {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        EXPECT_LE(bytes.size(), c.limit);
+        ChampionshipStandingsSnapshot back;
+        ZUN::CObjectId backEvent, backCar;
+        ASSERT_TRUE(back.Unpack(bytes, 21, backEvent, backCar)) << "a cut pack reads as a whole one";
+        EXPECT_TRUE(backEvent.IsEqual(event));
+        EXPECT_TRUE(backCar.IsEqual(car));
+        EXPECT_EQ(back.GetRaceCount(kChamp), FullChampionship::kRallies);
+        EXPECT_EQ(back.GetCompletedRaceCount(kChamp), FullChampionship::kRallies);
+        EXPECT_TRUE(back.IsFinished(kChamp));
+        const auto answers = Answers(back);
+        ASSERT_EQ(answers.size(), full.size());
+        ASSERT_EQ(answers[0].size(), c.rows);
+        EXPECT_TRUE(std::equal(answers[0].begin(), answers[0].end(), full[0].begin())) << "the leaders kept, in order";
+        for (size_t r = 0; r < kRallies; ++r) {
+            EXPECT_EQ(answers[1 + 2 * r], r < c.ralliesAfter ? full[1 + 2 * r] : decltype(full[0]){}) << "after rally " << r;
+            EXPECT_EQ(answers[2 + 2 * r], r < c.ralliesResults ? full[2 + 2 * r] : decltype(full[0]){})
+                << "rally " << r << "'s results";
+        }
+        if (c.limit == whole.size()) EXPECT_EQ(bytes, whole);
+    }
+    EXPECT_TRUE(shrinking) << "a smaller limit never keeps more";
+
+    // Between those, every limit from the buffer's room down keeps no more than it is allowed
+    // and still reads back.
+    for (size_t limit = GameData::CareerTournamentBlock::kSafeBufferSize - 12; limit >= alone; limit -= 97) {
+        const std::vector<uint8_t> bytes = snapshot.Pack(event, car, limit);
+        ASSERT_FALSE(bytes.empty()) << limit;
+        EXPECT_LE(bytes.size(), limit);
+        EXPECT_GT(bytes.size() + 2 * standings, limit) << "no more left out than the limit asks, at " << limit;
+        ChampionshipStandingsSnapshot back;
+        ZUN::CObjectId e, k;
+        EXPECT_TRUE(back.Unpack(bytes, 21, e, k)) << limit;
+    }
 }
 
 // Bytes that are not a packed snapshot, or are cut or padded, are refused whole: nothing is

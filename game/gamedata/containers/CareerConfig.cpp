@@ -548,6 +548,16 @@ size_t CareerConfig::ReadTournamentBlocks()
 void CareerConfig::OnPreSave()
 {
     const size_t end = WriteTournamentBlocks();
+    // The room the block's bytes have behind its head.
+    const size_t left = end < kSafeBufferSize ? kSafeBufferSize - end : 0;
+    const size_t room = left > CareerEndedChampionshipBlock::kHeadSize ? left - CareerEndedChampionshipBlock::kHeadSize : 0;
+    if (m_EndedChampionship.size() > room && m_EndedChampionshipFitter) {
+        const std::vector<uint8_t> cut = m_EndedChampionshipFitter(room);
+        if (cut.size() <= room) {
+            CareerEndedChampionshipBlock::Write(std::span<uint8_t>(SafeBuffer), end, cut);
+            return;
+        }
+    }
     CareerEndedChampionshipBlock::Write(std::span<uint8_t>(SafeBuffer), end, m_EndedChampionship);
 }
 

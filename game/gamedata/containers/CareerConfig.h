@@ -7,7 +7,9 @@
 // into the SafeBuffer; after a load they are put back and what is not saved is rebuilt.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "game/gamedata/career/CareerOffice.h"
@@ -111,6 +113,13 @@ public:
     // load sets them from the SafeBuffer (none from a save that holds no such block).
     void SetEndedChampionship(std::span<const uint8_t> bytes) { m_EndedChampionship.assign(bytes.begin(), bytes.end()); }
     const std::vector<uint8_t>& GetEndedChampionship() const { return m_EndedChampionship; }
+    // What packs the kept standings again within `room` bytes when the SafeBuffer's room left
+    // after the tournament blocks cannot hold them whole: the most of them that fits, as a
+    // load reads them (empty when nothing does). A save then carries that cut form; the
+    // career keeps the whole. Without one (or with one that answers more than the room) such
+    // a save carries none.
+    using EndedChampionshipFitter = std::function<std::vector<uint8_t>(size_t room)>;
+    void SetEndedChampionshipFitter(EndedChampionshipFitter fitter) { m_EndedChampionshipFitter = std::move(fitter); }
 
     // --- The event evolutions
     // 1 while the secondary evolution has a container, else 0 while the primary one has,
@@ -494,6 +503,7 @@ private:
 
     // Not a saved member: it travels in the SafeBuffer.
     std::vector<uint8_t> m_EndedChampionship;
+    EndedChampionshipFitter m_EndedChampionshipFitter;
 };
 
 } // namespace GameData

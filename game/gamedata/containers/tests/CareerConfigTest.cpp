@@ -654,6 +654,74 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
     }
 }
 
+// Standings more than the room after the tournament blocks holds are packed again by the
+// career's fitter for that room: the save carries what it answers and the loaded career holds
+// just that; the career itself keeps the whole. A fitter is not asked while the whole fits,
+// and an answer past the room (or none) leaves the save without the block, as without a
+// fitter.
+TEST_F(SampleCareer, AnEndedChampionshipTooLargeForTheBufferIsSavedAsItsFitterCutsIt)
+{
+    auto roundTrip = [&](CareerConfig& saved, CareerConfig& loaded) {
+        SaveSystem::MetadataElementTarget source(table);
+        source.SetObject(&saved, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(source.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+        const std::vector<uint8_t> image(bytes, bytes + source.GetOwnSize());
+        source.End();
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&loaded, CareerConfig::GetMetaClass());
+        target.SetIncomingSize(image.size());
+        uint8_t* into = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+        std::memcpy(into, image.data(), image.size());
+        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+    };
+    const size_t atCup = 13 + 2 * 8;
+    const size_t room = CareerConfig::kSafeBufferSize - atCup - 12;
+    const std::vector<uint8_t> whole(CareerConfig::kSafeBufferSize, 1), small{1, 2, 3};
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> kept;
+        bool fitter;
+        size_t answer; // bytes the fitter answers
+        bool asked;
+        std::vector<uint8_t> loaded;
+    } cases[] = {
+        {"cut to the room", whole, true, room, true, std::vector<uint8_t>(room, 7)},
+        {"cut shorter", whole, true, 40, true, std::vector<uint8_t>(40, 7)},
+        {"an answer past the room", whole, true, room + 1, true, {}},
+        {"nothing fits", whole, true, 0, true, {}},
+        {"no fitter", whole, false, 0, false, {}},
+        {"the whole fits", small, true, 40, false, small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerConfig saved;
+        saved.SetOptions(&options, &raceOptions);
+        Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
+        GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(cup, nullptr);
+        Count(*cup);
+        saved.SetEndedChampionship(c.kept);
+        size_t askedRoom = 0;
+        bool asked = false;
+        if (c.fitter)
+            saved.SetEndedChampionshipFitter([&](size_t r) {
+                asked = true;
+                askedRoom = r;
+                return std::vector<uint8_t>(c.answer, 7);
+            });
+        CareerConfig loaded;
+        loaded.SetOptions(&options, &raceOptions);
+        ASSERT_NO_FATAL_FAILURE(roundTrip(saved, loaded));
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked) EXPECT_EQ(askedRoom, room) << "the room behind the cup's block and the block's head";
+        EXPECT_EQ(loaded.GetEndedChampionship(), c.loaded);
+        EXPECT_EQ(saved.GetEndedChampionship(), c.kept) << "the career keeps the whole";
+        EXPECT_EQ(Bytes(saved, 29), Block("TourFIRST", {1, 2, 11, 12})) << "the cup's block before it, untouched";
+    }
+}
+
 // A damaged image is refused whole: the career keeps what it held.
 TEST_F(SampleCareer, ACutOffSaveIsRefusedAndTheCareerKeepsItsValues)
 {
