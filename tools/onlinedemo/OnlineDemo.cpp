@@ -34,11 +34,11 @@
 //       stays; once he has left it drives on to the finish.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins the
 //       match, gets ready, races the stage, ends, is back in the lobby, leaves.
-//   onlinedemo --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins a rally
-//       match between its races as a third player who will not race it ("visit: in the lobby
-//       of N players"), waits in its lobby until the other joiner is ready ("visit: NICK
-//       ready"), lets two seconds pass (his pages come up meanwhile) and leaves the match
-//       through the menus' way out ("visit: left").
+//   onlinedemo --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins a rally's
+//       or a championship's match between its races as a third player who will not race it
+//       ("visit: in the lobby of N players"), waits in its lobby until the other joiner is
+//       ready ("visit: NICK ready"), lets two seconds (times the patience) pass, his pages
+//       coming up meanwhile, and leaves the match through the menus' way out ("visit: left").
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 //   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]   uploads a ghost
 //     (driven with the tool's test car, or with the installation's car ID, which its time names)
@@ -876,15 +876,19 @@ public:
         return 0;
     }
 
-    // A rally match's lobby visited between its races: joined, left once the other joiner is
+    // A series match's lobby visited between its races: joined, left once the other joiner is
     // ready and his pages had a moment to come up. 0 when left, else the failure's exit code.
     int Visit()
     {
         m_mm.SetHostingPort(0);
-        // The match may still be racing when the visit starts: quick matches are tried again.
+        // The match may still be racing when the visit starts: quick matches are tried again,
+        // for a rally's and a championship's match in turn.
         for (int attempt = 0; attempt < 20; ++attempt) {
             m_manager->lastFailure = 0;
-            m_manager->QuickMatch(1, ONLINE::MatchData::kTypeSingleRally, 0, nullptr);
+            m_manager->QuickMatch(1,
+                                  attempt % 2 ? ONLINE::MatchData::kTypeChampionship
+                                              : ONLINE::MatchData::kTypeSingleRally,
+                                  0, nullptr);
             Until([&] { return m_mm.GetState() == NET::kStateInLobby || m_mm.GetState() == NET::kStateIdle; }, 20);
             if (m_mm.GetState() == NET::kStateInLobby) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
