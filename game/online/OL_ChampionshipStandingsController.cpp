@@ -30,38 +30,21 @@ OL_ChampionshipStandingsController::OL_ChampionshipStandingsController(Widgets::
                                                                        IFSMTransitionHandler* labelTarget,
                                                                        CMacroController* owner,
                                                                        ONLINE::OnlineSessionBase* session)
-    : ViewController(page, registry, labelTarget, owner), m_pSession(session)
+    : ViewController(page, registry, labelTarget, owner),
+      m_listener(session, {ONLINE::OnlineSessionBase::kEventPlayerJoined, ONLINE::OnlineSessionBase::kEventPlayerLeft},
+                 &s_iRefillsHeard, [this] { Refill(); })
 {
     m_published.Publish(registry, this);
-    m_bHearing = m_pSession && m_pSession->AddObserver(this);
-}
-
-OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() { StopHearing(); }
-
-void OL_ChampionshipStandingsController::StopHearing()
-{
-    if (m_bHearing) m_pSession->RemoveObserver(this);
-    m_bHearing = false;
-    m_pSession = nullptr;
 }
 
 void OL_ChampionshipStandingsController::OnActivate()
 {
-    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_pSession));
+    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_listener.GetSession()));
 }
 
-void OL_ChampionshipStandingsController::OnNotify(IObject* source, int32_t event, uintptr_t)
+void OL_ChampionshipStandingsController::Refill()
 {
-    if (!m_pSession || source != static_cast<IObject*>(m_pSession)) return;
-    if (event == ONLINE::OnlineSessionBase::kEventSessionClosed) {
-        StopHearing();
-        return;
-    }
-    if (event != ONLINE::OnlineSessionBase::kEventPlayerJoined && event != ONLINE::OnlineSessionBase::kEventPlayerLeft)
-        return;
-    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_pSession));
-    ++m_iRefills;
-    ++s_iRefillsHeard;
+    OLStandingsFiller::FillChampionshipOverview(m_Standings, OLMatchSource::Of(m_listener.GetSession()));
     // The page reads the rows again when it is up.
     if (Widgets::View* page = GetPage(); page && GetRegistry()) page->ReceiveData(GetRegistry());
 }

@@ -6,6 +6,7 @@
 
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
+#include "game/online/OLSessionListener.h"
 #include "game/online/PublishedController.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -29,8 +30,6 @@ public:
     OL_ChampionshipStandingsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                        IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                        ONLINE::OnlineSessionBase* session);
-    // Stops hearing the session.
-    ~OL_ChampionshipStandingsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     DataView::OLChampionshipStandingsOverview& GetStandings() { return m_Standings; }
@@ -39,23 +38,19 @@ public:
     void OnActivate() override;
     // "BACK" fires "BACK"; every event goes on to the owner's view sequence.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
-    // The session's player joined (7) and player left (8) notices fill the overview again
-    // and redraw the page; its closing (3) ends the hearing.
-    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // How many times a session's notice filled the overview again; the same over every
-    // overview of this process, for the run's report.
-    int32_t GetRefillCount() const { return m_iRefills; }
+    // How many times a session's notice filled the overview again: its player joined (7) and
+    // player left (8) notices fill it and redraw the page. The same over every overview of
+    // this process, for the run's report.
+    int32_t GetRefillCount() const { return m_listener.GetRefillCount(); }
     static int32_t GetRefillsHeard() { return s_iRefillsHeard; }
 
     ZUN_METADATA_DECLARE(OL_ChampionshipStandingsController);
 
 private:
-    void StopHearing();
+    void Refill();
 
     DataView::OLChampionshipStandingsOverview m_Standings;
-    ONLINE::OnlineSessionBase* m_pSession = nullptr;
-    bool m_bHearing = false;
-    int32_t m_iRefills = 0;
     OnlinePages::PublishedController m_published;
     static int32_t s_iRefillsHeard;
+    OLSessionListener m_listener;
 };

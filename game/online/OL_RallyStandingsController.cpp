@@ -28,55 +28,40 @@ OL_RallyStandingsController::OL_RallyStandingsController(Widgets::View* page,
                                                          ZUN::CXR_MetadataRegistryContext* registry,
                                                          IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                                          ONLINE::OnlineSessionBase* session)
-    : ViewController(page, registry, labelTarget, owner), m_pSession(session)
+    : ViewController(page, registry, labelTarget, owner),
+      m_listener(session,
+                 {ONLINE::OnlineSessionBase::kEventPlayerJoined, ONLINE::OnlineSessionBase::kEventPlayerLeft,
+                  ONLINE::OnlineSessionBase::kEventMatchDataChanged},
+                 &s_iRefillsHeard, [this] { Refill(); })
 {
     m_published.Publish(registry, this);
-    m_bHearing = m_pSession && m_pSession->AddObserver(this);
-}
-
-OL_RallyStandingsController::~OL_RallyStandingsController() { StopHearing(); }
-
-void OL_RallyStandingsController::StopHearing()
-{
-    if (m_bHearing) m_pSession->RemoveObserver(this);
-    m_bHearing = false;
-    m_pSession = nullptr;
 }
 
 bool OL_RallyStandingsController::SelectStage(int32_t stage)
 {
     if (stage < 0 || stage >= m_Standings.StagesCount) return false;
     m_Standings.SelectedStage = stage;
-    OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Of(m_pSession));
+    OLStandingsFiller::FillRallyOverview(m_Standings, stage, OLMatchSource::Of(m_listener.GetSession()));
     m_bDoRefresh = true;
     return true;
 }
 
 void OL_RallyStandingsController::OnActivate()
 {
-    const DataViewFiller::OLMatch match = OLMatchSource::Of(m_pSession);
+    const DataViewFiller::OLMatch match = OLMatchSource::Of(m_listener.GetSession());
     OLStandingsFiller::FillRallyOverview(m_Standings, -1, match);
     OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.LastRacedStage, match);
     // The page draws the stage filled.
     m_bDoRefresh = true;
 }
 
-void OL_RallyStandingsController::OnNotify(IObject* source, int32_t event, uintptr_t)
+void OL_RallyStandingsController::Refill()
 {
-    if (!m_pSession || source != static_cast<IObject*>(m_pSession)) return;
-    if (event == ONLINE::OnlineSessionBase::kEventSessionClosed) {
-        StopHearing();
-        return;
-    }
-    if (event != ONLINE::OnlineSessionBase::kEventPlayerJoined && event != ONLINE::OnlineSessionBase::kEventPlayerLeft &&
-        event != ONLINE::OnlineSessionBase::kEventMatchDataChanged)
-        return;
     // The stage shown stays selected; its results, the stages run and the rally's name are
     // read again.
-    OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.SelectedStage, OLMatchSource::Of(m_pSession));
+    OLStandingsFiller::FillRallyOverview(m_Standings, m_Standings.SelectedStage,
+                                         OLMatchSource::Of(m_listener.GetSession()));
     m_bDoRefresh = true;
-    ++m_iRefills;
-    ++s_iRefillsHeard;
     RefreshPage();
 }
 

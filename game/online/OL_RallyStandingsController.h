@@ -8,6 +8,7 @@
 
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
+#include "game/online/OLSessionListener.h"
 #include "game/online/PublishedController.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -33,8 +34,6 @@ public:
     OL_RallyStandingsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                 IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                 ONLINE::OnlineSessionBase* session);
-    // Stops hearing the session.
-    ~OL_RallyStandingsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // "SELECT_STAGE_LEFT" and "SELECT_STAGE_RIGHT" move the selection one stage while one
@@ -46,13 +45,11 @@ public:
     DataView::OLRallyStandingsOverview& GetStandings() { return m_Standings; }
     // Opens on the stage last raced of the session's match.
     void OnActivate() override;
-    // The session's player joined (7), player left (8) and match description (13) notices
-    // fill the selected stage again and redraw the page; its closing (3) ends the hearing.
-    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     // How many times the page was asked to redraw, and how many of those a session's
-    // notice asked for.
+    // notice asked for: its player joined (7), player left (8) and match description (13)
+    // notices fill the selected stage again and redraw the page.
     int32_t GetRefreshCount() const { return m_iRefreshes; }
-    int32_t GetRefillCount() const { return m_iRefills; }
+    int32_t GetRefillCount() const { return m_listener.GetRefillCount(); }
     // The refills over every rally overview of this process, for the run's report.
     static int32_t GetRefillsHeard() { return s_iRefillsHeard; }
 
@@ -60,14 +57,12 @@ public:
 
 private:
     void RefreshPage();
-    void StopHearing();
+    void Refill();
 
     DataView::OLRallyStandingsOverview m_Standings;
     bool m_bDoRefresh = false;
     int32_t m_iRefreshes = 0;
-    int32_t m_iRefills = 0;
-    ONLINE::OnlineSessionBase* m_pSession = nullptr;
-    bool m_bHearing = false;
     OnlinePages::PublishedController m_published;
     static int32_t s_iRefillsHeard;
+    OLSessionListener m_listener;
 };

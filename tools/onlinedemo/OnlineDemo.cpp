@@ -34,6 +34,11 @@
 //       stays; once he has left it drives on to the finish.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins the
 //       match, gets ready, races the stage, ends, is back in the lobby, leaves.
+//   onlinedemo --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins a rally's
+//       or a championship's match between its races as a third player who will not race it
+//       ("visit: in the lobby of N players"), waits in its lobby until the other joiner is
+//       ready ("visit: NICK ready"), lets two seconds (times the patience) pass, his pages
+//       coming up meanwhile, and leaves the match through the menus' way out ("visit: left").
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 //   onlinedemo --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]   uploads a ghost
 //     (driven with the tool's test car, or with the installation's car ID, which its time names)
@@ -119,6 +124,7 @@ const ToolMain::Tool kTool{"onlinedemo",
                            "        --championship=N]\n"
                            "       [--match-password=TEXT] [--spectated[=SPLITS]] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] | --list NICK EMAIL |\n"
+                           "       --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N] |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
                            "       (the password on standard input)\n"};
 
@@ -870,6 +876,46 @@ public:
         return 0;
     }
 
+    // A series match's lobby visited between its races: joined, left once the other joiner is
+    // ready and his pages had a moment to come up. 0 when left, else the failure's exit code.
+    int Visit()
+    {
+        m_mm.SetHostingPort(0);
+        // The match may still be racing when the visit starts: quick matches are tried again,
+        // for a rally's and a championship's match in turn.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            m_manager->lastFailure = 0;
+            m_manager->QuickMatch(1,
+                                  attempt % 2 ? ONLINE::MatchData::kTypeChampionship
+                                              : ONLINE::MatchData::kTypeSingleRally,
+                                  0, nullptr);
+            Until([&] { return m_mm.GetState() == NET::kStateInLobby || m_mm.GetState() == NET::kStateIdle; }, 20);
+            if (m_mm.GetState() == NET::kStateInLobby) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        if (m_mm.GetState() != NET::kStateInLobby || !m_manager->Session()) return kTool.Fail("no match joined");
+        ONLINE::CXR_OnlineSession& session = *m_manager->Session();
+        std::printf("visit: in the lobby of %d players\n", m_mm.GetPlayerCount());
+        // The other joiner: neither this player nor the host.
+        uint64_t other = 0;
+        if (!Until([&] {
+                std::vector<NET::CGS_NetPlayer*> players;
+                m_mm.GetPlayers(players);
+                for (NET::CGS_NetPlayer* p : players)
+                    if (p->GetId() != session.GetLocalPlayerId() && p->GetId() != session.GetHostPlayerId())
+                        other = p->GetId();
+                return other && session.GetPlayerStatus(other) == ONLINE::OnlineSessionBase::kStatusReady;
+            }, 60))
+            return kTool.Fail("the other joiner did not get ready");
+        std::printf("visit: %s ready\n", Nick(other).c_str());
+        Until([] { return false; }, 2);
+        session.LeaveSession();
+        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
+            return kTool.Fail("did not leave");
+        std::printf("visit: left\n");
+        return m_manager->fatal ? 1 : 0;
+    }
+
     int List()
     {
         NET::CGS_NetSessionQueryFormat query;
@@ -978,7 +1024,7 @@ int main(int argc, char** argv)
         if (mode == "--host" && arg.rfind("--port=", 0) == 0) {
             port = std::strtol(arg.c_str() + 7, &end, 10);
             if (*end || port < 0 || port > 65535) return kTool.Usage();
-        } else if ((mode == "--host" || mode == "--join") && arg.rfind("--patience=", 0) == 0) {
+        } else if ((mode == "--host" || mode == "--join" || mode == "--visit") && arg.rfind("--patience=", 0) == 0) {
             const long patience = std::strtol(arg.c_str() + 11, &end, 10);
             if (*end || patience < 1 || patience > 20) return kTool.Usage();
             g_patience = int(patience);
@@ -1039,7 +1085,8 @@ int main(int argc, char** argv)
             return kTool.Usage();
         }
     }
-    if (mode != "--host" && mode != "--join" && mode != "--list" && mode != "--ghost") return kTool.Usage();
+    if (mode != "--host" && mode != "--join" && mode != "--visit" && mode != "--list" && mode != "--ghost")
+        return kTool.Usage();
     // The vote offers the super special stages, or a rally's stages between its races; the
     // rematch follows a head-to-head race.
     if (g_vote && !g_superSpecial && g_seriesType != ONLINE::MatchData::kTypeSingleRally) return kTool.Usage();
@@ -1050,7 +1097,8 @@ int main(int argc, char** argv)
     if (g_seriesType && g_superSpecial) return kTool.Usage();
     // The spectated race is a single stage.
     if (g_spectated && (g_superSpecial || g_seriesType || g_vote || !g_matchPassword.empty())) return kTool.Usage();
-    if ((mode == "--host" || mode == "--join") && (data.empty() || raceRoot.empty())) return kTool.Usage();
+    if ((mode == "--host" || mode == "--join" || mode == "--visit") && (data.empty() || raceRoot.empty()))
+        return kTool.Usage();
     if (mode == "--ghost" && (data.empty() || stage.empty() || !(ghostTime > 0.0f))) return kTool.Usage();
     std::string password;
     std::getline(std::cin, password);
@@ -1083,6 +1131,8 @@ int main(int argc, char** argv)
             result = demo.Host(uint16_t(port));
         else if (mode == "--join")
             result = demo.Join();
+        else if (mode == "--visit")
+            result = demo.Visit();
         else if (mode == "--ghost")
             result = demo.UploadGhost(stage, ghostTime, argv[2], ghostCar);
         else

@@ -9,7 +9,10 @@
 # with HOST_EXPECT his log must match that regular expression. With JOIN_NICK, JOIN_EMAIL
 # and JOIN_PASSWORD a third player joins his match with the same program (onlinedemo --join,
 # bounded, stopped after the run) and races it with him; with HOST_WAIT the run starts only
-# once the host's log matches that regular expression (such as his race under way). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# once the host's log matches that regular expression (such as his race under way). With
+# VISIT_NICK, VISIT_EMAIL and VISIT_PASSWORD a visitor (onlinedemo --visit, bounded, given
+# 30 s after the run to end on his own) looks in on the host's match once the host's log
+# matches VISIT_WAIT, while the run goes on; his log's "visit: ..." lines join the report. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
 # one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
@@ -102,6 +105,19 @@ if(HOST_DEMO AND JOIN_NICK)
                   OUTPUT_VARIABLE join_pid)
   string(STRIP "${join_pid}" join_pid)
 endif()
+set(visit_pid "")
+if(HOST_DEMO AND VISIT_NICK)
+  # The host's log is looked at a tenth of a second a look in the background, as long as the
+  # host is bounded; the looking shell then becomes the visit's own bounded run, so that its
+  # process is the one stopped after the run. No pipe may stand between: the password is read
+  # from a file of the check's own.
+  file(WRITE ${WORK}/visit.log "")
+  file(WRITE ${WORK}/visit.in "${VISIT_PASSWORD}\n")
+  math(EXPR visit_looks "${host_bound} * 10")
+  execute_process(COMMAND sh -c "(n=0; until grep -Eq '${VISIT_WAIT}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${visit_looks} ] || exit 1; sleep 0.1; done; exec timeout ${host_bound} '${HOST_DEMO}' --visit ${VISIT_NICK} ${VISIT_EMAIL} --data='${DATA}' --race='${RACE}' ${patience} <'${WORK}/visit.in') >'${WORK}/visit.log' 2>&1 </dev/null & echo $!"
+                  OUTPUT_VARIABLE visit_pid)
+  string(STRIP "${visit_pid}" visit_pid)
+endif()
 if(HOST_DEMO AND HOST_WAIT)
   # A tenth of a second a look, as long as the host is bounded.
   math(EXPR looks "${host_bound} * 10")
@@ -155,8 +171,26 @@ endif()
 if(join_pid)
   execute_process(COMMAND kill ${join_pid})
 endif()
+if(visit_pid)
+  # The visitor ends on his own once he has left (the run may have seen him go first); he is
+  # stopped only after 30 s more.
+  foreach(i RANGE 300)
+    execute_process(COMMAND kill -0 ${visit_pid} RESULT_VARIABLE alive ERROR_QUIET)
+    if(NOT alive EQUAL 0)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  execute_process(COMMAND kill ${visit_pid} ERROR_QUIET)
+endif()
 execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
 set(text "${out}${errors}")
+if(visit_pid)
+  file(STRINGS ${WORK}/visit.log visited REGEX "^visit: ")
+  foreach(line IN LISTS visited)
+    string(APPEND text "the visitor: ${line}\n")
+  endforeach()
+endif()
 # A login the service refused or dropped on purpose (its options) joins the report as the
 # service logged it: "service: login N ("NICK") refused as asked, ...".
 if(EXISTS ${SERVICE_DIR}/service.log)
