@@ -112,6 +112,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
 
 OnlineMacroController::~OnlineMacroController()
 {
+    // An invitation the mode never got to (its login failed, or the player left first) is
+    // dropped: it must not lead a later visit of the mode to a match it no longer means.
+    if (m_bInviteWaiting)
+        if (IInviteModule* invite = Invites()) invite->DropInvite();
     // The response dies with the controller: the dispatcher must not write into it later.
     if (m_uiDialogRequest != IMessageDispatcher::kNoRequest &&
         m_dialogResponse.GetResponseId().IsEqual(kWaitingResponseId))

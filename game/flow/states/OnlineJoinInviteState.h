@@ -16,7 +16,6 @@ namespace ONLINE {
 class CXR_OnlineManager;
 class SearchManagerBase;
 }
-class IInviteModule;
 
 inline constexpr ZUN::TypeDescriptor kOnlineJoinInviteStateTypeDescriptor{"OnlineJoinInviteState",
                                                                           &kDefaultStateTypeDescriptor};

@@ -2272,9 +2272,10 @@ struct HeldInvitation : IInviteProfiles {
     int32_t GetActivePlayerIndex() const override { return 0; }
     void CopyInviteData(uint8_t (&destination)[kInviteDataSize]) const override { destination[0] = 0; }
     void AcceptInvite() override {}
-    void DropInvite() override {}
+    void DropInvite() override { ++dropped; }
     bool IsInviteForOtherPlayer() const override { return otherPlayer; }
     bool HasPendingInvite() const override { return held; }
+    int dropped = 0;
     bool held = false;
     bool otherPlayer = false;
 };
@@ -2306,7 +2307,8 @@ TEST_F(OnlineGame, AnInvitationLeadsToItsMatchOnceLoggedInAndAnotherPlayersLeave
         OnlineFlow flow;
         HeldInvitation profiles;
         InviteModule invite{nullptr, &profiles, manager.get()};
-        OnlineMacroController online(nullptr, manager.get());
+        auto made = std::make_unique<OnlineMacroController>(nullptr, manager.get());
+        OnlineMacroController& online = *made;
         online.SetInviteModule(&invite);
         online.SetLabelSink(&flow);
         online.SetFsmParams(&flow);
@@ -2322,6 +2324,9 @@ TEST_F(OnlineGame, AnInvitationLeadsToItsMatchOnceLoggedInAndAnotherPlayersLeave
         if (!c.otherPlayer) EXPECT_TRUE(manager->IsErrorReportingEnabled()) << c.what << ": the join's errors are told";
         online.SetLabelSink(nullptr);
         online.SetFsmParams(nullptr);
+        // The mode ending with the invitation still waiting for the login drops it.
+        made.reset();
+        EXPECT_EQ(profiles.dropped, c.waiting ? 1 : 0) << c.what;
     }
 
     // The mode started with an invitation still held (the main menu took it and came here):
