@@ -207,6 +207,14 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 {
     const std::string_view text = event.view();
     if (text == "AFTER_START_PAGE") {
+        m_bProgressionLoaded = true;
+        // An invitation that waited for the progression is taken now, in place of the page
+        // the start would have led to.
+        if (m_bInviteWaiting) {
+            m_bInviteWaiting = false;
+            OnInviteRequest();
+            return false;
+        }
         FireLabel(m_pProgression->IsFirstTimeDone() ? "GoToMainMenu" : "GoToFirstBootInit");
         return false;
     }
@@ -271,6 +279,12 @@ bool CMainMenuMacroController::IsInviteForAnotherUser() const
 
 void CMainMenuMacroController::OnInviteRequest()
 {
+    // Leaving before the player's progression is loaded would take him on without it (and
+    // the next save would overwrite it): the invitation waits for the load's end.
+    if (!m_bProgressionLoaded) {
+        m_bInviteWaiting = true;
+        return;
+    }
     if (IsNoProfileSignedIn()) {
         FireLabel("ProcessInvite");
         return;

@@ -55,7 +55,11 @@ public:
     // As any controller, then the menus' 3D scene starts again from its first state.
     void FireProfileChangeLabel() override;
     void FireInviteRequestLabel() override;
+    // Until the progression has loaded ("AFTER_START_PAGE") the invitation waits, and is
+    // then taken in place of the start's own page.
     void OnInviteRequest() override;
+    bool IsProgressionLoaded() const { return m_bProgressionLoaded; }
+    bool IsInviteWaiting() const { return m_bInviteWaiting; }
 
     // The player confirmed the start page with a device: that device becomes the menu's,
     // and the game is started from the menus from now on.
@@ -111,6 +115,9 @@ private:
     // that module); it outlives the showroom module, which drives it.
     std::unique_ptr<BoxShowRoomCamera> m_pShowRoomCamera;
     std::function<int32_t()> m_inviteUser;
+    // The load of the progression has ended; an invitation came before it.
+    bool m_bProgressionLoaded = false;
+    bool m_bInviteWaiting = false;
     CXR_ProfileMng* m_pProfiles = nullptr;
     CDUNSettings* m_pSettings = nullptr;
     ResourceManagement::GraphicResourceManagerBase* m_pGraphics = nullptr;

@@ -8,6 +8,7 @@
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/modes/OnlineRaceExperienceOwner.h"
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
@@ -111,6 +112,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
 
 OnlineMacroController::~OnlineMacroController()
 {
+    // An invitation the mode never got to (its login failed, or the player left first) is
+    // dropped: it must not lead a later visit of the mode to a match it no longer means.
+    if (m_bInviteWaiting)
+        if (IInviteModule* invite = Invites()) invite->DropInvite();
     // The response dies with the controller: the dispatcher must not write into it later.
     if (m_uiDialogRequest != IMessageDispatcher::kNoRequest &&
         m_dialogResponse.GetResponseId().IsEqual(kWaitingResponseId))
@@ -159,7 +164,54 @@ void OnlineMacroController::Activate()
 {
     // The menu flow hosting the controller hears the online errors while it runs.
     m_errors.Attach(GetLabelSink());
+    // An invitation that brought the player here (the main menu took it and left for this
+    // mode) is still held, unanswered: the login's end leads to its match.
+    if (IInviteModule* invite = Invites())
+        if (invite->HasPendingInvite() && !invite->IsInviteForOtherPlayer()) SetInviteWaiting(true);
     GameModeMacroController::Activate();
+}
+
+IInviteModule* OnlineMacroController::Invites() const { return m_pInvite ? m_pInvite : GetModule<IInviteModule>(); }
+
+void OnlineMacroController::SetInviteWaiting(bool waiting)
+{
+    m_bInviteWaiting = waiting;
+    if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter("InvitePending", waiting);
+}
+
+void OnlineMacroController::TakeInvite()
+{
+    // Before the login has ended there is no service to look the friend's match up on.
+    if (!m_pManager || m_pManager->GetLoginLevel() == 0) {
+        SetInviteWaiting(true);
+        return;
+    }
+    FireLabel("ProcessInviteLabel");
+}
+
+void OnlineMacroController::FireInviteRequestLabel()
+{
+    IInviteModule* invite = Invites();
+    if (invite && invite->IsInviteForOtherPlayer()) {
+        CMacroController::FireInviteRequestLabel();
+        return;
+    }
+    EnableErrorReporting(true);
+    TakeInvite();
+}
+
+void OnlineMacroController::OnInviteRequest()
+{
+    IInviteModule* invite = Invites();
+    if (invite && invite->IsInviteForOtherPlayer()) {
+        if (m_pManager) m_pManager->Reset();
+        GameModeMacroController::OnInviteRequest();
+        return;
+    }
+    // While a save runs reporting stays off; the menus' return switches it on.
+    if (m_bMenusReady) EnableErrorReporting(true);
+    else m_bReportingWasOff = false;
+    TakeInvite();
 }
 
 void OnlineMacroController::Deactivate()

@@ -51,6 +51,7 @@ namespace ONLINE {
 class CXR_OnlineManager;
 class OnlineSessionBase;
 }
+class IInviteModule;
 class PhantomUploadFlowHelper;
 namespace SaveSystem {
 class SaveSystemLayer;
@@ -99,6 +100,15 @@ public:
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void FireProfileChangeLabel() override;
     void OnProfileChange() override;
+    // An invitation for the active player leads to its match ("ProcessInviteLabel"), once
+    // the player is logged in: before that the login's end takes it ("InvitePending"). One
+    // for another player leaves the mode as any controller does ("InviteRequestLabel").
+    void FireInviteRequestLabel() override;
+    void OnInviteRequest() override;
+    // "InvitePending" in the flow's parameters: the login's end leads to the invitation's
+    // match rather than to the main page.
+    void SetInviteWaiting(bool waiting);
+    bool IsInviteWaiting() const { return m_bInviteWaiting; }
     void OnReturnFromRace(const FSMLabel& label) override;
     // The race was left (the race controller's return label, not needed here): OnStageEnd.
     void OnRaceExit(const FSMLabel& returnLabel) override { OnStageEnd(returnLabel); }
@@ -197,6 +207,8 @@ public:
     const AsyncMessageResponse& GetDialogResponse() const { return m_dialogResponse; }
     void SetDialogDispatcher(IMessageDispatcher* dispatcher) { m_pDialogDispatcher = dispatcher; }
     bool IsReportingWasOff() const { return m_bReportingWasOff; }
+    // The invite module asked (none: the one the controller stack offers).
+    void SetInviteModule(IInviteModule* invite) { m_pInvite = invite; }
 
     GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
     DefaultPlayerChoicesModule& GetPlayerChoices() { return m_playerChoices; }
@@ -296,6 +308,9 @@ private:
     void ShowWaitDialog() { ++m_dialogs.waitShown; }
     void RunPendingAction(int32_t action);
     IMessageDispatcher* DialogDispatcher() const;
+    IInviteModule* Invites() const;
+    // The invitation for the active player taken now, or at the login's end.
+    void TakeInvite();
     // `detach`: the response stops hearing the dispatcher (it is about to go).
     void WithdrawDialog(bool detach);
     bool IsAutosaveOn() const;
@@ -323,6 +338,8 @@ private:
     int32_t m_iStatsRefreshes = 0;
     bool m_bMenusReady = true;
     bool m_bReportingWasOff = false;
+    bool m_bInviteWaiting = false;
+    IInviteModule* m_pInvite = nullptr;
     ZUN::CGrowableArray<int32_t> m_pendingActions;
     ZUN::CObjectId m_lastTrack;
     bool m_bFlagA = false;

@@ -46,6 +46,13 @@ void InviteModule::AcceptInvite()
     if (m_pProfiles) m_pProfiles->AcceptInvite();
 }
 
+void InviteModule::DropInvite()
+{
+    if (m_pProfiles) m_pProfiles->DropInvite();
+}
+
+bool InviteModule::HasPendingInvite() const { return m_pProfiles && m_pProfiles->HasPendingInvite(); }
+
 bool InviteModule::IsInviteForOtherPlayer() const { return m_pProfiles && m_pProfiles->IsInviteForOtherPlayer(); }
 
 void InviteModule::OnProfileEvent(uint32_t event, int32_t playerIndex)

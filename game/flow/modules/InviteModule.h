@@ -31,6 +31,9 @@ public:
     virtual void DropInvite() = 0;
     // Whether the invitation was meant for another player than the active one.
     virtual bool IsInviteForOtherPlayer() const = 0;
+    // An invitation was handed to the game and is neither accepted nor dropped yet: the
+    // phase it took the player to (the online mode) still has to join its match.
+    virtual bool HasPendingInvite() const { return false; }
 };
 
 class IInviteModule : public IModule {
@@ -48,7 +51,12 @@ public:
     virtual void Disable() = 0;
     virtual void Block() = 0;
     virtual void AcceptInvite() = 0;
+    virtual void DropInvite() = 0;
     virtual bool IsInviteForOtherPlayer() const = 0;
+    // The profile manager still holds the last invitation passed on, unanswered.
+    virtual bool HasPendingInvite() const = 0;
+    // The last invitation's data as copied (IInviteProfiles::kInviteDataSize bytes).
+    virtual const uint8_t* GetInviteData() const = 0;
     virtual void CheckInvite() = 0;
 };
 
@@ -76,7 +84,9 @@ public:
     void Disable() override;
     void Block() override { m_bBlocked = true; }
     void AcceptInvite() override;
+    void DropInvite() override;
     bool IsInviteForOtherPlayer() const override;
+    bool HasPendingInvite() const override;
     void CheckInvite() override;
 
     void SetProfiles(IInviteProfiles* profiles) { m_pProfiles = profiles; }
@@ -87,7 +97,7 @@ public:
     bool IsPending() const { return m_bPending; }
     int32_t GetInvitedIndex() const { return m_iInvitedIndex; }
     int32_t GetInvitingIndex() const { return m_iInvitingIndex; }
-    const uint8_t* GetInviteData() const { return m_aInviteData; }
+    const uint8_t* GetInviteData() const override { return m_aInviteData; }
 
 private:
     class Listener : public CXR_ProfileNotify {

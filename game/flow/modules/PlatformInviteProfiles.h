@@ -34,6 +34,7 @@ public:
     void AcceptInvite() override { Release(true); }
     void DropInvite() override { Release(false); }
     bool IsInviteForOtherPlayer() const override;
+    bool HasPendingInvite() const override { return m_bHolding; }
 
     bool IsHolding() const { return m_bHolding; }
     const std::string& GetInviter() const { return m_sInviter; }

@@ -39,6 +39,8 @@
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/states/OnlineJoinInviteState.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -570,6 +572,17 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         for (const std::string& input : CGDController::GetInputScriptLog())
             inputs += (inputs.empty() ? "" : ", ") + input;
         std::printf("Qel2 inputs: %s\n", inputs.c_str());
+    }
+    // The invitations to a friend's match the run took: how the last was answered, and how
+    // the online mode's look-up of its match ended.
+    if (CGDController* director = CGDController::GetInstance()) {
+        FSMMenuState* intro = director->GetPhaseState("IntroFlow");
+        auto* startUp = dynamic_cast<CInitPhaseMacroController*>(intro ? intro->GetMacroController() : nullptr);
+        const std::string answered = startUp ? startUp->GetPlatformInvites().GetLastOutcome() : std::string();
+        if (!answered.empty() || !OnlineJoinInviteState::GetLastOutcome().empty())
+            std::printf("Qel2 invitation: %s, match look-up %s\n", answered.empty() ? "unanswered" : answered.c_str(),
+                        OnlineJoinInviteState::GetLastOutcome().empty() ? "not run"
+                                                                          : OnlineJoinInviteState::GetLastOutcome().c_str());
     }
     // The race running when the loop ended: its state's type (3 racing) and its clock.
     if (const CAbsRace* race = CurrentRace.Get()) {

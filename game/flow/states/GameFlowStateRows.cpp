@@ -30,6 +30,7 @@
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
+#include "game/flow/states/OnlineJoinInviteState.h"
 #include "game/flow/states/OnlineLeaveMatchState.h"
 #include "libs/genericlib/PropertiesRegister.h"
 
@@ -82,6 +83,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<OL_PauseRaceGameState>(factory);
     AddCreator<CheckOnlineLoginState>(factory);
     AddCreator<OnlineLeaveMatchState>(factory);
+    AddCreator<OnlineJoinInviteState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -140,6 +142,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.RegisterProperty("DisableCameraInput", &SaveSystemState::SetDisableCameraInput, "false");
 
     properties.InheritProperties<DefaultState, CheckOnlineLoginState>();
+    properties.InheritProperties<DefaultState, OnlineJoinInviteState>();
     properties.InheritProperties<DefaultState, OnlineLeaveMatchState>();
     properties.RegisterProperty("OnlineMenuMode", &OnlineLeaveMatchState::SetOnlineMenuMode, "false");
 }

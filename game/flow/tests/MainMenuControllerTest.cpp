@@ -209,6 +209,8 @@ TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
     menu.SetProfileManager(&none);
     EXPECT_TRUE(menu.IsNoProfileSignedIn());
     menu.SetInviteUserQuery([] { return 3; });
+    Send("AFTER_START_PAGE");
+    log.labels.clear();
     menu.OnInviteRequest();
     EXPECT_EQ(log.labels, Labels{"ProcessInvite"});
     // Signed in: the invitation goes online, or asks first when it is another user's.
@@ -229,6 +231,45 @@ TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
     log.labels.clear();
     menu.FireInviteRequestLabel();
     EXPECT_EQ(log.labels, Labels{"InviteRequestLabel"});
+}
+
+// An invitation that reaches the main menu while its progression still loads waits: the
+// load's end takes it, in place of the page the start would lead to, with the answer it
+// would have had on the main menu; the progression's own page never comes after it.
+TEST_F(MainMenu, AnInvitationBeforeTheProgressionHasLoadedWaitsForTheLoad)
+{
+    CXR_ProfileMng none;
+    none.Initialize(1, 2);
+    CXR_PCProfileMng profiles;
+    profiles.Initialize(1, 2);
+    struct Case {
+        CXR_ProfileMng* manager;
+        int32_t invitedUser;
+        bool firstTimeDone;
+        const char* label;
+    };
+    for (const Case& c : {Case{&none, 0, false, "ProcessInvite"}, Case{&profiles, 1, true, "InviteRequestLabel"},
+                          Case{&profiles, 0, false, "GotoOnlineLabel"}, Case{&profiles, 0, true, "GotoOnlineLabel"}}) {
+        CMainMenuMacroController fresh;
+        ProfilesGiven freshGiven{fresh};
+        LabelLog labels;
+        fresh.SetLabelSink(&labels);
+        fresh.SetProfileManager(c.manager);
+        fresh.SetInviteUserQuery([user = c.invitedUser] { return user; });
+        fresh.GetProgression()->SetFirstTimeDone(c.firstTimeDone);
+        EXPECT_FALSE(fresh.IsProgressionLoaded());
+        fresh.OnInviteRequest();
+        EXPECT_TRUE(labels.labels.empty()) << c.label << ": nothing leaves before the load has ended";
+        EXPECT_TRUE(fresh.IsInviteWaiting());
+        FSMLabel out;
+        EXPECT_FALSE(fresh.OnEvent(FSMLabel("AFTER_START_PAGE"), out));
+        EXPECT_EQ(labels.labels, Labels{c.label});
+        EXPECT_FALSE(fresh.IsInviteWaiting());
+        // Taken once: the next start page leads to the page again.
+        labels.labels.clear();
+        fresh.OnEvent(FSMLabel("AFTER_START_PAGE"), out);
+        EXPECT_EQ(labels.labels, Labels{c.firstTimeDone ? "GoToMainMenu" : "GoToFirstBootInit"}) << c.label;
+    }
 }
 
 TEST_F(MainMenu, NoChosenDeviceBindsNothing)

@@ -27,6 +27,7 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modes/OnlineRaceExperienceOwner.h"
 #include "game/flow/modules/IRaceEventModule.h"
@@ -2261,4 +2262,91 @@ TEST_F(OnlineGame, TheRacesParticipantTableListsThePlayersRacedAsPhantomsToo)
     EXPECT_TRUE(table.Entries[0].OutOfRace);
     EXPECT_EQ(table.Entries[1].Participant, host);
     EXPECT_EQ(table.Entries[2].Participant, client);
+}
+
+namespace {
+
+// The invitation's side of the profiles as the online mode asks it.
+struct HeldInvitation : IInviteProfiles {
+    bool HasPlayer(int32_t index) const override { return index == 0; }
+    int32_t GetActivePlayerIndex() const override { return 0; }
+    void CopyInviteData(uint8_t (&destination)[kInviteDataSize]) const override { destination[0] = 0; }
+    void AcceptInvite() override {}
+    void DropInvite() override { ++dropped; }
+    bool IsInviteForOtherPlayer() const override { return otherPlayer; }
+    bool HasPendingInvite() const override { return held; }
+    int dropped = 0;
+    bool held = false;
+    bool otherPlayer = false;
+};
+
+} // namespace
+
+// An invitation for the active player leads to its match once he is logged in: before the
+// login's end the flow's "InvitePending" has the login lead there; one that brought him to
+// the mode is still held when the mode starts. One for another player leaves the mode.
+TEST_F(OnlineGame, AnInvitationLeadsToItsMatchOnceLoggedInAndAnotherPlayersLeavesTheMode)
+{
+    struct Case {
+        const char* what;
+        bool otherPlayer;
+        int32_t loginLevel;
+        bool fireOnly; // the director's re-entry (FireInviteRequestLabel) rather than the module's call
+        Labels fired;
+        bool waiting;
+    };
+    const Case cases[] = {
+        {"logged out", false, 0, false, {}, true},
+        {"logged in", false, 3, false, {"ProcessInviteLabel"}, false},
+        {"logged in, re-entered", false, 3, true, {"ProcessInviteLabel"}, false},
+        {"logged out, re-entered", false, 0, true, {}, true},
+        {"another player's", true, 3, false, {"InviteRequestLabel"}, false},
+        {"another player's, re-entered", true, 3, true, {"InviteRequestLabel"}, false},
+    };
+    for (const Case& c : cases) {
+        OnlineFlow flow;
+        HeldInvitation profiles;
+        InviteModule invite{nullptr, &profiles, manager.get()};
+        auto made = std::make_unique<OnlineMacroController>(nullptr, manager.get());
+        OnlineMacroController& online = *made;
+        online.SetInviteModule(&invite);
+        online.SetLabelSink(&flow);
+        online.SetFsmParams(&flow);
+        profiles.otherPlayer = c.otherPlayer;
+        manager->SetLoginLevel(c.loginLevel);
+        manager->EnableErrorReporting(false);
+        if (c.fireOnly) online.FireInviteRequestLabel();
+        else online.OnInviteRequest();
+        EXPECT_EQ(flow.fired, c.fired) << c.what;
+        EXPECT_EQ(online.IsInviteWaiting(), c.waiting) << c.what;
+        bool pending = false;
+        EXPECT_EQ(flow.list.Get("InvitePending", pending) && pending, c.waiting) << c.what;
+        if (!c.otherPlayer) EXPECT_TRUE(manager->IsErrorReportingEnabled()) << c.what << ": the join's errors are told";
+        online.SetLabelSink(nullptr);
+        online.SetFsmParams(nullptr);
+        // The mode ending with the invitation still waiting for the login drops it.
+        made.reset();
+        EXPECT_EQ(profiles.dropped, c.waiting ? 1 : 0) << c.what;
+    }
+
+    // The mode started with an invitation still held (the main menu took it and came here):
+    // the login's end leads to its match; none held, none another player's, the main page.
+    for (const bool held : {true, false}) {
+        OnlineFlow flow;
+        HeldInvitation profiles;
+        profiles.held = held;
+        InviteModule invite{nullptr, &profiles, manager.get()};
+        OnlineMacroController online(nullptr, manager.get());
+        online.SetInviteModule(&invite);
+        online.SetLabelSink(&flow);
+        online.SetFsmParams(&flow);
+        online.Activate();
+        bool pending = false;
+        EXPECT_EQ(flow.list.Get("InvitePending", pending) && pending, held);
+        EXPECT_TRUE(flow.fired.empty());
+        online.Deactivate();
+        online.SetLabelSink(nullptr);
+        online.SetFsmParams(nullptr);
+    }
+    manager->SetLoginLevel(0);
 }
