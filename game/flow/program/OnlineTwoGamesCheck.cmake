@@ -14,10 +14,11 @@
 # and the joiner's car must have been stopped EXTRA_TIME seconds after the host's finish,
 # when the extra time his finish started ran out. With JOIN_FINISHES on, the players stand
 # in the order of their times on both pages, and with GAP the two times are at least GAP
-# seconds apart (times compared to the hundredth the pages write). The frames are 10 ms long
-# on both; the two runs go at their own speeds, so the scripts wait for the other machine's
-# steps (the players the match lists, their readiness, the pages) rather than for counts of
-# frames.
+# seconds apart (times compared to the hundredth the pages write). With IDEAL_SETUP ON both
+# race cars have the ideal set-up the database names for the stage raced. The frames are 10
+# ms long on both; the two runs go at their own speeds, so the scripts wait for the other
+# machine's steps (the players the match lists, their readiness, the pages) rather than for
+# counts of frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -150,6 +151,31 @@ foreach(side host join)
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
 endforeach()
+
+# With IDEAL_SETUP ON each machine's race car has the ideal set-up the database names for
+# the stage raced: every set-up value of the car is the ideal set-up's value of that name.
+if(IDEAL_SETUP)
+  foreach(side host join)
+    if(NOT ${side}_text MATCHES "Qel2 race car set-up: ([^\n]*)\n")
+      message(FATAL_ERROR "the ${side} machine's report holds no set-up of its race car:\n${all}")
+    endif()
+    set(car "${CMAKE_MATCH_1}")
+    if(NOT ${side}_text MATCHES "Qel2 race car stage: [^\n]*, ideal set-up [^:\n]*: ([^\n]*)\n")
+      message(FATAL_ERROR "the ${side} machine's race holds no stage with an ideal set-up:\n${all}")
+    endif()
+    string(REPLACE ", " ";" ideal "${CMAKE_MATCH_1}")
+    string(REPLACE ", " ";" values "${car}")
+    if(car STREQUAL "none" OR NOT values)
+      message(FATAL_ERROR "the ${side} machine's race car has no set-up values:\n${all}")
+    endif()
+    foreach(value IN LISTS values)
+      list(FIND ideal "${value}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "the ${side} machine's race car has ${value}, not the stage's ideal set-up (${CMAKE_MATCH_1}):\n${all}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 # With JOIN_FINISHES OFF the joiner never reaches the finish: both pages list the host
 # finished, in his car's time, and the guest not finished (the race's -1 s of a player
