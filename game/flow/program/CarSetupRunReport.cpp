@@ -75,6 +75,8 @@ bool s_raceCarRead = false;
 // That race's stage and the ideal set-up the database names for it: "STAGE, ideal set-up
 // KEY: PROPERTY VALUE, ...", "none" without one.
 std::string s_raceCarStage;
+// The race whose stage that is: read once a race.
+const CAbsRace* s_stageRace = nullptr;
 // The service park's damaged groups each time they changed, and the last seen.
 std::vector<std::string> s_serviceParkSeen;
 // Each race's first human car: "DRIVER: PROPERTY VALUE, ...", the race it was read in and
@@ -201,14 +203,18 @@ void CarSetupRunReport::OnFrame()
     const bool newRace = race && (!s_raceInLastFrame || race != s_lastRace);
     s_raceInLastFrame = race != nullptr;
     s_lastRace = race;
-    if (!race) return;
+    if (!race) {
+        s_stageRace = nullptr;
+        return;
+    }
     const CAbsRaceSettings* settings = race->GetSettings();
     if (!settings) return;
     for (size_t i = 0; i < settings->Partecipant.Count(); ++i) {
         const CVehicleCfg* car = settings->Partecipant[i];
         if (!car || !car->IsHuman()) continue;
         s_raceCarRead = true;
-        s_raceCarStage = RaceStage(settings->Track);
+        if (race != s_stageRace) s_raceCarStage = RaceStage(settings->Track);
+        s_stageRace = race;
         s_raceCarSetUp.clear();
         if (const BoxSettings* box = car->GetSetupProperties())
             for (size_t k = 0; k < box->GetCount(); ++k)
