@@ -149,20 +149,28 @@ void OL_LobbyController::HandleEvent(const char* name, const ZUN::GVariant& valu
 
 void OL_LobbyController::ConfirmHostChoice(ONLINE::OnlineSessionBase& session)
 {
-    // The stage the host has set for the match, else the first stage of its rally.
+    // The stage the host chose, as his choices hold it, with its rally (the one his choices
+    // name when the database puts the stage in none); without a chosen stage, the stage the
+    // host has set for the match, else the first stage of the match's rally.
+    IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this);
     const ONLINE::MatchData& match = session.GetMatchData();
     uint32_t rally = uint32_t(match.GetInt("rally"));
     uint32_t track = uint32_t(match.GetInt("track"));
-    if (const DB::Rally* chosen = DB::FindRallyByHash32(rally, false))
+    if (const DB::Track* own = choices ? DB::FindTrack(choices->GetTrackKey()) : nullptr) {
+        const DB::Rally* of = DB::FindRallyOfStage(own->GetId());
+        if (!of) of = DB::FindRally(choices->GetRallyKey());
+        track = own->GetId().Hash32();
+        if (of) rally = of->GetId().Hash32();
+    } else if (const DB::Rally* chosen = DB::FindRallyByHash32(rally, false)) {
         if (track == LobbyFoldOf("RANDOM_TRACK") || track == LobbyFoldOf("INVALID_TRACK") || !DB::FindTrackByHash32(track, false))
             if (chosen->m_aStage.Count() > 0) track = chosen->m_aStage[0].Hash32();
+    }
     session.SetMatchAttribute("rally", ZUN::GVariant::FromUInt(rally), false);
     session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(track), true);
     session.RestartLobbyTimer();
     session.SetHostChoiceConfirmed(true);
     // The player sets his car up for the confirmed stage from its ideal set-up.
-    ONLINE::CXR_OnlineSession::ApplyIdealSetup(DB::FindTrackByHash32(track, false),
-                                               FrontEnd::GetModule<IPlayerChoices>(*this));
+    ONLINE::CXR_OnlineSession::ApplyIdealSetup(DB::FindTrackByHash32(track, false), choices);
 }
 
 void OL_LobbyController::Refresh(bool notify)

@@ -25,6 +25,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/IdealSettings.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/text/PlixTextsManager.h"
@@ -71,6 +72,11 @@ std::string Values(const DB::IIdealSettings& preset)
 // The set-up box of the first human car of the last race read.
 std::string s_raceCarSetUp;
 bool s_raceCarRead = false;
+// That race's stage and the ideal set-up the database names for it: "STAGE, ideal set-up
+// KEY: PROPERTY VALUE, ...", "none" without one.
+std::string s_raceCarStage;
+// The race whose stage that is: read once a race.
+const CAbsRace* s_stageRace = nullptr;
 // The service park's damaged groups each time they changed, and the last seen.
 std::vector<std::string> s_serviceParkSeen;
 // Each race's first human car: "DRIVER: PROPERTY VALUE, ...", the race it was read in and
@@ -158,6 +164,15 @@ void PrintSeen(std::FILE* out, const char* title, const std::vector<std::string>
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+std::string RaceStage(const ZUN::CObjectId& id)
+{
+    const DB::Track* track = DB::FindTrack(id);
+    if (!track) return "unknown";
+    const DB::IIdealSettings* ideal = DB::FindIdealSettings(track->m_oIdealPreset);
+    return Narrow(track->m_Texts) + ", ideal set-up " +
+           (ideal ? Narrow(ideal->GetName()) + Values(*ideal) : std::string("none"));
+}
+
 void ReadSetUpPage()
 {
     const Layers::ViewLayer* layer = ShownSetUpLayer();
@@ -188,13 +203,18 @@ void CarSetupRunReport::OnFrame()
     const bool newRace = race && (!s_raceInLastFrame || race != s_lastRace);
     s_raceInLastFrame = race != nullptr;
     s_lastRace = race;
-    if (!race) return;
+    if (!race) {
+        s_stageRace = nullptr;
+        return;
+    }
     const CAbsRaceSettings* settings = race->GetSettings();
     if (!settings) return;
     for (size_t i = 0; i < settings->Partecipant.Count(); ++i) {
         const CVehicleCfg* car = settings->Partecipant[i];
         if (!car || !car->IsHuman()) continue;
         s_raceCarRead = true;
+        if (race != s_stageRace) s_raceCarStage = RaceStage(settings->Track);
+        s_stageRace = race;
         s_raceCarSetUp.clear();
         if (const BoxSettings* box = car->GetSetupProperties())
             for (size_t k = 0; k < box->GetCount(); ++k)
@@ -211,6 +231,7 @@ void CarSetupRunReport::PrintRaceCar(std::FILE* out)
 {
     if (!s_raceCarRead) return;
     std::fprintf(out, "Qel2 race car set-up: %s\n", s_raceCarSetUp.empty() ? "none" : s_raceCarSetUp.c_str());
+    std::fprintf(out, "Qel2 race car stage: %s\n", s_raceCarStage.empty() ? "unknown" : s_raceCarStage.c_str());
 }
 
 void CarSetupRunReport::PrintRaceCarsSeen(std::FILE* out)

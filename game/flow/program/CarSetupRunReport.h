@@ -32,7 +32,9 @@ public:
     // earlier one's, and each race's is listed with its driver.
     static void OnFrame();
     // "Qel2 race car set-up: PROPERTY VALUE, ...": the set-up the last race read gave the
-    // player's car; nothing before a race.
+    // player's car; nothing before a race. Then "Qel2 race car stage: STAGE, ideal set-up
+    // NAME: PROPERTY VALUE, ...": that race's stage and the ideal set-up the database names
+    // for it, every value it holds ("none" for a stage without one).
     static void PrintRaceCar(std::FILE* out);
     // "Qel2 race car set-ups seen: DRIVER: PROPERTY VALUE, ...; then ...": each race's first
     // human car, its driver and its set-up as last read in the race.

@@ -32,6 +32,8 @@
 #include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -531,6 +533,12 @@ void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager
     const ONLINE::MatchData& match = session->GetMatchData();
     std::fprintf(out, "Qel2 online match options: category %d, stages %d, rallies %d\n", int(match.GetInt("category")),
                  int(match.GetInt("numstages")), int(match.GetInt("numrallies")));
+    // How the match's stage is chosen and the stage it holds: the database's name, or none
+    // for a stage still to be chosen (the random or invalid stand-ins).
+    const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false);
+    std::fprintf(out, "Qel2 online match stage: policy %d, host's choice %s, stage %s\n", int(match.GetInt("policy")),
+                 session->IsHostChoiceConfirmed() ? "confirmed" : "not confirmed",
+                 track ? InRacePagesWatch::Shown(track->m_Texts, CXR_ZPlayer::GetInstance()).c_str() : "none");
 }
 
 void OnlineRunReport::PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)

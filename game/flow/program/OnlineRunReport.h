@@ -25,7 +25,9 @@ public:
     // "Qel2 online wait dialog: posted N time(s), aborted A time(s), open|closed" once the
     // online pages' wait dialog was posted.
     static void PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out);
-    // "Qel2 online match options: category C, stages S, rallies R" while a match is on.
+    // "Qel2 online match options: category C, stages S, rallies R" while a match is on, then
+    // "Qel2 online match stage: policy P, host's choice confirmed|not confirmed, stage NAME"
+    // (stage none while the match's stage is still to be chosen).
     static void PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
     // "Qel2 online stage results: page opened N time(s), rows K: PLACE NICK T.TT s
     // finished|not finished|disconnected [(this player)], ..." once an online stage results

@@ -12,9 +12,13 @@
 # and both pages the same time for each player; with JOIN_FINISHES OFF (the joiner never
 # reaches the finish) both pages list the host finished and the guest not finished instead,
 # and the joiner's car must have been stopped EXTRA_TIME seconds after the host's finish,
-# when the extra time his finish started ran out. The frames are 10 ms long on both; the two
-# runs go at their own speeds, so the scripts wait for the other machine's steps (the players
-# the match lists, their readiness, the pages) rather than for counts of frames.
+# when the extra time his finish started ran out. With JOIN_FINISHES on, the players stand
+# in the order of their times on both pages, and with GAP the two times are at least GAP
+# seconds apart (times compared to the hundredth the pages write). With IDEAL_SETUP ON both
+# race cars have the ideal set-up the database names for the stage raced. The frames are 10
+# ms long on both; the two runs go at their own speeds, so the scripts wait for the other
+# machine's steps (the players the match lists, their readiness, the pages) rather than for
+# counts of frames.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -148,6 +152,31 @@ foreach(side host join)
   qel2_check_scripted_report("${${side}_text}" ${script})
 endforeach()
 
+# With IDEAL_SETUP ON each machine's race car has the ideal set-up the database names for
+# the stage raced: every set-up value of the car is the ideal set-up's value of that name.
+if(IDEAL_SETUP)
+  foreach(side host join)
+    if(NOT ${side}_text MATCHES "Qel2 race car set-up: ([^\n]*)\n")
+      message(FATAL_ERROR "the ${side} machine's report holds no set-up of its race car:\n${all}")
+    endif()
+    set(car "${CMAKE_MATCH_1}")
+    if(NOT ${side}_text MATCHES "Qel2 race car stage: [^\n]*, ideal set-up [^:\n]*: ([^\n]*)\n")
+      message(FATAL_ERROR "the ${side} machine's race holds no stage with an ideal set-up:\n${all}")
+    endif()
+    string(REPLACE ", " ";" ideal "${CMAKE_MATCH_1}")
+    string(REPLACE ", " ";" values "${car}")
+    if(car STREQUAL "none" OR NOT values)
+      message(FATAL_ERROR "the ${side} machine's race car has no set-up values:\n${all}")
+    endif()
+    foreach(value IN LISTS values)
+      list(FIND ideal "${value}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "the ${side} machine's race car has ${value}, not the stage's ideal set-up (${CMAKE_MATCH_1}):\n${all}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 # With JOIN_FINISHES OFF the joiner never reaches the finish: both pages list the host
 # finished, in his car's time, and the guest not finished (the race's -1 s of a player
 # without a time), each machine's own row its own.
@@ -187,8 +216,32 @@ if(DEFINED JOIN_FINISHES AND NOT JOIN_FINISHES)
   return()
 endif()
 
+# A time as the pages write it ("12.34") in hundredths of a second, into OUT.
+function(hundredths time out)
+  if(NOT time MATCHES "^([0-9]+)\\.([0-9][0-9])$")
+    message(FATAL_ERROR "'${time}' is not a time in seconds with two decimals")
+  endif()
+  math(EXPR value "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+# Two times as the pages write them agree when they are no more than a hundredth apart: the
+# precision the pages write them with.
+function(same_time a b out)
+  hundredths(${a} ha)
+  hundredths(${b} hb)
+  math(EXPR gap "${ha} - ${hb}")
+  if(gap LESS -1 OR gap GREATER 1)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The stage results on both machines: every player finished, this machine's row its own
-# car's finish, and the same time for each player on both pages.
+# car's finish, the same time for each player on both pages, the players in the order of
+# their times, the two times apart (the joiner drives differently) by at least GAP seconds
+# when the check is given GAP.
 foreach(side host join)
   if(side STREQUAL host)
     set(own host)
@@ -204,11 +257,12 @@ foreach(side host join)
   endif()
   set(raced "${CMAKE_MATCH_1}")
   foreach(nick host guest)
-    if(NOT rows MATCHES "[0-9]+ ${nick} ([0-9]+\\.[0-9][0-9]) s finished( \\(this player\\))?")
+    if(NOT rows MATCHES "(^|, )([0-9]+) ${nick} ([0-9]+\\.[0-9][0-9]) s finished( \\(this player\\))?(,|$)")
       message(FATAL_ERROR "the ${side} machine's stage results hold no finished time of ${nick} (${rows})")
     endif()
-    set(${side}_${nick} "${CMAKE_MATCH_1}")
-    set(mine "${CMAKE_MATCH_2}")
+    set(${side}_${nick}_place "${CMAKE_MATCH_2}")
+    set(${side}_${nick} "${CMAKE_MATCH_3}")
+    set(mine "${CMAKE_MATCH_4}")
     if(nick STREQUAL own AND NOT mine)
       message(FATAL_ERROR "the ${side} machine's row of its own player ${nick} is not marked his (${rows})")
     endif()
@@ -216,13 +270,38 @@ foreach(side host join)
       message(FATAL_ERROR "the ${side} machine marks the other player ${nick} as its own (${rows})")
     endif()
   endforeach()
-  if(NOT ${side}_${own} STREQUAL raced)
+  same_time(${${side}_${own}} ${raced} agrees)
+  if(NOT agrees)
     message(FATAL_ERROR "the ${side} machine's page shows ${own} ${${side}_${own}} s, its car finished in ${raced} s:\n${all}")
+  endif()
+  # The faster player first, the other second.
+  hundredths(${${side}_host} host_time)
+  hundredths(${${side}_guest} guest_time)
+  if(host_time LESS guest_time)
+    set(first host)
+    set(second guest)
+  else()
+    set(first guest)
+    set(second host)
+  endif()
+  if(NOT ${side}_${first}_place EQUAL 1 OR NOT ${side}_${second}_place EQUAL 2)
+    message(FATAL_ERROR "the ${side} machine's page does not put ${first} (${${side}_${first}} s) before ${second} (${${side}_${second}} s): ${rows}\n${all}")
+  endif()
+  if(DEFINED GAP)
+    hundredths(${GAP} least)
+    math(EXPR apart "${host_time} - ${guest_time}")
+    if(apart LESS 0)
+      math(EXPR apart "0 - ${apart}")
+    endif()
+    if(apart LESS least)
+      message(FATAL_ERROR "the ${side} machine's page shows the two players ${apart} hundredths of a second apart, not at least ${GAP} s (${rows}):\n${all}")
+    endif()
   endif()
 endforeach()
 foreach(nick host guest)
-  if(NOT host_${nick} STREQUAL join_${nick})
-    message(FATAL_ERROR "the machines' pages differ on ${nick}'s time (host ${host_${nick}} s, joiner ${join_${nick}} s):\n${all}")
+  same_time(${host_${nick}} ${join_${nick}} agrees)
+  if(NOT agrees OR NOT host_${nick}_place EQUAL join_${nick}_place)
+    message(FATAL_ERROR "the machines' pages differ on ${nick} (host: place ${host_${nick}_place} in ${host_${nick}} s, joiner: place ${join_${nick}_place} in ${join_${nick}} s):\n${all}")
   endif()
 endforeach()
 message(STATUS "${all}both machines' stage results agree: host ${host_host} s, guest ${host_guest} s\n")

@@ -721,6 +721,53 @@ TEST_F(OnlineGame, TheHostsConfirmedStageGivesThePlayerItsIdealSetUp)
     track->m_oIdealPreset = savedPreset;
 }
 
+TEST_F(OnlineGame, TheHostsConfirmationPutsHisChosenStageElseTheFirstOfTheMatchsRallyInTheMatch)
+{
+    OnlineFlow labels;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&labels);
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const DB::Rally* sample = DB::FindRallyOfStage(kPointToPoint);
+    const DB::Track* coast = DB::FindTrack(ZUN::CObjectId("TRACK_COAST_OPEN"));
+    const DB::Rally* coastRally = coast ? DB::FindRallyOfStage(coast->GetId()) : nullptr;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(coastRally, nullptr);
+    ASSERT_NE(sample->GetId(), coastRally->GetId());
+    ASSERT_GT(sample->m_aStage.Count(), 0u);
+    const uint32_t random = ZUN::CObjectId("RANDOM_TRACK").Hash32();
+    const uint32_t invalid = ZUN::CObjectId("INVALID_RALLY").Hash32();
+    struct Case {
+        const char* what;
+        ZUN::CObjectId chosen;
+        uint32_t matchRally;
+        uint32_t rally;
+        uint32_t track;
+    } cases[] = {
+        {"the host's stage and its rally", coast->GetId(), invalid, coastRally->GetId().Hash32(),
+         coast->GetId().Hash32()},
+        {"the host's stage over the match's rally", coast->GetId(), sample->GetId().Hash32(),
+         coastRally->GetId().Hash32(), coast->GetId().Hash32()},
+        {"no stage chosen: the first of the match's rally", ZUN::CObjectId(), sample->GetId().Hash32(),
+         sample->GetId().Hash32(), sample->m_aStage[0].Hash32()},
+        {"nothing to take a stage from", ZUN::CObjectId(), invalid, invalid, random},
+    };
+    OL_LobbyController lobby(nullptr, nullptr, nullptr, &online);
+    lobby.SetManager(manager.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        choices.GetCurrent().m_oTrackKey = c.chosen;
+        ASSERT_TRUE(session.GetMatchData().SetUInt("rally", c.matchRally));
+        ASSERT_TRUE(session.GetMatchData().SetUInt("track", random));
+        session.SetHostChoiceConfirmed(false);
+        lobby.HandleEvent("CONFIRM_HOST_CHOICE", ZUN::GVariant());
+        EXPECT_TRUE(session.IsHostChoiceConfirmed());
+        EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("rally")), c.rally);
+        EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("track")), c.track);
+    }
+    online.SetLabelSink(nullptr);
+}
+
 TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
 {
     OnlineMacroController online(nullptr, manager.get());
