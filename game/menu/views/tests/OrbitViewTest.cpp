@@ -639,6 +639,51 @@ TEST(OrbitView, TheControlsShowTheSelectedPresetsValues)
     EXPECT_EQ(page.events.values, (std::vector<int32_t>{0, 1}));
 }
 
+// The small editor of a switch control holds that control's list and shows its value; of a
+// slider, the slider shows the control's value; the big controls keep theirs meanwhile.
+TEST(OrbitView, TheSmallEditorShowsTheCurrentControlsListAndValue)
+{
+    const struct Case {
+        std::vector<int> arrows;
+        int32_t index;
+        const char* control;
+        bool slider;
+        int32_t entries;
+        int32_t value;
+    } cases[] = {{{Code::kPovDown, Code::kPovUp}, 0, "AFX_preset", false, 2, 1},
+                 {{Code::kPovDown}, 1, "AFX_clut", false, 5, 21 % 5},
+                 {{Code::kPovDown, Code::kJoy1Down}, 2, "AFX_contrast", true, 0, 21},
+                 {std::vector<int>(7, Code::kPovDown), 7, "AFX_vignetting", false, 3, 21 % 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        PanelPage page;
+        page.AddPreset("DB_PHOTO_VINTAGE", 10);
+        page.AddPreset("DB_PHOTO_ACTION", 21);
+        page.controller.PhotoMode.NumVignettingPresets = 3;
+        page.controller.PhotoMode.NumColorPresets = 5;
+        page.controller.PhotoMode.State = DataView::eAFTER_EFFECTS;
+        page.controller.PhotoMode.ShowAfxOptions = true;
+        page.controller.PhotoMode.PresetIndex = 1;
+        page.Open();
+        // The small editor up, then its arrows step to the control.
+        page.view.OnFrameLabel("FRM_small");
+        ASSERT_TRUE(page.view.IsSmallMode());
+        SInputMessage key;
+        key.state = 1;
+        for (int code : c.arrows) {
+            key.code = int8_t(code);
+            page.view.OnInputRelease(key);
+        }
+        ASSERT_EQ(page.view.GetCurrentIndex(), c.index);
+        page.Control(c.control)->ChangeValue(0, false);
+        page.view.ReceiveData(&page.context);
+        Widgets::Switch* editor = c.slider ? page.view.GetMiniSlider() : page.view.GetMiniSwitch();
+        EXPECT_EQ(editor->GetValue(), c.value);
+        if (!c.slider) EXPECT_EQ(int32_t(page.Entries(editor).size()), c.entries);
+        EXPECT_EQ(page.Control(c.control)->GetValue(), 0) << "in small mode only the editor takes the value";
+    }
+}
+
 // A selected preset the list does not hold leaves the controls as they were.
 TEST(OrbitView, ASelectedPresetOutsideTheListShowsNothingNew)
 {
