@@ -366,6 +366,21 @@ void OrbitView::FillPresets(Widgets::Switch* target)
     std::vector<PTK_TextfieldMapListModel::Entry> entries;
     // The model keys its texts by a byte: a longer list shows its first 256.
     for (size_t i = 0; i < m_aPresets.Count() && i < 256; ++i) entries.push_back({int32_t(i), m_aPresets[i].Name});
+    SetEntries(target, entries);
+}
+
+void OrbitView::SetEntries(Widgets::Switch* target, const std::vector<PTK_TextfieldMapListModel::Entry>& entries)
+{
+    // The same list keeps its model (and the switch its value); another one replaces it.
+    if (auto* current = dynamic_cast<PTK_TextfieldMapListModel*>(target->GetModel());
+        current && current->GetTextCount() == entries.size()) {
+        bool same = true;
+        for (size_t i = 0; i < entries.size() && same; ++i) {
+            TextLib::TextEntry text;
+            same = current->GetTextAt(int32_t(i), 0, &text) && text == entries[i].text;
+        }
+        if (same) return;
+    }
     auto* model = MemNew<PTK_TextfieldMapListModel>();
     model->SetTexts(entries.data(), entries.size());
     target->SetModel(model);
@@ -380,9 +395,7 @@ void OrbitView::FillNumbered(Widgets::Switch* target, const char* pattern, int32
         std::snprintf(id, sizeof id, pattern, int(i));
         entries.push_back({i, TextLib::TextEntry(id, 0)});
     }
-    auto* model = MemNew<PTK_TextfieldMapListModel>();
-    model->SetTexts(entries.data(), entries.size());
-    target->SetModel(model);
+    SetEntries(target, entries);
 }
 
 void OrbitView::ReadPresetList(ZUN::CXR_MetadataRegistryContext* context)

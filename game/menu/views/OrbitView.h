@@ -9,12 +9,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/dataviews/PhotoRecords.h"
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "game/menu/views/PhotoModeObservers.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/widget/PTK_TextfieldMapListModel.h"
 #include "libs/widget/View.h"
 
 namespace Widgets {
@@ -128,6 +130,7 @@ private:
     // The switch's list: one entry per preset, per frame or per colour table.
     void FillPresets(Widgets::Switch* target);
     void FillNumbered(Widgets::Switch* target, const char* pattern, int32_t count);
+    void SetEntries(Widgets::Switch* target, const std::vector<PTK_TextfieldMapListModel::Entry>& entries);
     // The selected preset's values on the controls (the small editor only, in small mode).
     void ShowValues();
 

@@ -618,11 +618,19 @@ TEST(OrbitView, TheControlsShowTheSelectedPresetsValues)
                  {"AFX_gamma", 23},      {"AFX_exposition", 25}, {"AFX_motionblur", 24}, {"AFX_vignetting", 21 % 3}};
     for (const auto& s : shown) EXPECT_EQ(page.Control(s.control)->GetValue(), s.value) << s.control;
 
-    // The controller takes "SETAFX_Contrast" 30 into the preset and publishes it again.
+    // The controller takes "SETAFX_Contrast" 30 into the preset and publishes it again; the
+    // preset switch keeps its model while the names stay, and takes a new one when they change.
+    const PTK_ListModel* presets = page.Control("AFX_preset")->GetModel();
     page.controller.PresetList[1].Contrast = 30;
     page.view.ReceiveData(&page.context);
+    EXPECT_EQ(page.Control("AFX_preset")->GetModel(), presets);
     EXPECT_EQ(page.Control("AFX_contrast")->GetValue(), 30);
     EXPECT_EQ(page.Control("AFX_saturation")->GetValue(), 22);
+    page.controller.PresetList[1].Name = TextLib::TextEntry("CUSTOM_AFX_PRESET", 0);
+    page.view.ReceiveData(&page.context);
+    EXPECT_NE(page.Control("AFX_preset")->GetModel(), presets);
+    EXPECT_EQ(page.Entries(page.Control("AFX_preset")), PanelPage::Ids({"DB_PHOTO_VINTAGE", "CUSTOM_AFX_PRESET"}));
+    EXPECT_EQ(page.Control("AFX_preset")->GetValue(), 1);
     // Outside the grading the controls keep what they show.
     page.controller.PresetList[1].Contrast = 5;
     page.controller.PhotoMode.State = DataView::eAIMING_CAMERA;
