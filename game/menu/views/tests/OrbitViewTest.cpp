@@ -2,7 +2,9 @@
 // state; a controller that locks the input gets none; in the effects state the arrows reach
 // ordinary navigation unless the small editor is up, where they step through the effect
 // controls; the interface fades out after two idle seconds and comes back at a key; the first
-// snapshot becomes the page's photo sprite and a second one keeps it.
+// snapshot becomes the page's photo sprite and a second one keeps it. The effects panel's
+// switches list the presets, frames and colour tables in order, its controls show the
+// selected preset's values, and a player's step sends the current control's command.
 #include "game/menu/views/OrbitView.h"
 
 #include <gtest/gtest.h>
