@@ -54,6 +54,8 @@ struct PhotoMode {
     bool IsInCockpit = false;
     bool ShowCameraOptions = false;
     bool ShowAfxOptions = false;
+    // The current effect preset's index in the published preset list (not reflected).
+    int32_t PresetIndex = 0;
     PhotoModeState State = eAIMING_CAMERA;
     bool RefreshOnlyCameraInfo = false;
     float CameraPitch = 0.0f;

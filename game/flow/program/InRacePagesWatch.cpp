@@ -36,6 +36,8 @@
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_ListModel.h"
+#include "libs/widget/Switch.h"
 #include "platform/engine/InputManager.h"
 
 std::string InRacePagesWatch::Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
@@ -46,6 +48,39 @@ std::string InRacePagesWatch::Shown(const TextLib::TextEntry& entry, CXR_ZPlayer
     const char16_t* raw = text.GetRawText(&player->GetTextDictionarySet());
     if (!raw || !*raw) return "-";
     return ZUN::ConstructNarrowFromWide(raw).c_str();
+}
+
+std::string InRacePagesWatch::DescribePhotoPanel(const OrbitView& page, CXR_ZPlayer* player, bool values)
+{
+    // A switch's entry as "N of M 'TEXT'", or "none" without a list.
+    const auto entry = [player](Widgets::Switch* control) -> std::string {
+        PTK_ListModel* model = control ? control->GetModel() : nullptr;
+        if (!model || model->GetFirst() < 0 || model->GetLast() < model->GetFirst()) return "none";
+        TextLib::TextEntry text;
+        model->GetTextAt(control->GetValue(), 0, &text);
+        return std::to_string(control->GetValue() - model->GetFirst() + 1) + " of " +
+               std::to_string(model->GetLast() - model->GetFirst() + 1) + " '" + Shown(text, player) + "'";
+    };
+    std::string presets;
+    for (size_t i = 0; i < page.GetPresetList().Count(); ++i)
+        presets += (i ? ", " : "") + Shown(page.GetPresetList()[i].Name, player);
+    std::string text = "preset " + entry(page.FindControlSwitch("AFX_preset")) + " (" + presets + "), frame " +
+                       entry(page.FindControlSwitch("AFX_vignetting")) + ", colour preset " +
+                       entry(page.FindControlSwitch("AFX_clut"));
+    if (!values) return text + ", grading not opened";
+    static constexpr struct {
+        const char* control;
+        const char* shown;
+    } kSliders[] = {{"AFX_contrast", "contrast"},
+                    {"AFX_saturation", "saturation"},
+                    {"AFX_gamma", "gamma"},
+                    {"AFX_exposition", "exposition"},
+                    {"AFX_motionblur", "motion blur"}};
+    for (const auto& slider : kSliders) {
+        const Widgets::Switch* control = page.FindControlSwitch(slider.control);
+        text += std::string(", ") + slider.shown + " " + (control ? std::to_string(control->GetValue()) : "none");
+    }
+    return text;
 }
 
 namespace {
@@ -132,6 +167,12 @@ void InRacePagesWatch::OnFrame()
                 m_pPhotoPage = photo;
             }
             m_iPhotoLockedNow = locked;
+            // The panel as the grading last showed it; before any grading, its lists as filled.
+            const bool grading = photo->GetPhotoMode().State == DataView::eAFTER_EFFECTS;
+            if (photo->IsBound() && (grading || !m_bPhotoPanelGraded)) {
+                m_sPhotoPanel = DescribePhotoPanel(*photo, photo->GetPlayer(), grading);
+                m_bPhotoPanelGraded = m_bPhotoPanelGraded || grading;
+            }
         }
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
@@ -391,6 +432,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (m_iPhotoLockedDone >= 0)
         std::fprintf(out, "Qel2 photo page input: %d release(s) kept from the page while locked\n",
                      int(m_iPhotoLockedDone + m_iPhotoLockedNow));
+    if (!m_sPhotoPanel.empty()) std::fprintf(out, "Qel2 photo effects panel: %s\n", m_sPhotoPanel.c_str());
     if (m_fRewindFrom < 0.0f) return;
     std::string bar = "bar unread";
     if (m_fRewindBarLowest >= 0.0f) {

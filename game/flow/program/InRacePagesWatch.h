@@ -12,6 +12,7 @@
 #include <vector>
 
 class CXR_ZPlayer;
+class OrbitView;
 namespace TextLib {
 class TextEntry;
 }
@@ -20,6 +21,11 @@ class InRacePagesWatch {
 public:
     // A text as the page's movie player shows it; "-" for an empty one (or without a player).
     static std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player);
+    // "preset N of M 'NAME' (NAME, NAME, ...), frame ..., colour preset ..., contrast V,
+    // saturation V, gamma V, exposition V, motion blur V": what the photo page's effects panel
+    // shows, its switches' positions counted from 1; without `values` (the grading not open,
+    // so the controls hold no preset's values yet) the lists end in ", grading not opened".
+    static std::string DescribePhotoPanel(const OrbitView& page, CXR_ZPlayer* player, bool values);
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
                                              "StageResults", "TimeAttackResults", "RallyStandings", "ChampionshipStandings",
@@ -65,6 +71,10 @@ private:
     int32_t m_iPhotoLockedDone = -1;
     const void* m_pPhotoPage = nullptr;
     int32_t m_iPhotoLockedNow = 0;
+    // The photo page's effects panel as last shown while grading: its preset list, the
+    // entries its switches show and its sliders' values (empty before it was seen).
+    std::string m_sPhotoPanel;
+    bool m_bPhotoPanelGraded = false;
     std::string m_sStageResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;

@@ -204,6 +204,7 @@ void OrbitController::ResetPage()
                      world ? &WorkingThread::GetInstance() : nullptr);
 
     m_iPresetIndex = 0;
+    m_oPhotoMode.PresetIndex = 0;
     m_oPhotoMode.RefreshOnlyCameraInfo = false;
     m_oPhotoMode.LockInputCommands = false;
     m_oPhotoMode.CenterCar = false;
@@ -232,6 +233,7 @@ void OrbitController::Update(float dt)
     m_bInHelperUpdate = false;
     LeaveWhenIdle();
     m_oPhotoMode.RefreshOnlyCameraInfo = true;
+    m_oPhotoMode.PresetIndex = m_iPresetIndex;
     if (m_pCamera) m_pCamera->UpdateCamera();
     IFreeCameraModule::CameraPose pose;
     if (m_pCamera && m_pCamera->GetCameraPose(pose)) {
@@ -268,7 +270,11 @@ void OrbitController::Update(float dt)
     m_pZoomSound->Update(m_oPhotoMode.CameraZoom, dt);
 }
 
-void OrbitController::Refresh() { FrontEnd::RefreshPage(*this); }
+void OrbitController::Refresh()
+{
+    m_oPhotoMode.PresetIndex = m_iPresetIndex;
+    FrontEnd::RefreshPage(*this);
+}
 
 void OrbitController::LeaveWhenIdle()
 {

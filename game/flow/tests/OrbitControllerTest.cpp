@@ -222,6 +222,7 @@ TEST_F(OrbitPage, APresetSwitchOrARevertEndsTheCustomGrading)
     Send(*page, "SETAFX_Preset", 1);
     EXPECT_FALSE(page->IsCustomPreset());
     EXPECT_EQ(page->GetPresetIndex(), 1);
+    EXPECT_EQ(page->GetPhotoMode().PresetIndex, 1) << "the page reads the index with the record";
     EXPECT_EQ(camera.Take().at(3), "SETAFX_Contrast 0.25");
 }
 
@@ -252,6 +253,7 @@ TEST_F(OrbitPage, AnEmptySlotIsStoredAndTheProgressionSavedAnOccupiedOneOnlyAsks
     EXPECT_FALSE(page->IsCustomPreset());
     ASSERT_EQ(page->GetPresetList().Count(), 3u) << "the stored slot is listed after the database's";
     EXPECT_EQ(page->GetPresetIndex(), 2) << "database count + 0: the stored slot is the first filled";
+    EXPECT_EQ(page->GetPhotoMode().PresetIndex, 2);
 
     Send(*page, "SELECT_SLOT_2");
     EXPECT_EQ(flow.labels, std::vector<std::string>{"GOTO_SAVE_PRESET_OVERWRITE"});

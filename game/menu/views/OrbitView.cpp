@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/menu/views/RegistryPathReader.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
@@ -13,6 +15,9 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_DefaultListModel.h"
+#include "libs/widget/PTK_TextfieldMapListModel.h"
+#include "libs/widget/Switch.h"
 #include "ui/render/TextureManager.h"
 
 namespace {
@@ -44,6 +49,24 @@ const ControlEditor* EditorOf(const char* control)
     return nullptr;
 }
 
+// The preset member each control shows, by kControls order.
+constexpr int32_t DataView::PhotoAfxPreset::*kShownValues[OrbitView::kControlCount] = {
+    nullptr,
+    &DataView::PhotoAfxPreset::ColorSetting,
+    &DataView::PhotoAfxPreset::Contrast,
+    &DataView::PhotoAfxPreset::Saturation,
+    &DataView::PhotoAfxPreset::Gamma,
+    &DataView::PhotoAfxPreset::Exposition,
+    &DataView::PhotoAfxPreset::MotionBlur,
+    &DataView::PhotoAfxPreset::Vignetting};
+
+// Whether the switch holds a list with at least one entry.
+bool HoldsList(const Widgets::Switch* target)
+{
+    const PTK_ListModel* model = target ? target->GetModel() : nullptr;
+    return model && model->GetFirst() >= 0 && model->GetLast() >= model->GetFirst();
+}
+
 bool IsUpCode(int code) { return code == Code::kPovUp || code == Code::kJoy1Up; }
 bool IsDownCode(int code) { return code == Code::kPovDown || code == Code::kJoy1Down; }
 
@@ -51,7 +74,30 @@ bool IsDownCode(int code) { return code == Code::kPovDown || code == Code::kJoy1
 
 OrbitView::OrbitView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
 
-OrbitView::~OrbitView() { m_oSubscriber.Detach(); }
+OrbitView::~OrbitView()
+{
+    Observe(false);
+    m_oSubscriber.Detach();
+}
+
+void OrbitView::Observe(bool on)
+{
+    auto apply = [this, on](Widgets::Switch* target) {
+        if (!target) return;
+        if (on) target->AddObserver(this);
+        else target->RemoveObserver(this);
+    };
+    for (Widgets::Switch* target : m_apSwitches) apply(target);
+    apply(m_pMiniSliderSwitch);
+    apply(m_pMiniSwitchSwitch);
+}
+
+Widgets::Switch* OrbitView::FindControlSwitch(const char* control) const
+{
+    for (int i = 0; i < kControlCount; ++i)
+        if (control && std::strcmp(kControls[i], control) == 0) return m_apSwitches[i];
+    return nullptr;
+}
 
 int32_t OrbitView::OnAttach(int32_t attachArg)
 {
@@ -108,11 +154,30 @@ void OrbitView::OnShow()
     m_pViewfinder = FindWidget("MOV_viewfinder");
     m_pHelp = FindWidget("TXT_scrolling");
 
+    // The controls are the page's switch and slider plug-ins; each one's movie object is its
+    // root widget. A page that gives a control as a plain widget still steps through it.
+    Observe(false);
     m_pEffectsPanel = FindWidget("MOV_photo_set");
-    for (int i = 0; i < kControlCount; ++i) m_aControls[i] = Find(m_pEffectsPanel, kControls[i]);
+    for (int i = 0; i < kControlCount; ++i) {
+        m_apSwitches[i] = dynamic_cast<Widgets::Switch*>(FindPlugin(kControls[i]));
+        Widgets::Widget* root = m_apSwitches[i] ? m_apSwitches[i]->GetRootWidget() : nullptr;
+        m_aControls[i] = root ? root : Find(m_pEffectsPanel, kControls[i]);
+    }
     m_pResize = FindWidget("MOV_resize");
-    m_pMiniSlider = Find(m_pResize, "AFX_mini_slide");
-    m_pMiniSwitch = Find(m_pResize, "AFX_mini_switch");
+    m_pMiniSliderSwitch = dynamic_cast<Widgets::Switch*>(FindPlugin("AFX_mini_slide"));
+    m_pMiniSwitchSwitch = dynamic_cast<Widgets::Switch*>(FindPlugin("AFX_mini_switch"));
+    m_pMiniSlider = m_pMiniSliderSwitch && m_pMiniSliderSwitch->GetRootWidget() ? m_pMiniSliderSwitch->GetRootWidget()
+                                                                               : Find(m_pResize, "AFX_mini_slide");
+    m_pMiniSwitch = m_pMiniSwitchSwitch && m_pMiniSwitchSwitch->GetRootWidget() ? m_pMiniSwitchSwitch->GetRootWidget()
+                                                                               : Find(m_pResize, "AFX_mini_switch");
+    // The sliders step 0 to kSliderLast unless the page names their model.
+    for (int i = 0; i < kControlCount + 1; ++i) {
+        Widgets::Switch* slider = i < kControlCount ? m_apSwitches[i] : m_pMiniSliderSwitch;
+        const ControlEditor* editor = i < kControlCount ? EditorOf(kControls[i]) : nullptr;
+        if (!slider || (editor && editor->kind != kSliderEditor) || slider->GetModel()) continue;
+        slider->SetModel(MemNew<PTK_DefaultListModel>(0, kSliderLast, 1));
+    }
+    Observe(true);
     m_pUp = FindButton(nullptr, "BTN_up");
     m_pDown = FindButton(nullptr, "BTN_down");
 
@@ -284,8 +349,113 @@ void OrbitView::ToggleEffectsPanel()
 
 void OrbitView::PrepareSmallEditor()
 {
-    const ControlEditor* editor = EditorOf(kControls[m_iCurrent]);
+    const char* control = kControls[m_iCurrent];
+    if (std::strcmp(control, "AFX_vignetting") == 0)
+        FillNumbered(m_pMiniSwitchSwitch, "PHOTO_MODE_FRAME_%02i", m_oPhotoMode.NumVignettingPresets);
+    else if (std::strcmp(control, "AFX_clut") == 0)
+        FillNumbered(m_pMiniSwitchSwitch, "PHOTO_MODE_COLOR_PRESET_%02i", m_oPhotoMode.NumColorPresets);
+    else if (std::strcmp(control, "AFX_preset") == 0)
+        FillPresets(m_pMiniSwitchSwitch);
+    const ControlEditor* editor = EditorOf(control);
     m_iEditorKind = editor ? editor->kind : kNoEditor;
+}
+
+void OrbitView::FillPresets(Widgets::Switch* target)
+{
+    if (!target) return;
+    std::vector<PTK_TextfieldMapListModel::Entry> entries;
+    // The model keys its texts by a byte: a longer list shows its first 256.
+    for (size_t i = 0; i < m_aPresets.Count() && i < 256; ++i) entries.push_back({int32_t(i), m_aPresets[i].Name});
+    SetEntries(target, entries);
+}
+
+void OrbitView::SetEntries(Widgets::Switch* target, const std::vector<PTK_TextfieldMapListModel::Entry>& entries)
+{
+    // The same list keeps its model (and the switch its value); another one replaces it.
+    if (auto* current = dynamic_cast<PTK_TextfieldMapListModel*>(target->GetModel());
+        current && current->GetTextCount() == entries.size()) {
+        bool same = true;
+        for (size_t i = 0; i < entries.size() && same; ++i) {
+            TextLib::TextEntry text;
+            same = current->GetTextAt(int32_t(i), 0, &text) && text == entries[i].text;
+        }
+        if (same) return;
+    }
+    auto* model = MemNew<PTK_TextfieldMapListModel>();
+    model->SetTexts(entries.data(), entries.size());
+    target->SetModel(model);
+}
+
+void OrbitView::FillNumbered(Widgets::Switch* target, const char* pattern, int32_t count)
+{
+    if (!target) return;
+    std::vector<PTK_TextfieldMapListModel::Entry> entries;
+    for (int32_t i = 0; i < count && i < 256; ++i) {
+        char id[48];
+        std::snprintf(id, sizeof id, pattern, int(i));
+        entries.push_back({i, TextLib::TextEntry(id, 0)});
+    }
+    SetEntries(target, entries);
+}
+
+void OrbitView::ReadPresetList(ZUN::CXR_MetadataRegistryContext* context)
+{
+    // The list's path reaches each preset as a result of its own.
+    FrontEnd::RegistryPathReader read(context);
+    const size_t count = read.CountRegistryPathResults(kPresetListQuery);
+    m_aPresets.Resize(0);
+    for (size_t i = 0; i < count; ++i)
+        if (const auto* preset = static_cast<const DataView::PhotoAfxPreset*>(read.ResolveRegistryPathItem(kPresetListQuery, i)))
+            m_aPresets.PushBack(*preset);
+}
+
+void OrbitView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::BindDataRequesters(context);
+    if (!m_pFade) return;
+    ReadPresetList(context);
+    FrontEnd::RegistryPathReader read(context);
+    if (const auto* mode = static_cast<const DataView::PhotoMode*>(read.ResolveRegistryPathText(kPhotoModeQuery)))
+        m_oPhotoMode = *mode;
+    FillPresets(FindControlSwitch("AFX_preset"));
+    FillNumbered(FindControlSwitch("AFX_vignetting"), "PHOTO_MODE_FRAME_%02i", m_oPhotoMode.NumVignettingPresets);
+    FillNumbered(FindControlSwitch("AFX_clut"), "PHOTO_MODE_COLOR_PRESET_%02i", m_oPhotoMode.NumColorPresets);
+}
+
+void OrbitView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (event != Widgets::Switch::kValueChangedEvent || m_sPendingCommand.empty()) return;
+    const auto* changed = dynamic_cast<Widgets::Switch*>(source);
+    if (!changed) return;
+    SendEventToController(m_sPendingCommand.c_str(), ZUN::GVariant::FromInt(changed->GetValue()));
+}
+
+void OrbitView::ShowValues()
+{
+    const int32_t index = m_oPhotoMode.PresetIndex;
+    if (index < 0 || size_t(index) >= m_aPresets.Count()) return;
+    const DataView::PhotoAfxPreset& preset = m_aPresets[size_t(index)];
+    const auto valueOf = [&](int32_t control) { return kShownValues[control] ? preset.*kShownValues[control] : index; };
+    if (m_bSmallMode) {
+        const char* control = kControls[m_iCurrent];
+        const ControlEditor* editor = EditorOf(control);
+        if (!editor) return;
+        if (editor->kind == kSliderEditor) {
+            if (m_pMiniSliderSwitch) m_pMiniSliderSwitch->ChangeValue(valueOf(m_iCurrent), false);
+            return;
+        }
+        if (std::strcmp(control, "AFX_preset") == 0) {
+            if (!HoldsList(m_pMiniSwitchSwitch)) return;
+            FillPresets(m_apSwitches[0]);
+        } else if (std::strcmp(control, "AFX_vignetting") == 0 && !HoldsList(m_pMiniSwitchSwitch)) {
+            return;
+        }
+        if (m_pMiniSwitchSwitch) m_pMiniSwitchSwitch->ChangeValue(valueOf(m_iCurrent), false);
+        return;
+    }
+    for (int i = 0; i < kControlCount; ++i)
+        if (m_apSwitches[i]) m_apSwitches[i]->ChangeValue(valueOf(i), false);
+    if (m_aControls[m_iCurrent] && !m_bResizing) m_aControls[m_iCurrent]->RequestFocus();
 }
 
 void OrbitView::SelectSmallEditorTitle()
@@ -372,6 +542,8 @@ void OrbitView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
                 navigation->SetViewLock(m_oPhotoMode.LockInputCommands || m_bResizing);
         if (read.CountRegistryPathResults(kCustomPresetQuery) > 0)
             m_bCustomPreset = read.ResolveRegistryPathInt(kCustomPresetQuery) != 0;
+        if (!m_oPhotoMode.RefreshOnlyCameraInfo && m_oPhotoMode.State == DataView::eAFTER_EFFECTS)
+            ReadPresetList(context);
         if (!m_oPhotoMode.RefreshOnlyCameraInfo) ShowStateBars();
         else if (m_oPhotoMode.State == DataView::eAIMING_CAMERA) ShowCameraInfo();
     }
@@ -404,6 +576,7 @@ void OrbitView::ShowStateBars()
         SetShown(m_pCameraBar, true);
         break;
     case DataView::eAFTER_EFFECTS:
+        FillPresets(m_apSwitches[0]);
         SetShown(m_pPhoto, false);
         if (help) help->SetTextById("PHOTO_AFX_INFO", 0);
         if (m_pCameraToggle) m_pCameraToggle->SetTextById("PHOTO_TOGGLE_EFFECTS_PANEL", 0);
@@ -414,6 +587,7 @@ void OrbitView::ShowStateBars()
         SetShown(m_pCameraBar, true);
         SetShown(m_pEffect, m_bCustomPreset && mode.SaveAllowed);
         SetShown(m_pEffectDisabled, m_bCustomPreset && !mode.SaveAllowed);
+        ShowValues();
         break;
     case DataView::eSNAPSHOT:
         SetShown(m_pReviewConfirm, mode.SaveAllowed);

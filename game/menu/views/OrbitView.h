@@ -2,26 +2,37 @@
 // controller according to the page's state (aiming the camera, grading the picture, reviewing
 // the snapshot), shows each state's bars and help texts, runs the effects panel's small
 // editor with its arrows, fades its interface out after two idle seconds and shows the
-// snapshot once the photo mode hands it over.
+// snapshot once the photo mode hands it over. Its effects panel keeps a copy of the preset
+// list (the database's presets, then the player's), fills the preset, frame and colour-table
+// switches with their entries, shows the selected preset's values on the eight controls and
+// sends the controller the current control's command when the player changes one.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/dataviews/PhotoRecords.h"
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "game/menu/views/PhotoModeObservers.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/widget/PTK_TextfieldMapListModel.h"
 #include "libs/widget/View.h"
 
 namespace Widgets {
 class Button;
+class Switch;
 }
 
-class OrbitView : public Widgets::View, public FrontEnd::IPhotoModeObserver {
+class OrbitView : public Widgets::View, public FrontEnd::IPhotoModeObserver, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kOrbitViewType;
     static constexpr const char* kPhotoModeQuery = "Controller/PhotoMode";
     static constexpr const char* kCustomPresetQuery = "Controller/CustomPreset";
     static constexpr const char* kRallyLogoQuery = "Controller/RallyBigLogo";
+    static constexpr const char* kPresetListQuery = "Controller/PresetList";
+    // The sliders step 0 to this (half way is neutral).
+    static constexpr int32_t kSliderLast = 40;
     // The sprite the snapshot is shown as.
     static constexpr const char* kPhotoTextureName = "PhotoTexture";
     // The interface is whole for this long without a key, fades over the next second and is
@@ -59,6 +70,12 @@ public:
     // The photo mode's record copied whole, the navigation locked while the controller locks
     // the input or the panel resizes, and the state's bars and texts.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
+    // The first data: the preset list and the record copied, the preset, frame and
+    // colour-table switches filled.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
+    // A control's value changed (event 0): the pending command goes to the controller with
+    // the value.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     // The idle time advances and the interface fades by it; an unfinished resize ends itself.
     void Update(float dt) override;
     // The first snapshot becomes the "PhotoTexture" sprite the snapshot image shows; later
@@ -79,6 +96,16 @@ public:
     ZUN::ITexture* GetPhotoTexture() const { return m_pPhotoTexture; }
     // The small editor's title text id, set with the pending command.
     const char* GetEditorTitle() const { return m_pEditorTitle; }
+    const ZUN::CGrowableArray<DataView::PhotoAfxPreset>& GetPresetList() const { return m_aPresets; }
+    // The effect control's switch (index in kControls order), the small editor's slider and
+    // switch; null when the page has no such plug-in.
+    Widgets::Switch* GetControlSwitch(int32_t index) const
+    {
+        return index >= 0 && index < kControlCount ? m_apSwitches[index] : nullptr;
+    }
+    Widgets::Switch* GetMiniSlider() const { return m_pMiniSliderSwitch; }
+    Widgets::Switch* GetMiniSwitch() const { return m_pMiniSwitchSwitch; }
+    Widgets::Switch* FindControlSwitch(const char* control) const;
 
 private:
     Widgets::Widget* Find(Widgets::Widget* parent, const char* name) const;
@@ -98,6 +125,14 @@ private:
     void ShowStateBars();
     void ShowCameraInfo();
     void SetShown(Widgets::Widget* widget, bool shown);
+    void Observe(bool on);
+    void ReadPresetList(ZUN::CXR_MetadataRegistryContext* context);
+    // The switch's list: one entry per preset, per frame or per colour table.
+    void FillPresets(Widgets::Switch* target);
+    void FillNumbered(Widgets::Switch* target, const char* pattern, int32_t count);
+    void SetEntries(Widgets::Switch* target, const std::vector<PTK_TextfieldMapListModel::Entry>& entries);
+    // The selected preset's values on the controls (the small editor only, in small mode).
+    void ShowValues();
 
     SubscriberHelper<FrontEnd::IPhotoModeObserver> m_oSubscriber{this};
     ZUN::ITexture* m_pPhotoTexture = nullptr;
@@ -146,6 +181,10 @@ private:
     Widgets::Widget* m_pMiniSwitch = nullptr;
     Widgets::Button* m_pUp = nullptr;
     Widgets::Button* m_pDown = nullptr;
+    Widgets::Switch* m_apSwitches[kControlCount] = {};
+    Widgets::Switch* m_pMiniSliderSwitch = nullptr;
+    Widgets::Switch* m_pMiniSwitchSwitch = nullptr;
+    ZUN::CGrowableArray<DataView::PhotoAfxPreset> m_aPresets;
 
     int32_t m_iCurrent = 0;
     int32_t m_iEditorKind = kNoEditor;

@@ -2,7 +2,9 @@
 // state; a controller that locks the input gets none; in the effects state the arrows reach
 // ordinary navigation unless the small editor is up, where they step through the effect
 // controls; the interface fades out after two idle seconds and comes back at a key; the first
-// snapshot becomes the page's photo sprite and a second one keeps it.
+// snapshot becomes the page's photo sprite and a second one keeps it. The effects panel's
+// switches list the presets, frames and colour tables in order, its controls show the
+// selected preset's values, and a player's step sends the current control's command.
 #include "game/menu/views/OrbitView.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,10 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/LabelSwitch.h"
+#include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/PageCreators.h"
+#include "libs/widget/Slider.h"
 #include "platform/render/Texture.h"
 #include "ui/render/TextureEntry.h"
 #include "ui/render/TextureManager.h"
@@ -35,18 +40,25 @@ using Code = CXR_ZInputMng::eCode;
 struct Controller {
     DataView::PhotoMode PhotoMode;
     bool CustomPreset = false;
+    ZUN::CGrowableArray<DataView::PhotoAfxPreset> PresetList;
     ZUN_METADATA_DECLARE(Controller);
 };
 ZUN_METADATA_DEFINE(Controller, "orbit_view_test::Controller")
 {
     c.Member("PhotoMode", &Controller::PhotoMode);
     c.Member("CustomPreset", &Controller::CustomPreset);
+    c.Member("PresetList", &Controller::PresetList);
 }
 
-// The events the view sends, in order.
+// The events the view sends, in order, with the values they carry.
 struct Events : Widgets::IActionController {
-    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { names.push_back(name); }
+    void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&) override
+    {
+        names.push_back(name);
+        values.push_back(value.GetInt());
+    }
     std::vector<std::string> names;
+    std::vector<int32_t> values;
 };
 
 // The page's widgets as its descriptor gives them: the fade clip, the camera options, both
@@ -465,6 +477,235 @@ TEST(OrbitView, AnUnreportedSizeChangeEndsItselfAfterMoreThanASecond)
         EXPECT_EQ(events.names, labelInTime ? std::vector<std::string>{} : std::vector<std::string>{"REFRESH"});
         context.Unregister("Controller");
     }
+}
+
+// The effects panel as the sample page gives it: the eight controls and the small editor's two
+// as switch and slider plug-ins, each with its root button.
+struct PanelPage {
+    PanelPage()
+    {
+        view.AddWidget(MemNew<Widgets::Widget>("MOV_fade"));
+        view.AddWidget(MemNew<Widgets::Widget>("MOV_photo_set"));
+        view.AddWidget(MemNew<Widgets::Widget>("MOV_resize"));
+        for (const char* control : OrbitView::kControls) Add(control, IsSwitch(control));
+        Add("AFX_mini_slide", false);
+        Add("AFX_mini_switch", true);
+        view.OnShow();
+        view.SetController(&events);
+        context.InsertObject("Controller", &controller);
+    }
+    ~PanelPage() { context.Unregister("Controller"); }
+    static bool IsSwitch(const char* control)
+    {
+        return std::string(control) == "AFX_preset" || std::string(control) == "AFX_clut" ||
+               std::string(control) == "AFX_vignetting";
+    }
+    void Add(const char* name, bool labelSwitch)
+    {
+        Widgets::Switch* control = labelSwitch ? static_cast<Widgets::Switch*>(MemNew<Widgets::LabelSwitch>(name, &view))
+                                               : MemNew<Widgets::Slider>(name, &view);
+        control->SetRootWidgetName(name);
+        control->AddWidget(MemNew<Widgets::Button>(name));
+        view.AddPlugin(control);
+    }
+    void AddPreset(const char* name, int32_t base)
+    {
+        DataView::PhotoAfxPreset preset;
+        preset.Name = TextLib::TextEntry(name, 0);
+        preset.Contrast = base;
+        preset.Saturation = base + 1;
+        preset.ColorSetting = base % 5;
+        preset.Vignetting = base % 3;
+        preset.Gamma = base + 2;
+        preset.MotionBlur = base + 3;
+        preset.Exposition = base + 4;
+        controller.PresetList.PushBack(preset);
+    }
+    // The first data, then one reception.
+    void Open()
+    {
+        view.BindDataRequesters(&context);
+        view.ReceiveData(&context);
+    }
+    // The text ids a switch lists, in order.
+    static std::vector<uint64_t> Ids(const std::vector<std::string>& names)
+    {
+        std::vector<uint64_t> ids;
+        for (const std::string& name : names) ids.push_back(ZUN::CObjectId(std::string_view(name)).Get64());
+        return ids;
+    }
+    std::vector<uint64_t> Entries(Widgets::Switch* control) const
+    {
+        std::vector<uint64_t> ids;
+        PTK_ListModel* model = control ? control->GetModel() : nullptr;
+        if (!model || model->GetFirst() < 0) return ids;
+        for (int32_t row = model->GetFirst(); row <= model->GetLast(); ++row) {
+            TextLib::TextEntry text;
+            model->GetTextAt(row, 0, &text);
+            ids.push_back(text.GetId().Get64());
+        }
+        return ids;
+    }
+    Widgets::Switch* Control(const char* name) const { return view.FindControlSwitch(name); }
+
+    OrbitView view{nullptr, "PhotoMode", nullptr};
+    Events events;
+    ZUN::CXR_MetadataRegistryContext context;
+    Controller controller;
+};
+
+// The preset switch lists the published presets in their order (the database's, then the
+// player's), the frame and colour-table switches one numbered entry per frame and table; an
+// empty player list leaves the stock presets alone and no frames leave the frame switch empty.
+TEST(OrbitView, ThePanelsSwitchesListTheirEntriesInOrder)
+{
+    const struct Case {
+        std::vector<const char*> presets;
+        int32_t frames;
+        int32_t tables;
+        std::vector<std::string> framesListed;
+        std::vector<std::string> tablesListed;
+    } cases[] = {
+        {{"DB_PHOTO_VINTAGE", "DB_PHOTO_ACTION", "PHOTO_AFX_CUSTOM_PRESET_2"},
+         3,
+         2,
+         {"PHOTO_MODE_FRAME_00", "PHOTO_MODE_FRAME_01", "PHOTO_MODE_FRAME_02"},
+         {"PHOTO_MODE_COLOR_PRESET_00", "PHOTO_MODE_COLOR_PRESET_01"}},
+        // No player preset, no frame, one table.
+        {{"DB_PHOTO_VINTAGE", "DB_PHOTO_ACTION"}, 0, 1, {}, {"PHOTO_MODE_COLOR_PRESET_00"}},
+        // Nothing published at all.
+        {{}, 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presets.size());
+        PanelPage page;
+        int32_t base = 0;
+        for (const char* name : c.presets) page.AddPreset(name, base += 5);
+        page.controller.PhotoMode.NumVignettingPresets = c.frames;
+        page.controller.PhotoMode.NumColorPresets = c.tables;
+        page.Open();
+        EXPECT_EQ(page.Entries(page.Control("AFX_preset")),
+                  PanelPage::Ids(std::vector<std::string>(c.presets.begin(), c.presets.end())));
+        EXPECT_EQ(page.Entries(page.Control("AFX_vignetting")), PanelPage::Ids(c.framesListed));
+        EXPECT_EQ(page.Entries(page.Control("AFX_clut")), PanelPage::Ids(c.tablesListed));
+        ASSERT_EQ(page.view.GetPresetList().Count(), c.presets.size());
+        for (size_t i = 0; i < c.presets.size(); ++i)
+            EXPECT_EQ(page.view.GetPresetList()[i].Name.GetId(), ZUN::CObjectId(c.presets[i]));
+        // The sliders step 0 to 40.
+        const PTK_ListModel* range = page.Control("AFX_gamma")->GetModel();
+        ASSERT_NE(range, nullptr);
+        EXPECT_EQ(range->GetFirst(), 0);
+        EXPECT_EQ(range->GetLast(), OrbitView::kSliderLast);
+    }
+}
+
+// In the grading each control shows the selected preset's value; when the controller changes
+// the preset after an event, the next reception shows the new value. A player's step of a
+// control sends the current control's command with the new value.
+TEST(OrbitView, TheControlsShowTheSelectedPresetsValues)
+{
+    PanelPage page;
+    page.AddPreset("DB_PHOTO_VINTAGE", 10);
+    page.AddPreset("DB_PHOTO_ACTION", 21);
+    page.controller.PhotoMode.NumVignettingPresets = 3;
+    page.controller.PhotoMode.NumColorPresets = 5;
+    page.controller.PhotoMode.State = DataView::eAFTER_EFFECTS;
+    page.controller.PhotoMode.ShowAfxOptions = true;
+    page.controller.PhotoMode.PresetIndex = 1;
+    page.Open();
+    const struct {
+        const char* control;
+        int32_t value;
+    } shown[] = {{"AFX_preset", 1},      {"AFX_clut", 21 % 5},   {"AFX_contrast", 21},   {"AFX_saturation", 22},
+                 {"AFX_gamma", 23},      {"AFX_exposition", 25}, {"AFX_motionblur", 24}, {"AFX_vignetting", 21 % 3}};
+    for (const auto& s : shown) EXPECT_EQ(page.Control(s.control)->GetValue(), s.value) << s.control;
+
+    // The controller takes "SETAFX_Contrast" 30 into the preset and publishes it again; the
+    // preset switch keeps its model while the names stay, and takes a new one when they change.
+    const PTK_ListModel* presets = page.Control("AFX_preset")->GetModel();
+    page.controller.PresetList[1].Contrast = 30;
+    page.view.ReceiveData(&page.context);
+    EXPECT_EQ(page.Control("AFX_preset")->GetModel(), presets);
+    EXPECT_EQ(page.Control("AFX_contrast")->GetValue(), 30);
+    EXPECT_EQ(page.Control("AFX_saturation")->GetValue(), 22);
+    page.controller.PresetList[1].Name = TextLib::TextEntry("CUSTOM_AFX_PRESET", 0);
+    page.view.ReceiveData(&page.context);
+    EXPECT_NE(page.Control("AFX_preset")->GetModel(), presets);
+    EXPECT_EQ(page.Entries(page.Control("AFX_preset")), PanelPage::Ids({"DB_PHOTO_VINTAGE", "CUSTOM_AFX_PRESET"}));
+    EXPECT_EQ(page.Control("AFX_preset")->GetValue(), 1);
+    // Outside the grading the controls keep what they show.
+    page.controller.PresetList[1].Contrast = 5;
+    page.controller.PhotoMode.State = DataView::eAIMING_CAMERA;
+    page.view.ReceiveData(&page.context);
+    EXPECT_EQ(page.Control("AFX_contrast")->GetValue(), 30);
+
+    // The current control is the preset switch: the player's steps to the first preset and
+    // back to the second.
+    page.events.names.clear();
+    page.events.values.clear();
+    page.Control("AFX_preset")->SetValue(0);
+    page.Control("AFX_preset")->SetValue(1);
+    EXPECT_EQ(page.events.names, (std::vector<std::string>{"SETAFX_Preset", "SETAFX_Preset"}));
+    EXPECT_EQ(page.events.values, (std::vector<int32_t>{0, 1}));
+}
+
+// The small editor of a switch control holds that control's list and shows its value; of a
+// slider, the slider shows the control's value; the big controls keep theirs meanwhile.
+TEST(OrbitView, TheSmallEditorShowsTheCurrentControlsListAndValue)
+{
+    const struct Case {
+        std::vector<int> arrows;
+        int32_t index;
+        const char* control;
+        bool slider;
+        int32_t entries;
+        int32_t value;
+    } cases[] = {{{Code::kPovDown, Code::kPovUp}, 0, "AFX_preset", false, 2, 1},
+                 {{Code::kPovDown}, 1, "AFX_clut", false, 5, 21 % 5},
+                 {{Code::kPovDown, Code::kJoy1Down}, 2, "AFX_contrast", true, 0, 21},
+                 {std::vector<int>(7, Code::kPovDown), 7, "AFX_vignetting", false, 3, 21 % 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        PanelPage page;
+        page.AddPreset("DB_PHOTO_VINTAGE", 10);
+        page.AddPreset("DB_PHOTO_ACTION", 21);
+        page.controller.PhotoMode.NumVignettingPresets = 3;
+        page.controller.PhotoMode.NumColorPresets = 5;
+        page.controller.PhotoMode.State = DataView::eAFTER_EFFECTS;
+        page.controller.PhotoMode.ShowAfxOptions = true;
+        page.controller.PhotoMode.PresetIndex = 1;
+        page.Open();
+        // The small editor up, then its arrows step to the control.
+        page.view.OnFrameLabel("FRM_small");
+        ASSERT_TRUE(page.view.IsSmallMode());
+        SInputMessage key;
+        key.state = 1;
+        for (int code : c.arrows) {
+            key.code = int8_t(code);
+            page.view.OnInputRelease(key);
+        }
+        ASSERT_EQ(page.view.GetCurrentIndex(), c.index);
+        page.Control(c.control)->ChangeValue(0, false);
+        page.view.ReceiveData(&page.context);
+        Widgets::Switch* editor = c.slider ? page.view.GetMiniSlider() : page.view.GetMiniSwitch();
+        EXPECT_EQ(editor->GetValue(), c.value);
+        if (!c.slider) EXPECT_EQ(int32_t(page.Entries(editor).size()), c.entries);
+        EXPECT_EQ(page.Control(c.control)->GetValue(), 0) << "in small mode only the editor takes the value";
+    }
+}
+
+// A selected preset the list does not hold leaves the controls as they were.
+TEST(OrbitView, ASelectedPresetOutsideTheListShowsNothingNew)
+{
+    PanelPage page;
+    page.AddPreset("DB_PHOTO_VINTAGE", 10);
+    page.controller.PhotoMode.State = DataView::eAFTER_EFFECTS;
+    page.controller.PhotoMode.PresetIndex = 4;
+    page.Open();
+    EXPECT_EQ(page.Control("AFX_contrast")->GetValue(), 0);
+    page.controller.PhotoMode.PresetIndex = -1;
+    page.view.ReceiveData(&page.context);
+    EXPECT_EQ(page.Control("AFX_gamma")->GetValue(), 0);
 }
 
 } // namespace orbit_view_test
