@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/dataviews/RecordFillers.h"
+#include "game/menu/controllers/ControllerFrame.h"
 #include "game/online/OL_VotingController.h"
 #include "game/online/OnlineSession.h"
 #include "libs/genericlib/MetadataQuery.h"
@@ -177,6 +178,14 @@ void OL_VotingView::StartVoting(bool rally)
     m_roll.SelectRow(0, false, true);
     if (m_pTime) m_pTime->SetVisible(true);
     if (m_pTitleDetails) m_pTitleDetails->SetText(TextLib::TextEntry("OL_VOTING", rally ? 0 : 1));
+    // The nav bar says what is voted; without a bar the text goes nowhere and is not kept.
+    const TextLib::TextEntry description(rally ? kRallyVoteDescription : kStageVoteDescription, 0);
+    if (FrontEnd::ChangeNavBarDescription(description)) {
+        m_oShownDescription = description;
+        s_record.navBarText = description;
+        s_record.navBarKind = rally ? kKindRally : kKindStage;
+        s_record.navBarPage = GetName().c_str();
+    }
     // A rally has no stage picture: the stage images show for a stage vote only.
     const ImageTextureSlots2::Slot& picture = m_oStagePictures.GetSlot(kStagePictureSlot);
     for (Widgets::Bitmap* image : {picture.image, picture.second})

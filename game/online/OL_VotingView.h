@@ -16,6 +16,7 @@
 #include "game/online/OL_BaseView.h"
 #include "game/online/OL_VotingModel.h"
 #include "libs/genericlib/QpcTimer.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/PTK_RollingTable.h"
 #include "libs/widget/PTK_Table.h"
 
@@ -41,6 +42,9 @@ public:
     static constexpr int32_t kWinnerRowState = 5;
     static constexpr int32_t kKindRally = 1000;
     static constexpr int32_t kKindStage = 1001;
+    // What the nav bar's scrolling text says while a vote runs, by the vote's kind.
+    static constexpr const char* kRallyVoteDescription = "SCROLL_BAR_VOTING_RALLY";
+    static constexpr const char* kStageVoteDescription = "SCROLL_BAR_VOTING_STAGE";
 
     // `session`: the session whose vote the rows show (null: the process's).
     OL_VotingView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent,
@@ -73,6 +77,9 @@ public:
     int32_t GetVotingKind() const { return m_iKind; }
     bool IsVoting() const { return m_bVoting; }
     bool IsWinnerShown() const { return m_bWinnerShown; }
+    // The text the page last gave the nav bar (empty while it gave none: no vote shown yet,
+    // or no nav bar to give it to).
+    const TextLib::TextEntry& GetShownDescription() const { return m_oShownDescription; }
     // The count-down's seconds left (0 once stopped or run out).
     int32_t GetSecondsLeft() const;
     // The last preview filled, for the run's report: the option's name.
@@ -97,6 +104,11 @@ public:
         int32_t castRow = -1;
         int32_t winnerRow = -1;
         int32_t leadersColoured = 0;
+        // The nav bar text the last vote shown gave the bar, that vote's kind (0: none) and
+        // the page that gave it.
+        TextLib::TextEntry navBarText;
+        int32_t navBarKind = 0;
+        std::string navBarPage;
         // The pictures the previews loaded, each name once, in the order they came.
         std::vector<std::string> stagePictures;
         std::vector<std::string> rallyPictures;
@@ -144,6 +156,7 @@ private:
     int32_t m_iKind = 0;
     int32_t m_iWinner = -1;
     std::u16string m_previewName;
+    TextLib::TextEntry m_oShownDescription;
     ImageTextureSlots2 m_oStagePictures;
     ImageTextureSlots3 m_oRallyPictures;
     static Record s_record;

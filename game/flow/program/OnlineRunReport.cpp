@@ -454,6 +454,12 @@ void OnlineRunReport::PrintVoting(std::FILE* out)
     };
     std::fprintf(out, "Qel2 online voting previews: rally pictures %s, stage pictures %s\n",
                  names(record.rallyPictures).c_str(), names(record.stagePictures).c_str());
+    // What the nav bar's scrolling text was given for the last vote shown, in the dictionaries'
+    // words.
+    if (record.navBarKind != 0)
+        std::fprintf(out, "Qel2 online nav bar text: %s, the %s vote: %s\n", record.navBarPage.c_str(),
+                     record.navBarKind == OL_VotingView::kKindRally ? "rally" : "stage",
+                     InRacePagesWatch::Shown(record.navBarText, CXR_ZPlayer::GetInstance()).c_str());
 }
 
 void OnlineRunReport::PrintRematch(std::FILE* out)

@@ -22,10 +22,13 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageFactory.h"
 #include "ui/render/TextureManager.h"
 #include "ui/render/tests/UiTextureTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,79 @@ TEST_F(PreviewPage, ARallyVoteHidesTheStagePictureAndTheStageVoteShowsIt)
         voted->SetController(nullptr);
     }
     MemDeleteObject(voted);
+}
+
+// The shared nav bar the page's scrolling text goes to.
+struct NavBarSource : Widgets::Descriptors::IDataViewSource {
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId()) ? &nav : nullptr;
+    }
+    Widgets::DataView::NavBarDataView nav;
+};
+
+// Each vote shown tells the nav bar what is voted: the rally vote its text, the stage vote
+// that follows on the same page its own; the result in between leaves the bar as it is. A page
+// without a nav bar keeps no text.
+TEST(OL_VotingView, EachVoteShownTellsTheNavBarWhatIsVoted)
+{
+    NavBarSource source;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&source);
+    HostedVote m;
+    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
+    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
+    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    rally->SetOptions({41, 42});
+    rally->Announce();
+    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+    m.session.UpdateTasks();
+
+    OL_VotingView page(nullptr, ZUN::TString("OnlineVoting"), nullptr, &m.session);
+    OL_VotingController controller(&page, &m.registry, nullptr, nullptr, &m.session);
+    page.SetController(&controller);
+    const auto entered = [&] { page.OnFrameLabel("FRM_NAV_EN"); page.Update(0.0f); };
+    const auto decided = [&] { m.Close(); };
+    const auto nextVote = [&] {
+        controller.Update(0.0f);
+        m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+        m.session.UpdateTasks();
+        page.Update(0.0f);
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> run;
+        int32_t kind;
+        const char* text;
+    } steps[] = {
+        {"the rally vote shown", entered, OL_VotingView::kKindRally, OL_VotingView::kRallyVoteDescription},
+        {"the rally decided", decided, OL_VotingView::kKindRally, "EMPTY_STRING"},
+        {"the stage vote shown", nextVote, OL_VotingView::kKindStage, OL_VotingView::kStageVoteDescription},
+        {"the stage decided", decided, OL_VotingView::kKindStage, "EMPTY_STRING"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        source.nav.Description.GetValue().SetFromName("EMPTY_STRING", 0);
+        s.run();
+        EXPECT_EQ(page.GetVotingKind(), s.kind);
+        EXPECT_TRUE(source.nav.Description.Get().HasId(ZUN::CObjectId(s.text)));
+        EXPECT_EQ(source.nav.Description.Get().GetRow(), 0);
+    }
+    EXPECT_TRUE(page.GetShownDescription().HasId(ZUN::CObjectId(OL_VotingView::kStageVoteDescription)));
+    EXPECT_EQ(OL_VotingView::GetRecord().navBarKind, OL_VotingView::kKindStage);
+    EXPECT_EQ(OL_VotingView::GetRecord().navBarPage, "OnlineVoting");
+    page.SetController(nullptr);
+
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
+    HostedVote alone;
+    OL_VotingView bare(nullptr, ZUN::TString("OnlineVoting"), nullptr, &alone.session);
+    OL_VotingController its(&bare, &alone.registry, nullptr, nullptr, &alone.session);
+    bare.SetController(&its);
+    bare.OnFrameLabel("FRM_NAV_EN");
+    bare.Update(0.0f);
+    EXPECT_TRUE(bare.IsVoting()) << "the vote shows without a nav bar";
+    EXPECT_FALSE(bare.GetShownDescription().HasId(ZUN::CObjectId(OL_VotingView::kStageVoteDescription)))
+        << "no nav bar, no text kept";
+    bare.SetController(nullptr);
 }
 
 } // namespace VotingViewTest
