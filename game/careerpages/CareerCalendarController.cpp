@@ -280,6 +280,10 @@ void CareerCalendarController::HandleAction(const char* name, const ZUN::GVarian
         Skip();
     } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
         CareerTutorialStepDialog::ShowOnce(*this);
+    } else if (FrontEnd::EventIs(name, "BACK")) {
+        // The nav bar's back (the pad's back) leaves the page as every career page does: the
+        // flow's "BACK" names where to.
+        FrontEnd::FireLabel(*this, "BACK");
     }
 }
 

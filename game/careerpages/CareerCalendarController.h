@@ -54,7 +54,8 @@ public:
     // panels; "CHANGE_RALLY_DURATION" switches the rally format; "SKIP" asks the skip
     // ("SkipEventDialog"), whose yes sends "CONFIRM_SKIP", which skips the current event;
     // "CONFIRM_SIMULATE" fills the menu bar and the selection again; "VIEW_DISPLAYED" shows
-    // the tutorial step's dialog once; others are ignored.
+    // the tutorial step's dialog once; "BACK" (the nav bar's back) fires "BACK"; others are
+    // ignored.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // The panels: the rally panel shown and the event panel hidden, the other way round, or

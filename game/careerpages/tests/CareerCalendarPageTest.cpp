@@ -348,6 +348,27 @@ TEST_F(CareerCalendarPage, TheNavBarIsTheTutorialsWhileItRuns)
     EXPECT_FALSE(NavButton("PCBTN_extra2")->Visible.Get()) << "no length choice in the sample";
 }
 
+// The page's events that leave it, each on a page opened afresh: the nav bar's back goes back
+// ("BACK"), the confirm to the pre-race page; an event the page does not know fires nothing.
+TEST_F(CareerCalendarPage, TheBackAndTheConfirmLeaveThePage)
+{
+    const struct {
+        const char* event;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"BACK", {"BACK"}},
+        {"CONFIRM", {"PRE_RACE"}},
+        {"GO_BACK", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        flow.labels.clear();
+        page->OnActivate();
+        page->HandleAction(c.event, ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(flow.labels, c.labels);
+    }
+}
+
 // A skip asks the menu bar's focus for the next frame, once; without the menu bar the
 // request is dropped.
 TEST_F(CareerCalendarPage, ASkipMovesTheMenuBarsFocusOneFrameLater)
