@@ -317,6 +317,14 @@ void InRacePagesWatch::OnFrame()
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +
                                   results->GetStageTime().RaceTime.c_str() + ", final " +
                                   (results->AreFinalResults() ? "on" : "off");
+                m_sStageResultsRows.clear();
+                for (const DataView::BaseResultRow& row : standings.Results.Result) {
+                    char time[32];
+                    std::snprintf(time, sizeof(time), "%.2f", double(row.RaceTime));
+                    m_sStageResultsRows += (m_sStageResultsRows.empty() ? "" : ", ") + std::to_string(row.Position) +
+                                           (row.State == DataView::HIGHLIGHTED ? " player " : " ") + time +
+                                           (row.Retired ? " retired" : "");
+                }
                 // A new entry each time the page comes.
                 if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
                 stageResults = true;
@@ -406,6 +414,8 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (!m_sChallengeResults.empty()) std::fprintf(out, "Qel2 challenge result: %s\n", m_sChallengeResults.c_str());
     if (!m_sStageResultsPage.empty())
         std::fprintf(out, "Qel2 stage results page: %s\n", m_sStageResultsPage.c_str());
+    if (!m_sStageResultsRows.empty())
+        std::fprintf(out, "Qel2 stage results rows: %s\n", m_sStageResultsRows.c_str());
     if (!m_standingsPages.empty()) {
         std::string pages;
         for (const auto& [name, shown] : m_standingsPages) pages += (pages.empty() ? "" : "; ") + name + " " + shown;

@@ -101,6 +101,9 @@ private:
     std::string m_sChallengeResults;
     // What the results page's view shows: rows filled, stage markers shown.
     std::string m_sStageResultsPage;
+    // The results page's rows as its controller built them, in order: place, the player's
+    // mark, the time in seconds and a retirement.
+    std::string m_sStageResultsRows;
     // The other standings pages shown, by page name: what each showed last.
     std::map<std::string, std::string> m_standingsPages;
     // The race clock in the last frame without the rewind page, when the page came, the

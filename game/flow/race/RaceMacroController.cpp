@@ -193,8 +193,12 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         m_iExitKind = kExitRetired;
         SetFlowParameter("IsPlayerRetired", true);
         const bool last = GetFlowParameterOrTrue("IsLastPlayer") && GetFlowParameterOrTrue("AreAllOthersRetired");
+        // The event's cars as the race leaves them first: only who has not crossed the line
+        // yet gets a made-up time, and that time is what the results keep.
+        TakeRaceResults();
         if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
-        RunRaceEndBookkeeping();
+        GiveRaceResults();
+        RunRaceEndBookkeeping(false);
         if (last) {
             SetFlowParameter("IsLastStage", true);
             SetFlowParameter("AreAllRetired", true);
@@ -203,9 +207,11 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         return false;
     }
     if (text == "END_RACE_SUPER_RALLY_RULE") {
+        TakeRaceResults();
         if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
+        GiveRaceResults();
         SetExitSuperRallyRule();
-        RunRaceEndBookkeeping();
+        RunRaceEndBookkeeping(false);
         FireLabel("GoToSuperRallyRuleFlow");
         return false;
     }
@@ -821,6 +827,13 @@ void RaceMacroController::TakeRaceResults()
     if (m_pRaceEvent && settings) m_pRaceEvent->TakeRaceResults(*settings);
 }
 
+void RaceMacroController::GiveRaceResults()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (m_pRaceEvent && settings) m_pRaceEvent->GiveRaceResults(*settings);
+}
+
 ZUN::CObjectId RaceMacroController::GetRaceStatsCategory(const IPlayerChoices& choices, const CAbsRace* race)
 {
     const ZUN::CObjectId chosen = choices.GetTeamCategoryKey();
@@ -845,10 +858,10 @@ void RaceMacroController::RecordRaceStatistics(CAbsRace* race)
     if (stats && choices) stats->UpdateRaceStats(GetRaceStatsCategory(*choices, race), race);
 }
 
-void RaceMacroController::RunRaceEndBookkeeping()
+void RaceMacroController::RunRaceEndBookkeeping(bool takeRace)
 {
     if (!m_pRaceEvent) return;
-    TakeRaceResults();
+    if (takeRace) TakeRaceResults();
     m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
     m_pRaceEvent->StoreAllResults();
     RefreshInRaceResults();

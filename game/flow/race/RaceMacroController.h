@@ -342,7 +342,9 @@ private:
     void UnhookWreckEnd();
     // What the end of a race or a retirement records: the race event takes the race's
     // results, hears of the end and stores them.
-    void RunRaceEndBookkeeping();
+    // `takeRace` false keeps the event's cars as they are: a retirement has already taken the
+    // race's results and made up the times of those it left on the road.
+    void RunRaceEndBookkeeping(bool takeRace = true);
     // The game statistics take the player's race under his car's category (nothing without
     // the statistics or the player-choices module); a race he did not finish counts nothing.
     void RecordRaceStatistics(CAbsRace* race);
@@ -352,6 +354,9 @@ private:
     // The results the current race wrote into its own copies of the cars reach the race
     // event's cars, where the event stores them from (nothing without a race or an event).
     void TakeRaceResults();
+    // Back the other way: the race's copies get the event's results, a retirement's made-up
+    // times included, so the race's own results pages show them.
+    void GiveRaceResults();
     // The mode's in-race results built again from its event, the race's results stored.
     void RefreshInRaceResults();
     // The race's final classification: the player's place and whether the finish is shown

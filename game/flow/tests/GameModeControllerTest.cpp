@@ -396,10 +396,11 @@ TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
 }
 
 // The sample's race flows with results to show on a retirement (the rally, championship,
-// single stage, super special stage, time attack and challenge ones, and the career's rally,
-// championship, first event and tournament ones) tell the race of it instead of leaving it
-// at once: the pause and wreck pages' answers lead out of the flow with the race's
-// retirement events, and the jumps the race fires back on them lead to states the flow has.
+// single stage, party single stage, super special stage, time attack and challenge ones, and
+// the career's rally, championship, first event and tournament ones) tell the race of it
+// instead of leaving it at once: the pause and wreck pages' answers lead out of the flow with
+// the race's retirement events, and the jumps the race fires back on them lead to states the
+// flow has.
 TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
 {
     std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
@@ -418,7 +419,8 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
         const char* flow;
         size_t ways;
     } flows[] = {{"Rally", 3},           {"RallyParty", 3},         {"Championship", 3},     {"ChampionshipParty", 3},
-                 {"SingleStage", 2},     {"SuperSingleStage", 2},   {"TimeAttack", 2},       {"Challenge", 2},
+                 {"SingleStage", 2},     {"SingleStageParty", 2},   {"SuperSingleStage", 2}, {"TimeAttack", 2},
+                 {"Challenge", 2},
                  {"CareerRally", 3},     {"CareerChampionship", 3}, {"CareerFirstEvent", 3}, {"CareerTournament", 2}};
     for (const auto& [name, count] : flows) {
         SCOPED_TRACE(name);

@@ -10,6 +10,7 @@
 #include "game/flow/modes/SuperSingleStageMacroController.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/flow/tests/SampleFlowLabels.h"
 #include "game/gamedata/containers/EventContainer.h"
@@ -170,4 +171,29 @@ TEST_F(SuperStageGame, TheStagePagesPickGoesIntoTheModesOwnChoices)
     EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oRallyKey.IsEqual(rally->GetId()));
     EXPECT_FALSE(choices->SetTrack(ZUN::CObjectId("NO_SUCH_TRACK")));
     EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oTrackKey.IsEqual(kLapTrack));
+}
+
+// The mode has no category page: a game started without a category races under the one of
+// the first player's roster car, which names the reference times the opponent's simulated
+// run is drawn from; a category already chosen stays.
+TEST_F(SuperStageGame, StartingTheGameWithoutACategoryTakesTheFirstPlayersRosterCars)
+{
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, choice.m_aoPilotKey[0]);
+    ASSERT_NE(car, nullptr);
+    ASSERT_FALSE(car->m_oCategory.IsEmpty());
+    const struct {
+        ZUN::CObjectId chosen;
+        ZUN::CObjectId expected;
+    } cases[] = {
+        {ZUN::CObjectId(), car->m_oCategory},
+        {ZUN::CObjectId("SQEL"), ZUN::CObjectId("SQEL")},
+    };
+    for (const auto& c : cases) {
+        SuperSingleStageMacroController mode;
+        Choose(mode, 1);
+        mode.GetConfig().GetPlayerChoice().m_oTeamCategoryKey = c.chosen;
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oTeamCategoryKey.IsEqual(c.expected)) << c.chosen.IsEmpty();
+    }
 }

@@ -388,6 +388,16 @@ void RaceEvent::TakeRaceResults(const CAbsRaceSettings& race)
     }
 }
 
+void RaceEvent::GiveRaceResults(CAbsRaceSettings& race)
+{
+    for (CVehicleCfg* raced : race.Partecipant) {
+        if (!raced) continue;
+        Car* own = FindCar((raced->Flags & kFlagGhost) ? ghosts : vehicles, raced->ParticipantHash);
+        if (!own || !own->Config || own->Config == raced || (own->Config->Flags & kFlagIdle)) continue;
+        raced->Results = own->Config->Results;
+    }
+}
+
 bool RaceEvent::StoreCarlessResults(const ParticipantId& participant, const CAbsVehicleResults& results)
 {
     if (!m_pResults || FindVehicle(participant)) return false;

@@ -120,6 +120,10 @@ public:
     // to his ghost), so that what is stored next is what the race wrote. Copies of no car
     // here, and the idle cars, are left alone.
     void TakeRaceResults(const CAbsRaceSettings& race);
+    // The other way round: each copy of the race gets the results of the descriptor's car of
+    // its participant, so that the race's own pages show what the descriptor made up (the
+    // time of a car left on the road by a retirement). The same copies are left alone.
+    void GiveRaceResults(CAbsRaceSettings& race);
     // The race's settings from this descriptor: its own settings, then a copy of each car
     // that races (not an idle one) given the track, its driving aids (the race options' for
     // a human, the computer's otherwise) and its set-up (the preset of the player whose car

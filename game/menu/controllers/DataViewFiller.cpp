@@ -564,6 +564,15 @@ void DataViewFiller::FillTournamentResults(DataView::TournamentResultsDataView& 
         const bool human = IsHumanParticipant(item->GetParticipant(), players);
         row.IsPlayer.Set(human);
         row.IsNotPlayer.Set(!human);
+        if (item->IsRetired()) {
+            // A retired driver's record holds the no-time mark: no time or gap, "DNF" as the
+            // rally standings show him.
+            TextLib::TextEntry text;
+            text.SetFromName("DNF", 0);
+            row.Time.Set(text);
+            row.Gap.Set(TextLib::TextEntry());
+            continue;
+        }
         const float time = item->GetLapResults().GetTotalLapTime();
         TextLib::TextEntry text = row.Time.Get();
         TextLib::TextEntry::SetRaceTime(text, time, 2, kTimeFormat);

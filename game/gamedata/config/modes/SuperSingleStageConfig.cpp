@@ -9,6 +9,7 @@
 #include "libs/db/IdealSettings.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 
 namespace GameData {
 
@@ -31,6 +32,11 @@ int32_t SuperSingleStageConfig::StartGame()
     m_Container.Reset();
     m_pRaceEvent = nullptr;
     const int32_t players = m_PlayerChoice.GetNumPlayers();
+    // The mode has no category page: the stage is driven in the first player's roster car,
+    // whose category names the reference times the opponent's simulated run is drawn from.
+    if (m_PlayerChoice.m_oTeamCategoryKey.IsEmpty())
+        if (const DB::Vehicle* car = DB::GetRosterEntryVehicle(m_PlayerChoice.m_oCurrentRosterKey, m_PlayerChoice.m_aoPilotKey[0]))
+            m_PlayerChoice.m_oTeamCategoryKey = car->m_oCategory;
     DrawDistinctOpponents(m_PlayerChoice, players);
     m_Container.SetResults(&m_Results);
     m_Container.SetPlayerChoice(&m_PlayerChoice);

@@ -500,5 +500,17 @@ TEST_F(SampleGame, TheRacesSettingsListTheRacingCarsThenTheGhostsEachWithItsTrac
     }
     EXPECT_FLOAT_EQ(recording->Results.fRaceTime, recordingTime);
     EXPECT_EQ(race->FindVehicle(stray->ParticipantHash), nullptr);
+
+    // And back: each copy gets what the descriptor's car of its participant now holds (the
+    // last car's time made up after the race wrote its own); the stray copy keeps its own.
+    race->FindVehicle(expected[3])->Results.fRaceTime = 55.0f;
+    race->FindVehicle(expected[3])->Results.bFinish = true;
+    for (size_t i = 0; i < 4; ++i) settings.Partecipant[i]->Results.fRaceTime = 0.0f;
+    race->GiveRaceResults(settings);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(settings.Partecipant[i]->Results.fRaceTime, i == 3 ? 55.0f : 100.0f + float(i)) << i;
+        EXPECT_EQ(settings.Partecipant[i]->Results.bFinish, true) << i;
+    }
+    EXPECT_FLOAT_EQ(stray->Results.fRaceTime, 7.0f);
     stageRecord->m_oIdealPreset = ZUN::CObjectId();
 }

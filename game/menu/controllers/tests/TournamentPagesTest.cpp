@@ -12,6 +12,7 @@
 #include "ResultsTestModules.h"
 #include "game/dataviews/TournamentResultsDataView.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/menu/controllers/DataViewFiller.h"
 #include "game/menu/controllers/TournamentStandingsController.h"
 #include "libs/db/CareerQueries.h"
@@ -274,6 +275,29 @@ TEST_F(EventSetupPages, TheDuelsResultsRankItsTwoDriversWinnerFirstWithoutTheGho
     EXPECT_TRUE(second.IsPlayer.Get());
     EXPECT_EQ(second.Time.Get(), loserTime);
     EXPECT_EQ(second.Gap.Get(), behind) << "the gap to the winner, not to the ghost";
+}
+
+// A driver who retired from the duel shows "DNF" and no gap, not his record's no-time mark;
+// the one who drove on keeps his time.
+TEST_F(EventSetupPages, TheDuelsResultsShowARetiredDriverAsNotFinished)
+{
+    TableResults results;
+    TableResults::Container& t = FirstDuelJustRaced(results);
+    GameData::ItemResults* item = t.duels[0]->GetResults().FindResult(ResultsTest::Driver("#P0"));
+    auto* player = dynamic_cast<GameData::SingleStageItemResults*>(item);
+    ASSERT_NE(player, nullptr);
+    player->SetRetired(true);
+    choices.players = 1;
+    DataView::TournamentResultsDataView view;
+    DataViewFiller().FillTournamentResults(view, results, choices);
+    TextLib::TextEntry winnerTime;
+    TextLib::TextEntry::SetRaceTime(winnerTime, 61.0f, 2, "TIME_FORMAT_2");
+    const DataView::TournamentParticipantResults& first = view.Participants.Row(0);
+    const DataView::TournamentParticipantResults& second = view.Participants.Row(1);
+    EXPECT_EQ(first.Time.Get(), winnerTime);
+    EXPECT_TRUE(second.IsPlayer.Get());
+    EXPECT_TRUE(second.Time.Get().HasId(ZUN::CObjectId("DNF")));
+    EXPECT_EQ(second.Gap.Get(), TextLib::TextEntry());
 }
 
 // A career's tournament names the duel's page: the choices' rally is the tournament, whose
