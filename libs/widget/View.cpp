@@ -2,6 +2,7 @@
 #include "libs/widget/View.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataProperty.h"
@@ -60,6 +61,7 @@ View::~View()
 {
     // A child view deleted by someone else than its parent leaves the parent's table.
     if (m_pParent) m_pParent->RemoveChildView(this);
+    ReleaseControllerStep();
     m_oLifeTime.NotifyAll(&LifeTimeObserver::OnViewDestroyed, this);
     m_oLifeTime.Destroy();
     for (auto it = m_aWidgets.rbegin(); it != m_aWidgets.rend(); ++it) MemDeleteObject(*it);
@@ -111,14 +113,45 @@ void View::Update(float dt)
             movie->GetDisplayList()->Set3DTransform(world->GetViewMatrix(), world->GetProjectionMatrix(),
                                                     m_o3DTransform);
         }
-    if (m_pController) m_pController->Update(dt);
+    if (m_pController && TakesControllerStep()) m_pController->Update(dt);
     for (Plugin* plugin : m_aPlugins) plugin->Update(dt);
     CXR_ZPluginView::Update(dt);
+}
+
+namespace {
+
+// The view that steps each controller: the first of the views serving it to be stepped, as
+// long as it serves it. A controller serves several views (the child views of a page, each
+// stepped by a movie of its own, and the pages of a state that has no controller of its own
+// borrow its main one), and is stepped once a step however many they are. Keys are never
+// followed: a controller may be gone before the views that served it.
+std::unordered_map<const IActionController*, const View*>& ControllerSteppers()
+{
+    static std::unordered_map<const IActionController*, const View*> s_steppers;
+    return s_steppers;
+}
+
+} // namespace
+
+bool View::TakesControllerStep() const
+{
+    const View*& stepper = ControllerSteppers()[m_pController];
+    if (!stepper) stepper = this;
+    return stepper == this;
+}
+
+void View::ReleaseControllerStep()
+{
+    if (!m_pController) return;
+    auto& steppers = ControllerSteppers();
+    auto found = steppers.find(m_pController);
+    if (found != steppers.end() && found->second == this) steppers.erase(found);
 }
 
 void View::SetController(IActionController* controller)
 {
     for (View* child : m_aChildViews) child->SetController(controller);
+    if (controller != m_pController) ReleaseControllerStep();
     m_pController = controller;
 }
 

@@ -262,8 +262,9 @@ public:
     IActionController* GetController() const { return m_pController; }
     // The 3D placement (when the player holds the view's named 3D world: the debugger sees
     // the transform, the Z axis becomes X cross Y, and the movie is drawn on that plane
-    // with the world's view and projection), then the controller, every plug-in and the
-    // base.
+    // with the world's view and projection), then the controller (when this view is the one
+    // stepping it: a controller is stepped once a step however many views it serves), every
+    // plug-in and the base.
     void Update(float dt) override;
     // The rows of the 3D placement: X axis, Y axis, Z axis, position.
     const ZUN::GMatrix& Get3DTransform() const { return m_o3DTransform; }
@@ -364,6 +365,10 @@ protected:
     }
 
 private:
+    // Whether this view is the one stepping its controller (the first to ask while serving
+    // it); the claim goes when the view serves another controller or goes.
+    bool TakesControllerStep() const;
+    void ReleaseControllerStep();
     bool OnVisibleData(DataView::IModel* model);
     bool OnPositionData(DataView::IModel* model);
     void BindPlacedObjects(Widget& widget);

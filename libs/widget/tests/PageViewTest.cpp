@@ -410,6 +410,77 @@ TEST_F(PageViewTest, TheControllerReachesEveryViewAndEventsCarryTheViewsId)
 
 namespace {
 
+// Sums the time it is stepped by.
+class Clock : public Widgets::IActionController {
+public:
+    void SendEvent(const char*, const ZUN::GVariant&, const ZUN::CObjectId&) override {}
+    void Update(float dt) override
+    {
+        seconds += dt;
+        ++steps;
+    }
+    double seconds = 0.0;
+    int32_t steps = 0;
+};
+
+} // namespace
+
+// A controller is stepped once a step by the time played, however many views it serves:
+// the child views of a page (each stepped by a movie of its own) and a second page that
+// borrows it (as the pages of a state without a controller of their own borrow its main
+// one), so a delay it counts lasts its seconds. A child view serving a controller of its
+// own steps that one as well; when the stepping page lets the controller go, the page left
+// steps it on.
+TEST_F(PageViewTest, AControllerIsSteppedOnceAStepWhateverTheViewsItServes)
+{
+    root = Open("Root");
+    View* child = Open("Child", root);
+    Open("Grandchild", child);
+    View* other = Open("Other", root);
+    View* borrower = Open("Borrower");
+    Clock page;
+    Clock own;
+    root->SetController(&page);
+    other->SetController(&own);
+    borrower->SetController(&page);
+    double played = 0.0;
+    const auto play = [&](int32_t steps, float step) {
+        for (int32_t i = 0; i < steps; ++i) player.Update(step);
+        played += double(steps) * double(step);
+    };
+    const struct {
+        int32_t steps;
+        float step;
+    } cases[] = {{30, 1.0f / 30.0f}, {25, 0.04f}};
+    for (const auto& c : cases) {
+        play(c.steps, c.step);
+        SCOPED_TRACE(c.steps);
+        EXPECT_NEAR(page.seconds, played, 0.1) << "one second played is one second for the controller";
+        EXPECT_NEAR(own.seconds, played, 0.1);
+        EXPECT_LE(page.steps, int32_t(played * 30.0) + 2) << "a step per movie frame, not per view";
+    }
+    // The first page opened stepped it; once it lets the controller go the borrower steps
+    // it on alone, and once that one is gone a page served afterwards takes over.
+    const auto stepsFor = [&](float seconds) {
+        const double before = page.seconds;
+        play(int32_t(seconds * 30.0f), 1.0f / 30.0f);
+        return page.seconds - before;
+    };
+    root->SetController(nullptr);
+    EXPECT_NEAR(stepsFor(1.0f), 1.0, 0.1);
+    borrower->GetMovie()->SetView(nullptr, 0);
+    MemDeleteObject(borrower);
+    EXPECT_NEAR(stepsFor(0.5f), 0.0, 1e-9) << "no view serves it";
+    View* later = Open("Later");
+    later->SetController(&page);
+    EXPECT_NEAR(stepsFor(1.0f), 1.0, 0.1) << "a gone view keeps no claim on it";
+    later->SetController(nullptr);
+    later->GetMovie()->SetView(nullptr, 0);
+    MemDeleteObject(later);
+}
+
+namespace {
+
 // A named 3D world whose texture and matrices the test knows.
 class World : public I3dWorld {
 public:
