@@ -240,8 +240,10 @@ bool CXR_ZVOLLobbyBase::IsHostStageSelection() const
 {
     ONLINE::OnlineSessionBase* session = Session();
     if (!session || !session->IsHost() || GameMode() != ONLINE::MatchData::kTypeSingleRally) return false;
+    // The rally is the host's to choose until its first stage is raced (the series not
+    // started, or on its first race); after that only its stages are.
     const GameData::OLChampionship* series = ONLINE::CXR_OnlineSession::ChampionshipOf(session);
-    return series && series->GetCurrentRaceIndex() != 0;
+    return series && series->HasStarted() && series->GetCurrentRaceIndex() != 0;
 }
 
 // The menu bar.

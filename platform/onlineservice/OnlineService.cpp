@@ -93,7 +93,7 @@ struct ClientLink {
     Clock::time_point resumeAt;
     Clock::time_point lastHeard;
     // The connection's login is to be dropped at that time (Settings::dropLoginTable or
-    // Settings::dropHostDelayMs), for the reason told when it goes.
+    // Settings::dropHostDelayMs or Settings::dropReportDelayMs), for the reason told when it goes.
     bool dropping = false;
     Clock::time_point dropAt;
     std::string dropReason;
@@ -168,6 +168,7 @@ struct OnlineService::State {
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
     bool hostDropArmed = false;  // a connection has been picked for Settings::dropHostDelayMs
     bool searchDropArmed = false; // a connection has been picked for Settings::dropSearch
+    bool reportDropArmed = false; // a connection has been picked for Settings::dropReportNick
 
     ClientLink* FindLink(int64_t serial)
     {
@@ -697,6 +698,14 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
         }
         if (result != kRecordOk)
             std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, error.c_str());
+        // The line goes after the answer, taken or refused: the race is over on that machine.
+        if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() &&
+            c.nick == settings.dropReportNick) {
+            reportDropArmed = true;
+            c.dropping = true;
+            c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropReportDelayMs);
+            c.dropReason = std::to_string(settings.dropReportDelayMs) + " ms after it reported its race";
+        }
         Done(c, id, result == kRecordOk ? 0 : 1);
         return true;
     }

@@ -64,6 +64,11 @@ public:
         // A search lost on purpose: the first logged-in connection that asks for the host
         // list is closed instead of answered.
         bool dropSearch = false;
+        // A race's line lost on purpose: the first connection logged in as dropReportNick
+        // (empty: none) that reports a race is closed dropReportDelayMs after its report was
+        // answered.
+        std::string dropReportNick;
+        int32_t dropReportDelayMs = 0;
     };
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";

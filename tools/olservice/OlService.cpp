@@ -3,6 +3,7 @@
 //                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
+//                      [--drop-report=NICK:MS]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
@@ -24,7 +25,10 @@
 //     milliseconds (0 to 600000) after it asked, as if the line had gone down; --drop-host=MS
 //     closes the connection of the first logged-in client that lists a hosted match, MS
 //     milliseconds (0 to 600000) after it listed it; --drop-search closes the connection of
-//     the first logged-in client that asks for the host list, leaving it unanswered.
+//     the first logged-in client that asks for the host list, leaving it unanswered;
+//     --drop-report=NICK:MS closes the connection of the first client logged in as NICK that
+//     reports a race (its statistics at the race's end), MS milliseconds (0 to 600000) after
+//     the report was answered, while that machine shows the race's results.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
@@ -51,7 +55,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
-                           "                          [--drop-host=MS] [--drop-search]\n"
+                           "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS]\n"
                            "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
@@ -152,6 +156,23 @@ bool ReadDroppedLogin(const std::string& text, OnlineService::OnlineService::Set
     return true;
 }
 
+// "NICK:MS"; false, said, when it is not.
+bool ReadDroppedReport(const std::string& text, OnlineService::OnlineService::Settings& settings)
+{
+    const size_t colon = text.rfind(':');
+    const std::string nick = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string number = colon == std::string::npos ? "" : text.substr(colon + 1);
+    char* end = nullptr;
+    const long value = std::strtol(number.c_str(), &end, 10);
+    if (nick.empty() || nick.size() > 64 || number.empty() || *end || value < 0 || value > 600000) {
+        kTool.Note("--drop-report expects NICK:MS, a nick of 1 to 64 bytes and MS from 0 to 600000");
+        return false;
+    }
+    settings.dropReportNick = nick;
+    settings.dropReportDelayMs = int32_t(value);
+    return true;
+}
+
 int Serve(int argc, char** argv)
 {
     OnlineService::OnlineService::Settings settings;
@@ -194,6 +215,8 @@ int Serve(int argc, char** argv)
             settings.dropSearch = true;
         } else if (ReadNumberOption(argv[i], "--drop-host=", 0, 600000, value)) {
             settings.dropHostDelayMs = int32_t(value);
+        } else if (std::string(argv[i]).rfind("--drop-report=", 0) == 0) {
+            if (!ReadDroppedReport(std::string(argv[i]).substr(14), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--drop-login=", 0) == 0) {
             if (!ReadDroppedLogin(std::string(argv[i]).substr(13), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {

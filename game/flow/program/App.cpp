@@ -312,7 +312,10 @@ void CXR_App::Initialize()
     Init();
     if (!GetMessageDispatcher()) SetMessageDispatcher(DialogManager::GetInstance());
 
-    m_pDlcLoader = std::make_unique<DownloadableContentLoader>(&m_pDirector->GetMenuTexts());
+    // A pack's texts go where the pages read theirs: the UI player's dictionaries (the
+    // director, not yet given the player, would still answer its own spare set).
+    m_pDlcLoader = std::make_unique<DownloadableContentLoader>(m_pPlayer ? &m_pPlayer->GetTextDictionarySet()
+                                                                         : &m_pDirector->GetMenuTexts());
     report.Add("downloadable-content loader", StepState::kDone, "text dictionaries and database lists");
     NotBuilt("composed custom-car textures", "composed textures come later");
 

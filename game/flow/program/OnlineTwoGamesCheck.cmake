@@ -19,6 +19,9 @@
 # ms long on both; the two runs go at their own speeds, so the scripts wait for the other
 # machine's steps (the players the match lists, their readiness, the pages) rather than for
 # counts of frames.
+# With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
+# host's copy of the installation only. With RACED OFF the match is not raced: the stage
+# results of the machines are not looked at.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -45,6 +48,9 @@ foreach(side host join)
   set(machine ${WORK}/${side})
   file(MAKE_DIRECTORY ${machine})
   file(COPY ${ROOT}/ DESTINATION ${machine}/installation)
+  if(side STREQUAL host AND HOST_PACKAGES)
+    file(COPY ${HOST_PACKAGES} DESTINATION ${machine}/installation/DLC)
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${password}"
                   COMMAND ${CMAKE_COMMAND} -E env QEL_APPDATA=${machine}/appdata XDG_CONFIG_HOME=${machine}/config
                           ${ACCOUNTTOOL} ${machine}/appdata ${account}
@@ -151,6 +157,11 @@ foreach(side host join)
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
 endforeach()
+
+if(DEFINED RACED AND NOT RACED)
+  message(STATUS "${all}both machines' runs ended as their scripts say\n")
+  return()
+endif()
 
 # With IDEAL_SETUP ON each machine's race car has the ideal set-up the database names for
 # the stage raced: every set-up value of the car is the ideal set-up's value of that name.

@@ -116,7 +116,14 @@ void RallySelectionController::Pick(int32_t index)
     if (!choices) return;
     const ZUN::CObjectId& key = m_rallies.Rally[size_t(index)].Key;
     if (!DB::FindRally(key)) return;
-    if (choices->SetRally(key)) FrontEnd::FireLabel(*this, "RALLY_SELECTED");
+    if (!choices->SetRally(key)) return;
+    // In an online match the host's pick is the match's rally, told to the players and to
+    // the online service's listing (a client's session takes none).
+    const ONLINE::CXR_OnlineManager* online =
+        FrontEnd::GetModule<IOnlineModule>(*this) ? ONLINE::CXR_OnlineManager::GetInstance() : nullptr;
+    if (ONLINE::OnlineSessionBase* session = online ? online->GetSession() : nullptr; session && session->IsHost())
+        session->SetMatchAttribute("rally", ZUN::GVariant::FromUInt(key.Hash32()), true);
+    FrontEnd::FireLabel(*this, "RALLY_SELECTED");
 }
 
 void RallySelectionController::UpdateBox()

@@ -19,6 +19,7 @@
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/InvitationSource.h"
+#include "platform/engine/LocalFiles.h"
 #include "platform/engine/Threads.h"
 
 namespace FrontEnd {
@@ -197,6 +198,10 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
         return run >= 0.0f && run >= metres;
     }
     if (name == kSavesIdleWait) return g_savesBusy && !g_savesBusy();
+    if (std::string_view(name).starts_with(kFileWaitPrefix)) {
+        const std::string path = name.substr(std::string_view(kFileWaitPrefix).size());
+        return !path.empty() && ZUN::LocalPathExists(path);
+    }
     if (std::string_view(name).starts_with(kDialogWaitPrefix))
         return IsDialogReached(std::string_view(name).substr(std::string_view(kDialogWaitPrefix).size()));
     const State* state = flow ? flow->GetCurrentState() : nullptr;

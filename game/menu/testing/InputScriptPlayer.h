@@ -68,6 +68,10 @@ public:
     static constexpr const char* kCarWaitPrefix = "car:";
     // A wait naming "seconds:N" is met N seconds of wall time after it is first looked at.
     static constexpr const char* kSecondsWaitPrefix = "seconds:";
+    // A wait naming "file:PATH" is met once a file or folder is at that path (relative to the
+    // working folder, the installation the game runs on): another process's step done, as a
+    // check that runs two games tells it.
+    static constexpr const char* kFileWaitPrefix = "file:";
     using CarDistanceSource = float (*)();
     static void SetCarDistanceSource(CarDistanceSource source);
     // A wait naming "online:idle" is met once the online service has had nothing to answer

@@ -9,6 +9,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/online/CXR_ZVOLLobbyBase.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/ChampionshipRemapper.h"
@@ -244,6 +245,39 @@ TEST_F(LobbyRules, UnderTheVotingPolicyTheHostsReadyStartsTheVoteThenReadiesThen
     EXPECT_STREQ(lobby->GetMenuIcon(CXR_ZVOLLobbyBase::kMenuMain), "start_stage");
     lobby->HandleLobbyAction("READY");
     EXPECT_EQ(mm->starts, 1) << "the ready host's second READY starts the race";
+}
+
+TEST_F(LobbyRules, InASingleRallyTheHostsSelectionChoosesTheRallyUntilTheRallyHasRacedAStage)
+{
+    session->GetMatchData().m_iMatchType = ONLINE::MatchData::kTypeSingleRally;
+    Set("policy", OL_LobbyController::kPolicyHostChoice);
+    SetFold("rally", "INVALID_RALLY");
+    SetFold("track", "RANDOM_TRACK");
+    // The rally's series as the game's lobby holds it (the scripted session has none of its own).
+    GameData::OLChampionship held;
+    session->GetMultiStageHelper().SetChampionship(&held);
+    GameData::OLChampionship* series = ONLINE::CXR_OnlineSession::ChampionshipOf(session);
+    ASSERT_EQ(series, &held);
+    ASSERT_FALSE(series->HasStarted());
+    const struct {
+        const char* when;
+        bool first; // the series stands on its first race
+        const char* heard;
+        const char* notHeard;
+    } kCases[] = {{"before the rally starts", false, "HOST_RALLY_SELECT", "HOST_STAGE_SELECT"},
+                  {"on its first stage", true, "HOST_RALLY_SELECT", "HOST_STAGE_SELECT"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.when);
+        if (c.first) series->SetCurrentRaceToFirst();
+        lobby->RefreshMenuBar();
+        EXPECT_TRUE(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuHostSelection));
+        EXPECT_STREQ(lobby->GetMenuScrollText(CXR_ZVOLLobbyBase::kMenuHostSelection), "SCROLL_BAR_LOBBY_READY_RALLY");
+        events.names.clear();
+        ASSERT_TRUE(lobby->HandleLobbyAction("STAGE_SELECTION"));
+        EXPECT_TRUE(events.Heard(c.heard));
+        EXPECT_FALSE(events.Heard(c.notHeard));
+    }
+    session->GetMultiStageHelper().SetChampionship(nullptr);
 }
 
 TEST_F(LobbyRules, UnderTheHostsChoiceWithoutAStageReadyConfirmsTheChoiceAndTheBarFollowsTheMark)

@@ -473,6 +473,58 @@ TEST_F(DroppedSearchService, TheFirstClientAskingForTheHostListLosesItsLineUnans
     EXPECT_EQ(end.kind, FrameKind::UpdateComplete) << "the next search is answered";
 }
 
+// The service's lost race on purpose: the first client logged in as the nick asked that
+// reports a race loses its line a moment after its report was answered (taken or not); another
+// account's report, a later one of the same account, and listing or searching keep the line.
+class DroppedReportService : public FailingLoginService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override
+    {
+        settings.dropReportNick = "guest";
+        settings.dropReportDelayMs = 200;
+    }
+
+protected:
+    // A report of one player outside any session: answered, and refused.
+    int32_t SendReport(ServiceConnection& c)
+    {
+        OnlineService::CompetitionReport report;
+        report.playerCount = 1;
+        OnlineService::CompetitionPlayer player;
+        player.connectionId = std::string(40, 'A');
+        player.nick = "guest";
+        report.players.push_back(player);
+        const uint32_t id = c.NextRequestId();
+        FrameWriter w(FrameKind::CompetitionReport, id);
+        OnlineService::WriteCompetitionReport(w, report);
+        return Ask(c, std::move(w), id, FrameKind::Done).result;
+    }
+};
+
+TEST_F(DroppedReportService, TheFirstClientReportingARaceLosesItsLineOnce)
+{
+    ServiceConnection stranger, other, first, later;
+    Connect(stranger);
+    Connect(other);
+    Connect(first);
+    Connect(later);
+    EXPECT_EQ(SendReport(stranger), 1) << "no login: refused";
+    EXPECT_TRUE(StaysOpen(stranger, 400)) << "a client without a login is not picked";
+    ASSERT_EQ(Login(other, "host", "host@example.org", "hostpw").result, 0);
+    EXPECT_EQ(SendReport(other), 1);
+    EXPECT_TRUE(StaysOpen(other, 400)) << "another account is not picked";
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    Report(first, FrameKind::ReportStart, 3663, "3");
+    EXPECT_EQ(List(first, "gamemode=3").size(), 1u);
+    EXPECT_TRUE(StaysOpen(first, 400)) << "listing and searching are no report";
+    EXPECT_EQ(SendReport(first), 1) << "answered before it goes";
+    EXPECT_FALSE(StaysOpen(first, kWaitMs));
+    EXPECT_FALSE(first.IsOpen());
+    ASSERT_EQ(Login(later, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_EQ(SendReport(later), 1);
+    EXPECT_TRUE(StaysOpen(later, 600)) << "only the first report drops its line";
+    EXPECT_TRUE(StaysOpen(other, 50));
+}
+
 TEST(ServiceAddress, LoopbackOnly)
 {
     struct Case {

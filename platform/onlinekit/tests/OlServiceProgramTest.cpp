@@ -205,3 +205,24 @@ TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAre
     ::close(serve.in);
     ::close(serve.out);
 }
+
+TEST(OlServiceProgram, DroppedLinesOnPurposeTakeTheirDelaysFromTheCommandLineAndBadOnesAreRefused)
+{
+    ExpectEachRefused(QelTest::TempFolder() + "drops-refused.db",
+                      {"--drop-host=", "--drop-host=-1", "--drop-host=600001", "--drop-host=2s", "--drop-report=",
+                       "--drop-report=100", "--drop-report=:100", "--drop-report=guest:", "--drop-report=guest:-1",
+                       "--drop-report=guest:600001", "--drop-report=guest:x", "--drop-report=guest:1.5",
+                       "--drop-search=1"});
+    const std::string db = QelTest::TempFolder() + "drops.db";
+    MakeNavigatorStore(db);
+    if (HasFatalFailure()) return;
+    // The good values are taken: the service serves with them.
+    Child serve = Start({"serve", db, "--port=0", "--drop-host=600000", "--drop-report=navigator:0", "--drop-search"});
+    ASSERT_GT(serve.pid, 0);
+    const std::string line = ReadLine(serve.out, 10000);
+    EXPECT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
+    ::kill(serve.pid, SIGTERM);
+    EXPECT_EQ(Wait(serve.pid, 10000), 0);
+    ::close(serve.in);
+    ::close(serve.out);
+}

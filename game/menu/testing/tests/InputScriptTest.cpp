@@ -526,6 +526,33 @@ TEST(InputScript, TheOnlinePlayerWaitsCountTheMatchsPlayersAndTheReadyOnes)
     EXPECT_FALSE(InputScriptPlayer::IsReached("online:players:1", nullptr)) << "no online layer, nothing known";
 }
 
+// "file:PATH" is met once something stands at the path: a file or a folder; a path where
+// nothing is, or none at all, is not met.
+TEST(InputScript, TheFileWaitIsMetOnceThePathIsThere)
+{
+    using FrontEnd::InputScriptPlayer;
+    const std::string folder = QelTest::TempFolder();
+    const std::string file = folder + "file_wait_done";
+    std::remove(file.c_str());
+    EXPECT_FALSE(InputScriptPlayer::IsReached("file:" + file, nullptr)) << "nothing there yet";
+    if (std::FILE* f = std::fopen(file.c_str(), "w")) {
+        std::fputs("0\n", f);
+        std::fclose(f);
+    }
+    const struct {
+        std::string wait;
+        bool met;
+    } cases[] = {
+        {"file:" + file, true},
+        {"file:" + folder, true},
+        {"file:" + file + ".part", false},
+        {"file:", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InputScriptPlayer::IsReached(c.wait, nullptr), c.met) << c.wait;
+    std::remove(file.c_str());
+    EXPECT_FALSE(InputScriptPlayer::IsReached("file:" + file, nullptr)) << "gone again";
+}
+
 namespace {
 bool g_testSavesBusy = true;
 bool TestSavesBusy() { return g_testSavesBusy; }
