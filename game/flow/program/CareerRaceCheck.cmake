@@ -70,6 +70,10 @@ if(NOT saved)
   file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/*)
   message(FATAL_ERROR "Qel2 should write the career into the player's folder; it holds: ${all}")
 endif()
+# RACE=ON: the event's races hold what any race holds on the way.
+if(RACE)
+  qel2_check_race_on_the_way("${first}" "through a career event")
+endif()
 message(STATUS "${first}")
 
 # The second run in the same folder: the career comes back with the first run's values.

@@ -12,6 +12,8 @@
 # AGAIN_SCRIPT that run plays AGAIN_SCRIPT instead (the player makes other choices there).
 # GONE (a list of file patterns) must match nothing in the player's folder after each run: what
 # the script deleted is no longer there.
+# RACE=ON: the script races, and its races must hold what any race holds on the way
+# (qel2_check_race_on_the_way).
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 # AGREE (optional) pairs regular expressions that each catch one time of the report (as "9.37"):
 # the two of a pair must agree to within a hundredth.
@@ -37,6 +39,9 @@ foreach(run RANGE 1 ${RUNS})
     qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
   endif()
   qel2_check_scripted_report("${text}" ${SCRIPT})
+  if(RACE)
+    qel2_check_race_on_the_way("${text}" "with ${SCRIPT}")
+  endif()
   if(NOT text MATCHES "Qel2 main loop: ([0-9]+) frames")
     message(FATAL_ERROR "Qel2 with ${SCRIPT} should say how many frames it ran:\n${text}")
   endif()
@@ -118,5 +123,8 @@ if(AGAIN)
       message(FATAL_ERROR "Qel2 with ${AGAIN_SCRIPT} played after ${SCRIPT} should report '${expected}':\n${text}")
     endif()
   endforeach()
+  if(RACE)
+    qel2_check_race_on_the_way("${text}" "with ${AGAIN_SCRIPT} played again")
+  endif()
   message(STATUS "played again:\n${text}")
 endif()

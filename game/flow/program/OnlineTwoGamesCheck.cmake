@@ -156,6 +156,10 @@ foreach(side host join)
     message(FATAL_ERROR "the ${side} machine's flows dropped labels, or it reported none:\n${all}")
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
+  # RACE=ON: each machine's race holds what any race holds on the way.
+  if(RACE)
+    qel2_check_race_on_the_way("${${side}_text}" "on the ${side} machine")
+  endif()
 endforeach()
 
 if(DEFINED RACED AND NOT RACED)

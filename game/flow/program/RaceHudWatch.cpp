@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/overprints/ChallengeView.h"
+#include "game/overprints/GaugeControllers.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/HotSeatView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -16,6 +17,8 @@
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
@@ -100,6 +103,7 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
         // The HUD's views answer the player's before-frame question by reading the show
         // count and the options only: asked again here. Other movies count as drawn.
         CXR_ZView* view = movie->GetView();
+        if (dynamic_cast<GenericOverprintView*>(view)) ReadGaugeReadOuts(view);
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
         FlagImage* flag = nullptr;
@@ -221,6 +225,24 @@ void RaceHudWatch::ReadNavigatorTarget(const ZUN::CRenderDevice& device)
     m_target.frames += drawn;
 }
 
+void RaceHudWatch::ReadGaugeReadOuts(CXR_ZView* view)
+{
+    const CXR_ZVGOGaugeDynamicRPM* gauge = static_cast<GenericOverprintView*>(view)->GetGauge();
+    const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
+    const CXR_PhysicsComponent* physics = human && human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
+    if (!gauge || !physics) return;
+    auto* shown = const_cast<CXR_ZVGOGaugeDynamicRPM*>(gauge);
+    Widgets::Racing::Speed& speed = shown->GetSpeed();
+    const float factor = speed.GetUnit() == Widgets::Racing::Speed::kMph ? SpeedController::kMphPerMs
+                                                                         : SpeedController::kKmhPerMs;
+    if (speed.GetSpeed() == int32_t(physics->GetSpeed() * factor)) ++m_iSpeedShown;
+    const int gear = physics->GetEngine().GetGear();
+    const std::string text = shown->GetGear().GetGearText();
+    const bool gearShown = gear < 0 ? (text == "R" || text == "N") : gear == 0 ? text == "N" : text == std::to_string(gear);
+    if (gearShown) ++m_iGearShown;
+}
+
 void RaceHudWatch::ReadRespawnPlays()
 {
     const OverprintManager* manager = OverprintManager::GetInstance();
@@ -242,6 +264,8 @@ void RaceHudWatch::Print(std::FILE* out) const
         line += (line.empty() ? "" : ", ") + name + " open " + std::to_string(seen.open) + " drawn " +
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
+    std::fprintf(out, "Qel2 race HUD: %d racing frames, speed shown matches the car's in %d, gear in %d\n", m_iFrames,
+                 m_iSpeedShown, m_iGearShown);
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
     std::fprintf(out,
                  "Qel2 race cameras: %u made by the engine's object manager as class 0x%08X by the first racing "

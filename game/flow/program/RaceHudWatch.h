@@ -16,6 +16,7 @@ class ITexture;
 } // namespace ZUN
 
 class CXR_ZOGOTrackMap;
+class CXR_ZView;
 
 class RaceHudWatch {
 public:
@@ -79,7 +80,8 @@ public:
     // One ended frame: counted only while the current race is in its racing state. The
     // device's log of the frame (null: none) tells what was drawn into the navigator's texture.
     void OnFrame(const ZUN::CRenderDevice* device = nullptr);
-    // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays",
+    // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 race HUD: N racing frames, speed
+    // shown matches the car's in S, gear in G", "Qel2 respawn notice: N plays",
     // "Qel2 race cameras: N made by the engine's object manager as class 0xCCCCCCCC by the
     // first racing frame" (nothing without a racing frame), then "Qel2 race track maps: NAME
     // picture yes|no drawn in F racing frames, N times, T in all, ..." when a view has one, "Qel2 race HUD
@@ -101,6 +103,11 @@ public:
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
 
     int GetRacingFrames() const { return m_iFrames; }
+    // Of the racing frames, those whose base overprint's gauge showed the player's car's speed
+    // (whole units of the read-out's unit) and its gear ("R" or "N" in reverse, "N" in
+    // neutral, the gear's number), read at the frame's end.
+    int GetSpeedShownFrames() const { return m_iSpeedShown; }
+    int GetGearShownFrames() const { return m_iGearShown; }
     size_t GetMostGhosts() const { return m_uiMostGhosts; }
     uint32_t GetCamerasAtRacing() const { return m_uiCamerasAtRacing; }
     // By the movie's file name without its folder and extension.
@@ -112,6 +119,8 @@ public:
 
 private:
     void ReadRespawnPlays();
+    // What the base overprint's gauge shows against the player's car, this racing frame.
+    void ReadGaugeReadOuts(CXR_ZView* view);
     // The map's draws since the last frame end that read it (any frame, racing or not).
     uint32_t TakeMapDraws(const CXR_ZOGOTrackMap& map);
     void ReadNavigatorTarget(const ZUN::CRenderDevice& device);
@@ -120,6 +129,8 @@ private:
     bool ReadTexel(const ZUN::ITexture& texture, float u, float v, uint32_t& colour);
 
     int m_iFrames = 0;
+    int m_iSpeedShown = 0;
+    int m_iGearShown = 0;
     // The respawn page read last, its count then, and the counts of the pages before it.
     const void* m_pRespawnPage = nullptr;
     int m_iRespawnPlays = 0;

@@ -90,14 +90,31 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
     if (codriver != m_pCodriver) {
         m_pCodriver = codriver;
         m_lastCalled = -1;
+        m_newCallList = true;
     }
     if (notes && notes->GetLastCalled() != m_lastCalled) {
+        // A call point behind the last one called: the race was set up again.
+        if (notes->GetLastCalled() < m_lastCalled) m_newCallList = true;
         m_lastCalled = notes->GetLastCalled();
         if (m_lastCalled >= 0 && size_t(m_lastCalled) < notes->GetAudioNotes().Count()) {
             const auto& note = notes->GetAudioNotes()[size_t(m_lastCalled)];
             std::string words;
             for (int i = 0; i < note.NumOfNotes; ++i) words += (words.empty() ? "" : " ") + std::string(note.Note(size_t(i)));
             m_heard.calls.push_back(At(words, stageDistance));
+            if (m_newCallList || m_heard.callPoints.empty()) m_heard.callPoints.emplace_back();
+            m_newCallList = false;
+            // The corner the call is for: the first curve symbol from its point on.
+            const CXR_PaceNoteIcon* corner = nullptr;
+            for (size_t i = 0; i < notes->GetNoteIcons().Count() && !corner; ++i)
+                if (notes->GetNoteIcons()[i].Distance >= note.Distance) corner = &notes->GetNoteIcons()[i];
+            char point[96];
+            if (corner)
+                std::snprintf(point, sizeof point, "%.1f (point %.1f, corner %.1f)", double(stageDistance),
+                              double(note.Distance), double(corner->Distance));
+            else
+                std::snprintf(point, sizeof point, "%.1f (point %.1f, corner none)", double(stageDistance),
+                              double(note.Distance));
+            m_heard.callPoints.back().push_back(point);
             m_heard.callWaves.push_back(words + ": none");
             m_callWaves = words + ":";
         }
@@ -158,6 +175,10 @@ void RaceSoundWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 race sound: %d racing frames, up to %zu voices alive, voices played %s\n", m_heard.frames,
                  m_heard.mostVoices, Joined(voices).c_str());
     std::fprintf(out, "Qel2 race calls: %s\n", Joined(m_heard.calls).c_str());
+    std::string points;
+    for (size_t i = 0; i < m_heard.callPoints.size(); ++i)
+        points += (points.empty() ? "" : "; ") + ("race " + std::to_string(i + 1) + ": ") + Joined(m_heard.callPoints[i]);
+    std::fprintf(out, "Qel2 race call points: %s\n", points.empty() ? "none" : points.c_str());
     std::string waves;
     for (const std::string& call : m_heard.callWaves) waves += (waves.empty() ? "" : "; ") + call;
     std::fprintf(out, "Qel2 race call waves: %s\n", waves.empty() ? "none" : waves.c_str());

@@ -22,6 +22,10 @@ public:
         size_t mostVoices = 0;        // the most voices alive on the device in one of them
         std::set<std::string> voices; // names of the voices that played in them
         std::vector<std::string> calls;  // "L4 Long at 15.3 m"
+        // Each race's calls (a new race or a restart begins a new list): the stage distance
+        // the call was made at, its call point's and that of the first curve symbol from the
+        // point on, the corner it is for ("15.3 (point 15.0, corner 40.0)"; "corner none").
+        std::vector<std::vector<std::string>> callPoints;
         // The co-driver's waves that started while each call was the last one reached, one
         // list a call ("L4 Long: L4 0.62 s, Long 0.41 s"; "TIME: none").
         std::vector<std::string> callWaves;
@@ -47,13 +51,16 @@ public:
     // none speaks. A wave that started since the last frame is added to the last call's.
     void ReadCodriverWave(const std::string& wave);
 
-    // "Qel2 race sound: ..." lines: the voices, the calls, the waves the calls played, the
-    // reverb, the listener.
+    // "Qel2 race sound: ..." lines: the voices, the calls, where they were made against their
+    // points and corners ("Qel2 race call points: race 1: D (point P, corner C), ...; race 2:
+    // ..."), the waves the calls played, the reverb, the listener.
     void Print(std::FILE* out) const;
 
 private:
     Heard m_heard;
     int m_lastCalled = -1;
+    // The next call begins a new race's list.
+    bool m_newCallList = true;
     std::string m_lastWave;
     std::string m_callWaves; // the last call's waves so far
     const void* m_pCodriver = nullptr;

@@ -260,4 +260,6 @@ endif()
 if(text MATCHES "IOError")
   message(FATAL_ERROR "Qel2's race should read no file it cannot find:\n${text}")
 endif()
+# What holds for the race of any mode holds here too.
+qel2_check_race_on_the_way("${text}" "through the single stage race")
 message(STATUS "${text}")
