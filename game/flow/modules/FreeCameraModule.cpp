@@ -1,6 +1,7 @@
 #include "game/flow/modules/FreeCameraModule.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
@@ -14,6 +15,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/NoFlagRenderSection.h"
 #include "libs/renderlib/sections/VignettingRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
@@ -259,6 +261,49 @@ bool FreeCameraModule::GetCameraPose(CameraPose& out) const
     return true;
 }
 
+namespace {
+
+// An object of no section as the photo report tells it: its category ("ZUN_Category", the
+// property the world routes by), else the names of its properties, else its class.
+std::string DescribeObject(const ZUN::CObject3d& object)
+{
+    std::string names;
+    for (size_t p = 0; p < object.GetPropertyCount(); ++p) {
+        const std::string& name = object.GetPropertyNameAt(p);
+        if (name == "ZUN_Category") {
+            const ZUN::TString value = object.GetPropertyAt(p).ToString();
+            if (!value.empty()) return std::string("category ") + value.c_str();
+        }
+        if (!name.empty()) names += (names.empty() ? "" : "+") + name;
+    }
+    if (!names.empty()) return names;
+    char text[32];
+    std::snprintf(text, sizeof text, "class %08X", unsigned(object.GetClassId()));
+    return text;
+}
+
+// What the scene's no-section entry drew, and whether it comes before the scene's mixer.
+void CollectNoSection(RenderLib::CWorldScene& scene, IFreeCameraModule::FrameGrade& grade)
+{
+    size_t noFlagAt = SIZE_MAX, mixerAt = SIZE_MAX;
+    RenderLib::NoFlagRenderSection* noFlag = nullptr;
+    for (size_t i = 0; i < scene.GetEntryCount(); ++i) {
+        RenderLib::CWorldRenderSection* section = scene.GetEntry(i)->section;
+        if (!section) continue;
+        if (auto* n = dynamic_cast<RenderLib::NoFlagRenderSection*>(section); n && !noFlag) {
+            noFlag = n;
+            noFlagAt = i;
+        }
+        if (section->GetClassId() == RenderLib::kSectionAfxMixer && mixerAt == SIZE_MAX) mixerAt = i;
+    }
+    if (!noFlag) return;
+    const std::vector<const ZUN::CObject3d*> drawn = noFlag->GetLastDrawn();
+    for (const ZUN::CObject3d* object : drawn) grade.noSectionDrawn.push_back(DescribeObject(*object));
+    if (mixerAt != SIZE_MAX && noFlagAt < mixerAt) grade.noSectionBeforeMixer = true;
+}
+
+} // namespace
+
 IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
 {
     FrameGrade grade;
@@ -280,6 +325,7 @@ IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
         const ZUN::AfterFXBase* effect = mixer ? mixer->GetEffect() : nullptr;
         const ZUN::AfterFXBase::DrawnLook look = effect ? effect->GetLastDrawn() : ZUN::AfterFXBase::DrawnLook{};
         if (look.graded && look.smear > grade.drawnMotionBlur) grade.drawnMotionBlur = look.smear;
+        if (mixer && scene) CollectNoSection(*scene, grade);
     }
     // The world's vignetting sections say whether they drew the frame's vignette.
     for (size_t i = 0; i < world->GetSceneListCount(); ++i) {

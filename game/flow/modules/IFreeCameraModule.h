@@ -2,6 +2,8 @@
 // cameras, their cameras stepped through, the free look switched, and the photo after-effects.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/flow/machine/Module.h"
 #include "platform/engine/Math.h"
@@ -63,7 +65,10 @@ public:
     // the picture the world drew last was graded through that texture and with which tone
     // values, how far the frame's after-effects smear the picture sideways (the mixer's motion
     // blur, a fraction of its width) and how far the world's mixer smeared the picture it drew
-    // last, whether the frame's vignetting is on and whether the world drew it.
+    // last, whether the frame's vignetting is on and whether the world drew it; the objects of
+    // no section the world's last picture drew (each told by its category, else by the names
+    // of its properties, else by its class) and whether they went in before the scene's effect
+    // mixer, into the picture it graded.
     struct FrameGrade {
         int32_t clutPreset = -1;
         int32_t vignettingPreset = -1;
@@ -78,6 +83,8 @@ public:
         float drawnMotionBlur = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
+        std::vector<std::string> noSectionDrawn;
+        bool noSectionBeforeMixer = false;
     };
     virtual FrameGrade GetFrameGrade() const = 0;
     // The current moving photo camera starts again from where it starts when chosen.

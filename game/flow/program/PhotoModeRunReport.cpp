@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "game/flow/program/ProgramReportLines.h"
@@ -71,6 +72,19 @@ std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
            ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + vignetting + "), " + blur;
 }
 
+std::string PhotoModeRunReport::DescribeNoSection(const Tally& t)
+{
+    if (!t.gradeSeen) return "";
+    // Each name once, in name order, with how many objects it told.
+    std::map<std::string, size_t> counts;
+    for (const std::string& name : t.noSectionDrawn) ++counts[name];
+    std::string names;
+    for (const auto& [name, count] : counts)
+        names += (names.empty() ? "" : ", ") + name + (count > 1 ? " (" + std::to_string(count) + ")" : "");
+    return "Qel2 photo no-section objects: " + std::to_string(t.noSectionDrawn.size()) + " drawn " +
+           (t.noSectionBeforeMixer ? "before" : "after") + " the mixer: " + (names.empty() ? "none" : names);
+}
+
 void PhotoModeRunReport::Print(std::FILE* out)
 {
     const Tally& t = Get();
@@ -91,6 +105,8 @@ void PhotoModeRunReport::Print(std::FILE* out)
                  DescribeZoomSound(t).c_str(), unsigned(t.snapshots),
                  unsigned(t.capturesDone), unsigned(t.photosSaved), unsigned(t.savesFailed), int(t.photoCount),
                  DescribeSavedPhotos(ZUN::GetSaveRoot()).c_str());
+    const std::string noSection = DescribeNoSection(t);
+    if (!noSection.empty()) std::fprintf(out, "%s\n", noSection.c_str());
 }
 
 namespace {

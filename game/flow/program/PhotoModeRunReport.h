@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class PhotoModeRunReport {
 public:
@@ -55,6 +56,10 @@ public:
         float drawnMotionBlur = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
+        // The objects of no section drawn into the snapshot's picture, and whether before
+        // the effect mixer graded it.
+        std::vector<std::string> noSectionDrawn;
+        bool noSectionBeforeMixer = false;
     };
     static Tally& Get();
     // The photo packages' containers in the save folder ("Saves" of the save root), as
@@ -71,6 +76,11 @@ public:
     // (on, drawn | on, not drawn | off), motion blur B of the width (drawn | not drawn)", or
     // "motion blur none" when the frame smears nothing.
     static std::string DescribeGrade(const Tally& tally);
-    // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
+    // "Qel2 photo no-section objects: N drawn before the mixer: NAME (K), ..." (each name once,
+    // in name order, with its count when above one; "none" without any; "after the mixer"
+    // when the scene drew them past it), empty without a graded snapshot.
+    static std::string DescribeNoSection(const Tally& tally);
+    // "Qel2 photo mode: ..." when a photo-mode page opened in this run, then the objects of no
+    // section of its snapshot.
     static void Print(std::FILE* out);
 };

@@ -321,6 +321,8 @@ void OrbitController::TakeSnapshot()
         tally.drawnMotionBlur = grade.drawnMotionBlur;
         tally.vignettingOn = grade.vignettingOn;
         tally.vignettingDrawn = grade.vignettingDrawn;
+        tally.noSectionDrawn = grade.noSectionDrawn;
+        tally.noSectionBeforeMixer = grade.noSectionBeforeMixer;
     }
     RenderLib::Base3dWorld* world = m_pHost ? m_pHost->GetPhotoWorld() : nullptr;
     // Without a world to capture the helper never reports back: the page is not left locked.

@@ -484,6 +484,32 @@ TEST(PhotoModeReport, TheGradeSaysTheFramesSmearAndWhetherItWasDrawn)
     }
 }
 
+// The run report's line of the objects of no section: none without a graded snapshot, else
+// how many the snapshot's picture drew, whether before the mixer, and each name once in name
+// order with its count.
+TEST(PhotoModeReport, TheNoSectionLineTellsTheSnapshotsObjectsOfNoSection)
+{
+    const struct {
+        bool graded;
+        std::vector<std::string> drawn;
+        bool beforeMixer;
+        const char* line;
+    } cases[] = {
+        {false, {"Marker"}, true, ""},
+        {true, {}, true, "Qel2 photo no-section objects: 0 drawn before the mixer: none"},
+        {true, {"Skid+Decal", "Marker", "Skid+Decal", "Skid+Decal"}, true,
+         "Qel2 photo no-section objects: 4 drawn before the mixer: Marker, Skid+Decal (3)"},
+        {true, {"Marker"}, false, "Qel2 photo no-section objects: 1 drawn after the mixer: Marker"},
+    };
+    for (const auto& c : cases) {
+        PhotoModeRunReport::Tally t;
+        t.gradeSeen = c.graded;
+        t.noSectionDrawn = c.drawn;
+        t.noSectionBeforeMixer = c.beforeMixer;
+        EXPECT_EQ(PhotoModeRunReport::DescribeNoSection(t), c.line);
+    }
+}
+
 TEST(OrbitZoomSound, ItFadesOutWhileTheZoomRestsAndIsFullAfterFiveChangingFrames)
 {
     // Without the template there is no sound and the updates do nothing.

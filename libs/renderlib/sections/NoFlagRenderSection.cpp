@@ -1,5 +1,7 @@
 #include "libs/renderlib/sections/NoFlagRenderSection.h"
 
+#include <algorithm>
+
 #include "libs/renderlib/sections/RenderRegistries.h"
 
 namespace RenderLib {
@@ -9,6 +11,7 @@ static TWorldSectionRegistrar<NoFlagRenderSection> s_noFlagKind(NoFlagRenderSect
 int NoFlagRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*, uint32_t, float,
                                 float)
 {
+    m_lastDrawn.clear();
     if (!(GetEnableFlags() & kEnableRender)) return 1;
     m_pulse = (m_pulse + 5) % 255;
     ZUN::CRenderDeviceStateContext context(device);
@@ -19,9 +22,27 @@ int NoFlagRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera
     context.SetRenderState(kRenderStateBlend, kRenderStateSourceBlend, kBlendFactorColour);
     context.SetRenderState(kRenderStateBlend, kRenderStateDestinationBlend, kBlendFactorInverseColour);
     ZUN::TManager<ZUN::CObject3d>& objects = GetObjects();
-    for (size_t i = 0; i < objects.GetSize(); ++i) objects.GetAt(i)->Render(&context, device, camera, 0);
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        ZUN::CObject3d* object = objects.GetAt(i);
+        if (!object || object->IsHidden()) continue;
+        object->Render(&context, device, camera, 0);
+        m_lastDrawn.push_back(object);
+    }
     context.Close();
     return 1;
+}
+
+std::vector<const ZUN::CObject3d*> NoFlagRenderSection::GetLastDrawn()
+{
+    std::vector<const ZUN::CObject3d*> held;
+    ZUN::TManager<ZUN::CObject3d>& objects = GetObjects();
+    for (const ZUN::CObject3d* drawn : m_lastDrawn)
+        for (size_t i = 0; i < objects.GetSize(); ++i)
+            if (objects.GetAt(i) == drawn) {
+                held.push_back(drawn);
+                break;
+            }
+    return held;
 }
 
 } // namespace RenderLib

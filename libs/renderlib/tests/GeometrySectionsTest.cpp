@@ -447,4 +447,27 @@ TEST_F(GeometrySections, NoFlagObjectsPulseGreyWithAPeriodOf51Frames)
     EXPECT_EQ(52u, a->GetRenderCount());
 }
 
+// What the section drew in its last frame: the shown objects in its order; a hidden one is
+// neither drawn nor told, one taken out since is left out, a frame not drawn tells none.
+TEST_F(GeometrySections, NoFlagSectionTellsTheObjectsItDrewLastFrame)
+{
+    auto* s = NewSection<NoFlagRenderSection>();
+    ZUN::CObject3d* a = MeshObject(SkyMaterial());
+    ZUN::CObject3d* hidden = MeshObject(SkyMaterial());
+    ZUN::CObject3d* b = MeshObject(SkyMaterial());
+    Add(s, a);
+    Add(s, hidden);
+    Add(s, b);
+    hidden->SetHidden(true);
+    EXPECT_TRUE(s->GetLastDrawn().empty()) << "nothing drawn yet";
+    Render(s);
+    EXPECT_EQ((std::vector<const ZUN::CObject3d*>{a, b}), s->GetLastDrawn());
+    EXPECT_EQ(0u, hidden->GetRenderCount());
+    ASSERT_TRUE(s->RemoveObject(a));
+    EXPECT_EQ((std::vector<const ZUN::CObject3d*>{b}), s->GetLastDrawn());
+    s->SetEnableFlags(kEnableUpdate);
+    Render(s);
+    EXPECT_TRUE(s->GetLastDrawn().empty());
+}
+
 } // namespace
