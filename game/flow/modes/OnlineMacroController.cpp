@@ -211,6 +211,7 @@ void OnlineMacroController::OnInviteRequest()
     // While a save runs reporting stays off; the menus' return switches it on.
     if (m_bMenusReady) EnableErrorReporting(true);
     else m_bReportingWasOff = false;
+    m_errors.ForgetMatchError();
     TakeInvite();
 }
 

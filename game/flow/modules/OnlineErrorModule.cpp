@@ -172,6 +172,11 @@ void OnlineErrorModule::HandleError()
     m_oCurrentError = error;
 }
 
+void OnlineErrorModule::ForgetMatchError()
+{
+    if (GroupOf(m_oCurrentError.m_iCode) != kGroupNetwork) m_oCurrentError.Clear();
+}
+
 void OnlineErrorModule::FireGroupLabel(Group group)
 {
     switch (group) {

@@ -64,6 +64,10 @@ public:
     // The manager's last error handled as when the manager reports it (enabled and attached
     // only).
     void HandleError();
+    // An invitation taken leaves the match the player was in or joining behind: an error of
+    // the joins, the match or its connection (codes 40 to 43 and 46) is no longer the one
+    // held; a network error stays.
+    void ForgetMatchError();
     bool IsEnabled() const { return m_bEnabled; }
     bool IsAttached() const { return m_pSink != nullptr; }
     bool IsDialogOpen() const { return m_uiDialog != IMessageDispatcher::kNoRequest; }

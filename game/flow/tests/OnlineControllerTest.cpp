@@ -2397,3 +2397,50 @@ TEST_F(OnlineGame, AnInvitationLeadsToItsMatchOnceLoggedInAndAnotherPlayersLeave
     }
     manager->SetLoginLevel(0);
 }
+
+// An invitation taken leaves behind the match the player was in or joining: the error module
+// forgets an error of the joins, the match or its connection it held, a network error it
+// keeps. One for another player leaves the mode and touches nothing.
+TEST_F(OnlineGame, AnInvitationTakenForgetsTheHeldErrorOfTheMatchButNotANetworkOne)
+{
+    struct Case {
+        int32_t code;
+        bool otherPlayer;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {40, false, true},  {41, false, true},  {42, false, true},
+        {46, false, true},  {45, false, false}, {47, false, false},
+        {40, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.code) + (c.otherPlayer ? ", another player's" : "");
+        OnlineFlow flow;
+        ScriptedMessageDispatcher dialogs;
+        HeldInvitation profiles;
+        profiles.otherPlayer = c.otherPlayer;
+        InviteModule invite{nullptr, &profiles, manager.get()};
+        OnlineMacroController online(nullptr, manager.get());
+        OnlineErrorModule& errors = online.GetErrorModule();
+        errors.SetDispatcher(&dialogs);
+        online.SetInviteModule(&invite);
+        online.SetLabelSink(&flow);
+        online.SetFsmParams(&flow);
+        online.Activate();
+        // Each mode's end resets the manager: logged in again for this one.
+        manager->SetLoginLevel(3);
+        manager->ClearErrors();
+        manager->EnableErrorReporting(true);
+        manager->ReportError(c.code, 2);
+        ASSERT_EQ(errors.GetCurrentError(), (ONLINE::OnlineErrorPair{c.code, 2})) << what << ": held";
+        online.OnInviteRequest();
+        EXPECT_EQ(flow.fired, (Labels{c.otherPlayer ? "InviteRequestLabel" : "ProcessInviteLabel"})) << what;
+        EXPECT_EQ(errors.GetCurrentError().IsSet(), !c.forgotten) << what;
+        if (!c.forgotten) EXPECT_EQ(errors.GetCurrentError().m_iCode, c.code) << what;
+        online.Deactivate();
+        online.SetLabelSink(nullptr);
+        online.SetFsmParams(nullptr);
+    }
+    manager->ClearErrors();
+    manager->SetLoginLevel(0);
+}
