@@ -199,6 +199,13 @@ void OL_LobbyController::Refresh(bool notify)
     const DB::Rally* rally = DB::FindRallyByHash32(rallyFold, false);
     const DB::Category* category = DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), true);
     if (track && !rally) rally = DB::FindRallyOfStage(track->GetId());
+    // The host who has taken his stage sees it, and its rally, before the match carries it.
+    if (session->IsHost() && m_iPolicy == kPolicyHostChoice && session->IsHostChoiceConfirmed())
+        if (const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this))
+            if (const DB::Track* own = DB::FindTrack(choices->GetTrackKey())) {
+                track = own;
+                if (const DB::Rally* of = DB::FindRallyOfStage(own->GetId())) rally = of;
+            }
     m_Status.SetFromName(match.IsInProgress() ? "OL_MATCH_INRACE" : "OL_MATCH_INLOBBY", 0);
     m_iDamages = int16_t(match.GetInt("damage"));
     m_szCategoryIcon = category ? category->m_szTextureLogoLeft : ZUN::TString();

@@ -27,6 +27,7 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/modes/OnlineMacroController.h"
+#include "game/menu/controllers/StageSelectionController.h"
 #include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modes/OnlineRaceExperienceOwner.h"
@@ -766,6 +767,49 @@ TEST_F(OnlineGame, TheHostsConfirmationPutsHisChosenStageElseTheFirstOfTheMatchs
         EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("track")), c.track);
     }
     online.SetLabelSink(nullptr);
+}
+
+// The host's lobby shows the stage he has taken on the stage page, with its rally, before
+// the match carries it; until he takes one, and for a stage his choices do not hold, it
+// shows the match's own (here the hint that the host selects it).
+TEST_F(OnlineGame, TheHostsLobbyShowsTheStageHeTookBeforeTheMatchCarriesIt)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    DefaultPlayerChoicesModule& choices = online.GetPlayerChoices();
+    const DB::Track* coast = DB::FindTrack(ZUN::CObjectId("TRACK_COAST_OPEN"));
+    ASSERT_NE(coast, nullptr);
+    const DB::Rally* coastRally = DB::FindRallyOfStage(coast->GetId());
+    ASSERT_NE(coastRally, nullptr);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("policy", OL_LobbyController::kPolicyHostChoice));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("rally", ZUN::CObjectId("INVALID_RALLY").Hash32()));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", ZUN::CObjectId("RANDOM_TRACK").Hash32()));
+    OL_LobbyController lobby(nullptr, nullptr, nullptr, &online);
+    lobby.SetManager(manager.get());
+    struct Case {
+        const char* what;
+        ZUN::CObjectId chosen;
+        bool taken;
+        ZUN::CObjectId stage;
+        ZUN::CObjectId rally;
+    } cases[] = {
+        {"nothing taken yet", coast->GetId(), false, ZUN::CObjectId("OL_HOST_SELECT_STAGE"),
+         ZUN::CObjectId("OL_HOST_SELECT_RALLY")},
+        {"the stage taken", coast->GetId(), true, coast->m_Texts.GetId(), coastRally->m_Name.GetId()},
+        {"taken, but no stage in his choices", ZUN::CObjectId(), true, ZUN::CObjectId("OL_HOST_SELECT_STAGE"),
+         ZUN::CObjectId("OL_HOST_SELECT_RALLY")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        choices.GetCurrent().m_oTrackKey = c.chosen;
+        session.SetHostChoiceConfirmed(false);
+        if (c.taken) ASSERT_TRUE(StageSelectionController::TakeAsHostChoice(&session));
+        lobby.Refresh(false);
+        EXPECT_EQ(lobby.GetStage().GetId(), c.stage);
+        EXPECT_EQ(lobby.GetRally().GetId(), c.rally);
+    }
+    EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("track")), ZUN::CObjectId("RANDOM_TRACK").Hash32())
+        << "the match's stage waits for the confirmation";
 }
 
 TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)

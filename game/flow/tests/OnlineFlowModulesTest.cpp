@@ -267,6 +267,50 @@ TEST(ShippedOnlineFlow, TheFriendsListsJoinAndEmptyPasswordAskThePasswordOnTheKe
     EXPECT_TRUE(keyboard->HasFlag(State::kDialogState)) << "shown over the list, which stays";
 }
 
+// The lobby's host selection leads through the single stage's rally and stage pages and back:
+// the controller's "SELECT_RALLY" opens the rallies, its "SELECT_STAGE" the stages, a rally
+// picked opens its stages and a stage picked brings the lobby again; each page's back goes a
+// page back. Every route ends on a state of the flow, and the pages are the rally and stage
+// pages with their own controllers.
+TEST(ShippedOnlineFlow, TheLobbysHostSelectionGoesThroughTheRallyAndStagePagesBackToTheLobby)
+{
+    auto factory = FlowTest::MakeFactory();
+    const Descriptor* flow = LoadShippedOnlineFlow(*factory);
+    ASSERT_NE(flow, nullptr);
+    auto values = [&](const std::string& child, const char* property) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < flow->GetChildCount(); ++i) {
+            if (flow->GetChild(i)->GetName() != child.c_str()) continue;
+            ZUN::CGrowableArray<ZUN::TString> found;
+            flow->GetChild(i)->FindValues(property, found);
+            for (const ZUN::TString& value : found) out.emplace_back(value.c_str());
+        }
+        return out;
+    };
+    struct Case {
+        const char* state;
+        const char* label;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"OnlineLobby", "SELECT_RALLY", "OnlineRallySel"},   {"OnlineLobby", "SELECT_STAGE", "OnlineStageSel"},
+        {"OnlineRallySel", "RALLY_SELECTED", "OnlineStageSel"}, {"OnlineRallySel", "BACK", "OnlineLobby"},
+        {"OnlineRallySel", "MATCH_RALLY_SELECTED", "OnlineLobby"},
+        {"OnlineStageSel", "STAGE_SELECTED", "OnlineLobby"},  {"OnlineStageSel", "BACK", "OnlineRallySel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.label);
+        const std::vector<std::string> routes = values(c.state, "Transition");
+        std::vector<std::string> targets;
+        for (const std::string& route : routes)
+            if (route.rfind(std::string(c.label) + ",", 0) == 0) targets.push_back(route.substr(route.find(',') + 1));
+        EXPECT_EQ(targets, std::vector<std::string>{c.target});
+        EXPECT_FALSE(values(c.target, "View").empty()) << c.target << " is no page state of the flow";
+    }
+    EXPECT_EQ(values("OnlineRallySel", "View")[0], "0,RallySel,RallySelectionController");
+    EXPECT_EQ(values("OnlineStageSel", "View")[0], "0,StageSel,StageSelectionController");
+}
+
 // The keyboard answers its confirm with "Text_Entered" and the typed text and its back with
 // "Abort": the password state of the shipped flow binds those answers, so that the page
 // hears the password typed (or an empty one) and the cancel; an answer the keyboard never

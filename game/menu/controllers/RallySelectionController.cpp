@@ -118,11 +118,19 @@ void RallySelectionController::Pick(int32_t index)
     if (!DB::FindRally(key)) return;
     if (!choices->SetRally(key)) return;
     // In an online match the host's pick is the match's rally, told to the players and to
-    // the online service's listing (a client's session takes none).
+    // the online service's listing (a client's session takes none). A single rally's host
+    // chooses no more than the rally ("MATCH_RALLY_SELECTED", back to the lobby); another
+    // match's host goes on to its stages.
     const ONLINE::CXR_OnlineManager* online =
         FrontEnd::GetModule<IOnlineModule>(*this) ? ONLINE::CXR_OnlineManager::GetInstance() : nullptr;
-    if (ONLINE::OnlineSessionBase* session = online ? online->GetSession() : nullptr; session && session->IsHost())
+    ONLINE::OnlineSessionBase* session = online ? online->GetSession() : nullptr;
+    if (session && session->IsHost()) {
         session->SetMatchAttribute("rally", ZUN::GVariant::FromUInt(key.Hash32()), true);
+        if (session->GetMatchData().m_iMatchType == ONLINE::MatchData::kTypeSingleRally) {
+            FrontEnd::FireLabel(*this, "MATCH_RALLY_SELECTED");
+            return;
+        }
+    }
     FrontEnd::FireLabel(*this, "RALLY_SELECTED");
 }
 

@@ -12,6 +12,8 @@
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/RecordStatsController.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/View.h"
 
@@ -127,9 +129,20 @@ void StageSelectionController::Pick(int32_t index)
     if (IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
         m_iCurrentStage = index;
         if (HasStage(index) && m_rally.Stages.Stage[size_t(index)].Enabled &&
-            choices->SetTrack(m_rally.Stages.Stage[size_t(index)].Key))
+            choices->SetTrack(m_rally.Stages.Stage[size_t(index)].Key)) {
+            if (FrontEnd::GetModule<IOnlineModule>(*this))
+                if (const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance())
+                    TakeAsHostChoice(online->GetSession());
             FrontEnd::FireLabel(*this, "STAGE_SELECTED");
+        }
     }
+}
+
+bool StageSelectionController::TakeAsHostChoice(ONLINE::OnlineSessionBase* session)
+{
+    if (!session || !session->IsHost() || session->GetMatchData().GetInt("policy") != kPolicyHostChoice) return false;
+    session->SetHostChoiceConfirmed(true);
+    return true;
 }
 
 void StageSelectionController::HandleEvent(const char* name, const ZUN::GVariant& value)

@@ -16,6 +16,9 @@
 #include "libs/genericlib/MetadataRegistration.h"
 
 class TextDictionarySet;
+namespace ONLINE {
+class OnlineSessionBase;
+}
 
 class StageSelectionController : public ViewController {
 public:
@@ -46,6 +49,12 @@ public:
                               const ZUN::CObjectId& stage);
     // The 3D box: the stage's pictures, its preview and the rally's big logo.
     static void UpdateStageBox(const DataView::Stage& stage, const char* rallyLogoBig);
+    // A stage picked by the host of an online match whose stage is his choice (the match's
+    // "policy" 2) is his choice from now on: the session marks it, so the lobby shows the
+    // stage and offers its confirmation. False (nothing marked) without a session, for a
+    // client or under another policy.
+    static bool TakeAsHostChoice(ONLINE::OnlineSessionBase* session);
+    static constexpr int32_t kPolicyHostChoice = 2;
     // The dictionaries the length's unit is named from (null: the game's own).
     void SetDictionaries(const TextDictionarySet* dictionaries) { m_pDictionaries = dictionaries; }
 

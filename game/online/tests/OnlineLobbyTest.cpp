@@ -10,6 +10,7 @@
 #include "fsm/FSMTransitionHandler.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/menu/controllers/StageSelectionController.h"
 #include "game/online/CXR_ZVOLLobbyBase.h"
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/ChampionshipRemapper.h"
@@ -299,6 +300,50 @@ TEST_F(LobbyRules, UnderTheHostsChoiceWithoutAStageReadyConfirmsTheChoiceAndTheB
     EXPECT_STREQ(lobby->GetMenuIcon(CXR_ZVOLLobbyBase::kMenuMain), "ol_ready_bar");
     EXPECT_TRUE(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuMain));
     EXPECT_TRUE(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuHostSelection));
+}
+
+// A stage picked on the stage page by the host under his own choice is his choice: back in
+// the lobby his main button offers to confirm it and confirming tells the controller; under
+// another policy, or without a session, the pick marks nothing and the button stays hidden.
+TEST_F(LobbyRules, AStagePickedByTheHostUnderHisChoiceIsOfferedForConfirmation)
+{
+    SetFold("track", "RANDOM_TRACK");
+    SetFold("rally", "INVALID_RALLY");
+    struct Case {
+        const char* what;
+        int32_t policy;
+        bool marked;
+    } cases[] = {
+        {"the host's choice", OL_LobbyController::kPolicyHostChoice, true},
+        {"the vote", OL_LobbyController::kPolicyVoting, false},
+        {"at random", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session->SetHostChoiceConfirmed(false);
+        Set("policy", uint32_t(c.policy));
+        EXPECT_EQ(StageSelectionController::TakeAsHostChoice(session), c.marked);
+        EXPECT_EQ(session->IsHostChoiceConfirmed(), c.marked);
+        lobby->RefreshMenuBar();
+        if (c.policy == OL_LobbyController::kPolicyVoting) continue;
+        EXPECT_EQ(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuMain), c.marked);
+        if (c.marked) EXPECT_STREQ(lobby->GetMenuIcon(CXR_ZVOLLobbyBase::kMenuMain), "ol_ready_bar");
+    }
+    EXPECT_FALSE(StageSelectionController::TakeAsHostChoice(nullptr));
+
+    Set("policy", OL_LobbyController::kPolicyHostChoice);
+    ASSERT_TRUE(StageSelectionController::TakeAsHostChoice(session));
+    events.names.clear();
+    lobby->HandleLobbyAction("READY");
+    EXPECT_TRUE(events.Heard("CONFIRM_HOST_CHOICE"));
+    EXPECT_EQ(Status(kLocal), ONLINE::OnlineSessionBase::kStatusNotReady) << "confirming is not getting ready";
+
+    // A client's pick is nobody's choice.
+    session->SetHostChoiceConfirmed(false);
+    mm->host = false;
+    ASSERT_FALSE(session->IsHost());
+    EXPECT_FALSE(StageSelectionController::TakeAsHostChoice(session));
+    EXPECT_FALSE(session->IsHostChoiceConfirmed());
 }
 
 TEST_F(LobbyRules, AHostAloneNeverStartsAndWithTwoTheLastSecondLetsTheReadyHostStart)
