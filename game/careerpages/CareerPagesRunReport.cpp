@@ -22,6 +22,7 @@
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerQELTeamSelectionDataView.h"
+#include "game/dataviews/CareerReportDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
@@ -293,6 +294,26 @@ std::string Read(const TextLib::TextEntry& entry)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+// The last report page shown, as its rows read: the garage's or the office's, then each row
+// on view with its text, its car (the garage's alone) and its icon.
+void PrintReport(std::FILE* out)
+{
+    const auto* report = FrontEnd::ExistingDataView<DataView::CareerReportDataView>();
+    if (!report) return;
+    std::string rows;
+    size_t shown = 0;
+    for (size_t line = 0; line < DataView::CareerReportDataView::kLines; ++line) {
+        if (!report->ShowItems[line].Get()) continue;
+        ++shown;
+        const char* icon = report->NewItemsIcons[line].Get();
+        rows += ", " + Read(report->NewItems[line].Get());
+        if (report->ShowMech.Get()) rows += " for " + Read(report->NewItemsT[line].Get());
+        rows += std::string(" (icon ") + (icon && *icon ? icon : "none") + ")";
+    }
+    std::fprintf(out, "Qel2 career report: %s, %zu row(s)%s\n", report->ShowMech.Get() ? "garage" : "office", shown,
+                 rows.c_str());
+}
+
 // The championship team page: its shown teams and the first of them as the player sees it.
 void PrintQelTeams(std::FILE* out)
 {
@@ -531,6 +552,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintOffice(out);
     PrintPalmares(out);
     PrintQelTeams(out);
+    PrintReport(out);
     PrintIdentity(out);
     PrintCarChoice(out);
     PrintNegotiations(out);
