@@ -22,6 +22,7 @@
 #include "game/dataviews/CareerPreRaceDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerQELTeamSelectionDataView.h"
+#include "game/dataviews/CareerReportDataView.h"
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerMechanicsMngDataView.h"
@@ -293,6 +294,39 @@ std::string Read(const TextLib::TextEntry& entry)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+// The last report page shown, as its rows read while it was open (the page closes before
+// the run ends): the garage's or the office's, then each row on view with its labels'
+// texts, and the icon the page was given for the row.
+std::string s_lastReport;
+
+void ReadReport()
+{
+    const Widgets::View* page = FindOpenPage("CareerReportRD");
+    const bool garage = page != nullptr;
+    if (!page) page = FindOpenPage("CareerReportPR");
+    const auto* report = FrontEnd::ExistingDataView<DataView::CareerReportDataView>();
+    if (!page || !report) return;
+    std::string rows;
+    size_t shown = 0;
+    for (size_t line = 0; line < DataView::CareerReportDataView::kLines; ++line) {
+        const std::string row = "MOV_table/MOV_row0" + std::to_string(line);
+        const Widgets::Widget* widget = page->FindWidgetByPath(row);
+        if (!widget || !widget->IsVisible()) continue;
+        ++shown;
+        const std::string name = row + "/TXT_name";
+        const std::string car = row + "/TXT_car";
+        rows += ", " + ShownLabels(*page, {name.c_str(), car.c_str()});
+        const char* icon = report->NewItemsIcons[line].Get();
+        rows += std::string(" (icon ") + (icon && *icon ? icon : "none") + ")";
+    }
+    s_lastReport = std::string(garage ? "garage" : "office") + ", " + std::to_string(shown) + " row(s)" + rows;
+}
+
+void PrintReport(std::FILE* out)
+{
+    if (!s_lastReport.empty()) std::fprintf(out, "Qel2 career report: %s\n", s_lastReport.c_str());
+}
+
 // The championship team page: its shown teams and the first of them as the player sees it.
 void PrintQelTeams(std::FILE* out)
 {
@@ -531,6 +565,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintOffice(out);
     PrintPalmares(out);
     PrintQelTeams(out);
+    PrintReport(out);
     PrintIdentity(out);
     PrintCarChoice(out);
     PrintNegotiations(out);
@@ -559,5 +594,6 @@ void CareerPagesRunReport::Print(std::FILE* out)
 namespace {
 
 const bool s_reportAdded = ProgramReportLines::Add(&CareerPagesRunReport::Print);
+const bool s_reportReaderAdded = ProgramReportLines::AddFrameReader(&ReadReport);
 
 } // namespace

@@ -29,7 +29,10 @@
 // (locked|open[, used][, new]), reputation R %, respect S %, scroll LEFT RIGHT"), the
 // team customisation page ("Qel2 career team page: name N, number K, plate P") and the
 // character page ("Qel2 career character page: TITLE, name N S, nation X, icon_male|icon_female")
-// and the car page ("Qel2 career car page: N car(s), focused I NAME, replay pending|done").
+// and the car page ("Qel2 career car page: N car(s), focused I NAME, replay pending|done")
+// and the last report page shown, as it was while open ("Qel2 career report: garage|office,
+// N row(s), MOV_table/MOV_row00/TXT_name TEXT, MOV_table/MOV_row00/TXT_car CAR (icon
+// ICON|none), ...").
 #pragma once
 #include <cstdio>
 

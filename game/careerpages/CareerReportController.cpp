@@ -26,6 +26,8 @@ void CareerReportController::HandleAction(const char* name, const ZUN::GVariant&
     if (!name || std::string_view(name) != "CONFIRM") return;
     static const ZUN::CObjectId kGoToLabel("GoToLabelAction");
     GetMainPageAction(kGoToLabel)({ZUN::GVariant::FromText("MOV_table"), ZUN::GVariant::FromText("FRM_exit_start")});
+    // The flow leaves by the same name; its state plays the page's exit before it goes on.
+    FireLabel("CONFIRM");
 }
 
 void CareerReportController::RegisterPages(CFSMFactory& factory)

@@ -27,8 +27,9 @@ public:
     CareerReportController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry, IFSMTransitionHandler* target,
                            CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kCareerReportControllerType; }
-    // "CONFIRM": the report table plays its exit ("MOV_table", "FRM_exit_start"); the flow
-    // goes on when the movie ends. Other events change nothing.
+    // "CONFIRM": the report table plays its exit ("MOV_table", "FRM_exit_start") and the
+    // flow is told "CONFIRM", whose state goes on once the page's exit has played. Other
+    // events change nothing.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // Both report pages' creators, filed under their class names.

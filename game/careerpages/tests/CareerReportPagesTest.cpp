@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fsm/FSMFactory.h"
+#include "fsm/FSMTransitionHandler.h"
 #include "game/career/CareerCarsModule.h"
 #include "game/career/CareerOfficeModule.h"
 #include "game/careerpages/CareerReportPRController.h"
@@ -258,6 +260,42 @@ TEST_F(CareerReportPages, WithoutTheOfficeThePageStopsAfterTheMechanicColumn)
         EXPECT_TRUE(made->GetTypeDescriptor()->GetId().EqualsName(name));
         MemDeleteObject(made);
     }
+}
+
+// The confirm of either page tells the flow "CONFIRM" once, whatever page it has; any other
+// event tells it nothing.
+TEST(CareerReportConfirm, OnlyTheConfirmLeadsTheFlowOn)
+{
+    class Labels : public IFSMTransitionHandler {
+    public:
+        int32_t FireLabel(const char* label) override
+        {
+            fired.push_back(label ? label : "");
+            return 1;
+        }
+        void ExitDialogState(const char*) override {}
+        std::vector<std::string> fired;
+    };
+    struct Case {
+        const char* event;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {{"CONFIRM", {"CONFIRM"}}, {"BACK", {}}, {"CONFIRM_SKIP", {}}, {"", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        Labels rd;
+        Labels pr;
+        CareerReportRDController research(nullptr, nullptr, &rd, nullptr);
+        CareerReportPRController office(nullptr, nullptr, &pr, nullptr);
+        research.HandleAction(c.event, ZUN::GVariant(), CObjectId());
+        office.HandleAction(c.event, ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(rd.fired, c.fired);
+        EXPECT_EQ(pr.fired, c.fired);
+    }
+    Labels none;
+    CareerReportPRController office(nullptr, nullptr, &none, nullptr);
+    office.HandleAction(nullptr, ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(none.fired.empty()) << "no name, nothing told";
 }
 
 // The rows this library added when it was loaded are what the director runs with the
