@@ -345,11 +345,34 @@ void Resources3dModule::UpdateFrame(float frameTime)
     }
     m_fTurntableAngle += m_fRotationSpeed * dt;
     if (m_pBoxCameraMng->GetPlaylistSetParams()) m_pBoxCameraMng->Update(dt);
-    if (m_pDisplayedCarObject && m_pDisplayedCarObject->IsReady()) {
+    // A race that took the car on show (its parts hold the race's inputs) drives it alone:
+    // the turntable would put its wheels back in their resting pose. Once the race let it go,
+    // the car takes the turntable's input again.
+    if (m_pDisplayedCarObject && m_pDisplayedCarObject->IsReady() &&
+        !HoldsOtherInput(*m_pDisplayedCarObject, m_pCarInput.get())) {
+        if (HasPartWithoutInput(*m_pDisplayedCarObject)) m_pDisplayedCarObject->SetInput(m_pCarInput.get());
         FillCarInput();
         m_pDisplayedCarObject->Update(dt, dt, nullptr);
         m_pDisplayedCarObject->PostUpdate(dt, dt, nullptr);
     }
+}
+
+bool Resources3dModule::HoldsOtherInput(const GCLib::GraphicComponentInterface& car, const GCLib::BehaviourInput* own)
+{
+    if (const GCLib::BehaviourInput* held = car.GetInput(); held && held != own) return true;
+    for (size_t i = 0; i < car.GetChildCount(); ++i)
+        if (const GCLib::GraphicComponentInterface* child = car.GetChildAt(i); child && HoldsOtherInput(*child, own))
+            return true;
+    return false;
+}
+
+bool Resources3dModule::HasPartWithoutInput(const GCLib::GraphicComponentInterface& car)
+{
+    if (car.GetChildCount() == 0) return car.GetInput() == nullptr;
+    for (size_t i = 0; i < car.GetChildCount(); ++i)
+        if (const GCLib::GraphicComponentInterface* child = car.GetChildAt(i); child && HasPartWithoutInput(*child))
+            return true;
+    return false;
 }
 
 void Resources3dModule::FillCarInput()

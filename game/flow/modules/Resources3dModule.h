@@ -481,6 +481,10 @@ private:
     static void FreePaintJob(PaintJob& job);
     // The turntable's matrix, fade and wheels handed to the shown car's input.
     void FillCarInput();
+    // Whether a part of CAR holds an input other than OWN (a race's, when the race took the car).
+    static bool HoldsOtherInput(const GCLib::GraphicComponentInterface& car, const GCLib::BehaviourInput* own);
+    // Whether a part of CAR holds no input (a race let it go).
+    static bool HasPartWithoutInput(const GCLib::GraphicComponentInterface& car);
     // The menu world's dummy and cube map, looked up once; released when the world goes.
     void FindTurntable();
     void ReleaseTurntable();

@@ -289,6 +289,22 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             EXPECT_EQ(module.GetCarConfiguration(), Resources3dModule::kPreRaceConfiguration);
             ASSERT_EQ(input.Wheels.Count(), 4u);
             EXPECT_EQ(input.Wheels[0].m_uiWheelId, ZUN::Hash64("FrontLeftWheel"));
+            // A race that takes the car on show (it gives the car an input of its own) drives
+            // it alone: the turntable neither refills nor takes it back until the race lets go.
+            const ZUN::GMatrix quarter = input.m_mWorld;
+            GCLib::BehaviourInputVehicle raceInput;
+            car->SetInput(&raceInput);
+            module.SetTurntable(0.0f, 0.0f);
+            module.UpdateFrame(0.0f);
+            EXPECT_EQ(car->GetInput(), &raceInput) << "the race keeps the car it took";
+            EXPECT_NEAR(input.m_mWorld.m[0][0], quarter.m[0][0], 1e-5f) << "the turntable leaves the taken car";
+            EXPECT_NEAR(input.m_mWorld.m[0][2], quarter.m[0][2], 1e-5f);
+            car->SetInput(nullptr);
+            module.UpdateFrame(0.0f);
+            EXPECT_EQ(car->GetInput(), &module.GetCarInput()) << "let go, the car is the turntable's again";
+            EXPECT_NEAR(input.m_mWorld.m[0][0], 1.0f, 1e-4f) << "and turns with it, back to no turn";
+            EXPECT_NEAR(input.m_mWorld.m[0][2], 0.0f, 1e-4f);
+            EXPECT_NEAR(input.m_mWorld.m[3][0], -pivot.x, 1e-4f);
             module.OnMenuState("CategorySelection");
             module.UpdateFrame(0.0f);
             EXPECT_TRUE(input.m_bHidden);

@@ -1057,12 +1057,22 @@ void CXR_GraphicsManager::Give(GraphicComponentInterface* component, GCLib::Beha
     m_inputs.emplace_back(component, input);
 }
 
+bool CXR_GraphicsManager::Gave(const GraphicComponentInterface* component, const GCLib::BehaviourInput* input) const
+{
+    if (!input) return false;
+    for (const auto& entry : m_inputs)
+        if (entry.first == component && entry.second == input) return true;
+    return false;
+}
+
 void CXR_GraphicsManager::CreateBehaviourInputs(CXR_BaseVehicle& vehicle)
 {
     GraphicComponentInterface* graphics = vehicle.GetGraphicComponent();
     if (GraphicComponentInterface* body = Child(graphics, kVehicleKey)) {
-        // A remote car's input carries its network pose: it gets its own at every set-up.
-        if (!body->GetInput() || vehicle.FixedPlacement || vehicle.Remote) {
+        // A remote car's input carries its network pose: it gets its own at every set-up. A
+        // body that holds another's input (the menu showroom's, when the race took the car
+        // the showroom presents) gets the race's own: the race fills only the inputs it made.
+        if (!Gave(body, body->GetInput()) || vehicle.FixedPlacement || vehicle.Remote) {
             auto* input = MemNew<BehaviourInputVehicle>();
             if (input) {
                 std::vector<GCLib::GraphicItem*> wheels;
@@ -1073,7 +1083,7 @@ void CXR_GraphicsManager::CreateBehaviourInputs(CXR_BaseVehicle& vehicle)
         }
     }
     for (const ZUN::CObjectId& key : {kDriverKey, kCodriverKey})
-        if (GraphicComponentInterface* crew = Child(graphics, key); crew && !crew->GetInput())
+        if (GraphicComponentInterface* crew = Child(graphics, key); crew && !Gave(crew, crew->GetInput()))
             Give(crew, MemNew<CockpitBehaviourInput>());
 
     GraphicComponentInterface* cockpit = vehicle.GetCockpitGraphicComponent();

@@ -479,6 +479,8 @@ private:
     static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
                            const SVehicleFrame& frame);
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
+    // Whether INPUT is one this manager gave COMPONENT (and still holds).
+    bool Gave(const GCLib::GraphicComponentInterface* component, const GCLib::BehaviourInput* input) const;
     void UpdateEmitters();
     void FollowCockpitView();
     // The world's near object: the top of the followed car's body, where the body is.

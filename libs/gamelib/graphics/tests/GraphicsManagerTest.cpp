@@ -326,6 +326,41 @@ TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)
     EXPECT_EQ(out[2].m_uiWheelId, 0u);
 }
 
+// A car the race takes from another owner (the menu showroom presents the same car) holds
+// that owner's input: the race gives its body and crew inputs of its own and fills them, so
+// the wheels turn with their physics wheels; what the other owner holds is left alone.
+TEST(GraphicsManager, ACarHoldingAnotherOwnersInputGetsTheRacesOwnAndItsWheelsTurn)
+{
+    RaceCar c;
+    std::vector<GCLib::GraphicItem*> wheels;
+    c.body.CollectWheelItems(&wheels);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) c.body.AddWheelLink({i, wheels[i], 0.32f});
+    BehaviourInputVehicle showroom;
+    c.car.SetInput(&showroom);
+    ASSERT_EQ(c.body.GetInput(), &showroom);
+    ASSERT_EQ(c.driver.GetInput(), &showroom);
+    {
+        CXR_GraphicsManager graphics;
+        graphics.CreateBehaviourInputs(c.vehicle);
+        ASSERT_NE(c.Body(), nullptr);
+        EXPECT_NE(c.Body(), &showroom) << "the race's body reads an input of the race's";
+        EXPECT_EQ(c.Body()->Wheels.Count(), 4u);
+        ASSERT_NE(c.driver.GetInput(), &showroom);
+        EXPECT_EQ(c.driver.GetInput()->GetClassId(), CockpitBehaviourInput::kClassId);
+        EXPECT_NE(c.codriver.GetInput(), &showroom);
+        CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+        f.m_iWheelCount = 4;
+        for (int i = 0; i < 4; ++i) f.m_aWheels[i].m_fSpinAngle = 2.0f + float(i);
+        graphics.FillBehaviourInputs(c.vehicle, f);
+        for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(c.Body()->Wheels[i].m_fSpinAngle, 2.0f + float(i)) << i;
+        ASSERT_NE(c.Driver(), nullptr);
+        EXPECT_FLOAT_EQ(c.Driver()->LateralVelocity, -1.5f) << "the crew's inputs are filled too";
+        EXPECT_EQ(showroom.Wheels.Count(), 0u) << "the other owner's input is not written";
+    }
+    EXPECT_EQ(c.body.GetInput(), nullptr) << "the race's inputs go with it";
+}
+
 // The wheel objects hang from the car: each record is in the car's frame, wherever the body
 // stands and however it is turned, and turns and heats with its physics wheel.
 TEST(GraphicsManager, WheelRecordsAreInTheCarsFrameWithTheirSpinAndBrakeHeat)
