@@ -253,13 +253,7 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 GREATER 49)
   message(FATAL_ERROR "Qel2's listener should stand at the race camera, the player's car within hearing:\n${text}")
 endif()
-# The cars' sound data fits the cars they sound for: the race tells each disagreement.
-if(text MATCHES "car sound: [^\n]*")
-  message(FATAL_ERROR "Qel2's race should find the cars' sounds fitting their cars, not '${CMAKE_MATCH_0}':\n${text}")
-endif()
-if(text MATCHES "IOError")
-  message(FATAL_ERROR "Qel2's race should read no file it cannot find:\n${text}")
-endif()
-# What holds for the race of any mode holds here too.
+# What holds for the race of any mode holds here too (the cars' sound data fitting their
+# cars, no file missing).
 qel2_check_race_on_the_way("${text}" "through the single stage race")
 message(STATUS "${text}")

@@ -22,27 +22,13 @@
 
 namespace online_join_invite_test {
 
-// A listed match with the keys the search reads; the host owns its table.
-struct TableServer : NET::IServerRecord {
-    std::map<std::string, std::string> keys;
-    int32_t GetIntValue(const char* key, int32_t defaultValue) const override
-    {
-        auto it = keys.find(key);
-        return it == keys.end() ? defaultValue : int32_t(std::atoi(it->second.c_str()));
-    }
-    const char* GetStringValue(const char* key, const char* defaultValue) const override
-    {
-        auto it = keys.find(key);
-        return it == keys.end() ? defaultValue : it->second.c_str();
-    }
-};
-struct TableHost : NET::CGS_NetHost {
-    explicit TableHost(const char* name) : NET::CGS_NetHost(&server)
-    {
-        server.keys = {{"hostname", name}, {"numplayers", "1"}, {"gamemode", "openwaiting"}};
-    }
-    TableServer server;
-};
+using SessionTest::TableHost;
+
+// A listed match hosted by that player, waiting for players.
+TableHost* HostedBy(const char* name)
+{
+    return new TableHost({{"hostname", name}, {"numplayers", "1"}, {"gamemode", "openwaiting"}});
+}
 
 // A match maker that keeps the search's answer for the test to give, and the host joined.
 struct MatchMaker : SessionTest::ScriptedMatchMaker {
@@ -92,7 +78,7 @@ protected:
     {
         auto* list = new NET::CNetHostListBase;
         for (const char* name : names) {
-            hosts.push_back(new TableHost(name));
+            hosts.push_back(HostedBy(name));
             list->Append(hosts.back());
         }
         mm.callback->OnSearchComplete(false, int32_t(list->GetCount()), list);

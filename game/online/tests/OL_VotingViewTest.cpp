@@ -291,6 +291,9 @@ TEST_F(PreviewPage, ARallyVoteHidesTheStagePictureAndTheStageVoteShowsIt)
         EXPECT_TRUE(StagePicturesShown(*voted));
         voted->SetController(nullptr);
     }
+    // Both pages stand on the fixture's one movie, which the second closes as it goes: the
+    // fixture's page lets go of it first.
+    page->Widgets::View::Release();
     MemDeleteObject(voted);
 }
 

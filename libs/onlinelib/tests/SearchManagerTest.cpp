@@ -28,24 +28,7 @@ using namespace ONLINE;
 
 namespace search_manager_test {
 
-// A listed match over a table of key texts; the host owns its table.
-struct TableServer : NET::IServerRecord {
-    std::map<std::string, std::string> keys;
-    int32_t GetIntValue(const char* key, int32_t defaultValue) const override
-    {
-        auto it = keys.find(key);
-        return it == keys.end() ? defaultValue : int32_t(std::atoi(it->second.c_str()));
-    }
-    const char* GetStringValue(const char* key, const char* defaultValue) const override
-    {
-        auto it = keys.find(key);
-        return it == keys.end() ? defaultValue : it->second.c_str();
-    }
-};
-struct TableHost : NET::CGS_NetHost {
-    explicit TableHost(std::map<std::string, std::string> keys) : NET::CGS_NetHost(&server) { server.keys = std::move(keys); }
-    TableServer server;
-};
+using SessionTest::TableHost;
 
 TableHost* Host(int players, bool running, std::map<std::string, std::string> more = {})
 {

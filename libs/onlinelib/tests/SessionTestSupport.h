@@ -2,15 +2,19 @@
 // state, clock and players the test sets and which records what it is asked to send.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetClient.h"
+#include "libs/network/GS_NetHost.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/INetMatchMaker.h"
+#include "libs/network/IServerRecord.h"
 #include "libs/network/NetProperty.h"
 
 namespace SessionTest {
@@ -102,6 +106,25 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     int32_t ends = 0;
     int32_t leaves = 0;
     int32_t lobbyRestarts = 0;
+};
+
+// A listed match over a table of key texts; the host owns its table.
+struct TableServer : NET::IServerRecord {
+    std::map<std::string, std::string> keys;
+    int32_t GetIntValue(const char* key, int32_t defaultValue) const override
+    {
+        auto it = keys.find(key);
+        return it == keys.end() ? defaultValue : int32_t(std::atoi(it->second.c_str()));
+    }
+    const char* GetStringValue(const char* key, const char* defaultValue) const override
+    {
+        auto it = keys.find(key);
+        return it == keys.end() ? defaultValue : it->second.c_str();
+    }
+};
+struct TableHost : NET::CGS_NetHost {
+    explicit TableHost(std::map<std::string, std::string> keys) : NET::CGS_NetHost(&server) { server.keys = std::move(keys); }
+    TableServer server;
 };
 
 } // namespace SessionTest
