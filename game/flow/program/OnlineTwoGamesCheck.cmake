@@ -217,14 +217,16 @@ if(DEFINED JOIN_FINISHES AND NOT JOIN_FINISHES)
     endif()
   endforeach()
   # The joiner's car was stopped where it stood when the extra time the host's finish
-  # started (EXTRA_TIME seconds) ran out, a step or two later on his clock.
+  # started (EXTRA_TIME seconds) ran out. Each machine times its race from its own start,
+  # which the match agrees to within a few frames, so on a busy machine the stop may read
+  # a little before or after on the joiner's clock.
   if(NOT join_text MATCHES "Qel2 race finishes: car [0-9]+ in ([0-9]+)\\.([0-9][0-9]) s")
     message(FATAL_ERROR "the joiner's race holds no end of his car:\n${all}")
   endif()
   math(EXPR stopped "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
   string(REPLACE "." "" hosted "${raced}")
   math(EXPR late "${stopped} - ${hosted} - ${EXTRA_TIME} * 100")
-  if(late LESS 0 OR late GREATER 20)
+  if(late LESS -20 OR late GREATER 20)
     message(FATAL_ERROR "the joiner's car was stopped ${late} hundredths of a second after the host's finish and ${EXTRA_TIME} s of extra time:\n${all}")
   endif()
   message(STATUS "${all}both machines' stage results: host finished in ${raced} s, guest not finished, his car stopped ${EXTRA_TIME} s later\n")
