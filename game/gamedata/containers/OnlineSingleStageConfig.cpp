@@ -69,9 +69,11 @@ bool OnlineSingleStageConfig::StartNextRace(ZUN::TString* error)
     o.m_fMapScaleX = track->m_fMapScaleX;
     o.m_fMapScaleY = track->m_fMapScaleY;
     o.m_eHudMode = OverprintConfig::kOnline;
-    if (const DB::Vehicle* car =
-            DB::GetRosterEntryVehicle(m_PlayerChoice.m_oCurrentRosterKey, m_PlayerChoice.m_aoPilotKey[0]))
-        o.m_szGaugeName = car->m_szGaugeName.c_str();
+    // The gauge of the car the local player races: the one his record names, which a join
+    // straight from the search leaves outside the menus' roster; that roster's car otherwise.
+    const DB::Vehicle* car = m_Container.GetLocalCar();
+    if (!car) car = DB::GetRosterEntryVehicle(m_PlayerChoice.m_oCurrentRosterKey, m_PlayerChoice.m_aoPilotKey[0]);
+    if (car) o.m_szGaugeName = car->m_szGaugeName.c_str();
     o.m_bSuperSpecial = DB::IsTrackSuperSpecialStage(track->GetId());
     o.m_iLapCount = o.m_bSuperSpecial ? track->m_iLapCount : 5;
     o.m_ucOnlineMode = mode == DB::OnlineConfig::kModeSeriesBySuperSpecialPoints ? 0 : 1;

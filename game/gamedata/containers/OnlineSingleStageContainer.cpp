@@ -31,12 +31,14 @@ bool OnlineSingleStageContainer::ResetRaceSetup()
     m_RaceEvent.ClearVehicles();
     m_RaceEvent.ClearDrivers();
     m_RaceEvent.ClearGhosts();
+    m_pLocalCar = nullptr;
     return true;
 }
 
 bool OnlineSingleStageContainer::Reset()
 {
     ApplyDefaults();
+    m_pLocalCar = nullptr;
     return ResetRaceEvent();
 }
 
@@ -63,6 +65,7 @@ void OnlineSingleStageContainer::AddPlayer(const OLPlayerData& player, bool driv
     const int32_t side = DB::IsTrackSuperSpecialStage(m_RaceSettings.Track) ? (player.m_iListIndex & 1) : 0;
     OLVehicleCustomInfo info(player, m_pLevelPrefix, side, side);
     const ZUN::CObjectId car = player.m_pCar ? player.m_pCar->m_oId : ZUN::CObjectId();
+    if (player.m_bIsLocal) m_pLocalCar = player.m_pCar;
     if (driven) {
         // The car his record names: the local player may have chosen none from the menus'
         // roster (a join straight from the search), and another player's car is his own.

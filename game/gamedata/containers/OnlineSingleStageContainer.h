@@ -6,6 +6,10 @@
 
 #include "game/gamedata/containers/OLRaceEventContainer.h"
 
+namespace DB {
+class Vehicle;
+}
+
 namespace GameData {
 
 class OLPlayerData;
@@ -27,6 +31,9 @@ public:
     void SetLevelPrefix(const std::u16string* prefix) { m_pLevelPrefix = prefix; }
     void SetDamageSetting(const ZUN::CObjectId& setting) { m_oDamageSetting = setting; }
     void SetStartFlag(uint8_t flag) { m_uiStartFlag = flag; }
+    // The car the local player's record names, as he was added; null before then, when his
+    // record names none, and again once the race is set up anew.
+    const DB::Vehicle* GetLocalCar() const { return m_pLocalCar; }
 
 private:
     void ApplyDefaults();
@@ -34,6 +41,7 @@ private:
     const std::u16string* m_pLevelPrefix = nullptr;
     ZUN::CObjectId m_oDamageSetting;
     uint8_t m_uiStartFlag = 0;
+    const DB::Vehicle* m_pLocalCar = nullptr;
 };
 
 } // namespace GameData

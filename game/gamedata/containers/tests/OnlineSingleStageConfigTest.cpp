@@ -6,6 +6,8 @@
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/gamedata/online/OLPlayerData.h"
+#include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -156,6 +158,40 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         EXPECT_EQ(o.m_szGaugeName, car->m_szGaugeName.c_str());
 
         EXPECT_EQ(config.EndRace(), GameData::EventContainer::kRaceEndProcessed) << "a single race ends at once";
+    }
+}
+
+TEST_F(OnlineRaceStart, TheHudShowsTheGaugeOfTheCarTheLocalPlayersRecordNames)
+{
+    // The local player's record names a car of another category than the menus' roster;
+    // a join straight from the search leaves no roster at all. A remote player comes first.
+    const DB::Vehicle* own = DB::FindVehicle(ZUN::CObjectId("CAR_ARDENA_S2"));
+    const DB::Vehicle* other = DB::FindVehicle(ZUN::CObjectId("CAR_BOREAL_B4"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const bool withRoster : {true, false}) {
+        SCOPED_TRACE(withRoster);
+        OnlineMode mode(101);
+        OnlineSingleStageConfig config;
+        Choose(config, kPointToPoint);
+        if (!withRoster) config.GetPlayerChoice().m_oCurrentRosterKey = ZUN::CObjectId();
+        ASSERT_TRUE(config.ResetRace());
+        GameData::OLPlayerData remote;
+        remote.m_uiPlayerId = 2;
+        remote.m_pDriver = DB::FindPilot(choice.m_aoPilotKey[1]);
+        remote.m_pCar = other;
+        config.GetContainer().AddPlayer(remote, true);
+        GameData::OLPlayerData local;
+        local.m_uiPlayerId = 1;
+        local.m_bIsLocal = true;
+        local.m_iListIndex = 1;
+        local.m_pDriver = DB::FindPilot(choice.m_aoPilotKey[0]);
+        local.m_pCar = own;
+        config.GetContainer().AddPlayer(local, true);
+        ZUN::TString error;
+        ASSERT_TRUE(config.StartNextRace(&error)) << error;
+        EXPECT_EQ(config.GetOverprintConfig().m_szGaugeName, own->m_szGaugeName.c_str());
+        EXPECT_STREQ(config.GetOverprintConfig().m_szGaugeName, "Menu\\rpm_gauge.mwf");
     }
 }
 
