@@ -44,6 +44,17 @@ struct HostedVote {
         clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
         session.UpdateTasks();
     }
+    // The match votes its rally first: a rally vote of those two rallies, announced and open.
+    ONLINE::VotingTask* OpenRallyVote(int32_t first = 41, int32_t second = 42)
+    {
+        session.GetVotingManager().Begin(ONLINE::VotingTask::kKeyRallyVote);
+        ONLINE::VotingTask* rally = session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+        rally->SetOptions({first, second});
+        rally->Announce();
+        clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
+        session.UpdateTasks();
+        return rally;
+    }
     void RivalVotes(int32_t option)
     {
         ONLINE::MsgVotingCast cast;

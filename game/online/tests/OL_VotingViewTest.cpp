@@ -104,12 +104,7 @@ TEST(OL_VotingView, TheEntryShowsTheVoteAndTheStageVoteAfterTheRallyVoteShowsInT
     HostedVote m;
     // This match votes its rally first.
     ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
-    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
-    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
-    rally->SetOptions({41, 42});
-    rally->Announce();
-    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
-    m.session.UpdateTasks();
+    ONLINE::VotingTask* rally = m.OpenRallyVote();
     ASSERT_EQ(rally->GetPhase(), ONLINE::VotingTask::kPhaseOpen);
 
     OL_VotingView page(nullptr, ZUN::TString("OnlineVoting"), nullptr, &m.session);
@@ -265,13 +260,7 @@ TEST_F(PreviewPage, ARallysBackgroundsTakeTheThreeImagesAndARallyOfOneLetsTheOth
 TEST_F(PreviewPage, ARallyVoteHidesTheStagePictureAndTheStageVoteShowsIt)
 {
     HostedVote m;
-    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
-    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
-    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
-    rally->SetOptions({41, 42});
-    rally->Announce();
-    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
-    m.session.UpdateTasks();
+    m.OpenRallyVote();
 
     OL_VotingView* voted = Build(&m.session);
     {
@@ -314,13 +303,7 @@ TEST(OL_VotingView, EachVoteShownTellsTheNavBarWhatIsVoted)
     NavBarSource source;
     Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&source);
     HostedVote m;
-    ONLINE::OLVotingManager& voting = m.session.GetVotingManager();
-    voting.Begin(ONLINE::VotingTask::kKeyRallyVote);
-    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
-    rally->SetOptions({41, 42});
-    rally->Announce();
-    m.clock.AdvanceMs(ONLINE::VotingTask::kAnnounceSeconds * 1000);
-    m.session.UpdateTasks();
+    m.OpenRallyVote();
 
     OL_VotingView page(nullptr, ZUN::TString("OnlineVoting"), nullptr, &m.session);
     OL_VotingController controller(&page, &m.registry, nullptr, nullptr, &m.session);
