@@ -760,17 +760,18 @@ public:
         // phantoms, moved by the states their machines sent, have caught up with those states:
         // a machine runs its own race faster than the wall clock the states come on, so a
         // phantom may still be far down the stage when the result comes. The race steps on
-        // until no phantom has moved for a second, for at most eight seconds.
+        // until no phantom has moved for two seconds, for at most twelve seconds: on a loaded
+        // machine the other process may send nothing for a second and then catch up.
         auto phantomsAt = [&] {
             std::vector<ZUN::GVector3> at(size_t(online->GetParticipantCount()));
             for (int i = 0; i < online->GetParticipantCount(); ++i) online->GetParticipantPosition(at[size_t(i)], i);
             return at;
         };
         {
-            const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(12);
             std::vector<ZUN::GVector3> last = phantomsAt();
             int still = 0;
-            while (still < 50 && std::chrono::steady_clock::now() < settleBy && !race->WasSessionLost()) {
+            while (still < 100 && std::chrono::steady_clock::now() < settleBy && !race->WasSessionLost()) {
                 m_manager->Update(GetRaceCycleLength());
                 installed.Step();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
