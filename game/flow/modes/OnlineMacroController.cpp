@@ -261,6 +261,9 @@ bool OnlineMacroController::OnLabel(const FSMLabel& label)
         m_abGhostFlags[0] = m_abGhostFlags[1] = false;
         if (m_pManager) m_pManager->Reset();
         FireLabel("ExitBackLabel");
+    } else if (text == "EXIT_INVITE") {
+        LetRaceGo();
+        m_lastTrack = m_playerChoices.GetTrackKey();
     }
     return true;
 }
@@ -388,14 +391,20 @@ bool OnlineMacroController::ReadGridEvent(CMacroController* owner, OL_StartingGr
     return true;
 }
 
-void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
+void OnlineMacroController::LetRaceGo()
 {
     HandOverRace(nullptr);
-    const bool newGhost = m_abGhostFlags[1];
-    if (newGhost) m_abGhostFlags[0] = m_abGhostFlags[1] = false;
-    // The online overlay no longer follows the race left.
+    // A race the overlay still named would keep it from following the next race built in
+    // the same place.
     if (OLOverprintHolder* overprint = m_pManager ? m_pManager->GetOverprintHolder() : nullptr)
         if (OLOverprint* view = overprint->GetView()) view->StopObservingRace();
+}
+
+void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
+{
+    LetRaceGo();
+    const bool newGhost = m_abGhostFlags[1];
+    if (newGhost) m_abGhostFlags[0] = m_abGhostFlags[1] = false;
     if (label.view() == "FromRace_Forced") {
         FireLabel("BackMainPageLabel");
         EnableErrorReporting(true);

@@ -95,7 +95,9 @@ public:
     void Activate() override;
     void Deactivate() override;
     // "FromRace" and "FromRace_Forced" return from the race; "FromRace_Error" leaves the
-    // match. Always true.
+    // match; "EXIT_INVITE" (the mode entered again from a race left for an invitation, which
+    // the race does not return to the mode) lets that race go as a return would, the
+    // invitation already told. Always true.
     bool OnLabel(const FSMLabel& label) override;
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void FireProfileChangeLabel() override;
@@ -309,6 +311,9 @@ private:
     void RunPendingAction(int32_t action);
     IMessageDispatcher* DialogDispatcher() const;
     IInviteModule* Invites() const;
+    // The race is over for this mode: its set-up is handed back and the online overlay no
+    // longer follows it.
+    void LetRaceGo();
     // The invitation for the active player taken now, or at the login's end.
     void TakeInvite();
     // `detach`: the response stops hearing the dispatcher (it is about to go).

@@ -12,7 +12,12 @@
 # once the host's log matches that regular expression (such as his race under way). With
 # VISIT_NICK, VISIT_EMAIL and VISIT_PASSWORD a visitor (onlinedemo --visit, bounded, given
 # 30 s after the run to end on his own) looks in on the host's match once the host's log
-# matches VISIT_WAIT, while the run goes on; his log's "visit: ..." lines join the report. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# matches VISIT_WAIT, while the run goes on; his log's "visit: ..." lines join the report.
+# With FRIEND_NICK, FRIEND_EMAIL and FRIEND_PASSWORD a friend of the player hosts a match of
+# his own on the same service with the same program (onlinedemo --host, bounded, stopped
+# after the run) once the host's log matches FRIEND_WAIT (at once without); the file
+# "friend.hosting" stands in WORK once the friend hosts, so that the script can wait for it
+# ("wait file:../friend.hosting", from the run's own installation). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
 # one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
@@ -36,13 +41,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # With PACKAGES (a built "DLC" folder) the run plays an installation of its own under WORK:
-# the installation's archives and their list linked, the packages laid beside them.
-if(PACKAGES)
+# the installation's archives and their list linked, the packages laid beside them. With
+# FRIEND_NICK (below) it plays one too, without packages: the program works in its
+# installation's folder, so that a script's file wait names WORK's files as "../NAME".
+if(PACKAGES OR FRIEND_NICK)
   file(MAKE_DIRECTORY ${WORK}/installation)
   foreach(_file data.mix mixfiles.lst)
     file(CREATE_LINK ${ROOT}/${_file} ${WORK}/installation/${_file} SYMBOLIC)
   endforeach()
-  file(COPY ${PACKAGES} DESTINATION ${WORK}/installation)
+  if(PACKAGES)
+    file(COPY ${PACKAGES} DESTINATION ${WORK}/installation)
+  endif()
   set(ROOT ${WORK}/installation)
 endif()
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -141,6 +150,24 @@ if(HOST_DEMO AND HOST_WAIT)
   endif()
 endif()
 
+set(friend_pid "")
+if(HOST_DEMO AND FRIEND_NICK)
+  # As the visitor: the looking shell becomes the friend's bounded run, its password read
+  # from a file of the check's own; beside it a second look writes the mark once he hosts.
+  file(WRITE ${WORK}/friend.log "")
+  file(WRITE ${WORK}/friend.in "${FRIEND_PASSWORD}\n")
+  file(REMOVE ${WORK}/friend.hosting)
+  math(EXPR friend_looks "${host_bound} * 10")
+  set(friend_wait ":")
+  if(FRIEND_WAIT)
+    set(friend_wait "n=0; until grep -Eq '${FRIEND_WAIT}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${friend_looks} ] || exit 1; sleep 0.1; done")
+  endif()
+  set(friend_mark "(m=0; until grep -q 'hosting on port' '${WORK}/friend.log'; do m=$((m + 1)); [ $m -le ${friend_looks} ] || exit 1; sleep 0.1; done; : >'${WORK}/friend.hosting') &")
+  execute_process(COMMAND sh -c "(${friend_wait}; ${friend_mark} exec timeout ${host_bound} '${HOST_DEMO}' --host ${FRIEND_NICK} ${FRIEND_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} <'${WORK}/friend.in') >'${WORK}/friend.log' 2>&1 </dev/null & echo $!"
+                  OUTPUT_VARIABLE friend_pid)
+  string(STRIP "${friend_pid}" friend_pid)
+endif()
+
 if(GHOST_DEMO)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
                   COMMAND timeout 120 ${GHOST_DEMO} --ghost guest guest@example.org --data=${DATA} --stage=${GHOST_STAGE}
@@ -168,6 +195,9 @@ execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME
 if(host_pid)
   execute_process(COMMAND kill ${host_pid})
 endif()
+if(friend_pid)
+  execute_process(COMMAND kill ${friend_pid} ERROR_QUIET)
+endif()
 if(join_pid)
   execute_process(COMMAND kill ${join_pid})
 endif()
@@ -189,6 +219,14 @@ if(visit_pid)
   file(STRINGS ${WORK}/visit.log visited REGEX "^visit: ")
   foreach(line IN LISTS visited)
     string(APPEND text "the visitor: ${line}\n")
+  endforeach()
+endif()
+# What the friend's machine saw of the player: his match hosted, a joiner in his lobby
+# ("the friend: lobby: joiner ID on grid slot N").
+if(friend_pid)
+  file(STRINGS ${WORK}/friend.log befriended REGEX "^(hosting on port|lobby: joiner)")
+  foreach(line IN LISTS befriended)
+    string(APPEND text "the friend: ${line}\n")
   endforeach()
 endif()
 # A login the service refused or dropped on purpose (its options) joins the report as the

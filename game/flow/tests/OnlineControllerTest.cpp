@@ -1531,28 +1531,43 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
         session.SetRaceCollisionListener(&listener);
         LoadedNotices loaded;
         session.AddObserver(&loaded);
-        CurrentRace = MemNew<PreparedRace>();
-        {
-            RaceMacroController race(nullptr, 0);
-            EXPECT_EQ(OL_PrepareRaceState::FindOnlineManager(&race), manager.get()) << "the online mode's own manager";
-            NoLabels flow;
-            OL_PrepareRaceState prepare(&flow, "Prepare", &race);
-            prepare.Enter();
-            EXPECT_EQ(flow.fired, std::vector<std::string>{"PROCEED"});
-            EXPECT_TRUE(overprint.GetView()->IsObservingRace());
-            EXPECT_EQ(listener.attached, 1);
-            // The other machines hear this one has its race loaded: the host's count-down
-            // waits for every machine.
-            EXPECT_EQ(loaded.count, 1);
-            race.DetachFromRace();
+        // The ways the mode gets its race back: a return, and the mode entered again after
+        // the race was left for an invitation (the race does not return to the mode then).
+        // Either way the overlay and the race hand-over let the race go, so that the next
+        // race, wherever it is built, is followed again.
+        const char* const waysBack[] = {"FromRace", "EXIT_INVITE"};
+        int32_t raced = 0;
+        for (const char* wayBack : waysBack) {
+            SCOPED_TRACE(wayBack);
+            CurrentRace = MemNew<PreparedRace>();
+            {
+                RaceMacroController race(nullptr, 0);
+                EXPECT_EQ(OL_PrepareRaceState::FindOnlineManager(&race), manager.get()) << "the online mode's own manager";
+                NoLabels flow;
+                OL_PrepareRaceState prepare(&flow, "Prepare", &race);
+                prepare.Enter();
+                ++raced;
+                EXPECT_EQ(flow.fired, std::vector<std::string>{"PROCEED"});
+                EXPECT_TRUE(overprint.GetView()->IsObservingRace());
+                EXPECT_EQ(listener.attached, raced);
+                // The other machines hear this one has its race loaded: the host's count-down
+                // waits for every machine.
+                EXPECT_EQ(loaded.count, raced);
+                race.DetachFromRace();
+            }
+            int handedOver = 0;
+            GameModeMacroController::SetRaceHandOver(&handedOver);
+            online.GetPlayerChoices().SetTrack(kLapTrack);
+            EXPECT_TRUE(online.OnLabel(FSMLabel(wayBack)));
+            EXPECT_FALSE(overprint.GetView()->IsObservingRace());
+            EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+            EXPECT_EQ(online.GetLastTrack(), kLapTrack);
+            online.GetPlayerChoices().SetTrack(kPointToPoint);
+            if (CAbsRace* race = CurrentRace.Get()) race->Release();
+            CurrentRace = nullptr;
         }
-        // Back from the race, the overlay lets the race go.
-        online.OnReturnFromRace(FSMLabel("FromRace"));
-        EXPECT_FALSE(overprint.GetView()->IsObservingRace());
         session.SetRaceCollisionListener(nullptr);
         session.RemoveObserver(&loaded);
-        if (CAbsRace* race = CurrentRace.Get()) race->Release();
-        CurrentRace = nullptr;
         Overprints::ResetVisibility();
     }
     overprint.Close();

@@ -1,14 +1,17 @@
 // The way an invitation to a friend's match takes through the sample's flows: every race
-// flow but the online race's takes the race's "InviteRequestLabel" to its way out, whose
-// states lead on to the race's exit (which the race's controller makes "EXIT_INVITE"), and
-// every game mode that runs them takes the same label on its return to "EXIT_INVITE", back
-// to the main menu (the race's controller's own exit is the game-mode controller tests').
+// flow takes the race's "InviteRequestLabel" to its way out, whose states lead on to the
+// race's exit (which the race's controller makes "EXIT_INVITE"), and every game mode that
+// runs them but the online one takes the same label on its return to "EXIT_INVITE", back to
+// the main menu (the race's controller's own exit is the game-mode controller tests'). The
+// online race leaves its match first; the online mode stays and joins the friend's match.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "game/flow/states/OnlineJoinInviteState.h"
+#include "game/flow/states/OnlineLeaveMatchState.h"
 #include "game/flow/tests/SampleFlowLabels.h"
 
 namespace {
@@ -61,6 +64,7 @@ TEST(SampleInviteFlows, EveryRaceAndGameModeFlowLeavesOnAnInvitation)
         {"CareerTournament", "EXIT_LEAVE_RACE"},
         {"CareerFirstEvent", "EXIT_LEAVE_RACE"},
         {"Challenge", "EXIT_LEAVE_RACE"},
+        {"OnlineRace", "EXIT_LEAVE_RACE"},
         {"SingleStageGameModeConf", "EXIT_INVITE"},
         {"PartySingleStageGameModeConf", "EXIT_INVITE"},
         {"SuperSingleStageGameModeConf", "EXIT_INVITE"},
@@ -75,4 +79,26 @@ TEST(SampleInviteFlows, EveryRaceAndGameModeFlowLeavesOnAnInvitation)
         {"OnlineGameModeConf", "EXIT_INVITE"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExitOfInvitation(*factory, c.flow), c.exit) << c.flow;
+}
+
+// The online race's way out for an invitation starts by leaving the match, as the race's own
+// way out (not towards the online pages' lobby labels), so that the friend's match is joined
+// from no match at all; the online mode's flow takes the invitation to that join.
+TEST(SampleInviteFlows, TheOnlineRaceLeavesItsMatchBeforeTheRaceAndTheOnlineModeJoinsTheFriends)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    FlowTest::FlowPtr race(factory->CreateFSM("OnlineRace", nullptr, nullptr));
+    ASSERT_TRUE(race);
+    const MenuFSM::GlobalLabel* jump = race->FindLabel("InviteRequestLabel");
+    ASSERT_NE(jump, nullptr);
+    const auto* leave = dynamic_cast<const OnlineLeaveMatchState*>(race->FindState(jump->target.view()));
+    ASSERT_NE(leave, nullptr) << jump->target.view();
+    EXPECT_FALSE(leave->IsOnlineMenuMode()) << "it proceeds to the race's way out";
+
+    FlowTest::FlowPtr mode(factory->CreateFSM("OnlineGameModeConf", nullptr, nullptr));
+    ASSERT_TRUE(mode);
+    const MenuFSM::GlobalLabel* process = mode->FindLabel("ProcessInviteLabel");
+    ASSERT_NE(process, nullptr);
+    EXPECT_NE(dynamic_cast<const OnlineJoinInviteState*>(mode->FindState(process->target.view())), nullptr)
+        << process->target.view();
 }
