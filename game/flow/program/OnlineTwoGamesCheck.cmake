@@ -20,8 +20,8 @@
 # machine's steps (the players the match lists, their readiness, the pages) rather than for
 # counts of frames.
 # With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
-# host's copy of the installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the match is not raced: the stage
-# results of the machines are not looked at.
+# host's copy of the installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the
+# match is not raced: the stage results of the machines are not looked at.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})

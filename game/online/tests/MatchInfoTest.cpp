@@ -88,6 +88,16 @@ public:
     void Hold(const std::vector<ContentHelper::Package>& packages) { m_installed = packages; }
 };
 
+// The process's content helper for a scope: the earlier one comes back at its end.
+struct HelperInUse {
+    explicit HelperInUse(ContentHelper* helper) : previous(ContentHelper::GetInstance())
+    {
+        ContentHelper::SetInstance(helper);
+    }
+    ~HelperInUse() { ContentHelper::SetInstance(previous); }
+    ContentHelper* previous;
+};
+
 struct NoLabels : IFSMTransitionHandler {
     int32_t FireLabel(const char*) override { return 0; }
     void ExitDialogState(const char*) override {}
@@ -298,8 +308,7 @@ TEST_F(MatchInfoPage, TheContentPackListAndTheInstalledMaskHoldTheInstalledPacks
     // The online manager's installed-content mask holds the bits of the packs listed (a
     // pack's bit is its number modulo 32), so what a host offers is what a joiner presents.
     InstalledPacks helper;
-    ContentHelper* const previous = ContentHelper::GetInstance();
-    ContentHelper::SetInstance(&helper);
+    const HelperInUse inUse(&helper);
     auto mask = [&](const std::vector<ContentHelper::Package>& packages) {
         helper.Hold(packages);
         return ONLINE::CXR_OnlineManager::CollectInstalledContentMask();
@@ -331,9 +340,10 @@ TEST_F(MatchInfoPage, TheContentPackListAndTheInstalledMaskHoldTheInstalledPacks
     EXPECT_EQ(listed(list), (std::vector<std::pair<uint64_t, int32_t>>{{first, 33}})) << "only the installed";
     EXPECT_EQ(mask(installed({"DLC_PACK_1"})), 0x2u);
     EXPECT_EQ(mask(installed({"DLC_PACK_9"})), 0x0u) << "a package the database has no pack for";
-    ContentHelper::SetInstance(nullptr);
-    EXPECT_EQ(ONLINE::CXR_OnlineManager::CollectInstalledContentMask(), 0u) << "no helper, nothing installed";
-    ContentHelper::SetInstance(previous);
+    {
+        const HelperInUse none(nullptr);
+        EXPECT_EQ(ONLINE::CXR_OnlineManager::CollectInstalledContentMask(), 0u) << "no helper, nothing installed";
+    }
     db->m_AvailableRallies.UnloadPackage(second);
     db->m_AvailableRallies.UnloadPackage(ZUN::CObjectId("DLC_PACK_1"));
     db->m_DataContentList.UnloadPackage(second);
