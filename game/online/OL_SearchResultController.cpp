@@ -29,9 +29,16 @@ OL_SearchResultController::OL_SearchResultController(Widgets::View* page, ZUN::C
     : ViewController(page, registry, labelTarget, owner)
 {
     m_published.Publish(registry, this);
+    s_pOpen = this;
 }
 
-OL_SearchResultController::~OL_SearchResultController() { WipePasswordResponse(); }
+OL_SearchResultController::~OL_SearchResultController()
+{
+    WipePasswordResponse();
+    if (s_pOpen == this) s_pOpen = nullptr;
+}
+
+const OL_SearchResultController* OL_SearchResultController::s_pOpen = nullptr;
 
 bool OL_SearchResultController::SetPasswordResponse(std::u16string_view password)
 {
@@ -70,6 +77,8 @@ void OL_SearchResultController::FillFromSearch(ONLINE::SearchManagerBase& search
     ZUN::CGrowableArray<DataView::OLSearchResultsRow>& rows = m_SearchResults.Results.Match;
     rows.Clear();
     const uint32_t count = search.GetResultCount();
+    const auto* game = dynamic_cast<const ONLINE::CXR_OnlineManager*>(Manager());
+    const uint32_t installed = game ? game->GetInstalledContentMask() : 0u;
     for (uint32_t i = 0; i < count; ++i) {
         const ONLINE::SearchManagerBase::ResultSummary summary = search.GetResultSummary(i);
         ONLINE::MatchData description;
@@ -84,6 +93,8 @@ void OL_SearchResultController::FillFromSearch(ONLINE::SearchManagerBase& search
         row.RaceStarted = description.IsInProgress();
         row.PrivateMatch = description.GetInt("privacy") == 1;
         row.DLCMask = description.GetInt("dlc");
+        // A match on packs this game lacks is shown locked: its host refuses the join.
+        row.DLCLocked = (uint32_t(row.DLCMask) & installed) != uint32_t(row.DLCMask);
         row.VotingStyle = description.GetInt("policy");
         row.TotalStages = description.GetInt("numstages");
         row.Damages = description.GetInt("damage");

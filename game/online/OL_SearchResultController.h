@@ -44,6 +44,7 @@ public:
     bool GetPasswordResult() const { return m_bPasswordResult; }
 
     DataView::OLSearchResults& GetSearchResults() { return m_SearchResults; }
+    const DataView::OLSearchResults& GetSearchResults() const { return m_SearchResults; }
     void SetUpdatingList(bool updating) { m_bUpdatingList = updating; }
     void SetAborted(bool aborted) { m_bAborted = aborted; }
     // The row whose details the information page shows; a row outside the results is not
@@ -51,8 +52,9 @@ public:
     bool SetInfoIndex(int32_t row);
     int32_t GetInfoIndex() const { return m_iInfoIdx; }
 
-    // The rows become the search's results (each found host's summary and description);
-    // while the search runs the list says it is being retrieved.
+    // The rows become the search's results (each found host's summary and description, a
+    // match on packs not all installed here locked); while the search runs the list says
+    // it is being retrieved.
     void FillFromSearch(ONLINE::SearchManagerBase& search);
     // Each frame: the list follows the search of the process's online manager (or of the
     // one set) when its result count or its running state changed.
@@ -75,6 +77,8 @@ public:
     bool JoinRow(int32_t row);
     bool IsPasswordPending() const { return m_bPasswordPending; }
     int32_t GetJoinCount() const { return m_iJoins; }
+    // The results page open now (null when none).
+    static const OL_SearchResultController* GetOpen() { return s_pOpen; }
     // The row whose details were last asked for on any results page (-1: none).
     static int32_t GetChosenRow() { return s_iChosenRow; }
     static void SetChosenRow(int32_t row) { s_iChosenRow = row; }
@@ -101,4 +105,5 @@ private:
     // What the list last showed of the search: its result count (-1: nothing yet).
     int32_t m_iShownCount = -1;
     static int32_t s_iChosenRow;
+    static const OL_SearchResultController* s_pOpen;
 };

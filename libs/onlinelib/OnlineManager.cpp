@@ -2,6 +2,8 @@
 #include "libs/onlinelib/OnlineManager.h"
 
 #include "libs/db/CheatManager.h"
+#include "libs/db/DataContent.h"
+#include "libs/db/Queries.h"
 #include "libs/onlinelib/LoginModule.h"
 
 #include "libs/genericlib/PerformanceClock.h"
@@ -16,6 +18,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/StatisticsDescription.h"
+#include "libs/savesystem/ContentHelper.h"
 #include "libs/voice/GS_NetVoice.h"
 
 namespace ONLINE {
@@ -205,6 +208,19 @@ uint32_t CXR_OnlineManager::GetContentMask(bool fromDescription, const MatchData
 void CXR_OnlineManager::ApplyContentMask()
 {
     if (GetMatchMaker()) GetMatchMaker()->SetPeerOpen(GetContentMask(false, nullptr));
+}
+
+uint32_t CXR_OnlineManager::CollectInstalledContentMask()
+{
+    uint32_t mask = 0;
+    const ContentHelper* helper = ContentHelper::GetInstance();
+    if (!helper) return mask;
+    for (size_t i = 0, n = DB::GetDataContentCount(); i < n; ++i) {
+        const DB::DataContent* pack = DB::GetDataContent(i);
+        if (!pack || !helper->HasContent(pack->GetId()) || !DB::DataContentHasRallies(pack->GetId())) continue;
+        SetContentBit(mask, uint32_t(pack->m_iOrderIndex), true);
+    }
+    return mask;
 }
 
 void CXR_OnlineManager::SetContentBit(uint32_t& mask, uint32_t index, bool on)

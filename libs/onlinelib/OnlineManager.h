@@ -67,6 +67,11 @@ public:
     void ApplyContentMask() override;
     uint32_t GetInstalledContentMask() const { return m_uiInstalledContent; }
     void SetInstalledContentMask(uint32_t mask) { m_uiInstalledContent = mask; }
+    // The mask becomes what is installed now: the bit (order index) of every pack of the
+    // database that the content helper holds and that has a rally to race; 0 without a
+    // helper. Called whenever the installed content may have changed.
+    void RefreshInstalledContentMask() { m_uiInstalledContent = CollectInstalledContentMask(); }
+    static uint32_t CollectInstalledContentMask();
     bool IsContentMaskInstalled(uint32_t mask) const { return (mask & m_uiInstalledContent) == mask; }
     static void SetContentBit(uint32_t& mask, uint32_t index, bool on);
 

@@ -28,6 +28,7 @@
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PTK_Table.h"
 #include "libs/widget/Switch.h"
+#include "game/online/OL_SearchResultController.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/OL_SpecialStageResultsController.h"
@@ -299,6 +300,25 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
                 ", " + (info.MatchStatus.GetId() == ZUN::CObjectId("OL_MATCH_INRACE") ? "racing" : "in the lobby");
     }
     std::fprintf(out, "%s\n", line.c_str());
+    PrintSearchRowPacks(out);
+}
+
+// The results page's rows of matches on content packs: each one's packs and whether the
+// page shows it locked (packs not all installed here). Nothing when no row has a pack.
+void OnlineRunReport::PrintSearchRowPacks(std::FILE* out)
+{
+    const OL_SearchResultController* page = OL_SearchResultController::GetOpen();
+    if (!page) return;
+    const auto& rows = page->GetSearchResults().Results.Match;
+    std::string line;
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        if (rows[i].DLCMask == 0) continue;
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%X", unsigned(rows[i].DLCMask));
+        line += (line.empty() ? "Qel2 online search rows: row " : ", row ") + std::to_string(i) + " packs " + mask +
+                (rows[i].DLCLocked ? " locked" : " open");
+    }
+    if (!line.empty()) std::fprintf(out, "%s\n", line.c_str());
 }
 
 void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)

@@ -18,6 +18,9 @@ public:
     // R: valid|invalid, policy P, damage D" when the last search brought results (the details
     // part while a match's details page is open).
     static void PrintSearch(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
+    // "Qel2 online search rows: row I packs 0xMASK locked|open, ..." for the open results
+    // page's rows of matches on content packs.
+    static void PrintSearchRowPacks(std::FILE* out);
     // "Qel2 record upload: page opened N time(s), last end LABEL|none, flow state S, clip
     // result C, page: progress row R, cancel shown|no cancel" once the record upload page has
     // opened (the page part while it is open, "page closed" otherwise).

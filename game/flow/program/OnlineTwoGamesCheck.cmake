@@ -20,8 +20,8 @@
 # machine's steps (the players the match lists, their readiness, the pages) rather than for
 # counts of frames.
 # With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
-# host's copy of the installation only. With RACED OFF the match is not raced: the stage
-# results of the machines are not looked at.
+# host's copy of the installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the
+# match is not raced: the stage results of the machines are not looked at.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -50,6 +50,9 @@ foreach(side host join)
   file(COPY ${ROOT}/ DESTINATION ${machine}/installation)
   if(side STREQUAL host AND HOST_PACKAGES)
     file(COPY ${HOST_PACKAGES} DESTINATION ${machine}/installation/DLC)
+  endif()
+  if(side STREQUAL join AND JOIN_PACKAGES)
+    file(COPY ${JOIN_PACKAGES} DESTINATION ${machine}/installation/DLC)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${password}"
                   COMMAND ${CMAKE_COMMAND} -E env QEL_APPDATA=${machine}/appdata XDG_CONFIG_HOME=${machine}/config
@@ -139,6 +142,16 @@ foreach(side host join)
     give_up("the ${side} machine's run ended with ${code}")
   endif()
 endforeach()
+# With SERVICE_SEARCHES the host lists the service was asked for, as it logged them (the
+# lister's before the joiner's own), join the joiner's report: "service: host list asked by
+# profile N, filter "KEY=VALUE and ..."".
+if(SERVICE_SEARCHES AND EXISTS ${SERVICE_DIR}/service.log)
+  file(STRINGS ${SERVICE_DIR}/service.log searches REGEX "^olservice: host list asked")
+  foreach(line IN LISTS searches)
+    string(REGEX REPLACE "^olservice: " "" line "${line}")
+    string(APPEND join_text "service: ${line}\n")
+  endforeach()
+endif()
 
 # Each machine's report as a scripted run's: its patterns, its script's end, its files.
 foreach(side host join)

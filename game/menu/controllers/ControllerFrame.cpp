@@ -6,6 +6,7 @@
 #include "fsm/LayerManager.h"
 #include "game/menu/controllers/FrontEndIds.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/savesystem/ProfileMng.h"
@@ -97,6 +98,10 @@ CMacroController* GetCheckedOwner(const ViewController& controller, const ZUN::T
 void RefreshContentTables()
 {
     ONLINE::RebuildTrackKeys();
+    // The packs this machine offers when it joins a match, and against which the found
+    // matches' packs are told installed or missing.
+    if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+        manager->RefreshInstalledContentMask();
 }
 
 } // namespace FrontEnd

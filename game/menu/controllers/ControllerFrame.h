@@ -95,7 +95,8 @@ bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input)
 
 // After the installed content packs were looked at (the start page, the packs' loading):
 // the online service's stage keys and ghost tables are made again, the packs' stages
-// included. The platform's own content hook has nothing to do here.
+// included, and the online manager's mask of the installed packs is taken again. The
+// platform's own content hook has nothing to do here.
 void RefreshContentTables();
 
 // The shared data view of that class id when one is kept: the layer manager is asked

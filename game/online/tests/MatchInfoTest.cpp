@@ -22,6 +22,7 @@
 #include "libs/db/SpecialIds.h"
 #include "libs/db/StageRecords.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/db/tests/DbTestSupport.h"
@@ -76,6 +77,25 @@ protected:
 
 private:
     ONLINE::MatchData m_oStoredMatch;
+};
+
+// A content helper holding the packages given as installed.
+class InstalledPacks : public ContentHelper {
+public:
+    ~InstalledPacks() override { m_installed.clear(); }
+    int32_t ScanFolders() override { return int32_t(m_installed.size()); }
+    bool LoadAll(ILoadResult*) override { return false; }
+    void Hold(const std::vector<ContentHelper::Package>& packages) { m_installed = packages; }
+};
+
+// The process's content helper for a scope: the earlier one comes back at its end.
+struct HelperInUse {
+    explicit HelperInUse(ContentHelper* helper) : previous(ContentHelper::GetInstance())
+    {
+        ContentHelper::SetInstance(helper);
+    }
+    ~HelperInUse() { ContentHelper::SetInstance(previous); }
+    ContentHelper* previous;
 };
 
 struct NoLabels : IFSMTransitionHandler {
@@ -248,10 +268,11 @@ TEST_F(MatchInfoPage, TheSuperSpecialStageListHoldsTheSuperStagesAndTheSearchOne
     EXPECT_EQ(searched.Option[1].Value.GetUInt(), Fold("TRACK_TEST_SSS"));
 }
 
-// The content-pack list: the installed packs holding an available rally, by pack number.
+// The content-pack list: the installed packs holding an available rally, by pack number;
+// the installed-content mask: their bits.
 // The sample's packs are the game's own (number 0) and pack 1 (number 33, no rally of its
 // own); a second pack (number 2) is read in with a rally, pack 1 is given one.
-TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOrderOfTheirNumbers)
+TEST_F(MatchInfoPage, TheContentPackListAndTheInstalledMaskHoldTheInstalledPacksWithRallies)
 {
     DB::Database* db = DB::GetQueriedDatabase();
     ASSERT_NE(db, nullptr);
@@ -284,16 +305,26 @@ TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOr
         for (const DataView::Option& o : list.Option) out.emplace_back(o.Value.GetObjectId(), o.SortIndex);
         return out;
     };
+    // The online manager's installed-content mask holds the bits of the packs listed (a
+    // pack's bit is its number modulo 32), so what a host offers is what a joiner presents.
+    InstalledPacks helper;
+    const HelperInUse inUse(&helper);
+    auto mask = [&](const std::vector<ContentHelper::Package>& packages) {
+        helper.Hold(packages);
+        return ONLINE::CXR_OnlineManager::CollectInstalledContentMask();
+    };
     const uint64_t base = ZUN::CObjectId("DEFAULT_CONTENT").Get64();
     const uint64_t first = ZUN::CObjectId("DLC_PACK_1").Get64();
     DataView::OptionsList list;
     MatchOptions::FillContentPacks(list, installed({}));
     EXPECT_EQ(list.Option.Count(), 0u) << "nothing installed";
+    EXPECT_EQ(mask(installed({})), 0u);
     MatchOptions::FillContentPacks(list, installed({"DEFAULT_CONTENT", "DLC_PACK_1", "DLC_PACK_2"}));
     EXPECT_EQ(listed(list), (std::vector<std::pair<uint64_t, int32_t>>{{base, 0}}))
         << "the packs without a rally are left out";
     ASSERT_EQ(list.Option.Count(), 1u);
     EXPECT_EQ(list.Option[0].Name.GetId(), ZUN::CObjectId("DB_CONTENT_BASE"));
+    EXPECT_EQ(mask(installed({"DEFAULT_CONTENT", "DLC_PACK_1", "DLC_PACK_2"})), 0x1u) << "nor in the mask";
 
     const auto rallies = read("PackRallies.xml", "<AvailableRallies><Rally>RALLY_SAMPLE_COAST</Rally></AvailableRallies>");
     ASSERT_NE(rallies->Root(), nullptr);
@@ -304,8 +335,15 @@ TEST_F(MatchInfoPage, TheContentPackListHoldsTheInstalledPacksWithRalliesInTheOr
     EXPECT_EQ(listed(list),
               (std::vector<std::pair<uint64_t, int32_t>>{{base, 0}, {second.Get64(), 2}, {first, 33}}))
         << "made afresh, by pack number";
+    EXPECT_EQ(mask(installed({"DLC_PACK_1", "DLC_PACK_2", "DEFAULT_CONTENT"})), 0x7u) << "pack 33 is bit 1";
     MatchOptions::FillContentPacks(list, installed({"DLC_PACK_1"}));
     EXPECT_EQ(listed(list), (std::vector<std::pair<uint64_t, int32_t>>{{first, 33}})) << "only the installed";
+    EXPECT_EQ(mask(installed({"DLC_PACK_1"})), 0x2u);
+    EXPECT_EQ(mask(installed({"DLC_PACK_9"})), 0x0u) << "a package the database has no pack for";
+    {
+        const HelperInUse none(nullptr);
+        EXPECT_EQ(ONLINE::CXR_OnlineManager::CollectInstalledContentMask(), 0u) << "no helper, nothing installed";
+    }
     db->m_AvailableRallies.UnloadPackage(second);
     db->m_AvailableRallies.UnloadPackage(ZUN::CObjectId("DLC_PACK_1"));
     db->m_DataContentList.UnloadPackage(second);

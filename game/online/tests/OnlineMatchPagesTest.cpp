@@ -255,8 +255,9 @@ TEST_F(MatchPages, SearchingStoresTheFiltersAndAsksTheServiceWithThem)
     EXPECT_EQ(current.GetInt("rally"), -1) << "a championship searches any rally";
     const NET::CGS_NetSessionQueryFormat& query = manager->GetSearchManager()->GetQuery();
     EXPECT_EQ(query.m_iSessionKind, 1);
-    // Any category is not asked; the content packs are the stored search's (none).
-    EXPECT_EQ(query.m_sServerFilter, "privacy=1 and dlc=0 and gametype=2");
+    // Any category is not asked, nor are the content packs: the matches of every pack are
+    // found.
+    EXPECT_EQ(query.m_sServerFilter, "privacy=1 and gametype=2");
 
     OL_SearchMatchController again(nullptr, nullptr, &labels, nullptr);
     again.HandleEvent("Init", ZUN::GVariant());

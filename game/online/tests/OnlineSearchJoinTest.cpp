@@ -1,17 +1,22 @@
 // Joining a found match from the search results: an open match is joined at once, a private
 // one asks its password first (a second press joins without it), the typed password becomes
-// the match maker's key and is wiped once given; an empty one asks again.
+// the match maker's key and is wiped once given; an empty one asks again. The rows of
+// matches on content packs not all installed here are locked.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "fsm/tests/RecordingFlow.h"
 #include "game/online/OL_SearchResultController.h"
+#include "libs/network/NetHostListBase.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 
 namespace online_search_join_test {
 
@@ -47,6 +52,25 @@ struct Page {
         }
     }
     void Send(const char* event, int32_t value = 0) { controller.HandleEvent(event, ZUN::GVariant::FromInt(value)); }
+};
+
+// A match maker that keeps the search's completion, for the test to hand found hosts to.
+struct ListingMatchMaker : SessionTest::ScriptedMatchMaker {
+    NET::CNetSearchCompleteCallback* callback = nullptr;
+    void SearchSessions(NET::CGS_NetSessionQueryFormat*, int32_t, NET::CNetSearchCompleteCallback* cb,
+                        HostOrder) override
+    {
+        callback = cb;
+    }
+};
+
+// The results page over the game's own search, read back from hosts on the shipped
+// match description.
+class FoundPacks : public ShippedMatchDataFixture {
+protected:
+    ListingMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    OL_SearchResultController controller{nullptr, nullptr, nullptr, nullptr};
 };
 
 } // namespace online_search_join_test
@@ -123,4 +147,44 @@ TEST(OnlineSearchJoin, APasswordTooLongToHoldJoinsNothingAndTheAskStays)
     EXPECT_EQ(page.search.joined, (std::vector<int32_t>{0})) << "the longest one held joins";
     ASSERT_EQ(page.mm.keys.size(), 1u);
     EXPECT_EQ(page.mm.keys[0].size(), OL_SearchResultController::kPasswordCapacity - 1);
+}
+
+// Each found match's packs ("dlc") reach its row, which is locked unless every one of them
+// is installed here.
+using SearchRowPacks = sj::FoundPacks;
+
+TEST_F(SearchRowPacks, ARowIsLockedUnlessEveryPackOfItsMatchIsInstalled)
+{
+    controller.SetOnlineManager(&manager);
+    ONLINE::SearchManagerBase* search = manager.GetSearchManager();
+    ASSERT_NE(search, nullptr);
+    search->StartSearch(true, nullptr);
+    ASSERT_NE(mm.callback, nullptr);
+    const uint32_t packs[] = {0x0, 0x4, 0x6, 0x2};
+    auto* list = new NET::CNetHostListBase;
+    for (uint32_t mask : packs)
+        list->Append(new SessionTest::TableHost(
+            {{"numplayers", "1"}, {"gamemode", "openwaiting"}, {"dlc", std::to_string(mask)}}));
+    mm.callback->OnSearchComplete(false, int32_t(list->GetCount()), list);
+    ASSERT_EQ(search->GetResultCount(), 4u);
+
+    const struct {
+        uint32_t installed;
+        bool locked[4];
+    } cases[] = {
+        {0x0, {false, true, true, true}},
+        {0x4, {false, false, true, true}},
+        {0x6, {false, false, false, false}},
+        {0x8, {false, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        manager.SetInstalledContentMask(c.installed);
+        controller.FillFromSearch(*search);
+        const auto& rows = controller.GetSearchResults().Results.Match;
+        ASSERT_EQ(rows.Count(), 4u);
+        for (size_t i = 0; i < rows.Count(); ++i) {
+            EXPECT_EQ(uint32_t(rows[i].DLCMask), packs[i]) << "row " << i;
+            EXPECT_EQ(rows[i].DLCLocked, c.locked[i]) << "installed " << c.installed << ", row " << i;
+        }
+    }
 }

@@ -122,13 +122,18 @@ TEST_F(SearchManagerTest, TheServerFilterJoinsTheFilteringParametersAndTheMatchT
     ASSERT_TRUE(description.SetUInt("dlc", 0));
     description.m_iMatchType = MatchData::kTypeSuperSpecialStage;
     search()->SetQuery(description, 20);
-    // "dlc" is set (0) and filters too, under its own name: no reported key is given for it.
-    EXPECT_EQ(search()->GetQuery().m_sServerFilter, "QEL_DAMAGE=1 and dlc=0 and gametype=3");
+    // "dlc" is set (0) but not searchable: a search lists the matches of every pack.
+    EXPECT_EQ(search()->GetQuery().m_sServerFilter, "QEL_DAMAGE=1 and gametype=3");
     EXPECT_EQ(search()->GetQuery().m_iMatchTypeIndex, 3);
     EXPECT_EQ(search()->GetQuery().m_iMaxPlayers, 6);
     int32_t attributes = 0;
-    for (const auto& e : search()->GetQuery()) attributes += std::string(e.m_szName) == "QEL_DAMAGE";
+    int32_t packs = 0;
+    for (const auto& e : search()->GetQuery()) {
+        attributes += std::string(e.m_szName) == "QEL_DAMAGE";
+        packs += std::string(e.m_szName) == "dlc";
+    }
     EXPECT_EQ(attributes, 1) << "a searchable set parameter goes to the query";
+    EXPECT_EQ(packs, 0) << "the packs are not asked of the hosts either";
 
     search()->StartSortedSearch(true);
     EXPECT_EQ(mm.searchValue, 20);
