@@ -23,9 +23,13 @@ void TextureSetupStep::CollectMeshes(const TextureWriteData& batch, ZUN::CObject
 {
     if (!root) return;
     const uint32_t classId = root->GetClassId();
+    std::vector<ZUN::CMesh*> finest;
     if (classId == ZUN::CLODModel3d::kClassLODModel || classId == ZUN::CLODModel3d::kClassLODModelSecond) {
-        std::vector<ZUN::CMesh*> finest;
         static_cast<const ZUN::CLODModel3d*>(root)->GetLODMeshes(0, finest);
+    } else if (const auto* own = root->GetMeshArray()) {
+        for (const ZUN::TRef<ZUN::CMesh>& mesh : *own) finest.push_back(mesh.Get());
+    }
+    {
         for (ZUN::CMesh* mesh : finest) {
             const ZUN::Material* material = mesh ? mesh->GetMaterial() : nullptr;
             if (!material || !batch.HasMaterialId(ZUN::CObjectId::FromHash(material->GetNameId()))) continue;

@@ -27,7 +27,8 @@ public:
     bool Run(WorkSequence::SequenceData* data) override;
 
     // Items' meshes: those of the engine's level-of-detail models at level 0 under the
-    // object, with one of the batch's materials.
+    // object, and those other objects carry themselves (the scene files' objects hold their
+    // meshes so), with one of the batch's materials.
     static void CollectMeshes(const TextureWriteData& batch, ZUN::CObject3d* root, std::vector<ZUN::CObject3d*>* objects,
                               std::vector<ZUN::CMesh*>* meshes);
 

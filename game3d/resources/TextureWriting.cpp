@@ -31,6 +31,9 @@ bool TextureWriting::Run(WorkSequence::SequenceData* data)
     const bool onGpu = device && device->GetBackend();
     const bool paintHere = !onGpu && target && target->KeepsPixels() &&
                            (target->GetFormat() == ZUN::kFormatColor || target->GetFormat() == ZUN::kFormatA8R8G8B8);
+    // Decals are painted at the size of the renderer's work targets, as the GPU paints them.
+    const ZUN::ITexture* work = batch->m_pRenderer ? batch->m_pRenderer->GetColorTarget(0) : nullptr;
+    const uint32_t workSize = work ? work->GetWidth() : 0;
     for (size_t i = 0; i < batch->m_items.Count(); ++i) {
         CComposedTexture* composed = batch->m_items[i].m_pComposedTexture;
         if (!composed) continue;
@@ -41,7 +44,7 @@ bool TextureWriting::Run(WorkSequence::SequenceData* data)
                 composed->SetReferenceTransform(inverse);
         }
         std::string why;
-        if (!composed->Update(batch->m_pRenderer, &why) || (paintHere && !composed->PaintPixels(target, &why))) {
+        if (!composed->Update(batch->m_pRenderer, &why) || (paintHere && !composed->PaintPixels(target, &why, workSize))) {
             batch->SetFailed();
             std::fprintf(stderr, "car textures: %s\n", why.c_str());
             continue;

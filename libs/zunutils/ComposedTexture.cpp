@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "libs/zunutils/Layer3D.h"
 #include "libs/zunutils/RenderStateCodes.h"
 #include "platform/render/Effect.h"
+#include "platform/render/IndexBuffer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
@@ -22,6 +25,7 @@
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/TextureDecode.h"
+#include "platform/render/VertexBuffer.h"
 
 using namespace RenderStateCodes;
 using ZUN::Graphics::ParamSemantic;
@@ -101,6 +105,50 @@ const uint8_t* Stretched(const std::vector<uint8_t>& rgba, uint32_t pw, uint32_t
     return &rgba[(size_t(py) * pw + px) * 4];
 }
 
+// The projector of a decal's box (rows: half-axes x, y, z, then the centre): rows 2x, 2y, 2z
+// and t - (x + y + z), the box's corner and its full edges, inverted, so that it maps the
+// box onto the unit cube. The identity for a box that is flat.
+ZUN::GMatrix BoxProjector(const ZUN::GMatrix& m)
+{
+    ZUN::GMatrix box = m;
+    for (int c = 0; c < 3; ++c) {
+        box.m[0][c] = 2.0f * m.m[0][c];
+        box.m[1][c] = 2.0f * m.m[1][c];
+        box.m[2][c] = 2.0f * m.m[2][c];
+        box.m[3][c] = m.m[3][c] - (m.m[0][c] + m.m[1][c] + m.m[2][c]);
+    }
+    ZUN::GMatrix projector;
+    if (!D3DXMatrixInverse(&projector, nullptr, &box)) projector = ZUN::GMatrix::IDENTITY;
+    return projector;
+}
+
+// The texel of a picture of `w` x `h` a texture coordinate reads, picked texel by texel with
+// the edges clamped (what the projection's samplers do).
+const uint8_t* PointSample(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h, double s, double t)
+{
+    const auto pick = [](double c, uint32_t n) {
+        const double f = std::floor(c * n);
+        return uint32_t(f < 0 ? 0 : f >= n ? n - 1 : f);
+    };
+    return &rgba[(size_t(pick(t, h)) * w + pick(s, w)) * 4];
+}
+
+uint8_t ToByte(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+// A point of a vertex stream read as floats; false past the buffer or for an element that is
+// not made of floats.
+bool ReadFloats(const ZUN::IVertexBuffer* buffer, const ZUN::SVertexElement* e, uint32_t vertex, int count, float* out)
+{
+    using VD = ZUN::CVertexDeclaration;
+    const int have = e->type == VD::kTypeFloat2 ? 2 : e->type == VD::kTypeFloat3 ? 3 : e->type == VD::kTypeFloat4 ? 4 : 0;
+    const uint8_t* data = buffer->GetData();
+    if (have < count || !data || vertex >= buffer->GetVertexCount()) return false;
+    const size_t at = size_t(vertex) * buffer->GetStride() + e->offset;
+    if (at + size_t(count) * 4 > size_t(buffer->GetVertexCount()) * buffer->GetStride()) return false;
+    std::memcpy(out, data + at, size_t(count) * 4);
+    return true;
+}
+
 // The target formats the processor paints: bytes blue, green, red, alpha.
 bool IsPaintableFormat(uint32_t format) { return format == ZUN::kFormatColor || format == ZUN::kFormatA8R8G8B8; }
 
@@ -114,6 +162,7 @@ CComposedTexture::CComposedTexture() : ZUN::ITexture(kClassId) {}
 CComposedTexture::~CComposedTexture()
 {
     for (CLayer2D* layer : m_layers) MemDeleteObject(layer);
+    for (ZUN::ITexture* t : m_multiplyTargets) ZUN::ObjectRef::Release(t);
     ZUN::ObjectRef::Release(m_pSource);
     ZUN::ObjectRef::Release(m_pTarget);
 }
@@ -136,6 +185,20 @@ void CComposedTexture::Initialize(const std::vector<ZUN::CObject3d*>& objects, c
 }
 
 void CComposedTexture::SetTargetTexture(ZUN::ITexture* texture) { ZUN::AssignRef(m_pTarget, texture); }
+
+ZUN::ITexture* CComposedTexture::GetMultiplyTarget(uint32_t width, uint32_t height)
+{
+    for (ZUN::ITexture* t : m_multiplyTargets)
+        if (t->GetWidth() == width && t->GetHeight() == height) return t;
+    ZUN::ITexture* made = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    if (!made || static_cast<ZUN::CTexture2D*>(made)->Create(width, height, 1, ZUN::kFormatColor, 0, 1,
+                                                             ZUN::kUsageRenderTarget, 0, 0) != 1) {
+        ZUN::ObjectRef::Release(made);
+        return nullptr;
+    }
+    m_multiplyTargets.push_back(made);
+    return made;
+}
 
 bool CComposedTexture::LoadDescription(const char* path, const char* baseFolder, CLayer2D::TextureLoader* loader)
 {
@@ -244,7 +307,7 @@ bool CComposedTexture::Update(CComposedTextureRender* renderer, std::string* why
     return true;
 }
 
-bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why) const
+bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why, uint32_t workSize) const
 {
     std::string reason;
     auto fail = [&](const std::string& text) {
@@ -264,31 +327,68 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why) cons
                 std::copy_n(Stretched(picture, m_pSource->GetWidth(), m_pSource->GetHeight(), x, y, tw, th), 4,
                             &canvas[(size_t(y) * tw + x) * 4]);
     }
-    for (const CLayer2D* layer : m_layers) {
-        if (!layer || !layer->m_bEnabled || layer->IsLayer3D() || !layer->GetTexture()) continue;
-        const bool multiply = layer->m_iBlendMode == CLayer2D::kBlendMultiply;
-        // The drawing blends "Normal" and "Multiply" alone; any other mode draws nothing.
-        if (!multiply && layer->m_iBlendMode != CLayer2D::kBlendNormal) continue;
-        const ZUN::ITexture* texture = layer->GetTexture();
-        // Pictures the device draws (the crew's names, the plate's text) are only on the GPU.
-        if (!texture->KeepsPixels()) continue;
-        if (!DecodePicture(texture, picture, reason)) return fail(reason);
-        const ZUN::GColor c = layer->m_color;
+    // A picture stretched over the painting, tinted and blended by the mode; a premultiplied
+    // one (a run of decals) goes over whole where it covers.
+    const auto blend = [&](const std::vector<uint8_t>& rgba, uint32_t pw, uint32_t ph, ZUN::GColor c, bool multiply,
+                           bool premultiplied) {
         const uint32_t tint[4] = {c.r, c.g, c.b, c.a};
         for (uint32_t y = 0; y < th; ++y)
             for (uint32_t x = 0; x < tw; ++x) {
-                const uint8_t* p = Stretched(picture, texture->GetWidth(), texture->GetHeight(), x, y, tw, th);
+                const uint8_t* p = Stretched(rgba, pw, ph, x, y, tw, th);
                 uint8_t* d = &canvas[(size_t(y) * tw + x) * 4];
                 const uint32_t alpha = p[3] * tint[3] / 255;
                 for (int i = 0; i < 3; ++i) {
                     const uint32_t src = p[i] * tint[i] / 255;
+                    if (premultiplied) {
+                        d[i] = uint8_t(std::min<uint32_t>(255, (src * 255 + d[i] * (255 - alpha) + 127) / 255));
+                        continue;
+                    }
                     // Over: the tinted picture by its coverage; into: the painting times it.
                     const uint32_t top = multiply ? d[i] * src / 255 : src;
                     d[i] = uint8_t((top * alpha + d[i] * (255 - alpha) + 127) / 255);
                 }
                 d[3] = uint8_t(alpha + d[3] * (255 - alpha) / 255);
             }
+    };
+    // The decals' work picture, square, of the renderer's work targets' size.
+    const uint32_t size = workSize ? workSize : tw;
+    std::vector<uint8_t> work;
+    bool runOpen = false;
+    const auto closeRun = [&]() {
+        if (runOpen) blend(work, size, size, kOpaqueWhite, false, true);
+        runOpen = false;
+    };
+    for (const CLayer2D* layer : m_layers) {
+        if (!layer || !layer->m_bEnabled || !layer->GetTexture()) continue;
+        const bool multiply = layer->m_iBlendMode == CLayer2D::kBlendMultiply;
+        const bool normal = layer->m_iBlendMode == CLayer2D::kBlendNormal;
+        const ZUN::ITexture* texture = layer->GetTexture();
+        if (layer->IsLayer3D()) {
+            const auto* decal = static_cast<const CLayer3D*>(layer);
+            if (normal) {
+                if (!runOpen) work.assign(size_t(size) * size * 4, 0);
+                runOpen = true;
+                if (!ProjectOnProcessor(decal, decal->m_color, true, size, work, reason)) return fail(reason);
+                continue;
+            }
+            closeRun();
+            // Any other mode draws the decal alone and blends it as a flat picture; a mode
+            // but "Multiply" blends nothing.
+            if (!multiply) continue;
+            std::vector<uint8_t> alone(size_t(size) * size * 4, 0);
+            if (!ProjectOnProcessor(decal, kOpaqueWhite, false, size, alone, reason)) return fail(reason);
+            blend(alone, size, size, decal->m_color, true, false);
+            continue;
+        }
+        closeRun();
+        // The drawing blends "Normal" and "Multiply" alone; any other mode draws nothing.
+        if (!multiply && !normal) continue;
+        // Pictures the device draws (the crew's names, the plate's text) are only on the GPU.
+        if (!texture->KeepsPixels()) continue;
+        if (!DecodePicture(texture, picture, reason)) return fail(reason);
+        blend(picture, texture->GetWidth(), texture->GetHeight(), layer->m_color, multiply, false);
     }
+    closeRun();
     // Level by level: the painting, then the box average of the level above.
     std::vector<uint8_t> level = canvas, finer;
     uint32_t lw = tw, lh = th;
@@ -329,6 +429,127 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why) cons
     return true;
 }
 
+bool CComposedTexture::ProjectOnProcessor(const CLayer3D* layer, ZUN::GColor colour, bool over, uint32_t size,
+                                          std::vector<uint8_t>& work, std::string& why) const
+{
+    const ZUN::ITexture* texture = layer->GetTexture();
+    const ZUN::ITexture* maskTexture = layer->GetMask();
+    // Pictures only the GPU holds are drawn there alone.
+    if (!texture || !maskTexture || !texture->KeepsPixels() || !maskTexture->KeepsPixels() || size == 0) return true;
+    std::vector<uint8_t> picture, mask;
+    if (!DecodePicture(texture, picture, why) || !DecodePicture(maskTexture, mask, why)) return false;
+    const uint32_t pw = texture->GetWidth(), ph = texture->GetHeight();
+    const uint32_t mw = maskTexture->GetWidth(), mh = maskTexture->GetHeight();
+    const ZUN::GMatrix toBox = m_reference * BoxProjector(layer->m_projector);
+    const double tint[4] = {colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0};
+    using VD = ZUN::CVertexDeclaration;
+
+    // One texel of the work picture: the decal at the point q of the box's unit cube, the
+    // mask at the mesh's texture coordinates (u, v).
+    const auto shade = [&](uint32_t x, uint32_t y, double q[3], double u, double v) {
+        if (q[2] < 0.0 || q[2] > 1.0) return;
+        if (layer->m_bTileU) q[0] -= std::floor(q[0]);
+        else if (q[0] < 0.0 || q[0] > 1.0) return;
+        if (layer->m_bTileV) q[1] -= std::floor(q[1]);
+        else if (q[1] < 0.0 || q[1] > 1.0) return;
+        const uint8_t* p = PointSample(picture, pw, ph, q[0], 1.0 - q[1]);
+        const double cover = p[3] / 255.0 * tint[3] * (PointSample(mask, mw, mh, u, v)[0] / 255.0);
+        uint8_t* d = &work[(size_t(y) * size + x) * 4];
+        for (int i = 0; i < 3; ++i) {
+            const double c = p[i] / 255.0 * tint[i];
+            d[i] = ToByte(over ? c * cover + d[i] / 255.0 * (1.0 - cover) : c);
+        }
+        d[3] = ToByte(over ? cover + d[3] / 255.0 * (1.0 - cover) : cover);
+    };
+
+    for (size_t m = 0; m < m_meshes.size(); ++m) {
+        const ZUN::CMesh* mesh = m_meshes[m];
+        if (!mesh || mesh->GetPrimitiveType() != ZUN::CMesh::kTriangleList) continue;
+        const ZUN::IVertexBuffer* positions = mesh->GetVertexBuffer(0);
+        const ZUN::SVertexElement* position = positions ? positions->FindElement(VD::kUsagePosition, 0) : nullptr;
+        const ZUN::IVertexBuffer* coords = nullptr;
+        const ZUN::SVertexElement* coord = nullptr;
+        for (uint32_t b = 0; b < mesh->GetVertexBufferCount() && !coord; ++b)
+            if (const ZUN::IVertexBuffer* buffer = mesh->GetVertexBuffer(b))
+                if ((coord = buffer->FindElement(VD::kUsageTexCoord, 0))) coords = buffer;
+        // A mesh without places or texture coordinates has nowhere to take a decal.
+        if (!position || !coord) continue;
+        const ZUN::CObject3d* object = m < m_objects.size() ? m_objects[m] : nullptr;
+        const ZUN::GMatrix toCube = (object ? object->GetWorldMatrix() : ZUN::GMatrix::IDENTITY) * toBox;
+        const ZUN::IIndexBuffer* indices = mesh->HasIndexBuffer() ? mesh->GetIndexBuffer() : nullptr;
+        const uint8_t* indexData = indices ? indices->GetData() : nullptr;
+        for (uint32_t t = 0; t < mesh->GetNumPrimitives(); ++t) {
+            double sx[3], sy[3], q[3][3], uv[3][2];
+            bool readable = true;
+            for (int k = 0; k < 3 && readable; ++k) {
+                uint32_t vertex = t * 3 + uint32_t(k);
+                if (indices) {
+                    if (!indexData || vertex >= indices->GetIndexCount()) {
+                        readable = false;
+                        break;
+                    }
+                    vertex = indices->ReadIndex(indexData, vertex);
+                }
+                float p[3], c[2];
+                if (!ReadFloats(positions, position, vertex, 3, p) || !ReadFloats(coords, coord, vertex, 2, c)) {
+                    readable = false;
+                    break;
+                }
+                const ZUN::GVector3 local{p[0], p[1], p[2]};
+                ZUN::GVector3 cube;
+                D3DXVec3TransformCoord(&cube, &local, &toCube);
+                q[k][0] = cube.x, q[k][1] = cube.y, q[k][2] = cube.z;
+                uv[k][0] = c[0], uv[k][1] = c[1];
+                // Texel (x, y) takes the mesh's point at texture coordinates (x, y) / size.
+                sx[k] = double(c[0]) * size;
+                sy[k] = double(c[1]) * size;
+            }
+            if (!readable) continue;
+            const auto edge = [&](int a, int b, double px, double py) {
+                return (sx[b] - sx[a]) * (py - sy[a]) - (sy[b] - sy[a]) * (px - sx[a]);
+            };
+            double area = edge(0, 1, sx[2], sy[2]);
+            if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) continue;
+            int order[3] = {0, 1, 2};
+            if (area < 0) {
+                std::swap(order[1], order[2]);
+                area = -area;
+            }
+            const double minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
+            const double minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
+            // Clamped to the picture before they become whole numbers: coordinates far off it
+            // are data too.
+            const double last = double(size) - 1;
+            const int64_t x0 = int64_t(std::clamp(std::ceil(minX), 0.0, double(size)));
+            const int64_t x1 = int64_t(std::clamp(std::floor(maxX), -1.0, last));
+            const int64_t y0 = int64_t(std::clamp(std::ceil(minY), 0.0, double(size)));
+            const int64_t y1 = int64_t(std::clamp(std::floor(maxY), -1.0, last));
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t x = x0; x <= x1; ++x) {
+                    double w[3];
+                    bool inside = true;
+                    for (int k = 0; k < 3 && inside; ++k) {
+                        const int a = order[(k + 1) % 3], b = order[(k + 2) % 3];
+                        w[order[k]] = edge(a, b, double(x), double(y));
+                        // A point on an edge two triangles share belongs to one of them.
+                        const double dx = sx[b] - sx[a], dy = sy[b] - sy[a];
+                        inside = w[order[k]] > 0 || (w[order[k]] == 0 && (dy > 0 || (dy == 0 && dx < 0)));
+                    }
+                    if (!inside) continue;
+                    double point[3] = {0, 0, 0}, u = 0, v = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const double l = w[k] / area;
+                        for (int i = 0; i < 3; ++i) point[i] += l * q[k][i];
+                        u += l * uv[k][0];
+                        v += l * uv[k][1];
+                    }
+                    shade(uint32_t(x), uint32_t(y), point, u, v);
+                }
+        }
+    }
+    return true;
+}
+
 void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZUN::CRenderDeviceStateContext& states,
                                     ZUN::ITexture* drawing, CComposedTextureRender* renderer)
 {
@@ -343,11 +564,13 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
     std::optional<ZUN::CRenderDeviceTargetContext> batchTargets;
     std::optional<ZUN::CRenderDeviceStateContext> batchStates;
     CLayer3D* lastBatched = nullptr;
-    auto blendOver = [&](CLayer2D* layer) {
+    // A run's work target holds its decals' colours already weighed by their coverage: it
+    // goes over the painting whole where it covers.
+    auto blendOver = [&](CLayer2D* layer, bool premultiplied) {
         targets.SetRenderTarget(drawing, nullptr);
         FitViewport(device);
         states.SetRenderState(kBlend, kBlendEnable, 1);
-        states.SetRenderState(kBlend, kBlendSource, kSourceAlpha);
+        states.SetRenderState(kBlend, kBlendSource, premultiplied ? kOne : kSourceAlpha);
         states.SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
         // The painting's coverage grows by the layer's: alpha over alpha.
         states.SetRenderState(kBlend, kBlendSeparateAlpha, 1);
@@ -364,7 +587,7 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
         batchTargets.reset();
         const ZUN::GColor colour = lastBatched->m_color;
         lastBatched->m_color = kOpaqueWhite;
-        blendOver(lastBatched);
+        blendOver(lastBatched, true);
         lastBatched->m_color = colour;
         lastBatched = nullptr;
     };
@@ -376,7 +599,15 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
             if (!lastBatched) {
                 batchTargets.emplace(device);
                 batchStates.emplace(device);
+                // Each decal over the ones before it by its coverage, its colour weighed by
+                // it and the coverages gathered in alpha.
                 batchStates->SetRenderState(kBlend, kBlendEnable, 1);
+                batchStates->SetRenderState(kBlend, kBlendSource, kSourceAlpha);
+                batchStates->SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
+                batchStates->SetRenderState(kBlend, kBlendSeparateAlpha, 1);
+                batchStates->SetRenderState(kBlend, kBlendAlphaSource, kOne);
+                batchStates->SetRenderState(kBlend, kBlendAlphaDestination, kInverseSourceAlpha);
+                batchStates->SetRenderState(kPixelTest, kColourWrite, kWriteAll);
                 batchStates->SetRenderState(kPixelTest, kAlphaTest, 0);
                 batchStates->SetRenderState(kMisc, kCullMode, 0);
                 ZUN::ITexture* bind[2] = {renderer->GetColorTarget(0), renderer->GetMaskTarget(0)};
@@ -390,7 +621,7 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
         }
         if (lastBatched) closeBatch();
         layer->Prepare(this, renderer);
-        blendOver(layer);
+        blendOver(layer, false);
     }
     if (lastBatched) closeBatch();
 }
@@ -402,23 +633,14 @@ void CComposedTexture::ProjectLayer(CLayer3D* layer, ZUN::GColor colour, bool co
     ZUN::Material* material = renderer->GetProjectionMaterial();
     const bool hasMask = renderer->GetMaskTarget(0) != nullptr;
 
-    // Rows 2x, 2y, 2z and t - (x + y + z): the box's corner and its full edges; the inverse
-    // maps the box onto the unit cube.
-    const ZUN::GMatrix& m = layer->m_projector;
-    ZUN::GMatrix box = m;
-    for (int c = 0; c < 3; ++c) {
-        box.m[0][c] = 2.0f * m.m[0][c];
-        box.m[1][c] = 2.0f * m.m[1][c];
-        box.m[2][c] = 2.0f * m.m[2][c];
-        box.m[3][c] = m.m[3][c] - (m.m[0][c] + m.m[1][c] + m.m[2][c]);
-    }
-    ZUN::GMatrix projector;
-    if (!D3DXMatrixInverse(&projector, nullptr, &box)) projector = ZUN::GMatrix::IDENTITY;
+    const ZUN::GMatrix projector = BoxProjector(layer->m_projector);
 
     layer->m_pWorkTarget = device->GetBoundColor(0);
     ZUN::ITexture* picture = layer->GetTexture();
     material->SetResource(ParamSemantic::FromId(CComposedTextureRender::kMainTextureSemantic), picture);
     material->SetUnknownResource(ParamSemantic("g_Pass0_Mask"), layer->GetMask());
+    // The projection's programs read the picture by its name as well.
+    material->SetUnknownResource(ParamSemantic("g_Pass0_Texture"), picture);
     const float half[2] = {picture && picture->GetWidth() ? 0.5f / picture->GetWidth() : 0.0f,
                            picture && picture->GetHeight() ? 0.5f / picture->GetHeight() : 0.0f};
     material->SetUnknownParamRaw(ParamSemantic("g_v2TexHalfpixel"), half, sizeof(half));
@@ -537,7 +759,9 @@ void CComposedTexture::RenderProjection(CLayer3D* layer, CComposedTextureRender*
     const bool hasMask = renderer->GetMaskTarget(0) != nullptr;
     ZUN::CRenderDeviceTargetContext targets(device);
     ZUN::CRenderDeviceStateContext states(device);
-    states.SetRenderState(kBlend, kBlendEnable, 1);
+    // The decal alone, as drawn: its Render blends it like a flat layer's picture.
+    states.SetRenderState(kBlend, kBlendEnable, 0);
+    states.SetRenderState(kPixelTest, kColourWrite, kWriteAll);
     states.SetRenderState(kPixelTest, kAlphaTest, 0);
     states.SetRenderState(kMisc, kCullMode, 0);
     layer->m_pWorkTarget = renderer->GetColorTarget(0);

@@ -42,16 +42,28 @@ public:
     // material or its blend effect.
     bool Update(CComposedTextureRender* renderer, std::string* why = nullptr);
 
-    // Paints the source and the enabled flat layers into `target` on the processor, for a
+    // Paints the livery into `target` on the processor as the GPU's update paints it, for a
     // target that keeps its pixels in 8-bit blue, green, red, alpha (what a device without a
     // drawing backend shows, and a picture handed to one): the source stretched over the
-    // target (transparent black without one), then each layer's picture stretched, tinted by
-    // the layer's colour and blended by its mode ("Normal" over, "Multiply" into); every
-    // level of the target gets the box average of the one above. Projected layers need the
-    // car's meshes and the GPU and are left out, as are layers whose picture the device
-    // draws into (render targets keep no pixels). False, with the reason in `why` when given,
-    // when the target keeps no such pixels or a picture's pixels cannot be read.
-    bool PaintPixels(ZUN::ITexture* target, std::string* why = nullptr) const;
+    // target (transparent black without one), then each layer in order. A flat layer's
+    // picture is stretched, tinted by the layer's colour and blended by its mode ("Normal"
+    // over, "Multiply" into). A projected layer is drawn into a square work picture of
+    // `workSize` texels (the renderer's work targets; 0: the target's width) where the
+    // meshes' triangles lie in texture space, each texel taking the decal's picture at the
+    // point the box projects it to (repeated along tiled axes, nothing outside the box)
+    // times the layer's colour, its coverage cut by the mask read at the texel; a run of
+    // "Normal" projected layers shares one work picture, blended over by coverage, and the
+    // work picture is stretched over the target like a flat layer's. Every level of the
+    // target gets the box average of the one above. Layers whose picture the device draws
+    // into (render targets keep no pixels) are left out. False, with the reason in `why`
+    // when given, when the target keeps no such pixels or a picture's pixels cannot be read.
+    bool PaintPixels(ZUN::ITexture* target, std::string* why = nullptr, uint32_t workSize = 0) const;
+
+    // The render target a "Multiply" layer draws its factor into, one per size, made on the
+    // first paint that needs it and kept for the next (freed with the composed texture).
+    // Null when the device cannot make one.
+    ZUN::ITexture* GetMultiplyTarget(uint32_t width, uint32_t height);
+    size_t GetMultiplyTargetCount() const { return m_multiplyTargets.size(); }
 
     // Reads the layers of a description file; a file that cannot be loaded adds none.
     // Layers that cannot be used (a picture or mask missing) are dropped. Always true.
@@ -91,6 +103,11 @@ public:
     void RenderProjection(CLayer3D* layer, CComposedTextureRender* renderer);
 
 private:
+    // Draws a projected layer into `work` (size x size, red, green, blue, alpha) on the
+    // processor: over what it holds by coverage with its colour premultiplied when `over`,
+    // replacing it (colour as drawn) otherwise.
+    bool ProjectOnProcessor(const CLayer3D* layer, ZUN::GColor colour, bool over, uint32_t size,
+                            std::vector<uint8_t>& work, std::string& why) const;
     void RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZUN::CRenderDeviceStateContext& states,
                       ZUN::ITexture* drawing, CComposedTextureRender* renderer);
     void DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::Material* material, const ZUN::GMatrix& projector,
@@ -103,4 +120,5 @@ private:
     std::vector<ZUN::CMesh*> m_meshes;
     std::vector<ZUN::CObject3d*> m_objects;
     ZUN::GMatrix m_reference = ZUN::GMatrix::IDENTITY;
+    std::vector<ZUN::ITexture*> m_multiplyTargets;
 };

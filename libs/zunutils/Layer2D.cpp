@@ -7,6 +7,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/xmllib/XmlElement.h"
+#include "libs/zunutils/ComposedTexture.h"
 #include "libs/zunutils/ComposedTextureRender.h"
 #include "libs/zunutils/DrawTexturedQuad2d.h"
 #include "libs/zunutils/RenderStateCodes.h"
@@ -113,7 +114,10 @@ CLayer2D* CLayer2D::Clone() const
 
 void CLayer2D::Prepare(CComposedTexture*, CComposedTextureRender*) {}
 
-void CLayer2D::Render(CComposedTexture*, CComposedTextureRender* renderer) { BlendPicture(m_pTexture, renderer); }
+void CLayer2D::Render(CComposedTexture* texture, CComposedTextureRender* renderer)
+{
+    BlendPicture(m_pTexture, renderer, texture);
+}
 
 ZUN::ITexture* CLayer2D::LoadPicture(const CXR_XmlElement* element, const char* attribute, const char* baseFolder,
                                      TextureLoader* loader)
@@ -160,7 +164,7 @@ void DrawThroughBlend(ZUN::Material* blend, ZUN::CRenderDevice* device, ZUN::ITe
 
 } // namespace
 
-void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* renderer) const
+void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* renderer, CComposedTexture* owner) const
 {
     using namespace RenderStateCodes;
     ZUN::Material* blend = renderer ? renderer->GetBlendEffect() : nullptr;
@@ -183,17 +187,13 @@ void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* rend
     }
     // "Multiply" by the picture's coverage: the painting times the tinted picture where it
     // covers, untouched where it does not. The factor, the tinted picture laid over white by
-    // its coverage, is drawn into a target of the painting's size first, then the painting is
-    // multiplied by it; its coverage grows by the picture's as the caller's blending says.
+    // its coverage, is drawn into a target of the painting's size first (the composed
+    // texture's, kept for its next paint), then the painting is multiplied by it; its
+    // coverage grows by the picture's as the caller's blending says.
     ZUN::ITexture* painting = device->GetBoundColor(0);
-    if (!painting) return;
-    ZUN::ITexture* factor = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
-    if (!factor || static_cast<ZUN::CTexture2D*>(factor)->Create(painting->GetWidth(), painting->GetHeight(), 1,
-                                                                 ZUN::kFormatColor, 0, 1, ZUN::kUsageRenderTarget, 0,
-                                                                 0) != 1) {
-        ZUN::ObjectRef::Release(factor);
-        return;
-    }
+    if (!painting || !owner) return;
+    ZUN::ITexture* factor = owner->GetMultiplyTarget(painting->GetWidth(), painting->GetHeight());
+    if (!factor) return;
     {
         ZUN::CRenderDeviceTargetContext targets(device);
         ZUN::CRenderDeviceStateContext over(device);
@@ -226,5 +226,4 @@ void CLayer2D::BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* rend
     blend->SetUnknownParamRaw(ZUN::Graphics::ParamSemantic("g_v4MultiplyColor"), white, sizeof(white));
     DrawThroughBlend(blend, device, factor, ZUN::GColor::FromARGB(0xFFFFFFFFu), states);
     blend->SetUnknownResource(ZUN::Graphics::ParamSemantic("g_Pass0_Texture"), nullptr);
-    ZUN::ObjectRef::Release(factor);
 }

@@ -57,8 +57,9 @@ public:
 
 protected:
     void CopySettingsTo(CLayer2D& other) const;
-    // Blends a picture over the bound target with the layer's colour and blend mode.
-    void BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* renderer) const;
+    // Blends a picture over the bound target with the layer's colour and blend mode; a
+    // "Multiply" blend draws its factor into the owner's target of the painting's size.
+    void BlendPicture(ZUN::ITexture* picture, CComposedTextureRender* renderer, CComposedTexture* owner) const;
     // The picture named by an attribute: base folder + value + ".tga", named after the
     // value's last part. Null when the attribute, the loader or the picture is missing.
     // An attribute's text (empty when absent).

@@ -68,7 +68,10 @@ void CLayer3D::Prepare(CComposedTexture* texture, CComposedTextureRender* render
     if (texture && m_iBlendMode != kBlendNormal) texture->RenderProjection(this, renderer);
 }
 
-void CLayer3D::Render(CComposedTexture*, CComposedTextureRender* renderer) { BlendPicture(m_pWorkTarget, renderer); }
+void CLayer3D::Render(CComposedTexture* texture, CComposedTextureRender* renderer)
+{
+    BlendPicture(m_pWorkTarget, renderer, texture);
+}
 
 bool CLayer3D::LoadFromXml(const CXR_XmlElement* element, const char* baseFolder, TextureLoader* loader)
 {

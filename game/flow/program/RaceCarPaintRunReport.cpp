@@ -18,9 +18,11 @@ namespace {
 std::string s_line;
 std::string s_body;
 
-// What the car's body shows: the size of the picture its paint takes and two of its texels as
-// 0xAARRGGBB, at a fifth across (the paint's side of the body) and in the middle (the stripe),
-// both half way down; "not painted" while the picture keeps no 8-bit colour pixels.
+// What the car's body shows: the size of the picture its paint takes and three of its texels
+// as 0xAARRGGBB, at a fifth across (the paint's side of the body) and in the middle (the
+// stripe), both half way down, and in the middle at two thirds down (where the two-colour
+// livery projects its badge onto the back of the body); "not painted" while the picture keeps
+// no 8-bit colour pixels.
 std::string DescribeBody(const CVehicleCfg& car)
 {
     using namespace ResourceManagement;
@@ -38,7 +40,7 @@ std::string DescribeBody(const CVehicleCfg& car)
     if (!body) return "no body picture";
     const uint32_t w = body->GetWidth(), h = body->GetHeight();
     const uint8_t* level = body->GetLevelData(0);
-    char text[160];
+    char text[200];
     if (!level || (body->GetFormat() != ZUN::kFormatColor && body->GetFormat() != ZUN::kFormatA8R8G8B8)) {
         std::snprintf(text, sizeof text, "%u x %u, not painted", unsigned(w), unsigned(h));
         return text;
@@ -47,9 +49,11 @@ std::string DescribeBody(const CVehicleCfg& car)
         const uint8_t* p = level + (size_t(y) * w + x) * 4;
         return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     };
-    std::snprintf(text, sizeof text, "%u x %u, texel (%u, %u) %08X, texel (%u, %u) %08X", unsigned(w), unsigned(h),
-                  unsigned(w / 5), unsigned(h / 2), unsigned(texel(w / 5, h / 2)), unsigned(w / 2), unsigned(h / 2),
-                  unsigned(texel(w / 2, h / 2)));
+    const uint32_t badgeRow = h * 2 / 3;
+    std::snprintf(text, sizeof text, "%u x %u, texel (%u, %u) %08X, texel (%u, %u) %08X, texel (%u, %u) %08X",
+                  unsigned(w), unsigned(h), unsigned(w / 5), unsigned(h / 2), unsigned(texel(w / 5, h / 2)),
+                  unsigned(w / 2), unsigned(h / 2), unsigned(texel(w / 2, h / 2)), unsigned(w / 2), unsigned(badgeRow),
+                  unsigned(texel(w / 2, badgeRow)));
     return text;
 }
 

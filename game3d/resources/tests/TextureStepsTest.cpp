@@ -203,12 +203,13 @@ TEST_F(TextureSteps, ComposedItemsGetTheFinestMeshesOfTheBatchsMaterialsTheirBas
     ZUN::TRef<ZUN::CLODModel3d> doors(new ZUN::CLODModel3d(ZUN::CLODModel3d::kClassLODModelSecond));
     ZUN::TRef<ZUN::CObject3d> plain(new ZUN::CObject3d());
     ZUN::TRef<ZUN::CMesh> shell0 = mesh(body.Get()), shellGlass = mesh(glass.Get()), shell1 = mesh(body.Get()),
-                          door0 = mesh(body.Get()), loose = mesh(body.Get());
+                          door0 = mesh(body.Get()), loose = mesh(body.Get()), looseGlass = mesh(glass.Get());
     shell->AddLODMesh(0, shell0.Get());
     shell->AddLODMesh(0, shellGlass.Get());
     shell->AddLODMesh(1, shell1.Get());
     doors->AddLODMesh(0, door0.Get());
     plain->AddMesh(loose.Get());
+    plain->AddMesh(looseGlass.Get());
     car->AddChild(shell.Get());
     shell->AddChild(doors.Get());
     car->AddChild(plain.Get());
@@ -226,8 +227,10 @@ TEST_F(TextureSteps, ComposedItemsGetTheFinestMeshesOfTheBatchsMaterialsTheirBas
     std::vector<ZUN::CObject3d*> objects;
     std::vector<ZUN::CMesh*> meshes;
     TextureSetupStep::CollectMeshes(batch, car.Get(), &objects, &meshes);
-    EXPECT_EQ(meshes, (std::vector<ZUN::CMesh*>{shell0.Get(), door0.Get()}));
-    EXPECT_EQ(objects, (std::vector<ZUN::CObject3d*>{shell.Get(), doors.Get()}));
+    // The models' finest levels and the plain object's own mesh, each with the body's
+    // material (the glass meshes and the shell's coarser level stay out).
+    EXPECT_EQ(meshes, (std::vector<ZUN::CMesh*>{shell0.Get(), door0.Get(), loose.Get()}));
+    EXPECT_EQ(objects, (std::vector<ZUN::CObject3d*>{shell.Get(), doors.Get(), plain.Get()}));
 
     EXPECT_TRUE(setup.Run(&batch));
     EXPECT_EQ(composed->GetSourceTexture(), chassis.Get());

@@ -1,7 +1,9 @@
 // A livery painted on the GPU by the OpenGL backend, read back from the target texture,
 // against the same livery painted on the processor (CComposedTexture::PaintPixels): the
 // base stretched over the target, flat layers tinted and blended over it ("Normal") or into
-// it ("Multiply", by the picture's coverage). Drawn in a small window; skipped, saying so, without a display.
+// it ("Multiply", by the picture's coverage), and decals projected onto a plate through the
+// sample's own projection effect ("CTProjectUV.fx" and its program). Drawn in a small window;
+// skipped, saying so, without a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,11 @@
 #include "libs/zunutils/ComposedTexture.h"
 #include "libs/zunutils/ComposedTextureRender.h"
 #include "libs/zunutils/Layer2D.h"
+#include "libs/zunutils/Layer3D.h"
+#include "libs/zunutils/tests/DecalPlate.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlDisplayWindow.h"
@@ -61,15 +68,23 @@ protected:
         ASSERT_TRUE(m_window.Open(options, 0, &error)) << error;
         m_device = std::make_unique<ZUN::CRenderDevice>(kWindow, kWindow);
         m_device->SetBackend(m_window.GetBackend());
-        m_device->DeclareEffect("CTProjectUV.fx",
-                                "ConstAlphaAsMask\nGeneric_tileUV\nGeneric_tileU\nGeneric_tileV\nGeneric_border");
+        // The projection is the sample's effect file with its program, read from its shaders.
+        m_files = ZUN::IFileSystem::GetCurrentFileSystem();
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        m_root = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
         m_device->DeclareEffect("CTExpand.fx", "ExpandAlphaMask:2\nExpand");
         m_device->DeclareEffect("CTBlend.fx", "Normal");
-        ASSERT_TRUE(m_renderer.InitWithTargets(m_device.get(), "Media/Shaders/", ZUN::kClassTexture2D, 64));
+        ASSERT_TRUE(m_renderer.InitWithTargets(m_device.get(), "Media/Shaders/", ZUN::kClassTexture2D, 64))
+            << m_device->GetLastEffectError().c_str();
+        ASSERT_NE(m_renderer.GetProjectionMaterial()->GetEffect()->GetTechnique(1).passList.size(), 0u)
+            << "the projection is drawn by its program";
         m_device->BeginFrame();
     }
     void TearDown() override
     {
+        ZUN::SetInstallRoot(m_root.c_str());
+        ZUN::IFileSystem::SetCurrentFileSystem(m_files);
         for (ZUN::ITexture* t : m_owned) ZUN::ObjectRef::Release(t);
         m_renderer.Release();
         if (m_device) {
@@ -93,6 +108,43 @@ protected:
         texture.AddLayerCopy(&layer);
     }
 
+    // The worst difference of a channel between the GPU's read-back (red, green, blue,
+    // alpha) and the processor's painting of `cpu` (bytes blue, green, red, alpha), said with
+    // its texel when over `tolerance`.
+    static void ExpectAlike(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h, ZUN::ITexture* cpu,
+                            int tolerance)
+    {
+        uint32_t pitch = 0;
+        const auto* painted = static_cast<const uint8_t*>(cpu->LockLevel(0, &pitch));
+        ASSERT_NE(nullptr, painted);
+        int worst = 0;
+        uint32_t worstX = 0, worstY = 0, worstChannel = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* g = &rgba[(size_t(y) * w + x) * 4];
+                const uint8_t* p = painted + size_t(y) * pitch + size_t(x) * 4;
+                const uint8_t expected[4] = {p[2], p[1], p[0], p[3]};
+                for (uint32_t i = 0; i < 4; ++i) {
+                    const int d = std::abs(int(g[i]) - int(expected[i]));
+                    if (d > worst) {
+                        worst = d;
+                        worstX = x;
+                        worstY = y;
+                        worstChannel = i;
+                    }
+                }
+            }
+        const uint8_t* g = &rgba[(size_t(worstY) * w + worstX) * 4];
+        const uint8_t* p = painted + size_t(worstY) * pitch + size_t(worstX) * 4;
+        EXPECT_LE(worst, tolerance) << "texel (" << worstX << ", " << worstY << ") channel " << worstChannel
+                                    << ": the GPU's " << int(g[0]) << " " << int(g[1]) << " " << int(g[2]) << " "
+                                    << int(g[3]) << ", the processor's " << int(p[2]) << " " << int(p[1]) << " "
+                                    << int(p[0]) << " " << int(p[3]);
+        cpu->UnlockLevel(0);
+    }
+
+    std::string m_root;
+    ZUN::IFileSystem* m_files = nullptr;
     ZUN::GlDisplayWindow m_window;
     std::unique_ptr<ZUN::CRenderDevice> m_device;
     CComposedTextureRender m_renderer;
@@ -198,4 +250,97 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
         cpu->UnlockLevel(0);
         ZUN::ObjectRef::Release(composed);
     }
+}
+
+TEST_F(ComposedTextureGl, TheGpusProjectionOfDecalsEqualsTheProcessorsWithinAFewLevels)
+{
+    // The plate of DecalPlate.h under a gradient base; decals through the box over texel
+    // columns 25 to 40 and rows 12 to 51, cut by the mask from row 48 (DecalPlate.h).
+    ZUN::ITexture* base = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
+        return std::array<uint8_t, 4>{uint8_t(x * 8), uint8_t(y * 8), 96, 255};
+    }));
+    ZUN::ITexture* picture = Own(DecalPlate::TwoColourDecal(ZUN::kUsageTexture));
+    ZUN::ITexture* mask = Own(DecalPlate::LowRowsCutMask(ZUN::kUsageTexture));
+    // A picture fading in across, for coverage that is neither none nor whole.
+    ZUN::ITexture* fading = Own(MakePicture(8, 8, ZUN::kUsageTexture, [](uint32_t x, uint32_t) {
+        return std::array<uint8_t, 4>{255, 255, 255, uint8_t(x * 32 + 16)};
+    }));
+    ZUN::CMesh* plate = DecalPlate::Make();
+    auto* object = new ZUN::CObject3d;
+    ZUN::ObjectRef::AddRef(object);
+    ASSERT_TRUE(base && picture && mask && fading && plate);
+    struct Decal {
+        ZUN::ITexture* picture;
+        int32_t blend;
+        uint32_t colour;
+        bool tileU, tileV;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Decal> decals;
+        float rightBy; // the plate moved right under the box, the reference moving it back
+    };
+    const Case cases[] = {
+        {"a Normal decal", {{picture, CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, false}}, 0.0f},
+        {"tinted at half coverage, repeated both ways",
+         {{picture, CLayer2D::kBlendNormal, 0x80FF4020u, true, true}}, 0.0f},
+        {"a run of two, the second fading in over the first",
+         {{picture, CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, false},
+          {fading, CLayer2D::kBlendNormal, 0xFF2040E0u, false, false}},
+         0.0f},
+        {"a decal multiplied in after a Normal one",
+         {{fading, CLayer2D::kBlendNormal, 0xFFC81E1Eu, true, false},
+          {picture, CLayer2D::kBlendMultiply, 0xFFFFFFFFu, false, false}},
+         0.0f},
+        {"the plate moved and the reference transform moving it back",
+         {{picture, CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, false}}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* composed = new CComposedTexture;
+        ZUN::ObjectRef::AddRef(composed);
+        ZUN::GMatrix world = ZUN::GMatrix::IDENTITY, back = ZUN::GMatrix::IDENTITY;
+        world.m[3][0] = c.rightBy;
+        back.m[3][0] = -c.rightBy;
+        object->SetLocalMatrix(world);
+        composed->Initialize({object}, {plate}, base);
+        composed->SetReferenceTransform(back);
+        for (const Decal& d : c.decals) {
+            CLayer3D decal;
+            decal.SetTexture(d.picture);
+            decal.SetMask(mask);
+            decal.m_bEnabled = true;
+            decal.m_iBlendMode = d.blend;
+            decal.m_color = ZUN::GColor::FromARGB(d.colour);
+            decal.m_bTileU = d.tileU;
+            decal.m_bTileV = d.tileV;
+            decal.m_projector = DecalPlate::Box(4.0625f, 4.0625f, 0.0f, 1.0f, 2.5f, 0.5f);
+            composed->AddLayerCopy(&decal);
+        }
+        const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
+        ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
+        ZUN::ITexture* cpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
+        ASSERT_TRUE(gpu && cpu);
+        composed->SetTargetTexture(gpu);
+        std::string why;
+        ASSERT_TRUE(composed->Update(&m_renderer, &why)) << why;
+        ASSERT_TRUE(composed->PaintPixels(cpu, &why, m_renderer.GetColorTarget(0)->GetWidth())) << why;
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(m_window.GetGlBackend().ReadTexture(gpu, rgba, w, h));
+        ASSERT_EQ(64u, w);
+        ASSERT_EQ(64u, h);
+        // The decal shows at all: texel (28, 30) is no longer the base's.
+        const uint8_t* decalTexel = &rgba[(size_t(30) * w + 28) * 4];
+        const uint8_t* baseTexel = &rgba[(size_t(30) * w + 2) * 4];
+        EXPECT_FALSE(decalTexel[0] == uint8_t(28 / 2 * 8) && decalTexel[1] == uint8_t(30 / 2 * 8) &&
+                     decalTexel[2] == 96)
+            << "the GPU drew no decal";
+        EXPECT_EQ(baseTexel[2], 96) << "off the plate the base stays";
+        ExpectAlike(rgba, w, h, cpu, 3);
+        ZUN::ObjectRef::Release(composed);
+    }
+    object->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
+    ZUN::ObjectRef::Release(object);
+    ZUN::ObjectRef::Release(plate);
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/ComposedTextureRender.h"
 #include "libs/zunutils/Layer3D.h"
+#include "libs/zunutils/tests/DecalPlate.h"
 #include "libs/zunutils/tests/FontFiles.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -334,7 +338,8 @@ TEST_F(ComposedUpdate, NormalDecalsShareOneProjectionAndAMultiplyDecalHasItsOwn)
     EXPECT_EQ(projections, 5u);
     ASSERT_EQ(fromWork.size(), 2u) << "the Normal run is blended once, the Multiply decal once";
     EXPECT_EQ(fromWork[0].into, target->GetSerial());
-    EXPECT_EQ(fromWork[0].source, 4u) << "the Normal run over the target by its coverage";
+    EXPECT_EQ(fromWork[0].source, 1u)
+        << "the Normal run over the target whole where it covers: its colours are weighed by coverage already";
     EXPECT_NE(fromWork[1].into, target->GetSerial()) << "the Multiply decal makes its factor apart";
     EXPECT_EQ(fromWork[1].source, 4u) << "the factor: the decal over white by its coverage";
     ASSERT_EQ(ontoTarget.size(), 2u);
@@ -388,4 +393,197 @@ TEST_F(ComposedUpdate, ATargetThatCannotBeRenderedIntoIsPaintedThroughATemporary
     EXPECT_NE(cleared, plain->GetSerial());
     EXPECT_TRUE(converted);
     ZUN::ObjectRef::Release(plain);
+}
+
+namespace {
+
+// A texel of a painted 8-bit colour target as red, green, blue, alpha.
+std::array<int, 4> PaintedTexel(const ZUN::ITexture* t, uint32_t x, uint32_t y)
+{
+    const uint8_t* p = t->GetLevelData(0) + (size_t(y) * t->GetWidth() + x) * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+} // namespace
+
+TEST_F(ComposedUpdate, TheProcessorPaintsProjectedDecalsWhereTheBoxMeetsTheMeshesInTextureSpace)
+{
+    // The plate (DecalPlate.h) under a grey base; the decal's box over x 3.0625 to 5.0625 (texel
+    // columns 25 to 40: the picture's yellow half on 25 to 32, its blue half on 33 to 40) and
+    // y 1.5625 to 6.5625 (rows 12 to 51), depth 0.5 either side of the plate; the mask cuts rows
+    // 48 and down. Texels are written as red, green, blue, alpha.
+    using Texel = std::array<int, 4>;
+    const Texel grey{100, 100, 100, 255}, yellow{255, 255, 0, 255}, blue{0, 0, 255, 255};
+    ZUN::ITexture* base = DecalPlate::Picture(2, 2, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+        return std::array<uint8_t, 4>{100, 100, 100, 255};
+    });
+    ZUN::ITexture* picture = DecalPlate::TwoColourDecal(ZUN::kUsageTexture);
+    ZUN::ITexture* mask = DecalPlate::LowRowsCutMask(ZUN::kUsageTexture);
+    ZUN::CMesh* plate = DecalPlate::Make();
+    ZUN::CMesh* noCoordinates = DecalPlate::Make(false);
+    ZUN::CMesh* badIndex = DecalPlate::Make(true, true);
+    ZUN::CMesh* farOff = DecalPlate::Make(true, false, 1e30f);
+    ZUN::CMesh* notNumbers = DecalPlate::Make(true, false, std::numeric_limits<float>::quiet_NaN());
+    ZUN::GMatrix moved = ZUN::GMatrix::IDENTITY;
+    moved.m[3][0] = 1.0f; // the plate 1 m to the right: 8 texels under the box
+    ZUN::GMatrix back = ZUN::GMatrix::IDENTITY;
+    back.m[3][0] = -1.0f;
+    struct Expect {
+        uint32_t x, y;
+        Texel colour;
+    };
+    struct Case {
+        const char* what;
+        int32_t blend;
+        uint32_t colour;
+        bool tileU;
+        float boxZ;
+        ZUN::GMatrix world, reference;
+        ZUN::CMesh* mesh;
+        std::vector<Expect> texels;
+    };
+    const ZUN::GMatrix I = ZUN::GMatrix::IDENTITY;
+    const Case cases[] = {
+        {"a Normal decal", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 0.0f, I, I, plate,
+         {{28, 30, yellow}, {36, 30, blue}, {28, 50, grey}, {20, 30, grey}, {28, 8, grey}, {2, 2, grey}, {44, 30, grey}}},
+        {"tinted red at half coverage", CLayer2D::kBlendNormal, 0x80FF0000u, false, 0.0f, I, I, plate,
+         {{28, 30, {178, 50, 50, 255}}, {36, 30, {50, 50, 50, 255}}, {20, 30, grey}}},
+        {"repeated across", CLayer2D::kBlendNormal, 0xFFFFFFFFu, true, 0.0f, I, I, plate,
+         {{20, 30, blue}, {44, 30, yellow}, {28, 30, yellow}, {28, 8, grey}, {2, 30, grey}}},
+        {"multiplied in", CLayer2D::kBlendMultiply, 0xFFFFFFFFu, false, 0.0f, I, I, plate,
+         {{28, 30, {100, 100, 0, 255}}, {36, 30, {0, 0, 100, 255}}, {20, 30, grey}, {28, 50, grey}}},
+        {"a box in front of the plate", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 2.0f, I, I, plate,
+         {{28, 30, grey}, {36, 30, grey}}},
+        {"the plate moved under the box", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 0.0f, moved, I, plate,
+         {{20, 30, yellow}, {28, 30, blue}, {36, 30, grey}}},
+        {"moved, and the reference transform moving it back", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 0.0f, moved,
+         back, plate, {{28, 30, yellow}, {36, 30, blue}, {20, 30, grey}}},
+        {"a mesh without texture coordinates", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 0.0f, I, I, noCoordinates,
+         {{28, 30, grey}, {36, 30, grey}}},
+        // The first triangle holds the upper right half: texel (36, 30) lies in it, (28, 50) not.
+        {"a triangle naming a vertex the mesh lacks", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 0.0f, I, I, badIndex,
+         {{40, 20, blue}, {20, 40, grey}}},
+        {"texture coordinates far off the picture", CLayer2D::kBlendNormal, 0xFFFFFFFFu, true, 0.0f, I, I, farOff,
+         {{28, 30, grey}, {63, 63, grey}, {0, 0, grey}}},
+        {"texture coordinates that are no numbers", CLayer2D::kBlendNormal, 0xFFFFFFFFu, true, 0.0f, I, I,
+         notNumbers, {{28, 30, grey}, {0, 0, grey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComposedTexture* painted = new CComposedTexture;
+        ZUN::ObjectRef::AddRef(painted);
+        object->SetLocalMatrix(c.world);
+        painted->Initialize({object}, {c.mesh}, base);
+        painted->SetReferenceTransform(c.reference);
+        CLayer3D decal;
+        decal.SetTexture(picture);
+        decal.SetMask(mask);
+        decal.m_bEnabled = true;
+        decal.m_iBlendMode = c.blend;
+        decal.m_color = ZUN::GColor::FromARGB(c.colour);
+        decal.m_bTileU = c.tileU;
+        decal.m_projector = DecalPlate::Box(4.0625f, 4.0625f, c.boxZ, 1.0f, 2.5f, 0.5f);
+        painted->AddLayerCopy(&decal);
+        ZUN::ITexture* out = NewLayerTexture(64, ZUN::kUsageTexture);
+        std::string why;
+        ASSERT_TRUE(painted->PaintPixels(out, &why)) << why;
+        for (const Expect& e : c.texels) {
+            const Texel got = PaintedTexel(out, e.x, e.y);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(got[i], e.colour[i], 1) << "texel (" << e.x << ", " << e.y << ") channel " << i;
+        }
+        ZUN::ObjectRef::Release(out);
+        ZUN::ObjectRef::Release(painted);
+    }
+    object->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
+    for (ZUN::Object* o :
+         std::initializer_list<ZUN::Object*>{base, picture, mask, plate, noCoordinates, badIndex, farOff, notNumbers})
+        ZUN::ObjectRef::Release(o);
+}
+
+TEST_F(ComposedUpdate, NormalDecalsInARunLieOverOneAnotherByCoverageAndTheRunPaintsAtTheWorkSize)
+{
+    // Two decals over the same box: the yellow and blue one, then a white one at half
+    // coverage over it; the run goes over the grey base once.
+    ZUN::ITexture* base = DecalPlate::Picture(2, 2, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+        return std::array<uint8_t, 4>{100, 100, 100, 255};
+    });
+    ZUN::ITexture* picture = DecalPlate::TwoColourDecal(ZUN::kUsageTexture);
+    ZUN::ITexture* mask = DecalPlate::LowRowsCutMask(ZUN::kUsageTexture);
+    ZUN::ITexture* white = DecalPlate::Picture(8, 8, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+        return std::array<uint8_t, 4>{255, 255, 255, 255};
+    });
+    ZUN::CMesh* plate = DecalPlate::Make();
+    texture->Initialize({object}, {plate}, base);
+    CLayer3D decal;
+    decal.SetTexture(picture);
+    decal.SetMask(mask);
+    decal.m_bEnabled = true;
+    decal.m_projector = DecalPlate::Box(4.0625f, 4.0625f, 0.0f, 1.0f, 2.5f, 0.5f);
+    texture->AddLayerCopy(&decal);
+    decal.SetTexture(white);
+    decal.m_color = ZUN::GColor::FromARGB(0x80FFFFFFu);
+    texture->AddLayerCopy(&decal);
+    ZUN::ITexture* out = NewLayerTexture(64, ZUN::kUsageTexture);
+    std::string why;
+    ASSERT_TRUE(texture->PaintPixels(out, &why)) << why;
+    // Yellow, half white over it: (255, 255, 128); blue: (128, 128, 255).
+    const std::array<int, 4> overYellow{255, 255, 128, 255}, overBlue{128, 128, 255, 255};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(PaintedTexel(out, 28, 30)[i], overYellow[i], 1) << i;
+        EXPECT_NEAR(PaintedTexel(out, 36, 30)[i], overBlue[i], 1) << i;
+        EXPECT_EQ(PaintedTexel(out, 20, 30)[i], i < 3 ? 100 : 255) << i;
+    }
+    // Painted at a work size of 16 and stretched: work texel (8, 7) (x 4, y 4.5: the picture's
+    // yellow half) covers target texels 32 to 35 across; at 64, 33 to 35 would be blue.
+    ASSERT_TRUE(texture->PaintPixels(out, &why, 16)) << why;
+    for (uint32_t x = 32; x < 36; ++x) EXPECT_EQ(PaintedTexel(out, x, 30), overYellow) << x;
+    ZUN::ObjectRef::Release(out);
+    for (ZUN::Object* o : std::initializer_list<ZUN::Object*>{base, picture, mask, white, plate})
+        ZUN::ObjectRef::Release(o);
+}
+
+TEST_F(ComposedUpdate, AMultiplyLayerKeepsOneFactorTargetPerSizeUntilTheTextureGoes)
+{
+    // Each paint of a "Multiply" layer draws its factor into a render target of the
+    // painting's size: the composed texture makes it once and draws into it again.
+    ZUN::ITexture* picture = NewLayerTexture(8, ZUN::kUsageTexture);
+    CLayer2D layer;
+    layer.SetTexture(picture);
+    layer.m_bEnabled = true;
+    layer.m_iBlendMode = CLayer2D::kBlendMultiply;
+    texture->AddLayerCopy(&layer);
+    texture->Initialize({object}, {mesh}, nullptr);
+    ZUN::ITexture* other = NewLayerTexture(32);
+    // The factor each update drew into (the draw whose target is not the painting's).
+    const auto factorDrawnInto = [&](ZUN::ITexture* painting) {
+        uint32_t factor = 0;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kDraw && e.targets[0] != painting->GetSerial()) factor = e.targets[0];
+        return factor;
+    };
+    texture->SetTargetTexture(target);
+    ASSERT_TRUE(texture->Update(&renderer));
+    const uint32_t first = factorDrawnInto(target);
+    ASSERT_NE(first, 0u);
+    device.BeginFrame();
+    ASSERT_TRUE(texture->Update(&renderer));
+    EXPECT_EQ(factorDrawnInto(target), first) << "the second paint draws into the same factor";
+    EXPECT_EQ(texture->GetMultiplyTargetCount(), 1u);
+    device.BeginFrame();
+    texture->SetTargetTexture(other);
+    ASSERT_TRUE(texture->Update(&renderer));
+    EXPECT_NE(factorDrawnInto(other), first) << "a painting of another size has a factor of its size";
+    EXPECT_EQ(texture->GetMultiplyTargetCount(), 2u);
+    ZUN::ITexture* kept = texture->GetMultiplyTarget(64, 64);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetSerial(), first);
+    ZUN::ObjectRef::AddRef(kept);
+    EXPECT_EQ(kept->GetRefCount(), 2);
+    ZUN::ObjectRef::Release(texture);
+    texture = nullptr;
+    EXPECT_EQ(kept->GetRefCount(), 1) << "the composed texture's reference goes with it";
+    ZUN::ObjectRef::Release(kept);
+    ZUN::ObjectRef::Release(other);
+    ZUN::ObjectRef::Release(picture);
 }
