@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
@@ -294,10 +296,12 @@ std::string Read(const TextLib::TextEntry& entry)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
-// The last report page shown, as its rows read while it was open (the page closes before
-// the run ends): the garage's or the office's, then each row on view with its labels'
-// texts, and the icon the page was given for the row.
-std::string s_lastReport;
+// Every report page shown, in turn, as its rows read while it was open (the page closes
+// before the run ends): the garage's or the office's, then each row on view with its labels'
+// texts, and the icon the page was given for the row. A page open from one frame to the
+// next is one showing; a page opened again, or the other page, is another.
+std::vector<std::string> s_reports;
+const char* s_openReport = nullptr;
 
 void ReadReport()
 {
@@ -305,7 +309,9 @@ void ReadReport()
     const bool garage = page != nullptr;
     if (!page) page = FindOpenPage("CareerReportPR");
     const auto* report = FrontEnd::ExistingDataView<DataView::CareerReportDataView>();
-    if (!page || !report) return;
+    const char* const wasOpen = s_openReport;
+    s_openReport = page && report ? (garage ? "garage" : "office") : nullptr;
+    if (!s_openReport) return;
     std::string rows;
     size_t shown = 0;
     for (size_t line = 0; line < DataView::CareerReportDataView::kLines; ++line) {
@@ -319,12 +325,19 @@ void ReadReport()
         const char* icon = report->NewItemsIcons[line].Get();
         rows += std::string(" (icon ") + (icon && *icon ? icon : "none") + ")";
     }
-    s_lastReport = std::string(garage ? "garage" : "office") + ", " + std::to_string(shown) + " row(s)" + rows;
+    std::string read = std::string(s_openReport) + ", " + std::to_string(shown) + " row(s)" + rows;
+    if (wasOpen != s_openReport || s_reports.empty())
+        s_reports.push_back(std::move(read));
+    else
+        s_reports.back() = std::move(read);
 }
 
 void PrintReport(std::FILE* out)
 {
-    if (!s_lastReport.empty()) std::fprintf(out, "Qel2 career report: %s\n", s_lastReport.c_str());
+    if (s_reports.empty()) return;
+    std::string line;
+    for (const std::string& report : s_reports) line += (line.empty() ? "" : "; then ") + report;
+    std::fprintf(out, "Qel2 career report: %s\n", line.c_str());
 }
 
 // The championship team page: its shown teams and the first of them as the player sees it.

@@ -9,6 +9,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerOfficeRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 
 void CareerReportRDController::OnActivate()
 {
@@ -34,8 +35,14 @@ void CareerReportRDController::OnActivate()
             done.ResearchedItemType.IsEqual(kUpgrade) ? DB::FindCareerUpgrade(done.ResearchedItemId) : nullptr;
         // Another kind of work, or an upgrade the database no longer has, keeps the line.
         if (!upgrade) continue;
+        // The garage researches for a car of the career (its shop record), whose vehicle
+        // gives the name; an entry may also name the vehicle itself.
+        const DB::Vehicle* car = DB::FindVehicle(done.ExtraParam);
+        if (!car)
+            if (const DB::CareerVehicle* careerCar = DB::FindCareerVehicle(done.ExtraParam))
+                car = DB::FindVehicle(careerCar->m_oVehicleKey);
         int32_t level = 0;
-        if (const DB::Vehicle* car = DB::FindVehicle(done.ExtraParam)) {
+        if (car) {
             view->NewItemsT[line].Set(car->m_Texts);
             level = cars ? cars->GetUpgradeLevel(done.ExtraParam, done.ResearchedItemId) : 0;
         }

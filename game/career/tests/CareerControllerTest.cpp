@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
+#include "fsm/LayeredViewState.h"
+#include "fsm/ProceedState.h"
 #include "fsm/tests/FlowTestSupport.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -794,6 +796,125 @@ std::string LabelTarget(const MenuFSM& flow, std::string_view label)
 {
     const MenuFSM::GlobalLabel* jump = flow.FindLabel(label);
     return jump ? std::string(jump->target.view()) : std::string();
+}
+
+// A walk of the sample's career flow as the game takes it when the player only confirms:
+// a step state's "PROCEED" leads to its state, or is an event the career answers with the
+// label that leads on; a page is confirmed ("CONFIRM"). It ends in the first state that is
+// neither a step nor a report page (or after too many steps): the report pages shown on
+// the way, by their controllers, and where it ended.
+struct FlowWalk {
+    std::vector<std::string> reports;
+    std::string end;
+};
+
+FlowWalk WalkReports(const MenuFSM& flow, CareerMacroController& career, CareerFlow& sink, std::string state)
+{
+    FlowWalk walk;
+    auto transition = [](const State& at, std::string_view label) {
+        for (const State::Transition& t : at.GetTransitions())
+            if (t.label.view() == label) return std::string(t.target.view());
+        return std::string();
+    };
+    for (int32_t step = 0; step < 20; ++step) {
+        const State* at = flow.FindState(state);
+        if (!at) {
+            ADD_FAILURE() << "no state " << state;
+            break;
+        }
+        std::string next;
+        if (at->GetTypeDescriptor()->IsA(ProceedState::kType)) {
+            next = transition(*at, "PROCEED");
+            if (!next.empty() && !flow.FindState(next)) {
+                // An event of the career: its label leads on.
+                sink.fired.clear();
+                FSMLabel out;
+                career.OnEvent(FSMLabel(next.c_str()), out);
+                if (sink.fired.size() != 1) {
+                    ADD_FAILURE() << next << " fired " << sink.fired.size() << " label(s)";
+                    break;
+                }
+                next = LabelTarget(flow, sink.fired[0]);
+                EXPECT_FALSE(next.empty()) << "the flow does not name " << sink.fired[0];
+            }
+        } else if (const auto* page = dynamic_cast<const LayeredViewState*>(at)) {
+            const Layers::LayerRequest* request = page->FindRequest(0);
+            const std::string controller = request ? request->controller.c_str() : "";
+            if (controller.rfind("CareerReport", 0) == 0) {
+                walk.reports.push_back(controller);
+                next = transition(*at, "CONFIRM");
+            }
+        }
+        if (next.empty()) break;
+        state = next;
+    }
+    walk.end = state;
+    return walk;
+}
+
+// Whichever way reaches the reports, the programme chosen (its first event's date set) or a
+// skip from the calendar, each report is shown once: the garage's page when it researched
+// something, then the office's when it negotiated something, and the way's end clears both,
+// so the next skip has nothing left to report and the same reports are not shown twice.
+TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReachesIt)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    const CObjectId kOffice = GameData::CareerIds::kOffice;
+    const CObjectId kGarage = GameData::CareerIds::kGarage;
+    const std::string rd = "CareerReportRDController", pr = "CareerReportPRController";
+    // Where the calendar's skip goes when there is something to report.
+    std::string calendarReports;
+    for (const State::Transition& t : flow->FindState("CareerCalendar")->GetTransitions())
+        if (t.label.view() == "CC_REPORT_CHECK") calendarReports = std::string(t.target.view());
+    ASSERT_FALSE(calendarReports.empty()) << "the calendar's report check leads nowhere";
+
+    enum class Way { Programme, Skip };
+    struct Case {
+        const char* what;
+        Way way;
+        int32_t garage, office; // the department's finished items
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"the programme's way, the garage's research", Way::Programme, 1, 0, {rd}},
+        {"the programme's way, the office's contract", Way::Programme, 0, 2, {pr}},
+        {"the programme's way, both", Way::Programme, 2, 1, {rd, pr}},
+        {"the programme's way, nothing", Way::Programme, 0, 0, {}},
+        {"a skip, the garage's research", Way::Skip, 1, 0, {rd}},
+        {"a skip, the office's contract", Way::Skip, 0, 1, {pr}},
+        {"a skip, both", Way::Skip, 3, 1, {rd, pr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerFlow sink;
+        std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+        ASSERT_NE(career, nullptr);
+        career->GetConfig().IsFirstEventCompleted = true;
+        career->GetConfig().IsFirstStepsProgramCompleted = true;
+        career->GetConfig().SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+        GameData::CareerResearchContainer& research = career->GetConfig().m_CareerOffice.ResearchContainer;
+        research.FindDepartment(kGarage)->LatestResearchedItemsCount = c.garage;
+        research.FindDepartment(kOffice)->LatestResearchedItemsCount = c.office;
+        std::string start = calendarReports;
+        if (c.way == Way::Programme) {
+            FSMLabel out;
+            career->OnEvent(FSMLabel("GOTO_DATE_OF_FIRST_EVENT"), out);
+            ASSERT_EQ(sink.fired.size(), 1u);
+            start = LabelTarget(*flow, sink.fired[0]);
+        }
+        const FlowWalk first = WalkReports(*flow, *career, sink, start);
+        EXPECT_EQ(first.reports, c.shown);
+        EXPECT_EQ(first.end, "CareerCalendar");
+        const ICareerOffice* office = career->GetModule<ICareerOffice>();
+        EXPECT_EQ(office->GetLatestResearchedCount(kGarage), 0) << "the garage's report is read";
+        EXPECT_EQ(office->GetLatestResearchedCount(kOffice), 0) << "the office's report is read";
+        // The way once more, as the next skip would take it were the calendar to ask: nothing.
+        const FlowWalk again = WalkReports(*flow, *career, sink, calendarReports);
+        EXPECT_TRUE(again.reports.empty());
+        EXPECT_EQ(again.end, "CareerCalendar");
+    }
 }
 
 // Every save of the career in the sample's career flow saves the player's progression with

@@ -22,6 +22,8 @@
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerOfficeRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/progression/Unlockable.h"
@@ -61,10 +63,14 @@ public:
     ZUN::CGrowableArray<GameData::CareerResearchInfo> done;
 };
 
-// Every car's upgrades stand at level 3.
+// Every car's upgrades stand at level 3, but the career's own A1's (the career keeps its
+// cars' upgrades under their shop records) at 2.
 class Cars : public CareerCarsModule {
 public:
-    int32_t GetUpgradeLevel(const CObjectId&, const CObjectId&) const override { return 3; }
+    int32_t GetUpgradeLevel(const CObjectId& car, const CObjectId&) const override
+    {
+        return car.IsEqual(CObjectId("CAREER_CAR_A1")) ? 2 : 3;
+    }
 };
 
 class Views : public Widgets::Descriptors::IDataViewSource {
@@ -176,6 +182,25 @@ TEST_F(CareerReportPages, TheResearchReportListsTheFirstFourUpgradesWithTheirCar
         EXPECT_TRUE(*shown->FindParam(u"TYPE") == *expected->FindParam(u"TYPE"));
         EXPECT_TRUE(*shown->FindParam(u"LEVEL") == *expected->FindParam(u"LEVEL"));
     }
+}
+
+// What the garage researches is for a car of the career's shop: the report names that car's
+// vehicle and the level the career's car now has.
+TEST_F(CareerReportPages, AResearchForACareerCarNamesItsVehicleAndItsLevel)
+{
+    office.Add("Upgrade", "Suspensions", "CAREER_CAR_A1");
+    CareerReportRDController page(nullptr, nullptr, nullptr, &owner);
+    page.OnActivate();
+    const DB::CareerVehicle* careerCar = DB::FindCareerVehicle(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(careerCar, nullptr);
+    const DB::Vehicle* vehicle = DB::FindVehicle(careerCar->m_oVehicleKey);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_TRUE(report.NewItemsT[0].Get().Equals(vehicle->m_Texts)) << "the car's vehicle's name";
+    const TextLib::TextEntryParam* level = report.NewItems[0].Get().FindParam(u"LEVEL");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(std::string(level->text.begin(), level->text.end()), "2") << "the career car's level";
+    EXPECT_STREQ(report.NewItemsIcons[0].Get(), "Suspensions.dds");
+    EXPECT_TRUE(report.ShowItems[0].Get());
 }
 
 TEST_F(CareerReportPages, ThePublicRelationsReportListsContractsAndAnEmptyReportHearsNothing)
