@@ -15,6 +15,11 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
 #include "game/flow/race/VCR.h"
 #include "game/menu/controllers/ChallengeResultsController.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
@@ -126,6 +131,29 @@ std::string ShownTable(StandingsTableView& view)
     for (const Widgets::Widget* marker : view.GetMarkers()) markers += marker->IsVisible() ? 1 : 0;
     return std::to_string(rows) + " rows shown, " + std::to_string(markers) + " of " +
            std::to_string(view.GetMarkers().size()) + " stage markers";
+}
+
+// The field of the race a results page belongs to: every entry of its race descriptor by
+// its driver's name, the players' entries marked, and the drivers entered more than once
+// (a player's driver entered again as a computer driver).
+std::string ReadRaceField(const GameData::RaceEvent& race, CXR_ZPlayer* shownBy)
+{
+    std::string field, twice;
+    std::vector<ZUN::CObjectId> seen;
+    for (const GameData::RaceEvent::Driver& d : race.drivers) {
+        bool player = false;
+        for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+            player = player || d.Participant.GetId().IsEqual(DB::GetPlayerConfigByNumber(i));
+        const DB::IPilot* pilot = DB::FindPilot(d.DriverId);
+        const std::string name = pilot ? InRacePagesWatch::Shown(pilot->GetCompleteName(), shownBy) : "-";
+        field += (field.empty() ? "" : ", ") + name + (player ? " (player)" : "");
+        if (std::find_if(seen.begin(), seen.end(), [&d](const ZUN::CObjectId& id) { return id.IsEqual(d.DriverId); }) !=
+            seen.end())
+            twice += (twice.empty() ? "" : ", ") + name;
+        seen.push_back(d.DriverId);
+    }
+    return std::to_string(race.drivers.Count()) + " entries: " + field + ". entered twice: " +
+           (twice.empty() ? "none" : twice);
 }
 
 } // namespace
@@ -329,6 +357,11 @@ void InRacePagesWatch::OnFrame()
                 if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
                 stageResults = true;
                 m_aStageResultsShown.back() = m_sStageResults;
+                const auto* owner = dynamic_cast<const RaceMacroController*>(results->GetOwner());
+                if (const GameData::RaceEvent* field = owner ? owner->GetRaceEvent() : nullptr) {
+                    if (m_aRaceFields.size() < m_aStageResultsShown.size()) m_aRaceFields.emplace_back();
+                    m_aRaceFields.back() = ReadRaceField(*field, page->GetPlayer());
+                }
                 // What the page shows of it: the rows filled and the stage markers.
                 if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page)))
                     m_sStageResultsPage = ShownTable(*view);
@@ -391,6 +424,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::string shown;
         for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;
         std::fprintf(out, "Qel2 stage results shown: %s\n", shown.c_str());
+    }
+    if (!m_aRaceFields.empty()) {
+        std::string fields;
+        for (const std::string& entry : m_aRaceFields) fields += (fields.empty() ? "" : " | ") + entry;
+        std::fprintf(out, "Qel2 race fields: %s\n", fields.c_str());
     }
     if (!m_aRallyStandings.empty()) {
         std::string rally;
