@@ -451,6 +451,42 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
     }
 }
 
+// Every sample race flow of a rally's stage, the career's too, shows the rally's standings
+// after the stage's results, whether the stage was finished or retired from: the finish,
+// the retirement and the super-rally rule all reach the results page, whose confirm leads
+// to the standings, and the standings' two answers lead on to states of the flow.
+TEST(RaceController, TheSampleRallyFlowsShowTheRallysStandingsAfterEveryStagesResults)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const auto targetOf = [](const State& state, std::string_view label) {
+        for (const State::Transition& t : state.GetTransitions())
+            if (t.label.view() == label && t.condition.view().empty()) return std::string(t.target.view());
+        return std::string();
+    };
+    for (const char* name : {"Rally", "Championship", "CareerRally", "CareerChampionship"}) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        for (const char* jump : {"GoToRetiredFlow", "GoToSuperRallyRuleFlow"}) {
+            const MenuFSM::GlobalLabel* label = machine->FindLabel(jump);
+            ASSERT_NE(label, nullptr) << jump;
+            EXPECT_EQ(label->target.view(), "Results") << jump;
+        }
+        const State* finish = machine->FindState("EndRace");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_EQ(targetOf(*finish, "CONTINUE"), "Results") << "a stage finished without a win";
+        const State* results = machine->FindState("Results");
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(targetOf(*results, "CONFIRM"), "RallyStandings");
+        const State* standings = machine->FindState("RallyStandings");
+        ASSERT_NE(standings, nullptr);
+        for (const char* answer : {"RALLY_IN_PROGRESS", "RALLY_ENDED"}) {
+            const std::string next = targetOf(*standings, answer);
+            EXPECT_NE(machine->FindState(next), nullptr) << answer << " leads to '" << next << "'";
+        }
+    }
+}
+
 TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
 {
     GameModeMacroController mode;
