@@ -15,12 +15,18 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
 #include "game/flow/race/VCR.h"
 #include "game/menu/controllers/ChallengeResultsController.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/PartyStandingsController.h"
+#include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
@@ -128,6 +134,48 @@ std::string ShownTable(StandingsTableView& view)
            std::to_string(view.GetMarkers().size()) + " stage markers";
 }
 
+// The pause page's buttons as the player sees them: those shown, the one holding the focus
+// marked, then those hidden.
+std::string ReadPauseButtons(const Widgets::View& page)
+{
+    std::string shown, hidden;
+    for (const char* name : {"resume", "retire", "restart", "leave", "options", "photo"}) {
+        const std::string id = std::string("BTN_") + name;
+        const Widgets::Widget* button = page.FindWidget(id.c_str());
+        if (!button) continue;
+        // A button hidden under a text still shown would leave its words on the page.
+        const Widgets::Widget* text = page.FindWidget((std::string("TXT_") + name).c_str());
+        const bool textShown = text ? text->IsVisible() : true;
+        std::string& list = button->IsVisible() ? shown : hidden;
+        list += (list.empty() ? "" : ", ") + id + (button->IsVisible() && button->HasFocus() ? " (focus)" : "") +
+                (button->IsVisible() != textShown ? " (its text not)" : "");
+    }
+    return "shows " + (shown.empty() ? std::string("none") : shown) + ", hides " + (hidden.empty() ? std::string("none") : hidden);
+}
+
+// The field of the race a results page belongs to: every entry of its race descriptor by
+// its driver's name, the players' entries marked, and the drivers entered more than once
+// (a player's driver entered again as a computer driver).
+std::string ReadRaceField(const GameData::RaceEvent& race, CXR_ZPlayer* shownBy)
+{
+    std::string field, twice;
+    std::vector<ZUN::CObjectId> seen;
+    for (const GameData::RaceEvent::Driver& d : race.drivers) {
+        bool player = false;
+        for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+            player = player || d.Participant.GetId().IsEqual(DB::GetPlayerConfigByNumber(i));
+        const DB::IPilot* pilot = DB::FindPilot(d.DriverId);
+        const std::string name = pilot ? InRacePagesWatch::Shown(pilot->GetCompleteName(), shownBy) : "-";
+        field += (field.empty() ? "" : ", ") + name + (player ? " (player)" : "");
+        if (std::find_if(seen.begin(), seen.end(), [&d](const ZUN::CObjectId& id) { return id.IsEqual(d.DriverId); }) !=
+            seen.end())
+            twice += (twice.empty() ? "" : ", ") + name;
+        seen.push_back(d.DriverId);
+    }
+    return std::to_string(race.drivers.Count()) + " entries: " + field + ". entered twice: " +
+           (twice.empty() ? "none" : twice);
+}
+
 } // namespace
 
 void InRacePagesWatch::OnFrame()
@@ -140,6 +188,7 @@ void InRacePagesWatch::OnFrame()
     bool championshipStandings = false;
     bool stageResults = false;
     bool gammaOn = false;
+    bool pausePage = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -150,6 +199,12 @@ void InRacePagesWatch::OnFrame()
         if (auto* table = dynamic_cast<StandingsTableView*>(const_cast<Widgets::View*>(page));
             table && !dynamic_cast<SpecialStageResultsView*>(table))
             m_standingsPages[name] = ShownTable(*table);
+        if (dynamic_cast<const PauseDialogController*>(layer->GetController()) && page->FindWidget("BTN_resume")) {
+            // A new entry each time the page comes.
+            if (!m_bPausePageShown) m_aPausePages.emplace_back();
+            pausePage = true;
+            m_aPausePages.back() = std::string(name) + " " + ReadPauseButtons(*page);
+        }
         if (const auto* gamma = dynamic_cast<const GammaCorrectionView*>(page)) {
             gammaOn = true;
             if (!m_bGammaOn) ++m_iGammaShown;
@@ -329,6 +384,11 @@ void InRacePagesWatch::OnFrame()
                 if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
                 stageResults = true;
                 m_aStageResultsShown.back() = m_sStageResults;
+                const auto* owner = dynamic_cast<const RaceMacroController*>(results->GetOwner());
+                if (const GameData::RaceEvent* field = owner ? owner->GetRaceEvent() : nullptr) {
+                    if (m_aRaceFields.size() < m_aStageResultsShown.size()) m_aRaceFields.emplace_back();
+                    m_aRaceFields.back() = ReadRaceField(*field, page->GetPlayer());
+                }
                 // What the page shows of it: the rows filled and the stage markers.
                 if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page)))
                     m_sStageResultsPage = ShownTable(*view);
@@ -362,6 +422,7 @@ void InRacePagesWatch::OnFrame()
     m_bPartyStandingsShown = partyStandings;
     m_bChampionshipStandingsShown = championshipStandings;
     m_bStageResultsShown = stageResults;
+    m_bPausePageShown = pausePage;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -379,6 +440,12 @@ void InRacePagesWatch::Print(std::FILE* out) const
     // The gamma page is a menu page: told whether or not a race page came.
     if (m_iGammaShown > 0)
         std::fprintf(out, "Qel2 gamma page: %d shown, bar measured %.0f units\n", int(m_iGammaShown), double(m_fGammaBar));
+    // The pause page comes over a race before any page after it: told on its own.
+    if (!m_aPausePages.empty()) {
+        std::string pages;
+        for (const std::string& entry : m_aPausePages) pages += (pages.empty() ? "" : " | ") + entry;
+        std::fprintf(out, "Qel2 pause pages: %s\n", pages.c_str());
+    }
     if (m_frames.empty()) return;
     std::string line;
     for (const auto& [name, frames] : m_frames)
@@ -391,6 +458,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::string shown;
         for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;
         std::fprintf(out, "Qel2 stage results shown: %s\n", shown.c_str());
+    }
+    if (!m_aRaceFields.empty()) {
+        std::string fields;
+        for (const std::string& entry : m_aRaceFields) fields += (fields.empty() ? "" : " | ") + entry;
+        std::fprintf(out, "Qel2 race fields: %s\n", fields.c_str());
     }
     if (!m_aRallyStandings.empty()) {
         std::string rally;

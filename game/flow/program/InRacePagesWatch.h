@@ -79,6 +79,11 @@ private:
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
     bool m_bStageResultsShown = false;
+    // One entry a pause page shown: its view and its buttons shown and hidden.
+    std::vector<std::string> m_aPausePages;
+    bool m_bPausePageShown = false;
+    // One entry a stage results page shown: the field of its race, each entry by its driver.
+    std::vector<std::string> m_aRaceFields;
     // One entry a rally standings page shown: its stage, the player's place of the rows,
     // and whether its confirm ends the rally.
     std::vector<std::string> m_aRallyStandings;

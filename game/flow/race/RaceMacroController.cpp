@@ -218,6 +218,25 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     return CMacroController::OnEvent(event, o_label);
 }
 
+void RaceMacroController::SetExitSuperRallyRule()
+{
+    m_iExitKind = kExitSuperRallyRule;
+    // The rule keeps the player in the rally: his stage is booked as a wreck that finished
+    // (counted with the rule's time penalty), not as a retirement, which would end his rally.
+    CAbsRace* race = CurrentRace.Get();
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (!settings) return;
+    const size_t count = std::min(size_t(std::max(race->GetNumVehicles(), 0)), settings->Partecipant.Count());
+    for (size_t i = 0; i < count; ++i) {
+        CVehicleCfg* car = settings->Partecipant[i];
+        if (!car || !car->IsHuman() || car->IsRemote()) continue;
+        if (!car->Results.bWreck) car->Results.SetWreck(false, EXR_WR_BIKE_DAMAGED);
+        car->Results.bFinish = true;
+        car->Results.bOut = false;
+        return;
+    }
+}
+
 void RaceMacroController::OnProfileChange()
 {
     m_iExitKind = kExitProfileChange;

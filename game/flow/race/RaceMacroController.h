@@ -316,7 +316,9 @@ public:
     void SetExitForced() override { m_iExitKind = kExitForced; }
     void SetExitForcedToMain() override { m_iExitKind = kExitForcedToMain; }
     void SetExitRetired() override { m_iExitKind = kExitRetired; }
-    void SetExitSuperRallyRule() override { m_iExitKind = kExitSuperRallyRule; }
+    // Also ends the player's stage: his car, the race's first local human one, as a wreck
+    // that counts as finished.
+    void SetExitSuperRallyRule() override;
     // A profile change or an invitation already under way is not overruled.
     void SetExitError();
     int32_t GetExitKind() const { return m_iExitKind; }

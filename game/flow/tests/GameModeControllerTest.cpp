@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
+#include "fsm/LayeredViewState.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/director/InitPhaseMacroController.h"
@@ -451,6 +453,79 @@ TEST(RaceController, TheSampleRaceFlowsTellTheRaceOfARetirementAndNameItsWaysOn)
     }
 }
 
+// Every sample race flow of a rally's stage, the career's too, shows the rally's standings
+// after the stage's results, whether the stage was finished or retired from: the finish,
+// the retirement and the super-rally rule all reach the results page, whose confirm leads
+// to the standings, and the standings' two answers lead on to states of the flow.
+TEST(RaceController, TheSampleRallyFlowsShowTheRallysStandingsAfterEveryStagesResults)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const auto targetOf = [](const State& state, std::string_view label) {
+        for (const State::Transition& t : state.GetTransitions())
+            if (t.label.view() == label && t.condition.view().empty()) return std::string(t.target.view());
+        return std::string();
+    };
+    for (const char* name : {"Rally", "Championship", "CareerRally", "CareerChampionship"}) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        for (const char* jump : {"GoToRetiredFlow", "GoToSuperRallyRuleFlow"}) {
+            const MenuFSM::GlobalLabel* label = machine->FindLabel(jump);
+            ASSERT_NE(label, nullptr) << jump;
+            EXPECT_EQ(label->target.view(), "Results") << jump;
+        }
+        const State* finish = machine->FindState("EndRace");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_EQ(targetOf(*finish, "CONTINUE"), "Results") << "a stage finished without a win";
+        const State* results = machine->FindState("Results");
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(targetOf(*results, "CONFIRM"), "RallyStandings");
+        const State* standings = machine->FindState("RallyStandings");
+        ASSERT_NE(standings, nullptr);
+        for (const char* answer : {"RALLY_IN_PROGRESS", "RALLY_ENDED"}) {
+            const std::string next = targetOf(*standings, answer);
+            EXPECT_NE(machine->FindState(next), nullptr) << answer << " leads to '" << next << "'";
+        }
+    }
+}
+
+// A wrecked car's question in a rally offers the super-rally rule beside the retirement,
+// with the rewind and without it; a stage run alone (or a cup's duel) has no rally to go on
+// with, and its questions offer no such answer.
+TEST(RaceController, TheSampleRallyFlowsWreckQuestionsOfferTheSuperRallyRule)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const struct {
+        const char* flow;
+        bool rally;
+    } flows[] = {{"Rally", true},           {"RallyParty", true},          {"Championship", true},
+                 {"ChampionshipParty", true}, {"CareerRally", true},       {"CareerChampionship", true},
+                 {"CareerFirstEvent", true}, {"SingleStage", false},       {"SingleStageParty", false},
+                 {"SuperSingleStage", false}, {"TimeAttack", false},       {"Challenge", false},
+                 {"CareerTournament", false}};
+    const ZUN::CObjectId superRally("SUPER_RALLY");
+    for (const auto& [name, rally] : flows) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        auto* wreck = dynamic_cast<LayeredViewState*>(machine->FindState("Wreck"));
+        ASSERT_NE(wreck, nullptr);
+        for (const char* question : {"DLG_WRECK", "DLG_WRECK_NO_REWIND"}) {
+            SCOPED_TRACE(question);
+            const DialogHelper::DialogTrigger* trigger =
+                wreck->GetSettings().dialog.FindTrigger(ZUN::CObjectId(question));
+            ASSERT_NE(trigger, nullptr);
+            EXPECT_EQ(trigger->dialog, std::string(question) == "DLG_WRECK"
+                                           ? (rally ? "DLG_WRECK_RALLY" : "DLG_WRECK")
+                                           : (rally ? "DLG_WRECK_RALLY_NO_REWIND" : "DLG_WRECK_NO_REWIND"));
+            std::string outcome;
+            for (const auto& [response, answer] : trigger->answers)
+                if (response.IsEqual(superRally)) outcome = answer.outcome;
+            EXPECT_EQ(outcome, rally ? "CTRL_SUPER_RALLY_RETIRE" : "");
+        }
+    }
+}
+
 TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
 {
     GameModeMacroController mode;
@@ -875,4 +950,48 @@ TEST(RaceController, OneTableGivesEachExitKindItsEventAndReturnLabel)
         EXPECT_STREQ(RaceMacroController::ExitEventOf(c.kind), c.event) << c.kind;
         EXPECT_STREQ(RaceMacroController::ReturnLabelOf(c.kind), c.label) << c.kind;
     }
+}
+
+// Leaving a stage under the super-rally rule ends the player's car as a wreck that finished,
+// which the stage books as wrecked, not retired (his rally goes on); the other cars are left
+// as they are, and without a race only the exit kind is kept.
+TEST(RaceController, TheSuperRallyRuleEndsThePlayersCarAsAFinishedWreck)
+{
+    CAbsRaceSettings settings;
+    const uint8_t flags[] = {0, CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote, CVehicleCfg::kFlagHuman};
+    for (uint8_t f : flags) {
+        CVehicleCfg* car = settings.AddParticipant();
+        ASSERT_NE(car, nullptr);
+        car->Flags = f;
+        car->Results.fRaceTime = 42.0f;
+        car->Results.bFinish = false;
+        car->Results.bWreck = false;
+    }
+    settings.NumVehicles = 3;
+    SettledRace running;
+    running.UseSettings(&settings);
+    CurrentRace = &running;
+    {
+        RaceMacroController race(nullptr, 0);
+        race.SetExitSuperRallyRule();
+        EXPECT_EQ(race.GetExitKind(), RaceMacroController::kExitSuperRallyRule);
+    }
+    const CAbsVehicleResults& player = settings.Partecipant[2]->Results;
+    EXPECT_TRUE(player.bFinish);
+    EXPECT_TRUE(player.bWreck);
+    for (size_t other : {0u, 1u}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(settings.Partecipant[other]->Results.bFinish);
+        EXPECT_FALSE(settings.Partecipant[other]->Results.bWreck);
+    }
+    GameData::SingleStageItemResults stage;
+    stage.SetFromVehicleResults(ParticipantId(ZUN::CObjectId("PLAYER")), ZUN::CObjectId("PILOT"), player);
+    EXPECT_TRUE(stage.IsWrecked());
+    EXPECT_FALSE(stage.IsRetired());
+    running.UseSettings(nullptr);
+    CurrentRace = nullptr;
+
+    RaceMacroController alone(nullptr, 0);
+    alone.SetExitSuperRallyRule();
+    EXPECT_EQ(alone.GetExitKind(), RaceMacroController::kExitSuperRallyRule);
 }

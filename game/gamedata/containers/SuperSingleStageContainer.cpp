@@ -123,7 +123,7 @@ void SuperSingleStageContainer::OnBegin()
         if (const DB::Roster* roster = DB::FindRoster(m_RaceEvent.GetRosterId())) {
             for (size_t r = 0; r < roster->GetCount(false); ++r) {
                 const ZUN::CObjectId& driver = roster->GetAt(r).m_oDriver;
-                if (GetParticipantFlags(ParticipantId(driver)) != 0) continue;
+                if (GetParticipantFlags(ParticipantId(driver)) != 0 || IsPlayersDriver(driver)) continue;
                 bool isOpponent = false;
                 for (int32_t slot = 0; m_pPlayerChoice && slot < PlayerChoice::kPlayerSlots; ++slot)
                     isOpponent = isOpponent || m_pPlayerChoice->m_aoOpponent[slot].IsEqual(driver);
@@ -138,6 +138,17 @@ void SuperSingleStageContainer::OnBegin()
         m_pResults->AddResult(PlayerParticipant(i), PlayerDriver(i));
         m_pResults->SetResult(PlayerParticipant(i), PlayerDriver(i), empty, true);
     }
+}
+
+// The flags table is keyed by the players' own ids, which no roster driver carries: a
+// player's driver is looked for among the players' drivers instead, so that he races once,
+// as the player, and never also as a computer driver.
+bool SuperSingleStageContainer::IsPlayersDriver(const ZUN::CObjectId& driver) const
+{
+    const int32_t players = GetNumPlayers();
+    for (int32_t i = 0; i < players; ++i)
+        if (PlayerDriver(i).IsEqual(driver)) return true;
+    return false;
 }
 
 void SuperSingleStageContainer::OnMainEntered()

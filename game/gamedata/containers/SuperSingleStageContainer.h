@@ -74,6 +74,8 @@ private:
     // The event config when it is a super special stage's; null otherwise.
     const Config* GetStageConfig() const;
     bool IsSimulated() const;
+    // True when one of this stage's players drives as the given driver.
+    bool IsPlayersDriver(const ZUN::CObjectId& driver) const;
     void SetParticipantFlags(const ParticipantId& participant, uint8_t flags);
     void ApplyDefaults();
 

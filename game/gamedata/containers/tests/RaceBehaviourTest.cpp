@@ -177,11 +177,10 @@ TEST_F(BehaviourGame, ASuperSpecialStageRacesTheOpponentOnTheLapTrack)
     ASSERT_GE(slot, 0) << "the opponent is in the simulated field";
     EXPECT_FLOAT_EQ(opponent->m_fAISpeedParameter, opponents->GetAISpeedParameter(kMorgan, 0));
     EXPECT_EQ(opponent->Results.iLap, 0);
-    // The roster's drivers but the opponent take part without cars; the player's own
-    // driver among them gets no simulated result.
-    ASSERT_EQ(race->simulatedCars.Count(), 3u);
-    ASSERT_NE(Simulated(kAubert), nullptr);
-    EXPECT_EQ(Simulated(kAubert)->Results.iLap, 0);
+    // The roster's drivers but the opponent and the player's own driver take part without
+    // cars.
+    ASSERT_EQ(race->simulatedCars.Count(), 2u);
+    EXPECT_EQ(Simulated(kAubert), nullptr) << "the player races as himself only";
     ASSERT_NE(Simulated(kLaine), nullptr);
     EXPECT_EQ(Simulated(kLaine)->Results.iLap, 2) << "one simulated time per lap";
     EXPECT_EQ(Simulated(kVirta)->Results.iLap, 2);

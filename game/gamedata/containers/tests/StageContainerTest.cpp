@@ -16,6 +16,7 @@
 #include "game/gamedata/playermade/DynamicPreset.h"
 #include "libs/db/IdealSettings.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 
@@ -275,6 +276,59 @@ TEST_F(StageGame, ASuperSpecialStagePutsARetiredComputerDriverBeforeRetiredPlaye
             EXPECT_TRUE(stage.GetResult(1)->GetParticipant().IsEqual(Player(1)));
             EXPECT_TRUE(stage.GetResult(2)->GetParticipant().IsEqual(ParticipantId(kMorgan)));
         }
+    }
+}
+
+// The roster's drivers race a super special stage as computer entries under their own
+// ids; the players race under their player ids, so a player's driver must not be entered
+// a second time as a computer driver, nor an opponent a player meets.
+TEST_F(StageGame, ASuperSpecialStageEntersNoPlayersDriverAmongTheComputerDrivers)
+{
+    struct Case {
+        int32_t players;
+        bool simulated;
+    };
+    const Case cases[] = {{1, false}, {2, false}, {1, true}};
+    const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+    const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey);
+    ASSERT_NE(roster, nullptr);
+    const size_t rosterDrivers = roster->GetCount(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.players << " player(s), simulated " << c.simulated);
+        SetPlayers(c.players);
+        choice.m_oTrackKey = kLapTrack;
+        for (int32_t slot = 0; slot < GameData::PlayerChoice::kPlayerSlots; ++slot) choice.m_aoOpponent[slot] = {};
+        choice.m_aoOpponent[0] = kVirta;
+        auto* stage =
+            static_cast<GameData::SuperSingleStageContainer*>(pool.Acquire(GameData::kSuperSingleStageContainerType));
+        ASSERT_NE(stage, nullptr);
+        Wire(*stage);
+        stage->SetPool(&pool);
+        GameData::SuperSingleStageContainer::Config config;
+        config.SimulateRace = c.simulated;
+        if (c.simulated) {
+            config.AddParticipant(ParticipantId(kMorgan), kMorgan);
+            config.AddParticipant(ParticipantId(kVirta), kVirta);
+        }
+        stage->SetEventConfig(&config);
+        stage->StartNextRace(&race);
+        ASSERT_NE(race, nullptr);
+        size_t computers = 0;
+        for (const RaceEvent::Driver& d : race->drivers) {
+            for (int32_t i = 0; i < c.players; ++i)
+                EXPECT_FALSE(d.Participant.IsEqual(ParticipantId(drivers[i])))
+                    << "player " << i << "'s driver is also a computer entry";
+            computers += d.Participant.GetId().IsEqual(d.DriverId) ? 1 : 0;
+        }
+        // Every roster driver but the players' once: the opponent among them, entered as the
+        // player's opponent in a driven race, as one of the listed pair in a simulated one.
+        EXPECT_EQ(computers, rosterDrivers - size_t(c.players));
+        for (int32_t i = 0; i < c.players && !c.simulated; ++i) {
+            size_t entries = 0;
+            for (const RaceEvent::Driver& d : race->drivers) entries += d.DriverId.IsEqual(drivers[i]) ? 1 : 0;
+            EXPECT_LE(entries, 1u) << "player " << i << " is entered once";
+        }
+        pool.Release(stage);
     }
 }
 
