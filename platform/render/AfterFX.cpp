@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
@@ -43,6 +44,7 @@ AfterFXBase::Entry& AfterFXBase::Touch(const char* name)
         e = &m_entries.back();
         e->name = name;
     }
+    ++e->calls;
     // An effect set every frame for a whole race keeps only its latest calls.
     constexpr size_t kMaxLog = 4096;
     if (m_log.size() >= kMaxLog) m_log.clear();
@@ -74,6 +76,12 @@ void AfterFXBase::SetMode(uint32_t mode)
 {
     m_mode = mode;
     Set("SetMode", {float(mode)});
+}
+
+uint32_t AfterFXBase::Calls(const char* name) const
+{
+    const Entry* e = Find(name);
+    return e ? e->calls : 0u;
 }
 
 size_t AfterFXBase::Count(const char* setter) const
@@ -108,6 +116,9 @@ void AfterFXBase::ClearAll()
     m_log.clear();
     m_renders = m_meshRenders = 0;
     m_lastFlag = -1;
+    m_bHasLastView = false;
+    m_easedReprojection = GMatrix::IDENTITY;
+    m_seenResets = m_seenPreviousViews = 0;
     const std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn = DrawnLook{};
 }
@@ -144,7 +155,17 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.gamma = grade.gamma;
             drawn.contrast = grade.contrast;
             drawn.desaturation = grade.desaturation;
-            drawn.smear = grade.smear;
+        }
+    }
+    if (m_effectId == kMotionBlurEffect && m_bEnabled) {
+        const SMotionBlur blur = NextMotionBlur(camera);
+        ITexture* picture = Texture("SetInputTexture");
+        if (device && picture && device->GetBoundColor(0) != picture) {
+            device->RecordMotionBlur(picture, Texture("SetInputDepthTexture"), blur);
+            drawn.motionBlurred = true;
+            drawn.blurMultiplier = blur.multiplier;
+            drawn.blurMaxStep = blur.maxStep;
+            drawn.blurLongestStep = blur.LongestStep();
         }
     }
     if (m_effectId == kVignettingEffect && device) {
@@ -172,11 +193,7 @@ bool AfterFXBase::MixerGrade(SColourGrade& grade) const
 {
     const float mode = Value("SetMixerMode");
     if (!(mode >= 0.0f)) return false;
-    if (uint32_t(mode) & kMixerMotionBlur) {
-        const float length = Or(Value("SetMotionBlurLength"), 0.0f);
-        grade.smear = length > 0.0f ? (length < 1.0f ? length : 1.0f) : 0.0f;
-    }
-    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.smear > 0.0f;
+    if (!(uint32_t(mode) & kMixerColourLookUp)) return false;
     grade.tables[0] = Texture("SetCLUTTexture", 0);
     grade.tables[1] = Texture("SetCLUTTexture", 1);
     const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);
@@ -186,6 +203,45 @@ bool AfterFXBase::MixerGrade(SColourGrade& grade) const
     grade.contrast = Or(Value("SetCLUTContrast"), 1.0f);
     grade.desaturation = Or(Value("SetCLUTDesaturation"), 0.0f);
     return true;
+}
+
+SMotionBlur AfterFXBase::NextMotionBlur(const CCamera* camera)
+{
+    SMotionBlur blur;
+    blur.multiplier = Or(Value("SetVelocityMultiplier"), 1.0f);
+    blur.maxStep = Or(Value("SetMaxVelocity"), 0.025f);
+    blur.desaturation = Or(Value("SetDesaturation"), 0.0f);
+    const float quality = Or(Value("SetQuality"), 2.0f);
+    blur.samples = 4u << uint32_t(quality < 0.0f ? 0.0f : quality > 3.0f ? 3.0f : quality);
+    if (Calls("Reset") != m_seenResets) {
+        m_seenResets = Calls("Reset");
+        m_bHasLastView = false;
+        m_easedReprojection = GMatrix::IDENTITY;
+    }
+    if (!camera) return blur;
+    GMatrix current;
+    D3DXMatrixMultiply(&current, &camera->GetViewMatrix(), &camera->GetProjectionMatrix());
+    GMatrix previous = m_bHasLastView ? m_lastViewProjection : current;
+    if (Calls("SetPreviousViewMatrix") != m_seenPreviousViews) {
+        m_seenPreviousViews = Calls("SetPreviousViewMatrix");
+        if (Count("SetPreviousViewMatrix") == 16) {
+            GMatrix view;
+            for (size_t i = 0; i < 16; ++i) (&view.m[0][0])[i] = Value("SetPreviousViewMatrix", i);
+            D3DXMatrixMultiply(&previous, &view, &camera->GetProjectionMatrix());
+        }
+    }
+    const GMatrix reprojection = SMotionBlur::Reprojection(current, previous);
+    // Smoothing keeps its share of the last reprojection; a reset starts from none.
+    const bool smooth = Or(Value("SetSmoothing", 0), 0.0f) != 0.0f;
+    const float keep = smooth && m_bHasLastView ? std::fmin(std::fmax(Or(Value("SetSmoothing", 1), 0.0f), 0.0f), 1.0f)
+                                                : 0.0f;
+    float* eased = &m_easedReprojection.m[0][0];
+    const float* now = &reprojection.m[0][0];
+    for (size_t i = 0; i < 16; ++i) eased[i] = keep * eased[i] + (1.0f - keep) * now[i];
+    blur.toPrevious = m_easedReprojection;
+    m_lastViewProjection = current;
+    m_bHasLastView = true;
+    return blur;
 }
 
 SVignette AfterFXBase::Vignette() const

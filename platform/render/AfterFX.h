@@ -19,6 +19,7 @@ class CMesh;
 class CRenderDevice;
 class ITexture;
 struct SColourGrade;
+struct SMotionBlur;
 struct SVignette;
 
 class AfterFXBase : public Object {
@@ -75,20 +76,29 @@ public:
     // "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
     // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
-    // The bit of the mixer's mode that smears its picture sideways before the grade, by the
-    // fraction of its width "SetMotionBlurLength" gives.
-    static constexpr uint32_t kMixerMotionBlur = 0x40u;
     // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
     // start four times, then the left, right, top and bottom widths); any other mode is
     // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
     static constexpr uint32_t kVignettingRectangular = 2u;
+    // The motion blur (while enabled) copies its input picture ("SetInputTexture") into the
+    // bound target smeared by the camera's motion (SMotionBlur), reading its depth input
+    // ("SetInputDepthTexture"): the previous view is the one "SetPreviousViewMatrix" gave
+    // since its last render (times the camera's projection), else the camera's view-projection
+    // at its last render; "Reset" forgets that, so the first render after it smears nothing.
+    // "SetVelocityMultiplier" scales the step, "SetMaxVelocity" bounds it, "SetDesaturation"
+    // greys the smeared colours, "SetQuality" q takes 4 x 2^q samples (q 0 .. 3) and
+    // "SetSmoothing" (on, s) eases the camera's motion from frame to frame, keeping s of the
+    // last render's reprojection.
+    static constexpr uint32_t kMotionBlurEffect = 0xEF1A881Bu;
     // Draws the mask through its callback, when one is set, and counts the render. The mixer
     // (while enabled) and the upscaler copy their input picture into the bound target, the
-    // mixer's graded while its mode has the look-up; the vignetting effect darkens the bound
-    // target's border; the other effects draw nothing.
+    // mixer's graded while its mode has the look-up; the motion blur smears its copy (above);
+    // the vignetting effect darkens the bound target's border; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
-    // What the last render drew: the grade of its copy (graded: whether the copy was graded or
-    // smeared; the serials of its colour tables, 0: none) and whether it drew a vignette.
+    // What the last render drew: the grade of its copy (graded: whether the copy was graded;
+    // the serials of its colour tables, 0: none), whether it drew a vignette and whether it
+    // smeared its copy by the camera's motion (with the step's multiplier, its bound and the
+    // longest step at the far plane, SMotionBlur::LongestStep).
     struct DrawnLook {
         bool graded = false;
         uint32_t tables[2] = {0, 0};
@@ -97,8 +107,11 @@ public:
         float gamma = 1.0f;
         float contrast = 1.0f;
         float desaturation = 0.0f;
-        float smear = 0.0f;
         bool vignette = false;
+        bool motionBlurred = false;
+        float blurMultiplier = 0.0f;
+        float blurMaxStep = 0.0f;
+        float blurLongestStep = 0.0f;
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -126,9 +139,11 @@ public:
 private:
     MaskCallback m_maskCallback = nullptr;
     void* m_pMaskUser = nullptr;
-    // The grade the mixer's mode and values choose; false when its mode has neither the look-up
-    // nor the smear.
+    // The grade the mixer's mode and values choose; false when its mode has no look-up.
     bool MixerGrade(SColourGrade& grade) const;
+    // The motion blur's smear for this render (camera: the render's), moving on its memory of
+    // the previous view.
+    SMotionBlur NextMotionBlur(const CCamera* camera);
     // The vignette its mode and values describe.
     SVignette Vignette() const;
     struct Entry {
@@ -136,7 +151,10 @@ private:
         float values[kMaxValues] = {};
         size_t count = 0;
         ITexture* textures[4] = {};
+        uint32_t calls = 0;
     };
+    // How often the setter was called (0: never).
+    uint32_t Calls(const char* name) const;
     Entry* Find(const char* name);
     const Entry* Find(const char* name) const;
     Entry& Touch(const char* name);
@@ -152,6 +170,13 @@ private:
     std::vector<Entry> m_entries;
     std::vector<uint16_t> m_log;
     std::vector<Entry> m_answers;
+    // The motion blur's memory: the view-projection of its last render, the reprojection it
+    // eased towards, and the calls of "Reset" and "SetPreviousViewMatrix" it has seen.
+    GMatrix m_lastViewProjection = GMatrix::IDENTITY;
+    GMatrix m_easedReprojection = GMatrix::IDENTITY;
+    bool m_bHasLastView = false;
+    uint32_t m_seenResets = 0;
+    uint32_t m_seenPreviousViews = 0;
 };
 
 // The effect kinds the render library drives; one recording effect serves them all.

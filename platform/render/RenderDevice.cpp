@@ -63,6 +63,7 @@ void CRenderDevice::BeginFrame()
     m_passes.clear();
     m_grades.clear();
     m_vignettes.clear();
+    m_motionBlurs.clear();
     m_passValues.clear();
     m_passEvent = -1;
     ++m_frame;
@@ -99,6 +100,53 @@ const SVignette& RenderEvent::GetVignette() const
     static const SVignette kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kVignette ? m_pOwner->m_vignettes[m_iBufferDraw - 1]
                                                                            : kNone;
+}
+
+const SMotionBlur& RenderEvent::GetMotionBlur() const
+{
+    static const SMotionBlur kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kMotionBlur ? m_pOwner->m_motionBlurs[m_iBufferDraw - 1]
+                                                                             : kNone;
+}
+
+GVector2 SMotionBlur::StepAt(float u, float v, float depth) const
+{
+    // The pixel in clip space (y up), then where the previous view put the same point.
+    const float x = 2.0f * u - 1.0f, y = 1.0f - 2.0f * v;
+    const float* m = &toPrevious.m[0][0];
+    const float px = x * m[0] + y * m[4] + depth * m[8] + m[12];
+    const float py = x * m[1] + y * m[5] + depth * m[9] + m[13];
+    const float pw = x * m[3] + y * m[7] + depth * m[11] + m[15];
+    if (!(pw > 1e-6f)) return GVector2{0.0f, 0.0f};
+    const float previousU = 0.5f * (px / pw + 1.0f), previousV = 0.5f * (1.0f - py / pw);
+    float su = (u - previousU) * multiplier, sv = (v - previousV) * multiplier;
+    const float length = std::sqrt(su * su + sv * sv);
+    if (!(length <= maxStep)) {
+        const float scale = length > 0.0f && maxStep > 0.0f ? maxStep / length : 0.0f;
+        su *= scale;
+        sv *= scale;
+    }
+    return GVector2{su, sv};
+}
+
+float SMotionBlur::LongestStep() const
+{
+    float longest = 0.0f;
+    for (const float u : {0.0f, 0.5f, 1.0f})
+        for (const float v : {0.0f, 0.5f, 1.0f}) {
+            const GVector2 s = StepAt(u, v, 1.0f);
+            const float length = std::sqrt(s.x * s.x + s.y * s.y);
+            if (length > longest) longest = length;
+        }
+    return longest;
+}
+
+GMatrix SMotionBlur::Reprojection(const GMatrix& current, const GMatrix& previous)
+{
+    GMatrix inverse, out;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &current)) return GMatrix::IDENTITY;
+    D3DXMatrixMultiply(&out, &inverse, &previous);
+    return out;
 }
 
 float SVignette::CoverAt(float u, float v) const
@@ -391,6 +439,23 @@ int CRenderDevice::RecordVignette(const SVignette& vignette)
     e.m_iBufferDraw = uint32_t(m_vignettes.size());
     NoteBoundWritten();
     Emit(e);
+    return 1;
+}
+
+int CRenderDevice::RecordMotionBlur(ITexture* source, ITexture* depth, const SMotionBlur& blur)
+{
+    if (!source) return 0;
+    RenderEvent& e = Record(RenderEventKind::kMotionBlur);
+    FillBound(e);
+    e.source = source->GetSerial();
+    e.value = depth ? depth->GetSerial() : 0u;
+    source->NoteRead(m_frame, LastEventIndex());
+    if (depth) depth->NoteRead(m_frame, LastEventIndex());
+    m_motionBlurs.push_back(blur);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_motionBlurs.size());
+    NoteBoundWritten();
+    Emit(e, source);
     return 1;
 }
 

@@ -84,6 +84,9 @@ enum class RenderEventKind : uint8_t {
     kScissor,  // viewport = left, top, width, height
     // The bound target's border darkened (RecordVignette): colour; the vignette (GetVignette).
     kVignette,
+    // source copied into the targets bound smeared by the camera's motion (RecordMotionBlur):
+    // value = the depth read (0: none); the smear (GetMotionBlur).
+    kMotionBlur,
 };
 
 enum eParameterSet : uint32_t {
@@ -115,11 +118,9 @@ struct SUserQuad {
     uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
 };
 
-// How a copy is graded (RecordBlit): each colour of the source first the average of the source
-// along a level line `smear` of the source's width long centred on it (0: the colour itself),
-// then scaled by the exposure, raised to the power 1 / gamma, spread from mid-grey by the
-// contrast and moved towards its grey by the desaturation (kept within 0 .. 1 after each
-// step), then looked up in the colour tables, the first weighing `firstWeight` and the second
+// How a copy is graded (RecordBlit): each colour of the source scaled by the exposure, raised
+// to the power 1 / gamma, spread from mid-grey by the contrast and moved towards its grey by
+// the desaturation (kept within 0 .. 1 after each step), then looked up in the colour tables, the first weighing `firstWeight` and the second
 // the rest (a table alone weighs all). A colour table is a colour cube of N steps a side laid
 // out as N slices of N x N side by side (red across a slice, green down, blue from slice to
 // slice). The defaults leave every colour as it is.
@@ -130,8 +131,7 @@ struct SColourGrade {
     float gamma = 1.0f;
     float contrast = 1.0f;
     float desaturation = 0.0f;
-    float smear = 0.0f;
-    // Whether the values change any colour (the tables and the smear aside).
+    // Whether the values change any colour (the tables aside).
     bool IsToneNeutral() const { return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f; }
 };
 
@@ -151,6 +151,32 @@ struct SVignette {
     // The cover (0 .. 1, before the colour's alpha) at a point of the target, u from the left
     // and v from the top, both 0 .. 1.
     float CoverAt(float u, float v) const;
+};
+
+// How a copy is smeared by the camera's motion (RecordMotionBlur). A pixel at (u, v) of the
+// source (from the top left, 0 .. 1) with the depth d its depth input holds there (0 near .. 1
+// far, the device's clip depth; without a depth input the far plane) is a point of the world
+// the camera sees there now; `toPrevious` takes it to where the camera saw it the frame
+// before (the current view-projection's inverse, then the previous one). The pixel's step is
+// where it is minus where it was, scaled by `multiplier` and at most `maxStep` long (in parts
+// of the picture's width and height); its colour is the average of `samples` points of the
+// source along that step back from it, moved towards its grey by `desaturation` times the
+// step's share of the longest. A still camera steps nowhere: the copy is the source.
+struct SMotionBlur {
+    GMatrix toPrevious = GMatrix::IDENTITY;
+    float multiplier = 1.0f;
+    float maxStep = 0.025f;
+    float desaturation = 0.0f;
+    uint32_t samples = 8;
+    // The step at a pixel (u and v parts of the picture); none for a point that was behind
+    // the camera.
+    GVector2 StepAt(float u, float v, float depth) const;
+    // The longest step at the far plane over the picture's corners, edges' middles and centre:
+    // how far the camera's turn smears the picture.
+    float LongestStep() const;
+    // `toPrevious` from the current and the previous view-projections; identity when the
+    // current one has no inverse.
+    static GMatrix Reprojection(const GMatrix& current, const GMatrix& previous);
 };
 
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
@@ -200,6 +226,8 @@ struct RenderEvent {
     // default record.
     const SColourGrade& GetGrade() const;
     const SVignette& GetVignette() const;
+    // The smear of a kMotionBlur; other events read a default record.
+    const SMotionBlur& GetMotionBlur() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
@@ -210,8 +238,8 @@ private:
     friend class CRenderDevice;
     const CRenderDevice* m_pOwner = nullptr;
     // 1 + index in the owner's table of buffer draws, or of passes for a kPassBegin (an
-    // event has one record at most: the log stays as small as it was), of grades for a kBlit
-    // and of vignettes for a kVignette; 0: none.
+    // event has one record at most: the log stays as small as it was), of grades for a kBlit,
+    // of vignettes for a kVignette and of smears for a kMotionBlur; 0: none.
     uint32_t m_iBufferDraw = 0;
     uint32_t m_iQuad = 0;
 };
@@ -396,6 +424,9 @@ public:
     int RecordBlit(ITexture* source, const SColourGrade* grade = nullptr);
     // The bound target's border darkened as `vignette` says.
     int RecordVignette(const SVignette& vignette);
+    // A copy of `source` into the bound targets smeared by the camera's motion as `blur` says,
+    // reading the depth of `depth` (null: the far plane everywhere).
+    int RecordMotionBlur(ITexture* source, ITexture* depth, const SMotionBlur& blur);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -564,6 +595,7 @@ private:
     std::vector<SPassRecord> m_passes;      // the frame's passes (RenderEvent::GetPass)
     std::vector<SColourGrade> m_grades;     // the frame's graded copies (RenderEvent::GetGrade)
     std::vector<SVignette> m_vignettes;     // the frame's vignettes (RenderEvent::GetVignette)
+    std::vector<SMotionBlur> m_motionBlurs; // the frame's smeared copies (RenderEvent::GetMotionBlur)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

@@ -14,6 +14,7 @@
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/NoFlagRenderSection.h"
 #include "libs/renderlib/sections/VignettingRenderSection.h"
@@ -302,6 +303,27 @@ void CollectNoSection(RenderLib::CWorldScene& scene, IFreeCameraModule::FrameGra
     if (mixerAt != SIZE_MAX && noFlagAt < mixerAt) grade.noSectionBeforeMixer = true;
 }
 
+// How the scene's motion-blur section drew its last picture, and whether before the mixer.
+void CollectMotionBlur(RenderLib::CWorldScene& scene, IFreeCameraModule::FrameGrade& grade)
+{
+    RenderLib::CXR_MotionBlur* blur = scene.GetMotionBlur();
+    const ZUN::AfterFXBase* effect = blur ? blur->GetEffect() : nullptr;
+    if (!effect) return;
+    const ZUN::AfterFXBase::DrawnLook look = effect->GetLastDrawn();
+    if (!look.motionBlurred) return;
+    size_t blurAt = SIZE_MAX, mixerAt = SIZE_MAX;
+    for (size_t i = 0; i < scene.GetEntryCount(); ++i) {
+        const RenderLib::CWorldRenderSection* section = scene.GetEntry(i)->section;
+        if (!section) continue;
+        if (section->GetClassId() == RenderLib::kSectionAfxMotionBlur && blurAt == SIZE_MAX) blurAt = i;
+        if (section->GetClassId() == RenderLib::kSectionAfxMixer && mixerAt == SIZE_MAX) mixerAt = i;
+    }
+    grade.motionBlurDrawn = true;
+    grade.drawnMotionBlur = look.blurMultiplier / 10.0f;
+    grade.motionBlurLongestStep = look.blurLongestStep;
+    grade.motionBlurBeforeMixer = blurAt < mixerAt && mixerAt != SIZE_MAX;
+}
+
 } // namespace
 
 IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
@@ -315,17 +337,14 @@ IFreeCameraModule::FrameGrade FreeCameraModule::GetFrameGrade() const
     const cameralib::CameraContext& context = m_pManager->GetContext();
     grade.clutTexture = context.afx.m_Bloom.m_CLUT.m_CLUTTexture;
     grade.vignettingOn = context.afx.m_Vignetting.VignettingActive;
-    grade.motionBlur = context.afx.m_AfxMixer.motionBlur;
+    const RenderLib::CXR_MotionBlur::SXR_Params& blur = context.afx.m_MotionBlur;
+    grade.motionBlur = blur.m_bActive ? blur.m_fStrength : 0.0f;
     const RenderLib::Base3dWorld* world = m_pManager->GetTextureWorld();
     if (!world) return grade;
-    // The world's effect mixers say how far they smeared their last picture.
     for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
         RenderLib::CWorldScene* scene = world->GetSceneAt(i);
-        RenderLib::CXR_AfxMixer* mixer = scene ? scene->GetAfxMixer() : nullptr;
-        const ZUN::AfterFXBase* effect = mixer ? mixer->GetEffect() : nullptr;
-        const ZUN::AfterFXBase::DrawnLook look = effect ? effect->GetLastDrawn() : ZUN::AfterFXBase::DrawnLook{};
-        if (look.graded && look.smear > grade.drawnMotionBlur) grade.drawnMotionBlur = look.smear;
-        if (mixer && scene) CollectNoSection(*scene, grade);
+        if (scene && scene->GetAfxMixer()) CollectNoSection(*scene, grade);
+        if (scene) CollectMotionBlur(*scene, grade);
     }
     // The world's vignetting sections say whether they drew the frame's vignette.
     for (size_t i = 0; i < world->GetSceneListCount(); ++i) {

@@ -63,9 +63,11 @@ public:
     // without the effect), the colour table the frame's after-effects name (empty: none),
     // whether the rendered world holds a texture of that name for its colour look-up, whether
     // the picture the world drew last was graded through that texture and with which tone
-    // values, how far the frame's after-effects smear the picture sideways (the mixer's motion
-    // blur, a fraction of its width) and how far the world's mixer smeared the picture it drew
-    // last, whether the frame's vignetting is on and whether the world drew it; the objects of
+    // values, the strength of the frame's motion blur (0 while it is off) and, when the world's
+    // motion-blur section drew the last picture, the strength it drew with (its step's
+    // multiplier / 10), whether it drew before the scene's effect mixer and the longest step
+    // the camera's motion gave (a share of the picture at the far plane), whether the frame's
+    // vignetting is on and whether the world drew it; the objects of
     // no section the world's last picture drew (each told by its category, else by the names
     // of its properties, else by its class) and whether they went in before the scene's effect
     // mixer, into the picture it graded.
@@ -80,7 +82,10 @@ public:
         float drawnContrast = 1.0f;
         float drawnDesaturation = 0.0f;
         float motionBlur = 0.0f;
+        bool motionBlurDrawn = false;
         float drawnMotionBlur = 0.0f;
+        bool motionBlurBeforeMixer = false;
+        float motionBlurLongestStep = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
         std::vector<std::string> noSectionDrawn;

@@ -63,11 +63,15 @@ std::string PhotoModeRunReport::DescribeGrade(const Tally& t)
                   (t.clutTextureDrawn ? ", the picture graded through it" + std::string(tone)
                                       : ", the picture not graded through it");
     const char* vignetting = !t.vignettingOn ? "off" : t.vignettingDrawn ? "on, drawn" : "on, not drawn";
-    char blur[96] = "motion blur none";
-    if (t.motionBlur > 0.0f)
-        std::snprintf(blur, sizeof blur, "motion blur %.3f of the width (%s)", double(t.motionBlur),
-                      t.drawnMotionBlur > 0.0f && std::fabs(t.drawnMotionBlur - t.motionBlur) < 1e-4f ? "drawn"
-                                                                                                 : "not drawn");
+    char blur[160] = "motion blur none";
+    if (t.motionBlur > 0.0f && t.motionBlurDrawn)
+        std::snprintf(blur, sizeof blur,
+                      "motion blur strength %.3f (drawn with strength %.3f %s the mixer, the camera's motion smearing "
+                      "up to %.3f of the picture)",
+                      double(t.motionBlur), double(t.drawnMotionBlur), t.motionBlurBeforeMixer ? "before" : "after",
+                      double(t.motionBlurLongestStep));
+    else if (t.motionBlur > 0.0f)
+        std::snprintf(blur, sizeof blur, "motion blur strength %.3f (not drawn)", double(t.motionBlur));
     return text + ", at the snapshot colour table " + std::to_string(t.clutPreset) + " (" + table +
            ") and vignetting " + std::to_string(t.vignettingPreset) + " (" + vignetting + "), " + blur;
 }

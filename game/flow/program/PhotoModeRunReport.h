@@ -53,7 +53,10 @@ public:
         float drawnContrast = 1.0f;
         float drawnDesaturation = 0.0f;
         float motionBlur = 0.0f;
+        bool motionBlurDrawn = false;
         float drawnMotionBlur = 0.0f;
+        bool motionBlurBeforeMixer = false;
+        float motionBlurLongestStep = 0.0f;
         bool vignettingOn = false;
         bool vignettingDrawn = false;
         // The objects of no section drawn into the snapshot's picture, and whether before
@@ -73,8 +76,9 @@ public:
     // "grades C colour tables and V vignettings, at the snapshot colour table I (NAME, a
     // texture of the race world | not in the race world, the picture graded through it with
     // exposure E, gamma G, contrast K, desaturation D | not graded through it) and vignetting J
-    // (on, drawn | on, not drawn | off), motion blur B of the width (drawn | not drawn)", or
-    // "motion blur none" when the frame smears nothing.
+    // (on, drawn | on, not drawn | off), motion blur strength S (drawn with strength T before |
+    // after the mixer, the camera's motion smearing up to L of the picture | not drawn)", or
+    // "motion blur none" while the frame's motion blur is off or of no strength.
     static std::string DescribeGrade(const Tally& tally);
     // "Qel2 photo no-section objects: N drawn before the mixer: NAME (K), ..." (each name once,
     // in name order, with its count when above one; "none" without any; "after the mixer"

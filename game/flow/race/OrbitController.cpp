@@ -318,7 +318,10 @@ void OrbitController::TakeSnapshot()
         tally.drawnContrast = grade.drawnContrast;
         tally.drawnDesaturation = grade.drawnDesaturation;
         tally.motionBlur = grade.motionBlur;
+        tally.motionBlurDrawn = grade.motionBlurDrawn;
         tally.drawnMotionBlur = grade.drawnMotionBlur;
+        tally.motionBlurBeforeMixer = grade.motionBlurBeforeMixer;
+        tally.motionBlurLongestStep = grade.motionBlurLongestStep;
         tally.vignettingOn = grade.vignettingOn;
         tally.vignettingDrawn = grade.vignettingDrawn;
         tally.noSectionDrawn = grade.noSectionDrawn;

@@ -249,9 +249,11 @@ TEST_F(FreeCameraTest, WhilePhotoModeIsOpenTheFramesColourTableIsLookedUpInTheRe
     EXPECT_EQ(grade.clutTexture, "PhotoGradeSepia");
     EXPECT_TRUE(grade.vignettingOn);
     EXPECT_EQ(grade.motionBlur, 0.0f);
-    context.afx.m_AfxMixer.motionBlur = 0.025f;
-    EXPECT_FLOAT_EQ(module.GetFrameGrade().motionBlur, 0.025f) << "the frame's smear";
-    EXPECT_EQ(module.GetFrameGrade().drawnMotionBlur, 0.0f) << "the world has no mixer to draw it";
+    context.afx.m_MotionBlur.m_fStrength = 0.05f;
+    EXPECT_EQ(module.GetFrameGrade().motionBlur, 0.0f) << "a strength while the motion blur is off";
+    context.afx.m_MotionBlur.m_bActive = true;
+    EXPECT_FLOAT_EQ(module.GetFrameGrade().motionBlur, 0.05f) << "the frame's strength";
+    EXPECT_FALSE(module.GetFrameGrade().motionBlurDrawn) << "the world has no motion-blur section to draw it";
     EXPECT_FALSE(grade.clutTextureInWorld) << "photo mode is not open: the world was given nothing";
 
     module.SetPhotoMode(1);

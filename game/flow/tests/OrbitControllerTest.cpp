@@ -455,9 +455,10 @@ TEST_F(OrbitPage, TheReportKeepsTheOpeningStandAndTheSnapshotsOne)
               "snapshot, 5.00 m apart");
 }
 
-// The run report's grade ends with the motion blur: none while the frame smears nothing, else
-// its length and whether the world's mixer drew that smear.
-TEST(PhotoModeReport, TheGradeSaysTheFramesSmearAndWhetherItWasDrawn)
+// The run report's grade ends with the motion blur: none while the frame's is off or of no
+// strength, else its strength and whether the world's motion-blur section drew it, with which
+// strength, on which side of the mixer and how far the camera's motion smeared the picture.
+TEST(PhotoModeReport, TheGradeSaysTheFramesMotionBlurAndHowItWasDrawn)
 {
     PhotoModeRunReport::Tally t;
     t.colourTables = 5;
@@ -466,17 +467,28 @@ TEST(PhotoModeReport, TheGradeSaysTheFramesSmearAndWhetherItWasDrawn)
     t.clutPreset = 0;
     t.vignettingPreset = 0;
     const struct {
-        float motionBlur, drawn;
+        float strength;
+        bool drawn;
+        float drawnStrength;
+        bool beforeMixer;
+        float longest;
         const char* ending;
     } cases[] = {
-        {0.0f, 0.0f, "and vignetting 0 (off), motion blur none"},
-        {0.025f, 0.025f, "and vignetting 0 (off), motion blur 0.025 of the width (drawn)"},
-        {0.025f, 0.0f, "and vignetting 0 (off), motion blur 0.025 of the width (not drawn)"},
-        {0.05f, 0.025f, "and vignetting 0 (off), motion blur 0.050 of the width (not drawn)"},
+        {0.0f, true, 0.1f, true, 0.01f, "and vignetting 0 (off), motion blur none"},
+        {0.1f, true, 0.1f, true, 0.0f,
+         "and vignetting 0 (off), motion blur strength 0.100 (drawn with strength 0.100 before the mixer, the "
+         "camera's motion smearing up to 0.000 of the picture)"},
+        {0.05f, true, 0.1f, false, 0.0125f,
+         "and vignetting 0 (off), motion blur strength 0.050 (drawn with strength 0.100 after the mixer, the "
+         "camera's motion smearing up to 0.013 of the picture)"},
+        {0.1f, false, 0.0f, false, 0.0f, "and vignetting 0 (off), motion blur strength 0.100 (not drawn)"},
     };
     for (const auto& c : cases) {
-        t.motionBlur = c.motionBlur;
-        t.drawnMotionBlur = c.drawn;
+        t.motionBlur = c.strength;
+        t.motionBlurDrawn = c.drawn;
+        t.drawnMotionBlur = c.drawnStrength;
+        t.motionBlurBeforeMixer = c.beforeMixer;
+        t.motionBlurLongestStep = c.longest;
         const std::string text = PhotoModeRunReport::DescribeGrade(t);
         const std::string ending = c.ending;
         ASSERT_GE(text.size(), ending.size()) << text;

@@ -43,10 +43,14 @@ void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
     // Each frame of photo mode the grade starts again from the colour look-up's own tone (the
     // render library's defaults): the corrections after it in the photo set (the page's
     // sliders) move that tone, not what they or the race's corrections made of it before. The
-    // picture starts unsmeared, for the motion-blur slider to smear it.
+    // motion blur is on at no strength, smearing by the photo camera's own motion (not the
+    // car's), for the motion-blur slider to give it its strength.
     if (m_bSaved) {
         context.afx.m_Bloom.m_CLUT.ResetTone();
-        context.afx.m_AfxMixer.motionBlur = 0.0f;
+        RenderLib::CXR_MotionBlur::SXR_Params& blur = context.afx.m_MotionBlur;
+        blur.m_bActive = true;
+        blur.m_bTargetModeSpeed = false;
+        blur.m_fStrength = 0.0f;
     }
     if (m_clutPreset < params->m_PresetClutTextures.Count() && !params->m_PresetClutTextures[m_clutPreset].empty()) {
         context.afx.m_Bloom.m_CLUT.m_bCLUTEnable = true;
@@ -63,7 +67,7 @@ void PhotoModeExtraEffectBehaviour::OnActivate(cameralib::CameraContext& context
     // Activated again before it left, it keeps what the frame had before it first came.
     if (m_bSaved) return;
     m_savedLookUp = context.afx.m_Bloom.m_CLUT;
-    m_fSavedMotionBlur = context.afx.m_AfxMixer.motionBlur;
+    m_savedMotionBlur = context.afx.m_MotionBlur;
     m_bSaved = true;
 }
 
@@ -71,7 +75,7 @@ void PhotoModeExtraEffectBehaviour::OnDeactivate(cameralib::CameraContext& conte
 {
     if (m_bSaved) {
         context.afx.m_Bloom.m_CLUT = m_savedLookUp;
-        context.afx.m_AfxMixer.motionBlur = m_fSavedMotionBlur;
+        context.afx.m_MotionBlur = m_savedMotionBlur;
     }
     m_bSaved = false;
 }

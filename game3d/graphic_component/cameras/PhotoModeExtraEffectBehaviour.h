@@ -7,8 +7,8 @@
 #include "libs/cameralib/core/Behaviour.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/String.h"
-#include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/afx/Bloom.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/sections/VignettingRenderSection.h"
 
 class PhotoModeExtraEffectBehaviour : public cameralib::CXR_Behaviour {
@@ -34,11 +34,11 @@ public:
     uint32_t GetClutPresetCount() const;
     uint32_t GetVignettingPresetCount() const;
 
-    // The chosen table switches the frame's colour look-up on; the look-up (and the mixer's
-    // smear) the frame had before the photo camera came is given back when it goes. At every
-    // frame in between the tone values (exposure, luminosity, contrast, gamma, desaturation)
-    // start from the colour look-up's defaults and the smear from none, for the photo set's
-    // corrections to move from there.
+    // The chosen table switches the frame's colour look-up on; the look-up and the motion blur
+    // the frame had before the photo camera came are given back when it goes. At every frame
+    // in between the tone values (exposure, luminosity, contrast, gamma, desaturation) start
+    // from the colour look-up's defaults and the motion blur is on at strength 0, following
+    // the camera's own motion, for the photo set's corrections to move from there.
     void Apply(cameralib::CameraContext& context) override;
     void OnActivate(cameralib::CameraContext& context) override;
     void OnDeactivate(cameralib::CameraContext& context) override;
@@ -52,6 +52,6 @@ private:
     uint32_t m_clutPreset = 0;
     uint32_t m_vignettingPreset = 0;
     RenderLib::CXR_Bloom::CLUTParamGroup m_savedLookUp;
-    float m_fSavedMotionBlur = 0.0f;
+    RenderLib::CXR_MotionBlur::SXR_Params m_savedMotionBlur;
     bool m_bSaved = false;
 };

@@ -191,7 +191,7 @@ TEST(AfterEffectsBlock, IsReflectedWithItsThirteenGroupsAtTheirPlaces)
         EXPECT_EQ(ZUN::Metadata::FindClass(c.group), p->psStruct) << c.key;
     }
 
-    // Inside the groups: the flare chain of 32 sprites, the mixer's switch and smear, and the rain
+    // Inside the groups: the flare chain of 32 sprites, the mixer's one switch, and the rain
     // layers each under a key of its own.
     const ZUN::Metadata::Property* flares = meta->GetPropertyAt(9)->psStruct->FindProperty("Flares");
     ASSERT_NE(flares, nullptr);
@@ -199,10 +199,8 @@ TEST(AfterEffectsBlock, IsReflectedWithItsThirteenGroupsAtTheirPlaces)
     EXPECT_STREQ(flares->psStruct->GetName(), "RenderLib::CXR_Flare::Flare");
     EXPECT_EQ(flares->psStruct->FindProperty("szName")->iCardinality, 32);
     const ZUN::Metadata::Class* mixer = meta->GetPropertyAt(10)->psStruct;
-    ASSERT_EQ(mixer->GetPropertyCount(), 2);
+    ASSERT_EQ(mixer->GetPropertyCount(), 1);
     EXPECT_STREQ(mixer->GetPropertyAt(0)->szName, "DONOTMODIFY");
-    EXPECT_STREQ(mixer->GetPropertyAt(1)->szName, "MotionBlur");
-    EXPECT_EQ(size_t(mixer->GetPropertyAt(1)->iOffset), OffsetIn(&block.m_AfxMixer, &block.m_AfxMixer.motionBlur));
     const ZUN::Metadata::Class* rain = meta->GetPropertyAt(8)->psStruct;
     EXPECT_EQ(rain->GetPropertyCount(), 29);
     EXPECT_EQ(size_t(rain->FindProperty("vRainDistances_4")->iOffset),

@@ -49,9 +49,10 @@ TEST(AfxCorrection, DottedNamesResolveToRealMembersOnly)
         {"BloomParams.StrengthNoLight", OffsetInBlock(b, &b.m_Bloom.m_Bloom.StrengthNoLight)},
         {"Flare.Flares.fSize", OffsetInBlock(b, &b.m_Flare.Flares[0].fSize)},
         {"Vignetting.Extent", OffsetInBlock(b, &b.m_Vignetting.Extent)},
-        {"AfxMixer.MotionBlur", OffsetInBlock(b, &b.m_AfxMixer.motionBlur)},
+        {"MotionBlur.Strength", OffsetInBlock(b, &b.m_MotionBlur.m_fStrength)},
         // A record alone, no such member, not a real, a path through a real.
         {"CLUT", -1},
+        {"MotionBlur.Active", -1},
         {"CLUT.Nothing", -1},
         {"Nothing.Exposure", -1},
         {"CLUT.CLUTEnable", -1},

@@ -44,17 +44,24 @@ TEST_F(PilotDescriptions, TheSamplesDriversCarryTheirCrewAndNumber)
 {
     std::string why;
     ASSERT_TRUE(pilots.Load(SamplePilotsFile().c_str(), &why)) << why;
-    EXPECT_EQ(pilots.GetCount(), 3u);
+    // The database's six drivers (no number of their own) and the three computer drivers.
+    EXPECT_EQ(pilots.GetCount(), 9u);
     const struct {
         const char* key;
-        const char* number;
-    } cases[] = {{"AI_Driver_1", "2"}, {"AI_Driver_2", "3"}, {"AI_Driver_3", "4"}};
+        const char* number; // null: none
+    } cases[] = {{"AI_Driver_1", "2"},    {"AI_Driver_2", "3"},    {"AI_Driver_3", "4"},
+                 {"PILOT_AUBERT", nullptr}, {"PILOT_LAINE", nullptr}, {"PILOT_MORGAN", nullptr},
+                 {"PILOT_VIRTA", nullptr},  {"PILOT_NOVAK", nullptr}, {"PILOT_REYES", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const GfxEntityList::Entity* pilot = pilots.Find(CObjectId(c.key));
         ASSERT_NE(pilot, nullptr);
         EXPECT_EQ(pilot->name, "SampleCrew");
         const ZUN::TString* number = pilot->FindProperty(CObjectId("VehicleNumber"));
+        if (!c.number) {
+            EXPECT_EQ(number, nullptr);
+            continue;
+        }
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(*number, c.number);
     }
@@ -100,7 +107,7 @@ TEST_F(PilotDescriptions, AFileThatCannotBeReadChangesNothing)
         why.clear();
         EXPECT_FALSE(pilots.Load(c.path.c_str(), &why));
         EXPECT_FALSE(why.empty());
-        EXPECT_EQ(pilots.GetCount(), 3u);
+        EXPECT_EQ(pilots.GetCount(), 9u);
         EXPECT_EQ(pilots.Find(CObjectId("DRV_NEW")), nullptr);
         EXPECT_EQ(pilots.GetDefaultName(CObjectId("DEFAULT")), "SampleCrew");
     }

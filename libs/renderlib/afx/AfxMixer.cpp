@@ -12,7 +12,6 @@ using MixerParams = CXR_AfxMixer::SXR_Params;
 ZUN_METADATA_DEFINE(MixerParams, "RenderLib::CXR_AfxMixer::SXR_Params")
 {
     c.Member("DONOTMODIFY", &MixerParams::enable);
-    c.Member("MotionBlur", &MixerParams::motionBlur);
 }
 
 void CXR_AfxMixer::SXR_Params::CopyFrom(const SXR_Params& o)
@@ -21,7 +20,6 @@ void CXR_AfxMixer::SXR_Params::CopyFrom(const SXR_Params& o)
     bloom.CopyFrom(o.bloom);
     flare.CopyFrom(o.flare);
     dof.CopyFrom(o.dof);
-    motionBlur = o.motionBlur;
 }
 
 void CXR_AfxMixer::SXR_Params::BlendTowards(const SXR_Params& o, float x)
@@ -30,7 +28,6 @@ void CXR_AfxMixer::SXR_Params::BlendTowards(const SXR_Params& o, float x)
     bloom.BlendTowards(o.bloom, x);
     flare.BlendTowards(o.flare, x);
     dof.BlendTowards(o.dof, x);
-    motionBlur = AfxBlend(motionBlur, o.motionBlur, x);
 }
 
 ZUN::AfterFXBase* CXR_AfxMixer::CreateEffect()
@@ -46,7 +43,6 @@ void CXR_AfxMixer::SetParams(const SXR_Params& params)
     m_params.bloom = params.bloom;
     m_params.flare = params.flare;
     m_params.dof = params.dof;
-    m_params.motionBlur = params.motionBlur;
 }
 
 void CXR_AfxMixer::SetFlareEffect(ZUN::AfterFXBase* effect)
@@ -88,9 +84,8 @@ void CXR_AfxMixer::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
     const bool particles = m_pParticles && m_pParticles->IsOffscreenDrawn();
     const uint32_t mode = (particles ? 2u : 0u) + (b.BloomEnable ? 8u : 0u) + (c.m_bCLUTEnable ? 0x10u : 0u) +
                           (h.HazeActive ? 0x20u : 0u) + (m_params.flare.RadialGlowActive ? 4u : 0u) +
-                          (d.Active ? 1u : 0u) + (m_params.motionBlur > 0.0f ? kModeMotionBlur : 0u);
+                          (d.Active ? 1u : 0u);
     fx.Set("SetMixerMode", {float(mode)});
-    if (m_params.motionBlur > 0.0f) fx.Set("SetMotionBlurLength", {m_params.motionBlur});
     if (d.Active) {
         fx.Set("SetDofMaxCircleOfConfusionPixelSize", {d.MaxCircleOfConfusion});
         fx.Set("SetDofFocus", {m_fFocusDistance});

@@ -16,8 +16,6 @@ class ParticleRenderSection;
 class CXR_AfxMixer : public CXR_AbstractAfx {
 public:
     static constexpr uint32_t kEffectId = 0x6D0762C8u;
-    // The bit of the mixer's mode that smears its copy ("SetMotionBlurLength").
-    static constexpr uint32_t kModeMotionBlur = 0x40u;
 
     struct SXR_Params {
         ZUN_METADATA_DECLARE(SXR_Params);
@@ -29,11 +27,8 @@ public:
         CXR_Bloom::ParamSet bloom;
         CXR_Flare::SXR_Params flare;
         CXR_DepthOfField::SXR_Params dof;
-        // How far the mixer's copy smears the picture sideways, as a fraction of its width
-        // (0: not at all): photo mode's motion blur.
-        float motionBlur = 0.0f;
 
-        // The four groups by their own rules and the smear; never the switch.
+        // The four groups by their own rules; never the switch.
         void CopyFrom(const SXR_Params& o);
         void BlendTowards(const SXR_Params& o, float x);
     };

@@ -669,37 +669,90 @@ TEST(Mixer, ASwitchedOffMixerOnlySaysSo)
     EXPECT_EQ(mixer.GetEffect()->GetRenderCount(), 0);
 }
 
-// The mixer's smear (photo mode's motion blur) is its mode's bit with its length while there is
-// one; a block's smear is copied whole and cross-faded with the rest of the mixer's values.
-TEST(Mixer, ItsMotionBlurSmearsItsCopyByItsLength)
+// The motion blur as the race draws it, between the scene's geometry and the mixer: from the
+// scene's picture and depth into the other scene buffer, which the mixer then copies. It smears
+// by the camera's turn since the last frame, times its strength; a still camera, a strength of
+// 0, a camera cut or the world's motion-blur switch off smear nothing.
+TEST_F(SceneEffects, TheMotionBlurSmearsTheScenesPictureByTheCamerasTurnBeforeTheMixerCopiesIt)
 {
-    CXR_AfxMixer mixer;
-    mixer.CreateEffect();
-    ZUN::AfterFXBase& fx = *mixer.GetEffect();
+    CWorldScene* scene = SceneWith({{kSectionAfxMotionBlur, SceneEntryTargets{2, 1, 2, 2, 2, 0}},
+                                    {kSectionAfxMixer, SceneEntryTargets{2, 1, 2, 1, 2, 0}}});
+    ASSERT_NE(scene->GetMotionBlur(), nullptr);
+    ZUN::TRef<ZUN::CCamera> camera(new ZUN::CCamera);
+    camera->SetProjection(1.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
+    scene->TakeCamera(camera.Get());
+    // A device of the test's own, gone (with what it holds) before the fixture counts.
     ZUN::CRenderDevice device;
-    const struct {
-        float motionBlur;
-        bool smeared;
-    } cases[] = {{0.03f, true}, {0.0f, false}, {-0.5f, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.motionBlur);
-        fx.ClearAll();
-        CXR_AfxMixer::SXR_Params p;
-        p.motionBlur = c.motionBlur;
-        mixer.SetParams(p);
-        EXPECT_FLOAT_EQ(mixer.GetParams().motionBlur, c.motionBlur);
-        mixer.Render(&device, nullptr);
-        EXPECT_EQ((uint32_t(fx.Value("SetMixerMode")) & CXR_AfxMixer::kModeMotionBlur) != 0, c.smeared);
-        EXPECT_EQ(uint32_t(CXR_AfxMixer::kModeMotionBlur), uint32_t(ZUN::AfterFXBase::kMixerMotionBlur));
-        EXPECT_EQ(fx.Has("SetMotionBlurLength"), c.smeared);
-        if (c.smeared) EXPECT_FLOAT_EQ(fx.Value("SetMotionBlurLength"), c.motionBlur);
-    }
-    CXR_AfterEffectsConfig frame, block;
-    block.m_AfxMixer.motionBlur = 0.04f;
-    frame.Blend(block, 0.25f);
-    EXPECT_FLOAT_EQ(frame.m_AfxMixer.motionBlur, 0.01f);
-    frame.Blend(block, 1.0f);
-    EXPECT_FLOAT_EQ(frame.m_AfxMixer.motionBlur, 0.04f);
+    float yaw = 0.0f;
+    // One frame with the camera turned to `yaw`, the block's motion blur as given; the smear
+    // the frame recorded (null: none) and the mixer's copy after it.
+    const ZUN::RenderEvent* mixerCopy = nullptr;
+    bool switchedOn = true;
+    auto frame = [&](bool active, float strength) -> const ZUN::RenderEvent* {
+        ZUN::GMatrix turned;
+        D3DXMatrixRotationY(&turned, yaw);
+        camera->SetLocalMatrix(turned);
+        CXR_AfterEffectsConfig config;
+        config.m_MotionBlur.m_bActive = active;
+        config.m_MotionBlur.m_fStrength = strength;
+        // Each frame's own motion alone (no easing from the frame before).
+        config.m_MotionBlur.m_bSmooth = false;
+        m_world->SetPendingAfterEffects(&config, nullptr);
+        m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+        // The world's synchronisation: the sections take their switches, the scene its camera.
+        Frame();
+        device.BeginFrame();
+        scene->Render(&device, 0.0f, 0.0f);
+        const ZUN::RenderEvent* smear = nullptr;
+        mixerCopy = nullptr;
+        for (const ZUN::RenderEvent& e : device.GetEvents()) {
+            if (e.kind == ZUN::RenderEventKind::kMotionBlur) smear = &e;
+            if (e.kind == ZUN::RenderEventKind::kBlit && !mixerCopy) {
+                mixerCopy = &e;
+                EXPECT_TRUE(smear || !active || !switchedOn) << "the mixer copied before the motion blur drew";
+            }
+        }
+        return smear;
+    };
+    auto longest = [&] { return scene->GetMotionBlur()->GetEffect()->GetLastDrawn().blurLongestStep; };
+    // The first frame has no last view: nothing moves.
+    const ZUN::RenderEvent* smear = frame(true, 0.1f);
+    ASSERT_NE(smear, nullptr);
+    EXPECT_NEAR(longest(), 0.0f, 1e-6f);
+    ASSERT_NE(mixerCopy, nullptr);
+    // The mixer reads what the motion blur wrote, not the scene's picture it read.
+    EXPECT_EQ(mixerCopy->source, smear->targets[0]);
+    EXPECT_NE(smear->source, smear->targets[0]);
+    EXPECT_NE(smear->value, 0u) << "the scene's depth read";
+    // Turned: smeared, the more the stronger (the step grows with the strength until its bound).
+    yaw += 0.02f;
+    frame(true, 0.1f);
+    const float atStrength = longest();
+    EXPECT_GT(atStrength, 0.0f);
+    EXPECT_FLOAT_EQ(scene->GetMotionBlur()->GetEffect()->GetLastDrawn().blurMultiplier, 1.0f);
+    yaw += 0.02f;
+    frame(true, 0.05f);
+    EXPECT_NEAR(longest(), 0.5f * atStrength, 1e-4f);
+    // Still, or turned at no strength: drawn, smearing nothing.
+    frame(true, 0.1f);
+    EXPECT_NEAR(longest(), 0.0f, 1e-6f);
+    yaw += 0.02f;
+    ASSERT_NE(frame(true, 0.0f), nullptr);
+    EXPECT_NEAR(longest(), 0.0f, 1e-6f);
+    // A camera cut: the turn across it smears nothing.
+    m_world->OnCameraCut();
+    yaw += 0.3f;
+    frame(true, 0.1f);
+    EXPECT_NEAR(longest(), 0.0f, 1e-6f);
+    // Off: not drawn, the mixer copies the scene's own picture.
+    yaw += 0.02f;
+    EXPECT_EQ(frame(false, 0.1f), nullptr);
+    ASSERT_NE(mixerCopy, nullptr);
+    // Off by the world's switch, whatever the block says.
+    static_cast<IAfterEffectRenderSection*>(scene->GetEntry(0)->section)->DisableBySettings();
+    switchedOn = false;
+    yaw += 0.02f;
+    EXPECT_EQ(frame(true, 0.1f), nullptr);
 }
 
 TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)

@@ -79,9 +79,8 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour averaged along a level line Smear of
-// the source's width long centred on it (33 samples; Smear 0: the colour itself), its exposure,
-// gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
+// A whole-target copy graded (SColourGrade): the colour's exposure, gamma, contrast and
+// desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself.
@@ -92,7 +91,6 @@ uniform sampler2D Table0;
 uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
-uniform float Smear;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -115,11 +113,6 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
-    if (Smear > 0.0) {
-        vec3 sum = vec3(0.0);
-        for (int i = -16; i <= 16; ++i) sum += texture(Texture, uv + vec2(Smear * float(i) / 32.0, 0.0)).rgb;
-        s.rgb = sum / 33.0;
-    }
     vec3 c = clamp(s.rgb * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
@@ -133,6 +126,37 @@ void main()
 // A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
 // over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
 // Edges = the left, right, top and bottom widths.
+// A whole-target copy smeared by the camera's motion (SMotionBlur) with every pixel at the far
+// plane (the depth targets are not sampled here): its step from where the previous view saw it
+// (ToPrevious, uploaded row by row as the device keeps it), scaled and bounded (Blur: the
+// multiplier, the longest step, the desaturation and the samples), the colour averaged back
+// along it and greyed by its share of the longest.
+const char kMotionBlurFragment[] = R"(in vec2 uv;
+uniform vec4 Colour;
+uniform sampler2D Texture;
+uniform mat4 ToPrevious;
+uniform vec4 Blur;
+out vec4 fragColour;
+void main()
+{
+    vec4 was = ToPrevious * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, 1.0, 1.0);
+    vec2 step = vec2(0.0);
+    if (was.w > 1e-6) {
+        vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
+        step = (uv - previous) * Blur.x;
+        float len = length(step);
+        if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
+    }
+    int n = max(int(Blur.w), 1);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
+    vec4 s = sum / float(n);
+    float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
+    s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
+    fragColour = s * Colour;
+}
+)";
+
 const char kVignetteFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform vec4 Band;
@@ -297,7 +321,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette;
+    Program sprite, quad, fallback, graded, vignette, motionBlur;
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -332,6 +356,7 @@ struct GlRenderBackend::Impl {
     void DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade);
     void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    void DrawMotionBlur(CRenderDevice& device, ITexture* source, const SMotionBlur& blur);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
@@ -499,6 +524,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         return false;
     if (!g.Compile(g.graded, std::string("#version 330 core\n") + kSpriteVertex,
                    std::string("#version 330 core\n") + kGradedFragment, "graded copy", error))
+        return false;
+    if (!g.Compile(g.motionBlur, std::string("#version 330 core\n") + kSpriteVertex,
+                   std::string("#version 330 core\n") + kMotionBlurFragment, "motion blur", error))
         return false;
     if (!g.Compile(g.vignette, std::string("#version 330 core\n") + kSpriteVertex,
                    std::string("#version 330 core\n") + kVignetteFragment, "vignette", error))
@@ -894,7 +922,6 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glUseProgram(graded.id);
     glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
-    glUniform1f(graded.Uniform("Smear"), grade->smear);
     glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
     glUniform1i(graded.Uniform("Table0"), 1);
     glUniform1i(graded.Uniform("Table1"), 2);
@@ -908,6 +935,25 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* source, const SMotionBlur& blur)
+{
+    BindTargets(device);
+    const GLuint texture = TextureOf(source);
+    // A copy as DrawBlit's, smeared.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
+    glUseProgram(motionBlur.id);
+    glUniform4f(motionBlur.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniformMatrix4fv(motionBlur.Uniform("ToPrevious"), 1, GL_FALSE, &blur.toPrevious.m[0][0]);
+    glUniform4f(motionBlur.Uniform("Blur"), blur.multiplier, blur.maxStep, blur.desaturation, float(blur.samples));
+    DrawTexturedStrip(motionBlur, texture, GColor::FromARGB(0xFFFFFFFFu));
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1305,6 +1351,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
     case RenderEventKind::kBlit: g.DrawBlit(device, source, e.HasGrade() ? &e.GetGrade() : nullptr); break;
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
+    case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.GetMotionBlur()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

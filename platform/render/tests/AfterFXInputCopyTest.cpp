@@ -1,6 +1,6 @@
 // The post effects that pass their input on: the effect mixer (while enabled) and the
 // upscaler put their input picture into the bound target, the mixer's graded through its
-// colour table and smeared by its motion blur; the other effects draw nothing.
+// colour table; the other effects draw nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,72 +161,6 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsMode
     EXPECT_EQ(device.GetEvent(0).subject, nullptr);
     EXPECT_FALSE(device.GetEvent(0).HasGrade());
     for (ZUN::ITexture* t : {input, output, warm, cold}) ZUN::ObjectRef::Release(t);
-}
-
-// The mixer's copy is smeared sideways while its mode has the motion blur, by the length it
-// was given (a fraction of the picture's width, at most the whole); a smear alone grades the
-// copy with no table and the neutral tone; no length smears nothing.
-TEST(AfterFXInputCopy, TheMixersCopyIsSmearedByItsMotionBlurWhileItsModeSmears)
-{
-    ZUN::CRenderDevice device(64, 64);
-    ZUN::ITexture* input = InputCopyTexture(ZUN::kUsageRenderTarget);
-    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
-    ZUN::ITexture* warm = InputCopyTexture(0);
-    const float lookUp = float(ZUN::AfterFXBase::kMixerColourLookUp);
-    const float smear = float(ZUN::AfterFXBase::kMixerMotionBlur);
-    const float unset = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* what;
-        float mode;
-        float length; // NaN: never set
-        bool graded;
-        float smearDrawn;
-        ZUN::ITexture* table;
-    } cases[] = {
-        {"the smear alone", smear, 0.02f, true, 0.02f, nullptr},
-        {"with the look-up", smear + lookUp, 0.5f, true, 0.5f, warm},
-        {"at most the width", smear, 2.0f, true, 1.0f, nullptr},
-        {"a length without the bit", lookUp, 0.3f, true, 0.0f, warm},
-        {"the bit without a length", smear, unset, false, 0.0f, nullptr},
-        {"a length of nothing", smear, -0.1f, false, 0.0f, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x6D0762C8u);
-        ZUN::ObjectRef::AddRef(fx);
-        fx->SetEnabled(true);
-        fx->SetTexture("SetInputTexture", input);
-        fx->Set("SetMixerMode", {c.mode});
-        fx->SetTexture("SetCLUTTexture", warm, 0);
-        fx->Set("SetCLUTExposure", {1.25f});
-        if (!std::isnan(c.length)) fx->Set("SetMotionBlurLength", {c.length});
-        device.BeginFrame();
-        {
-            ZUN::CRenderDeviceTargetContext targets(&device);
-            targets.SetRenderTarget(output, nullptr);
-            fx->Render(&device, nullptr, 0);
-        }
-        const ZUN::RenderEvent* blit = nullptr;
-        for (const ZUN::RenderEvent& e : device.GetEvents())
-            if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
-        ASSERT_NE(blit, nullptr);
-        ASSERT_EQ(blit->HasGrade(), c.graded);
-        const ZUN::AfterFXBase::DrawnLook drawn = fx->GetLastDrawn();
-        EXPECT_EQ(drawn.graded, c.graded);
-        EXPECT_FLOAT_EQ(drawn.smear, c.smearDrawn);
-        if (!c.graded) {
-            ZUN::ObjectRef::Release(fx);
-            continue;
-        }
-        const ZUN::SColourGrade& g = blit->GetGrade();
-        EXPECT_FLOAT_EQ(g.smear, c.smearDrawn);
-        EXPECT_EQ(g.tables[0], c.table);
-        // The tone is the look-up's: without it the copy keeps its colours.
-        EXPECT_FLOAT_EQ(g.exposure, c.table ? 1.25f : 1.0f);
-        EXPECT_EQ(g.IsToneNeutral(), c.table == nullptr);
-        ZUN::ObjectRef::Release(fx);
-    }
-    for (ZUN::ITexture* t : {input, output, warm}) ZUN::ObjectRef::Release(t);
 }
 
 // The vignetting effect darkens the bound target as its mode and values say: edge bands in

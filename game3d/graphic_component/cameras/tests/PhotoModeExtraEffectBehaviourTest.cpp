@@ -143,10 +143,11 @@ TEST(PhotoModeExtraEffect, TheFramesLookUpComesBackWhenThePhotoCameraGoes)
     EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Other.dds");
 }
 
-// However the race's frame had its tone and smear, and whatever the corrections after the
+// However the race's frame had its tone and motion blur, and whatever the corrections after the
 // behaviour made of them the frame before, each photo frame starts from the colour look-up's own
-// tone and an unsmeared picture; the frame's own come back when the photo camera goes.
-TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnToneUnsmeared)
+// tone and a motion blur on at no strength that follows the camera, not the car; the frame's
+// own come back when the photo camera goes.
+TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnToneAndAnUnsmearedCameraBlur)
 {
     LoadedRecord loaded(kPhotoSet);
     ASSERT_NE(loaded.Get(), nullptr);
@@ -158,12 +159,16 @@ TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnToneUnsmea
     c.m_fExposure = 7.5f;
     c.m_fGamma = 3.0f;
     c.m_fContrastNoLight = 0.9f;
-    float& smear = context.afx.m_AfxMixer.motionBlur;
-    smear = 0.125f;
+    RenderLib::CXR_MotionBlur::SXR_Params& blur = context.afx.m_MotionBlur;
+    blur.m_bActive = false;
+    blur.m_bTargetModeSpeed = true;
+    blur.m_fStrength = 0.125f;
+    blur.m_fMaxVelocity = 0.5f;
     // Not yet activated: the tone is the frame's, whatever it is.
     behaviour.Apply(context);
     EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
-    EXPECT_FLOAT_EQ(smear, 0.125f);
+    EXPECT_FLOAT_EQ(blur.m_fStrength, 0.125f);
+    EXPECT_FALSE(blur.m_bActive);
     behaviour.OnActivate(context);
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
@@ -174,18 +179,24 @@ TEST(PhotoModeExtraEffect, EachPhotoFrameStartsFromTheColourLookUpsOwnToneUnsmea
         EXPECT_FLOAT_EQ(c.m_fDesat, own.m_fDesat);
         EXPECT_FLOAT_EQ(c.m_fLuminosity, own.m_fLuminosity);
         EXPECT_FLOAT_EQ(c.m_fContrastNoLight, own.m_fContrastNoLight);
-        EXPECT_FLOAT_EQ(smear, 0.0f);
+        EXPECT_TRUE(blur.m_bActive);
+        EXPECT_FALSE(blur.m_bTargetModeSpeed);
+        EXPECT_FLOAT_EQ(blur.m_fStrength, 0.0f);
+        // The rest of the frame's motion blur stays as the race had it.
+        EXPECT_FLOAT_EQ(blur.m_fMaxVelocity, 0.5f);
         // What the sliders' corrections make of the frame after the behaviour.
         c.m_fExposure *= 1.5f;
         c.m_fContrast *= 1.5f;
         c.m_fGamma *= 0.5f;
         c.m_fDesat = 1.0f;
         c.m_fContrastNoLight = 2.0f;
-        smear += 0.025f;
+        blur.m_fStrength += 0.025f;
     }
     behaviour.OnDeactivate(context);
     EXPECT_FLOAT_EQ(c.m_fExposure, 7.5f);
-    EXPECT_FLOAT_EQ(smear, 0.125f);
+    EXPECT_FLOAT_EQ(blur.m_fStrength, 0.125f);
+    EXPECT_FALSE(blur.m_bActive);
+    EXPECT_TRUE(blur.m_bTargetModeSpeed);
     EXPECT_FLOAT_EQ(c.m_fGamma, 3.0f);
     EXPECT_FLOAT_EQ(c.m_fContrastNoLight, 0.9f);
 }

@@ -463,40 +463,40 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
     ZUN::ObjectRef::Release(source);
 }
 
-// A smeared copy averages each colour along a level line of the smear's share of the width: by
-// the seam of the grey and the red halves the colours mix, further than half the smear from it
-// they stay as they were; without a smear the seam stays sharp.
-TEST_F(GlBackend, ASmearedCopyMixesTheColoursAlongALevelLine)
+// A copy smeared by the camera's motion averages each colour back along its pixel's step:
+// here the previous view saw everything a quarter of the picture further left, so each pixel
+// takes in the quarter of the picture left of it. Right of the seam of the grey and the red
+// halves the colours mix, further than the step from it they stay as they were; the left of
+// the seam stays grey (nothing red lies left of it); a still camera keeps the seam sharp.
+TEST_F(GlBackend, AMotionBlurredCopyMixesTheColoursBackAlongEachPixelsStep)
 {
     // The left half blue-grey (0x40, 0x80, 0xC0), the right half red.
     ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
     ASSERT_NE(nullptr, source);
-    for (const float smear : {0.0f, 0.25f}) {
-        SCOPED_TRACE(testing::Message() << "smear " << smear);
-        ZUN::SColourGrade grade;
-        grade.smear = smear;
+    for (const float shift : {0.0f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "step " << shift);
+        ZUN::SMotionBlur blur;
+        // Clip x runs over two picture widths.
+        blur.toPrevious.m[3][0] = -2.0f * shift;
+        blur.multiplier = 1.0f;
+        blur.maxStep = 1.0f;
+        blur.samples = 32;
+        ASSERT_NEAR(blur.StepAt(0.5f, 0.5f, 1.0f).x, shift, 1e-6f);
         ClearTo(0xFF000000u);
-        EXPECT_EQ(1, Device().RecordBlit(source, &grade));
+        EXPECT_EQ(1, Device().RecordMotionBlur(source, nullptr, blur));
         const std::vector<Pixel> p = Read();
-        // A smear of a quarter reaches an eighth of the width either way.
         ExpectColour(At(p, 64, 128), 0x40, 0x80, 0xC0, 2);
-        ExpectColour(At(p, 80, 20), 0x40, 0x80, 0xC0, 2);
-        ExpectColour(At(p, 192, 128), 255, 0, 0, 2);
-        const Pixel beside = At(p, 124, 128);
-        const Pixel nearer = At(p, 144, 128);
-        if (smear == 0.0f) {
-            ExpectColour(beside, 0x40, 0x80, 0xC0, 2);
-            ExpectColour(nearer, 255, 0, 0, 2);
+        ExpectColour(At(p, 124, 128), 0x40, 0x80, 0xC0, 2);
+        ExpectColour(At(p, 240, 20), 255, 0, 0, 2);
+        const Pixel half = At(p, 160, 128);
+        if (shift == 0.0f) {
+            ExpectColour(half, 255, 0, 0, 2);
             continue;
         }
-        // Just left of the seam: about half of each.
-        EXPECT_NEAR(beside.r, (0x40 + 255) / 2, 24);
-        EXPECT_NEAR(beside.g, 0x80 / 2, 12);
-        EXPECT_NEAR(beside.b, 0xC0 / 2, 16);
-        // Half-way from the seam to where the smear ends: a quarter of the grey.
-        EXPECT_NEAR(nearer.r, (0x40 + 3 * 255) / 4, 24);
-        EXPECT_NEAR(nearer.g, 0x80 / 4, 12);
-        EXPECT_NEAR(nearer.b, 0xC0 / 4, 12);
+        // A quarter of the width past the seam is half way: half of each.
+        EXPECT_NEAR(half.r, (0x40 + 255) / 2, 24);
+        EXPECT_NEAR(half.g, 0x80 / 2, 12);
+        EXPECT_NEAR(half.b, 0xC0 / 2, 16);
     }
     ZUN::ObjectRef::Release(source);
 }
