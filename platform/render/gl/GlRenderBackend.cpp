@@ -336,6 +336,7 @@ struct GlRenderBackend::Impl {
     bool s3tc = false;      // DXT levels go up compressed
     bool zeroToOne = false; // the clipper keeps depth 0..1 (clip control)
     uint64_t released = 0;
+    bool debugOutput = false; // the driver has debug output (GL 4.3, KHR_debug)
     GLDEBUGPROC previousCallback = nullptr; // the context's debug output before this backend's
     const void* previousParam = nullptr;
 
@@ -445,9 +446,11 @@ GlRenderBackend::~GlRenderBackend()
     Impl& g = *m_impl;
     if (!g.vao) return;
     // The context's debug output goes back to whoever had it (another backend in the window).
-    const void* param = nullptr;
-    glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, const_cast<void**>(&param));
-    if (param == this) glDebugMessageCallback(g.previousCallback, g.previousParam);
+    if (g.debugOutput) {
+        const void* param = nullptr;
+        glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, const_cast<void**>(&param));
+        if (param == this) glDebugMessageCallback(g.previousCallback, g.previousParam);
+    }
     for (auto& t : g.textures) {
         glDeleteTextures(1, &t.second.id);
         if (t.second.multisampled) glDeleteRenderbuffers(1, &t.second.multisampled);
@@ -489,7 +492,8 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         if (error) *error = "the OpenGL driver offers no version 3.3";
         return false;
     }
-    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
+    g.debugOutput = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+    if (g.debugOutput) {
         glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         void* callback = nullptr;
