@@ -1,13 +1,23 @@
 #include "platform/render/Effect.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/engine/FileSystem.h"
+#include "platform/render/GpuDeathQueue.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderStates.h"
 
 namespace ZUN {
+
+namespace {
+std::atomic<uint32_t> s_nextEffectSerial{1};
+}
+
+CEffect::CEffect(std::string_view name) : m_name(name), m_serial(s_nextEffectSerial.fetch_add(1)) {}
+
+CEffect::~CEffect() { GpuDeathQueue::Instance().Note(GpuDeathQueue::eKind::kEffect, m_serial); }
 
 void CEffect::AddTechnique(std::string_view name, uint32_t passes)
 {

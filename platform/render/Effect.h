@@ -122,7 +122,12 @@ public:
     // The pass of a technique (null past its passes or without a description).
     const Pass* FindPass(const void* techniqueHandle, uint32_t pass) const;
 
-    explicit CEffect(std::string_view name) : m_name(name) {}
+    explicit CEffect(std::string_view name);
+    // The programs its passes were linked into are deleted on the render thread at the next
+    // frame (GpuDeathQueue).
+    ~CEffect() override;
+    // A number no other effect of the process has (a drawing backend keeps its programs by it).
+    uint32_t GetSerial() const { return m_serial; }
     // Reads a manifest: entries separated by new lines, commas or semicolons, each a
     // technique name with an optional pass count after a colon ("Glow:2"; none means one
     // pass). Blanks around names and counts are dropped, empty entries skipped. A damaged
@@ -174,6 +179,7 @@ private:
     static bool ParseManifest(std::string_view manifest, TString* error, Visit visit);
 
     TString m_name;
+    uint32_t m_serial;
     std::vector<Technique> m_techniques;
     std::vector<TString> m_parameterNames;
     std::vector<Param> m_params;

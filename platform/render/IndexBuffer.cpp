@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/render/GpuDeathQueue.h"
+
 namespace ZUN {
 
 namespace {
@@ -18,6 +20,8 @@ IIndexBuffer::IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, u
     if (contents && contents->size() == bytes) m_data = std::move(*contents);
     else m_data.assign(bytes, 0);
 }
+
+IIndexBuffer::~IIndexBuffer() { GpuDeathQueue::Instance().Note(GpuDeathQueue::eKind::kIndexBuffer, m_serial); }
 
 void* IIndexBuffer::Lock(uint32_t flags)
 {

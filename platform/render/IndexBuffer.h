@@ -21,6 +21,9 @@ public:
     IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format,
                  std::vector<uint8_t>* contents = nullptr);
 
+    // Its GPU copy is deleted on the render thread at the next frame (GpuDeathQueue).
+    ~IIndexBuffer() override;
+
     uint32_t GetSerial() const { return m_serial; }
     uint32_t GetUsage() const { return m_usage; }
     uint32_t GetPool() const { return m_pool; }

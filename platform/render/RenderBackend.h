@@ -17,6 +17,14 @@ struct SBackendFrameCounts {
     uint64_t triangles = 0;
 };
 
+// What the GPU holds and how it keeps depth, for the run report.
+struct SBackendResourceCounts {
+    uint32_t textures = 0;
+    uint32_t compressedTextures = 0; // of them, block-compressed on the GPU
+    uint64_t released = 0;           // objects whose GPU copies a death deleted since the start
+    bool depthByClipControl = false; // depth 0..1 kept by the clipper (else by the programs)
+};
+
 class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
@@ -33,6 +41,7 @@ public:
     // The draw calls and triangles of the last frame presented (none for a backend that does
     // not count them).
     virtual SBackendFrameCounts GetLastFrameCounts() const { return {}; }
+    virtual SBackendResourceCounts GetResourceCounts() const { return {}; }
 };
 
 } // namespace ZUN

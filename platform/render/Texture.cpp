@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/render/GpuDeathQueue.h"
+
 #include "libs/genericlib/Registry.h"
 
 #include <atomic>
@@ -10,6 +12,8 @@ static std::atomic<uint32_t> s_nextSerial{1};
 static std::atomic<ITexture::CreateFilter> s_filter{nullptr};
 
 ITexture::ITexture(uint32_t classId) : m_classId(classId), m_serial(s_nextSerial++) {}
+
+ITexture::~ITexture() { GpuDeathQueue::Instance().Note(GpuDeathQueue::eKind::kTexture, m_serial); }
 
 ITexture::CreateFilter ITexture::SetCreateFilter(CreateFilter filter) { return s_filter.exchange(filter); }
 

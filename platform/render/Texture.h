@@ -30,6 +30,8 @@ enum eTextureUsage : uint32_t {
 
 class ITexture : public CRenderObject {
 public:
+    // Its GPU copies are deleted on the render thread at the next frame (GpuDeathQueue).
+    ~ITexture() override;
     uint32_t GetClassId() const override { return m_classId; }
     // A number no other texture of the process has; device events name targets by it.
     uint32_t GetSerial() const { return m_serial; }

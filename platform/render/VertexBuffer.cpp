@@ -1,5 +1,7 @@
 #include "platform/render/VertexBuffer.h"
 
+#include "platform/render/GpuDeathQueue.h"
+
 #include <atomic>
 
 namespace ZUN {
@@ -24,6 +26,8 @@ IVertexBuffer::IVertexBuffer(const SVertexElement* elements, uint32_t stride, ui
 {
     SetElements(elements);
 }
+
+IVertexBuffer::~IVertexBuffer() { GpuDeathQueue::Instance().Note(GpuDeathQueue::eKind::kVertexBuffer, m_serial); }
 
 void IVertexBuffer::SetElements(const SVertexElement* elements)
 {

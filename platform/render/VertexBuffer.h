@@ -21,6 +21,9 @@ public:
     IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool,
                   std::vector<uint8_t>* contents = nullptr);
 
+    // Its GPU copy is deleted on the render thread at the next frame (GpuDeathQueue).
+    ~IVertexBuffer() override;
+
     uint32_t GetSerial() const { return m_serial; }
     // Vertices (per-instance streams: instances) the buffer holds.
     virtual uint32_t GetVertexCount() const { return m_vertexCount; }

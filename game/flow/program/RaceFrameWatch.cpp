@@ -264,6 +264,12 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
 {
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
     if (!device) return;
+    if (ZUN::IDisplayWindow* display = engine.GetDisplayWindow())
+        if (const ZUN::IRenderBackend* backend = display->GetBackend()) {
+            m_bGpuSeen = true;
+            m_gpu = backend->GetResourceCounts();
+            m_uiMostCompressed = std::max(m_uiMostCompressed, m_gpu.compressedTextures);
+        }
     // While the loading thread works, it may be building or taking down the race: the race
     // is read only between its works.
     WorkingThread& worker = WorkingThread::GetInstance();
@@ -341,6 +347,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.windowFrames, 1000.0 * t.windowSeconds / t.windowFrames, t.windowFrames / t.windowSeconds,
                          t.mostDrawCalls, static_cast<unsigned long long>(t.mostTriangles));
     }
+    if (m_bGpuSeen)
+        std::fprintf(out,
+                     "Qel2 GPU in the window: %u textures held at the end, at most %u of them block-compressed; "
+                     "%llu objects' GPU copies deleted after they died; depth 0..1 %s\n",
+                     m_gpu.textures, m_uiMostCompressed, static_cast<unsigned long long>(m_gpu.released),
+                     m_gpu.depthByClipControl ? "kept by clip control" : "mapped by the vertex stage");
     if (m_menu.frames > 0) {
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);
         if (!m_menu.firstShort.empty()) std::fprintf(out, "Qel2 menu frame drawn short: %s\n", m_menu.firstShort.c_str());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/RenderBackend.h"
 
 class CRace;
 class CXR_BoxCameraMng;
@@ -85,7 +86,9 @@ public:
     const MenuTally& GetMenu() const { return m_menu; }
     // "Qel2 race frames drawn N of M, camera, car objects K" per race (with why the first
     // short frame was short), in a window how fast they came and the most the GPU drew in
-    // one, and the menu frames.
+    // one, and the menu frames; in a window, what the GPU held (the most block-compressed
+    // textures at once), how many objects' GPU copies went after they died, and how depth
+    // reached the GPU.
     void Print(std::FILE* out) const;
 
 private:
@@ -97,6 +100,10 @@ private:
     // The engine's frame number of the last racing frame and when it ended.
     int64_t m_lastRacingFrame = -2;
     std::chrono::steady_clock::time_point m_lastRacingTime;
+    // The drawing backend's counts at the last frame, and the most compressed textures seen.
+    bool m_bGpuSeen = false;
+    ZUN::SBackendResourceCounts m_gpu;
+    uint32_t m_uiMostCompressed = 0;
 
     void CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally);
 };

@@ -12,11 +12,13 @@
 
 #include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
+#include "platform/render/GpuDeathQueue.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderStates.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureDecode.h"
+#include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
@@ -49,7 +51,8 @@ bool AttributeFormat(uint32_t elementType, GLint& size, GLenum& type, GLboolean&
 
 // Every vertex stage ends here: the device's clip space (y up the picture, depth 0..1, pixel
 // centres on whole coordinates) to OpenGL's (centres half a pixel further), with the
-// picture's top row first in every target.
+// picture's top row first in every target. Depth is mapped to -1..1 only where the clipper
+// does not keep 0..1 (ENGINE_DEPTH_ZERO_TO_ONE 0, no clip control).
 const char kVertexEpilogue[] = R"(
 #undef main
 uniform vec2 EngineHalfPixel;
@@ -58,18 +61,21 @@ void main()
     EngineMain();
     gl_Position.xy += EngineHalfPixel * gl_Position.w;
     gl_Position.y = -gl_Position.y;
+#if !ENGINE_DEPTH_ZERO_TO_ONE
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
+#endif
 }
 )";
 
-// A sprite or a whole-target copy: a rectangle in clip space, the texture over it.
+// A sprite or a whole-target copy: a rectangle in clip space, the texture over it, at the
+// middle of the viewport's depth range (SPRITE_DEPTH: 0 in OpenGL's -1..1, 0.5 in 0..1).
 const char kSpriteVertex[] = R"(uniform vec4 Rect;
 out vec2 uv;
 void main()
 {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     uv = corner;
-    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), 0.0, 1.0);
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
 }
 )";
 const char kSpriteFragment[] = R"(in vec2 uv;
@@ -190,7 +196,7 @@ void main()
 {
     // Top-left, top-right, bottom-left, bottom-right: a strip in that order.
     uv = vec2(CornerS[gl_VertexID], CornerT[gl_VertexID]);
-    gl_Position = vec4(CornerX[gl_VertexID], CornerY[gl_VertexID], 0.0, 1.0);
+    gl_Position = vec4(CornerX[gl_VertexID], CornerY[gl_VertexID], SPRITE_DEPTH, 1.0);
 }
 )";
 
@@ -272,6 +278,7 @@ struct GlTexture {
     uint32_t version = 0;
     bool target = false;  // drawn into: its pixels are the GPU's
     bool white = false;   // nothing to show: a white texel
+    bool compressed = false; // its levels went up block-compressed (it cannot be drawn into)
     bool converted = false; // written by a conversion: the GPU holds its only copy
     // A multisampled target draws into this buffer of `samples` samples; a resolve copies it
     // into the texture the others sample.
@@ -283,6 +290,7 @@ struct GlTexture {
 // A pass's program as linked for its source text (a pass's storage may later hold another).
 struct PassProgram {
     size_t source = 0; // hash of the defines and both stages
+    uint32_t effect = 0; // the serial of the effect whose pass it is
     Program program;
     bool fallback = false;
 };
@@ -313,6 +321,20 @@ GLsizei SamplesOf(uint32_t level)
     return GLsizei(wanted < most ? wanted : most);
 }
 
+// The compressed format of a block layout; 0 for one OpenGL's S3TC does not hold as it is.
+GLenum CompressedFormat(uint32_t format)
+{
+    const STextureFormatInfo* info = FindTextureFormat(format);
+    if (!info) return 0;
+    switch (info->layout) {
+    // DXT1's three-colour blocks read their fourth index as transparent black, as decoded.
+    case eTexelLayout::kDxt1: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case eTexelLayout::kDxt3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    case eTexelLayout::kDxt5: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    default: return 0;
+    }
+}
+
 } // namespace gl_detail
 using namespace gl_detail;
 
@@ -335,6 +357,12 @@ struct GlRenderBackend::Impl {
     uint64_t frame = 1;
     uint32_t targetWidth = 0, targetHeight = 0;
     std::vector<uint8_t> decoded;
+    bool s3tc = false;      // DXT levels go up compressed
+    bool zeroToOne = false; // the clipper keeps depth 0..1 (clip control)
+    uint64_t released = 0;
+    bool debugOutput = false; // the driver has debug output (GL 4.3, KHR_debug)
+    GLDEBUGPROC previousCallback = nullptr; // the context's debug output before this backend's
+    const void* previousParam = nullptr;
 
     bool Compile(Program& program, const std::string& vertex, const std::string& fragment, const std::string& name,
                  std::string* error);
@@ -363,6 +391,11 @@ struct GlRenderBackend::Impl {
     void BindAttributes(const Program& program, const SBufferDraw& d);
     GLuint BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes, GLenum target);
     GLuint SamplerOf(CEffect::eFilter filter, CEffect::eAddress address);
+    // Deletes the texture's GPU copies and the framebuffers that name it (as a colour or as
+    // the depth); false when the GPU held none of it.
+    bool DropTexture(uint32_t serial);
+    // What died since the last present, deleted.
+    void Bury(const std::vector<GpuDeathQueue::SDeath>& deaths);
     void Evict();
 };
 
@@ -417,7 +450,8 @@ bool GlRenderBackend::Impl::Compile(Program& program, const std::string& vertex,
 
 bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error)
 {
-    std::string header = "#version 330 core\n";
+    std::string header = std::string("#version 330 core\n#define ENGINE_DEPTH_ZERO_TO_ONE ") + (zeroToOne ? "1" : "0") +
+                         "\n";
     for (const auto& define : source.defines)
         header += "#define " + std::string(define.first.c_str()) + " " + std::string(define.second.c_str()) + "\n";
     const std::string vertex = header + "#define main EngineMain\n" + source.vertex.c_str() + kVertexEpilogue;
@@ -433,8 +467,15 @@ GlRenderBackend::GlRenderBackend(GameWindow* window) : m_impl(std::make_unique<I
 GlRenderBackend::~GlRenderBackend()
 {
     TextureReadBack::Instance().ClearReader(this);
+    GpuDeathQueue::Instance().Leave(this);
     Impl& g = *m_impl;
     if (!g.vao) return;
+    // The context's debug output goes back to whoever had it (another backend in the window).
+    if (g.debugOutput) {
+        const void* param = nullptr;
+        glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, const_cast<void**>(&param));
+        if (param == this) glDebugMessageCallback(g.previousCallback, g.previousParam);
+    }
     for (auto& t : g.textures) {
         glDeleteTextures(1, &t.second.id);
         if (t.second.multisampled) glDeleteRenderbuffers(1, &t.second.multisampled);
@@ -468,18 +509,35 @@ void GlRenderBackend::NoteDriverMessage(bool error, const char* text)
     m_lastError = text ? text : "";
 }
 
-bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error)
+bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error,
+                                 const SGlFeatures& allowed)
 {
     Impl& g = *m_impl;
     if (epoxy_gl_version() < 33) {
         if (error) *error = "the OpenGL driver offers no version 3.3";
         return false;
     }
-    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
+    g.debugOutput = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+    if (g.debugOutput) {
         glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        void* callback = nullptr;
+        void* param = nullptr;
+        glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, &callback);
+        glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, &param);
+        g.previousCallback = reinterpret_cast<GLDEBUGPROC>(callback);
+        g.previousParam = param;
         glDebugMessageCallback(&OnDebugMessage, this);
     }
+    m_features.s3tc = allowed.s3tc && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    // Depth 0..1 as the device gives it: the clipper keeps it and the programs leave it as it
+    // is, for the precision of the far range. The context's setting is made either way (an
+    // earlier backend in the same window may have changed it).
+    const bool clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    m_features.clipControl = allowed.clipControl && clipControl;
+    if (clipControl) glClipControl(GL_LOWER_LEFT, m_features.clipControl ? GL_ZERO_TO_ONE : GL_NEGATIVE_ONE_TO_ONE);
+    g.s3tc = m_features.s3tc;
+    g.zeroToOne = m_features.clipControl;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertexStream);
@@ -515,22 +573,14 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     for (uint32_t t = 0; t < 4; ++t)
         if (!g.CompileEffect(g.defaults[t], *EffectWrapper::GetProgram(EffectWrapper::kTechniqueTextured + t), error))
             return false;
-    const std::string header = "#version 330 core\n#define main EngineMain\n";
-    if (!g.Compile(g.sprite, std::string("#version 330 core\n") + kSpriteVertex,
-                   std::string("#version 330 core\n") + kSpriteFragment, "sprite", error))
-        return false;
-    if (!g.Compile(g.quad, std::string("#version 330 core\n") + kQuadVertex,
-                   std::string("#version 330 core\n") + kSpriteFragment, "quad", error))
-        return false;
-    if (!g.Compile(g.graded, std::string("#version 330 core\n") + kSpriteVertex,
-                   std::string("#version 330 core\n") + kGradedFragment, "graded copy", error))
-        return false;
-    if (!g.Compile(g.motionBlur, std::string("#version 330 core\n") + kSpriteVertex,
-                   std::string("#version 330 core\n") + kMotionBlurFragment, "motion blur", error))
-        return false;
-    if (!g.Compile(g.vignette, std::string("#version 330 core\n") + kSpriteVertex,
-                   std::string("#version 330 core\n") + kVignetteFragment, "vignette", error))
-        return false;
+    // Sprites, quads and copies lie at the middle of the depth range either way.
+    const std::string version = "#version 330 core\n";
+    const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
+    if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
+    if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
+    if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
+    if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
+    if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
     fallback.vertex = kFallbackVertex;
@@ -540,6 +590,8 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     // that ask (a photo saved on the loading thread).
     TextureReadBack::Instance().SetReader(this, [this](const ITexture* t, std::vector<uint8_t>& rgba, uint32_t& w,
                                                        uint32_t& h) { return ReadTexture(t, rgba, w, h); });
+    // Objects dying from now on leave their GPU copies to this backend's next present.
+    GpuDeathQueue::Instance().Listen(this);
     return true;
 }
 
@@ -564,18 +616,28 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
     gt.width = t->GetWidth();
     gt.height = t->GetHeight();
     glBindTexture(GL_TEXTURE_2D, gt.id);
-    // Levels as the texture keeps them, each decoded to 8-bit colour; the first level missing
-    // (nothing loaded, a render target never drawn) shows white.
+    // Levels as the texture keeps them: DXT ones compressed as they are when the driver takes
+    // S3TC (whole blocks on the first level), every other decoded to 8-bit colour; the first
+    // level missing (nothing loaded, a render target never drawn) shows white.
+    const GLenum compressed = s3tc && gt.width % 4 == 0 && gt.height % 4 == 0 ? CompressedFormat(t->GetFormat()) : 0;
+    gt.compressed = compressed != 0;
     uint32_t levels = 0;
     for (uint32_t level = 0; level < t->GetLevels(); ++level) {
         const uint8_t* data = t->GetLevelData(level);
         if (!data) break;
         const uint32_t w = t->GetLevelWidth(level), h = t->GetLevelHeight(level);
-        decoded.resize(size_t(w) * h * 4);
-        if (!TextureDecode(t->GetFormat(), w, h, data, size_t(t->GetLevelBytes(level)), decoded.data())) break;
+        const uint64_t bytes = t->GetLevelBytes(level);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     decoded.data());
+        if (compressed) {
+            if (bytes != TextureLevelBytes(t->GetFormat(), w, h)) break;
+            glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), compressed, GLsizei(w), GLsizei(h), 0, GLsizei(bytes),
+                                   data);
+        } else {
+            decoded.resize(size_t(w) * h * 4);
+            if (!TextureDecode(t->GetFormat(), w, h, data, size_t(bytes), decoded.data())) break;
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         decoded.data());
+        }
         ++levels;
     }
     gt.white = levels == 0;
@@ -594,6 +656,7 @@ GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
     if (!gt.id) glGenTextures(1, &gt.id);
     gt.target = true;
     gt.white = false;
+    gt.compressed = false;
     gt.width = t->GetWidth();
     gt.height = t->GetHeight();
     glBindTexture(GL_TEXTURE_2D, gt.id);
@@ -826,6 +889,7 @@ bool GlRenderBackend::Impl::Convert(const ITexture& source, ITexture& target)
     to.target = true;
     to.converted = true;
     to.white = false;
+    to.compressed = false;
     glBindTexture(GL_TEXTURE_2D, to.id);
     const uint32_t levels = target.GetLevels() ? target.GetLevels() : 1;
     for (uint32_t level = 0; level < levels; ++level)
@@ -836,15 +900,29 @@ bool GlRenderBackend::Impl::Convert(const ITexture& source, ITexture& target)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (!copyRead) glGenFramebuffers(1, &copyRead);
     if (!copyDraw) glGenFramebuffers(1, &copyDraw);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, held.id, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyDraw);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to.id, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const bool same = held.width == to.width && held.height == to.height;
-    glBlitFramebuffer(0, 0, GLint(held.width), GLint(held.height), 0, 0, GLint(to.width), GLint(to.height),
-                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    if (held.compressed) {
+        // A compressed picture cannot be read as a framebuffer: it is drawn over the target,
+        // sampled (filtered as it stretches), nothing tested or blended.
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glViewport(0, 0, GLsizei(to.width), GLsizei(to.height));
+        glUseProgram(sprite.id);
+        glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        DrawTexturedStrip(sprite, held.id, GColor::FromARGB(0xFFFFFFFFu));
+        glBindTexture(GL_TEXTURE_2D, to.id);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, held.id, 0);
+        const bool same = held.width == to.width && held.height == to.height;
+        glBlitFramebuffer(0, 0, GLint(held.width), GLint(held.height), 0, 0, GLint(to.width), GLint(to.height),
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The finer levels from the copy, as a loaded picture's chain would be.
     if (levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
@@ -1122,11 +1200,14 @@ Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::
     size_t source = hash(std::string_view(pass.program.vertex)) * 31 + hash(std::string_view(pass.program.fragment));
     for (const auto& define : pass.program.defines)
         source = source * 31 + hash(std::string_view(define.first)) * 7 + hash(std::string_view(define.second));
+    // A pass of another effect at the storage of a dead one's is linked for itself.
+    const uint32_t effectSerial = effect ? effect->GetSerial() : 0;
     PassProgram& p = passPrograms[&pass];
-    if (p.source != source || (!p.program.id && !p.fallback)) {
+    if (p.source != source || p.effect != effectSerial || (!p.program.id && !p.fallback)) {
         if (p.program.id) glDeleteProgram(p.program.id);
         p = PassProgram();
         p.source = source;
+        p.effect = effectSerial;
         std::string error;
         if (!CompileEffect(p.program, pass.program, &error)) {
             // Said once for the pass's text, with where it sits; the pass draws with the
@@ -1308,6 +1389,70 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     owner->m_triangles += uint64_t(e.value) * uint64_t(instances);
 }
 
+bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
+{
+    bool held = false;
+    auto it = textures.find(serial);
+    if (it != textures.end()) {
+        glDeleteTextures(1, &it->second.id);
+        if (it->second.multisampled) glDeleteRenderbuffers(1, &it->second.multisampled);
+        textures.erase(it);
+        held = true;
+    }
+    auto depth = depths.find(serial);
+    if (depth != depths.end()) {
+        glDeleteRenderbuffers(1, &depth->second.id);
+        depths.erase(depth);
+        held = true;
+    }
+    // Framebuffers naming the texture go with it.
+    for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+        bool names = false;
+        for (uint32_t named : f->first) names |= named == serial;
+        if (names) {
+            glDeleteFramebuffers(1, &f->second);
+            f = framebuffers.erase(f);
+        } else {
+            ++f;
+        }
+    }
+    return held;
+}
+
+void GlRenderBackend::Impl::Bury(const std::vector<GpuDeathQueue::SDeath>& deaths)
+{
+    using eKind = GpuDeathQueue::eKind;
+    for (const GpuDeathQueue::SDeath& death : deaths) {
+        bool held = false;
+        switch (death.kind) {
+        case eKind::kTexture: held = DropTexture(death.serial); break;
+        case eKind::kVertexBuffer:
+        case eKind::kIndexBuffer: {
+            // Index buffers are kept above 2^32, as BufferOf's callers name them.
+            const uint64_t key = (death.kind == eKind::kIndexBuffer ? uint64_t(1) << 32 : 0) | death.serial;
+            auto it = buffers.find(key);
+            if (it == buffers.end()) break;
+            glDeleteBuffers(1, &it->second.id);
+            buffers.erase(it);
+            held = true;
+            break;
+        }
+        case eKind::kEffect:
+            for (auto it = passPrograms.begin(); it != passPrograms.end();) {
+                if (it->second.effect != death.serial) {
+                    ++it;
+                    continue;
+                }
+                if (it->second.program.id) glDeleteProgram(it->second.program.id);
+                it = passPrograms.erase(it);
+                held = true;
+            }
+            break;
+        }
+        if (held) ++released;
+    }
+}
+
 void GlRenderBackend::Impl::Evict()
 {
     for (auto it = buffers.begin(); it != buffers.end();) {
@@ -1318,25 +1463,25 @@ void GlRenderBackend::Impl::Evict()
             ++it;
         }
     }
-    for (auto it = textures.begin(); it != textures.end();) {
-        // A converted texture's only copy is the GPU's: it stays while the texture lives.
-        if (frame - it->second.lastFrame > kIdleFrames && !it->second.converted) {
-            glDeleteTextures(1, &it->second.id);
-            if (it->second.multisampled) glDeleteRenderbuffers(1, &it->second.multisampled);
-            // Framebuffers naming the texture go with it.
-            for (auto f = framebuffers.begin(); f != framebuffers.end();) {
-                bool names = false;
-                for (int i = 0; i < 4; ++i) names |= f->first[size_t(i)] == it->first;
-                if (names) {
-                    glDeleteFramebuffers(1, &f->second);
-                    f = framebuffers.erase(f);
-                } else {
-                    ++f;
-                }
+    // A converted texture's only copy is the GPU's: it stays while the texture lives.
+    std::vector<uint32_t> idle;
+    for (const auto& t : textures)
+        if (frame - t.second.lastFrame > kIdleFrames && !t.second.converted) idle.push_back(t.first);
+    for (uint32_t serial : idle) {
+        // Its depth buffer, when it is one, stays (depth buffers are not kept by use).
+        auto it = textures.find(serial);
+        glDeleteTextures(1, &it->second.id);
+        if (it->second.multisampled) glDeleteRenderbuffers(1, &it->second.multisampled);
+        textures.erase(it);
+        for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+            bool names = false;
+            for (int i = 0; i < 4; ++i) names |= f->first[size_t(i)] == serial;
+            if (names) {
+                glDeleteFramebuffers(1, &f->second);
+                f = framebuffers.erase(f);
+            } else {
+                ++f;
             }
-            it = textures.erase(it);
-        } else {
-            ++it;
         }
     }
 }
@@ -1401,6 +1546,54 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
 
 void GlRenderBackend::RequestScreenshot(const std::string& path) { m_screenshot = path; }
 
+SGlHeld GlRenderBackend::GetHeld() const
+{
+    const Impl& g = *m_impl;
+    SGlHeld held;
+    held.textures = uint32_t(g.textures.size());
+    for (const auto& t : g.textures) held.compressed += t.second.compressed ? 1 : 0;
+    held.buffers = uint32_t(g.buffers.size());
+    for (const auto& p : g.passPrograms) held.programs += p.second.program.id ? 1 : 0;
+    held.released = g.released;
+    return held;
+}
+
+SBackendResourceCounts GlRenderBackend::GetResourceCounts() const
+{
+    const SGlHeld held = GetHeld();
+    SBackendResourceCounts counts;
+    counts.textures = held.textures;
+    counts.compressedTextures = held.compressed;
+    counts.released = held.released;
+    counts.depthByClipControl = m_features.clipControl;
+    return counts;
+}
+
+bool GlRenderBackend::HoldsTexture(uint32_t serial) const
+{
+    return m_impl->textures.count(serial) != 0 || m_impl->depths.count(serial) != 0;
+}
+
+bool GlRenderBackend::HoldsTextureCompressed(uint32_t serial) const
+{
+    auto it = m_impl->textures.find(serial);
+    return it != m_impl->textures.end() && it->second.compressed;
+}
+
+bool GlRenderBackend::HoldsVertexBuffer(uint32_t serial) const { return m_impl->buffers.count(serial) != 0; }
+
+bool GlRenderBackend::HoldsIndexBuffer(uint32_t serial) const
+{
+    return m_impl->buffers.count(uint64_t(1) << 32 | serial) != 0;
+}
+
+bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
+{
+    for (const auto& p : m_impl->passPrograms)
+        if (p.second.effect == effectSerial && p.second.program.id) return true;
+    return false;
+}
+
 bool GlRenderBackend::Present(CRenderDevice&)
 {
     Impl& g = *m_impl;
@@ -1438,6 +1631,8 @@ bool GlRenderBackend::Present(CRenderDevice&)
     m_drawCalls = 0;
     m_triangles = 0;
     ++g.frame;
+    // What died since the last present, on any thread, leaves the GPU here.
+    g.Bury(GpuDeathQueue::Instance().Take(this));
     if (g.frame % 64 == 0) g.Evict();
     // Any error the driver did not report through its debug output.
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())

@@ -2,13 +2,17 @@
 // and the 2D path the UI takes (sprites, quads, blits and the default 2D effect's draws from
 // buffers), then the present that shows the display buffer in the window. Textures go to the
 // GPU at their first use and again when their pixels change (by serial and content version);
-// formats the driver takes no block compression of are decoded to 8-bit colour first.
-// Multisampled targets draw into buffers of their samples, which a resolve averages into the
-// texture sampled (a framebuffer blit).
+// DXT1, DXT3 and DXT5 go up compressed when the driver takes S3TC, every other format (and
+// those without it) decoded to 8-bit colour first. Multisampled targets draw into buffers of
+// their samples, which a resolve averages into the texture sampled (a framebuffer blit).
+// Textures, buffers and effects that die on any thread leave their GPU copies to the next
+// present, which deletes them (GpuDeathQueue).
 //
 // Conventions: every target keeps its top row first, so that pictures read back and
 // textures sampled lie as the device's callers see them: clip y is turned over in every
-// program's vertex stage (depth mapped from 0..1), and the present turns the picture once.
+// program's vertex stage, and the present turns the picture once. Depth stays 0..1 as the
+// device gives it when the driver has clip control; without it the vertex stage maps it to
+// OpenGL's -1..1.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,6 +25,20 @@ namespace ZUN {
 
 class GameWindow;
 
+// What the backend uses of the driver when it has it (each may be turned off, to draw as on a
+// driver without it).
+struct SGlFeatures {
+    bool s3tc = true;        // DXT textures uploaded compressed
+    bool clipControl = true; // depth 0..1 kept by the clipper, not the vertex stage
+};
+
+// What the GPU holds of the engine's objects, and how many objects' copies their deaths
+// deleted since the start.
+struct SGlHeld {
+    uint32_t textures = 0, compressed = 0, buffers = 0, programs = 0;
+    uint64_t released = 0;
+};
+
 class GlRenderBackend : public IRenderBackend {
 public:
     // Draws into `window`'s context (current on the calling thread), which it presents to.
@@ -30,8 +48,19 @@ public:
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
     // Makes the display buffer of that size and the programs; false with the reason (no GL
-    // 3.3, a program the driver refuses).
-    bool Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error);
+    // 3.3, a program the driver refuses). `allowed` limits the driver's features used.
+    bool Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error,
+                    const SGlFeatures& allowed = SGlFeatures());
+    // The features in use: those allowed that the driver has.
+    const SGlFeatures& GetFeatures() const { return m_features; }
+    SGlHeld GetHeld() const;
+    // Whether the GPU holds a copy of the texture (of the vertex or index buffer, of the
+    // effect's programs), and whether a texture's is block-compressed.
+    bool HoldsTexture(uint32_t serial) const;
+    bool HoldsTextureCompressed(uint32_t serial) const;
+    bool HoldsVertexBuffer(uint32_t serial) const;
+    bool HoldsIndexBuffer(uint32_t serial) const;
+    bool HoldsEffectPrograms(uint32_t effectSerial) const;
     // 1: presents wait for the display's refresh. False when the system refuses (the engine
     // then paces frames itself); said once on the error output.
     bool SetVSync(int interval);
@@ -59,6 +88,7 @@ public:
     uint32_t GetDrawCalls() const { return m_lastDrawCalls; }
     uint64_t GetTriangles() const { return m_lastTriangles; }
     SBackendFrameCounts GetLastFrameCounts() const override { return {m_lastDrawCalls, m_lastTriangles}; }
+    SBackendResourceCounts GetResourceCounts() const override;
 
     // What the driver said (debug output), for the backend's own bookkeeping.
     void NoteDriverMessage(bool error, const char* text);
@@ -73,6 +103,7 @@ private:
     uint32_t m_drawCalls = 0, m_lastDrawCalls = 0;
     uint64_t m_triangles = 0, m_lastTriangles = 0;
     bool m_bVSync = false;
+    SGlFeatures m_features;
 };
 
 } // namespace ZUN

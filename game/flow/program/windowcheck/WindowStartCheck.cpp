@@ -90,12 +90,14 @@ protected:
     }
 
     // The race's frame two seconds into the stage, taken in the game's window; every program
-    // of the world's effects compiled and the driver said no error.
-    void ShootTheRace(Picture& picture, std::string& said, uint32_t width = 1280, uint32_t height = 720)
+    // of the world's effects compiled and the driver said no error. `extra`: more switches.
+    void ShootTheRace(Picture& picture, std::string& said, uint32_t width = 1280, uint32_t height = 720,
+                      const std::string& extra = "")
     {
         const std::string shot = (m_folder / "race.png").string();
         const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
-        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=" + resolution + " --screenshot=wait:Game+150:" + shot,
+        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=" + resolution + " --screenshot=wait:Game+150:" + shot +
+                                 (extra.empty() ? "" : " " + extra),
                          said))
             << said;
         EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
@@ -421,8 +423,19 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
-    ShootTheRace(picture, said);
+    ShootTheRace(picture, said, 1280, 720, "--report");
     if (HasFatalFailure()) return;
+    // The car's chassis picture (DXT1) went up compressed, depth reached the GPU as the device
+    // gives it (Mesa has clip control), and what died on the way from the menus (their
+    // pictures and buffers) left the GPU.
+    std::smatch gpu;
+    ASSERT_TRUE(std::regex_search(said, gpu,
+                                  std::regex("Qel2 GPU in the window: [0-9]+ textures held at the end, at most ([0-9]+) "
+                                             "of them block-compressed; ([0-9]+) objects' GPU copies deleted after "
+                                             "they died; depth 0..1 kept by clip control\n")))
+        << said;
+    EXPECT_GE(std::stoi(gpu[1].str()), 1) << "compressed textures";
+    EXPECT_GE(std::stoi(gpu[2].str()), 1) << "GPU copies of dead objects deleted";
     // The sky over the top fifth, the stage's road and verge over the bottom quarter (the car
     // and the bars of the race's interface take their part), the car's paint in the box at
     // the bottom centre.

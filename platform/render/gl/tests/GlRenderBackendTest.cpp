@@ -1,9 +1,11 @@
 // The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
-// triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
-// a DXT1 texture sampled as TextureDecode gives it, a conversion's copy on the GPU, a copy
-// graded through a colour table, a multisampled target's resolve, the UI's mask steps, an
-// effect pass and its fallback, the screenshot's PNG inflating back to the pixels read, and
-// the window's events reaching the engine's window. Skipped, saying so, without a display.
+// triangle's coverage and front face, the depth test (depth kept 0..1 by clip control and
+// mapped by the programs), blending at 50 %, a one-pixel sprite, DXT textures sampled as
+// TextureDecode gives them (uploaded compressed and decoded), a conversion's copy on the GPU,
+// a copy graded through a colour table, a multisampled target's resolve, the UI's mask steps,
+// an effect pass and its fallback, objects dying on another thread leaving the GPU at the
+// next present, the screenshot's PNG inflating back to the pixels read, and the window's
+// events reaching the engine's window. Skipped, saying so, without a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 
 #include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
+#include "platform/render/GpuDeathQueue.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
@@ -63,11 +67,27 @@ protected:
     {
         if (m_device) {
             // No error of the driver in any test.
-            EXPECT_EQ(0u, Backend().GetErrorCount()) << Backend().GetLastError();
+            EXPECT_EQ(0u, m_window.GetGlBackend().GetErrorCount()) << m_window.GetGlBackend().GetLastError();
+            if (m_limited) EXPECT_EQ(0u, m_limited->GetErrorCount()) << m_limited->GetLastError();
             m_device.reset();
         }
+        m_limited.reset();
     }
-    ZUN::GlRenderBackend& Backend() { return m_window.GetGlBackend(); }
+    // The backend the device draws with: the window's, or from UseLimitedBackend on one that
+    // uses only the features allowed.
+    ZUN::GlRenderBackend& Backend() { return m_limited ? *m_limited : m_window.GetGlBackend(); }
+    // The device draws from now on with a backend of its own in the same window, as on a
+    // driver without the features not allowed.
+    void UseLimitedBackend(const ZUN::SGlFeatures& allowed)
+    {
+        m_limited = std::make_unique<ZUN::GlRenderBackend>(&m_window.GetWindow());
+        std::string error;
+        ASSERT_TRUE(m_limited->Initialize(kEdge, kEdge, &error, allowed)) << error;
+        Device().SetBackend(m_limited.get());
+    }
+    // Mesa's software rasteriser, which the virtual display's tests run on, has both S3TC and
+    // clip control.
+    static bool OnSoftwareRasteriser() { return std::getenv("LIBGL_ALWAYS_SOFTWARE") != nullptr; }
     ZUN::CRenderDevice& Device() { return *m_device; }
     std::vector<Pixel> Read()
     {
@@ -140,6 +160,7 @@ protected:
     }
 
     ZUN::GlDisplayWindow m_window;
+    std::unique_ptr<ZUN::GlRenderBackend> m_limited;
     std::unique_ptr<ZUN::CRenderDevice> m_device;
 };
 
@@ -201,26 +222,69 @@ TEST_F(GlBackend, ATriangleCoversItsHalfAndClockwiseIsTheFrontFace)
     }
 }
 
+// The same results whether the clipper keeps depth 0..1 (clip control) or the programs map it:
+// a draw's depth lands where the device puts it, within the viewport's depth range, to a
+// hundredth either side; sprites lie at the middle of the range.
 TEST_F(GlBackend, TheDepthTestKeepsTheNearerOfTwoDraws)
 {
     using namespace ZUN::RenderStates;
     struct Case {
         float z;
-        uint32_t function; // 1: less
+        float cleared;
+        uint32_t function; // 1: less, 4: greater, 7: always
         bool drawn;
+        float minZ = 0.0f, maxZ = 1.0f; // the viewport's depth range
+        bool sprite = false;            // a sprite instead of the triangle at z
     };
-    const Case cases[] = {{0.25f, 1, true}, {0.75f, 1, false}, {0.75f, 7, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.z);
-        ClearTo(0xFF000000u, 0.5f);
-        const float corners[3][3] = {{-1, 1, c.z}, {1, 1, c.z}, {-1, -1, c.z}};
-        {
-            ZUN::CRenderDeviceStateContext states(&Device());
-            states.SetRenderState(kPixelTest, kDepthTest, 1);
-            states.SetRenderState(kPixelTest, kDepthFunction, c.function);
-            DrawTriangle(corners, 0xFF00FF00u);
+    const Case cases[] = {
+        {0.25f, 0.5f, 1, true},
+        {0.75f, 0.5f, 1, false},
+        {0.75f, 0.5f, 7, true},
+        {0.30f, 0.31f, 1, true},
+        {0.30f, 0.29f, 1, false},
+        {0.90f, 0.91f, 1, true},
+        {0.90f, 0.89f, 1, false},
+        // Depth 0 and 1 are the nearest and farthest the picture keeps.
+        {0.0f, 0.01f, 1, true},
+        {1.0f, 0.99f, 4, true},
+        // Within a range of 0.5..1: 0.5 lands at 0.75.
+        {0.5f, 0.76f, 1, true, 0.5f, 1.0f},
+        {0.5f, 0.74f, 1, false, 0.5f, 1.0f},
+        {0.0f, 0.49f, 1, false, 0.5f, 1.0f},
+        // A sprite at the range's middle.
+        {0.0f, 0.51f, 1, true, 0.0f, 1.0f, true},
+        {0.0f, 0.49f, 1, false, 0.0f, 1.0f, true},
+    };
+    for (const bool clipControl : {true, false}) {
+        SCOPED_TRACE(clipControl ? "depth as the driver keeps it" : "clip control not used");
+        if (!clipControl) UseLimitedBackend(ZUN::SGlFeatures{true, false});
+        if (HasFatalFailure()) return;
+        if (clipControl && OnSoftwareRasteriser()) EXPECT_TRUE(Backend().GetFeatures().clipControl);
+        if (!clipControl) EXPECT_FALSE(Backend().GetFeatures().clipControl);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "z " << c.z << " against " << c.cleared << " in " << c.minZ << ".."
+                                            << c.maxZ << (c.sprite ? ", a sprite" : ""));
+            ClearTo(0xFF000000u, c.cleared);
+            const float corners[3][3] = {{-1, 1, c.z}, {1, 1, c.z}, {-1, -1, c.z}};
+            {
+                ZUN::CRenderDeviceStateContext states(&Device());
+                ZUN::SViewport range;
+                range.MinZ = c.minZ;
+                range.MaxZ = c.maxZ;
+                Device().SetViewport(range);
+                states.SetRenderState(kPixelTest, kDepthTest, 1);
+                states.SetRenderState(kPixelTest, kDepthFunction, c.function);
+                if (c.sprite) {
+                    Device().Begin2d(2, 2, 2, 0, 0);
+                    Device().DrawSprite2d(nullptr, 0, 0, 64, 64, ZUN::GColor::FromARGB(0xFF00FF00u));
+                    Device().End2d();
+                } else {
+                    DrawTriangle(corners, 0xFF00FF00u);
+                }
+                Device().SetViewport(ZUN::SViewport());
+            }
+            ExpectColour(At(Read(), 20, 20), 0, c.drawn ? 255 : 0, 0, 0);
         }
-        ExpectColour(At(Read(), 20, 20), 0, c.drawn ? 255 : 0, 0, 0);
     }
 }
 
@@ -287,34 +351,80 @@ TEST_F(GlBackend, AOnePixelSpriteAtXTenColoursColumnTenOnly)
     }
 }
 
-TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
+namespace {
+
+// Two 4 x 4 DXT1 blocks side by side: one of two colours and every index, one using its
+// transparent colour.
+constexpr uint8_t kDxt1Blocks[16] = {0x00, 0xF8, 0x1F, 0x00, 0x1B, 0x6C, 0xB1, 0xE4,  // red, blue; c0 > c1
+                                     0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4}; // green < white: 3-colour
+// DXT3: each block's sixteen 4-bit alphas, then a colour block (always four colours).
+constexpr uint8_t kDxt3Blocks[32] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,  // alphas 0..15
+                                     0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4,  // green, white
+                                     0xFF, 0x0F, 0xF0, 0x00, 0x5A, 0xA5, 0xFF, 0xFF,
+                                     0x1F, 0x00, 0x00, 0xF8, 0x1B, 0x6C, 0xB1, 0xE4}; // blue, red
+// DXT5: two alphas and sixteen 3-bit indices, then a colour block: eight alphas between them
+// (a0 > a1), then six with 0 and 255 (a0 <= a1).
+constexpr uint8_t kDxt5Blocks[32] = {0xF0, 0x10, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA,
+                                     0x00, 0xF8, 0x1F, 0x00, 0x1B, 0x6C, 0xB1, 0xE4,
+                                     0x20, 0xC0, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA,
+                                     0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4};
+
+} // namespace
+
+// Texel for pixel, no blending, the picture shows what TextureDecode makes of each block
+// format, whether the texture went up compressed (the driver takes S3TC) or decoded.
+TEST_F(GlBackend, ASampledDxtTextureShowsWhatTextureDecodeGivesCompressedOrNot)
 {
-    // Two 4 x 4 blocks side by side: one of two colours and every index, one using its
-    // transparent colour.
-    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, texture->Create(8, 4, 1, ZUN::kFormatDXT1, 0, 0, ZUN::kUsageTexture, 0, 0));
-    const uint8_t blocks[16] = {0x00, 0xF8, 0x1F, 0x00, 0x1B, 0x6C, 0xB1, 0xE4,   // red, blue; c0 > c1
-                                0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4};  // green < white: 3-colour
-    uint8_t* level = static_cast<uint8_t*>(texture->LockLevel(0));
-    ASSERT_NE(nullptr, level);
-    std::memcpy(level, blocks, sizeof blocks);
-    texture->UnlockLevel(0);
-    std::vector<uint8_t> expected(8 * 4 * 4);
-    ASSERT_TRUE(ZUN::TextureDecode(ZUN::kFormatDXT1, 8, 4, blocks, sizeof blocks, expected.data()));
-    ClearTo(0xFF000000u);
-    // Texel for pixel, no blending: what the sampler reads is what the picture shows.
-    Device().Begin2d(2, 2, 2, 0, 0);
-    Device().DrawSprite2d(texture, 0, 0, 8, 4, ZUN::GColor::FromARGB(0xFFFFFFFFu));
-    Device().End2d();
-    const std::vector<Pixel> p = Read();
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 8; ++x) {
-            SCOPED_TRACE(testing::Message() << x << ", " << y);
-            const uint8_t* e = &expected[(size_t(y) * 8 + x) * 4];
-            ExpectColour(At(p, x, y), e[0], e[1], e[2], 1);
-            EXPECT_NEAR(At(p, x, y).a, e[3], 1);
+    struct Case {
+        const char* what;
+        uint32_t format;
+        const uint8_t* blocks;
+        size_t bytes;
+    };
+    const Case cases[] = {{"DXT1", ZUN::kFormatDXT1, kDxt1Blocks, sizeof kDxt1Blocks},
+                          {"DXT3", ZUN::kFormatDXT3, kDxt3Blocks, sizeof kDxt3Blocks},
+                          {"DXT5", ZUN::kFormatDXT5, kDxt5Blocks, sizeof kDxt5Blocks}};
+    for (const bool s3tc : {true, false}) {
+        SCOPED_TRACE(s3tc ? "S3TC as the driver has it" : "S3TC not used");
+        if (!s3tc) UseLimitedBackend(ZUN::SGlFeatures{false, true});
+        if (HasFatalFailure()) return;
+        if (s3tc && OnSoftwareRasteriser()) EXPECT_TRUE(Backend().GetFeatures().s3tc);
+        const bool compressed = s3tc && Backend().GetFeatures().s3tc;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+            ASSERT_EQ(1, texture->Create(8, 4, 1, c.format, 0, 0, ZUN::kUsageTexture, 0, 0));
+            uint8_t* level = static_cast<uint8_t*>(texture->LockLevel(0));
+            ASSERT_NE(nullptr, level);
+            std::memcpy(level, c.blocks, c.bytes);
+            texture->UnlockLevel(0);
+            std::vector<uint8_t> expected(8 * 4 * 4);
+            ASSERT_TRUE(ZUN::TextureDecode(c.format, 8, 4, c.blocks, c.bytes, expected.data()));
+            ClearTo(0xFF000000u);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(texture, 0, 0, 8, 4, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+            Device().End2d();
+            EXPECT_EQ(compressed, Backend().HoldsTextureCompressed(texture->GetSerial()));
+            const std::vector<Pixel> p = Read();
+            uint32_t translucent = 0;
+            for (uint32_t y = 0; y < 4; ++y)
+                for (uint32_t x = 0; x < 8; ++x) {
+                    SCOPED_TRACE(testing::Message() << x << ", " << y);
+                    const uint8_t* e = &expected[(size_t(y) * 8 + x) * 4];
+                    ExpectColour(At(p, x, y), e[0], e[1], e[2], 1);
+                    EXPECT_NEAR(At(p, x, y).a, e[3], 1);
+                    translucent += e[3] < 255 ? 1 : 0;
+                }
+            EXPECT_GE(translucent, 4u) << "the blocks' alphas are seen";
+            // Read back from the GPU, the texture gives the same texels.
+            std::vector<uint8_t> rgba;
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(Backend().ReadTexture(texture, rgba, w, h));
+            ASSERT_EQ(expected.size(), rgba.size());
+            for (size_t i = 0; i < rgba.size(); ++i) EXPECT_NEAR(rgba[i], expected[i], 1) << "byte " << i;
+            ZUN::ObjectRef::Release(texture);
         }
-    ZUN::ObjectRef::Release(texture);
+    }
 }
 
 // A render target drawn into holds its pixels on the GPU only: a save on another thread (a
@@ -380,6 +490,49 @@ TEST_F(GlBackend, AConversionCopiesTheDrawnPictureIntoItsTargetOnTheGpu)
         const std::vector<Pixel> p = Read();
         ExpectColour(At(p, 1, 1), 255, 0, 0, 1);
         ExpectColour(At(p, width / 2, height / 2), 0x40, 0x80, 0xC0, 1);
+        ZUN::ObjectRef::Release(target);
+    }
+    ZUN::ObjectRef::Release(source);
+}
+
+// A picture held compressed on the GPU (S3TC, which a framebuffer cannot read) converts as one
+// drawn does: its texels copied into the target, stretched to its size.
+TEST_F(GlBackend, AConversionCopiesACompressedPicturesTexelsIntoItsTarget)
+{
+    // 64 x 32 of DXT1 blocks of one colour each: the top quarter red, the rest grey.
+    const uint8_t red[8] = {0x00, 0xF8, 0, 0, 0, 0, 0, 0}, grey[8] = {0x08, 0x42, 0, 0, 0, 0, 0, 0};
+    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, source->Create(64, 32, 1, ZUN::kFormatDXT1, 0, 0, ZUN::kUsageTexture, 0, 0));
+    uint8_t* level = static_cast<uint8_t*>(source->LockLevel(0));
+    ASSERT_NE(nullptr, level);
+    for (uint32_t block = 0; block < 16 * 8; ++block) std::memcpy(level + block * 8, block < 2 * 16 ? red : grey, 8);
+    source->UnlockLevel(0);
+    std::vector<uint8_t> decoded(64 * 32 * 4);
+    ASSERT_TRUE(ZUN::TextureDecode(ZUN::kFormatDXT1, 64, 32, level, 16 * 8 * 8, decoded.data()));
+    const Pixel greyTexel{decoded[(size_t(20) * 64 + 20) * 4], decoded[(size_t(20) * 64 + 20) * 4 + 1],
+                          decoded[(size_t(20) * 64 + 20) * 4 + 2], 255};
+    for (const uint32_t width : {64u, 32u}) {
+        SCOPED_TRACE(testing::Message() << "target " << width << " wide");
+        const uint32_t height = width / 2;
+        auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        ASSERT_EQ(1, target->Create(width, height, ZUN::CTexture2D::kFullChain, ZUN::kFormatColor, 0, 0,
+                                    ZUN::kUsageMipTexture, 0, 0));
+        ASSERT_TRUE(ZUN::CTextureConversion::ConvertTexture(&Device(), source, target));
+        EXPECT_EQ(1u, ZUN::CTextureConversion::CompleteConversions(&Device()));
+        if (OnSoftwareRasteriser()) EXPECT_TRUE(Backend().HoldsTextureCompressed(source->GetSerial()));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(target, rgba, w, h));
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        const auto texel = [&](uint32_t x, uint32_t y) {
+            const uint8_t* t = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{t[0], t[1], t[2], t[3]};
+        };
+        ExpectColour(texel(1, 1), 255, 0, 0, 1);
+        ExpectColour(texel(w - 2, h / 4 - 2), 255, 0, 0, 1);
+        ExpectColour(texel(w / 2, h / 2), greyTexel.r, greyTexel.g, greyTexel.b, 1);
+        ExpectColour(texel(w - 1, h - 1), greyTexel.r, greyTexel.g, greyTexel.b, 1);
         ZUN::ObjectRef::Release(target);
     }
     ZUN::ObjectRef::Release(source);
@@ -838,6 +991,105 @@ TEST_F(GlBackend, ABufferKeptOnTheGpuGoesUpAgainWhenItsContentsChange)
     ZUN::ObjectRef::Release(declaration);
     ZUN::ObjectRef::Release(indices);
     ZUN::ObjectRef::Release(buffer);
+}
+
+// Objects the render thread drew with die on another thread (a loader's worker drops what it
+// read): nothing of the GPU is touched there, the thread having no context; the render
+// thread's next present deletes their GPU copies, a frame after their deaths.
+TEST_F(GlBackend, ObjectsDyingOnAnotherThreadLeaveTheGpuAtTheNextPresent)
+{
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    ASSERT_NE(nullptr, record.pass);
+    const float diffuse[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    const float corners[9] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f};
+    std::vector<uint8_t> bytes(sizeof corners);
+    std::memcpy(bytes.data(), corners, sizeof corners);
+    auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+    ZUN::ObjectRef::AddRef(buffer);
+    auto* indices = new ZUN::IIndexBuffer(0, 3, 0, ZUN::IIndexBuffer::kFormatIndex16);
+    ZUN::ObjectRef::AddRef(indices);
+    auto* index = static_cast<uint16_t*>(indices->Lock(0));
+    ASSERT_NE(nullptr, index);
+    index[0] = 0, index[1] = 1, index[2] = 2;
+    indices->Unlock();
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+    Device().SetVertexDeclaration(declaration);
+    Device().SetStreamSource(0, buffer, 0, 12);
+    Device().SetIndices(indices);
+    EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+    Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+    Device().UnbindBuffers();
+    ZUN::ObjectRef::Release(declaration);
+    // A picture sampled, and a target drawn into with a depth buffer of its own.
+    auto* picture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, picture->Create(8, 4, 1, ZUN::kFormatDXT1, 0, 0, ZUN::kUsageTexture, 0, 0));
+    std::memcpy(picture->LockLevel(0), kDxt1Blocks, sizeof kDxt1Blocks);
+    picture->UnlockLevel(0);
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(picture, 0, 0, 8, 4, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+    Device().End2d();
+    auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, target->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(target, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+    }
+    Device().Present();
+    struct Held {
+        const char* what;
+        std::function<bool()> held;
+    };
+    ZUN::GlRenderBackend& backend = Backend();
+    const uint32_t effectSerial = effect->GetSerial(), bufferSerial = buffer->GetSerial(),
+                   indexSerial = indices->GetSerial(), pictureSerial = picture->GetSerial(),
+                   targetSerial = target->GetSerial(), depthSerial = depth->GetSerial();
+    const Held held[] = {{"the effect's program", [&] { return backend.HoldsEffectPrograms(effectSerial); }},
+                         {"the vertex buffer", [&] { return backend.HoldsVertexBuffer(bufferSerial); }},
+                         {"the index buffer", [&] { return backend.HoldsIndexBuffer(indexSerial); }},
+                         {"the picture", [&] { return backend.HoldsTexture(pictureSerial); }},
+                         {"the target", [&] { return backend.HoldsTexture(targetSerial); }},
+                         {"the depth buffer", [&] { return backend.HoldsTexture(depthSerial); }}};
+    for (const Held& h : held) EXPECT_TRUE(h.held()) << h.what << " on the GPU";
+    const ZUN::SGlHeld before = backend.GetHeld();
+    std::thread worker([&] {
+        effect.reset();
+        ZUN::ObjectRef::Release(buffer);
+        ZUN::ObjectRef::Release(indices);
+        ZUN::ObjectRef::Release(picture);
+        ZUN::ObjectRef::Release(target);
+        ZUN::ObjectRef::Release(depth);
+    });
+    worker.join();
+    // Dead, and their copies still there until the render thread's present.
+    EXPECT_EQ(6u, ZUN::GpuDeathQueue::Instance().GetPending(&backend));
+    for (const Held& h : held) EXPECT_TRUE(h.held()) << h.what << " before the present";
+    EXPECT_EQ(before.released, backend.GetHeld().released);
+    Device().Present();
+    for (const Held& h : held) EXPECT_FALSE(h.held()) << h.what << " after the present";
+    EXPECT_EQ(0u, ZUN::GpuDeathQueue::Instance().GetPending(&backend));
+    const ZUN::SGlHeld after = backend.GetHeld();
+    EXPECT_EQ(before.released + 6, after.released);
+    EXPECT_EQ(before.textures - 2, after.textures) << "the picture and the target";
+    EXPECT_EQ(before.buffers - 2, after.buffers);
+    EXPECT_EQ(before.programs - 1, after.programs);
+    // The device goes on drawing, into the display and a new target.
+    ZUN::CTexture2D* again = MakeRedOnGreyTarget(0, 0, 64, 8);
+    ASSERT_NE(nullptr, again);
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadTexture(again, rgba, w, h));
+    EXPECT_EQ(255, rgba[0]);
+    ZUN::ObjectRef::Release(again);
 }
 
 // A launcher-style window opened and closed while the game's window is up leaves SDL to the
