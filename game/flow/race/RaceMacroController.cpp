@@ -245,8 +245,11 @@ void RaceMacroController::OnProfileChange()
 
 void RaceMacroController::OnInviteRequest()
 {
+    // Before the exit phase the way out's loading page holds invitations back, so one heard
+    // on the way out comes after the exit phase (or after the invitation that started it).
+    const bool leaving = IsOnWayOut();
     m_iExitKind = kExitInvite;
-    CMacroController::OnInviteRequest();
+    if (!leaving) CMacroController::OnInviteRequest();
 }
 
 void RaceMacroController::ReadBackground3dConfig(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entryName)
@@ -542,6 +545,7 @@ void RaceMacroController::StartRace()
 
 void RaceMacroController::ExitRace()
 {
+    m_bExitRun = true;
     if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) {
         sounds->SetRaceActive(false);
         sounds->EnableGameSounds(false);

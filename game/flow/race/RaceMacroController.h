@@ -105,7 +105,14 @@ public:
     void SetFsmParams(IFSMParameterHandler* params) override;
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void OnProfileChange() override;
+    // An invitation leaves the race for the friend's match: the exit becomes "EXIT_INVITE"
+    // and, unless the race is already on its way out, the flow is sent to its way out
+    // ("InviteRequestLabel"). On the way out (the exit phase has run, or an earlier
+    // invitation started it) the way out goes on as it goes and only its exit changes:
+    // sending the flow there again would take the race down a second time.
     void OnInviteRequest() override;
+    // The race's way out has begun: its exit phase has run, or an invitation leads it out.
+    bool IsOnWayOut() const { return m_bExitRun || m_iExitKind == kExitInvite; }
     // Lets go of the preloaded race or menu resources the return background does not show
     // (ReleaseUnshownContexts); the race itself stays.
     void ReleasePreloadContexts() override;
@@ -378,6 +385,8 @@ private:
     VehicleStatusModule m_vehicleStatus;
     FreeCameraModule m_freeCamera;
     int32_t m_iExitKind = kExitNormal;
+    // ExitRace has handed the outcome back: the race is on its way out.
+    bool m_bExitRun = false;
     bool m_bReplayShown = false;
     IObject* m_pObservedRace = nullptr;
     GameData::OverprintConfig m_overprint;
