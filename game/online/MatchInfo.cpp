@@ -1,7 +1,6 @@
 #include "game/online/MatchInfo.h"
 
-#include "libs/db/OnlineConfig.h"
-#include "libs/db/Queries.h"
+#include "game/menu/controllers/DataViewFiller.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/StageRecords.h"
 #include "libs/onlinelib/MatchData.h"
@@ -11,32 +10,14 @@ void MatchInfo::Fill(DataView::OLMatchInfo& info, const ONLINE::MatchData& match
 {
     info.Damages = match.GetInt("damage");
     info.SelPolicy = match.GetInt("policy");
-    const bool voting = info.SelPolicy == 1;
-    const uint32_t rallyFold = uint32_t(match.GetInt("rally"));
-    // The description's unset value (all bits) names no rally yet, not a missing one.
-    const DB::Rally* rally = rallyFold == kUnset ? nullptr : DB::FindRallyByHash32(rallyFold, true);
-    if (rally) {
-        info.RallyName = rally->m_Name;
-        info.RallyPicture = rally->m_szOLIcon.c_str();
-        if (rally->GetId() == DB::kNoDlcRallyId) {
-            if (const DB::Rally* offered = DB::GetOnlineConfig().FindOnlineRallyByHash32(rallyFold))
-                info.RallyName = offered->m_Name;
-            info.RallyPicture = kNotInstalledPicture;
-        }
-    } else {
-        info.RallyName.SetFromName(voting ? "OL_VOTING_RALLY" : "OL_HOST_SELECT_RALLY", 0);
+    // The names follow the search rows' rule; the picture goes with the rally found.
+    const DB::Rally* rally = DataViewFiller::FillOLMatchPlaceNames(info.RallyName, info.StageName, match);
+    if (!rally)
         info.RallyPicture = kNotSelectedPicture;
-    }
-    const uint32_t trackFold = uint32_t(match.GetInt("track"));
-    const DB::Track* track = trackFold == kUnset ? nullptr : DB::FindTrackByHash32(trackFold, true);
-    if (track && rally) {
-        info.StageName = track->m_Texts;
-        if (track->GetId() == DB::kNoDlcStageId)
-            if (const DB::Track* offered = DB::GetOnlineConfig().FindOnlineTrackByHash32(trackFold))
-                info.StageName = offered->m_Texts;
-    } else {
-        info.StageName.SetFromName(voting ? "OL_VOTING_TRACK" : "OL_HOST_SELECT_STAGE", 0);
-    }
+    else if (rally->GetId() == DB::kNoDlcRallyId)
+        info.RallyPicture = kNotInstalledPicture;
+    else
+        info.RallyPicture = rally->m_szOLIcon.c_str();
     const int32_t mode = match.m_iMatchType;
     const int32_t raced = match.GetInt("champstatus");
     const int32_t stages = match.GetInt("numstages");

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/menu/controllers/DataViewFiller.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -74,35 +75,10 @@ int32_t OL_SearchResultController::s_iChosenRow = -1;
 
 void OL_SearchResultController::FillFromSearch(ONLINE::SearchManagerBase& search)
 {
-    ZUN::CGrowableArray<DataView::OLSearchResultsRow>& rows = m_SearchResults.Results.Match;
-    rows.Clear();
-    const uint32_t count = search.GetResultCount();
     const auto* game = dynamic_cast<const ONLINE::CXR_OnlineManager*>(Manager());
-    const uint32_t installed = game ? game->GetInstalledContentMask() : 0u;
-    for (uint32_t i = 0; i < count; ++i) {
-        const ONLINE::SearchManagerBase::ResultSummary summary = search.GetResultSummary(i);
-        ONLINE::MatchData description;
-        search.ReadResultInto(i, description);
-        DataView::OLSearchResultsRow row;
-        row.Position = int32_t(i);
-        const size_t units = std::min(summary.m_sHostName.size(), std::size(row.MatchName) - 1);
-        std::copy_n(summary.m_sHostName.begin(), units, row.MatchName);
-        row.NumberOfPlayers = summary.m_iPlayerCount;
-        row.MaxNumberOfPlayers = description.GetInt("maxplayers");
-        row.GameMode = description.m_iMatchType;
-        row.RaceStarted = description.IsInProgress();
-        row.PrivateMatch = description.GetInt("privacy") == 1;
-        row.DLCMask = description.GetInt("dlc");
-        // A match on packs this game lacks is shown locked: its host refuses the join.
-        row.DLCLocked = (uint32_t(row.DLCMask) & installed) != uint32_t(row.DLCMask);
-        row.VotingStyle = description.GetInt("policy");
-        row.TotalStages = description.GetInt("numstages");
-        row.Damages = description.GetInt("damage");
-        rows.PushBack(row);
-    }
-    m_SearchResults.Retrieving = !search.HasResults();
+    DataViewFiller::FillOLSearchResults(m_SearchResults, search, game ? game->GetInstalledContentMask() : 0u);
     m_bUpdatingList = m_SearchResults.Retrieving;
-    m_iShownCount = search.HasResults() ? int32_t(count) : -1;
+    m_iShownCount = search.HasResults() ? int32_t(search.GetResultCount()) : -1;
 }
 
 ONLINE::OnlineManagerBase* OL_SearchResultController::Manager() const

@@ -161,6 +161,7 @@
 #include "game/online/OL_PictureView.h"
 #include "game/online/OL_RemoteImageView.h"
 #include "game/online/OL_SearchResultInfoView.h"
+#include "game/online/CXR_ZVOLSearchResult.h"
 #include "game/online/OL_CreateMatchView.h"
 #include "game/online/OL_SearchMatchView.h"
 #include "game/online/OL_ProgressionTable.h"
@@ -350,6 +351,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The player's photos on the online service.
     factory.RegisterViewFactory(&CreateViewObject<OL_RemoteImageView>, OL_RemoteImageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SearchResultInfoView>, OL_SearchResultInfoView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLSearchResult>, CXR_ZVOLSearchResult::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_CreateMatchView>, OL_CreateMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SearchMatchView>, OL_SearchMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());

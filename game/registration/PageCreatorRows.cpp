@@ -429,6 +429,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_FriendsListView", nullptr, "View"},
         {"OL_RemoteImageView", nullptr, "View"},
         {"OL_SearchResultInfoView", nullptr, "View"},
+        {"CXR_ZVOLSearchResult", nullptr, "View"},
         {"OL_CreateMatchView", nullptr, "View"},
         {"OL_SearchMatchView", nullptr, "View"},
         {"OL_PictureView", nullptr, "View"},

@@ -24,10 +24,12 @@
 #include "game/online/OL_RallyStandingsView.h"
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PTK_Table.h"
 #include "libs/widget/Switch.h"
+#include "game/online/CXR_ZVOLSearchResult.h"
 #include "game/online/OL_SearchResultController.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "game/online/OL_SearchResultInfoView.h"
@@ -65,6 +67,24 @@ std::string PictureShown(const DataView::OLMatchInfo& info)
     if (view->GetPictureWidth() == 0) return " (shown without a texture)";
     return " (shown as a " + std::to_string(view->GetPictureWidth()) + "x" + std::to_string(view->GetPictureHeight()) +
            " texture)";
+}
+
+// The search results list as the player last read it (the page may have left since): each
+// shown row's place, host, players, rally and stage, and its marks (racing, locked); or the
+// no-match panel. Nothing when no list was shown.
+void PrintSearchList(std::FILE* out)
+{
+    const CXR_ZVOLSearchResult::Record& list = CXR_ZVOLSearchResult::GetRecord();
+    if (!list.shown) return;
+    std::string line = "Qel2 online search list: " + std::to_string(list.rows) + " row(s) shown";
+    for (size_t i = 0; i < list.rows; ++i) {
+        const CXR_ZVOLSearchResult::ShownRow& row = list.row[i];
+        line += (i == 0 ? ": " : "; ") + AsciiOfName(row.number) + " " + AsciiOfName(row.host) + " " +
+                AsciiOfName(row.players) + " \"" + AsciiOfName(row.event) + "\"" + (row.ready ? " racing" : "") +
+                (row.locked ? " locked" : "");
+    }
+    if (list.noMatch) line += ", no match panel shown";
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 // The match parameter page on screen: its mode, the rows in use with each row's kind, entry
@@ -273,6 +293,7 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
         if (!search->GetQuery().m_sServerFilter.empty()) line += " (filter " + search->GetQuery().m_sServerFilter + ")";
     std::fprintf(out, "%s\n", line.c_str());
     PrintSearch(manager, out);
+    PrintSearchList(out);
 }
 
 void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std::FILE* out)

@@ -29,6 +29,8 @@
 #include "libs/db/ChampionshipPoints.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/SearchManagerBase.h"
+#include "libs/db/OnlineConfig.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/results/ItemResults.h"
@@ -1533,5 +1535,85 @@ void DataViewFiller::FillOLChampionshipStandingsOverview(DataView::OLChampionshi
             points.PushBack(!item || item->GetPlayer().m_bDisconnected ? kOLNoPoints : DB::GetChampionshipPoints(place));
         }
         while (points.Count() < kOLPointColumns) points.PushBack(kOLNotRun);
+    }
+}
+
+namespace {
+
+// A match parameter not chosen yet (every bit set) names no record, not a missing one.
+constexpr uint32_t kOLUnsetParameter = 0xFFFFFFFFu;
+
+} // namespace
+
+const DB::Rally* DataViewFiller::FillOLMatchPlaceNames(TextLib::TextEntry& rallyName, TextLib::TextEntry& stageName,
+                                                       const ONLINE::MatchData& match)
+{
+    const bool voting = match.GetInt("policy") == 1;
+    const uint32_t rallyFold = uint32_t(match.GetInt("rally"));
+    const DB::Rally* rally = rallyFold == kOLUnsetParameter ? nullptr : DB::FindRallyByHash32(rallyFold, true);
+    if (rally) {
+        rallyName = rally->m_Name;
+        // The stand-in for content this installation lacks: the online table names it.
+        if (rally->GetId() == DB::kNoDlcRallyId)
+            if (const DB::Rally* offered = DB::GetOnlineConfig().FindOnlineRallyByHash32(rallyFold))
+                rallyName = offered->m_Name;
+    } else {
+        rallyName.SetFromName(voting ? "OL_VOTING_RALLY" : "OL_HOST_SELECT_RALLY", 0);
+    }
+    const uint32_t trackFold = uint32_t(match.GetInt("track"));
+    const DB::Track* track = trackFold == kOLUnsetParameter ? nullptr : DB::FindTrackByHash32(trackFold, true);
+    if (track && rally) {
+        stageName = track->m_Texts;
+        if (track->GetId() == DB::kNoDlcStageId)
+            if (const DB::Track* offered = DB::GetOnlineConfig().FindOnlineTrackByHash32(trackFold))
+                stageName = offered->m_Texts;
+    } else {
+        stageName.SetFromName(voting ? "OL_VOTING_TRACK" : "OL_HOST_SELECT_STAGE", 0);
+    }
+    return rally;
+}
+
+void DataViewFiller::FillOLSearchResultsRow(DataView::OLSearchResultsRow& row, int32_t position,
+                                            std::u16string_view hostName, int32_t players,
+                                            const ONLINE::MatchData& match, uint32_t installedPacks)
+{
+    row.Position = position;
+    CopyOLName(row.MatchName, hostName);
+    row.NumberOfPlayers = players > 0 ? players : 1;
+    row.MaxNumberOfPlayers = match.GetInt("maxplayers");
+    row.GameMode = match.m_iMatchType;
+    row.RaceStarted = match.IsInProgress() && uint32_t(match.GetInt("raceinfo")) < 2u;
+    row.PrivateMatch = match.GetInt("privacy") == 1;
+    // The category the match names, or the first one for a category not known here.
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), false);
+    row.CategoryLogo = category ? category->m_szTextureLogoLeft.c_str() : nullptr;
+    row.VotingStyle = match.GetInt("policy");
+    row.Damages = match.GetInt("damage");
+    row.DLCMask = match.GetInt("dlc");
+    // A match on packs this game lacks is shown locked: its host refuses the join.
+    row.DLCLocked = (uint32_t(row.DLCMask) & installedPacks) != uint32_t(row.DLCMask);
+    FillOLMatchPlaceNames(row.RallyName, row.StageName, match);
+    const bool series = row.GameMode == ONLINE::MatchData::kTypeSingleRally ||
+                        row.GameMode == ONLINE::MatchData::kTypeChampionship;
+    row.RacedStages = series ? match.GetInt("champstatus") + 1 : 1;
+    row.TotalStages = series ? match.GetInt("numstages") : 1;
+}
+
+void DataViewFiller::FillOLSearchResults(DataView::OLSearchResults& results, ONLINE::SearchManagerBase& search,
+                                         uint32_t installedPacks)
+{
+    ZUN::CGrowableArray<DataView::OLSearchResultsRow>& rows = results.Results.Match;
+    rows.Clear();
+    results.Retrieving = !search.HasResults();
+    if (results.Retrieving) return;
+    const uint32_t count = search.GetResultCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const ONLINE::SearchManagerBase::ResultSummary summary = search.GetResultSummary(i);
+        ONLINE::MatchData match;
+        search.ReadResultInto(i, match);
+        DataView::OLSearchResultsRow row;
+        FillOLSearchResultsRow(row, int32_t(i) + 1, summary.m_sHostName, summary.m_iPlayerCount, match,
+                               installedPacks);
+        rows.PushBack(row);
     }
 }

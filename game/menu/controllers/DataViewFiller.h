@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "game/dataviews/OnlineRecords.h"
 #include "game/dataviews/RallyRecords.h"
@@ -31,7 +32,8 @@ struct OLStanding;
 } // namespace GameData
 namespace ONLINE {
 class MatchData;
-}
+class SearchManagerBase;
+} // namespace ONLINE
 class ICareerProgram;
 class IGameStatsModule;
 class ParticipantId;
@@ -330,6 +332,26 @@ public:
     // his points in each race (-1: none or dropped out), padded with -2 to 13 races.
     static void FillOLChampionshipStandingsOverview(DataView::OLChampionshipStandingsOverview& overview,
                                                     const OLMatch& match);
+
+    // The rally and stage names of a match found or joined: the installed records the
+    // match's "rally" and "track" name, the online content table's entry for a record this
+    // installation lacks, and before they are chosen the voting texts ("policy" 1) or the
+    // host-choice ones. The stage is named only with its rally. Returns the rally record
+    // (the stand-in "NODLC_RALLY" for a missing one; null when none is chosen).
+    static const DB::Rally* FillOLMatchPlaceNames(TextLib::TextEntry& rallyName, TextLib::TextEntry& stageName,
+                                                  const ONLINE::MatchData& match);
+    // One row of the search results: `position` counted from 1, the host's name (32 units
+    // at most), its players (at least 1) of the match's room, mode, whether its race runs,
+    // the category's left logo, privacy, its packs ("dlc", locked unless every one is in
+    // `installedPacks`), rally and stage names, policy, the series' progress (modes 102 and
+    // 103; 1 of 1 otherwise) and damage.
+    static void FillOLSearchResultsRow(DataView::OLSearchResultsRow& row, int32_t position,
+                                       std::u16string_view hostName, int32_t players, const ONLINE::MatchData& match,
+                                       uint32_t installedPacks);
+    // The search's results, a row per match found in the search's order; while the search
+    // has no result list yet the record says it is being retrieved and holds no rows.
+    static void FillOLSearchResults(DataView::OLSearchResults& results, ONLINE::SearchManagerBase& search,
+                                    uint32_t installedPacks);
 
 private:
     // Kept between fills so that a page refilled often reuses their room.

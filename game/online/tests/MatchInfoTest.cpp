@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
+#include "game/menu/controllers/DataViewFiller.h"
 #include "game/online/MatchOptions.h"
 #include "game/online/OL_CreateMatchController.h"
 #include "game/online/OL_CreateMatchView.h"
@@ -189,6 +191,94 @@ TEST_F(MatchInfoPage, ASeriesShowsHowFarItHasCome)
         EXPECT_EQ(Param(info.StageNumOf, u"num"), c.num);
         EXPECT_EQ(Param(info.StageNumOf, u"total"), c.total);
     }
+}
+
+// A search result's row takes every field of the match found: its host (cut to 32 units),
+// players (at least one) of its room, mode, the race running only while its race information
+// is below 2, the category's left logo (the first category for one not known here), privacy,
+// packs (locked unless all installed), names, policy, a series' progress and damage.
+TEST_F(MatchInfoPage, ASearchRowTakesEveryFieldOfTheMatchFound)
+{
+    const DB::Rally* rally = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"));
+    const DB::Track* track = DB::FindTrack(ZUN::CObjectId("TRACK_TEST_UP"));
+    const DB::Category* second = DB::FindCategory(ZUN::CObjectId("SQEL"));
+    const DB::Category* first = DB::FindCategoryByHash32(0x12345678u, false);
+    ASSERT_TRUE(rally && track && second && first && first != second);
+    const std::u16string longName(40, u'x');
+    const struct Case {
+        const char* what;
+        int32_t mode;
+        uint32_t rally, track, policy, category;
+        int32_t players;
+        bool playing;
+        uint32_t raceInfo, privacy, packs, installed, raced, stages;
+        std::u16string_view host;
+        // Expected.
+        int32_t shownPlayers;
+        bool started, locked;
+        const DB::Category* logo;
+        const char* rallyText; // null: the rally's own name
+        const char* stageText; // null: the stage's own name
+        int32_t racedShown, totalShown;
+    } cases[] = {
+        {"a rally in its third stage", 102, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 2, Fold("SQEL"), 3, true, 1, 1,
+         0x4, 0x4, 2, 5, u"host", 3, true, false, second, nullptr, nullptr, 3, 5},
+        {"a championship whose race ended", 103, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 0, Fold("QEL"), 0, true,
+         2, 0, 0x6, 0x4, 0, 1, longName, 1, false, true, first, nullptr, nullptr, 1, 1},
+        {"a single stage still voting", 101, MatchInfo::kUnset, MatchInfo::kUnset, 1, 0x12345678u, 2, false, 0, 0, 0,
+         0, 4, 6, u"voter", 2, false, false, first, "OL_VOTING_RALLY", "OL_VOTING_TRACK", 1, 1},
+        {"a super special stage the host chooses", 104, DB::kInvalidRallyId.Hash32(), Fold("TRACK_TEST_UP"), 2,
+         Fold("QEL"), 1, true, 0, 0, 0x2, 0x0, 1, 3, u"sss", 1, true, true, first, "OL_HOST_SELECT_RALLY",
+         "OL_HOST_SELECT_STAGE", 1, 1},
+    };
+    int32_t position = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ONLINE::MatchData match = Match(c.mode, c.rally, c.track, c.policy);
+        ASSERT_TRUE(match.SetUInt("category", c.category));
+        ASSERT_TRUE(match.SetUInt("maxplayers", 8));
+        ASSERT_TRUE(match.SetUInt("raceinfo", c.raceInfo));
+        ASSERT_TRUE(match.SetUInt("privacy", c.privacy));
+        ASSERT_TRUE(match.SetUInt("dlc", c.packs));
+        ASSERT_TRUE(match.SetUInt("champstatus", c.raced));
+        ASSERT_TRUE(match.SetUInt("numstages", c.stages));
+        match.SetInProgress(c.playing);
+        DataView::OLSearchResultsRow row;
+        DataViewFiller::FillOLSearchResultsRow(row, ++position, c.host, c.players, match, c.installed);
+        EXPECT_EQ(row.Position, position);
+        const std::u16string_view name(row.MatchName, std::size(row.MatchName));
+        EXPECT_EQ(name.substr(0, std::min(name.find(u'\0'), name.size())), c.host.substr(0, 32));
+        EXPECT_EQ(row.NumberOfPlayers, c.shownPlayers);
+        EXPECT_EQ(row.MaxNumberOfPlayers, 8);
+        EXPECT_EQ(row.GameMode, c.mode);
+        EXPECT_EQ(row.RaceStarted, c.started);
+        EXPECT_EQ(row.CategoryLogo, c.logo->m_szTextureLogoLeft.c_str());
+        EXPECT_EQ(row.PrivateMatch, c.privacy == 1);
+        EXPECT_EQ(uint32_t(row.DLCMask), c.packs);
+        EXPECT_EQ(row.DLCLocked, c.locked);
+        EXPECT_EQ(row.RallyName.GetId(), c.rallyText ? ZUN::CObjectId(c.rallyText) : rally->m_Name.GetId());
+        EXPECT_EQ(row.StageName.GetId(), c.stageText ? ZUN::CObjectId(c.stageText) : track->m_Texts.GetId());
+        EXPECT_EQ(uint32_t(row.VotingStyle), c.policy);
+        EXPECT_EQ(row.RacedStages, c.racedShown);
+        EXPECT_EQ(row.TotalStages, c.totalShown);
+        EXPECT_EQ(row.Damages, 2);
+    }
+}
+
+// A row of a rally this installation lacks names the online table's entry, as its details do.
+TEST_F(MatchInfoPage, ASearchRowOfARallyNotInstalledNamesTheDownloadableEntry)
+{
+    const std::vector<uint8_t> table = ContentTableTest::TableFile(kTable);
+    ZUN::TString error;
+    ASSERT_TRUE(DB::GetOnlineConfig().SetOnlineContentInfo(table.data(), table.size(), &error)) << error;
+    DataView::OLSearchResultsRow row;
+    DataViewFiller::FillOLSearchResultsRow(row, 1, u"far", 1, Match(101, Fold("RALLY_FAR"), Fold("TRACK_FAR"), 0), 0);
+    EXPECT_EQ(row.RallyName.GetId(), ZUN::CObjectId("DB_RALLY_FAR"));
+    EXPECT_EQ(row.StageName.GetId(), ZUN::CObjectId("DB_TRACK_FAR"));
+    DataView::OLMatchInfo info;
+    MatchInfo::Fill(info, Match(101, Fold("RALLY_FAR"), Fold("TRACK_FAR"), 0));
+    EXPECT_EQ(info.RallyName.GetId(), row.RallyName.GetId());
+    EXPECT_EQ(info.StageName.GetId(), row.StageName.GetId());
 }
 
 TEST_F(MatchInfoPage, ASearchListOpensWithAnyAndACreationListDoesNot)

@@ -184,6 +184,7 @@ TEST_F(SearchRowPacks, ARowIsLockedUnlessEveryPackOfItsMatchIsInstalled)
         ASSERT_EQ(rows.Count(), 4u);
         for (size_t i = 0; i < rows.Count(); ++i) {
             EXPECT_EQ(uint32_t(rows[i].DLCMask), packs[i]) << "row " << i;
+            EXPECT_EQ(rows[i].Position, int32_t(i) + 1) << "places count from 1";
             EXPECT_EQ(rows[i].DLCLocked, c.locked[i]) << "installed " << c.installed << ", row " << i;
         }
     }

@@ -145,7 +145,8 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView", "OL_SpecialStageResultsView",
                              "OL_RallyResultsView", "OL_ChampionshipResultsView", "OL_SSSResultsView",
-                             "OL_SectorsResultsView", "OL_SearchResultInfoView", "OL_CreateMatchView", "OL_SearchMatchView",
+                             "OL_SectorsResultsView", "OL_SearchResultInfoView", "CXR_ZVOLSearchResult",
+                             "OL_CreateMatchView", "OL_SearchMatchView",
                              "OL_RallyStandingsView", "OL_ChampionshipStandingsView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));

@@ -77,7 +77,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 55u);
+    EXPECT_EQ(reg.GetClassCount(), 56u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
