@@ -852,10 +852,11 @@ FlowWalk WalkReports(const MenuFSM& flow, CareerMacroController& career, CareerF
     return walk;
 }
 
-// Whichever way reaches the reports, the programme chosen (its first event's date set) or a
-// skip from the calendar, each report is shown once: the garage's page when it researched
-// something, then the office's when it negotiated something, and the way's end clears both,
-// so the next skip has nothing left to report and the same reports are not shown twice.
+// Whichever way reaches the reports, the programme chosen (its first event's date set), a
+// skip from the calendar or an event's end (its prizes shown or skipped), each report is
+// shown once: the garage's page when it researched something, then the office's when it
+// negotiated something, and the way's end clears both, so neither the next skip nor the
+// next event's end has anything left to report and the same reports are not shown twice.
 TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReachesIt)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
@@ -869,8 +870,15 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
     for (const State::Transition& t : flow->FindState("CareerCalendar")->GetTransitions())
         if (t.label.view() == "CC_REPORT_CHECK") calendarReports = std::string(t.target.view());
     ASSERT_FALSE(calendarReports.empty()) << "the calendar's report check leads nowhere";
+    // Where an event's end goes once its prizes are skipped, and once they are shown.
+    const std::string eventReports = LabelTarget(*flow, "toSkippedPrize");
+    ASSERT_FALSE(eventReports.empty()) << "the skipped prizes lead nowhere";
+    std::string afterPrizes;
+    for (const State::Transition& t : flow->FindState("CareerPrizes")->GetTransitions())
+        if (t.label.view() == "PROCEED") afterPrizes = std::string(t.target.view());
+    EXPECT_EQ(afterPrizes, eventReports) << "the prizes page skips the event's reports";
 
-    enum class Way { Programme, Skip };
+    enum class Way { Programme, Skip, EventEnd };
     struct Case {
         const char* what;
         Way way;
@@ -885,6 +893,10 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         {"a skip, the garage's research", Way::Skip, 1, 0, {rd}},
         {"a skip, the office's contract", Way::Skip, 0, 1, {pr}},
         {"a skip, both", Way::Skip, 3, 1, {rd, pr}},
+        {"an event's end, the garage's research", Way::EventEnd, 2, 0, {rd}},
+        {"an event's end, the office's contract", Way::EventEnd, 0, 1, {pr}},
+        {"an event's end, both", Way::EventEnd, 1, 3, {rd, pr}},
+        {"an event's end, nothing", Way::EventEnd, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -897,7 +909,10 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         GameData::CareerResearchContainer& research = career->GetConfig().m_CareerOffice.ResearchContainer;
         research.FindDepartment(kGarage)->LatestResearchedItemsCount = c.garage;
         research.FindDepartment(kOffice)->LatestResearchedItemsCount = c.office;
-        std::string start = calendarReports;
+        std::string start = c.way == Way::EventEnd ? eventReports : calendarReports;
+        // An event's end saves the career on the way back to the hub; the others open the
+        // calendar.
+        const std::string end = c.way == Way::EventEnd ? "SaveCareer" : "CareerCalendar";
         if (c.way == Way::Programme) {
             FSMLabel out;
             career->OnEvent(FSMLabel("GOTO_DATE_OF_FIRST_EVENT"), out);
@@ -906,7 +921,7 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         }
         const FlowWalk first = WalkReports(*flow, *career, sink, start);
         EXPECT_EQ(first.reports, c.shown);
-        EXPECT_EQ(first.end, "CareerCalendar");
+        EXPECT_EQ(first.end, end);
         const ICareerOffice* office = career->GetModule<ICareerOffice>();
         EXPECT_EQ(office->GetLatestResearchedCount(kGarage), 0) << "the garage's report is read";
         EXPECT_EQ(office->GetLatestResearchedCount(kOffice), 0) << "the office's report is read";
@@ -914,6 +929,10 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         const FlowWalk again = WalkReports(*flow, *career, sink, calendarReports);
         EXPECT_TRUE(again.reports.empty());
         EXPECT_EQ(again.end, "CareerCalendar");
+        // Nor the next event's end.
+        const FlowWalk atEventEnd = WalkReports(*flow, *career, sink, eventReports);
+        EXPECT_TRUE(atEventEnd.reports.empty());
+        EXPECT_EQ(atEventEnd.end, "SaveCareer");
     }
 }
 
