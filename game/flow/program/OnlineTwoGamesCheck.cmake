@@ -21,7 +21,11 @@
 # counts of frames.
 # With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
 # host's copy of the installation only. With RACED OFF the match is not raced: the stage
-# results of the machines are not looked at.
+# results of the machines are not looked at. With RACE ON each machine's race must hold what
+# every race of the program holds on the way (qel2_check_race_on_the_way: the race camera
+# and the car drawn, the car heard, the co-driver's calls, the HUD's speed and gear the
+# car's, in every racing frame, its finish too), and its HUD must draw the rev gauge and the
+# start lights.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -156,9 +160,19 @@ foreach(side host join)
     message(FATAL_ERROR "the ${side} machine's flows dropped labels, or it reported none:\n${all}")
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
-  # RACE=ON: each machine's race holds what any race holds on the way.
+  # RACE=ON: each machine's race holds what any race holds on the way, and its HUD draws the
+  # rev gauge and the start lights the player's display options ask for.
   if(RACE)
     qel2_check_race_on_the_way("${${side}_text}" "on the ${side} machine")
+    if(NOT ${side}_text MATCHES "Qel2 race HUD in Game \\(([0-9]+) frames\\): ([^\n]+)\n")
+      message(FATAL_ERROR "the ${side} machine should report its race's HUD:\n${all}")
+    endif()
+    set(hud "${CMAKE_MATCH_2}")
+    foreach(movie rpm_gauge semaphore_lights)
+      if(NOT hud MATCHES "(^|, )${movie} open [0-9]+ drawn ([0-9]+)(,|$)" OR CMAKE_MATCH_2 LESS 1)
+        message(FATAL_ERROR "the ${side} machine's race should draw '${movie}' (${hud}):\n${all}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 

@@ -217,14 +217,18 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
     if (!wheelsShort.empty()) return wheelsShort;
     if (std::string tyres = CheckSurfaceTyres(*body); !tyres.empty()) return tyres;
-    // Rolling, the wheels turn from frame to frame.
+    // Rolling, the wheels turn from frame to frame, but for a wheel its brake holds: a car
+    // braked to a stop without the anti-lock aid (as the computer parks the player's car
+    // after an online finish) slides on locked wheels.
     const bool rolled = memory.valid && Distance(origin, memory.position) > 0.05f;
     std::string still;
     for (const auto& link : links) {
         const size_t i = link.m_uiWheelIndex;
         if (i >= 4 || !input || i >= input->Wheels.Count()) continue;
         const float angle = input->Wheels[i].m_fSpinAngle;
-        if (rolled && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
+        const Physics::Wheel* wheel = physics->GetWheel(int(i));
+        const bool braked = wheel && wheel->m_brake.GetEffectiveTorque() > 0.0f;
+        if (rolled && !braked && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
             still = "the car rolled " + std::to_string(Distance(origin, memory.position)) + " m and wheel " +
                     std::to_string(i) + " did not turn";
         memory.angles[i] = angle;
