@@ -8,6 +8,7 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/race/OLSemaphoreRaceState.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/WorkingThread.h"
@@ -275,6 +276,16 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
     const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
+    if (const auto* countdown = race ? dynamic_cast<const OLSemaphoreRaceState*>(race->GetSemaphoreState()) : nullptr;
+        countdown && !countdown->GetAgreedSteps().empty()) {
+        std::string steps;
+        for (const OLSemaphoreRaceState::AgreedStep& step : countdown->GetAgreedSteps()) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%d at %.2f s", steps.empty() ? "" : ", ", step.step, double(step.left));
+            steps += text;
+        }
+        m_agreedCountdown = steps;
+    }
     if (flow && flow->GetCurrentStateId() == s_racing) {
         if (race != m_pRace || CAbsRace::GetEndedRaceCount() != m_uiEndedRaces || m_races.empty()) {
             m_races.emplace_back();
@@ -345,6 +356,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.windowFrames, 1000.0 * t.windowSeconds / t.windowFrames, t.windowFrames / t.windowSeconds,
                          t.mostDrawCalls, static_cast<unsigned long long>(t.mostTriangles));
     }
+    if (!m_agreedCountdown.empty())
+        std::fprintf(out, "Qel2 race count-down steps: %s before the agreed start\n", m_agreedCountdown.c_str());
     if (m_menu.frames > 0) {
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);
         if (!m_menu.firstShort.empty()) std::fprintf(out, "Qel2 menu frame drawn short: %s\n", m_menu.firstShort.c_str());
