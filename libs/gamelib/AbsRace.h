@@ -201,6 +201,15 @@ public:
     virtual bool CopyHumanRandomSeed(uint32_t& seed) const;
     // An online race: whether the common start moment has come (the online race answers).
     virtual bool IsStartTimeReached() const { return true; }
+    // An online race: the seconds left to the agreed start (negative once past), false while
+    // no start is agreed; and whether one is still awaited (a handshake will agree it). An
+    // offline race has neither.
+    virtual bool GetSecondsToAgreedStart(float& seconds) const
+    {
+        (void)seconds;
+        return false;
+    }
+    virtual bool IsAgreedStartAwaited() const { return false; }
     // The hour the trackside start clock shows when the stage starts.
     virtual int GetStartClockHour() const { return 12; }
     // How far (m) a vehicle may stray past the road's edge before it is put back (the

@@ -288,6 +288,21 @@ bool CRaceOnline::IsStartTimeReached() const
     return m_pOnlineManager->IsHost() && !m_pOnlineManager->GetStartHandshake();
 }
 
+bool CRaceOnline::GetSecondsToAgreedStart(float& seconds) const
+{
+    const ONLINE::OnlineSessionBase* session = Session();
+    if (!m_bStartTimesSet || !session) return false;
+    // The network clock wraps: the signed difference decides.
+    seconds = float(int32_t(m_uiCountdownEndTime - session->GetNetTime())) / 1000.0f;
+    return true;
+}
+
+bool CRaceOnline::IsAgreedStartAwaited() const
+{
+    return m_pOnlineManager && m_pOnlineManager->GetStartHandshake() && !m_bStartTimesSet &&
+           !m_pOnlineManager->IsStartSignalled();
+}
+
 void CRaceOnline::SetStartTimes(uint32_t phaseEnd, uint32_t countdownEnd)
 {
     m_uiPhaseEndTime = phaseEnd;

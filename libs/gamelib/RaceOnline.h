@@ -80,6 +80,10 @@ public:
     // the count-down's first step and the count-down's end, at which the race starts.
     void SetStartTimes(uint32_t phaseEnd, uint32_t countdownEnd);
     bool HasStartTimes() const { return m_bStartTimesSet; }
+    // The seconds to the agreed count-down end on the session's network clock.
+    bool GetSecondsToAgreedStart(float& seconds) const override;
+    // A handshake is under way and has agreed no time yet (nor has the host's start come).
+    bool IsAgreedStartAwaited() const override;
     uint32_t GetPhaseEndTime() const { return m_uiPhaseEndTime; }
     uint32_t GetCountdownEndTime() const { return m_uiCountdownEndTime; }
 

@@ -6,6 +6,7 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "game/flow/modes/OnlineRaceExperienceOwner.h"
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/InviteModule.h"
@@ -73,6 +74,11 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
     m_pendingActions.Reserve(4);
+    // The player's display and race options from the main menu's package, as every other
+    // mode takes them: the race's HUD (the rev gauge, the start lights, the stage time)
+    // shows only what they ask for, and without them it showed neither gauge nor lights.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
     m_playerChoices.SetChoices(&m_pConfig->GetPlayerChoice());
     // The online results pages read the race's rows from here while the series has none.
     OLMatchSource::SetRaceResults(&m_pConfig->GetResults());

@@ -21,7 +21,12 @@
 # counts of frames.
 # With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
 # host's copy of the installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the
-# match is not raced: the stage results of the machines are not looked at.
+# match is not raced: the stage results of the machines are not looked at. With RACE ON each
+# machine's race must hold what every race of the program holds on the way
+# (qel2_check_race_on_the_way: the race camera and the car drawn, the car heard, the
+# co-driver's calls, the HUD's speed and gear the car's, in every racing frame, its finish
+# too), its HUD must draw the rev gauge and the start lights, and its count-down's lights
+# must keep to the agreed start.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -169,9 +174,36 @@ foreach(side host join)
     message(FATAL_ERROR "the ${side} machine's flows dropped labels, or it reported none:\n${all}")
   endif()
   qel2_check_scripted_report("${${side}_text}" ${script})
-  # RACE=ON: each machine's race holds what any race holds on the way.
+  # RACE=ON: each machine's race holds what any race holds on the way, and its HUD draws the
+  # rev gauge and the start lights the player's display options ask for.
   if(RACE)
     qel2_check_race_on_the_way("${${side}_text}" "on the ${side} machine")
+    if(NOT ${side}_text MATCHES "Qel2 race HUD in Game \\(([0-9]+) frames\\): ([^\n]+)\n")
+      message(FATAL_ERROR "the ${side} machine should report its race's HUD:\n${all}")
+    endif()
+    set(hud "${CMAKE_MATCH_2}")
+    foreach(movie rpm_gauge semaphore_lights)
+      if(NOT hud MATCHES "(^|, )${movie} open [0-9]+ drawn ([0-9]+)(,|$)" OR CMAKE_MATCH_2 LESS 1)
+        message(FATAL_ERROR "the ${side} machine's race should draw '${movie}' (${hud}):\n${all}")
+      endif()
+    endforeach()
+    # The count-down's lights keep to the agreed start: of its five steps of a second before
+    # the start, step K (1 to 4) comes while between 5 - K and 4 - K seconds are left.
+    if(NOT ${side}_text MATCHES "Qel2 race count-down steps: ([^\n]*) before the agreed start\n")
+      message(FATAL_ERROR "the ${side} machine's count-down should step by the agreed start:\n${all}")
+    endif()
+    set(countdown "${CMAKE_MATCH_1}")
+    foreach(step 1 2 3 4)
+      if(NOT countdown MATCHES "(^|, )${step} at (-?[0-9]+)\\.([0-9][0-9]) s(,|$)")
+        message(FATAL_ERROR "the ${side} machine's count-down never showed step ${step} (${countdown}):\n${all}")
+      endif()
+      math(EXPR left "${CMAKE_MATCH_2} * 100 + 1${CMAKE_MATCH_3} - 100")
+      math(EXPR most "(5 - ${step}) * 100")
+      math(EXPR least "(4 - ${step}) * 100")
+      if(left GREATER most OR NOT left GREATER least)
+        message(FATAL_ERROR "the ${side} machine's count-down showed step ${step} ${left} hundredths of a second before the agreed start, not within its second (${countdown}):\n${all}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 

@@ -8,6 +8,7 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/race/OLSemaphoreRaceState.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/WorkingThread.h"
@@ -217,14 +218,18 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
     if (!wheelsShort.empty()) return wheelsShort;
     if (std::string tyres = CheckSurfaceTyres(*body); !tyres.empty()) return tyres;
-    // Rolling, the wheels turn from frame to frame.
+    // Rolling, the wheels turn from frame to frame, but for a wheel its brake holds: a car
+    // braked to a stop without the anti-lock aid (as the computer parks the player's car
+    // after an online finish) slides on locked wheels.
     const bool rolled = memory.valid && Distance(origin, memory.position) > 0.05f;
     std::string still;
     for (const auto& link : links) {
         const size_t i = link.m_uiWheelIndex;
         if (i >= 4 || !input || i >= input->Wheels.Count()) continue;
         const float angle = input->Wheels[i].m_fSpinAngle;
-        if (rolled && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
+        const Physics::Wheel* wheel = physics->GetWheel(int(i));
+        const bool braked = wheel && wheel->m_brake.GetEffectiveTorque() > 0.0f;
+        if (rolled && !braked && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
             still = "the car rolled " + std::to_string(Distance(origin, memory.position)) + " m and wheel " +
                     std::to_string(i) + " did not turn";
         memory.angles[i] = angle;
@@ -277,6 +282,16 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
     const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
+    if (const auto* countdown = race ? dynamic_cast<const OLSemaphoreRaceState*>(race->GetSemaphoreState()) : nullptr;
+        countdown && !countdown->GetAgreedSteps().empty()) {
+        std::string steps;
+        for (const OLSemaphoreRaceState::AgreedStep& step : countdown->GetAgreedSteps()) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%d at %.2f s", steps.empty() ? "" : ", ", step.step, double(step.left));
+            steps += text;
+        }
+        m_agreedCountdown = steps;
+    }
     if (flow && flow->GetCurrentStateId() == s_racing) {
         if (race != m_pRace || CAbsRace::GetEndedRaceCount() != m_uiEndedRaces || m_races.empty()) {
             m_races.emplace_back();
@@ -353,6 +368,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      "%llu objects' GPU copies deleted after they died; depth 0..1 %s\n",
                      m_gpu.textures, m_uiMostCompressed, static_cast<unsigned long long>(m_gpu.released),
                      m_gpu.depthByClipControl ? "kept by clip control" : "mapped by the vertex stage");
+    if (!m_agreedCountdown.empty())
+        std::fprintf(out, "Qel2 race count-down steps: %s before the agreed start\n", m_agreedCountdown.c_str());
     if (m_menu.frames > 0) {
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);
         if (!m_menu.firstShort.empty()) std::fprintf(out, "Qel2 menu frame drawn short: %s\n", m_menu.firstShort.c_str());

@@ -83,17 +83,23 @@ public:
                                       bool* drewMenu);
 
     const std::vector<RaceTally>& GetRaces() const { return m_races; }
+    // An online race's count-down: the steps it reached while its start was agreed and the
+    // seconds then left to the start ("1 at 3.98 s, 2 at 2.98 s, ..."), as last read; empty
+    // when no such step was read.
+    const std::string& GetAgreedCountdown() const { return m_agreedCountdown; }
     const MenuTally& GetMenu() const { return m_menu; }
     // "Qel2 race frames drawn N of M, camera, car objects K" per race (with why the first
     // short frame was short), in a window how fast they came and the most the GPU drew in
     // one, and the menu frames; in a window, what the GPU held (the most block-compressed
     // textures at once), how many objects' GPU copies went after they died, and how depth
-    // reached the GPU.
+    // reached the GPU; and "Qel2 race count-down steps: ... before the agreed start" after
+    // an online race's count-down.
     void Print(std::FILE* out) const;
 
 private:
     std::vector<RaceTally> m_races;
     MenuTally m_menu;
+    std::string m_agreedCountdown;
     const CRace* m_pRace = nullptr;
     unsigned m_uiEndedRaces = 0;
     CarMemory m_car;

@@ -27,6 +27,10 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modes/ConfigBlocks.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "libs/genericlib/DataPackageClass.h"
 #include "game/menu/controllers/StageSelectionController.h"
 #include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
@@ -212,6 +216,36 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, first->GetId());
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oRallyKey, DB::FindRallyOfStage(first->GetId())->GetId());
+}
+
+TEST_F(OnlineGame, OfTheMainMenusPackageTheModeTakesThePlayersOptionsForItsRacesAndTheirHud)
+{
+    // The package the main menu leaves: the player's options and race options.
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    package.AppendMember(ZUN::Metadata::Declare<GameData::Options*>("Options"));
+    package.AppendMember(ZUN::Metadata::Declare<GameData::RaceOptions*>("RaceOptions"));
+    PointConfigBlocks(&package, {{"Options", &options}, {"RaceOptions", &raceOptions}});
+    OnlineMacroController online(&package, manager.get());
+    GameData::OnlineSingleStageConfig& config = online.GetConfig();
+    const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+    EXPECT_EQ(hud.m_pOptions, &options);
+    ASSERT_EQ(hud.m_pPlayerVideo, &options.m_VideoOptions);
+    // The rev gauge and the start lights show as the player's display options ask.
+    const struct {
+        bool gauge, lights;
+    } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gauge " << c.gauge << ", lights " << c.lights);
+        options.m_VideoOptions.m_bGauge = c.gauge;
+        options.m_VideoOptions.m_bSemaphore = c.lights;
+        EXPECT_EQ(hud.ShowGauge(), c.gauge);
+        EXPECT_EQ(hud.ShowSemaphore(), c.lights);
+    }
+    // The race the mode starts is run with them too.
+    ZUN::TString error;
+    ASSERT_TRUE(config.StartNextRace(&error)) << error;
+    EXPECT_EQ(config.GetContainer().GetOptions(), &options);
+    EXPECT_EQ(config.GetContainer().GetRaceOptions(), &raceOptions);
 }
 
 TEST_F(OnlineGame, WhileActiveTheControllersFlowHearsTheOnlineErrors)

@@ -14,6 +14,7 @@
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "game/overprints/GapWidget.h"
+#include "game/overprints/GaugeControllers.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
@@ -23,6 +24,7 @@
 #include "game/overprints/RespawnView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/overprints/ZVGOStartingGrid.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/tests/PlayTestSupport.h"
 #include "libs/plixplayer/Action.h"
@@ -304,6 +306,41 @@ TEST_F(OverprintsOnSample, TheRaceShowsItsStartLightsAndItsRespawnPagePlaysOnEac
     EXPECT_EQ(manager.GetRespawnView(), nullptr);
     EXPECT_EQ(manager.GetStartLightsKey(), 0);
     EXPECT_EQ(player.GetMovieCount(), 0u);
+    CurrentRace = nullptr;
+}
+
+// The sample's dashboard gauge reads the car in every frame of a game running at 10 ms a
+// frame (the online runs' frames): each frame's speed and gear read-outs are the car's of
+// that frame, the car's speed and gear changing every frame.
+TEST_F(OverprintsOnSample, TheGaugeShowsTheCarsSpeedAndGearOfEachTenMillisecondFrame)
+{
+    RaceTest::PlayRig rig(1);
+    rig.race.Activate();
+    GameData::VideoOptions video;
+    video.m_bGauge = true;
+    video.m_bKMSpeedUnitActive = true;
+    GameData::OverprintConfig config;
+    config.SetOptions(nullptr, &video);
+    config.m_szGaugeName = "Menu\\rpm_gauge.mwf";
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    CXR_ZVGOGaugeDynamicRPM* gauge = base->GetGauge();
+    ASSERT_NE(gauge, nullptr) << "the sample ships the gauge's movie";
+    ASSERT_EQ(gauge->GetVehicle(), rig.manager->GetVehicle(0));
+    CXR_PhysicsComponent& car = rig.Physics(0);
+    player.Update(0.01f);
+    int late = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        car.m_fSpeed = 5.0f + 0.3f * float(frame);
+        car.GetEngine().m_sData.iGear = 2 + frame % 5;
+        player.Update(0.01f);
+        const int32_t kmh = int32_t(car.m_fSpeed * SpeedController::kKmhPerMs);
+        const std::string gear = std::to_string(car.GetEngine().m_sData.iGear - 1);
+        if (gauge->GetSpeed().GetSpeed() != kmh || gauge->GetGear().GetGearText() != gear) ++late;
+    }
+    EXPECT_EQ(late, 0) << "frames whose read-outs were a frame behind the car";
+    manager.UnloadBaseOverprint();
     CurrentRace = nullptr;
 }
 

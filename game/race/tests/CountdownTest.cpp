@@ -280,6 +280,75 @@ TEST(SemaphoreConfig, StepsThatCannotRunAreNamed)
     }
 }
 
+// The online count-down keeps to the start the machines agreed: on its first step until
+// they have agreed one, then each step ends when the later steps leave just the time to the
+// agreed start (five steps of a second before the start step: step 0 while more than 4 s are
+// left, step 4 in the last second), whatever the race's first step was.
+TEST_F(CountdownFixture, OnlineTheStepsWaitForTheAgreedStartAndEndAtIt)
+{
+    OLSemaphoreRaceState::Config online;
+    online.Name = ZUN::CObjectId("SemaphoreCounting");
+    online.m_oldState = ERaceState_SemaphoreCounting;
+    online.State.Resize(6);
+    for (auto& s : online.State) s.Duration = 1.0f;
+    online.StartRaceState = 5;
+    set.m_aConfigs[0].FSM.State[0] = &online;
+    StartRace();
+    CurrentRace = race.get();
+    race->startAwaited = true;
+    for (int i = 0; i < 200; ++i) Step();
+    EXPECT_EQ(Countdown()->GetCurrentStep(), 0) << "no start agreed: the first step waits";
+    EXPECT_TRUE(events.DataOf(RaceEvent_CountdownStep).empty());
+
+    // Agreed 6.5 s ahead; the race's steps count the time down.
+    race->startAwaited = false;
+    race->agreedStart = true;
+    const float cycle = GetRaceCycleLength();
+    const struct {
+        float left;
+        int step;
+    } cases[] = {{6.5f, 0}, {4.2f, 0}, {3.8f, 1}, {2.5f, 2}, {1.5f, 3}, {0.6f, 4}, {0.1f, 4}};
+    race->toAgreedStart = 6.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        while (race->toAgreedStart > c.left) {
+            race->toAgreedStart -= cycle;
+            Step();
+        }
+        EXPECT_EQ(Countdown()->GetCurrentStep(), c.step);
+        EXPECT_EQ(race->GetCurrentStateType(), ERaceState_SemaphoreCounting);
+    }
+    // Each step told once, in order.
+    const auto told = events.DataOf(RaceEvent_CountdownStep);
+    EXPECT_EQ(told, (std::vector<uintptr_t>{1, 2, 3, 4}));
+    // The start comes at the agreed moment.
+    race->toAgreedStart = 0.0f;
+    race->onlineStart = true;
+    Step();
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_RaceStarted);
+
+    // A machine whose steps ran ahead of the agreed start holds its step until the time
+    // the later steps leave comes.
+    race->onlineStart = false;
+    race->ChangeRaceState(ZUN::CObjectId("SemaphoreCounting"));
+    race->agreedStart = false;
+    for (int i = 0; i < int(3.5f / cycle); ++i) Step();
+    ASSERT_EQ(Countdown()->GetCurrentStep(), 3) << "run from the state's entry";
+    race->agreedStart = true;
+    race->toAgreedStart = 3.0f;
+    for (int i = 0; i < int(0.8f / cycle); ++i) {
+        race->toAgreedStart -= cycle;
+        Step();
+    }
+    EXPECT_EQ(Countdown()->GetCurrentStep(), 3) << "neither back to step 2 nor on to step 4";
+    while (race->toAgreedStart > 0.5f) {
+        race->toAgreedStart -= cycle;
+        Step();
+    }
+    EXPECT_EQ(Countdown()->GetCurrentStep(), 4) << "the last second's step";
+    CurrentRace = nullptr;
+}
+
 TEST_F(CountdownFixture, OnlineTheClockStartsASecondLowerAndTheLampsAStepLater)
 {
     OLSemaphoreRaceState::Config online;

@@ -101,8 +101,19 @@ public:
         return hasHuman;
     }
     bool IsStartTimeReached() const override { return onlineStart; }
+    bool GetSecondsToAgreedStart(float& seconds) const override
+    {
+        seconds = toAgreedStart;
+        return agreedStart;
+    }
+    bool IsAgreedStartAwaited() const override { return startAwaited; }
     int startHour = 12;
     bool onlineStart = false;
+    // An online race's agreed start: whether one is agreed, the seconds to it, whether one
+    // is still awaited.
+    bool agreedStart = false;
+    float toAgreedStart = 0.0f;
+    bool startAwaited = false;
     bool hasHuman = true;
     uint32_t humanSeed = 12345;
 };

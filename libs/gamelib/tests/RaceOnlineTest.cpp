@@ -344,24 +344,36 @@ TEST(RaceOnline, WithAHandshakeEveryMachineStartsAtTheAgreedCountDownEndAndALate
         OnlineRig rig(2, local, 0);
         ASSERT_NE(rig.Manager().GetStartHandshake(), nullptr);
         EXPECT_FALSE(rig.race.IsStartTimeReached()) << "nobody starts before a time is agreed";
+        float left = 0.0f;
+        EXPECT_TRUE(rig.race.IsAgreedStartAwaited());
+        EXPECT_FALSE(rig.race.GetSecondsToAgreedStart(left));
         const uint32_t now = rig.session.GetNetTime();
         rig.race.SetStartTimes(now + 1000, now + 5000);
+        EXPECT_FALSE(rig.race.IsAgreedStartAwaited());
+        ASSERT_TRUE(rig.race.GetSecondsToAgreedStart(left));
+        EXPECT_FLOAT_EQ(left, 5.0f);
         EXPECT_FALSE(rig.race.IsStartTimeReached());
         rig.session.SetClockOffset(4900);
         EXPECT_FALSE(rig.race.IsStartTimeReached()) << "the count-down's end, not the first step's";
+        ASSERT_TRUE(rig.race.GetSecondsToAgreedStart(left));
+        EXPECT_NEAR(left, 0.1f, 1e-4f);
         rig.session.SetClockOffset(5000);
         EXPECT_TRUE(rig.race.IsStartTimeReached());
         // Across the network clock's wrap.
         rig.race.SetStartTimes(0, rig.session.GetNetTime() - 20000u);
         EXPECT_TRUE(rig.race.IsStartTimeReached());
+        ASSERT_TRUE(rig.race.GetSecondsToAgreedStart(left));
+        EXPECT_FLOAT_EQ(left, -20.0f) << "past";
         rig.race.SetStartTimes(0, rig.session.GetNetTime() + 0x80000000u - 1u);
         EXPECT_FALSE(rig.race.IsStartTimeReached());
     }
     // A client that heard the agreed time too late (or not at all) follows the host's start.
     OnlineRig late(2, 1, 0);
     EXPECT_FALSE(late.race.IsStartTimeReached());
+    EXPECT_TRUE(late.race.IsAgreedStartAwaited());
     late.Receive(0, NetRaceMng::kMsgRaceStart);
     EXPECT_TRUE(late.race.IsStartTimeReached());
+    EXPECT_FALSE(late.race.IsAgreedStartAwaited()) << "the host's start came instead";
 }
 
 TEST(RaceOnline, WithoutAHandshakeTheHostStartsAtOnceAndAClientOnItsSignal)
@@ -369,6 +381,7 @@ TEST(RaceOnline, WithoutAHandshakeTheHostStartsAtOnceAndAClientOnItsSignal)
     ScopedHandshakeFactory none(nullptr);
     OnlineRig host(2, 0, 0);
     EXPECT_TRUE(host.race.IsStartTimeReached());
+    EXPECT_FALSE(host.race.IsAgreedStartAwaited()) << "no handshake will agree one";
     OnlineRig client(2, 1, 0);
     EXPECT_FALSE(client.race.IsStartTimeReached());
     client.Receive(0, NetRaceMng::kMsgRaceStart);

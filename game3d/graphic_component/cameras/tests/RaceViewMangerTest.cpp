@@ -3,6 +3,8 @@
 // camera kept from one race to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/CelebrationCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -646,6 +649,68 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         EXPECT_EQ(m.GetCameras()->GetCurrentEntry(), start);
         EXPECT_EQ(start->GetCurrentEntry(), start->GetEntry(0));
         rig.field.race.SetCameraManager(nullptr);
+    }
+    GetXmlManager()->SetOptions(savedOptions);
+    ZUN::SetInstallRoot(nullptr);
+}
+
+// The online race shows the local player's finish from the end camera it asks for by name;
+// the sample's are extra cameras of the manager. Its celebration draws back and up behind
+// the car while the car parks: each frame of its move (eight seconds) the eye stands behind
+// and above the car and near it, the car turning as it stops.
+TEST(RaceViewManger, TheShippedEndCamerasFollowTheCarAfterTheFinish)
+{
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    {
+        SceneFile scene;
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ManagerRig rig;
+        rig.Load(&scene);
+        CXR_RaceViewManger& m = rig.mng;
+        m.SelectEndCamera(false);
+        ASSERT_LT(size_t(m.GetRequestedIndex()), m.GetEntryCount()) << "no camera \"OnlineRetire\"";
+        EXPECT_STREQ(NameOf(m.GetEntry(size_t(m.GetRequestedIndex()))), "OnlineRetire");
+
+        Physics::Vehicle& car = rig.field.cars[0]->physics;
+        auto place = [&](float heading, const ZUN::GVector3& at) {
+            car.m_oReference.m_mRotation.SetIdentity();
+            const float c = std::cos(heading), s = std::sin(heading);
+            // Rows: across, up, along the car.
+            car.m_oReference.m_mRotation.m[0][0] = c;
+            car.m_oReference.m_mRotation.m[0][2] = -s;
+            car.m_oReference.m_mRotation.m[2][0] = s;
+            car.m_oReference.m_mRotation.m[2][2] = c;
+            car.m_oReference.m_vPos = at;
+        };
+        ZUN::GVector3 at{0.0f, 0.0f, 100.0f};
+        place(0.0f, at);
+        m.SetTargetVehicle(&rig.field.Vehicle(0), true);
+        rig.Frames(2);
+        m.SelectEndCamera(true);
+        ASSERT_LT(size_t(m.GetRequestedIndex()), m.GetEntryCount()) << "no camera \"CelebrationCamera\"";
+        rig.Frames(1);
+        ASSERT_NE(dynamic_cast<cameralib::CXR_CelebrationCamera*>(m.GetCurrentEntry()), nullptr);
+        // The car at 30 m/s braking to a stop over the move, turning a quarter right.
+        float speed = 30.0f, heading = 0.0f;
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE(frame);
+            speed = std::max(0.0f, speed - 8.0f * 0.04f);
+            heading = std::min(1.57f, heading + 0.02f);
+            at = at + ZUN::GVector3{std::sin(heading), 0.0f, std::cos(heading)} * (speed * 0.04f);
+            place(heading, at);
+            // The race's clock moves the cameras.
+            rig.field.race.RestoreRaceClock(0.04f * float(frame + 1), frame + 1);
+            rig.Frames(1);
+            const ZUN::GVector3 forward{std::sin(heading), 0.0f, std::cos(heading)};
+            const ZUN::GVector3 toEye = m.GetEye() - at;
+            EXPECT_LT(toEye.Dot(forward), 0.0f) << "the eye is not behind the car";
+            EXPECT_GT(toEye.y, 0.0f) << "the eye is not above the car";
+            EXPECT_LT(toEye.Length(), 30.0f) << "the eye does not follow the car";
+        }
     }
     GetXmlManager()->SetOptions(savedOptions);
     ZUN::SetInstallRoot(nullptr);
