@@ -1263,17 +1263,18 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
     DB::SetCareerRecordSource(nullptr);
     CareerConfig career;
     EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
-    // The rookie programme's rally and one-rally championship and the cup season's
-    // tournament weigh 60 each (QEL), the rookie programme's two-rally championship 120 and
-    // the Ardena cup season's rally 40 (Super QEL): 340 in all, each share rounded down.
+    // The rookie programme's rally and one-rally championship and the cup tournament weigh
+    // 60 each (QEL), the rookie programme's two-rally championship 120 and the Ardena cup
+    // season's rally 40 (Super QEL); the tournament is in two programmes, the cup season's
+    // and the Ardena cup season's, and weighs in each: 400 in all, each share rounded down.
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
-    EXPECT_EQ(career.GetCareerCompletion(), 17u);
+    EXPECT_EQ(career.GetCareerCompletion(), 15u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 35u);
+    EXPECT_EQ(career.GetCareerCompletion(), 30u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_CUP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 52u);
+    EXPECT_EQ(career.GetCareerCompletion(), 60u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_ROOKIE_CHAMP"), 0));
-    EXPECT_EQ(career.GetCareerCompletion(), 88u);
+    EXPECT_EQ(career.GetCareerCompletion(), 90u);
     ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_ARDENA_CUP_RALLY"), 0));
     EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
@@ -2363,9 +2364,9 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     DB::CollectCareerRacePrograms(programs);
     // The rookie season's three events played (its rally and one-rally championship 60 each,
     // its championship of two rallies 120) of theirs, the cup season's one event (60) and the
-    // Ardena cup season's one rally (40), not played: 240 of 340.
+    // Ardena cup season's rally (40) and cup (60), not played: 240 of 400.
     ASSERT_EQ(programs.Count(), 3u);
-    EXPECT_EQ(career->GetCareerCompletion(), 70u);
+    EXPECT_EQ(career->GetCareerCompletion(), 60u);
 
     // The next season starts before the programme's first event, the palmares kept.
     career->StartNextSeason();
