@@ -958,13 +958,18 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
 {
     BindTargets(device);
     const SUserQuad& q = e.GetQuad();
-    // Inside a pass with a program the quad is that program's: its corners go up as uniforms
-    // ("CornerX", "CornerY", "CornerS", "CornerT", by gl_VertexID in the order top-left,
-    // top-right, bottom-left, bottom-right), its samplers read what the pass bound.
+    // Inside a pass whose program takes a quad's corners (a uniform "CornerX") the quad is that
+    // program's: its corners go up as uniforms ("CornerX", "CornerY", "CornerS", "CornerT", by
+    // gl_VertexID in the order top-left, top-right, bottom-left, bottom-right), its samplers
+    // read what the pass bound.
     if (q.passEvent >= 0 && size_t(q.passEvent) < device.GetEventCount()) {
         const SPassRecord& record = device.GetEvent(size_t(q.passEvent)).GetPass();
         const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
-        if (pass && pass->hasProgram) {
+        bool fallback = false;
+        // Only a program that takes the corners draws the quad; the post effects' copies drawn
+        // inside passes of programs for meshes keep the built-in one.
+        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, fallback) : nullptr;
+        if (corners && !fallback && corners->Uniform("CornerX") >= 0) {
             Program* program = UsePass(device, record, *pass, device.GetPassValues() + record.engineOffset,
                                        record.engineBytes, nullptr);
             // The program's own stage ends by turning y for the targets' top-row-first rows.
