@@ -351,6 +351,52 @@ TEST_F(ComposedUpdate, NormalDecalsShareOneProjectionAndAMultiplyDecalHasItsOwn)
     EXPECT_EQ(device.GetOpenTargetContexts(), 0);
 }
 
+TEST_F(ComposedUpdate, TheSpreadingIsTwoQuadsDrawnInTheExpandPassesAfterACoveragePassKeepingTheLargerAlpha)
+{
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(target);
+    AddDecal(CLayer2D::kBlendNormal, ZUN::GColor::FromARGB(0xFFFF0000u));
+    ASSERT_TRUE(texture->Update(&renderer));
+    const uint32_t work0 = renderer.GetColorTarget(0)->GetSerial();
+    const uint32_t work1 = renderer.GetColorTarget(1)->GetSerial();
+    const auto& events = device.GetEvents();
+    // The blend operation and colour-write mask the device held at each projection of the
+    // coverage technique; the quads drawn inside a pass of the expand effect, with the pass.
+    uint32_t operation = 0, write = 15;
+    std::vector<std::pair<uint32_t, uint32_t>> coverageStates;
+    struct Spread {
+        uint32_t into, from, pass;
+    };
+    std::vector<Spread> spreads;
+    std::vector<std::pair<uint32_t, uint32_t>> projectionStates;
+    bool projecting = false;
+    for (const ZUN::RenderEvent& e : events) {
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 3 && e.flags == 36) operation = e.value;
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 1 && e.flags == 0) write = e.value;
+        if (e.kind == ZUN::RenderEventKind::kTechniqueBegin) projecting = e.subject == renderer.GetProjectionMaterial();
+        if (e.kind == ZUN::RenderEventKind::kTechniqueEnd) projecting = false;
+        if (e.kind != ZUN::RenderEventKind::kDraw) continue;
+        // The coverage pass writes alpha alone; the decal's own projection every channel.
+        if (projecting) (write == 8 ? coverageStates : projectionStates).emplace_back(operation, write);
+        if (!e.HasQuad() || e.GetQuad().passEvent < 0) continue;
+        const ZUN::RenderEvent& pass = events[size_t(e.GetQuad().passEvent)];
+        if (pass.kind == ZUN::RenderEventKind::kPassBegin && pass.subject == renderer.GetExpandEffect())
+            spreads.push_back({e.targets[0], e.source, pass.value});
+    }
+    ASSERT_FALSE(coverageStates.empty()) << "the coverage pass draws the meshes";
+    ASSERT_FALSE(projectionStates.empty()) << "the decal is projected";
+    for (const auto& s : coverageStates) EXPECT_EQ(4u, s.first) << "the larger of the mark and the decals' coverage";
+    for (const auto& s : projectionStates) EXPECT_EQ(0u, s.first) << "the decal itself is blended by adding";
+    ASSERT_EQ(2u, spreads.size());
+    EXPECT_EQ(work1, spreads[0].into);
+    EXPECT_EQ(work0, spreads[0].from);
+    EXPECT_EQ(0u, spreads[0].pass);
+    EXPECT_EQ(work0, spreads[1].into) << "the spread picture ends in work target 0";
+    EXPECT_EQ(work1, spreads[1].from);
+    EXPECT_EQ(1u, spreads[1].pass);
+    EXPECT_EQ(0u, device.GetRenderState(3, 36)) << "the blend operation is put back";
+}
+
 TEST_F(ComposedUpdate, ARendererWithoutWorkTargetsOrShadersDrawsNothingAndSaysWhy)
 {
     texture->Initialize({object}, {mesh}, nullptr);
