@@ -155,7 +155,42 @@ bool IsPaintableFormat(uint32_t format) { return format == ZUN::kFormatColor || 
 // A render target the update can draw into directly.
 bool IsRenderTarget(const ZUN::ITexture* t) { return t->GetUsage() == ZUN::kUsageRenderTarget; }
 
+// What a texel of a work picture needs to be read as holding a colour: an alpha above 0.
+bool Held(const std::vector<uint8_t>& work, size_t texel) { return work[texel * 4 + 3] != 0; }
+
 } // namespace
+
+void CComposedTexture::SpreadAcrossSeams(std::vector<uint8_t>& work, const std::vector<uint8_t>& meshTexels,
+                                         uint32_t size)
+{
+    const size_t count = size_t(size) * size;
+    if (work.size() < count * 4 || meshTexels.size() < count) return;
+    // The coverage pass: the faintest alpha on every texel the meshes lie on, the larger kept.
+    for (size_t i = 0; i < count; ++i)
+        if (meshTexels[i] && work[i * 4 + 3] == 0) work[i * 4 + 3] = 1;
+    // Left, right, above, below, then the corners: the first neighbour holding a colour gives it.
+    static constexpr int kAround[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    std::vector<uint8_t> before;
+    for (int pass = 0; pass < kSeamSpreadTexels; ++pass) {
+        before = work;
+        for (uint32_t y = 0; y < size; ++y)
+            for (uint32_t x = 0; x < size; ++x) {
+                const size_t at = size_t(y) * size + x;
+                if (Held(before, at)) continue;
+                for (const auto& d : kAround) {
+                    const int64_t nx = int64_t(x) + d[0], ny = int64_t(y) + d[1];
+                    if (nx < 0 || ny < 0 || nx >= int64_t(size) || ny >= int64_t(size)) continue;
+                    const size_t from = size_t(ny) * size + size_t(nx);
+                    if (!Held(before, from)) continue;
+                    std::copy_n(&before[from * 4], 4, &work[at * 4]);
+                    break;
+                }
+            }
+    }
+    // The mark alone is no coverage.
+    for (size_t i = 0; i < count; ++i)
+        if (work[i * 4 + 3] == 1) work[i * 4 + 3] = 0;
+}
 
 CComposedTexture::CComposedTexture() : ZUN::ITexture(kClassId) {}
 
@@ -352,10 +387,13 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why, uint
     };
     // The decals' work picture, square, of the renderer's work targets' size.
     const uint32_t size = workSize ? workSize : tw;
-    std::vector<uint8_t> work;
+    std::vector<uint8_t> work, meshTexels;
     bool runOpen = false;
     const auto closeRun = [&]() {
-        if (runOpen) blend(work, size, size, kOpaqueWhite, false, true);
+        if (runOpen) {
+            SpreadAcrossSeams(work, meshTexels, size);
+            blend(work, size, size, kOpaqueWhite, false, true);
+        }
         runOpen = false;
     };
     for (const CLayer2D* layer : m_layers) {
@@ -366,17 +404,22 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why, uint
         if (layer->IsLayer3D()) {
             const auto* decal = static_cast<const CLayer3D*>(layer);
             if (normal) {
-                if (!runOpen) work.assign(size_t(size) * size * 4, 0);
+                if (!runOpen) {
+                    work.assign(size_t(size) * size * 4, 0);
+                    meshTexels.assign(size_t(size) * size, 0);
+                }
                 runOpen = true;
-                if (!ProjectOnProcessor(decal, decal->m_color, true, size, work, reason)) return fail(reason);
+                if (!ProjectOnProcessor(decal, decal->m_color, true, size, work, meshTexels, reason))
+                    return fail(reason);
                 continue;
             }
             closeRun();
             // Any other mode draws the decal alone and blends it as a flat picture; a mode
             // but "Multiply" blends nothing.
             if (!multiply) continue;
-            std::vector<uint8_t> alone(size_t(size) * size * 4, 0);
-            if (!ProjectOnProcessor(decal, kOpaqueWhite, false, size, alone, reason)) return fail(reason);
+            std::vector<uint8_t> alone(size_t(size) * size * 4, 0), aloneTexels(size_t(size) * size, 0);
+            if (!ProjectOnProcessor(decal, kOpaqueWhite, false, size, alone, aloneTexels, reason)) return fail(reason);
+            SpreadAcrossSeams(alone, aloneTexels, size);
             blend(alone, size, size, decal->m_color, true, false);
             continue;
         }
@@ -430,7 +473,8 @@ bool CComposedTexture::PaintPixels(ZUN::ITexture* target, std::string* why, uint
 }
 
 bool CComposedTexture::ProjectOnProcessor(const CLayer3D* layer, ZUN::GColor colour, bool over, uint32_t size,
-                                          std::vector<uint8_t>& work, std::string& why) const
+                                          std::vector<uint8_t>& work, std::vector<uint8_t>& meshTexels,
+                                          std::string& why) const
 {
     const ZUN::ITexture* texture = layer->GetTexture();
     const ZUN::ITexture* maskTexture = layer->GetMask();
@@ -536,6 +580,7 @@ bool CComposedTexture::ProjectOnProcessor(const CLayer3D* layer, ZUN::GColor col
                         inside = w[order[k]] > 0 || (w[order[k]] == 0 && (dy > 0 || (dy == 0 && dx < 0)));
                     }
                     if (!inside) continue;
+                    meshTexels[size_t(y) * size + size_t(x)] = 1;
                     double point[3] = {0, 0, 0}, u = 0, v = 0;
                     for (int k = 0; k < 3; ++k) {
                         const double l = w[k] / area;
@@ -708,12 +753,12 @@ void CComposedTexture::DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::M
 void CComposedTexture::CoveragePass(CLayer3D* layer, CComposedTextureRender* renderer)
 {
     ZUN::CRenderDeviceStateContext coverage(renderer->GetDevice());
-    // Alpha only, the largest coverage of all decals kept.
+    // Alpha only, the larger of the mark and the decals' coverage kept.
     coverage.SetRenderState(kBlend, kBlendEnable, 1);
-    coverage.SetRenderState(kBlend, 37, 0);
-    coverage.SetRenderState(kBlend, 36, 4);
-    coverage.SetRenderState(kBlend, kBlendSource, 1);
-    coverage.SetRenderState(kBlend, kBlendDestination, 1);
+    coverage.SetRenderState(kBlend, kBlendSeparateAlpha, 0);
+    coverage.SetRenderState(kBlend, kBlendOperation, kOperationLarger);
+    coverage.SetRenderState(kBlend, kBlendSource, kOne);
+    coverage.SetRenderState(kBlend, kBlendDestination, kOne);
     coverage.SetRenderState(kPixelTest, kColourWrite, kWriteAlpha);
     ProjectLayer(layer, kOpaqueWhite, true, renderer, coverage);
 }

@@ -53,7 +53,8 @@ public:
     // point the box projects it to (repeated along tiled axes, nothing outside the box)
     // times the layer's colour, its coverage cut by the mask read at the texel; a run of
     // "Normal" projected layers shares one work picture, blended over by coverage, and the
-    // work picture is stretched over the target like a flat layer's. Every level of the
+    // work picture, spread across the meshes' seams (SpreadAcrossSeams), is stretched over the
+    // target like a flat layer's. Every level of the
     // target gets the box average of the one above. Layers whose picture the device draws
     // into (render targets keep no pixels) are left out. False, with the reason in `why`
     // when given, when the target keeps no such pixels or a picture's pixels cannot be read.
@@ -102,12 +103,22 @@ public:
     // that is not blended normally does).
     void RenderProjection(CLayer3D* layer, CComposedTextureRender* renderer);
 
+    // How far a work picture spreads across the seams, in its texels (one a pass).
+    static constexpr int kSeamSpreadTexels = 2;
+    // The processor's seam spreading of a work picture (size x size, red, green, blue, alpha)
+    // whose texels the meshes lie on are those of `meshTexels` not 0: every texel neither on
+    // the meshes nor holding coverage takes, pass by pass, the texel of its first neighbour
+    // that holds either (left, right, above, below, then the corners), up to
+    // kSeamSpreadTexels away; the texels on the meshes keep theirs.
+    static void SpreadAcrossSeams(std::vector<uint8_t>& work, const std::vector<uint8_t>& meshTexels, uint32_t size);
+
 private:
     // Draws a projected layer into `work` (size x size, red, green, blue, alpha) on the
     // processor: over what it holds by coverage with its colour premultiplied when `over`,
-    // replacing it (colour as drawn) otherwise.
+    // replacing it (colour as drawn) otherwise; every texel a mesh's triangle covers is marked
+    // in `meshTexels` (size x size), inside the box or not.
     bool ProjectOnProcessor(const CLayer3D* layer, ZUN::GColor colour, bool over, uint32_t size,
-                            std::vector<uint8_t>& work, std::string& why) const;
+                            std::vector<uint8_t>& work, std::vector<uint8_t>& meshTexels, std::string& why) const;
     void RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZUN::CRenderDeviceStateContext& states,
                       ZUN::ITexture* drawing, CComposedTextureRender* renderer);
     void DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::Material* material, const ZUN::GMatrix& projector,

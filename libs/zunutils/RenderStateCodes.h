@@ -37,6 +37,9 @@ constexpr uint32_t kBlendSeparateAlpha = RS::kBlendSeparateAlpha;
 constexpr uint32_t kBlendAlphaSource = RS::kBlendAlphaSource;
 constexpr uint32_t kBlendAlphaDestination = RS::kBlendAlphaDestination;
 constexpr uint32_t kOne = 1;
+// How source and target combine: 4 keeps the larger of the two.
+constexpr uint32_t kBlendOperation = RS::kBlendOperation;
+constexpr uint32_t kOperationLarger = 4;
 
 // Miscellaneous: the texture of a quad and the cull mode (0: nothing culled).
 constexpr uint32_t kQuadTexture = RS::kTexture;

@@ -381,6 +381,7 @@ int CRenderDevice::DrawUserQuad(const SUserQuad& quad)
     e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
     SUserQuad& q = m_quads.emplace_back(quad);
     q.colourWrite = m_states[1][0];
+    q.passEvent = m_passEvent;
     e.m_pOwner = this;
     e.m_iQuad = uint32_t(m_quads.size());
     const int64_t at = LastEventIndex();

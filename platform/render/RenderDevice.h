@@ -116,6 +116,9 @@ struct SUserQuad {
     uint32_t filters[3] = {0, 0, 0};  // minification, magnification, mip
     uint32_t address[2] = {0, 0};     // u, v
     uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
+    // The pass in force at the draw (its kPassBegin's index in the log), -1: none. A quad drawn
+    // inside a pass whose effect has a program is drawn by that program.
+    int64_t passEvent = -1;
 };
 
 // How a copy is graded (RecordBlit): each colour of the source scaled by the exposure, raised

@@ -32,11 +32,11 @@ constexpr uint32_t kScissorTest = 24;
 constexpr uint32_t kBlendEnable = 33;
 constexpr uint32_t kBlendSource = 34;     // factors: 0 zero, 1 one, 4 source alpha, 5 its inverse, 8 target colour
 constexpr uint32_t kBlendDestination = 35;
-constexpr uint32_t kBlendOperation = 36;
+constexpr uint32_t kBlendOperation = 36;  // 0, 1 add, 2 subtract, 3 subtract from the source, 4 larger, 5 smaller
 constexpr uint32_t kBlendSeparateAlpha = 37;
 constexpr uint32_t kBlendAlphaSource = 38;
 constexpr uint32_t kBlendAlphaDestination = 39;
-constexpr uint32_t kBlendAlphaOperation = 40;
+constexpr uint32_t kBlendAlphaOperation = 40;  // alpha's own, as kBlendOperation, while kBlendSeparateAlpha is on
 constexpr uint32_t kBlendColour = 41;     // the constant factor colour (13, 14: it and its inverse)
 // Miscellaneous.
 constexpr uint32_t kSceneDepthWrite = 2;  // a section's depth writes, the depth-as-colour target's too

@@ -54,6 +54,7 @@
 // the middle round the right side to the top of the middle (both at X 0); the left half is
 // its mirror. Every section has as many points; their faces between the sections and the
 // two end caps are flat (each face its own normal), turned away from the sections' middles.
+// Any shape may take UV="U0 V0 U1 V1": its texture coordinates then lie in that rectangle.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -671,6 +672,19 @@ bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
     } else {
         return kTool.Fail("mesh \"%s\": Shape \"%s\" is not box, cylinder, sphere, dome or loft", m.name.c_str(),
                           shape.c_str()) == 0;
+    }
+    // A UV rectangle puts the shape's texture coordinates inside it (a part of a picture other
+    // meshes share).
+    const std::string uvText = Attr(e, "UV");
+    if (!uvText.empty()) {
+        float r[4] = {0, 0, 1, 1};
+        if (!Numbers(uvText, r, 4) || !(r[0] >= 0 && r[1] >= 0 && r[2] <= 1 && r[3] <= 1 && r[0] < r[2] && r[1] < r[3]))
+            return kTool.Fail("mesh \"%s\": UV \"%s\" is not a rectangle U0 V0 U1 V1 within 0 to 1", m.name.c_str(),
+                              uvText.c_str()) == 0;
+        for (ShapeVertex& x : v) {
+            x.uv[0] = r[0] + x.uv[0] * (r[2] - r[0]);
+            x.uv[1] = r[1] + x.uv[1] * (r[3] - r[1]);
+        }
     }
     m.layout.push_back({0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0});
     m.layout.push_back({12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0});

@@ -1,5 +1,7 @@
 #include "game/flow/program/RaceCarPaintRunReport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
@@ -21,8 +23,9 @@ std::string s_body;
 // What the car's body shows: the size of the picture its paint takes and three of its texels
 // as 0xAARRGGBB, at a fifth across (the paint's side of the body) and in the middle (the
 // stripe), both half way down, and in the middle at two thirds down (where the two-colour
-// livery projects its badge onto the back of the body); "not painted" while the picture keeps
-// no 8-bit colour pixels.
+// livery projects its badge onto the back of the body), and two in the middle past the top
+// edge of the roof in the picture (below); "not painted" while the picture keeps no 8-bit colour
+// pixels.
 std::string DescribeBody(const CVehicleCfg& car)
 {
     using namespace ResourceManagement;
@@ -40,7 +43,7 @@ std::string DescribeBody(const CVehicleCfg& car)
     if (!body) return "no body picture";
     const uint32_t w = body->GetWidth(), h = body->GetHeight();
     const uint8_t* level = body->GetLevelData(0);
-    char text[200];
+    char text[320];
     if (!level || (body->GetFormat() != ZUN::kFormatColor && body->GetFormat() != ZUN::kFormatA8R8G8B8)) {
         std::snprintf(text, sizeof text, "%u x %u, not painted", unsigned(w), unsigned(h));
         return text;
@@ -50,10 +53,20 @@ std::string DescribeBody(const CVehicleCfg& car)
         return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     };
     const uint32_t badgeRow = h * 2 / 3;
-    std::snprintf(text, sizeof text, "%u x %u, texel (%u, %u) %08X, texel (%u, %u) %08X, texel (%u, %u) %08X",
+    // Past the roof's edge of the body's pieces in the picture (v 0.988, near its last rows),
+    // where the roof badge is spread across the seam: the second texel past it (the race's
+    // work targets are the picture's size, so a work texel is a texel of it), then the first
+    // beyond the spread.
+    const uint32_t pastRoof = uint32_t(std::ceil(0.988 * h));
+    const uint32_t spreadRow = std::min(h - 1, pastRoof + 1), beyondRow = std::min(h - 1, pastRoof + 2);
+    std::snprintf(text, sizeof text,
+                  "%u x %u, texel (%u, %u) %08X, texel (%u, %u) %08X, texel (%u, %u) %08X, spread texel (%u, %u) %08X, "
+                  "beyond it (%u, %u) %08X",
                   unsigned(w), unsigned(h), unsigned(w / 5), unsigned(h / 2), unsigned(texel(w / 5, h / 2)),
                   unsigned(w / 2), unsigned(h / 2), unsigned(texel(w / 2, h / 2)), unsigned(w / 2), unsigned(badgeRow),
-                  unsigned(texel(w / 2, badgeRow)));
+                  unsigned(texel(w / 2, badgeRow)), unsigned(w / 2), unsigned(spreadRow),
+                  unsigned(texel(w / 2, spreadRow)), unsigned(w / 2), unsigned(beyondRow),
+                  unsigned(texel(w / 2, beyondRow)));
     return text;
 }
 

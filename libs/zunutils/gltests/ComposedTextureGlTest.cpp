@@ -2,7 +2,8 @@
 // against the same livery painted on the processor (CComposedTexture::PaintPixels): the
 // base stretched over the target, flat layers tinted and blended over it ("Normal") or into
 // it ("Multiply", by the picture's coverage), and decals projected onto a plate through the
-// sample's own projection effect ("CTProjectUV.fx" and its program). Drawn in a small window;
+// sample's own projection effect ("CTProjectUV.fx" and its program), spread across the
+// plate's edge by the sample's seam spreading ("CTExpand.fx"). Drawn in a small window;
 // skipped, saying so, without a display.
 #include <gtest/gtest.h>
 
@@ -73,7 +74,6 @@ protected:
         ZUN::IFileSystem::MountDefaultFileSystem();
         m_root = ZUN::GetInstallRoot();
         ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
-        m_device->DeclareEffect("CTExpand.fx", "ExpandAlphaMask:2\nExpand");
         m_device->DeclareEffect("CTBlend.fx", "Normal");
         ASSERT_TRUE(m_renderer.InitWithTargets(m_device.get(), "Media/Shaders/", ZUN::kClassTexture2D, 64))
             << m_device->GetLastEffectError().c_str();
@@ -332,15 +332,85 @@ TEST_F(ComposedTextureGl, TheGpusProjectionOfDecalsEqualsTheProcessorsWithinAFew
         ASSERT_EQ(64u, h);
         // The decal shows at all: texel (28, 30) is no longer the base's.
         const uint8_t* decalTexel = &rgba[(size_t(30) * w + 28) * 4];
-        const uint8_t* baseTexel = &rgba[(size_t(30) * w + 2) * 4];
+        // Texel 1 lies off the plate beyond the two texels a decal reaching its edge spreads into.
+        const uint8_t* baseTexel = &rgba[(size_t(30) * w + 1) * 4];
         EXPECT_FALSE(decalTexel[0] == uint8_t(28 / 2 * 8) && decalTexel[1] == uint8_t(30 / 2 * 8) &&
                      decalTexel[2] == 96)
             << "the GPU drew no decal";
-        EXPECT_EQ(baseTexel[2], 96) << "off the plate the base stays";
+        EXPECT_EQ(baseTexel[2], 96) << "off the plate, beyond the spread, the base stays";
         ExpectAlike(rgba, w, h, cpu, 3);
         ZUN::ObjectRef::Release(composed);
     }
     object->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
+    ZUN::ObjectRef::Release(object);
+    ZUN::ObjectRef::Release(plate);
+}
+
+TEST_F(ComposedTextureGl, TheGpuSpreadsADecalAcrossTheMeshesEdgeAsTheProcessorDoes)
+{
+    // The plate of DecalPlate.h covers texel columns and rows 4 to 60 of the 64-texel work
+    // targets; a decal repeated both ways reaches its every edge, and two texels of the gap
+    // around it take the decal's colour, the third keeping the base.
+    ZUN::ITexture* base = Own(MakePicture(2, 2, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+        return std::array<uint8_t, 4>{100, 100, 100, 255};
+    }));
+    ZUN::ITexture* picture = Own(DecalPlate::TwoColourDecal(ZUN::kUsageTexture));
+    ZUN::ITexture* mask = Own(MakePicture(8, 8, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+        return std::array<uint8_t, 4>{255, 255, 255, 255};
+    }));
+    ZUN::CMesh* plate = DecalPlate::Make();
+    auto* object = new ZUN::CObject3d;
+    ZUN::ObjectRef::AddRef(object);
+    ASSERT_TRUE(base && picture && mask && plate);
+    struct Probe {
+        uint32_t x, y;
+        bool spread; // a texel of the gap the decal spreads into, else the base's
+    };
+    const Probe probes[] = {{3, 30, true}, {2, 30, true}, {1, 30, false}, {61, 30, true}, {62, 30, true},
+                            {63, 30, false}, {30, 3, true}, {30, 2, true}, {30, 1, false}, {0, 0, false}};
+    for (const int32_t blend : {CLayer2D::kBlendNormal, CLayer2D::kBlendMultiply}) {
+        SCOPED_TRACE(blend == CLayer2D::kBlendNormal ? "Normal" : "Multiply");
+        auto* composed = new CComposedTexture;
+        ZUN::ObjectRef::AddRef(composed);
+        composed->Initialize({object}, {plate}, base);
+        CLayer3D decal;
+        decal.SetTexture(picture);
+        decal.SetMask(mask);
+        decal.m_bEnabled = true;
+        decal.m_iBlendMode = blend;
+        decal.m_bTileU = decal.m_bTileV = true;
+        decal.m_projector = DecalPlate::Box(4.0625f, 4.0625f, 0.0f, 1.0f, 2.5f, 0.5f);
+        composed->AddLayerCopy(&decal);
+        const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
+        ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageTexture, blank));
+        ZUN::ITexture* cpu = Own(MakePicture(64, 64, ZUN::kUsageTexture, blank));
+        ASSERT_TRUE(gpu && cpu);
+        composed->SetTargetTexture(gpu);
+        std::string why;
+        ASSERT_TRUE(composed->Update(&m_renderer, &why)) << why;
+        ASSERT_TRUE(composed->PaintPixels(cpu, &why, m_renderer.GetColorTarget(0)->GetWidth())) << why;
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(m_window.GetGlBackend().ReadTexture(gpu, rgba, w, h));
+        ASSERT_EQ(64u, w);
+        uint32_t pitch = 0;
+        const auto* painted = static_cast<const uint8_t*>(cpu->LockLevel(0, &pitch));
+        ASSERT_NE(nullptr, painted);
+        for (const Probe& p : probes) {
+            const uint8_t* g = &rgba[(size_t(p.y) * w + p.x) * 4];
+            const uint8_t* c = painted + size_t(p.y) * pitch + size_t(p.x) * 4;
+            const bool gpuBase = g[0] == 100 && g[1] == 100 && g[2] == 100;
+            const bool cpuBase = c[2] == 100 && c[1] == 100 && c[0] == 100;
+            EXPECT_EQ(!p.spread, gpuBase) << "the GPU's texel (" << p.x << ", " << p.y << "): " << int(g[0]) << " "
+                                          << int(g[1]) << " " << int(g[2]);
+            EXPECT_EQ(!p.spread, cpuBase) << "the processor's texel (" << p.x << ", " << p.y << ")";
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(int(g[i]), int(c[2 - i]), 3) << "texel (" << p.x << ", " << p.y << ") channel " << i;
+        }
+        cpu->UnlockLevel(0);
+        ExpectAlike(rgba, w, h, cpu, 3);
+        ZUN::ObjectRef::Release(composed);
+    }
     ZUN::ObjectRef::Release(object);
     ZUN::ObjectRef::Release(plate);
 }

@@ -351,6 +351,52 @@ TEST_F(ComposedUpdate, NormalDecalsShareOneProjectionAndAMultiplyDecalHasItsOwn)
     EXPECT_EQ(device.GetOpenTargetContexts(), 0);
 }
 
+TEST_F(ComposedUpdate, TheSpreadingIsTwoQuadsDrawnInTheExpandPassesAfterACoveragePassKeepingTheLargerAlpha)
+{
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(target);
+    AddDecal(CLayer2D::kBlendNormal, ZUN::GColor::FromARGB(0xFFFF0000u));
+    ASSERT_TRUE(texture->Update(&renderer));
+    const uint32_t work0 = renderer.GetColorTarget(0)->GetSerial();
+    const uint32_t work1 = renderer.GetColorTarget(1)->GetSerial();
+    const auto& events = device.GetEvents();
+    // The blend operation and colour-write mask the device held at each projection of the
+    // coverage technique; the quads drawn inside a pass of the expand effect, with the pass.
+    uint32_t operation = 0, write = 15;
+    std::vector<std::pair<uint32_t, uint32_t>> coverageStates;
+    struct Spread {
+        uint32_t into, from, pass;
+    };
+    std::vector<Spread> spreads;
+    std::vector<std::pair<uint32_t, uint32_t>> projectionStates;
+    bool projecting = false;
+    for (const ZUN::RenderEvent& e : events) {
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 3 && e.flags == 36) operation = e.value;
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 1 && e.flags == 0) write = e.value;
+        if (e.kind == ZUN::RenderEventKind::kTechniqueBegin) projecting = e.subject == renderer.GetProjectionMaterial();
+        if (e.kind == ZUN::RenderEventKind::kTechniqueEnd) projecting = false;
+        if (e.kind != ZUN::RenderEventKind::kDraw) continue;
+        // The coverage pass writes alpha alone; the decal's own projection every channel.
+        if (projecting) (write == 8 ? coverageStates : projectionStates).emplace_back(operation, write);
+        if (!e.HasQuad() || e.GetQuad().passEvent < 0) continue;
+        const ZUN::RenderEvent& pass = events[size_t(e.GetQuad().passEvent)];
+        if (pass.kind == ZUN::RenderEventKind::kPassBegin && pass.subject == renderer.GetExpandEffect())
+            spreads.push_back({e.targets[0], e.source, pass.value});
+    }
+    ASSERT_FALSE(coverageStates.empty()) << "the coverage pass draws the meshes";
+    ASSERT_FALSE(projectionStates.empty()) << "the decal is projected";
+    for (const auto& s : coverageStates) EXPECT_EQ(4u, s.first) << "the larger of the mark and the decals' coverage";
+    for (const auto& s : projectionStates) EXPECT_EQ(0u, s.first) << "the decal itself is blended by adding";
+    ASSERT_EQ(2u, spreads.size());
+    EXPECT_EQ(work1, spreads[0].into);
+    EXPECT_EQ(work0, spreads[0].from);
+    EXPECT_EQ(0u, spreads[0].pass);
+    EXPECT_EQ(work0, spreads[1].into) << "the spread picture ends in work target 0";
+    EXPECT_EQ(work1, spreads[1].from);
+    EXPECT_EQ(1u, spreads[1].pass);
+    EXPECT_EQ(0u, device.GetRenderState(3, 36)) << "the blend operation is put back";
+}
+
 TEST_F(ComposedUpdate, ARendererWithoutWorkTargetsOrShadersDrawsNothingAndSaysWhy)
 {
     texture->Initialize({object}, {mesh}, nullptr);
@@ -448,8 +494,11 @@ TEST_F(ComposedUpdate, TheProcessorPaintsProjectedDecalsWhereTheBoxMeetsTheMeshe
          {{28, 30, yellow}, {36, 30, blue}, {28, 50, grey}, {20, 30, grey}, {28, 8, grey}, {2, 2, grey}, {44, 30, grey}}},
         {"tinted red at half coverage", CLayer2D::kBlendNormal, 0x80FF0000u, false, 0.0f, I, I, plate,
          {{28, 30, {178, 50, 50, 255}}, {36, 30, {50, 50, 50, 255}}, {20, 30, grey}}},
+        // Repeated across, the decal reaches the plate's left edge (column 4, blue there) and
+        // spreads two texels past it into the gap around the plate; the third stays.
         {"repeated across", CLayer2D::kBlendNormal, 0xFFFFFFFFu, true, 0.0f, I, I, plate,
-         {{20, 30, blue}, {44, 30, yellow}, {28, 30, yellow}, {28, 8, grey}, {2, 30, grey}}},
+         {{20, 30, blue}, {44, 30, yellow}, {28, 30, yellow}, {28, 8, grey}, {4, 30, blue}, {3, 30, blue}, {2, 30, blue},
+          {1, 30, grey}}},
         {"multiplied in", CLayer2D::kBlendMultiply, 0xFFFFFFFFu, false, 0.0f, I, I, plate,
          {{28, 30, {100, 100, 0, 255}}, {36, 30, {0, 0, 100, 255}}, {20, 30, grey}, {28, 50, grey}}},
         {"a box in front of the plate", CLayer2D::kBlendNormal, 0xFFFFFFFFu, false, 2.0f, I, I, plate,
@@ -586,4 +635,76 @@ TEST_F(ComposedUpdate, AMultiplyLayerKeepsOneFactorTargetPerSizeUntilTheTextureG
     ZUN::ObjectRef::Release(kept);
     ZUN::ObjectRef::Release(other);
     ZUN::ObjectRef::Release(picture);
+}
+
+TEST(ComposedTextureSeams, TexelsBesideTheMeshesTakeANeighboursColourUpToTheSpreadAndTheMeshesKeepTheirs)
+{
+    // A 12 x 12 work picture whose meshes lie on columns 4 to 7 of rows 4 to 7; on them red
+    // at (4, 5), half-covered green at (7, 5), blue at (7, 7), and nothing drawn elsewhere. Texels are red,
+    // green, blue, alpha.
+    using Texel = std::array<uint8_t, 4>;
+    constexpr uint32_t kSize = 12;
+    const Texel red{200, 30, 30, 255}, green{0, 128, 0, 128}, none{0, 0, 0, 0};
+    std::vector<uint8_t> work(kSize * kSize * 4, 0), meshes(kSize * kSize, 0);
+    for (uint32_t y = 4; y <= 7; ++y)
+        for (uint32_t x = 4; x <= 7; ++x) meshes[y * kSize + x] = 1;
+    const auto put = [&](uint32_t x, uint32_t y, const Texel& t) { std::copy(t.begin(), t.end(), &work[(y * kSize + x) * 4]); };
+    put(4, 5, red);
+    put(7, 5, green);
+    put(7, 7, Texel{0, 0, 255, 255});
+    // A texel off the meshes holding coverage of its own keeps it.
+    put(10, 10, Texel{10, 20, 30, 40});
+    CComposedTexture::SpreadAcrossSeams(work, meshes, kSize);
+    ASSERT_EQ(2, CComposedTexture::kSeamSpreadTexels);
+    struct Expect {
+        const char* what;
+        uint32_t x, y;
+        Texel colour;
+    };
+    const Expect expected[] = {
+        {"the red texel keeps its colour", 4, 5, red},
+        {"beside it, off the meshes: its colour", 3, 5, red},
+        {"two off: the second pass's", 2, 5, red},
+        {"three off, beyond the spread: nothing", 1, 5, none},
+        {"on the meshes beside red, nothing drawn: stays empty", 5, 5, none},
+        {"on the meshes, never drawn: the coverage pass's mark gone again", 6, 6, none},
+        {"half coverage spreads as it is", 8, 5, green},
+        {"and its second texel", 9, 5, green},
+        {"off the meshes beside empty mesh texels only: nothing", 3, 7, none},
+        {"diagonally off the meshes' blue corner: the corner neighbour's", 8, 8, Texel{0, 0, 255, 255}},
+        {"beside an empty mesh texel, which comes before its coloured corners: nothing", 8, 6, none},
+        {"a texel off the meshes with coverage of its own keeps it", 10, 10, Texel{10, 20, 30, 40}},
+        {"and spreads it beside it like any other", 11, 10, Texel{10, 20, 30, 40}},
+    };
+    for (const Expect& e : expected) {
+        const uint8_t* got = &work[(e.y * kSize + e.x) * 4];
+        EXPECT_EQ(e.colour, (Texel{got[0], got[1], got[2], got[3]})) << e.what << ": texel (" << e.x << ", " << e.y << ")";
+    }
+}
+
+TEST(ComposedTextureSeams, TheFirstNeighbourHoldingAColourIsLeftThenRightAboveBelowAndTheCorners)
+{
+    // A gap texel at (2, 2) of a 5 x 5 picture with no meshes, its neighbours holding colours
+    // one by one from the last in the order to the first: each time the earliest held wins.
+    using Texel = std::array<uint8_t, 4>;
+    constexpr uint32_t kSize = 5;
+    const int around[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    std::vector<uint8_t> work(kSize * kSize * 4, 0);
+    const std::vector<uint8_t> meshes(kSize * kSize, 0);
+    for (int first = 7; first >= 0; --first) {
+        SCOPED_TRACE(first);
+        for (int k = first; k < 8; ++k) {
+            const uint32_t x = uint32_t(2 + around[k][0]), y = uint32_t(2 + around[k][1]);
+            const Texel t{uint8_t(10 * (k + 1)), 0, 0, 255};
+            std::copy(t.begin(), t.end(), &work[(y * kSize + x) * 4]);
+        }
+        std::vector<uint8_t> spread = work;
+        CComposedTexture::SpreadAcrossSeams(spread, meshes, kSize);
+        EXPECT_EQ(10 * (first + 1), int(spread[(2 * kSize + 2) * 4])) << "taken from neighbour " << first;
+        EXPECT_EQ(255, int(spread[(2 * kSize + 2) * 4 + 3]));
+    }
+    // A picture of the wrong size is left as it is.
+    std::vector<uint8_t> small(4 * 4, 0);
+    CComposedTexture::SpreadAcrossSeams(small, meshes, kSize);
+    EXPECT_EQ(std::vector<uint8_t>(16, 0), small);
 }

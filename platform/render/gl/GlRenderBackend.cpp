@@ -231,6 +231,18 @@ GLenum BlendFactor(uint32_t code)
     }
 }
 
+// The blend equation of a blend operation code (RenderStates.h).
+GLenum BlendEquation(uint32_t code)
+{
+    switch (code) {
+    case 2: return GL_FUNC_SUBTRACT;
+    case 3: return GL_FUNC_REVERSE_SUBTRACT;
+    case 4: return GL_MAX;
+    case 5: return GL_MIN;
+    default: return GL_FUNC_ADD;
+    }
+}
+
 GLenum StencilOperation(uint32_t code)
 {
     static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
@@ -388,6 +400,8 @@ struct GlRenderBackend::Impl {
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
+    Program* UsePass(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass, const uint8_t* engine,
+                     uint32_t engineBytes, const SBufferDraw* d);
     void BindAttributes(const Program& program, const SBufferDraw& d);
     GLuint BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes, GLenum target);
     GLuint SamplerOf(CEffect::eFilter filter, CEffect::eAddress address);
@@ -787,11 +801,15 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
         glEnable(GL_BLEND);
         const GLenum source = BlendFactor(state(kBlend, kBlendSource));
         const GLenum target = BlendFactor(state(kBlend, kBlendDestination));
-        if (state(kBlend, kBlendSeparateAlpha))
+        const GLenum equation = BlendEquation(state(kBlend, kBlendOperation));
+        if (state(kBlend, kBlendSeparateAlpha)) {
             glBlendFuncSeparate(source, target, BlendFactor(state(kBlend, kBlendAlphaSource)),
                                 BlendFactor(state(kBlend, kBlendAlphaDestination)));
-        else
+            glBlendEquationSeparate(equation, BlendEquation(state(kBlend, kBlendAlphaOperation)));
+        } else {
             glBlendFunc(source, target);
+            glBlendEquation(equation);
+        }
     } else {
         glDisable(GL_BLEND);
     }
@@ -1063,9 +1081,38 @@ void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette&
 void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     BindTargets(device);
+    const SUserQuad& q = e.GetQuad();
+    // Inside a pass whose program takes a quad's corners (a uniform "CornerX") the quad is that
+    // program's: its corners go up as uniforms ("CornerX", "CornerY", "CornerS", "CornerT", by
+    // gl_VertexID in the order top-left, top-right, bottom-left, bottom-right), its samplers
+    // read what the pass bound.
+    if (q.passEvent >= 0 && size_t(q.passEvent) < device.GetEventCount()) {
+        const SPassRecord& record = device.GetEvent(size_t(q.passEvent)).GetPass();
+        const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
+        bool fallback = false;
+        // Only a program that takes the corners draws the quad; the post effects' copies drawn
+        // inside passes of programs for meshes keep the built-in one.
+        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, fallback) : nullptr;
+        if (corners && !fallback && corners->Uniform("CornerX") >= 0) {
+            Program* program = UsePass(device, record, *pass, device.GetPassValues() + record.engineOffset,
+                                       record.engineBytes, nullptr);
+            // The program's own stage ends by turning y for the targets' top-row-first rows.
+            glUniform4fv(program->Uniform("CornerX"), 1, q.x);
+            glUniform4fv(program->Uniform("CornerY"), 1, q.y);
+            glUniform4fv(program->Uniform("CornerS"), 1, q.s);
+            glUniform4fv(program->Uniform("CornerT"), 1, q.t);
+            glBindVertexArray(vao);
+            for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
+            glActiveTexture(GL_TEXTURE0);
+            owner->m_drawCalls++;
+            owner->m_triangles += 2;
+            return;
+        }
+    }
     const GLuint texture = TextureOf(source);
     ApplyStates(device);
-    const SUserQuad& q = e.GetQuad();
     glUseProgram(quad.id);
     // Clip y of the device points up the picture; targets keep their top row first.
     const float y[4] = {-q.y[0], -q.y[1], -q.y[2], -q.y[3]};
@@ -1302,18 +1349,13 @@ void GlRenderBackend::Impl::BindAttributes(const Program& program, const SBuffer
     }
 }
 
-void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e)
+// The program of `pass` in use with the pass's values and the engine's from `engine`
+// (`engineBytes` of them), its samplers bound to the textures the pass put in their units.
+Program* GlRenderBackend::Impl::UsePass(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass,
+                                        const uint8_t* engine, uint32_t engineBytes, const SBufferDraw* d)
 {
-    const SBufferDraw& d = e.GetBufferDraw();
-    if (!d.declaration || !d.pBuffer || d.passEvent < 0 || size_t(d.passEvent) >= device.GetEventCount()) return;
-    const SPassRecord& record = device.GetEvent(size_t(d.passEvent)).GetPass();
-    const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
-    if (!pass || !pass->hasProgram) return;
-    GLenum mode = GL_TRIANGLES;
-    if (!PrimitiveMode(d.primitiveType, mode)) return;
-    BindTargets(device);
     bool fallback = false;
-    Program* program = ProgramOf(record.effect, *pass, fallback);
+    Program* program = ProgramOf(record.effect, pass, fallback);
     ApplyStates(device);
     glUseProgram(program->id);
     GLint viewport[4] = {0, 0, 1, 1};
@@ -1326,10 +1368,9 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     const uint8_t* values = device.GetPassValues();
     const uint8_t* material = values + record.valueOffset;
     const uint8_t* materialEnd = material + record.valueBytes;
-    const uint8_t* engine = values + (d.engineBytes ? d.engineOffset : record.engineOffset);
-    const uint8_t* engineEnd = engine + (d.engineBytes ? d.engineBytes : record.engineBytes);
+    const uint8_t* engineEnd = engine + engineBytes;
     GVector4 diffuse{1.0f, 1.0f, 1.0f, 1.0f};
-    for (const CEffect::Uniform& u : pass->uniforms) {
+    for (const CEffect::Uniform& u : pass.uniforms) {
         const uint8_t*& at = u.source == CEffect::kFromEngine ? engine : material;
         const uint8_t* end = u.source == CEffect::kFromEngine ? engineEnd : materialEnd;
         if (at + u.byteSize > end) break;
@@ -1351,7 +1392,7 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
         }
     }
     if (fallback) {
-        const GMatrix wvp = d.world * d.view * d.projection;
+        const GMatrix wvp = d ? d->world * d->view * d->projection : GMatrix::IDENTITY;
         glUniformMatrix4fv(program->Uniform("EngineWorldViewProjection"), 1, GL_FALSE, &wvp.m[0][0]);
         glUniform4f(program->Uniform("Diffuse"), diffuse.x, diffuse.y, diffuse.z, diffuse.w);
         glUniform1i(program->Uniform("Texture"), 0);
@@ -1360,8 +1401,8 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
         glBindTexture(GL_TEXTURE_2D, white);
     }
     // Samplers: the texture the pass put in each unit.
-    for (uint32_t i = 0; i < pass->samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
-        const CEffect::Sampler& sampler = pass->samplers[i];
+    for (uint32_t i = 0; i < pass.samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
+        const CEffect::Sampler& sampler = pass.samplers[i];
         ITexture* texture = device.GetTexture(sampler.slot);
         if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
         glActiveTexture(GL_TEXTURE0 + sampler.slot);
@@ -1369,6 +1410,22 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
         glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
         if (!fallback) glUniform1i(program->Uniform(sampler.name.c_str()), GLint(sampler.slot));
     }
+    return program;
+}
+
+void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e)
+{
+    const SBufferDraw& d = e.GetBufferDraw();
+    if (!d.declaration || !d.pBuffer || d.passEvent < 0 || size_t(d.passEvent) >= device.GetEventCount()) return;
+    const SPassRecord& record = device.GetEvent(size_t(d.passEvent)).GetPass();
+    const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
+    if (!pass || !pass->hasProgram) return;
+    GLenum mode = GL_TRIANGLES;
+    if (!PrimitiveMode(d.primitiveType, mode)) return;
+    BindTargets(device);
+    const uint8_t* values = device.GetPassValues();
+    Program* program = UsePass(device, record, *pass, values + (d.engineBytes ? d.engineOffset : record.engineOffset),
+                               d.engineBytes ? d.engineBytes : record.engineBytes, &d);
     glBindVertexArray(vao);
     BindAttributes(*program, d);
     const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;

@@ -181,11 +181,37 @@ TEST(SceneShapes, RefusedShapesAreNamed)
         {"<Mesh Name=\"C\" Shape=\"dome\" Segments=\"2\"/>", "mesh \"C\": Segments 2 is not 3 to 256"},
         {"<Mesh Name=\"D\" Shape=\"box\" Size=\"1 0 1\"/>", "mesh \"D\": Size \"1 0 1\" is not three lengths above 0"},
         {"<Mesh Name=\"E\" Shape=\"box\" Type=\"LineList\"/>", "mesh \"E\": a Shape is a triangle list of its own"},
+        {"<Mesh Name=\"L\" Shape=\"box\" UV=\"0.5 0 0.4 1\"/>", "mesh \"L\": UV \"0.5 0 0.4 1\" is not a rectangle U0 V0 U1 V1 within 0 to 1"},
+        {"<Mesh Name=\"M\" Shape=\"box\" UV=\"0 0 1\"/>", "mesh \"M\": UV \"0 0 1\" is not a rectangle U0 V0 U1 V1 within 0 to 1"},
+        {"<Mesh Name=\"N\" Shape=\"box\" UV=\"0 0 1.5 1\"/>", "mesh \"N\": UV \"0 0 1.5 1\" is not a rectangle U0 V0 U1 V1 within 0 to 1"},
     };
     int n = 0;
     for (const auto& c : cases) {
         const Built b = Build("Refused" + std::to_string(n++), c.mesh);
         EXPECT_EQ(b.status, 1) << c.mesh;
         EXPECT_NE(b.log.find(c.reason), std::string::npos) << c.mesh << " gave: " << b.log;
+    }
+}
+
+TEST(SceneShapes, AUvRectangleHoldsTheShapesTextureCoordinates)
+{
+    // A box's faces each run over the whole picture; with a rectangle they run over it.
+    for (const bool ruled : {false, true}) {
+        SCOPED_TRACE(ruled ? "in the rectangle" : "the whole picture");
+        const Built b = Build(ruled ? "Ruled" : "Whole", ruled ? "<Mesh Name=\"W\" Shape=\"box\" UV=\"0.9 0.05 1 0.15\"/>"
+                                                              : "<Mesh Name=\"W\" Shape=\"box\"/>");
+        ASSERT_EQ(b.status, 0) << b.log;
+        ASSERT_EQ(b.contents.meshes.size(), 1u);
+        float lo[2] = {1, 1}, hi[2] = {0, 0};
+        for (const Vertex& x : Vertices(b.contents.meshes[0]))
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], x.uv[k]);
+                hi[k] = std::max(hi[k], x.uv[k]);
+            }
+        const float want[4] = {ruled ? 0.9f : 0.0f, ruled ? 0.05f : 0.0f, 1.0f, ruled ? 0.15f : 1.0f};
+        EXPECT_NEAR(lo[0], want[0], 1e-6f);
+        EXPECT_NEAR(lo[1], want[1], 1e-6f);
+        EXPECT_NEAR(hi[0], want[2], 1e-6f);
+        EXPECT_NEAR(hi[1], want[3], 1e-6f);
     }
 }

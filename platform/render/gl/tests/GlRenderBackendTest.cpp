@@ -310,6 +310,34 @@ TEST_F(GlBackend, BlendingBySourceAlphaMixesHalfAndHalf)
     ExpectColour(At(p, 192, 64), 255, 255, 255, 0);
 }
 
+// The blend operations: a grey sprite (80) drawn with factors one and one over a lighter
+// grey (200) adds, subtracts either way, or keeps the larger or the smaller of the two; alpha
+// by its own operation while blended apart.
+TEST_F(GlBackend, TheBlendOperationsCombineSourceAndTargetAsTheirCodesSay)
+{
+    using namespace ZUN::RenderStates;
+    const struct {
+        uint32_t operation;
+        uint8_t colour;
+    } cases[] = {{0, 255}, {1, 255}, {2, 0}, {3, 120}, {4, 200}, {5, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ClearTo(0xFFC8C8C8u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 1);
+            states.SetRenderState(kBlend, kBlendDestination, 1);
+            states.SetRenderState(kBlend, kBlendOperation, c.operation);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, 0, 0, 256, 256, ZUN::GColor::FromARGB(0xFF505050u));
+            Device().End2d();
+        }
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 64, 64), c.colour, c.colour, c.colour, 1);
+    }
+}
+
 // The menus' fade: an untextured quad over the left half in half-transparent black darkens
 // the white beneath it to grey; the right half stays white.
 TEST_F(GlBackend, AnUntexturedQuadBlendsItsColourByItsAlpha)

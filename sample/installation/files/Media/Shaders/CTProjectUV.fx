@@ -10,9 +10,23 @@ param g_v4MultiplyColor float4 1 1 1 1
 param g_v4AlphaScaleOffset float4 1 0 1 0
 param g_v2TexHalfpixel float2 0 0
 
-# The coverage-only pass the renderers without mask targets ask for: the sample's seam
-# spreading copies the picture as drawn and needs no coverage of its own.
+# The coverage pass of the renderers without mask targets: every texel the meshes lie on in
+# texture space, inside the box or not, gets the alpha "g_v4AlphaScaleOffset" offsets by
+# (the faintest drawn value), which the composed texture's larger-of blending keeps under
+# the decals' own coverage. Seam spreading then tells the meshes' texels from the gaps
+# between them by that alpha.
 technique ConstAlphaAsMask
+pass
+  program CTProjectUV.glsl
+  define COVERAGE
+  state DepthTest 0
+  state DepthWrite 0
+  state CullMode 0
+  sampler 0 g_Pass0_Texture point clamp
+  sampler 1 g_Pass0_Mask point clamp
+  uniform World float4x4
+  uniform g_v4MultiplyColor float4
+  uniform g_v4AlphaScaleOffset float4
 
 technique Generic_tileUV
 pass

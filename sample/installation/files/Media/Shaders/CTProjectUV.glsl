@@ -23,6 +23,11 @@ uniform sampler2D g_Pass0_Mask;
 out vec4 fragColour;
 void main()
 {
+#ifdef COVERAGE
+    // Where the meshes lie, whatever the box: only the alpha the coverage pass writes.
+    fragColour = vec4(0.0, 0.0, 0.0, g_v4AlphaScaleOffset.y);
+    return;
+#endif
     vec3 q = projected;
     // The box's depth bounds the decal on every layer: its far side stays unpainted.
     if (q.z < 0.0 || q.z > 1.0) discard;
