@@ -30,32 +30,6 @@ namespace {
 
 constexpr uint32_t kWindow = 64;
 
-// A picture keeping 8-bit colour pixels (bytes blue, green, red, alpha) whose texel (x, y)
-// is `texel(x, y)` as red, green, blue, alpha.
-template <typename Texel>
-ZUN::ITexture* MakePicture(uint32_t width, uint32_t height, uint32_t usage, Texel texel)
-{
-    auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    if (t->Create(width, height, 1, ZUN::kFormatColor, 0, 0, usage, 0, 0) != 1) {
-        ZUN::ObjectRef::Release(t);
-        return nullptr;
-    }
-    uint32_t pitch = 0;
-    auto* bytes = static_cast<uint8_t*>(t->LockLevel(0, &pitch));
-    if (!bytes) return t;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const std::array<uint8_t, 4> c = texel(x, y);
-            uint8_t* d = bytes + size_t(y) * pitch + size_t(x) * 4;
-            d[0] = c[2];
-            d[1] = c[1];
-            d[2] = c[0];
-            d[3] = c[3];
-        }
-    t->UnlockLevel(0);
-    return t;
-}
-
 class ComposedTextureGl : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,18 +132,18 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
     // The base: a gradient, red across and green down, opaque. The layers: a stripe down the
     // middle, white where it lies and transparent elsewhere, softened at its edges; a band of
     // grey across the lower half; both half the size of the target, so stretched.
-    ZUN::ITexture* base = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
+    ZUN::ITexture* base = Own(DecalPlate::Picture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
         return std::array<uint8_t, 4>{uint8_t(x * 8), uint8_t(y * 8), 96, 255};
     }));
-    ZUN::ITexture* stripe = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t) {
+    ZUN::ITexture* stripe = Own(DecalPlate::Picture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t) {
         const uint8_t a = x >= 12 && x < 20 ? 255 : x == 11 || x == 20 ? 128 : 0;
         return std::array<uint8_t, 4>{255, 255, 255, a};
     }));
-    ZUN::ITexture* band = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t, uint32_t y) {
+    ZUN::ITexture* band = Own(DecalPlate::Picture(32, 32, ZUN::kUsageTexture, [](uint32_t, uint32_t y) {
         return y >= 16 ? std::array<uint8_t, 4>{160, 160, 160, 255} : std::array<uint8_t, 4>{255, 255, 255, 255};
     }));
     // The same band fading in from the left: its coverage grows across the picture.
-    ZUN::ITexture* fadingBand = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
+    ZUN::ITexture* fadingBand = Own(DecalPlate::Picture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
         const uint8_t a = uint8_t(x * 8 + 7);
         return y >= 16 ? std::array<uint8_t, 4>{160, 160, 160, a} : std::array<uint8_t, 4>{255, 255, 255, a};
     }));
@@ -210,8 +184,8 @@ TEST_F(ComposedTextureGl, TheGpusPaintingOfTheLiveryEqualsTheProcessorsWithinAFe
         if (c.multiplied) AddLayer(texture, c.multiplied, c.multipliedColour, CLayer2D::kBlendMultiply);
         // The car's kind of target: 8-bit colour with its levels, drawn into on the GPU.
         const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
-        ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
-        ZUN::ITexture* cpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
+        ZUN::ITexture* gpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageMipTexture, blank));
+        ZUN::ITexture* cpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageMipTexture, blank));
         ASSERT_TRUE(gpu && cpu);
         texture.SetTargetTexture(gpu);
         std::string why;
@@ -256,13 +230,13 @@ TEST_F(ComposedTextureGl, TheGpusProjectionOfDecalsEqualsTheProcessorsWithinAFew
 {
     // The plate of DecalPlate.h under a gradient base; decals through the box over texel
     // columns 25 to 40 and rows 12 to 51, cut by the mask from row 48 (DecalPlate.h).
-    ZUN::ITexture* base = Own(MakePicture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
+    ZUN::ITexture* base = Own(DecalPlate::Picture(32, 32, ZUN::kUsageTexture, [](uint32_t x, uint32_t y) {
         return std::array<uint8_t, 4>{uint8_t(x * 8), uint8_t(y * 8), 96, 255};
     }));
     ZUN::ITexture* picture = Own(DecalPlate::TwoColourDecal(ZUN::kUsageTexture));
     ZUN::ITexture* mask = Own(DecalPlate::LowRowsCutMask(ZUN::kUsageTexture));
     // A picture fading in across, for coverage that is neither none nor whole.
-    ZUN::ITexture* fading = Own(MakePicture(8, 8, ZUN::kUsageTexture, [](uint32_t x, uint32_t) {
+    ZUN::ITexture* fading = Own(DecalPlate::Picture(8, 8, ZUN::kUsageTexture, [](uint32_t x, uint32_t) {
         return std::array<uint8_t, 4>{255, 255, 255, uint8_t(x * 32 + 16)};
     }));
     ZUN::CMesh* plate = DecalPlate::Make();
@@ -318,8 +292,8 @@ TEST_F(ComposedTextureGl, TheGpusProjectionOfDecalsEqualsTheProcessorsWithinAFew
             composed->AddLayerCopy(&decal);
         }
         const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
-        ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
-        ZUN::ITexture* cpu = Own(MakePicture(64, 64, ZUN::kUsageMipTexture, blank));
+        ZUN::ITexture* gpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageMipTexture, blank));
+        ZUN::ITexture* cpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageMipTexture, blank));
         ASSERT_TRUE(gpu && cpu);
         composed->SetTargetTexture(gpu);
         std::string why;
@@ -351,11 +325,11 @@ TEST_F(ComposedTextureGl, TheGpuSpreadsADecalAcrossTheMeshesEdgeAsTheProcessorDo
     // The plate of DecalPlate.h covers texel columns and rows 4 to 60 of the 64-texel work
     // targets; a decal repeated both ways reaches its every edge, and two texels of the gap
     // around it take the decal's colour, the third keeping the base.
-    ZUN::ITexture* base = Own(MakePicture(2, 2, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+    ZUN::ITexture* base = Own(DecalPlate::Picture(2, 2, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
         return std::array<uint8_t, 4>{100, 100, 100, 255};
     }));
     ZUN::ITexture* picture = Own(DecalPlate::TwoColourDecal(ZUN::kUsageTexture));
-    ZUN::ITexture* mask = Own(MakePicture(8, 8, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
+    ZUN::ITexture* mask = Own(DecalPlate::Picture(8, 8, ZUN::kUsageTexture, [](uint32_t, uint32_t) {
         return std::array<uint8_t, 4>{255, 255, 255, 255};
     }));
     ZUN::CMesh* plate = DecalPlate::Make();
@@ -382,8 +356,8 @@ TEST_F(ComposedTextureGl, TheGpuSpreadsADecalAcrossTheMeshesEdgeAsTheProcessorDo
         decal.m_projector = DecalPlate::Box(4.0625f, 4.0625f, 0.0f, 1.0f, 2.5f, 0.5f);
         composed->AddLayerCopy(&decal);
         const auto blank = [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
-        ZUN::ITexture* gpu = Own(MakePicture(64, 64, ZUN::kUsageTexture, blank));
-        ZUN::ITexture* cpu = Own(MakePicture(64, 64, ZUN::kUsageTexture, blank));
+        ZUN::ITexture* gpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageTexture, blank));
+        ZUN::ITexture* cpu = Own(DecalPlate::Picture(64, 64, ZUN::kUsageTexture, blank));
         ASSERT_TRUE(gpu && cpu);
         composed->SetTargetTexture(gpu);
         std::string why;
