@@ -3,8 +3,11 @@
 // race observer, and what the mode hands the race through the flow's data package.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
@@ -524,6 +527,100 @@ TEST(RaceController, TheSampleRallyFlowsWreckQuestionsOfferTheSuperRallyRule)
             EXPECT_EQ(outcome, rally ? "CTRL_SUPER_RALLY_RETIRE" : "");
         }
     }
+}
+
+// The pause page's photo item ("PHOTO_MODE") leads, in every sample race flow that shows it,
+// to photo mode over the still paused race: the photo-mode page with the frames page and the
+// saved-photo panel over it, the preset and photo questions, and its way back to the pause
+// page (the pause page closed on the way in). Where the flow has the replay page its photo
+// choice opens the same pages over the paused replay and goes back to the replay. The online
+// race's pause page has no photo item, and its pause leads to no photo mode.
+TEST(RaceController, TheSampleRaceFlowsPauseAndReplayOpenPhotoModeAndComeBack)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const auto targetOf = [](const State& state, std::string_view label) {
+        for (const State::Transition& t : state.GetTransitions())
+            if (t.label.view() == label && t.condition.view().empty()) return std::string(t.target.view());
+        return std::string();
+    };
+    const auto closesOn = [](LayeredViewState& state, const char* label) {
+        for (const ZUN::CObjectId& exit : state.GetExitTransitions())
+            if (exit.IsEqual(ZUN::CObjectId(label))) return true;
+        return false;
+    };
+    const struct {
+        int32_t position;
+        const char* page;
+        const char* controller;
+        bool focused;
+    } pages[] = {{0, "PhotoMode", "OrbitController", true},
+                 {1, "PhotoFrames", "PhotoModeFramesController", false},
+                 {2, "ManagePhoto", "ManagePhotoController", false}};
+    const struct {
+        const char* trigger;
+        const char* dialog;
+        std::vector<std::pair<const char*, const char*>> answers;
+    } questions[] = {
+        {"GOTO_SAVE_PRESET",
+         "DLG_PHOTO_SAVE_PRESET",
+         {{"SLOT_1", "SELECT_SLOT_1"}, {"SLOT_2", "SELECT_SLOT_2"}, {"SLOT_3", "SELECT_SLOT_3"}}},
+        {"GOTO_SAVE_PRESET_OVERWRITE",
+         "DLG_PHOTO_SAVE_PRESET_OVERWRITE",
+         {{"YES", "SELECT_SLOT_OVERWRITE_YES"}, {"NO", "SELECT_SLOT_OVERWRITE_NO"}}},
+        {"DELETE_PHOTO", "DLG_PHOTO_DELETE", {{"YES", "DELETE_PHOTO_YES"}}},
+        {"SAVE_DIS", "DLG_PHOTO_SAVE_DISABLED", {}},
+    };
+    // The photo-mode state a state's "PHOTO_MODE" leads to shows the photo pages and asks the
+    // photo questions, and its "BACK" returns to where it came from.
+    const auto checkPhotoMode = [&](MenuFSM& machine, const char* from, const char* photo, const char* stateType) {
+        SCOPED_TRACE(std::string(from) + " to " + photo);
+        auto* origin = dynamic_cast<LayeredViewState*>(machine.FindState(from));
+        ASSERT_NE(origin, nullptr);
+        EXPECT_EQ(targetOf(*origin, "PHOTO_MODE"), photo);
+        EXPECT_TRUE(closesOn(*origin, "PHOTO_MODE")) << "the page closes on the way into photo mode";
+        auto* state = dynamic_cast<LayeredViewState*>(machine.FindState(photo));
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(stateType)));
+        EXPECT_EQ(state->GetRequests().size(), std::size(pages));
+        for (const auto& page : pages) {
+            const Layers::LayerRequest* request = state->FindRequest(page.position);
+            ASSERT_NE(request, nullptr) << page.page;
+            EXPECT_STREQ(request->view.c_str(), page.page);
+            EXPECT_STREQ(request->controller.c_str(), page.controller);
+            EXPECT_EQ(request->focused, page.focused) << page.page;
+        }
+        for (const auto& question : questions) {
+            const DialogHelper::DialogTrigger* trigger =
+                state->GetSettings().dialog.FindTrigger(ZUN::CObjectId(question.trigger));
+            ASSERT_NE(trigger, nullptr) << question.trigger;
+            EXPECT_EQ(trigger->dialog, question.dialog);
+            ASSERT_EQ(trigger->answers.size(), question.answers.size()) << question.trigger;
+            for (const auto& [response, outcome] : question.answers) {
+                std::string found;
+                for (const auto& [id, answer] : trigger->answers)
+                    if (id.IsEqual(ZUN::CObjectId(response))) found = answer.outcome;
+                EXPECT_EQ(found, outcome) << question.trigger << "." << response;
+            }
+        }
+        EXPECT_EQ(targetOf(*state, "BACK"), from);
+        EXPECT_TRUE(closesOn(*state, "BACK"));
+    };
+    for (const char* name : {"SingleStage", "SingleStageParty", "SuperSingleStage", "TimeAttack", "Rally",
+                             "RallyParty", "Championship", "ChampionshipParty", "CareerRally",
+                             "CareerChampionship", "CareerFirstEvent", "CareerTournament", "Challenge"}) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        checkPhotoMode(*machine, "Pause", "PhotoMode", "PauseRaceGameState");
+        ASSERT_NE(machine->FindState("Replay"), nullptr);
+        checkPhotoMode(*machine, "Replay", "ReplayPhotoMode", "LayeredViewState");
+    }
+    FlowTest::FlowPtr online(factory->CreateFSM("OnlineRace", nullptr, nullptr));
+    ASSERT_NE(online, nullptr);
+    const State* pause = online->FindState("Pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(targetOf(*pause, "PHOTO_MODE"), "");
+    EXPECT_EQ(online->FindState("PhotoMode"), nullptr);
 }
 
 TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
