@@ -79,6 +79,7 @@ void CXR_ZVOLSearchResult::OnShow()
         row.event = label("TXT_event");
         row.ready = image("IMG_ready");
         row.lock = image("IMG_lock");
+        row.category = image("IMG_category");
     }
     m_pNoMatch = FindWidget(kNoMatchPanel);
     m_pNoMatchText = m_pNoMatch ? dynamic_cast<Widgets::Label*>(m_pNoMatch->FindChild("TXT_nomatch")) : nullptr;
@@ -130,6 +131,13 @@ void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results)
         }
         if (row.ready) row.ready->SetVisible(match.RaceStarted);
         if (row.lock) row.lock->SetVisible(match.DLCLocked);
+        if (row.category) {
+            // A category without a picture leaves its column empty.
+            const bool pictured = match.CategoryLogo && *match.CategoryLogo;
+            m_aCategory[i] = pictured ? match.CategoryLogo : "";
+            row.category->SetTextureByName(m_aCategory[i].c_str());
+            row.category->SetVisible(pictured);
+        }
     }
     // Nothing found (or the search given up): the panel says so.
     m_bNoMatchShown = !retrieving && count == 0;
@@ -154,6 +162,7 @@ void CXR_ZVOLSearchResult::Remember() const
         kept.event = Shown(row.event, player);
         kept.ready = row.ready && row.ready->IsVisible();
         kept.locked = row.lock && row.lock->IsVisible();
+        kept.category = row.category && row.category->IsVisible() ? m_aCategory[i] : std::string();
     }
     s_record.noMatch = m_bNoMatchShown;
 }

@@ -1,6 +1,6 @@
 // The search results page's list: its ten rows "BTN_row00" to "BTN_row09", each with the
 // match's place "TXT_num", its host "TXT_player", its players of its room "TXT_players", its
-// rally and stage "TXT_event", and the marks "IMG_ready" (its race runs) and "IMG_lock"
+// rally and stage "TXT_event", its category's picture "IMG_category", and the marks "IMG_ready" (its race runs) and "IMG_lock"
 // (its content packs are not all installed here, so the host refuses the join). Rows past
 // the matches are hidden, and "MOV_no_match" with "TXT_nomatch" tells when the search found
 // none (or was given up). The rows follow "Controller/SearchResults"; the list tells of a
@@ -39,6 +39,7 @@ public:
         Widgets::Label* event = nullptr;
         Widgets::Bitmap* ready = nullptr;
         Widgets::Bitmap* lock = nullptr;
+        Widgets::Bitmap* category = nullptr;
     };
 
     // What the list showed last, as the player reads it, kept after the page leaves.
@@ -47,6 +48,8 @@ public:
         std::u16string host;
         std::u16string players;
         std::u16string event;
+        // The category picture's name (empty: none shown).
+        std::string category;
         bool ready = false;
         bool locked = false;
     };
@@ -82,6 +85,8 @@ private:
     void Remember() const;
 
     Row m_aRows[kRows];
+    // The category picture each row shows.
+    std::string m_aCategory[kRows];
     Widgets::Widget* m_pNoMatch = nullptr;
     Widgets::Label* m_pNoMatchText = nullptr;
     size_t m_uiShown = 0;

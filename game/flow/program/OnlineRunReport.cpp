@@ -70,7 +70,7 @@ std::string PictureShown(const DataView::OLMatchInfo& info)
 }
 
 // The search results list as the player last read it (the page may have left since): each
-// shown row's place, host, players, rally and stage, and its marks (racing, locked); or the
+// shown row's place, host, players, rally and stage, its category's picture and its marks (racing, locked); or the
 // no-match panel. Nothing when no list was shown.
 void PrintSearchList(std::FILE* out)
 {
@@ -80,7 +80,8 @@ void PrintSearchList(std::FILE* out)
     for (size_t i = 0; i < list.rows; ++i) {
         const CXR_ZVOLSearchResult::ShownRow& row = list.row[i];
         line += (i == 0 ? ": " : "; ") + AsciiOfName(row.number) + " " + AsciiOfName(row.host) + " " +
-                AsciiOfName(row.players) + " \"" + AsciiOfName(row.event) + "\"" + (row.ready ? " racing" : "") +
+                AsciiOfName(row.players) + " \"" + AsciiOfName(row.event) + "\"" +
+                (row.category.empty() ? std::string() : " category " + row.category) + (row.ready ? " racing" : "") +
                 (row.locked ? " locked" : "");
     }
     if (list.noMatch) line += ", no match panel shown";
