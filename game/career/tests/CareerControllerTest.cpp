@@ -853,10 +853,12 @@ FlowWalk WalkReports(const MenuFSM& flow, CareerMacroController& career, CareerF
 }
 
 // Whichever way reaches the reports, the programme chosen (its first event's date set), a
-// skip from the calendar or an event's end (its prizes shown or skipped), each report is
+// skip from the calendar, an event's end (its prizes shown or skipped) or a championship's
+// rally's end with rallies still to come (its stage's ghost saved or not), each report is
 // shown once: the garage's page when it researched something, then the office's when it
-// negotiated something, and the way's end clears both, so neither the next skip nor the
-// next event's end has anything left to report and the same reports are not shown twice.
+// negotiated something, and the way's end clears both, so neither the next skip, the next
+// event's end nor the next rally's end has anything left to report and the same reports
+// are not shown twice.
 TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReachesIt)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
@@ -877,8 +879,19 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
     for (const State::Transition& t : flow->FindState("CareerPrizes")->GetTransitions())
         if (t.label.view() == "PROCEED") afterPrizes = std::string(t.target.view());
     EXPECT_EQ(afterPrizes, eventReports) << "the prizes page skips the event's reports";
+    // Where a championship's rally's end goes, and once its stage's ghost is saved.
+    const std::string rallyReports = LabelTarget(*flow, "GoToEndRally");
+    ASSERT_FALSE(rallyReports.empty()) << "the rally's end leads nowhere";
+    const State* ghostSave = flow->FindState(LabelTarget(*flow, "GoTo_SAVE_PHANTOM_EndRally"));
+    ASSERT_NE(ghostSave, nullptr) << "the rally's ghost save leads nowhere";
+    for (const char* answer : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
+        std::string after;
+        for (const State::Transition& t : ghostSave->GetTransitions())
+            if (t.label.view() == answer) after = std::string(t.target.view());
+        EXPECT_EQ(after, rallyReports) << "the rally's ghost save (" << answer << ") skips its reports";
+    }
 
-    enum class Way { Programme, Skip, EventEnd };
+    enum class Way { Programme, Skip, EventEnd, RallyEnd };
     struct Case {
         const char* what;
         Way way;
@@ -897,6 +910,10 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         {"an event's end, the office's contract", Way::EventEnd, 0, 1, {pr}},
         {"an event's end, both", Way::EventEnd, 1, 3, {rd, pr}},
         {"an event's end, nothing", Way::EventEnd, 0, 0, {}},
+        {"a rally's end, the garage's research", Way::RallyEnd, 1, 0, {rd}},
+        {"a rally's end, the office's contract", Way::RallyEnd, 0, 2, {pr}},
+        {"a rally's end, both", Way::RallyEnd, 2, 2, {rd, pr}},
+        {"a rally's end, nothing", Way::RallyEnd, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -909,10 +926,13 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         GameData::CareerResearchContainer& research = career->GetConfig().m_CareerOffice.ResearchContainer;
         research.FindDepartment(kGarage)->LatestResearchedItemsCount = c.garage;
         research.FindDepartment(kOffice)->LatestResearchedItemsCount = c.office;
-        std::string start = c.way == Way::EventEnd ? eventReports : calendarReports;
-        // An event's end saves the career on the way back to the hub; the others open the
-        // calendar.
-        const std::string end = c.way == Way::EventEnd ? "SaveCareer" : "CareerCalendar";
+        std::string start = c.way == Way::EventEnd  ? eventReports
+                            : c.way == Way::RallyEnd ? rallyReports
+                                                     : calendarReports;
+        // An event's or a rally's end saves the career on the way back to the hub; the
+        // others open the calendar.
+        const bool toHub = c.way == Way::EventEnd || c.way == Way::RallyEnd;
+        const std::string end = toHub ? "SaveCareer" : "CareerCalendar";
         if (c.way == Way::Programme) {
             FSMLabel out;
             career->OnEvent(FSMLabel("GOTO_DATE_OF_FIRST_EVENT"), out);
@@ -933,6 +953,10 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         const FlowWalk atEventEnd = WalkReports(*flow, *career, sink, eventReports);
         EXPECT_TRUE(atEventEnd.reports.empty());
         EXPECT_EQ(atEventEnd.end, "SaveCareer");
+        // Nor the next rally's end.
+        const FlowWalk atRallyEnd = WalkReports(*flow, *career, sink, rallyReports);
+        EXPECT_TRUE(atRallyEnd.reports.empty());
+        EXPECT_EQ(atRallyEnd.end, "SaveCareer");
     }
 }
 
@@ -1041,10 +1065,10 @@ TEST_F(CareerController, TheSampleCareerFlowTakesEveryLabelAStageLeavesWithAndSa
     }
     EXPECT_GE(ghostSaves, 4u);
     for (const char* label : {"GoToEndRally", "GoTo_SAVE_PHANTOM_EndRally"}) checkLabel(label);
-    // Both ways back to the hub: a race left goes at once, a championship's rally ended saves
-    // the career (the championship as it stands) on the way.
+    // Both ways back to the hub: a race left goes at once, a championship's rally ended goes
+    // by the career's reports and then saves the career (the championship as it stands).
     EXPECT_EQ(LabelTarget(*flow, "GoToMainMenu"), "CareerMainMenu");
-    EXPECT_EQ(LabelTarget(*flow, "GoToEndRally"), "SaveCareer");
+    EXPECT_EQ(LabelTarget(*flow, "GoToEndRally"), "RallyRDReportCheck");
 }
 
 // The championship overview opened from the career's main menu ("MainMenuStandings") shows
