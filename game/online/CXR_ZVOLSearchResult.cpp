@@ -47,8 +47,8 @@ std::u16string Shown(const Widgets::Label* label, CXR_ZPlayer* player)
 CXR_ZVOLSearchResult::CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
 {
-    // The list opens while its search runs; the page tells of the search in its own list
-    // ("Retrieving"), not with the shared wait dialog.
+    // The list opens while its search runs: the controller puts the wait dialog up for the
+    // search itself (with its back button), so the navigation coming up does not.
     SetWaitOnEntry(false);
 }
 
@@ -165,4 +165,5 @@ void CXR_ZVOLSearchResult::Remember() const
         kept.category = row.category && row.category->IsVisible() ? m_aCategory[i] : std::string();
     }
     s_record.noMatch = m_bNoMatchShown;
+    s_record.noMatchText = m_bNoMatchShown ? Shown(m_pNoMatchText, player) : std::u16string();
 }

@@ -58,6 +58,8 @@ public:
         size_t rows = 0;
         ShownRow row[kRows];
         bool noMatch = false;
+        // The panel's text as read (empty when the panel is not shown).
+        std::u16string noMatchText;
     };
 
     CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);

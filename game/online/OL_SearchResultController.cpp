@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/menu/controllers/DataViewFiller.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -35,6 +36,7 @@ OL_SearchResultController::OL_SearchResultController(Widgets::View* page, ZUN::C
 
 OL_SearchResultController::~OL_SearchResultController()
 {
+    StopListening();
     WipePasswordResponse();
     if (s_pOpen == this) s_pOpen = nullptr;
 }
@@ -118,10 +120,64 @@ bool OL_SearchResultController::JoinRow(int32_t row)
     return true;
 }
 
+CXR_OLBaseViewHelper* OL_SearchResultController::Helper() const
+{
+    if (m_pHelper) return m_pHelper;
+    const auto* game = dynamic_cast<const ONLINE::CXR_OnlineManager*>(Manager());
+    return game ? game->GetViewHelper() : nullptr;
+}
+
+void OL_SearchResultController::Listen()
+{
+    CXR_OLBaseViewHelper* helper = Helper();
+    if (helper == m_pHeardHelper) return;
+    StopListening();
+    if (helper && helper->AddObserver(&m_oListener)) m_pHeardHelper = helper;
+}
+
+void OL_SearchResultController::StopListening()
+{
+    if (m_pHeardHelper) m_pHeardHelper->RemoveObserver(&m_oListener);
+    m_pHeardHelper = nullptr;
+}
+
+void OL_SearchResultController::WaitListener::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (source && source == m_owner.m_pHeardHelper && event == CXR_OLBaseViewHelper::kEventWaitAborted)
+        m_owner.OnWaitDismissed(int32_t(argument));
+}
+
+void OL_SearchResultController::OnWaitDismissed(int32_t answer)
+{
+    if (!m_bWaiting || (answer != 0 && answer != 1)) return;
+    m_bWaiting = false;
+    if (ONLINE::OnlineManagerBase* manager = Manager())
+        if (NET::INetMatchMaker* maker = manager->GetMatchMaker()) maker->CancelSearch();
+    if (ONLINE::SearchManagerBase* search = Search()) search->ResetResults();
+    m_SearchResults.Results.Match.Clear();
+    m_SearchResults.Retrieving = false;
+    m_bUpdatingList = true;
+    m_bAborted = true;
+    m_iShownCount = -1;
+    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+}
+
 void OL_SearchResultController::Update(float dt)
 {
+    Listen();
     ONLINE::SearchManagerBase* search = Search();
-    if (!search) return;
+    if (!search || m_bAborted) return;
+    // The search running is waited for behind the wait dialog, which its end closes.
+    if (!search->HasResults() && !m_bWaiting) {
+        if (CXR_OLBaseViewHelper* helper = Helper()) {
+            helper->ShowPleaseWait(true, "OL_PLEASE_WAIT1");
+            m_bWaiting = true;
+            ++m_iWaits;
+        }
+    } else if (search->HasResults() && m_bWaiting) {
+        m_bWaiting = false;
+        if (CXR_OLBaseViewHelper* helper = Helper()) helper->ClosePleaseWait();
+    }
     const int32_t count = search->HasResults() ? int32_t(search->GetResultCount()) : -1;
     if (count == m_iShownCount && m_SearchResults.Retrieving == !search->HasResults()) return;
     FillFromSearch(*search);

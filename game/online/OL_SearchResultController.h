@@ -12,6 +12,7 @@
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
 #include "game/online/PublishedController.h"
+#include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
 #include "libs/text/TextEntry.h"
@@ -20,6 +21,7 @@ namespace ONLINE {
 class OnlineManagerBase;
 class SearchManagerBase;
 }
+class CXR_OLBaseViewHelper;
 
 inline constexpr ZUN::TypeDescriptor kOL_SearchResultControllerTypeDescriptor{"OL_SearchResultController",
                                                                               &ViewController::kType};
@@ -57,8 +59,19 @@ public:
     // it is being retrieved.
     void FillFromSearch(ONLINE::SearchManagerBase& search);
     // Each frame: the list follows the search of the process's online manager (or of the
-    // one set) when its result count or its running state changed.
+    // one set) when its result count or its running state changed. While the search runs
+    // the online wait dialog says so ("OL_PLEASE_WAIT1", with its back button), and it
+    // closes when the search ends. A search given up stays given up.
     void Update(float dt) override;
+    // The wait dialog left by the player while the search runs: the search is called off,
+    // its results and the rows dropped, and the list says it was given up ("Aborted").
+    void OnWaitDismissed(int32_t answer);
+    bool IsWaiting() const { return m_bWaiting; }
+    bool IsAborted() const { return m_bAborted; }
+    // The wait dialogs the page asked (its searches' waits).
+    int32_t GetWaitCount() const { return m_iWaits; }
+    // The view helper whose wait dialog the page uses (none: the online manager's).
+    void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pHelper = helper; }
     // "MATCH_INFO,ROW" (or the row as the value): the row's details are asked for; the row
     // is kept for the details page and "GOTO_MATCH_INFO" fired. A row outside the results
     // fires nothing.
@@ -106,4 +119,23 @@ private:
     int32_t m_iShownCount = -1;
     static int32_t s_iChosenRow;
     static const OL_SearchResultController* s_pOpen;
+
+    // Hears the view helper's notices for the controller.
+    class WaitListener : public IObject {
+    public:
+        explicit WaitListener(OL_SearchResultController& owner) : m_owner(owner) {}
+        void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+
+    private:
+        OL_SearchResultController& m_owner;
+    };
+    CXR_OLBaseViewHelper* Helper() const;
+    void Listen();
+    void StopListening();
+    // True from the wait dialog shown for a search until that search ends or is given up.
+    bool m_bWaiting = false;
+    int32_t m_iWaits = 0;
+    CXR_OLBaseViewHelper* m_pHelper = nullptr;
+    CXR_OLBaseViewHelper* m_pHeardHelper = nullptr;
+    WaitListener m_oListener{*this};
 };

@@ -97,6 +97,10 @@ struct ClientLink {
     bool dropping = false;
     Clock::time_point dropAt;
     std::string dropReason;
+    // An answer held back (Settings::holdSearchMs): it goes out at releaseAt.
+    bool holding = false;
+    Clock::time_point releaseAt;
+    std::vector<uint8_t> held;
 };
 
 // A login or account check waiting for its turn at the password workers.
@@ -168,6 +172,7 @@ struct OnlineService::State {
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
     bool hostDropArmed = false;  // a connection has been picked for Settings::dropHostDelayMs
     bool searchDropArmed = false; // a connection has been picked for Settings::dropSearch
+    bool searchHoldArmed = false; // a connection has been picked for Settings::holdSearchMs
     bool reportDropArmed = false; // a connection has been picked for Settings::dropReportNick
 
     ClientLink* FindLink(int64_t serial)
@@ -561,6 +566,27 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             c.closing = true;
             return true;
         }
+        // The answer of a search held back leaves the output as it is, for later.
+        const size_t queued = c.output.size();
+        const bool hold = settings.holdSearchMs >= 0 && !searchHoldArmed && c.profileId > 0;
+        if (hold) searchHoldArmed = true;
+        struct Holder {
+            ClientLink& c;
+            size_t queued;
+            bool hold;
+            int32_t ms;
+            ~Holder()
+            {
+                if (!hold) return;
+                c.held.assign(c.output.begin() + std::ptrdiff_t(queued), c.output.end());
+                c.output.resize(queued);
+                c.holding = true;
+                c.releaseAt = Clock::now() + std::chrono::milliseconds(ms);
+                c.resumeAt = c.releaseAt;
+                std::fprintf(stderr, "olservice: host list of profile %d held back %d ms as asked\n", c.profileId,
+                             int(ms));
+            }
+        } holder{c, queued, hold, settings.holdSearchMs};
         ServerFilter filter;
         std::string error;
         if (!filter.Parse(filterText, error)) {
@@ -1167,6 +1193,7 @@ void OnlineService::Run()
             const bool waiting = c.checking || now < c.resumeAt;
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
             if (c.dropping) wake = std::min(wake, c.dropAt);
+            if (c.holding) wake = std::min(wake, c.releaseAt);
             fds.push_back({c.fd, short((waiting ? 0 : POLLIN) | (c.output.empty() ? 0 : POLLOUT)), 0});
             polled.push_back(&c);
         }
@@ -1243,6 +1270,11 @@ void OnlineService::Run()
                 std::fprintf(stderr, "olservice: connection %lld idle without a login for %d s; closed\n",
                              static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
                 c.closing = true;
+            }
+            if (c.holding && now >= c.releaseAt) {
+                c.output.insert(c.output.end(), c.held.begin(), c.held.end());
+                c.held.clear();
+                c.holding = false;
             }
             while (!c.closing && !c.output.empty()) {
                 const ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL);

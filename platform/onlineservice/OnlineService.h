@@ -64,6 +64,9 @@ public:
         // A search lost on purpose: the first logged-in connection that asks for the host
         // list is closed instead of answered.
         bool dropSearch = false;
+        // A slow search on purpose: the first logged-in connection that asks for the host
+        // list gets its answer holdSearchMs later (-1: none), reading nothing more meanwhile.
+        int32_t holdSearchMs = -1;
         // A race's line lost on purpose: the first connection logged in as dropReportNick
         // (empty: none) that reports a race is closed dropReportDelayMs after its report was
         // answered.

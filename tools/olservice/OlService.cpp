@@ -3,7 +3,7 @@
 //                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
-//                      [--drop-report=NICK:MS]
+//                      [--drop-report=NICK:MS] [--hold-search=MS]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
@@ -28,7 +28,9 @@
 //     the first logged-in client that asks for the host list, leaving it unanswered;
 //     --drop-report=NICK:MS closes the connection of the first client logged in as NICK that
 //     reports a race (its statistics at the race's end), MS milliseconds (0 to 600000) after
-//     the report was answered, while that machine shows the race's results.
+//     the report was answered, while that machine shows the race's results; --hold-search=MS
+//     answers the first logged-in client that asks for the host list MS milliseconds (0 to
+//     600000) late, reading nothing more of it meanwhile, as a slow master server would.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
@@ -55,7 +57,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
-                           "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS]\n"
+                           "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
                            "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
@@ -213,6 +215,8 @@ int Serve(int argc, char** argv)
             if (!ReadRefusedLogin(std::string(argv[i]).substr(15), settings)) return 2;
         } else if (std::string(argv[i]) == "--drop-search") {
             settings.dropSearch = true;
+        } else if (ReadNumberOption(argv[i], "--hold-search=", 0, 600000, value)) {
+            settings.holdSearchMs = int32_t(value);
         } else if (ReadNumberOption(argv[i], "--drop-host=", 0, 600000, value)) {
             settings.dropHostDelayMs = int32_t(value);
         } else if (std::string(argv[i]).rfind("--drop-report=", 0) == 0) {

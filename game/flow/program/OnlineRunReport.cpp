@@ -84,7 +84,9 @@ void PrintSearchList(std::FILE* out)
                 (row.category.empty() ? std::string() : " category " + row.category) + (row.ready ? " racing" : "") +
                 (row.locked ? " locked" : "");
     }
-    if (list.noMatch) line += ", no match panel shown";
+    if (list.noMatch)
+        line += ", no match panel shown" +
+                (list.noMatchText.empty() ? std::string() : ": \"" + AsciiOfName(list.noMatchText) + "\"");
     std::fprintf(out, "%s\n", line.c_str());
 }
 

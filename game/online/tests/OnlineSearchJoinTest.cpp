@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchResultController.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/NetSessionFormats.h"
@@ -57,6 +59,8 @@ struct Page {
 // A match maker that keeps the search's completion, for the test to hand found hosts to.
 struct ListingMatchMaker : SessionTest::ScriptedMatchMaker {
     NET::CNetSearchCompleteCallback* callback = nullptr;
+    int32_t cancels = 0;
+    void CancelSearch() override { ++cancels; }
     void SearchSessions(NET::CGS_NetSessionQueryFormat*, int32_t, NET::CNetSearchCompleteCallback* cb,
                         HostOrder) override
     {
@@ -71,6 +75,33 @@ protected:
     ListingMatchMaker mm;
     ONLINE::CXR_OnlineManager manager{&mm};
     OL_SearchResultController controller{nullptr, nullptr, nullptr, nullptr};
+};
+
+// The results page over a search still running, its wait dialog on the helper's dispatcher.
+class SearchWait : public ::testing::Test {
+protected:
+    ListingMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    ScriptedMessageDispatcher dialogs;
+    CXR_OLBaseViewHelper helper{&dialogs};
+    OL_SearchResultController controller{nullptr, nullptr, nullptr, nullptr};
+    ONLINE::SearchManagerBase* search = nullptr;
+    void SetUp() override
+    {
+        controller.SetOnlineManager(&manager);
+        controller.SetViewHelper(&helper);
+        search = manager.GetSearchManager();
+        ASSERT_NE(search, nullptr);
+        search->StartSearch(true, nullptr);
+        ASSERT_NE(mm.callback, nullptr);
+    }
+    void Find(int32_t hosts)
+    {
+        auto* list = new NET::CNetHostListBase;
+        for (int32_t i = 0; i < hosts; ++i)
+            list->Append(new SessionTest::TableHost({{"numplayers", "1"}, {"gamemode", "openwaiting"}}));
+        mm.callback->OnSearchComplete(false, int32_t(list->GetCount()), list);
+    }
 };
 
 } // namespace online_search_join_test
@@ -187,5 +218,76 @@ TEST_F(SearchRowPacks, ARowIsLockedUnlessEveryPackOfItsMatchIsInstalled)
             EXPECT_EQ(rows[i].Position, int32_t(i) + 1) << "places count from 1";
             EXPECT_EQ(rows[i].DLCLocked, c.locked[i]) << "installed " << c.installed << ", row " << i;
         }
+    }
+}
+
+// The search is waited for behind the wait dialog with its back button; leaving the dialog
+// calls the search off and the list says it was given up, for good.
+using SearchResultsWait = sj::SearchWait;
+
+TEST_F(SearchResultsWait, TheWaitDialogLeftCallsTheSearchOffAndTheListIsGivenUp)
+{
+    controller.Update(0.0f);
+    ASSERT_TRUE(helper.IsPleaseWaitOpen());
+    EXPECT_TRUE(helper.IsBackEnabled());
+    EXPECT_EQ(helper.GetInfoText(), "OL_PLEASE_WAIT1");
+    EXPECT_TRUE(controller.IsWaiting());
+    EXPECT_TRUE(controller.GetSearchResults().Retrieving);
+    controller.Update(0.0f);
+    EXPECT_EQ(helper.GetPleaseWaitPostCount(), 1) << "one wait for one search";
+
+    helper.AbortWait();
+    helper.Update(0.016f);
+    EXPECT_TRUE(controller.IsAborted());
+    EXPECT_FALSE(controller.IsWaiting());
+    EXPECT_EQ(mm.cancels, 1);
+    EXPECT_FALSE(search->HasResults());
+    EXPECT_FALSE(controller.GetSearchResults().Retrieving);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 0u);
+
+    // The list stays given up: no new wait, no rows read back as "Retrieving".
+    controller.Update(0.0f);
+    EXPECT_EQ(helper.GetPleaseWaitPostCount(), 1);
+    EXPECT_FALSE(controller.IsWaiting());
+    EXPECT_FALSE(controller.GetSearchResults().Retrieving);
+    EXPECT_EQ(mm.cancels, 1);
+}
+
+TEST_F(SearchResultsWait, TheSearchEndedClosesTheWaitAndALateDismissalChangesNothing)
+{
+    controller.Update(0.0f);
+    ASSERT_TRUE(helper.IsPleaseWaitOpen());
+    Find(2);
+    controller.Update(0.0f);
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+    EXPECT_FALSE(controller.IsWaiting());
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 2u);
+
+    controller.OnWaitDismissed(0);
+    EXPECT_FALSE(controller.IsAborted());
+    EXPECT_EQ(mm.cancels, 0);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 2u);
+    EXPECT_TRUE(search->HasResults());
+}
+
+TEST_F(SearchResultsWait, OnlyTheDismissingAnswersGiveTheSearchUp)
+{
+    const struct {
+        int32_t answer;
+        bool givenUp;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {-1, false}};
+    for (const auto& c : cases) {
+        OL_SearchResultController page(nullptr, nullptr, nullptr, nullptr);
+        page.SetOnlineManager(&manager);
+        page.SetViewHelper(&helper);
+        search->StartSearch(true, nullptr);
+        page.Update(0.0f);
+        ASSERT_TRUE(page.IsWaiting()) << c.answer;
+        const int32_t cancels = mm.cancels;
+        page.OnWaitDismissed(c.answer);
+        EXPECT_EQ(page.IsAborted(), c.givenUp) << "answer " << c.answer;
+        EXPECT_EQ(page.IsWaiting(), !c.givenUp) << "answer " << c.answer;
+        EXPECT_EQ(mm.cancels - cancels, c.givenUp ? 1 : 0) << "answer " << c.answer;
+        helper.ClosePleaseWait();
     }
 }

@@ -206,6 +206,26 @@ TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAre
     ::close(serve.out);
 }
 
+TEST(OlServiceProgram, AHeldSearchTakesItsDelayFromTheCommandLineAndBadOnesAreRefused)
+{
+    ExpectEachRefused(QelTest::TempFolder() + "hold-refused.db",
+                      {"--hold-search", "--hold-search=", "--hold-search=-1", "--hold-search=600001",
+                       "--hold-search=2s", "--hold-search=1.5", "--hold-search=x"});
+    const std::string db = QelTest::TempFolder() + "hold.db";
+    MakeNavigatorStore(db);
+    if (HasFatalFailure()) return;
+    for (const char* good : {"--hold-search=0", "--hold-search=600000"}) {
+        Child serve = Start({"serve", db, "--port=0", good});
+        ASSERT_GT(serve.pid, 0) << good;
+        const std::string line = ReadLine(serve.out, 10000);
+        EXPECT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << good << ": " << line;
+        ::kill(serve.pid, SIGTERM);
+        EXPECT_EQ(Wait(serve.pid, 10000), 0) << good;
+        ::close(serve.in);
+        ::close(serve.out);
+    }
+}
+
 TEST(OlServiceProgram, DroppedLinesOnPurposeTakeTheirDelaysFromTheCommandLineAndBadOnesAreRefused)
 {
     ExpectEachRefused(QelTest::TempFolder() + "drops-refused.db",
