@@ -16,6 +16,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/RaceCameraFocus.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
@@ -636,6 +637,9 @@ void CRace::SetupCameras()
 void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
 {
     if (CThreadWorldData* data = m_pWorld ? m_pWorld->GetThreadWorldData() : nullptr) data->StoreVectors(eye, target);
+    // The world's effects focus on the player's car, whichever car the cameras follow.
+    const VData* player = GetHumanVData(0);
+    if (player && player->vehicle) RaceCameraFocus::Apply(m_pWorld, player->vehicle->GetPhysicsComponent());
 }
 
 void CRace::PrepareWorld()

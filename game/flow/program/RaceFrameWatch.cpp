@@ -22,6 +22,7 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DisplayWindow.h"
@@ -310,6 +311,13 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             ++tally.drawn;
             tally.effects = DrawnTechniques(*device);
         } else if (tally.firstShort.empty()) tally.firstShort = "frame " + std::to_string(tally.frames) + ": " + why;
+        if (ZUN::CGameWorld* world = race->GetGameWorld(); world && world->GetShadowFocus().set) {
+            ++tally.focused;
+            for (size_t i = 0; i < world->GetSceneListCount(); ++i)
+                if (RenderLib::CXR_MotionBlur* blur = world->GetSceneAt(i) ? world->GetSceneAt(i)->GetMotionBlur() : nullptr)
+                    tally.fastestFocus = std::max(tally.fastestFocus, blur->GetTargetStep().Length() /
+                                                                          RenderLib::CXR_MotionBlur::kTargetStepTime);
+        }
         if (placement.empty()) ++tally.placed;
         else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
     }
@@ -354,6 +362,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (!t.firstShort.empty()) std::fprintf(out, "Qel2 race frame drawn short: %s\n", t.firstShort.c_str());
         if (!t.effects.empty()) std::fprintf(out, "Qel2 race frame effects: %s\n", t.effects.c_str());
         std::fprintf(out, "Qel2 race frames with the car's wheels at its physics wheels: %d of %d\n", t.placed, t.frames);
+        std::fprintf(out, "Qel2 race camera focus: the player's car in %d of %d frames, its motion blur's target at most %.1f m/s\n",
+                     t.focused, t.frames, double(t.fastestFocus));
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,

@@ -51,6 +51,10 @@ public:
         double windowSeconds = 0.0;
         uint32_t mostDrawCalls = 0;
         uint64_t mostTriangles = 0;
+        // Frames whose world had taken a camera focus, and the fastest focus its scenes'
+        // motion blur was handed (m/s, from the blur's target step).
+        int focused = 0;
+        float fastestFocus = 0.0f;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene

@@ -193,6 +193,14 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100)
   message(FATAL_ERROR "Qel2 should draw the car's wheels at its physics wheels in every race frame:\n${text}")
 endif()
+# Every race frame the world's effects focus on the player's car: the car driven up the stage
+# hands its speed to the race camera's motion blur.
+if(NOT text MATCHES "Qel2 race camera focus: the player's car in ([0-9]+) of ([0-9]+) frames, its motion blur's target at most ([0-9]+)\\.([0-9]) m/s\n")
+  message(FATAL_ERROR "Qel2 should report what the race world's effects focused on:\n${text}")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100 OR CMAKE_MATCH_3 LESS 5)
+  message(FATAL_ERROR "Qel2 should focus every race frame on the player's car, moving at least 5 m/s:\n${text}")
+endif()
 # A race frame drawn in full draws the race's sky dome (the sample effect's sky technique) and
 # its ground painted vertex by vertex, beside the car's one-colour parts.
 if(NOT text MATCHES "Qel2 race frame effects: ([^\n]+)\n")

@@ -17,6 +17,9 @@ constexpr uint64_t kCategoryHash = ZUN::Hash64("ZUN_Category");
 // Engine helper classes that never draw (besides the two light kinds).
 constexpr uint32_t kNonRenderableClasses[] = {0x1C27D012u, 0x101715AFu, 0x0D70B9A2u, ZUN::kClassAmbientLight,
                                               ZUN::kClassDirectionalLight};
+// A child of this name carries the physics' shape of its parent: the collision box is read
+// from its mesh, the parent's own meshes are what is seen.
+constexpr uint64_t kCollisionShapeId = ZUN::Hash64("COLLISIONSHAPE");
 } // namespace
 
 bool MatchNamedObject(const ZUN::CObject3d* object, uint32_t classId, const char* name, const char* suffix,
@@ -39,6 +42,7 @@ bool IsRenderableObject(const ZUN::CObject3d* object)
     if (!object) return false;
     for (uint32_t id : kNonRenderableClasses)
         if (object->GetClassId() == id) return false;
+    if (object->GetId() == kCollisionShapeId) return false;
     return !ObjectCategoryIs(object, "NotRenderable");
 }
 

@@ -12,7 +12,8 @@ namespace RenderLib {
 extern const float kUnsetFloat;
 inline bool IsSet(float value) { return value != kUnsetFloat; }
 
-// False for lights and the other engine helper classes and for objects of the category
+// False for lights and the other engine helper classes, for collision shapes (objects named
+// "COLLISIONSHAPE", which only the physics reads) and for objects of the category
 // "NotRenderable" (any case).
 bool IsRenderableObject(const ZUN::CObject3d* object);
 // The object's "ZUN_Category" text equals the name ignoring case; false without one.

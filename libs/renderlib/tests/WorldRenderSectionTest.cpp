@@ -319,6 +319,13 @@ TEST(SectionHelpers, RenderableObjectsAndSharedBlends)
     CObject3d hidden;
     hidden.SetProperty(ZUN::Hash64("ZUN_Category"), GVariant::FromText("notrenderable"));
     CObject3d plain;
+    // A collision shape is never drawn, whatever it carries; a name that only starts so is.
+    CObject3d shape;
+    shape.SetId(ZUN::Hash64("COLLISIONSHAPE"));
+    CObject3d shapeLike;
+    shapeLike.SetId(ZUN::Hash64("COLLISIONSHAPES"));
+    EXPECT_FALSE(IsRenderableObject(&shape));
+    EXPECT_TRUE(IsRenderableObject(&shapeLike));
     EXPECT_FALSE(IsRenderableObject(&ambient));
     EXPECT_TRUE(IsRenderableObject(&point));
     EXPECT_FALSE(IsRenderableObject(&hidden));

@@ -198,7 +198,10 @@ TEST_F(TransferFixture, PropertiesChooseTheSections)
     ZUN::CObject3d* seat = MakeObject("Seat", {{"ShadowCastCockpit", "Opaque"}});
     ZUN::CObject3d* hidden = MakeObject("Hidden", {{"ZUN_Category", "NotRenderable"}});
     ZUN::CObject3d* sparks = new ZUN::CParticleSystem();
-    for (ZUN::CObject3d* o : {pine, mirror, seat, hidden, sparks}) Loaded::Put(m_loaded->objects, o);
+    // A placed object's collision shape: physics only, in no section even with a category.
+    ZUN::CObject3d* shape = MakeObject("COLLISIONSHAPE");
+    ZUN::CObject3d* treeShape = MakeObject("COLLISIONSHAPE", {{"ZUN_Category", "Trees"}});
+    for (ZUN::CObject3d* o : {pine, mirror, seat, hidden, sparks, shape, treeShape}) Loaded::Put(m_loaded->objects, o);
     EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
     Frame();
     // A category names its sections by its value (any case), never the "ZUN_Category" one.
@@ -216,6 +219,8 @@ TEST_F(TransferFixture, PropertiesChooseTheSections)
     // No "Particle" section: the particle system is still not drawn by the no-flag section.
     EXPECT_EQ(0u, noFlag->GetObjects().GetSize());
     EXPECT_FALSE(trees->ContainsObject(hidden));
+    EXPECT_FALSE(trees->ContainsObject(treeShape));
+    EXPECT_FALSE(noFlag->ContainsObject(shape));
 
     // The next hand-over sees the flags.
     EXPECT_EQ(1, m_world->TransferObject(mirror, false));

@@ -132,20 +132,24 @@ void main()
 // A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
 // over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
 // Edges = the left, right, top and bottom widths.
-// A whole-target copy smeared by the camera's motion (SMotionBlur) with every pixel at the far
-// plane (the depth targets are not sampled here): its step from where the previous view saw it
-// (ToPrevious, uploaded row by row as the device keeps it), scaled and bounded (Blur: the
-// multiplier, the longest step, the desaturation and the samples), the colour averaged back
-// along it and greyed by its share of the longest.
+// A whole-target copy smeared by the camera's motion (SMotionBlur): each pixel at the depth the
+// scene left (Depth, a copy of the scene's depth target; HasDepth 0 puts every pixel at the far
+// plane), its step from where the previous view saw that point (ToPrevious, uploaded row by row
+// as the device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
+// desaturation and the samples), the colour averaged back along it and greyed by its share of
+// the longest. The depth read is the device's 0..1, whichever way the clipper maps it.
 const char kMotionBlurFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform sampler2D Texture;
 uniform mat4 ToPrevious;
 uniform vec4 Blur;
+uniform sampler2D Depth;
+uniform float HasDepth;
 out vec4 fragColour;
 void main()
 {
-    vec4 was = ToPrevious * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, 1.0, 1.0);
+    float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
+    vec4 was = ToPrevious * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
     vec2 step = vec2(0.0);
     if (was.w > 1e-6) {
         vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
@@ -320,6 +324,10 @@ struct GlDepth {
     GLuint id = 0;
     uint32_t width = 0, height = 0;
     GLsizei samples = 0;
+    // A single-sampled copy the shaders can read (made for the first effect that reads the
+    // depth), the size it was made at.
+    GLuint copy = 0;
+    uint32_t copyWidth = 0, copyHeight = 0;
 };
 
 // The samples a target of the device's multisample level draws with (levels 1, 2 and 3 are
@@ -361,6 +369,7 @@ struct GlRenderBackend::Impl {
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
     GLuint copyRead = 0, copyDraw = 0; // the framebuffers of resolves and conversions
+    GLuint depthRead = 0, depthDraw = 0; // those of the depth copies, of no colour
     uint32_t displayWidth = 0, displayHeight = 0;
     std::unordered_map<uint32_t, GlTexture> textures;
     std::unordered_map<uint32_t, GlDepth> depths;
@@ -396,7 +405,10 @@ struct GlRenderBackend::Impl {
     void DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade);
     void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
-    void DrawMotionBlur(CRenderDevice& device, ITexture* source, const SMotionBlur& blur);
+    void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
+    // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
+    // holds no such target. Leaves the read and draw framebuffers unbound.
+    GLuint DepthCopyOf(uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
@@ -496,7 +508,12 @@ GlRenderBackend::~GlRenderBackend()
     }
     if (g.copyRead) glDeleteFramebuffers(1, &g.copyRead);
     if (g.copyDraw) glDeleteFramebuffers(1, &g.copyDraw);
-    for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
+    if (g.depthRead) glDeleteFramebuffers(1, &g.depthRead);
+    if (g.depthDraw) glDeleteFramebuffers(1, &g.depthDraw);
+    for (auto& d : g.depths) {
+        glDeleteRenderbuffers(1, &d.second.id);
+        if (d.second.copy) glDeleteTextures(1, &d.second.copy);
+    }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
     for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette})
@@ -1033,8 +1050,46 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* source, const SMotionBlur& blur)
+GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
 {
+    auto found = depths.find(serial);
+    if (found == depths.end() || !found->second.id) return 0;
+    GlDepth& d = found->second;
+    if (!d.copy || d.copyWidth != d.width || d.copyHeight != d.height) {
+        if (!d.copy) glGenTextures(1, &d.copy);
+        glBindTexture(GL_TEXTURE_2D, d.copy);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height), 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        d.copyWidth = d.width;
+        d.copyHeight = d.height;
+    }
+    // Depth alone, sample for sample (a multisampled target resolves to one of its samples).
+    const bool made = depthRead != 0;
+    if (!depthRead) glGenFramebuffers(1, &depthRead);
+    if (!depthDraw) glGenFramebuffers(1, &depthDraw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, depthRead);
+    if (!made) glReadBuffer(GL_NONE);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.id);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthDraw);
+    if (!made) glDrawBuffer(GL_NONE);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d.copy, 0);
+    const GLint w = GLint(d.width), h = GLint(d.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    return d.copy;
+}
+
+void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial,
+                                           const SMotionBlur& blur)
+{
+    const GLuint depth = depthSerial ? DepthCopyOf(depthSerial) : 0u;
     BindTargets(device);
     const GLuint texture = TextureOf(source);
     // A copy as DrawBlit's, smeared.
@@ -1049,7 +1104,15 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glUniform4f(motionBlur.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(motionBlur.Uniform("ToPrevious"), 1, GL_FALSE, &blur.toPrevious.m[0][0]);
     glUniform4f(motionBlur.Uniform("Blur"), blur.multiplier, blur.maxStep, blur.desaturation, float(blur.samples));
+    glUniform1f(motionBlur.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(motionBlur.Uniform("Depth"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
     DrawTexturedStrip(motionBlur, texture, GColor::FromARGB(0xFFFFFFFFu));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1459,6 +1522,7 @@ bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
     auto depth = depths.find(serial);
     if (depth != depths.end()) {
         glDeleteRenderbuffers(1, &depth->second.id);
+        if (depth->second.copy) glDeleteTextures(1, &depth->second.copy);
         depths.erase(depth);
         held = true;
     }
@@ -1553,7 +1617,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
     case RenderEventKind::kBlit: g.DrawBlit(device, source, e.HasGrade() ? &e.GetGrade() : nullptr); break;
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
-    case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.GetMotionBlur()); break;
+    case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

@@ -682,6 +682,70 @@ TEST_F(GlBackend, AMotionBlurredCopyMixesTheColoursBackAlongEachPixelsStep)
     ZUN::ObjectRef::Release(source);
 }
 
+// A camera that moved sideways smears each pixel by the depth the scene left there, as the
+// device's maths has it: the near top half of the picture (depth 0.2, 1.25 m away) takes in the
+// red right of the seam, the far bottom half (at the far plane) hardly moves and stays grey;
+// without the scene's depth every pixel is taken at the far plane and neither half smears.
+TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
+{
+    // The left half blue-grey (0x40, 0x80, 0xC0), the right half red.
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
+    // The scene's depth: far, its top half near.
+    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    constexpr float kNear = 0.2f;
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(scene, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        ZUN::SViewport topHalf;
+        topHalf.Width = 64;
+        topHalf.Height = 16;
+        Device().SetViewport(topHalf);
+        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), kNear, 0);
+        Device().SetViewport(ZUN::SViewport());
+    }
+    // Looking down +z from the origin; a frame ago the camera stood half a metre to the left.
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 32;
+    // Just left of the seam, in each half.
+    const uint32_t x = 115, top = 64, bottom = 192;
+    const float u = (x + 0.5f) / kEdge;
+    const float nearStep = std::fabs(blur.StepAt(u, 0.25f, kNear).x);
+    const float farStep = std::fabs(blur.StepAt(u, 0.75f, 1.0f).x);
+    ASSERT_GT(nearStep, 0.5f - u) << "the near step reaches over the seam";
+    ASSERT_LT(farStep, 0.5f - u) << "the far step stays short of it";
+    // The red share of the samples along the near step.
+    const float red = (nearStep - (0.5f - u)) / nearStep;
+    for (const bool withDepth : {true, false}) {
+        SCOPED_TRACE(withDepth ? "with the scene's depth" : "without a depth");
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordMotionBlur(source, withDepth ? depth : nullptr, blur));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, x, bottom), 0x40, 0x80, 0xC0, 2);
+        if (!withDepth) {
+            ExpectColour(At(p, x, top), 0x40, 0x80, 0xC0, 2);
+            continue;
+        }
+        const Pixel smeared = At(p, x, top);
+        EXPECT_NEAR(smeared.r, 0x40 + (255 - 0x40) * red, 24);
+        EXPECT_NEAR(smeared.b, 0xC0 * (1.0f - red), 24);
+    }
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+    ZUN::ObjectRef::Release(source);
+}
+
 // A vignette darkens the target towards its colour by the cover it has at each pixel (full at
 // its start, fading out across its band), the colour's alpha the darkest: round the picture,
 // or along the chosen edges only.
