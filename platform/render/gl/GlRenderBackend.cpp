@@ -402,6 +402,8 @@ struct GlRenderBackend::Impl {
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
     void DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // A copy of `source` over the whole target, graded by `grade` when one is given.
+    // Every pixel of the bound target, nothing tested: a copy's or a cover's pass.
+    void BeginWholeTarget();
     void DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade);
     void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
@@ -1008,18 +1010,23 @@ void GlRenderBackend::Impl::DrawSprite(CRenderDevice& device, const RenderEvent&
     DrawRect(texture, float(r.X), float(r.Y), float(r.X + r.Width), float(r.Y + r.Height), e.colour);
 }
 
-void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
+void GlRenderBackend::Impl::BeginWholeTarget()
 {
-    BindTargets(device);
-    const GLuint texture = TextureOf(source);
-    // A copy: every pixel of the target, nothing tested or blended.
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
+}
+
+void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
+{
+    BindTargets(device);
+    const GLuint texture = TextureOf(source);
+    // A copy: every pixel of the target, nothing tested or blended.
+    BeginWholeTarget();
+    glDisable(GL_BLEND);
     if (!grade) {
         DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
         return;
@@ -1093,13 +1100,8 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     BindTargets(device);
     const GLuint texture = TextureOf(source);
     // A copy as DrawBlit's, smeared.
-    glDisable(GL_SCISSOR_TEST);
+    BeginWholeTarget();
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
     glUseProgram(motionBlur.id);
     glUniform4f(motionBlur.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(motionBlur.Uniform("ToPrevious"), 1, GL_FALSE, &blur.toPrevious.m[0][0]);
@@ -1119,15 +1121,10 @@ void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette&
 {
     BindTargets(device);
     // Over the whole target, blended by the cover, nothing tested.
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_CULL_FACE);
+    BeginWholeTarget();
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
     glUseProgram(vignette.id);
     glUniform4f(vignette.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(vignette.Uniform("Band"), v.start, v.extent, v.rectangular ? 1.0f : 0.0f, 0.0f);
