@@ -151,11 +151,7 @@ endforeach()
 # lister's before the joiner's own), join the joiner's report: "service: host list asked by
 # profile N, filter "KEY=VALUE and ..."".
 if(SERVICE_SEARCHES AND EXISTS ${SERVICE_DIR}/service.log)
-  file(STRINGS ${SERVICE_DIR}/service.log searches REGEX "^olservice: host list asked")
-  foreach(line IN LISTS searches)
-    string(REGEX REPLACE "^olservice: " "" line "${line}")
-    string(APPEND join_text "service: ${line}\n")
-  endforeach()
+  qel2_append_log_lines(join_text ${SERVICE_DIR}/service.log "^olservice: host list asked" "service: ")
 endif()
 
 # Each machine's report as a scripted run's: its patterns, its script's end, its files.

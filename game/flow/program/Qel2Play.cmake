@@ -4,6 +4,18 @@
 # (its report and its errors) and `err` to its errors alone. Further arguments are passed
 # to Qel2 (`--answer=...`). A wait of the script unmet for five minutes ends the run as
 # failed, with its report: a check whose game never gets there says where it stood.
+# Appends to the variable VAR each line of FILE matching REGEX, the tool's own "olservice: "
+# mark taken off, behind PREFIX and ended by a newline.
+function(qel2_append_log_lines var file regex prefix)
+  file(STRINGS ${file} lines REGEX "${regex}")
+  set(text "${${var}}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^olservice: " "" line "${line}")
+    string(APPEND text "${prefix}${line}\n")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
 function(qel2_play script what timeout)
   execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --wait-seconds=300 --report --no-window
                           --input-script=${script} ${ARGN}

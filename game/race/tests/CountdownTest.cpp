@@ -44,6 +44,17 @@ struct CountdownFixture : ::testing::Test {
         RaceSequences::SetCurrent(nullptr);
         RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
     }
+    // The online count-down in place of the offline one: six steps of a second, the race
+    // starting on the last.
+    void UseOnlineCountdown()
+    {
+        online.Name = ZUN::CObjectId("SemaphoreCounting");
+        online.m_oldState = ERaceState_SemaphoreCounting;
+        online.State.Resize(6);
+        for (auto& s : online.State) s.Duration = 1.0f;
+        online.StartRaceState = 5;
+        set.m_aConfigs[0].FSM.State[0] = &online;
+    }
     void StartRace()
     {
         RaceConfigManager::GetInstance()->SetConfigSet(&set);
@@ -74,6 +85,7 @@ struct CountdownFixture : ::testing::Test {
 
     RaceConfSet set;
     SemaphoreRaceState::Config countdown;
+    OLSemaphoreRaceState::Config online;
     GameRaceState::Config game;
     FinishedRaceState::Config finished;
     CAbsRaceSettings settings;
@@ -286,13 +298,7 @@ TEST(SemaphoreConfig, StepsThatCannotRunAreNamed)
 // left, step 4 in the last second), whatever the race's first step was.
 TEST_F(CountdownFixture, OnlineTheStepsWaitForTheAgreedStartAndEndAtIt)
 {
-    OLSemaphoreRaceState::Config online;
-    online.Name = ZUN::CObjectId("SemaphoreCounting");
-    online.m_oldState = ERaceState_SemaphoreCounting;
-    online.State.Resize(6);
-    for (auto& s : online.State) s.Duration = 1.0f;
-    online.StartRaceState = 5;
-    set.m_aConfigs[0].FSM.State[0] = &online;
+    UseOnlineCountdown();
     StartRace();
     CurrentRace = race.get();
     race->startAwaited = true;
@@ -351,13 +357,7 @@ TEST_F(CountdownFixture, OnlineTheStepsWaitForTheAgreedStartAndEndAtIt)
 
 TEST_F(CountdownFixture, OnlineTheClockStartsASecondLowerAndTheLampsAStepLater)
 {
-    OLSemaphoreRaceState::Config online;
-    online.Name = ZUN::CObjectId("SemaphoreCounting");
-    online.m_oldState = ERaceState_SemaphoreCounting;
-    online.State.Resize(6);
-    for (auto& s : online.State) s.Duration = 1.0f;
-    online.StartRaceState = 5;
-    set.m_aConfigs[0].FSM.State[0] = &online;
+    UseOnlineCountdown();
     RecordingSequences sequences;
     RaceSequences::SetCurrent(&sequences);
     StartRace();
