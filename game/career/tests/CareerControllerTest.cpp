@@ -744,6 +744,56 @@ TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsS
     EXPECT_EQ(career->GetAchievementData().m_CompletedRalliesByPlayer[0].m_CompletedRallies.Count(), 1u);
 }
 
+// A championship's rally ending with rallies still to come moves the career's date to the
+// race the calendar runs next: the championship's next rally, unless the programme's next
+// event comes earlier. In the rookie season that is the QEL championship, whose one rally is
+// on the day of the rookie championship's first; once it is skipped, the coast rally's day.
+TEST_F(CareerController, AChampionshipsRallyEndMovesTheDateToTheCalendarsNextRace)
+{
+    struct Case {
+        const char* name;
+        bool qelChampionshipSkipped;
+        const char* nextEvent;
+        const char* nextRally;
+    };
+    const DB::Rally* firstSteps = DB::FindRally(CObjectId("RALLY_FIRST_STEPS"));
+    ASSERT_NE(firstSteps, nullptr);
+    for (const Case& c : {Case{"the QEL championship to come", false, "EVENT_QEL_CHAMP", "RALLY_SAMPLE"},
+                          Case{"the QEL championship skipped", true, "EVENT_ROOKIE_CHAMP", "RALLY_SAMPLE_COAST"}}) {
+        SCOPED_TRACE(c.name);
+        CareerFlow flow;
+        std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+        ASSERT_NE(career, nullptr);
+        GameData::CareerConfig& config = career->GetConfig();
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        config.IsFirstEventCompleted = true;
+        // The rookie season as the game reaches its championship: its rally taken, the
+        // championship subscribed as the programme's second event.
+        config.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+        config.AdvanceEventIndex();
+        ASSERT_GE(program->StartEvent(CObjectId("EVENT_ROOKIE_CHAMP")), GameData::EventContainer::kNoRace);
+        program->StartNextRace(CObjectId("EVENT_ROOKIE_CHAMP"));
+        if (c.qelChampionshipSkipped) config.AdvanceEventIndex();
+        // A day before the championship, so that any move of the date shows.
+        GameData::DynamicDate before;
+        before.Set(firstSteps->m_Date.m_ucDay, firstSteps->m_Date.m_ucMonth, firstSteps->m_Date.m_usYear);
+        config.SetCurrentDate(before);
+
+        const std::vector<std::string> stored = DriveUntilAnEnd(*career, 50.0f);
+        ASSERT_EQ(stored.back(), "GoToEndRally") << "the championship has a second rally";
+        ZUN::CObjectId event, rally;
+        program->GetNextEvent(event, rally);
+        EXPECT_EQ(event, CObjectId(c.nextEvent));
+        EXPECT_EQ(rally, CObjectId(c.nextRally));
+        const DB::Rally* next = DB::FindRally(CObjectId(c.nextRally));
+        ASSERT_NE(next, nullptr);
+        const GameData::DynamicDate now = program->GetCurrentDate();
+        EXPECT_EQ(now.m_ucDay, next->m_Date.m_ucDay);
+        EXPECT_EQ(now.m_ucMonth, next->m_Date.m_ucMonth);
+        EXPECT_EQ(now.m_usYear, next->m_Date.m_usYear);
+    }
+}
+
 TEST_F(CareerController, WithoutAGhostTheEventsEndIsThePlainLabel)
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
