@@ -23,6 +23,13 @@
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/tests/SampleFlowLabels.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/menu/controllers/WreckDialogController.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
 #include "game/gamedata/results/RaceResult.h"
@@ -527,6 +534,52 @@ TEST(RaceController, TheSampleRallyFlowsWreckQuestionsOfferTheSuperRallyRule)
             EXPECT_EQ(outcome, rally ? "CTRL_SUPER_RALLY_RETIRE" : "");
         }
     }
+}
+
+// The rally flows' wreck questions name the super-rally rule's penalty: both questions get
+// the page's whole minutes ("SRRPenalty", 5 for the sample's 300 s) from its published
+// controller when the page opens them, the one with the rewind as the one without.
+TEST(RaceController, TheSampleRallyFlowsWreckQuestionsAreToldTheSuperRallyPenalty)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const std::string root = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/"));
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+    GetXmlManager()->SetOptions(options);
+    ASSERT_NE(db, nullptr);
+    for (const char* name :
+         {"Rally", "RallyParty", "Championship", "ChampionshipParty", "CareerRally", "CareerChampionship", "CareerFirstEvent"}) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        auto* wreck = dynamic_cast<LayeredViewState*>(machine->FindState("Wreck"));
+        ASSERT_NE(wreck, nullptr);
+        DialogHelper& helper = wreck->GetSettings().dialog;
+        ScriptedMessageDispatcher dispatcher;
+        helper.SetDispatcher(&dispatcher);
+        ZUN::CXR_MetadataRegistryContext registry;
+        RaceMacroController race(nullptr, 0);
+        WreckDialogController page(nullptr, &registry, nullptr, &race);
+        EXPECT_STREQ(page.GetPenaltyText().c_str(), "5");
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        helper.Close();
+        ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("DLG_WRECK"), &page, &registry, nullptr));
+        helper.Close();
+        ASSERT_EQ(dispatcher.GetRequests().size(), 2u);
+        for (const ScriptedMessageDispatcher::Request& request : dispatcher.GetRequests()) {
+            std::string penalty = "(none)";
+            for (const auto& [param, value] : request.params)
+                if (param == "SRRPenalty") penalty = value.GetString().c_str();
+            EXPECT_EQ(penalty, "5") << "question " << request.dialog.Get64();
+        }
+        page.SetDialogHelper(nullptr);
+        helper.SetDispatcher(nullptr);
+    }
+    DB::DestroyDatabase();
+    ZUN::SetInstallRoot(root.c_str());
 }
 
 // The pause page's photo item ("PHOTO_MODE") leads, in every sample race flow that shows it,
