@@ -536,6 +536,96 @@ TEST(RaceController, TheSampleRallyFlowsWreckQuestionsOfferTheSuperRallyRule)
     }
 }
 
+namespace {
+
+// The state a label leads to from `state` as the flow takes it: the first entry for the label
+// whose switch holds (a switch never set never holds, "!" negates); empty when none does.
+std::string TargetWithSwitches(const State& state, std::string_view label, const IFSMParameterHandler& flow)
+{
+    for (const State::Transition& t : state.GetTransitions()) {
+        if (t.label.view() != label) continue;
+        if (!t.condition.empty()) {
+            bool value = false;
+            if (!flow.GetParameter(t.condition.view(), value) || value == t.negated) continue;
+        }
+        return std::string(t.target.view());
+    }
+    return {};
+}
+
+} // namespace
+
+// In the sample championship flows, single-player, party and the career's, the rally's
+// standings lead on to the championship's standings only once the rally has ended: after its
+// last stage, or when the player retired from it (the race then marks the stage the last).
+// A stage left under the super-rally rule ends that stage only: its "RALLY_ENDED" leaves the
+// race for the rally's next stage without the championship's standings. In a party the
+// rally ends with the last player's turn of its last stage, or when every player retired.
+TEST(RaceController, TheSampleChampionshipFlowsShowTheChampionshipsStandingsOnlyOnceTheRallyHasEnded)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> mode; // the switches the mode set for the stage
+        const char* wayOut;                              // what the race was told, or null
+        const char* next;                                // where "RALLY_ENDED" leads
+    };
+    const Case single[] = {
+        {"the last stage finished", {{"IsLastStage", true}}, nullptr, "ChampionshipStandings"},
+        {"the last stage retired", {{"IsLastStage", true}}, "END_RACE_RETIRED", "ChampionshipStandings"},
+        {"the last stage under the super-rally rule", {{"IsLastStage", true}}, "END_RACE_SUPER_RALLY_RULE",
+         "ChampionshipStandings"},
+        {"an earlier stage retired", {{"IsLastStage", false}}, "END_RACE_RETIRED", "ChampionshipStandings"},
+        {"an earlier stage under the super-rally rule", {{"IsLastStage", false}}, "END_RACE_SUPER_RALLY_RULE",
+         "LoadingOut"},
+    };
+    const Case party[] = {
+        {"the last player's last stage finished",
+         {{"IsLastStage", true}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, nullptr,
+         "ChampionshipStandings"},
+        {"another player's last stage finished",
+         {{"IsLastStage", true}, {"IsLastPlayer", false}, {"AreAllOthersRetired", false}}, nullptr, "LoadingOut"},
+        {"the last player under the super-rally rule on an earlier stage",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, "END_RACE_SUPER_RALLY_RULE",
+         "LoadingOut"},
+        {"the last player retired on an earlier stage, others still driving",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, "END_RACE_RETIRED",
+         "LoadingOut"},
+        {"the last player retired on an earlier stage after all others",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", true}}, "END_RACE_RETIRED",
+         "ChampionshipStandings"},
+    };
+    const struct {
+        const char* flow;
+        const Case* cases;
+        size_t count;
+    } flows[] = {{"Championship", single, std::size(single)},
+                 {"CareerChampionship", single, std::size(single)},
+                 {"ChampionshipParty", party, std::size(party)}};
+    for (const auto& [name, cases, count] : flows) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        const State* standings = machine->FindState("RallyStandings");
+        ASSERT_NE(standings, nullptr);
+        for (size_t i = 0; i < count; ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            FlowStandIn flow;
+            for (const auto& [param, value] : c.mode) flow.SetParameter(param, value);
+            RaceMacroController race(nullptr, 0);
+            race.SetLabelSink(&flow);
+            race.SetFsmParams(&flow);
+            if (c.wayOut) {
+                FSMLabel out;
+                EXPECT_FALSE(race.OnEvent(FSMLabel(c.wayOut), out));
+            }
+            EXPECT_EQ(TargetWithSwitches(*standings, "RALLY_ENDED", flow), c.next);
+            EXPECT_EQ(TargetWithSwitches(*standings, "RALLY_IN_PROGRESS", flow), "LoadingOut");
+        }
+    }
+}
+
 // The rally flows' wreck questions name the super-rally rule's penalty: both questions get
 // the page's whole minutes ("SRRPenalty", 5 for the sample's 300 s) from its published
 // controller when the page opens them, the one with the rewind as the one without.
