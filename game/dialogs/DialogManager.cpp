@@ -454,6 +454,19 @@ bool DialogManager::IsCloseRequested(uint64_t request) const
     return false;
 }
 
+std::u16string DialogManager::ShownText(TextLib::TextEntry entry) const
+{
+    // The entry's parameters put in their placeholders, as the dialog's label shows it.
+    const char16_t* text = nullptr;
+    if (m_pPlayer) {
+        entry.Resolve(&m_pPlayer->GetTextDictionarySet());
+        text = entry.GetRawText(&m_pPlayer->GetTextDictionarySet());
+    } else if (PlixTextsManager* texts = GetPlixTextsManager()) {
+        text = texts->GetText(entry);
+    }
+    return text ? std::u16string(text) : std::u16string();
+}
+
 void DialogManager::Show(QueuedRequest& request)
 {
     m_aShownLog.push_back(request.id);
@@ -470,16 +483,15 @@ void DialogManager::Show(QueuedRequest& request)
         if (request.response) request.response->SetResponse(kClosedResponseId, ZUN::GVariant());
         return;
     }
-    if (auto* view = dynamic_cast<Widgets::DialogView*>(shown.slot.GetView()); view && view->GetTitle().IsVisible()) {
-        TextLib::TextEntry title = view->GetTitle().GetText();
-        const char16_t* text = nullptr;
-        if (m_pPlayer) {
-            title.Resolve(&m_pPlayer->GetTextDictionarySet());
-            text = title.GetRawText(&m_pPlayer->GetTextDictionarySet());
-        } else if (PlixTextsManager* texts = GetPlixTextsManager()) {
-            text = texts->GetText(title);
+    if (auto* view = dynamic_cast<Widgets::DialogView*>(shown.slot.GetView())) {
+        if (view->GetTitle().IsVisible()) {
+            const std::u16string title = ShownText(view->GetTitle().GetText());
+            if (!title.empty()) m_aShownTitles.emplace_back(request.dialog, title);
         }
-        if (text && *text) m_aShownTitles.emplace_back(request.dialog, std::u16string(text));
+        if (view->GetMainText().IsVisible()) {
+            const std::u16string text = ShownText(view->GetMainText().GetText());
+            if (!text.empty()) m_aShownTexts.emplace_back(request.dialog, text);
+        }
     }
     m_aShown.push_back(std::move(shown));
     if (m_pPlayer) m_pPlayer->ResumeAfterHold();
@@ -650,6 +662,12 @@ std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTi
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);
     return m_aShownTitles;
+}
+
+std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTexts() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    return m_aShownTexts;
 }
 
 std::vector<ZUN::CObjectId> DialogManager::GetPostedDialogs() const

@@ -140,6 +140,9 @@ public:
     // The title each shown dialog showed, as the player read it, in showing order (only
     // the dialogs that showed one).
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> GetShownTitles() const;
+    // The main text each shown dialog showed, its parameters in place, in showing order
+    // (only the dialogs that showed one).
+    std::vector<std::pair<ZUN::CObjectId, std::u16string>> GetShownTexts() const;
     // The slot of a shown request, or null.
     const PlixMovieSlot* FindShownSlot(uint64_t request) const;
     // The slot of the first shown request of that dialog, or null.
@@ -160,6 +163,7 @@ private:
                         const IMessageParams* params, uint32_t option);
     uint64_t PostKeyboard(IMessageResponse* response, const IMessageParams* params);
     void Show(QueuedRequest& request);
+    std::u16string ShownText(TextLib::TextEntry entry) const;
     bool IsCloseRequested(uint64_t request) const;
     void AnswerScripted();
 
@@ -177,6 +181,7 @@ private:
     std::vector<uint64_t> m_aShownLog;
     std::vector<ZUN::CObjectId> m_aPosted;
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> m_aShownTitles;
+    std::vector<std::pair<ZUN::CObjectId, std::u16string>> m_aShownTexts;
     std::string m_sLastShowError;
     std::string m_sScriptedAnswer;
     CXR_ZPlayer* m_pPlayer = nullptr;

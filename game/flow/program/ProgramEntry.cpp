@@ -725,6 +725,13 @@ void PrintMenuReports()
             titles.push_back(std::string(name) + " \"" + ZUN::Utf16ToUtf8(title) + "\"");
         }
         std::printf("Qel2 dialog titles: %s\n", JoinOr(titles, ", ", "none").c_str());
+        // Their main texts, with the figures the asker gave them in place.
+        std::vector<std::string> texts;
+        for (const auto& [dialog, text] : dialogs->GetShownTexts()) {
+            const char* name = dialogs->FindDefinition(dialog) ? dialogs->FindName(dialog.Get64()) : "Dialog";
+            texts.push_back(std::string(name) + " \"" + ZUN::Utf16ToUtf8(text) + "\"");
+        }
+        std::printf("Qel2 dialog texts: %s\n", JoinOr(texts, ", ", "none").c_str());
         if (!dialogs->GetLastShowError().empty())
             std::printf("Qel2 dialog not shown: %s\n", dialogs->GetLastShowError().c_str());
     }

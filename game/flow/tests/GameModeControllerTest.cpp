@@ -23,6 +23,13 @@
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/tests/SampleFlowLabels.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/menu/controllers/WreckDialogController.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
 #include "game/gamedata/results/RaceResult.h"
@@ -527,6 +534,142 @@ TEST(RaceController, TheSampleRallyFlowsWreckQuestionsOfferTheSuperRallyRule)
             EXPECT_EQ(outcome, rally ? "CTRL_SUPER_RALLY_RETIRE" : "");
         }
     }
+}
+
+namespace {
+
+// The state a label leads to from `state` as the flow takes it: the first entry for the label
+// whose switch holds (a switch never set never holds, "!" negates); empty when none does.
+std::string TargetWithSwitches(const State& state, std::string_view label, const IFSMParameterHandler& flow)
+{
+    for (const State::Transition& t : state.GetTransitions()) {
+        if (t.label.view() != label) continue;
+        if (!t.condition.empty()) {
+            bool value = false;
+            if (!flow.GetParameter(t.condition.view(), value) || value == t.negated) continue;
+        }
+        return std::string(t.target.view());
+    }
+    return {};
+}
+
+} // namespace
+
+// In the sample championship flows, single-player, party and the career's, the rally's
+// standings lead on to the championship's standings only once the rally has ended: after its
+// last stage, or when the player retired from it (the race then marks the stage the last).
+// A stage left under the super-rally rule ends that stage only: its "RALLY_ENDED" leaves the
+// race for the rally's next stage without the championship's standings. In a party the
+// rally ends with the last player's turn of its last stage, or when every player retired.
+TEST(RaceController, TheSampleChampionshipFlowsShowTheChampionshipsStandingsOnlyOnceTheRallyHasEnded)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> mode; // the switches the mode set for the stage
+        const char* wayOut;                              // what the race was told, or null
+        const char* next;                                // where "RALLY_ENDED" leads
+    };
+    const Case single[] = {
+        {"the last stage finished", {{"IsLastStage", true}}, nullptr, "ChampionshipStandings"},
+        {"the last stage retired", {{"IsLastStage", true}}, "END_RACE_RETIRED", "ChampionshipStandings"},
+        {"the last stage under the super-rally rule", {{"IsLastStage", true}}, "END_RACE_SUPER_RALLY_RULE",
+         "ChampionshipStandings"},
+        {"an earlier stage retired", {{"IsLastStage", false}}, "END_RACE_RETIRED", "ChampionshipStandings"},
+        {"an earlier stage under the super-rally rule", {{"IsLastStage", false}}, "END_RACE_SUPER_RALLY_RULE",
+         "LoadingOut"},
+    };
+    const Case party[] = {
+        {"the last player's last stage finished",
+         {{"IsLastStage", true}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, nullptr,
+         "ChampionshipStandings"},
+        {"another player's last stage finished",
+         {{"IsLastStage", true}, {"IsLastPlayer", false}, {"AreAllOthersRetired", false}}, nullptr, "LoadingOut"},
+        {"the last player under the super-rally rule on an earlier stage",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, "END_RACE_SUPER_RALLY_RULE",
+         "LoadingOut"},
+        {"the last player retired on an earlier stage, others still driving",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, "END_RACE_RETIRED",
+         "LoadingOut"},
+        {"the last player retired on an earlier stage after all others",
+         {{"IsLastStage", false}, {"IsLastPlayer", true}, {"AreAllOthersRetired", true}}, "END_RACE_RETIRED",
+         "ChampionshipStandings"},
+    };
+    const struct {
+        const char* flow;
+        const Case* cases;
+        size_t count;
+    } flows[] = {{"Championship", single, std::size(single)},
+                 {"CareerChampionship", single, std::size(single)},
+                 {"ChampionshipParty", party, std::size(party)}};
+    for (const auto& [name, cases, count] : flows) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        const State* standings = machine->FindState("RallyStandings");
+        ASSERT_NE(standings, nullptr);
+        for (size_t i = 0; i < count; ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            FlowStandIn flow;
+            for (const auto& [param, value] : c.mode) flow.SetParameter(param, value);
+            RaceMacroController race(nullptr, 0);
+            race.SetLabelSink(&flow);
+            race.SetFsmParams(&flow);
+            if (c.wayOut) {
+                FSMLabel out;
+                EXPECT_FALSE(race.OnEvent(FSMLabel(c.wayOut), out));
+            }
+            EXPECT_EQ(TargetWithSwitches(*standings, "RALLY_ENDED", flow), c.next);
+            EXPECT_EQ(TargetWithSwitches(*standings, "RALLY_IN_PROGRESS", flow), "LoadingOut");
+        }
+    }
+}
+
+// The rally flows' wreck questions name the super-rally rule's penalty: both questions get
+// the page's whole minutes ("SRRPenalty", 5 for the sample's 300 s) from its published
+// controller when the page opens them, the one with the rewind as the one without.
+TEST(RaceController, TheSampleRallyFlowsWreckQuestionsAreToldTheSuperRallyPenalty)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    const std::string root = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/"));
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+    GetXmlManager()->SetOptions(options);
+    ASSERT_NE(db, nullptr);
+    for (const char* name :
+         {"Rally", "RallyParty", "Championship", "ChampionshipParty", "CareerRally", "CareerChampionship", "CareerFirstEvent"}) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr machine(factory->CreateFSM(name, nullptr, nullptr));
+        ASSERT_NE(machine, nullptr);
+        auto* wreck = dynamic_cast<LayeredViewState*>(machine->FindState("Wreck"));
+        ASSERT_NE(wreck, nullptr);
+        DialogHelper& helper = wreck->GetSettings().dialog;
+        ScriptedMessageDispatcher dispatcher;
+        helper.SetDispatcher(&dispatcher);
+        ZUN::CXR_MetadataRegistryContext registry;
+        RaceMacroController race(nullptr, 0);
+        WreckDialogController page(nullptr, &registry, nullptr, &race);
+        EXPECT_STREQ(page.GetPenaltyText().c_str(), "5");
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        helper.Close();
+        ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("DLG_WRECK"), &page, &registry, nullptr));
+        helper.Close();
+        ASSERT_EQ(dispatcher.GetRequests().size(), 2u);
+        for (const ScriptedMessageDispatcher::Request& request : dispatcher.GetRequests()) {
+            std::string penalty = "(none)";
+            for (const auto& [param, value] : request.params)
+                if (param == "SRRPenalty") penalty = value.GetString().c_str();
+            EXPECT_EQ(penalty, "5") << "question " << request.dialog.Get64();
+        }
+        page.SetDialogHelper(nullptr);
+        helper.SetDispatcher(nullptr);
+    }
+    DB::DestroyDatabase();
+    ZUN::SetInstallRoot(root.c_str());
 }
 
 // The pause page's photo item ("PHOTO_MODE") leads, in every sample race flow that shows it,

@@ -1133,8 +1133,10 @@ TEST(SampleRaceFlow, ThePartyFlowsTakeTheSingleOnesWithThePartyPagesAndPackages)
         {"RallyParty", "RallyStandings", "Transition", {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,LoadingOut"}},
         {"ChampionshipParty", "RaceMenu", "View", {"0,RaceMenu,RaceMenuChampController", "1,PanBar,ViewController"}},
         {"ChampionshipParty", "RallyStandings", "Transition",
-         {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,!IsLastPlayer,LoadingOut", "RALLY_ENDED,ChampionshipStandings"}},
-        {"Championship", "RallyStandings", "Transition", {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,ChampionshipStandings"}},
+         {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,!IsLastPlayer,LoadingOut", "RALLY_ENDED,!IsLastStage,LoadingOut",
+          "RALLY_ENDED,ChampionshipStandings"}},
+        {"Championship", "RallyStandings", "Transition",
+         {"RALLY_IN_PROGRESS,LoadingOut", "RALLY_ENDED,!IsLastStage,LoadingOut", "RALLY_ENDED,ChampionshipStandings"}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(values(row.flow, row.child, row.property), row.expected)
