@@ -1,6 +1,7 @@
 #include "libs/savesystem/PCProfileMng.h"
 
 #include "libs/savesystem/PCProfile.h"
+#include "platform/engine/SignInSource.h"
 
 CXR_ProfileMng* CXR_PCProfileMng::GetOrCreate(int32_t titleId1, int32_t titleId2)
 {
@@ -32,4 +33,17 @@ const char* CXR_PCProfileMng::GetOnlinePassword() const
 {
     const CXR_PCProfile* profile = GetFirstProfile();
     return profile ? profile->GetThirdAccountField() : "";
+}
+
+void CXR_PCProfileMng::Update()
+{
+    ZUN::SignInSource& source = m_pSignIns ? *m_pSignIns : ZUN::SignInSource::Get();
+    for (int32_t player = -1; source.Take(player);) {
+        const uint32_t event =
+            player == GetCurrentProfileIndex() ? kEventActiveProfileChanged : kEventProfileSignedIn;
+        // A full table tells what waits first and frees a record; there is always one then.
+        if (Notification* record = AllocNotification()) record->event = event;
+        else Notify(event, -1);
+    }
+    CXR_ProfileMng::Update();
 }

@@ -4,6 +4,9 @@
 #include "libs/savesystem/ProfileMng.h"
 
 class CXR_PCProfile;
+namespace ZUN {
+class SignInSource;
+}
 
 class CXR_PCProfileMng : public CXR_ProfileMng {
 public:
@@ -19,4 +22,14 @@ public:
 
     // Profile 0, where the launcher's account goes; null before initialisation.
     CXR_PCProfile* GetFirstProfile() const;
+
+    // Once a frame: every sign-in change the platform's source holds becomes a notification
+    // (the active profile changed, for the player who plays; another profile signed in, for
+    // the others), then the pending notifications are told and the tasks stepped.
+    void Update() override;
+    // Where sign-in changes come from (null: the process's source).
+    void SetSignInSource(ZUN::SignInSource* source) { m_pSignIns = source; }
+
+private:
+    ZUN::SignInSource* m_pSignIns = nullptr;
 };

@@ -18,6 +18,10 @@ public:
     static constexpr int32_t kListenerCount = 5;
     static constexpr uint8_t kNoController = 255;
     static constexpr int32_t kNotificationCount = 20;
+    // Sign-in events told to the listeners: the profile of the player who plays changed,
+    // and another local player's profile signed in.
+    static constexpr uint32_t kEventActiveProfileChanged = 0x10000008u;
+    static constexpr uint32_t kEventProfileSignedIn = 0x1u;
 
     // A profile event waiting to be told to the listeners, with an optional data block.
     struct Notification {

@@ -239,8 +239,10 @@ void RaceMacroController::SetExitSuperRallyRule()
 
 void RaceMacroController::OnProfileChange()
 {
+    // The way out's loading page holds profile changes back as it holds invitations.
+    const bool leaving = IsOnWayOut();
     m_iExitKind = kExitProfileChange;
-    CMacroController::OnProfileChange();
+    if (!leaving) CMacroController::OnProfileChange();
 }
 
 void RaceMacroController::OnInviteRequest()
@@ -248,7 +250,7 @@ void RaceMacroController::OnInviteRequest()
     // Before the exit phase the way out's loading page holds invitations back, so one heard
     // on the way out comes after the exit phase (or after the invitation that started it).
     const bool leaving = IsOnWayOut();
-    m_iExitKind = kExitInvite;
+    if (m_iExitKind != kExitProfileChange) m_iExitKind = kExitInvite;
     if (!leaving) CMacroController::OnInviteRequest();
 }
 

@@ -104,15 +104,24 @@ public:
     // Stores the handler, then sets every switch the game mode handed over on it.
     void SetFsmParams(IFSMParameterHandler* params) override;
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    // A change of the signed-in profile leaves the race for the start page: the exit becomes
+    // "EXIT_PROFILE" and, unless the race is already on its way out, the flow is sent to its
+    // way out ("ProfileChangeLabel"); on the way out only the exit changes, as for an
+    // invitation.
     void OnProfileChange() override;
     // An invitation leaves the race for the friend's match: the exit becomes "EXIT_INVITE"
     // and, unless the race is already on its way out, the flow is sent to its way out
     // ("InviteRequestLabel"). On the way out (the exit phase has run, or an earlier
-    // invitation started it) the way out goes on as it goes and only its exit changes:
-    // sending the flow there again would take the race down a second time.
+    // invitation or profile change started it) the way out goes on as it goes and only its
+    // exit changes: sending the flow there again would take the race down a second time. A
+    // profile change under way stays the exit: the player the invitation was for has gone.
     void OnInviteRequest() override;
-    // The race's way out has begun: its exit phase has run, or an invitation leads it out.
-    bool IsOnWayOut() const { return m_bExitRun || m_iExitKind == kExitInvite; }
+    // The race's way out has begun: its exit phase has run, or an invitation or a profile
+    // change leads it out.
+    bool IsOnWayOut() const
+    {
+        return m_bExitRun || m_iExitKind == kExitInvite || m_iExitKind == kExitProfileChange;
+    }
     // Lets go of the preloaded race or menu resources the return background does not show
     // (ReleaseUnshownContexts); the race itself stays.
     void ReleasePreloadContexts() override;

@@ -222,11 +222,13 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kWheel;
     else if (kind == "invite")
         o_step.kind = InputScriptStep::kInvite;
+    else if (kind == "signin")
+        o_step.kind = InputScriptStep::kSignIn;
     else if (kind == "end")
         o_step.kind = InputScriptStep::kEnd;
     else
         return "unknown input '" + InputScript::Shown(kind) +
-               "' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)";
+               "' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
         if (!target.empty()) return "unexpected '" + InputScript::Shown(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);
@@ -320,6 +322,12 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
             return "an invitation names its sender with 1 to " + std::to_string(InputScript::kMaxDeviceName) +
                    " letters, digits, '_', '-' or '.', not '" + InputScript::Shown(target) + "'";
         o_step.name.assign(target);
+    }
+    if (o_step.kind == InputScriptStep::kSignIn) {
+        int64_t player = 0;
+        if (!ReadCount(target, InputScript::kKeyboardDevice - 1, player))
+            return "a sign-in change names a player from 0 to 3, not '" + InputScript::Shown(target) + "'";
+        o_step.device = static_cast<int32_t>(player);
     }
     o_step.frame = static_cast<int32_t>(value);
     o_step.target.assign(target);

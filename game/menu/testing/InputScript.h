@@ -22,6 +22,10 @@
 //   70 invite Anna_R         an invitation from the friend Anna_R (1 to 63 letters, digits,
 //                            '_', '-', '.') to join her match arrives for player 0, as the
 //                            platform's overlay hands over one the player accepted there
+//   70 signin 0              player 0 (0 to 3) signs out and in again, as the platform's
+//                            account layer reports a switch of accounts: the game hears on
+//                            its next frame that the profile of the player who plays changed
+//                            (another player's: that another profile signed in)
 //   12 confirm BTN_Go        the named button of the shown dialogs or the open pages (the
 //                            dialogs first, then the pages from the top), when it is shown and can
 //                            take the focus, takes it and is pressed and let go, as the
@@ -74,14 +78,14 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis, kWheel, kInvite };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis, kWheel, kInvite, kSignIn };
     int32_t frame; // the step's (a wait's: the first it is looked at, 0 for "wait STATE")
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
                         // "PAD:AXIS=V", "PAD:NAME", the inviter, the state waited for ("car:METRES"), the frames held; "" to end
     int32_t line = 0;   // the script's line, from 1
     // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
-    // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
+    // 4 the keyboard; the player of a sign-in change), the menu input code of a pad button, the frames of a hold, whether a
     // key goes down (for a page event: whether it carries `count` as its value), the axis's
     // value and the key's or axis's name (a wheel's device name, an invitation's sender); a car's wait's metres in
     // `count`.

@@ -19,6 +19,7 @@
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/InvitationSource.h"
+#include "platform/engine/SignInSource.h"
 #include "platform/engine/LocalFiles.h"
 #include "platform/engine/Threads.h"
 
@@ -404,6 +405,10 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int3
         // As the platform's overlay hands over an invitation the player accepted there; the
         // desktop's one local player is player 0.
         m_aLog.push_back("invite " + step.name + (ZUN::InvitationSource::Get().Post(step.name, 0) ? "" : " refused"));
+        return;
+    case InputScriptStep::kSignIn:
+        // As the platform's account layer reports a player who switched accounts.
+        m_aLog.push_back("signin " + step.target + (ZUN::SignInSource::Get().Post(step.device) ? "" : " refused"));
         return;
     case InputScriptStep::kWait:
         return;

@@ -10,6 +10,7 @@
 
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PlatformTask.h"
+#include "platform/engine/SignInSource.h"
 
 namespace {
 
@@ -275,4 +276,43 @@ TEST(ProfileManager, StorageFlagAndInvitesOnThePC)
     manager.SetPendingController(2);
     manager.SetActiveController(1);
     EXPECT_EQ(manager.GetPendingController(), CXR_ProfileMng::kNoController);
+}
+
+// The platform's sign-in changes reach the listeners on the manager's next frame, once each:
+// the player who plays (every controller is profile 0 here) as the active profile's change,
+// the other local players as another profile's sign-in.
+TEST(ProfileManager, SignInChangesAreToldOnTheNextFrameAsTheActiveOrAnotherProfiles)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> players; // the changes posted, in order
+        std::vector<uint32_t> heard;  // what a listener of both events hears, in order
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"the player who plays", {0}, {CXR_ProfileMng::kEventActiveProfileChanged}},
+        {"another player", {2}, {CXR_ProfileMng::kEventProfileSignedIn}},
+        {"both, in order",
+         {3, 0, 0},
+         {CXR_ProfileMng::kEventProfileSignedIn, CXR_ProfileMng::kEventActiveProfileChanged,
+          CXR_ProfileMng::kEventActiveProfileChanged}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXR_PCProfileMng manager;
+        manager.Initialize(3712, 13677);
+        manager.SetActiveController(1);
+        ZUN::SignInSource source;
+        manager.SetSignInSource(&source);
+        CountingListener listener;
+        ASSERT_TRUE(manager.AddListener(&listener, 0x10000009u));
+        for (int32_t player : c.players) ASSERT_TRUE(source.Post(player));
+        EXPECT_TRUE(listener.events.empty()) << "nothing is told before the manager's frame";
+        manager.Update();
+        EXPECT_EQ(listener.events, c.heard);
+        EXPECT_EQ(source.GetWaitingCount(), 0u);
+        EXPECT_EQ(manager.GetNotificationsInUse(), 0);
+        manager.Update();
+        EXPECT_EQ(listener.events, c.heard) << "each change is told once";
+    }
 }

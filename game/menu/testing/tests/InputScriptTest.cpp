@@ -147,6 +147,17 @@ TEST(InputScript, AnInvitationNamesItsSender)
     EXPECT_EQ(steps[1].name, "Anna_R-2.1");
 }
 
+TEST(InputScript, ASignInChangeNamesItsPlayer)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("0 wait Game\n50 signin 2\n", steps, errors)) << errors.front();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].kind, InputScriptStep::kSignIn);
+    EXPECT_EQ(steps[1].frame, 50);
+    EXPECT_EQ(steps[1].device, 2);
+}
+
 TEST(InputScript, AnEmptyScriptIsTaken)
 {
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
@@ -166,6 +177,7 @@ TEST(InputScript, AnEmptyScriptIsTaken)
     "a wheel is 'PAD:NAME' with a pad from 0 to 3 and a device name of 1 to 63 letters, digits, '_', '-' or '.', " \
     "not "
 #define kInviteReason "an invitation names its sender with 1 to 63 letters, digits, '_', '-' or '.', not "
+#define kSignInReason "a sign-in change names a player from 0 to 3, not "
 #define kOnlineReason "an online wait is 'online:idle', 'online:players:N' or 'online:ready:N' with N from 1 to 16, not "
 #define kKeys " (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)"
 
@@ -229,7 +241,7 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait saves:busy", "the save system's wait is 'saves:idle', not 'saves:busy'"},
         {"wait saves:", "the save system's wait is 'saves:idle', not 'saves:'"},
         {"wait saves:Idle", "the save system's wait is 'saves:idle', not 'saves:Idle'"},
-        {"5 Wait Start", "unknown input 'Wait' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)"},
+        {"5 Wait Start", "unknown input 'Wait' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)"},
         {"5 end", ""},
         {"5 end now", "unexpected 'now' after 'end'"},
         {"end", "frame 'end' is not a number (nor 'wait STATE')"},
@@ -237,9 +249,9 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)"},
-        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)"},
+        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)"},
         {"5 label A \x1b[2J", "unexpected '\\x1b[2J' after the target"},
         {"x\x7f confirm A", "frame 'x\\x7f' is not a number (nor 'wait STATE')"},
         {"5 label A 0123456789012345678901234567890123456789XYZ",
@@ -301,6 +313,14 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"5 invite 0:Anna", kInviteReason "'0:Anna'"},
         {"5 invite Ann\xc3\xa9", kInviteReason "'Ann\\xc3\\xa9'"},
         {"5 invite", "no target after 'invite'"},
+        {"5 signin 0", ""},
+        {"5 signin 3", ""},
+        {"5 signin 4", kSignInReason "'4'"},
+        {"5 signin -1", kSignInReason "'-1'"},
+        {"5 signin one", kSignInReason "'one'"},
+        {"5 signin 0:1", kSignInReason "'0:1'"},
+        {"5 signin", "no target after 'signin'"},
+        {"5 signin 0 1", "unexpected '1' after the target"},
         {"5 invite Anna Bert", "unexpected 'Bert' after the target"},
         {"5 choose track:TRACK_TEST_UP", ""},
         {"5 choose players:2", ""},
@@ -334,7 +354,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";

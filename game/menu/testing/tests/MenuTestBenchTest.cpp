@@ -159,7 +159,7 @@ TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
     f.bench.RunUntilRunning();
     f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
     EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
-    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, choose, wait or end)"});
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, hold, key, axis, wheel, invite, signin, choose, wait or end)"});
     EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
     ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
     EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
