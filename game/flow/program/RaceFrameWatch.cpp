@@ -225,8 +225,11 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     const ZUN::CObject3d* chassis = body->GetChassisObject();
     if (!car->Visible || car->CockpitView) {
         if (carObjects) *carObjects = -1;
-        if (placement) *placement = car->Visible ? "seen from the cockpit" : "hidden by its camera";
-        if (!car->Visible && chassis && DrewObject(device, chassis)) return "the car's body was drawn though its camera hides it";
+        if (placement)
+            *placement = std::string("its wheels not checked, the car ") +
+                         (car->Visible ? "seen from its cockpit" : "hidden by its camera");
+        if (!car->Visible && chassis && DrewObject(device, chassis))
+            return "the car's body was drawn though its camera hides it";
         return "";
     }
     int drawn = chassis && DrewObject(device, chassis) ? 1 : 0;
