@@ -15,6 +15,7 @@
 #include "game3d/resources/WorkingThread.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/WheelBehaviour.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -396,6 +397,18 @@ void RaceFrameWatch::TallyCameras(const CRace& race, RaceTally& tally)
     const ZUN::GVector3 eye = views->GetEye(), target = views->GetTarget();
     const ZUN::GVector3 view{target.x - eye.x, target.y - eye.y, target.z - eye.z};
     if (view.Dot(forward) < 0.0f) ++tally.lookBackFacingRear;
+    // Looking back from the cockpit, the frame takes the camera's look-back grade (its
+    // contrast and desaturation; the exposure and gamma the manager's corrections move on).
+    auto* cameras = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    const auto* cockpit =
+        cameras ? dynamic_cast<const cameralib::CXR_PhysicCockpitCamera*>(cameras->GetActiveLeafCamera()) : nullptr;
+    if (!cockpit) return;
+    const RenderLib::CXR_Bloom::CLUTParamGroup& seen = cameras->GetContext().afx.m_Bloom.m_CLUT;
+    const RenderLib::CXR_Bloom::CLUTParamGroup& graded = cockpit->GetLookBackAfx().m_Bloom.m_CLUT;
+    if (seen.m_fContrast == graded.m_fContrast && seen.m_fDesat == graded.m_fDesat) {
+        ++tally.lookBackGraded;
+        tally.lookBackContrast = seen.m_fContrast;
+    }
 }
 
 void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
@@ -428,8 +441,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race camera focus: the player's car in %d of %d frames, its motion blur's target at most %.1f m/s\n",
                      t.focused, t.frames, double(t.fastestFocus));
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
-        std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d)\n",
+        std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",
                      t.gameCameras.empty() ? "none" : t.gameCameras.c_str(), t.lookBackFrames, t.lookBackFacingRear);
+        if (t.lookBackGraded > 0)
+            std::fprintf(out, ", the cockpit's look-back grade in %d, contrast %.2f", t.lookBackGraded,
+                         double(t.lookBackContrast));
+        std::fprintf(out, ")\n");
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,
                          "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "

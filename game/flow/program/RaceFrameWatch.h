@@ -66,6 +66,10 @@ public:
         std::string lastGameCamera;
         int lookBackFrames = 0;
         int lookBackFacingRear = 0;
+        // Of the frames looking back from the cockpit, those graded as the cockpit camera's
+        // look-back block (its colour look-up), and that block's contrast.
+        int lookBackGraded = 0;
+        float lookBackContrast = 0.0f;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene

@@ -23,6 +23,7 @@
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/CelebrationCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
@@ -661,6 +662,11 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         ASSERT_NE(m.GetReplayCameras(), nullptr);
         ASSERT_NE(m.GetHighlightCameras(), nullptr);
         EXPECT_EQ(m.GetGameCameras()->GetEntryCount(), 4u);
+        // The cockpit's grade while looking back is the stage flow's, flatter than the stage's.
+        const auto* cockpit = dynamic_cast<const cameralib::CXR_PhysicCockpitCamera*>(m.GetGameCameras()->GetEntry(2));
+        ASSERT_NE(cockpit, nullptr);
+        EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.6f);
+        EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 2.5f);
         EXPECT_EQ(m.GetReplayCameras()->GetEntryCount(), 2u);
         EXPECT_EQ(m.GetHighlightCameras()->GetEntryCount(), 1u);
         SemaphoreCamera* semaphore = nullptr;
