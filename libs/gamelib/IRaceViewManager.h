@@ -6,6 +6,7 @@
 #include "platform/engine/Math.h"
 
 class CAbsRace;
+class CXR_BaseVehicle;
 class CXR_SampledSpline;
 class SceneFile;
 namespace ZUN {
@@ -43,4 +44,14 @@ public:
     // Where the current camera stands and what it looks at, after the last update.
     virtual ZUN::GVector3 GetEye() const = 0;
     virtual ZUN::GVector3 GetTarget() const = 0;
+    // The vehicle the cameras follow (null when none).
+    virtual CXR_BaseVehicle* GetTargetVehicle() const = 0;
+    // The player's change of camera: the next of the cameras the player drives with, when
+    // those are the ones shown (the choice is kept for the next races).
+    virtual void NextGameCamera() = 0;
+    // The player looks back (or stops): the cameras that have a view backwards show it
+    // from the next frame on. A look back does not start while a replay or a rewind is
+    // shown.
+    virtual void SetLookBack(bool on) = 0;
+    virtual bool IsLookingBack() const = 0;
 };

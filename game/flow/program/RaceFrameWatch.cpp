@@ -9,11 +9,13 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/race/OLSemaphoreRaceState.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/WorkingThread.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/WheelBehaviour.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -121,6 +123,28 @@ std::string DrawnTechniques(const ZUN::CRenderDevice& device)
     return text.empty() ? "none" : text;
 }
 
+// Whether the race's active camera sits in the car (the bonnet's, the cockpit's).
+bool SeenFromInside(const CRace& race)
+{
+    auto* cameras = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    const cameralib::CXR_Camera* leaf = cameras ? cameras->GetActiveLeafCamera() : nullptr;
+    const int mode = leaf ? leaf->GetMode() : cameralib::CXR_Camera::MODE_NONE;
+    return mode == cameralib::CXR_Camera::MODE_INSIDE || mode == cameralib::CXR_Camera::MODE_COCKPIT;
+}
+
+// The name of the player's camera the race is seen through, "none" while another is shown.
+std::string GameCameraName(const CRace& race)
+{
+    auto* cameras = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    cameralib::CXR_CameraSet* set = cameras ? cameras->GetGameCameras() : nullptr;
+    const int index = cameras ? cameras->GetGameCameraIndex() : -1;
+    if (!set || index < 0 || cameras->GetCurrentEntry() != cameras->GetCameras() ||
+        cameras->GetCameras()->GetCurrentEntry() != set)
+        return "none";
+    const cameralib::CXR_Camera* camera = set->GetEntry(size_t(index));
+    return camera && camera->GetParams() ? camera->GetParams()->m_szCameraName : "none";
+}
+
 bool DrewObject(const ZUN::CRenderDevice& device, const void* object)
 {
     for (const ZUN::RenderEvent& e : device.GetEvents())
@@ -179,17 +203,36 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     const ZUN::GVector3 origin{frame.m_mBody.m[3][0], frame.m_mBody.m[3][1], frame.m_mBody.m[3][2]};
     const ZUN::GVector3 forward{frame.m_mBody.m[2][0], frame.m_mBody.m[2][1], frame.m_mBody.m[2][2]};
     const ZUN::GVector3 toEye{eye.x - origin.x, eye.y - origin.y, eye.z - origin.z};
-    if (toEye.Dot(forward) >= 0.0f) return "the race camera at " + Text(eye) + " is not behind the car at " + Text(origin);
-    if (toEye.y <= 0.0f) return "the race camera at " + Text(eye) + " is not above the car at " + Text(origin);
-    if (Distance(eye, origin) > kFollowDistance)
-        return "the race camera at " + Text(eye) + " does not follow the car at " + Text(origin);
+    if (SeenFromInside(race)) {
+        // A camera in the car: at the car, whichever way it looks.
+        if (Distance(eye, origin) > kInsideDistance)
+            return "the race camera at " + Text(eye) + " is not in the car at " + Text(origin);
+    } else {
+        // A chase camera behind and above the car; looking back, it may stand before it.
+        if (!views->IsLookingBack() && toEye.Dot(forward) >= 0.0f)
+            return "the race camera at " + Text(eye) + " is not behind the car at " + Text(origin);
+        if (toEye.y <= 0.0f) return "the race camera at " + Text(eye) + " is not above the car at " + Text(origin);
+        if (Distance(eye, origin) > kFollowDistance)
+            return "the race camera at " + Text(eye) + " does not follow the car at " + Text(origin);
+    }
 
-    // The car's body and wheels drawn, each wheel where its physics wheel is.
+    // The car's body and wheels drawn, each wheel where its physics wheel is; seen from its
+    // cockpit, or hidden by its camera (the cockpit's looking back), the car is drawn as the
+    // camera shows it and not counted.
     auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(
         car->GetGraphicComponent() ? car->GetGraphicComponent()->FindChildComponent(CXR_GraphicsManager::kVehicleKey)
                                    : nullptr);
     if (!body) return "the player's car has no body";
     const ZUN::CObject3d* chassis = body->GetChassisObject();
+    if (!car->Visible || car->CockpitView) {
+        if (carObjects) *carObjects = -1;
+        if (placement)
+            *placement = std::string("its wheels not checked, the car ") +
+                         (car->Visible ? "seen from its cockpit" : "hidden by its camera");
+        if (!car->Visible && chassis && DrewObject(device, chassis))
+            return "the car's body was drawn though its camera hides it";
+        return "";
+    }
     int drawn = chassis && DrewObject(device, chassis) ? 1 : 0;
     const auto& links = body->GetWheelLinks();
     const auto* input = dynamic_cast<const GCLib::BehaviourInputVehicle*>(body->GetInput());
@@ -306,7 +349,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
         int objects = 0;
         std::string placement;
         const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
-        tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
+        if (objects >= 0) tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
         if (why.empty()) {
             ++tally.drawn;
             tally.effects = DrawnTechniques(*device);
@@ -318,6 +361,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                     tally.fastestFocus = std::max(tally.fastestFocus, blur->GetTargetStep().Length() /
                                                                           RenderLib::CXR_MotionBlur::kTargetStepTime);
         }
+        TallyCameras(*race, tally);
         if (placement.empty()) ++tally.placed;
         else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
     }
@@ -333,6 +377,38 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     ++m_menu.frames;
     if (why.empty()) ++m_menu.drawn;
     else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
+}
+
+void RaceFrameWatch::TallyCameras(const CRace& race, RaceTally& tally)
+{
+    const std::string name = GameCameraName(race);
+    if (tally.gameCameras.empty() || name != tally.lastGameCamera)
+        tally.gameCameras += (tally.gameCameras.empty() ? "" : ", ") + name;
+    tally.lastGameCamera = name;
+    const IRaceViewManager* views = race.GetRaceViewManager();
+    if (!views || !views->IsLookingBack()) return;
+    ++tally.lookBackFrames;
+    // Facing the car's rear: the view runs against the car's forward axis.
+    const VData* player = race.GetHumanVData(0);
+    if (!player || !player->vehicle) return;
+    CXR_GraphicsManager::SVehicleFrame frame;
+    CXR_GraphicsManager::ReadVehicleFrame(*player->vehicle, &frame);
+    const ZUN::GVector3 forward{frame.m_mBody.m[2][0], frame.m_mBody.m[2][1], frame.m_mBody.m[2][2]};
+    const ZUN::GVector3 eye = views->GetEye(), target = views->GetTarget();
+    const ZUN::GVector3 view{target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    if (view.Dot(forward) < 0.0f) ++tally.lookBackFacingRear;
+    // Looking back from the cockpit, the frame takes the camera's look-back grade (its
+    // contrast and desaturation; the exposure and gamma the manager's corrections move on).
+    auto* cameras = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    const auto* cockpit =
+        cameras ? dynamic_cast<const cameralib::CXR_PhysicCockpitCamera*>(cameras->GetActiveLeafCamera()) : nullptr;
+    if (!cockpit) return;
+    const RenderLib::CXR_Bloom::CLUTParamGroup& seen = cameras->GetContext().afx.m_Bloom.m_CLUT;
+    const RenderLib::CXR_Bloom::CLUTParamGroup& graded = cockpit->GetLookBackAfx().m_Bloom.m_CLUT;
+    if (seen.m_fContrast == graded.m_fContrast && seen.m_fDesat == graded.m_fDesat) {
+        ++tally.lookBackGraded;
+        tally.lookBackContrast = seen.m_fContrast;
+    }
 }
 
 void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
@@ -365,6 +441,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race camera focus: the player's car in %d of %d frames, its motion blur's target at most %.1f m/s\n",
                      t.focused, t.frames, double(t.fastestFocus));
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
+        std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",
+                     t.gameCameras.empty() ? "none" : t.gameCameras.c_str(), t.lookBackFrames, t.lookBackFacingRear);
+        if (t.lookBackGraded > 0)
+            std::fprintf(out, ", the cockpit's look-back grade in %d, contrast %.2f", t.lookBackGraded,
+                         double(t.lookBackContrast));
+        std::fprintf(out, ")\n");
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,
                          "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "

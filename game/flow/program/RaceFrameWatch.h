@@ -2,8 +2,10 @@
 // frame: each frame of a race's racing state ("Game", from its start to the finish) must
 // clear the picture and its depth, then begin the race world's scenes seen through the race
 // camera (its eye behind and above the followed car, following it) and draw the car's body
-// and wheels, their records turning with the physics wheels; apart, whether the drawn wheels
-// stand where their physics wheels are.
+// and wheels, their records turning with the physics wheels (a camera in the car standing at
+// it instead, and a looking-back chase camera anywhere above it); apart, whether the drawn
+// wheels stand where their physics wheels are, which of the player's cameras showed the race
+// and how it looked back.
 // Each frame that draws the menu world must see it through the showroom camera. The
 // program's report prints the tallies.
 #pragma once
@@ -30,6 +32,8 @@ class RaceFrameWatch {
 public:
     // Farthest the race camera's eye may stand from the car it follows.
     static constexpr float kFollowDistance = 30.0f;
+    // Farthest a camera in the car (bonnet, cockpit) may stand from the car's origin.
+    static constexpr float kInsideDistance = 3.0f;
     // How far a drawn wheel may stand from its physics wheel.
     static constexpr float kWheelTolerance = 0.02f;
 
@@ -55,6 +59,17 @@ public:
         // motion blur was handed (m/s, from the blur's target step).
         int focused = 0;
         float fastestFocus = 0.0f;
+        // The player's cameras the race was seen through, in the order shown ("Rear,
+        // Bonnet"; "none" while another camera was shown), and the frames its cameras looked
+        // back in: of those, the frames seen facing the car's rear.
+        std::string gameCameras;
+        std::string lastGameCamera;
+        int lookBackFrames = 0;
+        int lookBackFacingRear = 0;
+        // Of the frames looking back from the cockpit, those graded as the cockpit camera's
+        // look-back block (its colour look-up), and that block's contrast.
+        int lookBackGraded = 0;
+        float lookBackContrast = 0.0f;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene
@@ -77,8 +92,9 @@ public:
     void OnFrame(ZUN::CEngine& engine);
 
     // A race frame drawn in full: empty; otherwise why not. `carObjects` receives how many of
-    // the followed car's objects the frame drew; `placement` why a drawn wheel did not stand at
-    // its physics wheel (empty when each did).
+    // the followed car's objects the frame drew (-1 for a car seen from its cockpit or hidden
+    // by its camera, whose objects are not counted); `placement` why a drawn wheel did not
+    // stand at its physics wheel (empty when each did).
     static std::string CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
                                       int* carObjects, std::string* placement);
     // A menu frame: whether it drew the menu world's scene (`drewMenu`) and, when it did,
@@ -116,4 +132,6 @@ private:
     uint32_t m_uiMostCompressed = 0;
 
     void CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally);
+    // The frame's player's camera and look back.
+    static void TallyCameras(const CRace& race, RaceTally& tally);
 };

@@ -7,6 +7,8 @@
 #include "game/input/InputActionTable.h"
 #include "game/race/replay/ReplaySettings.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/IRaceViewManager.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/InputManager.h"
 
@@ -31,6 +33,15 @@ constexpr BoundAction kBoundActions[RaceController::kActionCount] = {
     {Input::kInputShowGhost, RaceController::kCommandShowGhost},
     {Input::kInputShowSpline, RaceController::kCommandShowSpline},
 };
+
+// The current race's cameras while they follow a car that is drawn; null otherwise.
+IRaceViewManager* FollowingCameras()
+{
+    CAbsRace* race = CurrentRace.Get();
+    IRaceViewManager* views = race ? race->GetRaceViewManager() : nullptr;
+    const CXR_BaseVehicle* followed = views ? views->GetTargetVehicle() : nullptr;
+    return followed && followed->GetGraphicComponent() ? views : nullptr;
+}
 
 } // namespace
 
@@ -226,7 +237,12 @@ void RaceController::OnInputAction(int kind, const InputEvent& event)
         }
         break;
     case kCommandCameraBack:
-        if (press) m_bLookingBack = true;
+        if (!press) break;
+        m_bLookingBack = true;
+        if (IRaceViewManager* cameras = FollowingCameras()) cameras->SetLookBack(true);
+        break;
+    case kCommandCameraCycle:
+        if (IRaceViewManager* cameras = FollowingCameras()) cameras->NextGameCamera();
         break;
     default: break;
     }
@@ -311,6 +327,8 @@ void RaceController::UpdateFrame(float time, float dt)
     if (m_bLookBackReleasePending) {
         m_bLookingBack = false;
         m_bLookBackReleasePending = false;
+        CAbsRace* race = CurrentRace.Get();
+        if (IRaceViewManager* cameras = race ? race->GetRaceViewManager() : nullptr) cameras->SetLookBack(false);
     }
     if (m_pStepController) m_pStepController->Update(time, dt);
     if (m_pRewindModule) m_pRewindModule->Update(time, dt);

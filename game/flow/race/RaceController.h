@@ -130,7 +130,9 @@ public:
     bool IsRunning() const { return m_bRunning; }
     bool IsRewindHeld() const { return m_bRewindHeld; }
     bool AreHudTogglesAllowed() const { return m_bHudTogglesAllowed; }
-    // The race camera looks back while the camera-back action is held.
+    // The camera-back action is held: the race's cameras look back (when they follow a drawn
+    // car) until the frame after its release. The camera-cycle action, pressed or repeating,
+    // steps them to the next of the player's cameras.
     bool IsLookingBack() const { return m_bLookingBack; }
 
     uint32_t GetFrameCount() const { return m_uiFrames; }

@@ -2,6 +2,7 @@
 // (presses, repeats, releases, an action held from the start), and what they command.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/input/InputActionTable.h"
 #include "game/overprints/RewindOverprintController.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/IRaceViewManager.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/widget/racing/Rewind.h"
 #include "platform/engine/Allocator.h"
@@ -440,6 +445,124 @@ TEST_F(Rig, APausedRaceReadsOnlyThePauseAndTheActionsComeInTheirOrder)
     EXPECT_EQ(controller->commands[0].command, RaceController::kCommandPause);
     EXPECT_FALSE(controller->IsLookingBack());
     race.SetPaused(false, 0);
+}
+
+// Race cameras that log what the race controller asks of them, following the car it is given.
+class LoggedCameras : public IRaceViewManager {
+public:
+    cameralib::CXR_CameraMng& GetCameraManager() override { return manager; }
+    void LoadRaceCameras(CAbsRace*, const CXR_SampledSpline*, const SceneFile*, const char*, const char*,
+                         const char*) override
+    {
+    }
+    bool IsLoaded() const override { return true; }
+    void UpdateRaceCameras(float) override {}
+    void SetViewCamera(ZUN::CCamera*) override {}
+    ZUN::CCamera* GetViewCamera() const override { return nullptr; }
+    void FollowPlayerVehicle(bool) override {}
+    ZUN::GVector3 GetEye() const override { return {0, 0, 0}; }
+    ZUN::GVector3 GetTarget() const override { return {0, 0, 1}; }
+    CXR_BaseVehicle* GetTargetVehicle() const override { return followed; }
+    void NextGameCamera() override { ++nextCameras; }
+    void SetLookBack(bool on) override
+    {
+        lookBacks.push_back(on);
+        lookingBack = on;
+    }
+    bool IsLookingBack() const override { return lookingBack; }
+
+    cameralib::CXR_CameraMng manager;
+    CXR_BaseVehicle* followed = nullptr;
+    int nextCameras = 0;
+    std::vector<bool> lookBacks;
+    bool lookingBack = false;
+};
+
+LoggedCameras* g_madeCameras = nullptr;
+IRaceViewManager* MakeLoggedCameras() { return g_madeCameras = new LoggedCameras(); }
+
+// A race seen through logged cameras, current while it lives.
+struct CameraRig : Rig {
+    void SetUp() override
+    {
+        Rig::SetUp();
+        const IRaceViewManager::Factory installed = IRaceViewManager::GetFactory();
+        IRaceViewManager::SetFactory(&MakeLoggedCameras);
+        camerasRace = std::make_unique<ScriptedRace>();
+        IRaceViewManager::SetFactory(installed);
+        cameras = g_madeCameras;
+        g_madeCameras = nullptr;
+        ASSERT_NE(cameras, nullptr);
+        ASSERT_EQ(camerasRace->GetRaceViewManager(), cameras);
+        CurrentRace = camerasRace.get();
+        car.SetGraphicComponent(&body);
+        cameras->followed = &car;
+    }
+    void TearDown() override
+    {
+        Rig::TearDown();
+        camerasRace.reset();
+    }
+    std::unique_ptr<ScriptedRace> camerasRace;
+    LoggedCameras* cameras = nullptr;
+    GCLib::GraphicComponentInterface body;
+    CXR_BaseVehicle car{nullptr};
+};
+
+// The camera cycle steps the race's cameras on its press and on every repeat while held; the
+// camera back makes them look back on its press, and the frame after its release (or after the
+// race ended) look ahead again.
+TEST_F(CameraRig, TheCameraActionsReachTheRacesCameras)
+{
+    Make();
+    Set(Input::kInputCameraCycle, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(cameras->nextCameras, 1) << "the press";
+    Frames(1, 0.04f);
+    EXPECT_EQ(cameras->nextCameras, 1) << "not yet a repeat";
+    Frames(5, 0.04f);
+    EXPECT_GE(cameras->nextCameras, 2) << "held past the first repeat's delay";
+    Set(Input::kInputCameraCycle, 0);
+    Frames(1, 0.04f);
+    const int cycled = cameras->nextCameras;
+    Frames(3, 0.04f);
+    EXPECT_EQ(cameras->nextCameras, cycled) << "let go";
+
+    Set(Input::kInputCameraBack, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(cameras->lookBacks, std::vector<bool>{true});
+    Frames(10, 0.04f);
+    EXPECT_EQ(cameras->lookBacks, std::vector<bool>{true}) << "the repeats of a held look back change nothing";
+    EXPECT_TRUE(cameras->IsLookingBack());
+    Set(Input::kInputCameraBack, 0);
+    Frames(1, 0.04f);
+    EXPECT_EQ(cameras->lookBacks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(controller->IsLookingBack());
+
+    Set(Input::kInputCameraBack, 127);
+    Frames(1, 0.04f);
+    camerasRace->Notify(RaceEvent_RaceEnded, 0);
+    Frames(1, 0.04f);
+    EXPECT_EQ(cameras->lookBacks, (std::vector<bool>{true, false, true, false})) << "the race's end looks ahead";
+}
+
+// Cameras that follow no car, or a car nobody draws, are not switched.
+TEST_F(CameraRig, CamerasOnNoDrawnCarAreLeftAlone)
+{
+    Make();
+    CXR_BaseVehicle undrawn{nullptr};
+    for (CXR_BaseVehicle* followed : {static_cast<CXR_BaseVehicle*>(nullptr), &undrawn}) {
+        cameras->followed = followed;
+        Set(Input::kInputCameraCycle, 127);
+        Set(Input::kInputCameraBack, 127);
+        Frames(1, 0.04f);
+        Set(Input::kInputCameraCycle, 0);
+        Set(Input::kInputCameraBack, 0);
+        Frames(1, 0.04f);
+        EXPECT_EQ(cameras->nextCameras, 0);
+        EXPECT_EQ(cameras->lookBacks, std::vector<bool>{false}) << "only the release's look ahead";
+        cameras->lookBacks.clear();
+    }
 }
 
 // A pad pulled out of the game action map while racing asks for the pause every frame until

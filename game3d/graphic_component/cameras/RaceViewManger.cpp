@@ -433,6 +433,15 @@ void CXR_RaceViewManger::NextGameCamera()
     m_pGameCameras->SelectNextCamera();
 }
 
+void CXR_RaceViewManger::SetLookBack(bool on)
+{
+    cameralib::CameraContext& c = GetContext();
+    if (c.lookBack == on || (on && (m_bReplayActive || m_bRewind))) return;
+    c.lookBack = on;
+    c.MarkCut();
+    c.collisionOffset = {0, 0, 0};
+}
+
 int CXR_RaceViewManger::GetGameCameraIndex() const
 {
     if (!m_pGameCameras) return -1;

@@ -81,7 +81,7 @@ public:
     // The current camera's eye and look-at point after the last frame.
     ZUN::GVector3 GetEye() const override;
     ZUN::GVector3 GetTarget() const override;
-    CXR_BaseVehicle* GetTargetVehicle() const;
+    CXR_BaseVehicle* GetTargetVehicle() const override;
     // Modes: 0 the car behind, 1 the car ahead, 2 the local human, 3 random.
     CXR_BaseVehicle* FindNeighbourVehicle(CXR_BaseVehicle* vehicle, int mode, bool stopAfterOnePass);
     // One rendered frame.
@@ -90,7 +90,10 @@ public:
     void CopyRiderState(cameralib::CameraContext& context);
     void ResetCameras();
     void SetCameraResetMode(int value);
-    void NextGameCamera();
+    void NextGameCamera() override;
+    // The look back, a cut either way; switched on only outside replays and rewinds.
+    void SetLookBack(bool on) override;
+    bool IsLookingBack() const override { return GetContext().lookBack; }
     int GetGameCameraIndex() const;
     void SetGameCameraIndex(int index);
     bool IsOrbitCameraActive();

@@ -23,6 +23,7 @@
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/CelebrationCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
@@ -451,6 +452,51 @@ TEST(RaceViewManger, TheChosenGameCameraIsChosenAgainNextRace)
     EXPECT_EQ(next.mng.GetGameCameraIndex(), 1);
 }
 
+// Looking back from the bonnet turns the view round from the next frame on, as a cut, until
+// the player looks ahead again; a replay or a rewind refuses a new look back, but a look back
+// begun before a rewind still ends during it.
+TEST(RaceViewManger, TheLookBackTurnsTheCameraRoundOutsideReplaysAndRewinds)
+{
+    Installation install;
+    ManagerRig rig;
+    rig.Load(nullptr);
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(1);
+    rig.mng.NextGameCamera();
+    rig.Frames(2);
+    ASSERT_STREQ(NameOf(rig.mng.GetActiveLeafCamera()), "Bonnet");
+    const ZUN::GVector3 ahead = rig.mng.GetTarget() - rig.mng.GetEye();
+    ASSERT_GT(ahead.LengthSq(), 0.01f);
+    ASSERT_FALSE(rig.mng.GetContext().cut);
+    rig.mng.SetLookBack(true);
+    EXPECT_TRUE(rig.mng.IsLookingBack());
+    EXPECT_TRUE(rig.mng.GetContext().cut);
+    rig.Frames(1);
+    EXPECT_TRUE(rig.mng.IsLookingBack()) << "kept over the frame";
+    EXPECT_LT(ahead.Dot(rig.mng.GetTarget() - rig.mng.GetEye()), 0.0f) << "the view turned round";
+    rig.mng.SetLookBack(false);
+    EXPECT_TRUE(rig.mng.GetContext().cut);
+    rig.Frames(1);
+    EXPECT_GT(ahead.Dot(rig.mng.GetTarget() - rig.mng.GetEye()), 0.0f) << "looking ahead again";
+
+    struct Case {
+        const char* shown;
+        bool replay, rewind;
+    };
+    for (const Case& c : {Case{"a replay", true, false}, Case{"a rewind", false, true}}) {
+        rig.mng.SetReplayCameras(c.replay);
+        rig.mng.SetRewindActive(c.rewind);
+        rig.mng.SetLookBack(true);
+        EXPECT_FALSE(rig.mng.IsLookingBack()) << "during " << c.shown;
+        rig.mng.SetReplayCameras(false);
+        rig.mng.SetRewindActive(false);
+    }
+    rig.mng.SetLookBack(true);
+    rig.mng.SetRewindActive(true);
+    rig.mng.SetLookBack(false);
+    EXPECT_FALSE(rig.mng.IsLookingBack());
+}
+
 TEST(RaceViewManger, TheFollowedCarIsPublishedWhileTheManagerLives)
 {
     Installation install;
@@ -616,6 +662,11 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         ASSERT_NE(m.GetReplayCameras(), nullptr);
         ASSERT_NE(m.GetHighlightCameras(), nullptr);
         EXPECT_EQ(m.GetGameCameras()->GetEntryCount(), 4u);
+        // The cockpit's grade while looking back is the stage flow's, flatter than the stage's.
+        const auto* cockpit = dynamic_cast<const cameralib::CXR_PhysicCockpitCamera*>(m.GetGameCameras()->GetEntry(2));
+        ASSERT_NE(cockpit, nullptr);
+        EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.6f);
+        EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 2.5f);
         EXPECT_EQ(m.GetReplayCameras()->GetEntryCount(), 2u);
         EXPECT_EQ(m.GetHighlightCameras()->GetEntryCount(), 1u);
         SemaphoreCamera* semaphore = nullptr;
