@@ -77,7 +77,7 @@ std::vector<ServiceStore::Listing> ListedCopies(const ServiceStore::Listing& mod
         ServiceStore::Listing copy = model;
         copy.owner = -n;
         copy.gamePort = OnlineService::OnlineService::kUnservedPort;
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "%s%02d", OnlineService::OnlineService::kListedMatchPrefix, int(n));
         for (ServiceStore::ListingKey& k : copy.keys) {
             if (k.name == "hostname") k.value = name;
