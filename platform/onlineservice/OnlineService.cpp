@@ -629,7 +629,7 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
                 if (!filter.Matches(values)) continue;
                 const std::vector<ServiceStore::Listing> copies = ListedCopies(host, settings.listMatches);
                 listings.insert(listings.end(), copies.begin(), copies.end());
-                std::fprintf(stderr, "olservice: %d listed match(es) nobody hosts answered beside %zu hosted\n",
+                std::fprintf(stderr, "olservice: %d listed match(es) nobody hosts answered beside %zu hosted, as asked\n",
                              settings.listMatches, listings.size() - copies.size());
                 break;
             }
