@@ -70,7 +70,7 @@ public:
         std::u16string pageCount;
         bool upArrow = false;
         bool downArrow = false;
-        // The pager's steps taken (rolls and selection moves) since the page was made.
+        // The pager's steps taken (rolls and selection moves) in the run so far.
         int32_t steps = 0;
     };
 
