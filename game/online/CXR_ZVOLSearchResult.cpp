@@ -1,39 +1,28 @@
 #include "game/online/CXR_ZVOLSearchResult.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <iterator>
 #include <string>
-#include <string_view>
 
 #include "game/dataviews/OnlineRecords.h"
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_TableObjectSet.h"
+#include "libs/widget/PTK_TableRow.h"
 
 const CXR_ZVOLSearchResult* CXR_ZVOLSearchResult::s_pShown = nullptr;
 CXR_ZVOLSearchResult::Record CXR_ZVOLSearchResult::s_record;
 
 namespace {
 
-std::u16string Number(int32_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-void ShowLiteral(Widgets::Label* label, std::u16string_view text)
-{
-    if (!label) return;
-    TextLib::TextEntry entry;
-    entry.SetText(text);
-    label->SetText(entry);
-}
-
 // The label's text as the player reads it: composed in the words of the movie's
 // dictionaries (the empty text without the label or a player).
-std::u16string Shown(const Widgets::Label* label, CXR_ZPlayer* player)
+std::u16string ShownSearchText(const Widgets::Label* label, CXR_ZPlayer* player)
 {
     if (!label || !player) return std::u16string();
     TextLib::TextEntry text = label->GetText();
@@ -50,40 +39,32 @@ CXR_ZVOLSearchResult::CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TSt
     // The list opens while its search runs: the controller puts the wait dialog up for the
     // search itself (with its back button), so the navigation coming up does not.
     SetWaitOnEntry(false);
+    // The rows are built before the movie places its objects, which they bind as placed;
+    // the pager hears the page's pads and binds its texts and arrows.
+    if (m_table.Setup(kRows, std::size(kWidgetColumns), std::size(kTextColumns), std::size(kImageColumns), 0, 0, true,
+                      "UNUSED_INTERFACE", kRowPrefix, kTableClip)) {
+        for (uint32_t i = 0; i < std::size(kTextColumns); ++i) m_table.SetItemNameInRows(i, kTextColumns[i]);
+        for (uint32_t i = 0; i < std::size(kWidgetColumns); ++i) m_table.SetWidgetNameInRows(i, kWidgetColumns[i]);
+        for (uint32_t i = 0; i < std::size(kImageColumns); ++i) m_table.SetImageNameInRows(i, kImageColumns[i]);
+        m_table.SetObjectSet(&m_model);
+    }
+    m_pager.SetTable(&m_table);
+    m_pager.AddObserver(this);
+    AddPlugin(static_cast<CXR_ZPlugin*>(&m_pager));
 }
 
 CXR_ZVOLSearchResult::~CXR_ZVOLSearchResult()
 {
+    m_pager.RemoveObserver(this);
     if (s_pShown == this) s_pShown = nullptr;
 }
 
 void CXR_ZVOLSearchResult::OnShow()
 {
     OL_BaseView::OnShow();
-    for (size_t i = 0; i < kRows; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, kRowFormat, int(i));
-        Row& row = m_aRows[i];
-        row = Row();
-        row.root = FindWidget(name);
-        if (!row.root) continue;
-        const auto label = [&row](const char* part) {
-            return dynamic_cast<Widgets::Label*>(row.root->FindChild(part));
-        };
-        const auto image = [&row](const char* part) {
-            return dynamic_cast<Widgets::Bitmap*>(row.root->FindChild(part));
-        };
-        row.number = label("TXT_num");
-        row.player = label("TXT_player");
-        row.players = label("TXT_players");
-        row.event = label("TXT_event");
-        row.ready = image("IMG_ready");
-        row.lock = image("IMG_lock");
-        row.category = image("IMG_category");
-    }
     m_pNoMatch = FindWidget(kNoMatchPanel);
     m_pNoMatchText = m_pNoMatch ? dynamic_cast<Widgets::Label*>(m_pNoMatch->FindChild("TXT_nomatch")) : nullptr;
-    Show(nullptr);
+    Show(nullptr, true);
     s_pShown = this;
 }
 
@@ -91,6 +72,12 @@ void CXR_ZVOLSearchResult::OnDetach()
 {
     OL_BaseView::OnDetach();
     if (s_pShown == this) s_pShown = nullptr;
+}
+
+bool CXR_ZVOLSearchResult::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    if (object && m_table.IsBuilt() && m_table.OnOffer(object)) return true;
+    return OL_BaseView::OnObjectEvent(object);
 }
 
 void CXR_ZVOLSearchResult::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
@@ -107,36 +94,57 @@ void CXR_ZVOLSearchResult::ReceiveData(ZUN::CXR_MetadataRegistryContext* context
     OL_BaseView::ReceiveData(context);
 }
 
-void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results)
+int32_t CXR_ZVOLSearchResult::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    const char* name = slot.object ? slot.object->GetInstanceName() : slot.name;
+    if (name && PlixName::StartsWithNoCase(name, kRowPrefix)) {
+        // The row pressed is the pager's selected match (the row's place in the window
+        // when the pads never selected one).
+        int32_t item = m_pager.GetSelectedIndex();
+        const char* digits = name + std::char_traits<char>::length(kRowPrefix);
+        if (item < 0 && digits[0] >= '0' && digits[0] <= '9' && digits[1] >= '0' && digits[1] <= '9' && !digits[2])
+            item = (digits[0] - '0') * 10 + (digits[1] - '0') + m_pager.GetWindowStart();
+        if (m_model.GetMatch(item)) SendEventToController("JOIN_MATCH", ZUN::GVariant::FromInt(item));
+        return 0;
+    }
+    return OL_BaseView::OnTransition(slot);
+}
+
+void CXR_ZVOLSearchResult::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (source == static_cast<IObject*>(&m_pager)) {
+        ++s_record.steps;
+        if (event == PTK_RollingTable::kSelectionMovedEvent)
+            SendEventToController("SELECT", ZUN::GVariant::FromInt(int32_t(intptr_t(argument))));
+        Remember();
+        return;
+    }
+    OL_BaseView::OnNotify(source, event, argument);
+}
+
+size_t CXR_ZVOLSearchResult::GetShownCount() const
+{
+    const int32_t left = m_model.GetCount() - m_pager.GetWindowStart();
+    return left <= 0 ? 0 : size_t(left) < kRows ? size_t(left) : kRows;
+}
+
+void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results, bool reset)
 {
     const bool retrieving = !results || results->Retrieving;
-    const size_t count = retrieving ? 0 : results->Results.Match.Count();
-    m_uiShown = count < kRows ? count : kRows;
-    for (size_t i = 0; i < kRows; ++i) {
-        Row& row = m_aRows[i];
-        if (!row.root) continue;
-        row.root->SetVisible(i < m_uiShown);
-        if (i >= m_uiShown) continue;
-        const DataView::OLSearchResultsRow& match = results->Results.Match[i];
-        ShowLiteral(row.number, Number(match.Position));
-        const std::u16string_view name(match.MatchName, std::size(match.MatchName));
-        ShowLiteral(row.player, name.substr(0, std::min(name.find(u'\0'), name.size())));
-        ShowLiteral(row.players, Number(match.NumberOfPlayers) + u"/" + Number(match.MaxNumberOfPlayers));
-        if (row.event) {
-            // The rally and the stage, in the page's words.
-            TextLib::TextEntry event("OL_SEARCH_EVENT", 0);
-            event.SetParamEntry(u"RallyName", match.RallyName);
-            event.SetParamEntry(u"StageName", match.StageName);
-            row.event->SetText(event);
-        }
-        if (row.ready) row.ready->SetVisible(match.RaceStarted);
-        if (row.lock) row.lock->SetVisible(match.DLCLocked);
-        if (row.category) {
-            // A category without a picture leaves its column empty.
-            const bool pictured = match.CategoryLogo && *match.CategoryLogo;
-            m_aCategory[i] = pictured ? match.CategoryLogo : "";
-            row.category->SetTextureByName(m_aCategory[i].c_str());
-            row.category->SetVisible(pictured);
+    m_model.SetResults(results);
+    const int32_t count = m_model.GetCount();
+    // Another list than the one shown: the window goes back to its start, the first match
+    // selected; the same list keeps the pager's place.
+    const bool newList = reset || retrieving != m_bShownRetrieving || count != m_iShownCount;
+    m_bShownRetrieving = retrieving;
+    m_iShownCount = count;
+    if (m_table.IsBuilt()) {
+        if (newList) {
+            m_pager.SetTable(&m_table);
+            m_table.Refresh();
+            if (count > 0) m_pager.SelectRow(0, true, true);
+        } else {
+            m_pager.SetSelectedRow();
         }
     }
     // Nothing found (or the search given up): the panel says so.
@@ -146,24 +154,38 @@ void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results)
     Remember();
 }
 
-void CXR_ZVOLSearchResult::Remember() const
+void CXR_ZVOLSearchResult::Remember()
 {
     CXR_ZPlayer* player = GetPlayer();
     if (!player) return;
     s_record.shown = true;
     s_record.rows = 0;
-    for (size_t i = 0; i < m_uiShown; ++i) {
-        const Row& row = m_aRows[i];
-        if (!row.root) continue;
+    for (uint32_t r = 0; r < kRows && m_table.IsBuilt() && r < m_table.GetRowCount(); ++r) {
+        const DataView::OLSearchResultsRow* match = m_model.GetMatch(m_table.GetFirstItem() + int32_t(r));
+        if (!match) continue;
+        PTK_TableObjectSet& cell = m_table.GetRow(r).GetCell();
         ShownRow& kept = s_record.row[s_record.rows++];
-        kept.number = Shown(row.number, player);
-        kept.host = Shown(row.player, player);
-        kept.players = Shown(row.players, player);
-        kept.event = Shown(row.event, player);
-        kept.ready = row.ready && row.ready->IsVisible();
-        kept.locked = row.lock && row.lock->IsVisible();
-        kept.category = row.category && row.category->IsVisible() ? m_aCategory[i] : std::string();
+        kept.number = ShownSearchText(cell.GetLabel(OL_SearchResultsModel::kTextNumber), player);
+        kept.host = ShownSearchText(cell.GetLabel(OL_SearchResultsModel::kTextHost), player);
+        kept.players = ShownSearchText(cell.GetLabel(OL_SearchResultsModel::kTextPlayers), player);
+        kept.event = ShownSearchText(cell.GetLabel(OL_SearchResultsModel::kTextEvent), player);
+        const Widgets::Widget* ready = cell.GetWidget(OL_SearchResultsModel::kWidgetReady);
+        const Widgets::Widget* lock = cell.GetWidget(OL_SearchResultsModel::kWidgetLock);
+        const Widgets::Bitmap* category = cell.GetBitmap(OL_SearchResultsModel::kImageCategory);
+        kept.ready = ready && ready->IsBound() && ready->IsVisible();
+        kept.locked = lock && lock->IsBound() && lock->IsVisible();
+        kept.category = category && category->IsBound() && category->IsVisible() && match->CategoryLogo
+                            ? match->CategoryLogo
+                            : std::string();
     }
     s_record.noMatch = m_bNoMatchShown;
-    s_record.noMatchText = m_bNoMatchShown ? Shown(m_pNoMatchText, player) : std::u16string();
+    s_record.noMatchText = m_bNoMatchShown ? ShownSearchText(m_pNoMatchText, player) : std::u16string();
+    s_record.listed = m_model.GetCount();
+    s_record.windowStart = m_pager.GetWindowStart();
+    s_record.selected = m_pager.GetSelectedIndex();
+    s_record.page = ShownSearchText(&m_pager.GetCurrentItemLabel(), player);
+    s_record.pageOf = ShownSearchText(&m_pager.GetItemCountLabel(), player);
+    s_record.pageCount = ShownSearchText(&m_pager.GetCounter(), player);
+    s_record.upArrow = !m_pager.GetScrollBar().GetUpButton().IsDeactivated();
+    s_record.downArrow = !m_pager.GetScrollBar().GetDownButton().IsDeactivated();
 }

@@ -1,22 +1,30 @@
-// The search results page's list: its ten rows "BTN_row00" to "BTN_row09", each with the
-// match's place "TXT_num", its host "TXT_player", its players of its room "TXT_players", its
-// rally and stage "TXT_event", its category's picture "IMG_category", and the marks "IMG_ready" (its race runs) and "IMG_lock"
-// (its content packs are not all installed here, so the host refuses the join). Rows past
-// the matches are hidden, and "MOV_no_match" with "TXT_nomatch" tells when the search found
-// none (or was given up). The rows follow "Controller/SearchResults"; the list tells of a
-// running search itself (no row), not with the shared wait dialog.
+// The search results page's list: the table "MOV_table" of ten rows "BTN_row00" to
+// "BTN_row09" over the matches found, each with the match's place "TXT_num", its host
+// "TXT_player", its players of its room "TXT_players", its rally and stage "TXT_event", its
+// category's picture "IMG_category", and the marks "IMG_ready" (its race runs) and
+// "IMG_lock" (its content packs are not all installed here, so the host refuses the join).
+// A rolling pager moves the ten rows over a longer list: up and down roll the window by one
+// match (the match rolled into view becomes the selected one, which the controller hears as
+// "SELECT"), stopping at both ends of the list; "TXT_page" and "TXT_page_of" show the
+// selected match's place and the matches listed, "TXT_pagecount" both, and the arrows
+// "BTN_up" and "BTN_down" work only while the list is longer than the rows. Rows past the
+// matches are hidden, and "MOV_no_match" with "TXT_nomatch" tells when the search found none
+// (or was given up). The rows follow "Controller/SearchResults": a new list (or one being
+// retrieved) puts the window back at its start with its first match selected.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "game/online/OL_BaseView.h"
+#include "game/online/OL_SearchResultsModel.h"
+#include "libs/widget/PTK_RollingTable.h"
+#include "libs/widget/PTK_Table.h"
 
 namespace DataView {
 struct OLSearchResults;
 }
 namespace Widgets {
-class Bitmap;
 class Label;
 } // namespace Widgets
 
@@ -27,20 +35,12 @@ class CXR_ZVOLSearchResult : public OL_BaseView {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCXR_ZVOLSearchResultTypeDescriptor;
     static constexpr size_t kRows = 10;
-    static constexpr const char* kRowFormat = "BTN_row%02d";
+    static constexpr const char* kRowPrefix = "BTN_row";
+    static constexpr const char* kTableClip = "MOV_table";
     static constexpr const char* kNoMatchPanel = "MOV_no_match";
-
-    // One row's parts (any may be missing from the movie).
-    struct Row {
-        Widgets::Widget* root = nullptr;
-        Widgets::Label* number = nullptr;
-        Widgets::Label* player = nullptr;
-        Widgets::Label* players = nullptr;
-        Widgets::Label* event = nullptr;
-        Widgets::Bitmap* ready = nullptr;
-        Widgets::Bitmap* lock = nullptr;
-        Widgets::Bitmap* category = nullptr;
-    };
+    static constexpr const char* kTextColumns[] = {"TXT_num", "TXT_player", "TXT_players", "TXT_event"};
+    static constexpr const char* kWidgetColumns[] = {"IMG_ready", "IMG_lock"};
+    static constexpr const char* kImageColumns[] = {"IMG_category"};
 
     // What the list showed last, as the player reads it, kept after the page leaves.
     struct ShownRow {
@@ -60,40 +60,67 @@ public:
         bool noMatch = false;
         // The panel's text as read (empty when the panel is not shown).
         std::u16string noMatchText;
+        // The pager: the matches listed, the first one shown, the selected one (-1: none),
+        // its three texts as read and whether its arrows work.
+        int32_t listed = 0;
+        int32_t windowStart = 0;
+        int32_t selected = -1;
+        std::u16string page;
+        std::u16string pageOf;
+        std::u16string pageCount;
+        bool upArrow = false;
+        bool downArrow = false;
+        // The pager's steps taken (rolls and selection moves) in the run so far.
+        int32_t steps = 0;
     };
 
     CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~CXR_ZVOLSearchResult() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The rows are found and shown empty.
+    // The list shows empty.
     void OnShow() override;
     void OnDetach() override;
+    // The table takes its rows' objects first.
+    bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     // "Controller/SearchResults".
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // The rows of `results` (null: none, the list being retrieved).
-    void Show(const DataView::OLSearchResults* results);
+    // A row pressed joins its match ("JOIN_MATCH"): the pager's selected one, else the
+    // row's own in the window.
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    // The pager's selection moved: the controller hears "SELECT" with the match.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // The rows of `results` (null: none, the list being retrieved). A list other than the
+    // one shown (its retrieving state or its count changed), or `reset`, puts the pager back
+    // at the list's start; otherwise the pager keeps its place.
+    void Show(const DataView::OLSearchResults* results, bool reset = false);
 
-    const Row& GetRow(size_t row) const { return m_aRows[row < kRows ? row : 0]; }
     // The rows showing matches now.
-    size_t GetShownCount() const { return m_uiShown; }
+    size_t GetShownCount() const;
     bool IsNoMatchShown() const { return m_bNoMatchShown; }
+    PTK_Table& GetTable() { return m_table; }
+    PTK_RollingTable& GetPager() { return m_pager; }
+    const OL_SearchResultsModel& GetModel() const { return m_model; }
     // The list shown now (null when none), for the run's report.
     static const CXR_ZVOLSearchResult* GetShown() { return s_pShown; }
     static const Record& GetRecord() { return s_record; }
 
 private:
     // The rows shown now become the record (when the page has its movie's player).
-    void Remember() const;
+    void Remember();
 
-    Row m_aRows[kRows];
-    // The category picture each row shows.
-    std::string m_aCategory[kRows];
+    OL_SearchResultsModel m_model;
+    // After the model it reads: it lets go of the model before the model goes.
+    PTK_Table m_table;
+    // After the table it turns.
+    PTK_RollingTable m_pager{nullptr, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down", "TXT_pagecount"};
     Widgets::Widget* m_pNoMatch = nullptr;
     Widgets::Label* m_pNoMatchText = nullptr;
-    size_t m_uiShown = 0;
     bool m_bNoMatchShown = false;
     bool m_bAborted = false;
+    // The list shown last: being retrieved, and its count (-1: none shown yet).
+    bool m_bShownRetrieving = true;
+    int32_t m_iShownCount = -1;
     static const CXR_ZVOLSearchResult* s_pShown;
     static Record s_record;
 };

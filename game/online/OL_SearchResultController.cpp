@@ -10,6 +10,7 @@
 #include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 
 ZUN_METADATA_DEFINE(OL_SearchResultController, "OL_SearchResultController")
@@ -130,27 +131,74 @@ CXR_OLBaseViewHelper* OL_SearchResultController::Helper() const
 void OL_SearchResultController::Listen()
 {
     CXR_OLBaseViewHelper* helper = Helper();
-    if (helper == m_pHeardHelper) return;
+    ONLINE::SearchManagerBase* search = Search();
+    if (helper == m_pHeardHelper && search == m_pHeardSearch) return;
     StopListening();
     if (helper && helper->AddObserver(&m_oListener)) m_pHeardHelper = helper;
+    if (search && search->AddObserver(&m_oListener)) m_pHeardSearch = search;
 }
 
 void OL_SearchResultController::StopListening()
 {
     if (m_pHeardHelper) m_pHeardHelper->RemoveObserver(&m_oListener);
     m_pHeardHelper = nullptr;
+    if (m_pHeardSearch) m_pHeardSearch->RemoveObserver(&m_oListener);
+    m_pHeardSearch = nullptr;
 }
 
 void OL_SearchResultController::WaitListener::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
     if (source && source == m_owner.m_pHeardHelper && event == CXR_OLBaseViewHelper::kEventWaitAborted)
         m_owner.OnWaitDismissed(int32_t(argument));
+    else if (source && source == m_owner.m_pHeardSearch && event == ONLINE::SearchManagerBase::kEventSearchDone)
+        m_owner.OnRequeryDone();
+}
+
+bool OL_SearchResultController::RestartSearch()
+{
+    ONLINE::SearchManagerBase* search = Search();
+    if (!search) return false;
+    Listen();
+    if (!m_bWaiting)
+        if (CXR_OLBaseViewHelper* helper = Helper()) {
+            helper->ShowPleaseWait(true, "OL_PLEASE_WAIT1");
+            m_bWaiting = true;
+            ++m_iWaits;
+        }
+    m_bRequerying = true;
+    ++m_iRequeries;
+    // The query the search page set is asked again; the old list stays until the new one.
+    if (auto* sorted = dynamic_cast<ONLINE::CXR_OnlineSearchManager*>(search)) sorted->StartSortedSearch(false);
+    else search->StartSearch(false, nullptr);
+    m_SearchResults.Results.Match.Clear();
+    m_SearchResults.Retrieving = true;
+    m_bUpdatingList = true;
+    m_bAborted = false;
+    m_iShownCount = -1;
+    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    return true;
+}
+
+void OL_SearchResultController::OnRequeryDone()
+{
+    if (!m_bRequerying) return;
+    m_bRequerying = false;
+    if (m_bWaiting) {
+        m_bWaiting = false;
+        if (CXR_OLBaseViewHelper* helper = Helper()) helper->ClosePleaseWait();
+    }
+    if (ONLINE::SearchManagerBase* search = Search()) FillFromSearch(*search);
+    m_SearchResults.Retrieving = false;
+    m_bUpdatingList = true;
+    SetInfoIndex(0);
+    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
 }
 
 void OL_SearchResultController::OnWaitDismissed(int32_t answer)
 {
     if (!m_bWaiting || (answer != 0 && answer != 1)) return;
     m_bWaiting = false;
+    m_bRequerying = false;
     if (ONLINE::OnlineManagerBase* manager = Manager())
         if (NET::INetMatchMaker* maker = manager->GetMatchMaker()) maker->CancelSearch();
     if (ONLINE::SearchManagerBase* search = Search()) search->ResetResults();
@@ -166,7 +214,8 @@ void OL_SearchResultController::Update(float dt)
 {
     Listen();
     ONLINE::SearchManagerBase* search = Search();
-    if (!search || m_bAborted) return;
+    // A search asked again ends with the search manager's notice, the old list kept meanwhile.
+    if (!search || m_bAborted || m_bRequerying) return;
     // The search running is waited for behind the wait dialog, which its end closes.
     if (!search->HasResults() && !m_bWaiting) {
         if (CXR_OLBaseViewHelper* helper = Helper()) {
@@ -231,6 +280,14 @@ void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVarian
         WipePasswordResponse();
         m_bPasswordPending = false;
         m_iPendingRow = -1;
+        return;
+    }
+    if (event == "OL_RefreshSearch") {
+        RestartSearch();
+        return;
+    }
+    if (event == "SELECT") {
+        SetInfoIndex(row);
         return;
     }
     if (event != "MATCH_INFO") return;

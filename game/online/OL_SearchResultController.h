@@ -67,6 +67,19 @@ public:
     // its results and the rows dropped, and the list says it was given up ("Aborted").
     void OnWaitDismissed(int32_t answer);
     bool IsWaiting() const { return m_bWaiting; }
+    // The same search again ("OL_RefreshSearch"): the query the search page set is asked
+    // once more, the list it found kept until the new one comes; meanwhile the rows are
+    // emptied, the list says it is being retrieved (a given-up list is no longer given up)
+    // and the wait dialog says so as for a search. When the new list comes the rows are
+    // filled again and the first match is the one whose details are asked for. False, and
+    // nothing asked, without a search manager.
+    bool RestartSearch();
+    // True from a search asked again until its end.
+    bool IsRequerying() const { return m_bRequerying; }
+    // The searches asked again by the page.
+    int32_t GetRequeryCount() const { return m_iRequeries; }
+    // The search manager's end of the search asked again.
+    void OnRequeryDone();
     bool IsAborted() const { return m_bAborted; }
     // The wait dialogs the page asked (its searches' waits).
     int32_t GetWaitCount() const { return m_iWaits; }
@@ -74,7 +87,8 @@ public:
     void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pHelper = helper; }
     // "MATCH_INFO,ROW" (or the row as the value): the row's details are asked for; the row
     // is kept for the details page and "GOTO_MATCH_INFO" fired. A row outside the results
-    // fires nothing.
+    // fires nothing. "SELECT" (the row as the value): the list's selected match becomes the
+    // row whose details are kept. "OL_RefreshSearch": `RestartSearch`.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void SetSearchManager(ONLINE::SearchManagerBase* search) { m_pSearch = search; }
     // The online manager joined through (none: the process's).
@@ -137,5 +151,8 @@ private:
     int32_t m_iWaits = 0;
     CXR_OLBaseViewHelper* m_pHelper = nullptr;
     CXR_OLBaseViewHelper* m_pHeardHelper = nullptr;
+    ONLINE::SearchManagerBase* m_pHeardSearch = nullptr;
+    bool m_bRequerying = false;
+    int32_t m_iRequeries = 0;
     WaitListener m_oListener{*this};
 };

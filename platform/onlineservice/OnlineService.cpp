@@ -66,6 +66,28 @@ std::string LoggedText(const std::string& text)
     return shown;
 }
 
+// The matches listed beside a hosted one that no process hosts: `count` copies of it, the
+// Nth named "listedNN" (two digits at least) with a host id of its own, all on a port
+// where nothing answers.
+std::vector<ServiceStore::Listing> ListedCopies(const ServiceStore::Listing& model, int32_t count)
+{
+    constexpr int64_t kListedHostIdBase = 0x7100000000LL;
+    std::vector<ServiceStore::Listing> copies;
+    for (int32_t n = 1; n <= count; ++n) {
+        ServiceStore::Listing copy = model;
+        copy.owner = -n;
+        copy.gamePort = OnlineService::OnlineService::kUnservedPort;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%02d", OnlineService::OnlineService::kListedMatchPrefix, int(n));
+        for (ServiceStore::ListingKey& k : copy.keys) {
+            if (k.name == "hostname") k.value = name;
+            else if (k.name == "hostuid") k.value = std::to_string(kListedHostIdBase + n);
+        }
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
 int64_t UnixSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -598,6 +620,19 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             LogStore("listings");
             Send(c, FrameWriter(FrameKind::QueryError, id).Text("the master server cannot read its list").Finish());
             return true;
+        }
+        // The listed matches nobody hosts: copies of the first match found, renamed.
+        if (settings.listMatches > 0) {
+            for (const ServiceStore::Listing& host : listings) {
+                std::map<std::string, std::string> values;
+                for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
+                if (!filter.Matches(values)) continue;
+                const std::vector<ServiceStore::Listing> copies = ListedCopies(host, settings.listMatches);
+                listings.insert(listings.end(), copies.begin(), copies.end());
+                std::fprintf(stderr, "olservice: %d listed match(es) nobody hosts answered beside %zu hosted, as asked\n",
+                             settings.listMatches, listings.size() - copies.size());
+                break;
+            }
         }
         for (const ServiceStore::Listing& host : listings) {
             std::map<std::string, std::string> values;

@@ -67,12 +67,20 @@ public:
         // A slow search on purpose: the first logged-in connection that asks for the host
         // list gets its answer holdSearchMs later (-1: none), reading nothing more meanwhile.
         int32_t holdSearchMs = -1;
+        // Matches listed that no process hosts, for the checks of long result lists: each
+        // host list answered holds listMatches copies (0: none) of the first match it
+        // found, named "listed01", "listed02" ... and on port kUnservedPort, where nothing
+        // answers, so that joining one fails. Without a hosted match there is nothing to copy.
+        int32_t listMatches = 0;
         // A race's line lost on purpose: the first connection logged in as dropReportNick
         // (empty: none) that reports a race is closed dropReportDelayMs after its report was
         // answered.
         std::string dropReportNick;
         int32_t dropReportDelayMs = 0;
     };
+    static constexpr int32_t kMaxListedMatches = 99;
+    static constexpr uint16_t kUnservedPort = 9;
+    static constexpr const char* kListedMatchPrefix = "listed";
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";
     static constexpr const char* kContentTableField = "DLCINFO_ID";

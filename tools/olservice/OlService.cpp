@@ -3,7 +3,7 @@
 //                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
-//                      [--drop-report=NICK:MS] [--hold-search=MS]
+//                      [--drop-report=NICK:MS] [--hold-search=MS] [--list-matches=N]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
@@ -31,6 +31,10 @@
 //     the report was answered, while that machine shows the race's results; --hold-search=MS
 //     answers the first logged-in client that asks for the host list MS milliseconds (0 to
 //     600000) late, reading nothing more of it meanwhile, as a slow master server would.
+//     --list-matches=N (1 to 99) answers each host list with N more matches beside the
+//     hosted ones: copies of the first match the list found, named "listed01" to
+//     "listedNN", that no process hosts (their port 9 answers nothing, so joining one
+//     fails); for the checks of long result lists without as many hosting processes.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
@@ -58,6 +62,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
+                           "                          [--list-matches=N]\n"
                            "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
@@ -217,6 +222,9 @@ int Serve(int argc, char** argv)
             settings.dropSearch = true;
         } else if (ReadNumberOption(argv[i], "--hold-search=", 0, 600000, value)) {
             settings.holdSearchMs = int32_t(value);
+        } else if (ReadNumberOption(argv[i], "--list-matches=", 1, OnlineService::OnlineService::kMaxListedMatches,
+                                    value)) {
+            settings.listMatches = int32_t(value);
         } else if (ReadNumberOption(argv[i], "--drop-host=", 0, 600000, value)) {
             settings.dropHostDelayMs = int32_t(value);
         } else if (std::string(argv[i]).rfind("--drop-report=", 0) == 0) {

@@ -88,6 +88,17 @@ void PrintSearchList(std::FILE* out)
         line += ", no match panel shown" +
                 (list.noMatchText.empty() ? std::string() : ": \"" + AsciiOfName(list.noMatchText) + "\"");
     std::fprintf(out, "%s\n", line.c_str());
+    // The pager as the player read it last: the matches listed, the window shown and the
+    // selected match, its texts and whether its arrows work.
+    std::string pager = "Qel2 online search pager: " + std::to_string(list.listed) + " match(es) listed";
+    if (list.rows > 0)
+        pager += ", rows " + std::to_string(list.windowStart + 1) + " to " +
+                 std::to_string(list.windowStart + int32_t(list.rows)) + " shown";
+    pager += ", selected " + (list.selected < 0 ? std::string("none") : std::to_string(list.selected + 1)) +
+             ", texts \"" + AsciiOfName(list.page) + "\" of \"" + AsciiOfName(list.pageOf) + "\" (\"" +
+             AsciiOfName(list.pageCount) + "\"), arrows up " + (list.upArrow ? "on" : "off") + " down " +
+             (list.downArrow ? "on" : "off") + ", " + std::to_string(list.steps) + " step(s)";
+    std::fprintf(out, "%s\n", pager.c_str());
 }
 
 // The match parameter page on screen: its mode, the rows in use with each row's kind, entry

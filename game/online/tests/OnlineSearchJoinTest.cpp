@@ -60,11 +60,19 @@ struct Page {
 struct ListingMatchMaker : SessionTest::ScriptedMatchMaker {
     NET::CNetSearchCompleteCallback* callback = nullptr;
     int32_t cancels = 0;
+    // What each search asked: the service's filter, the mode tested and the value given.
+    struct Asked {
+        std::string filter;
+        int32_t matchType = 0;
+        int32_t value = 0;
+    };
+    std::vector<Asked> asked;
     void CancelSearch() override { ++cancels; }
-    void SearchSessions(NET::CGS_NetSessionQueryFormat*, int32_t, NET::CNetSearchCompleteCallback* cb,
+    void SearchSessions(NET::CGS_NetSessionQueryFormat* query, int32_t value, NET::CNetSearchCompleteCallback* cb,
                         HostOrder) override
     {
         callback = cb;
+        if (query) asked.push_back({query->m_sServerFilter, query->m_iMatchTypeIndex, value});
     }
 };
 
@@ -290,4 +298,76 @@ TEST_F(SearchResultsWait, OnlyTheDismissingAnswersGiveTheSearchUp)
         EXPECT_EQ(mm.cancels - cancels, c.givenUp ? 1 : 0) << "answer " << c.answer;
         helper.ClosePleaseWait();
     }
+}
+
+// The list's refresh asks the search the search page set once more behind the wait dialog,
+// keeping the list found until the new one comes; the rows show it being retrieved and a
+// given-up list is no longer given up. The new list refills the rows.
+TEST_F(SearchResultsWait, TheRefreshAsksTheSameSearchAgainBehindTheWaitAndRefillsTheList)
+{
+    ONLINE::MatchData wanted;
+    wanted.m_iMatchType = ONLINE::MatchData::kTypeSingleRally;
+    search->SetQuery(wanted, 30);
+    search->StartSearch(true, nullptr);
+    controller.Update(0.0f);
+    Find(3);
+    controller.Update(0.0f);
+    ASSERT_EQ(controller.GetSearchResults().Results.Match.Count(), 3u);
+    ASSERT_EQ(mm.asked.size(), 2u);
+    ASSERT_FALSE(helper.IsPleaseWaitOpen());
+
+    controller.HandleEvent("OL_RefreshSearch", ZUN::GVariant());
+    ASSERT_EQ(mm.asked.size(), 3u) << "the search asked again";
+    EXPECT_EQ(mm.asked[2].filter, mm.asked[1].filter) << "with the same filter";
+    EXPECT_FALSE(mm.asked[2].filter.empty()) << "the filter set by the search page";
+    EXPECT_EQ(mm.asked[2].matchType, mm.asked[1].matchType);
+    EXPECT_EQ(mm.asked[2].value, 30);
+    EXPECT_TRUE(controller.IsRequerying());
+    EXPECT_TRUE(helper.IsPleaseWaitOpen());
+    EXPECT_EQ(helper.GetInfoText(), "OL_PLEASE_WAIT1");
+    EXPECT_EQ(controller.GetWaitCount(), 2);
+    EXPECT_TRUE(controller.GetSearchResults().Retrieving);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 0u);
+    EXPECT_TRUE(search->HasResults()) << "the list found stays until the new one";
+
+    // Frames go by while the search runs: the old list does not end the wait.
+    controller.Update(0.0f);
+    controller.Update(0.0f);
+    EXPECT_TRUE(controller.IsWaiting());
+    EXPECT_TRUE(controller.GetSearchResults().Retrieving);
+
+    Find(12);
+    EXPECT_FALSE(controller.IsRequerying());
+    EXPECT_FALSE(controller.IsWaiting());
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+    EXPECT_FALSE(controller.GetSearchResults().Retrieving);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 12u);
+    EXPECT_EQ(controller.GetInfoIndex(), 0) << "the first match's details";
+    controller.Update(0.0f);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 12u);
+    EXPECT_EQ(controller.GetWaitCount(), 2) << "one wait per search";
+    EXPECT_EQ(controller.GetRequeryCount(), 1);
+}
+
+TEST_F(SearchResultsWait, ARefreshAfterTheListWasGivenUpSearchesAgainAndItsWaitLeftGivesUpAgain)
+{
+    controller.Update(0.0f);
+    helper.AbortWait();
+    helper.Update(0.016f);
+    ASSERT_TRUE(controller.IsAborted());
+    const size_t asked = mm.asked.size();
+
+    controller.HandleEvent("OL_RefreshSearch", ZUN::GVariant());
+    EXPECT_EQ(mm.asked.size(), asked + 1);
+    EXPECT_FALSE(controller.IsAborted()) << "no longer given up";
+    EXPECT_TRUE(controller.IsWaiting());
+    EXPECT_TRUE(controller.GetSearchResults().Retrieving);
+
+    helper.AbortWait();
+    helper.Update(0.016f);
+    EXPECT_TRUE(controller.IsAborted());
+    EXPECT_FALSE(controller.IsRequerying());
+    EXPECT_EQ(mm.cancels, 2);
+    EXPECT_FALSE(controller.GetSearchResults().Retrieving);
+
 }

@@ -473,6 +473,43 @@ TEST_F(DroppedSearchService, TheFirstClientAskingForTheHostListLosesItsLineUnans
     EXPECT_EQ(end.kind, FrameKind::UpdateComplete) << "the next search is answered";
 }
 
+// Matches listed that nobody hosts: each host list holds copies of the first hosted match
+// it found, renamed in order, on a port where nothing answers; a list that finds no hosted
+// match has nothing to copy, and a filter the copies' keys fail keeps them out as well.
+class ListedMatchesService : public LoopbackService {
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override { settings.listMatches = 11; }
+};
+
+TEST_F(ListedMatchesService, TheHostListHoldsRenamedCopiesOfTheFirstHostedMatch)
+{
+    ServiceConnection host, guest;
+    Connect(host);
+    Connect(guest);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_TRUE(List(guest, "").empty()) << "no hosted match, nothing to copy";
+    Report(host, FrameKind::ReportStart, 3664, "3");
+    const std::vector<KitReply> found = List(guest, "gamemode=3");
+    ASSERT_EQ(found.size(), 12u) << "the hosted match and its eleven copies";
+    EXPECT_EQ(found[0].server.publicPort, 3664);
+    const auto name = [](const KitReply& r) {
+        for (const auto& [id, value] : r.server.keys)
+            if (id == 52) return value;
+        return std::string();
+    };
+    EXPECT_EQ(name(found[0]), "Forest stage");
+    const struct {
+        size_t row;
+        const char* name;
+    } kCopies[] = {{1, "listed01"}, {2, "listed02"}, {10, "listed10"}, {11, "listed11"}};
+    for (const auto& copy : kCopies) {
+        EXPECT_EQ(name(found[copy.row]), copy.name) << "row " << copy.row;
+        EXPECT_EQ(found[copy.row].server.publicPort, OnlineService::OnlineService::kUnservedPort) << copy.name;
+        EXPECT_EQ(found[copy.row].server.keys.size(), found[0].server.keys.size()) << copy.name;
+    }
+    EXPECT_TRUE(List(guest, "gamemode=4").empty()) << "the copies follow the filter";
+}
+
 // The service's lost race on purpose: the first client logged in as the nick asked that
 // reports a race loses its line a moment after its report was answered (taken or not); another
 // account's report, a later one of the same account, and listing or searching keep the line.

@@ -206,15 +206,17 @@ TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAre
     ::close(serve.out);
 }
 
-TEST(OlServiceProgram, AHeldSearchTakesItsDelayFromTheCommandLineAndBadOnesAreRefused)
+TEST(OlServiceProgram, AHeldSearchAndListedMatchesTakeTheirValuesFromTheCommandLineAndBadOnesAreRefused)
 {
     ExpectEachRefused(QelTest::TempFolder() + "hold-refused.db",
                       {"--hold-search", "--hold-search=", "--hold-search=-1", "--hold-search=600001",
-                       "--hold-search=2s", "--hold-search=1.5", "--hold-search=x"});
+                       "--hold-search=2s", "--hold-search=1.5", "--hold-search=x", "--list-matches",
+                       "--list-matches=", "--list-matches=0", "--list-matches=100", "--list-matches=-3",
+                       "--list-matches=ten"});
     const std::string db = QelTest::TempFolder() + "hold.db";
     MakeNavigatorStore(db);
     if (HasFatalFailure()) return;
-    for (const char* good : {"--hold-search=0", "--hold-search=600000"}) {
+    for (const char* good : {"--hold-search=0", "--hold-search=600000", "--list-matches=1", "--list-matches=99"}) {
         Child serve = Start({"serve", db, "--port=0", good});
         ASSERT_GT(serve.pid, 0) << good;
         const std::string line = ReadLine(serve.out, 10000);
