@@ -2,6 +2,7 @@
 
 bool WINPC_AchievementWrapper::Commit()
 {
+    for (int32_t number : m_unlocked) m_committed.PushBack(number);
     m_unlocked.Clear();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
+#include "game/flow/program/AchievementsRunReport.h"
 #include "game/flow/program/App.h"
 #include "game/flow/program/CarSetupRunReport.h"
 #include "game/flow/program/RaceCarPaintRunReport.h"
@@ -648,6 +649,8 @@ void PrintFlowLabels()
             events += (events.empty() ? "" : ", ") + event.name + " (" + std::to_string(event.count) + ")";
         std::printf("Qel2 game events: %s\n", events.empty() ? "none" : events.c_str());
     }
+    // What those events unlocked, as the achievement service took it.
+    AchievementsRunReport::Print(stdout);
     std::fflush(stdout);
 }
 

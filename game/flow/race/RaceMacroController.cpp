@@ -15,6 +15,7 @@
 
 #include "game/flow/race/Background3dConfig.h"
 #include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/menu/controllers/DataViewFiller.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/IMusicGame.h"
@@ -916,7 +917,7 @@ void RaceMacroController::OnFinalClassification()
         // Online the place and the flag come from the session's results module, which no
         // online mode registers yet: without it, place 0 and no finish shown.
         record = false;
-    } else if (!FindSingleStagePosition(GetEventChain(), choices->GetCurrentSlot(), position)) {
+    } else if (!FindPlayerStagePlace(choices->GetCurrentSlot(), position)) {
         position = 0;
     }
     if (record) Notify(kEventShowFinish, 0);
@@ -941,6 +942,21 @@ void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)
     // The behaviours store the vehicle's results from the event's car as the times come.
     m_pRaceEvent->TakeRaceResults(*settings);
     m_pRaceEvent->OnRaceEvent(code, settings->Partecipant[size_t(vehicle->index)], sector);
+}
+
+bool RaceMacroController::FindPlayerStagePlace(int32_t player, int32_t& position) const
+{
+    // The stage keeps its list in the order its drivers were entered until it ends and ranks
+    // it; the race ends before that, so its place is read in the results' ranked copy, as
+    // the finish and results pages read it (a winner entered last is still first).
+    const IInRaceResults* results = GetModule<IInRaceResults>();
+    for (const char* name : kSingleStageContainerNames) {
+        GameData::EventResult stage;
+        if (!results || !DataViewFiller::CopyRankedStageStandings(*results, ZUN::CObjectId(name), stage)) continue;
+        position = 1 + stage.FindResultIndex(ParticipantId(DB::GetPlayerConfigByNumber(player)));
+        return true;
+    }
+    return FindSingleStagePosition(GetEventChain(), player, position);
 }
 
 GameData::EventContainer* RaceMacroController::GetEventChain() const

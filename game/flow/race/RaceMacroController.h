@@ -380,6 +380,9 @@ private:
     // The race's final classification: the player's place and whether the finish is shown
     // (the flow's "GOTO_FINISH_LINE"), both handed to the game statistics.
     void OnFinalClassification();
+    // The 1-based place of the player of that number in the stage the race runs, by the
+    // stage's ranking (0 when he is not in it); false when the race runs no stage.
+    bool FindPlayerStagePlace(int32_t player, int32_t& position) const;
     // The race event hears of a vehicle's finish or split time (data: the race's record),
     // with the race's results taken first.
     void RecordVehicleEvent(int32_t code, uintptr_t data);

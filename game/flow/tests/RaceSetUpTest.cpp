@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "game/flow/race/RaceMacroController.h"
+#include "game/flow/modes/SingleStageMacroController.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/ChampItemResults.h"
@@ -290,5 +292,52 @@ TEST(RaceFinalClassification, TheFinishIsShownAndTheStatisticsToldOnlyWithBothMo
         }
         controller.DetachFromRace();
         controller.RemoveObserver(&heard);
+    }
+}
+
+namespace {
+
+class RaceFinalPlace : public modetest::SampleModeGame {};
+
+} // namespace
+
+// The place told to the statistics as the race ends is the player's place in the stage as
+// it ranks, by his time: the stage's own list stays in the order its drivers were entered
+// until the stage ends, after the race.
+TEST_F(RaceFinalPlace, ThePlayersPlaceIsTheRankOfHisTimeNotTheOrderOfTheEntries)
+{
+    struct Case {
+        float playerTime;
+        int32_t place;
+    } cases[] = {{100.0f, 1}, {101.5f, 2}, {102.5f, 3}, {104.0f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        modetest::ModeFlow flow;
+        SingleStageMacroController mode;
+        Connect(mode, flow);
+        SetPlayers(1);
+        GiveChoices(mode.GetConfig());
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        GameData::BaseStageContainer* stage = mode.GetConfig().GetRootContainer();
+        ASSERT_NE(stage, nullptr);
+        // The computer drivers' times stay between the player's cases.
+        SetStageTimes(*stage->GetResults(), 1, {c.playerTime, 101.0f, 102.0f, 103.0f});
+        IInRaceResults* results = mode.GetModule<IInRaceResults>();
+        ASSERT_NE(results, nullptr);
+        ASSERT_TRUE(results->BuildResults());
+
+        race_set_up_test::CurrentTestRace current;
+        FinishStats stats;
+        RaceMacroController controller(nullptr, 0);
+        controller.RegisterModule(results);
+        controller.RegisterModule(mode.GetModule<IPlayerChoices>());
+        controller.RegisterModule(&stats);
+        controller.AttachToRace();
+        current.race.Notify(RaceEvent_RaceEnded3, 0);
+        EXPECT_EQ(stats.ends, (std::vector<std::pair<int32_t, bool>>{{c.place, true}}));
+        controller.DetachFromRace();
+        Release(mode);
     }
 }

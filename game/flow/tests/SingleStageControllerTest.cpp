@@ -11,6 +11,11 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modes/SingleStageMacroController.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/Achievement.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -298,4 +303,108 @@ TEST_F(SingleStageGame, OnceEveryPlayerHasDrivenTheAchievementsReadThePlacesAndT
     ASSERT_NE(registry, nullptr);
     EXPECT_NE(registry->Find(SingleStageMacroController::kAchievementName), nullptr);
     mode.SetLabelSink(nullptr);
+}
+
+// Where the mode tells the achievements a stage ended: when the game starts (and, with no
+// flow to go by, when it races at once), when a race is set off, and once every player has
+// driven; a turn that leaves players to drive and a forced exit tell nothing.
+TEST_F(SingleStageGame, TheModeReportsTheStagesEndAtEachOfItsPoints)
+{
+    // Each report is counted once, however many passes its check takes.
+    auto heard = [] { return int(DB::GetAchievements()->GetReportedCount("END_STAGE")); };
+    enum class Step { StartWithFlow, StartWithoutFlow, ExitToRace, TurnLeftOthers, LastTurnEnded, ForcedExit };
+    struct Case {
+        const char* what;
+        int32_t players;
+        Step step;
+        int reports;
+    } cases[] = {{"the game started, the flow goes to the race", 1, Step::StartWithFlow, 1},
+                 {"the game started with no flow: the race is set off at once", 1, Step::StartWithoutFlow, 2},
+                 {"a race set off", 1, Step::ExitToRace, 1},
+                 {"a party's first turn ended", 2, Step::TurnLeftOthers, 0},
+                 {"a lone player's race ended", 1, Step::LastTurnEnded, 1},
+                 {"the party's last turn ended", 2, Step::LastTurnEnded, 1},
+                 {"a forced exit", 1, Step::ForcedExit, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModeFlow flow;
+        SingleStageMacroController mode;
+        Choose(mode, c.players);
+        FSMLabel out;
+        if (c.step != Step::StartWithoutFlow) Connect(mode, flow);
+        const int before = heard();
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        if (c.step == Step::StartWithFlow || c.step == Step::StartWithoutFlow) {
+            EXPECT_EQ(heard() - before, c.reports);
+            Release(mode);
+            continue;
+        }
+        // The turns before the one the case is about.
+        const int32_t earlier = c.step == Step::LastTurnEnded ? c.players - 1 : 0;
+        for (int32_t turn = 0; turn < earlier; ++turn) {
+            mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+            DriveTurn(mode, c.players);
+            mode.OnRaceExit(FSMLabel("FromRace"));
+            mode.OnLabel(FSMLabel("FromRace"));
+        }
+        const int ready = heard();
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        if (c.step == Step::ExitToRace) {
+            EXPECT_EQ(heard() - ready, c.reports);
+            Release(mode);
+            continue;
+        }
+        DriveTurn(mode, c.players);
+        const int raced = heard();
+        mode.OnRaceExit(FSMLabel(c.step == Step::ForcedExit ? "FromRace_Forced" : "FromRace"));
+        EXPECT_EQ(heard() - raced, c.reports);
+        Release(mode);
+    }
+}
+
+// The stage's end reaches the sample's achievements, which read the last race of the
+// player's statistics: a podium place unlocks "ACH_PODIUM" there and then, and the
+// achievement service takes its number; a fourth place or a race not finished unlocks
+// nothing of it.
+TEST_F(SingleStageGame, TheStagesEndUnlocksTheSamplesPodiumAchievementAndTheServiceTakesIt)
+{
+    // The service the game hands unlocked achievements to, for this test.
+    dblib::AchievementRecorder service;
+    IAchievementWrapper* const previous = IAchievementWrapper::GetInstance();
+    IAchievementWrapper::SetInstance(&service);
+    GameStats::StatsContainer stats;
+    dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+    const ZUN::CObjectId podium("ACH_PODIUM");
+    struct Case {
+        bool finished;
+        int32_t position;
+        bool unlocked;
+    } cases[] = {{true, 1, true}, {true, 3, true}, {true, 4, false}, {false, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + (c.finished ? " finished" : " not finished"));
+        DB::GetAchievements()->ResetAll();
+        service.Clear();
+        stats.Race.Clear();
+        ModeFlow flow;
+        SingleStageMacroController mode;
+        Connect(mode, flow);
+        Choose(mode, 1);
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        EXPECT_FALSE(DB::GetAchievements()->IsUnlockedById(podium)) << "no race ended yet";
+        DriveTurn(mode, 1);
+        // What the race observer leaves in the record as the player's race ends.
+        stats.Race.PlayerFinished = c.finished;
+        stats.Race.Position = c.position;
+        mode.OnRaceExit(FSMLabel("FromRace"));
+        EXPECT_EQ(DB::GetAchievements()->IsUnlockedById(podium), c.unlocked);
+        const ZUN::CGrowableArray<int32_t>& taken = service.GetCommitted();
+        bool took = false;
+        for (int32_t number : taken) took = took || number == 3;
+        EXPECT_EQ(took, c.unlocked) << "the podium's number 3";
+        Release(mode);
+    }
+    dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+    IAchievementWrapper::SetInstance(previous);
 }

@@ -12,7 +12,8 @@ Unlockable::~Unlockable() { MemDeleteObject(m_pRoot); }
 void Unlockable::LoadFromXml(const CXR_XmlElement* element, LoadContext& context)
 {
     m_szContext = ReadAttribute(element, "Context");
-    m_oId = ZUN::CObjectId(ReadAttribute(element, "Name"));
+    m_szName = ReadAttribute(element, "Name");
+    m_oId = ZUN::CObjectId(m_szName);
     MemDeleteObject(m_pRoot);
     m_pRoot = nullptr;
     for (const CXR_XmlElement* child = element ? element->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {

@@ -31,12 +31,15 @@ public:
     void SetManager(UnlockableMng* manager);
 
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // The "Name" its id was made from, as the file gives it (for what the player is told).
+    const ZUN::TString& GetName() const { return m_szName; }
     const ZUN::TString& GetContext() const { return m_szContext; }
     Condition* GetRootCondition() const { return m_pRoot; }
     UnlockableMng* GetManager() const { return m_pManager; }
 
 protected:
     ZUN::CObjectId m_oId;
+    ZUN::TString m_szName;
     ZUN::TString m_szContext; // the event that triggers a check; empty: every event
     bool m_bUnlocked = false;
     Condition* m_pRoot = nullptr; // owned

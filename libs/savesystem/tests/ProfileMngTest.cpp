@@ -182,6 +182,23 @@ TEST(PCAchievements, AlwaysReadyNothingUnlockedAndACommitEmptiesTheList)
     }
 }
 
+TEST(PCAchievements, TheNumbersCommittedAreKeptInTheirOrderAndOnlyOnceEach)
+{
+    WINPC_AchievementWrapper achievements;
+    achievements.AddUnlocked(7);
+    EXPECT_EQ(achievements.GetCommitted().Count(), 0u) << "an added number waits for the commit";
+    achievements.AddUnlocked(-1);
+    EXPECT_TRUE(achievements.Commit());
+    EXPECT_TRUE(achievements.Commit()) << "a commit with nothing added";
+    achievements.AddUnlocked(2);
+    EXPECT_TRUE(achievements.Commit());
+    const ZUN::CGrowableArray<int32_t>& committed = achievements.GetCommitted();
+    ASSERT_EQ(committed.Count(), 3u);
+    EXPECT_EQ(committed[0], 7);
+    EXPECT_EQ(committed[1], -1);
+    EXPECT_EQ(committed[2], 2);
+}
+
 TEST(ProfileManager, TheCurrentPadsProfileIsMinusOneUntilAPadIsBound)
 {
     CXR_PCProfileMng manager;
