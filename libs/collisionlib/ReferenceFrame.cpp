@@ -152,6 +152,14 @@ void CIReference::UpdateVelocities()
 
 void CIReference::UpdateWorldInertia()
 {
+    // The rotation and the world inertia depend on the orientation and the body inertia
+    // alone: from the bits they were last made from they come out as they were made.
+    if (m_bInertiaMade && std::memcmp(&m_qInertiaOrientation, &m_qOrientation, sizeof(GQuaternion)) == 0 &&
+        std::memcmp(&m_vInertiaBodyInv, &m_vIBodyInv, sizeof(GVector3)) == 0) {
+        m_mRotation = m_mInertiaRotation;
+        m_mWorldInvInertia = m_mInertiaWorld;
+        return;
+    }
     CReference::UpdateMatrix();
     // R^T D R: a world vector goes into body axes, is scaled per axis, and comes back.
     // Entry (i, j) is 0 + r(0, i) d0 r(0, j) + r(1, i) d1 r(1, j) + r(2, i) d2 r(2, j), summed

@@ -182,6 +182,47 @@ TEST(PhysicsFrames, ImpulseRemakesTheMatricesAfterAnyWriteToThePose)
     }
 }
 
+// The world inertia made again from an orientation and a body inertia it was last made from
+// comes out, with the rotation, bit for bit as a frame that never made them makes them,
+// whatever was written over the matrices since; a changed orientation or body inertia makes
+// them afresh.
+TEST(PhysicsFrames, WorldInertiaFromTheSamePoseComesOutAsMadeAfresh)
+{
+    CIReference start;
+    start.SetMass(1250.0f);
+    start.SetInertia(0.8f, 1.1f, 0.5f);
+    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    start.UpdateWorldInertia();
+    struct Case {
+        const char* name;
+        void (*write)(CIReference&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CIReference&) {}},
+        {"rotation matrix", [](CIReference& f) { f.m_mRotation = ZUN::GMatrix::IDENTITY; }},
+        {"world inertia", [](CIReference& f) { f.m_mWorldInvInertia.m[0][2] = 7.0f; }},
+        {"orientation", [](CIReference& f) { f.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f); }},
+        {"orientation's sign of zero", [](CIReference& f) {
+             f.m_qOrientation = GQuaternion::IDENTITY;
+             f.UpdateWorldInertia();
+             f.m_qOrientation.x = -0.0f;
+         }},
+        {"body inertia", [](CIReference& f) { f.SetInertia(2.0f, 0.4f, 0.9f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIReference made = start;
+        c.write(made);
+        made.UpdateWorldInertia();
+        CIReference fresh;
+        fresh.m_vIBodyInv = made.m_vIBodyInv;
+        fresh.m_qOrientation = made.m_qOrientation;
+        fresh.UpdateWorldInertia();
+        EXPECT_EQ(std::memcmp(&made.m_mRotation, &fresh.m_mRotation, sizeof(ZUN::GMatrix)), 0);
+        EXPECT_EQ(std::memcmp(&made.m_mWorldInvInertia, &fresh.m_mWorldInvInertia, sizeof(ZUN::GMatrix)), 0);
+    }
+}
+
 TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)
 {
     CIReference frame;
