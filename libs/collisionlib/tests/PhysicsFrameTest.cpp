@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "libs/collisionlib/DampedResponse.h"
 #include "libs/collisionlib/ReferenceFrame.h"
@@ -367,4 +368,45 @@ TEST(PhysicsDampedResponse, CriticalStepMatchesTheExactSolution)
     const float t = 0.1f;
     EXPECT_NEAR(x, (-1.0f - 10.0f * t) * std::exp(-10.0f * t), 1e-5f);
     EXPECT_NEAR(r.GetVelocity(), (-10.0f + 10.0f * (1.0f + 10.0f * t)) * std::exp(-10.0f * t), 1e-4f);
+}
+
+// Whatever parameters were set before, a response steps from its last ones bit for bit as a
+// response only ever given those: set again to the same values, back from another regime, from
+// no stiffness.
+TEST(PhysicsDampedResponse, StepsFromItsLastParametersAlone)
+{
+    struct Set {
+        float k, c;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Set> sets;
+    };
+    const Case cases[] = {
+        {"the same twice", {{100.0f, 10.0f}, {100.0f, 10.0f}}},
+        {"back from overdamped", {{100.0f, 10.0f}, {9000.0f, 700.0f}, {100.0f, 10.0f}}},
+        {"back from critical", {{9000.0f, 700.0f}, {100.0f, 20.0f}, {9000.0f, 700.0f}}},
+        {"after no stiffness", {{100.0f, 20.0f}, {0.0f, 20.0f}, {100.0f, 20.0f}}},
+        {"no stiffness twice", {{100.0f, 10.0f}, {0.0f, 5.0f}, {0.0f, 5.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DampedResponse stepped, only;
+        stepped.SetValue(-0.4f);
+        only.SetValue(-0.4f);
+        for (const Set& s : c.sets) {
+            stepped.SetParameters(s.k, s.c);
+            stepped.Step(1.0f, 0.01f);
+        }
+        // The one given only the last parameters, from where the other stands.
+        only.SetValue(stepped.GetValue());
+        only.SetVelocity(stepped.GetVelocity());
+        only.SetParameters(c.sets.back().k, c.sets.back().c);
+        stepped.SetParameters(c.sets.back().k, c.sets.back().c);
+        for (int i = 0; i < 20; ++i) {
+            const float a = stepped.Step(1.0f, 0.01f), b = only.Step(1.0f, 0.01f);
+            ASSERT_TRUE(SameBits(a, b)) << i;
+            ASSERT_TRUE(SameBits(stepped.GetVelocity(), only.GetVelocity())) << i;
+        }
+    }
 }
