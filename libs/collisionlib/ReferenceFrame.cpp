@@ -211,8 +211,18 @@ void CIReference::AddForceAtPoint(const GVector3& p, const GVector3& f)
 
 void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
+    AddImpulseAtPoint(j, r);
+    FollowMomenta();
+}
+
+void CIReference::AddImpulseAtPoint(const GVector3& j, const GVector3& r)
+{
     m_vLMomentum += j;
     m_vAMomentum += CrossProduct(r, j);
+}
+
+void CIReference::FollowMomenta()
+{
     // Remade only when the pose changed since they were made: from the same pose they come
     // out the same bits.
     if (!WorldInertiaIsCurrent()) UpdateWorldInertia();

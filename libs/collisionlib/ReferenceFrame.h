@@ -76,6 +76,11 @@ public:
     void AddForceAtPoint(const ZUN::GVector3& p, const ZUN::GVector3& f);
     // An impulse j at r (relative to the position, world axes); the velocities follow at once.
     void ApplyImpulseAtPoint(const ZUN::GVector3& j, const ZUN::GVector3& r);
+    // The same impulse on the momenta alone: the velocities follow at FollowMomenta, which
+    // after a run of impulses (with the pose left alone) gives the bits the impulses one by
+    // one would have given.
+    void AddImpulseAtPoint(const ZUN::GVector3& j, const ZUN::GVector3& r);
+    void FollowMomenta();
     void SetVelocity(const ZUN::GVector3& v);
     void SetAngularMomentum(const ZUN::GVector3& l);
     // The impulse along the unit normal n, applied at r, that stops the point's velocity

@@ -224,6 +224,52 @@ TEST(PhysicsFrames, WorldInertiaFromTheSamePoseComesOutAsMadeAfresh)
     }
 }
 
+// A run of impulses added to the momenta and followed once by the velocities leaves the
+// frame bit for bit as the same impulses applied one by one, also after a write to the pose
+// the frame has not been told of.
+TEST(PhysicsFrames, ImpulsesFollowedOnceMatchThemAppliedOneByOne)
+{
+    CIReference start;
+    start.SetMass(1250.0f);
+    start.SetInertia(0.8f, 1.1f, 0.5f);
+    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    start.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
+    start.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
+    start.UpdateMatrix();
+    const GVector3 impulses[][2] = {{{40.0f, 900.0f, -15.0f}, {0.7f, -0.3f, 1.6f}},
+                                    {{-3.5f, 0.25f, 61.0f}, {-0.7f, -0.3f, 1.6f}},
+                                    {{0.0f, -0.0f, 12.5f}, {0.75f, -0.31f, -1.4f}},
+                                    {{1e-3f, 7.0f, -0.5f}, {-0.75f, -0.31f, -1.4f}}};
+    struct Case {
+        const char* name;
+        void (*write)(CIReference&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CIReference&) {}},
+        {"orientation", [](CIReference& f) { f.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f); }},
+        {"body inertia", [](CIReference& f) { f.SetInertia(2.0f, 0.4f, 0.9f); }},
+        {"world inertia", [](CIReference& f) { f.m_mWorldInvInertia = ZUN::GMatrix::IDENTITY; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIReference one = start, run = start;
+        c.write(one);
+        c.write(run);
+        for (const auto& i : impulses) {
+            one.ApplyImpulseAtPoint(i[0], i[1]);
+            run.AddImpulseAtPoint(i[0], i[1]);
+        }
+        run.FollowMomenta();
+        EXPECT_EQ(std::memcmp(&one.m_vLMomentum, &run.m_vLMomentum, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vAMomentum, &run.m_vAMomentum, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vSpeed, &run.m_vSpeed, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vOmega, &run.m_vOmega, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_mWorldInvInertia, &run.m_mWorldInvInertia, sizeof(ZUN::GMatrix)), 0);
+        // The impulses moved the frame: its velocities are not the ones it started with.
+        EXPECT_FALSE(run.m_vSpeed == start.m_vSpeed);
+    }
+}
+
 TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)
 {
     CIReference frame;
