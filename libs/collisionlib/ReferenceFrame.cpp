@@ -190,11 +190,6 @@ bool CIReference::WorldInertiaIsCurrent() const
            std::memcmp(&m_mInertiaWorld, &m_mWorldInvInertia, sizeof(GMatrix)) == 0;
 }
 
-GVector3 CIReference::ApplyWorldInverseInertia(const GVector3& v) const
-{
-    return TransformDirection(v, m_mWorldInvInertia);
-}
-
 void CIReference::SetMass(float mass)
 {
     m_fMass = mass;
@@ -202,12 +197,6 @@ void CIReference::SetMass(float mass)
 }
 
 void CIReference::SetInertia(float ix, float iy, float iz) { m_vIBodyInv = {1.0f / ix, 1.0f / iy, 1.0f / iz}; }
-
-void CIReference::AddForceAtPoint(const GVector3& p, const GVector3& f)
-{
-    m_vForce += f;
-    m_vTorque += CrossProduct(p - m_vPos, f);
-}
 
 void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
