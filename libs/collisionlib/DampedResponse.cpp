@@ -2,9 +2,16 @@
 #include "libs/collisionlib/DampedResponse.h"
 
 #include <cmath>
+#include <cstring>
 
 void DampedResponse::SetParameters(float k, float c)
 {
+    // The regime depends on k and c alone: from the bits it was last made from it comes out
+    // as it was made (a signed zero or a NaN counts as other bits).
+    if (m_bParametersMade && std::memcmp(&k, &m_fStiffness, sizeof(float)) == 0 &&
+        std::memcmp(&c, &m_fDamping, sizeof(float)) == 0)
+        return;
+    m_bParametersMade = true;
     m_fStiffness = k;
     m_fDamping = c;
     if (k == 0.0f) return;

@@ -31,4 +31,7 @@ private:
     float m_fRegime0 = 0.0f;
     float m_fRegime1 = 0.0f;
     float m_fRegime2 = 0.0f;
+    // Whether the regime above was made by SetParameters from the stiffness and damping
+    // beside it: callers set them every substep, mostly to the values they set before.
+    bool m_bParametersMade = false;
 };

@@ -10,12 +10,24 @@ MotionState::MotionState(const ZUN::GVector3& graphicOffset) { SetGraphicOffset(
 void MotionState::setWorldTransform(const btTransform& transform)
 {
     m_bodyTransform = transform;
-    ZUN::GMatrix body = ToMatrix(transform);
-    ZUN::GMatrix::Multiply(m_mGraphicMatrix, m_mOffsetMatrix, body);
+    m_graphicSource = GraphicSource::kBodyTransform;
+}
+
+void MotionState::MakeGraphicMatrix() const
+{
+    if (m_graphicSource == GraphicSource::kBodyTransform) {
+        const ZUN::GMatrix body = ToMatrix(m_bodyTransform);
+        ZUN::GMatrix::Multiply(m_mGraphicMatrix, m_mOffsetMatrix, body);
+    } else if (m_graphicSource == GraphicSource::kPose) {
+        ZUN::GMatrix::Multiply(m_mGraphicMatrix, m_mOffsetMatrix, m_mPose);
+    }
+    m_graphicSource = GraphicSource::kMade;
 }
 
 void MotionState::SetGraphicOffset(const ZUN::GVector3& offset)
 {
+    // A pose set before the offset keeps the offset it was set under.
+    MakeGraphicMatrix();
     m_vGraphicOffset = offset;
     m_mOffsetMatrix = ZUN::GMatrix::IDENTITY;
     m_mOffsetMatrix.SetTranslation(offset);
@@ -31,7 +43,8 @@ void MotionState::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion&
     pose.m[3][1] = position.y;
     pose.m[3][2] = position.z;
     m_bodyTransform = FromMatrix(pose);
-    ZUN::GMatrix::Multiply(m_mGraphicMatrix, m_mOffsetMatrix, pose);
+    m_mPose = pose;
+    m_graphicSource = GraphicSource::kPose;
 }
 
 } // namespace Physics

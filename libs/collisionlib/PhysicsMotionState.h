@@ -20,14 +20,27 @@ public:
     void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& rotation);
 
     const ZUN::GVector3& GetGraphicOffset() const { return m_vGraphicOffset; }
-    const ZUN::GMatrix& GetGraphicMatrix() const { return m_mGraphicMatrix; }
+    // Made from the last pose set when it is first asked for: a chassis is posed every
+    // substep, its graphic read once a frame at most.
+    const ZUN::GMatrix& GetGraphicMatrix() const
+    {
+        if (m_graphicSource != GraphicSource::kMade) MakeGraphicMatrix();
+        return m_mGraphicMatrix;
+    }
     const btTransform& GetBodyTransform() const { return m_bodyTransform; }
 
 private:
+    // Where the graphic matrix is still to be made from: the body transform Bullet set, or
+    // the pose SetPose was given.
+    enum class GraphicSource : unsigned char { kMade, kBodyTransform, kPose };
+    void MakeGraphicMatrix() const;
+
     ZUN::GVector3 m_vScale{1.0f, 1.0f, 1.0f};
     ZUN::GVector3 m_vGraphicOffset;
     ZUN::GMatrix m_mOffsetMatrix = ZUN::GMatrix::IDENTITY;
-    ZUN::GMatrix m_mGraphicMatrix = ZUN::GMatrix::IDENTITY;
+    mutable ZUN::GMatrix m_mGraphicMatrix = ZUN::GMatrix::IDENTITY;
+    ZUN::GMatrix m_mPose = ZUN::GMatrix::IDENTITY;
+    mutable GraphicSource m_graphicSource = GraphicSource::kMade;
     btTransform m_bodyTransform = btTransform::getIdentity();
 };
 

@@ -152,6 +152,14 @@ void CIReference::UpdateVelocities()
 
 void CIReference::UpdateWorldInertia()
 {
+    // The rotation and the world inertia depend on the orientation and the body inertia
+    // alone: from the bits they were last made from they come out as they were made.
+    if (m_bInertiaMade && std::memcmp(&m_qInertiaOrientation, &m_qOrientation, sizeof(GQuaternion)) == 0 &&
+        std::memcmp(&m_vInertiaBodyInv, &m_vIBodyInv, sizeof(GVector3)) == 0) {
+        m_mRotation = m_mInertiaRotation;
+        m_mWorldInvInertia = m_mInertiaWorld;
+        return;
+    }
     CReference::UpdateMatrix();
     // R^T D R: a world vector goes into body axes, is scaled per axis, and comes back.
     // Entry (i, j) is 0 + r(0, i) d0 r(0, j) + r(1, i) d1 r(1, j) + r(2, i) d2 r(2, j), summed
@@ -182,11 +190,6 @@ bool CIReference::WorldInertiaIsCurrent() const
            std::memcmp(&m_mInertiaWorld, &m_mWorldInvInertia, sizeof(GMatrix)) == 0;
 }
 
-GVector3 CIReference::ApplyWorldInverseInertia(const GVector3& v) const
-{
-    return TransformDirection(v, m_mWorldInvInertia);
-}
-
 void CIReference::SetMass(float mass)
 {
     m_fMass = mass;
@@ -195,16 +198,20 @@ void CIReference::SetMass(float mass)
 
 void CIReference::SetInertia(float ix, float iy, float iz) { m_vIBodyInv = {1.0f / ix, 1.0f / iy, 1.0f / iz}; }
 
-void CIReference::AddForceAtPoint(const GVector3& p, const GVector3& f)
+void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
-    m_vForce += f;
-    m_vTorque += CrossProduct(p - m_vPos, f);
+    AddImpulseAtPoint(j, r);
+    FollowMomenta();
 }
 
-void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
+void CIReference::AddImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
     m_vLMomentum += j;
     m_vAMomentum += CrossProduct(r, j);
+}
+
+void CIReference::FollowMomenta()
+{
     // Remade only when the pose changed since they were made: from the same pose they come
     // out the same bits.
     if (!WorldInertiaIsCurrent()) UpdateWorldInertia();

@@ -2,6 +2,7 @@
 // adds mass, inertia and force accumulators and integrates itself. A vehicle's chassis is a
 // `CIReference`, and the chassis body of the physics world follows and updates it.
 #pragma once
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
@@ -73,9 +74,19 @@ public:
     void SetInertia(float ix, float iy, float iz);
     void AddForce(const ZUN::GVector3& f) { m_vForce += f; }
     // A force at a world point: also a torque about the frame's position.
-    void AddForceAtPoint(const ZUN::GVector3& p, const ZUN::GVector3& f);
+    // In line: a car's substep adds each wheel's forces this way.
+    void AddForceAtPoint(const ZUN::GVector3& p, const ZUN::GVector3& f)
+    {
+        m_vForce += f;
+        m_vTorque += CollisionLib::CrossProduct(p - m_vPos, f);
+    }
     // An impulse j at r (relative to the position, world axes); the velocities follow at once.
     void ApplyImpulseAtPoint(const ZUN::GVector3& j, const ZUN::GVector3& r);
+    // The same impulse on the momenta alone: the velocities follow at FollowMomenta, which
+    // after a run of impulses (with the pose left alone) gives the bits the impulses one by
+    // one would have given.
+    void AddImpulseAtPoint(const ZUN::GVector3& j, const ZUN::GVector3& r);
+    void FollowMomenta();
     void SetVelocity(const ZUN::GVector3& v);
     void SetAngularMomentum(const ZUN::GVector3& l);
     // The impulse along the unit normal n, applied at r, that stops the point's velocity
@@ -102,7 +113,11 @@ public:
 
     const ZUN::GVector3* GetSpeedAddress() const { return &m_vSpeed; }
     // The world inverse inertia applied to a world vector (per unit mass).
-    ZUN::GVector3 ApplyWorldInverseInertia(const ZUN::GVector3& v) const;
+    ZUN::GVector3 ApplyWorldInverseInertia(const ZUN::GVector3& v) const
+    {
+        ZUN::GVector3 out;
+        return v.TransformNormal(out, m_mWorldInvInertia);
+    }
 
     ZUN::GVector3 m_vForce;
     ZUN::GVector3 m_vTorque;

@@ -803,12 +803,16 @@ void Vehicle::Step(float dt, float raceStep)
             ? std::clamp((e1 - e0) / dt * m_oEngine.GetProperties().fInertia / torque, -1.0f, 1.0f)
             : 0.0f;
     float rolled = 0.0f;
+    // Nothing here reads the chassis' velocities or moves its pose: they follow the wheels'
+    // impulses once, after the last wheel.
+    bool impulses = false;
     for (int i = 0; i < m_iWheelCount; ++i) {
         if (Suspension* s = GetSuspension(i)) s->Integrate(dt);
         const float angle = m_poWheels[i].m_sData.fAngle;
-        m_poWheels[i].Step(dt);
+        impulses |= m_poWheels[i].StepLeavingChassisVelocities(dt);
         rolled += (m_poWheels[i].m_sData.fAngle - angle) * m_poWheels[i].m_fWheelRadius;
     }
+    if (impulses) m_oReference.FollowMomenta();
     UpdateWheelContacts();
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ApplyLimits();

@@ -464,6 +464,12 @@ void Wheel::UpdateTorques(float dt)
 
 void Wheel::Step(float dt)
 {
+    if (StepLeavingChassisVelocities(dt)) m_poVehicle->m_oReference.FollowMomenta();
+}
+
+bool Wheel::StepLeavingChassisVelocities(float dt)
+{
+    bool impulse = false;
     const float w0 = m_sData.fRotSpeed;
     float acceleration = 0.0f;
     // The traction's answer to the wheel's own speed change within the step (backward
@@ -486,7 +492,8 @@ void Wheel::Step(float dt)
     if (implicit > 0.0f && m_poVehicle) {
         const float change = m_fTractionStiffness * r * (m_sData.fRotSpeed - w0);
         CIReference& frame = m_poVehicle->m_oReference;
-        frame.ApplyImpulseAtPoint(m_sContact.GetDirection() * (change * dt), m_vPos - frame.m_vPos);
+        frame.AddImpulseAtPoint(m_sContact.GetDirection() * (change * dt), m_vPos - frame.m_vPos);
+        impulse = true;
     }
     m_fRotationStep = m_sData.fRotSpeed * dt;
     m_sData.fAngle += m_fRotationStep;
@@ -495,6 +502,7 @@ void Wheel::Step(float dt)
     const float air = m_poWorld ? m_poWorld->GetWind().m_fAirTemperature : 20.0f;
     m_brake.UpdateTemperature(dt, std::min(speed, kFullAirflowSpeed) / kFullAirflowSpeed, air);
     UpdateTyreCondition(dt);
+    return impulse;
 }
 
 void Wheel::UpdateSlips()

@@ -103,6 +103,10 @@ public:
     // the ground's speed and back, every step, with the tyre's force flipping.
     void UpdateTorques(float dt = 0.0f);
     void Step(float dt);
+    // The same step, its impulse on the chassis added to the chassis' momenta alone: true
+    // when there was one, and the chassis' velocities are then to follow its momenta (the
+    // vehicle does so once, after all its wheels).
+    bool StepLeavingChassisVelocities(float dt);
     void UpdateSlips();
     // At a standstill a wheel that turns free of the engine, with no pedal pressed, keeps a
     // fifth of its slip ratio. Judged on the controls of the step about to be taken (after the

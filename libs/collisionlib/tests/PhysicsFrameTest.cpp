@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "libs/collisionlib/DampedResponse.h"
 #include "libs/collisionlib/ReferenceFrame.h"
@@ -182,6 +183,93 @@ TEST(PhysicsFrames, ImpulseRemakesTheMatricesAfterAnyWriteToThePose)
     }
 }
 
+// The world inertia made again from an orientation and a body inertia it was last made from
+// comes out, with the rotation, bit for bit as a frame that never made them makes them,
+// whatever was written over the matrices since; a changed orientation or body inertia makes
+// them afresh.
+TEST(PhysicsFrames, WorldInertiaFromTheSamePoseComesOutAsMadeAfresh)
+{
+    CIReference start;
+    start.SetMass(1250.0f);
+    start.SetInertia(0.8f, 1.1f, 0.5f);
+    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    start.UpdateWorldInertia();
+    struct Case {
+        const char* name;
+        void (*write)(CIReference&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CIReference&) {}},
+        {"rotation matrix", [](CIReference& f) { f.m_mRotation = ZUN::GMatrix::IDENTITY; }},
+        {"world inertia", [](CIReference& f) { f.m_mWorldInvInertia.m[0][2] = 7.0f; }},
+        {"orientation", [](CIReference& f) { f.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f); }},
+        {"orientation's sign of zero", [](CIReference& f) {
+             f.m_qOrientation = GQuaternion::IDENTITY;
+             f.UpdateWorldInertia();
+             f.m_qOrientation.x = -0.0f;
+         }},
+        {"body inertia", [](CIReference& f) { f.SetInertia(2.0f, 0.4f, 0.9f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIReference made = start;
+        c.write(made);
+        made.UpdateWorldInertia();
+        CIReference fresh;
+        fresh.m_vIBodyInv = made.m_vIBodyInv;
+        fresh.m_qOrientation = made.m_qOrientation;
+        fresh.UpdateWorldInertia();
+        EXPECT_EQ(std::memcmp(&made.m_mRotation, &fresh.m_mRotation, sizeof(ZUN::GMatrix)), 0);
+        EXPECT_EQ(std::memcmp(&made.m_mWorldInvInertia, &fresh.m_mWorldInvInertia, sizeof(ZUN::GMatrix)), 0);
+    }
+}
+
+// A run of impulses added to the momenta and followed once by the velocities leaves the
+// frame bit for bit as the same impulses applied one by one, also after a write to the pose
+// the frame has not been told of.
+TEST(PhysicsFrames, ImpulsesFollowedOnceMatchThemAppliedOneByOne)
+{
+    CIReference start;
+    start.SetMass(1250.0f);
+    start.SetInertia(0.8f, 1.1f, 0.5f);
+    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    start.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
+    start.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
+    start.UpdateMatrix();
+    const GVector3 impulses[][2] = {{{40.0f, 900.0f, -15.0f}, {0.7f, -0.3f, 1.6f}},
+                                    {{-3.5f, 0.25f, 61.0f}, {-0.7f, -0.3f, 1.6f}},
+                                    {{0.0f, -0.0f, 12.5f}, {0.75f, -0.31f, -1.4f}},
+                                    {{1e-3f, 7.0f, -0.5f}, {-0.75f, -0.31f, -1.4f}}};
+    struct Case {
+        const char* name;
+        void (*write)(CIReference&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CIReference&) {}},
+        {"orientation", [](CIReference& f) { f.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f); }},
+        {"body inertia", [](CIReference& f) { f.SetInertia(2.0f, 0.4f, 0.9f); }},
+        {"world inertia", [](CIReference& f) { f.m_mWorldInvInertia = ZUN::GMatrix::IDENTITY; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIReference one = start, run = start;
+        c.write(one);
+        c.write(run);
+        for (const auto& i : impulses) {
+            one.ApplyImpulseAtPoint(i[0], i[1]);
+            run.AddImpulseAtPoint(i[0], i[1]);
+        }
+        run.FollowMomenta();
+        EXPECT_EQ(std::memcmp(&one.m_vLMomentum, &run.m_vLMomentum, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vAMomentum, &run.m_vAMomentum, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vSpeed, &run.m_vSpeed, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_vOmega, &run.m_vOmega, sizeof(GVector3)), 0);
+        EXPECT_EQ(std::memcmp(&one.m_mWorldInvInertia, &run.m_mWorldInvInertia, sizeof(ZUN::GMatrix)), 0);
+        // The impulses moved the frame: its velocities are not the ones it started with.
+        EXPECT_FALSE(run.m_vSpeed == start.m_vSpeed);
+    }
+}
+
 TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)
 {
     CIReference frame;
@@ -326,4 +414,45 @@ TEST(PhysicsDampedResponse, CriticalStepMatchesTheExactSolution)
     const float t = 0.1f;
     EXPECT_NEAR(x, (-1.0f - 10.0f * t) * std::exp(-10.0f * t), 1e-5f);
     EXPECT_NEAR(r.GetVelocity(), (-10.0f + 10.0f * (1.0f + 10.0f * t)) * std::exp(-10.0f * t), 1e-4f);
+}
+
+// Whatever parameters were set before, a response steps from its last ones bit for bit as a
+// response only ever given those: set again to the same values, back from another regime, from
+// no stiffness.
+TEST(PhysicsDampedResponse, StepsFromItsLastParametersAlone)
+{
+    struct Set {
+        float k, c;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Set> sets;
+    };
+    const Case cases[] = {
+        {"the same twice", {{100.0f, 10.0f}, {100.0f, 10.0f}}},
+        {"back from overdamped", {{100.0f, 10.0f}, {9000.0f, 700.0f}, {100.0f, 10.0f}}},
+        {"back from critical", {{9000.0f, 700.0f}, {100.0f, 20.0f}, {9000.0f, 700.0f}}},
+        {"after no stiffness", {{100.0f, 20.0f}, {0.0f, 20.0f}, {100.0f, 20.0f}}},
+        {"no stiffness twice", {{100.0f, 10.0f}, {0.0f, 5.0f}, {0.0f, 5.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DampedResponse stepped, only;
+        stepped.SetValue(-0.4f);
+        only.SetValue(-0.4f);
+        for (const Set& s : c.sets) {
+            stepped.SetParameters(s.k, s.c);
+            stepped.Step(1.0f, 0.01f);
+        }
+        // The one given only the last parameters, from where the other stands.
+        only.SetValue(stepped.GetValue());
+        only.SetVelocity(stepped.GetVelocity());
+        only.SetParameters(c.sets.back().k, c.sets.back().c);
+        stepped.SetParameters(c.sets.back().k, c.sets.back().c);
+        for (int i = 0; i < 20; ++i) {
+            const float a = stepped.Step(1.0f, 0.01f), b = only.Step(1.0f, 0.01f);
+            ASSERT_TRUE(SameBits(a, b)) << i;
+            ASSERT_TRUE(SameBits(stepped.GetVelocity(), only.GetVelocity())) << i;
+        }
+    }
 }
