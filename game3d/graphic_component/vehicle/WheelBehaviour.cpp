@@ -66,7 +66,7 @@ void WheelBehaviour::Update(BehaviourInput* input)
         HideSurfaceVariants();
     }
     if (!input) return;
-    for (ZUN::CObject3d* object : m_VariantObjects) SetObjectHidden(object, input->m_bHidden ? 1 : 0);
+    SetObjectsHidden(m_VariantObjects, input->m_bHidden ? 1 : 0);
     if (input->GetClassId() != BehaviourInputVehicle::kClassId) return;
     const auto& wheels = static_cast<const BehaviourInputVehicle*>(input)->Wheels;
     for (const BehaviourInputVehicle::WheelInput& wheel : wheels) {
