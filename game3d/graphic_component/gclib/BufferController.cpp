@@ -163,6 +163,18 @@ void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t coun
     }
 }
 
+void BufferController::SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index)
+{
+    if (!controllers || index < 0) return;
+    HeldLock lock;
+    for (size_t i = 0; i < count; ++i) {
+        BufferController* c = controllers[i];
+        if (!c || !c->m_bInitialized) continue;
+        lock.Hold(c->m_pManager);
+        c->WriteValue(value, index);
+    }
+}
+
 const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const
 {
     if (!m_bInitialized || index < 0 || static_cast<size_t>(index) >= m_matrices.size()) return nullptr;

@@ -52,6 +52,9 @@ public:
     // object that has none; null objects are passed over), the manager's lock taken once
     // for the lot rather than once an object.
     static void SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index);
+    // The same into controllers already found (null entries are passed over): a list written
+    // every frame need not look its objects' controllers up each time.
+    static void SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index);
 
     // The pending entry, or null when nothing waits there.
     const ZUN::GMatrix* GetBufferedMatrix(int index) const;

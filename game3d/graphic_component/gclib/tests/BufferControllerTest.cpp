@@ -161,6 +161,23 @@ TEST_F(BufferControllers, AListOfObjectsIsHiddenOrShownTogether)
     EXPECT_TRUE(a->IsHidden());
 }
 
+// Controllers found beforehand take the value the same way; a null entry or a controller
+// not yet initialised is passed over.
+TEST_F(BufferControllers, ControllersFoundBeforehandTakeTheValueTogether)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    TRef<BufferController> loose(new BufferController());
+    std::vector<BufferController*> controllers = {BufferController::Attach(a.Get()), nullptr, loose.Get(),
+                                                  BufferController::Attach(b.Get())};
+    for (int32_t value : {1, 0, 1}) {
+        BufferController::SetValueOnAll(controllers.data(), controllers.size(), value, BufferController::kValueHidden);
+        EXPECT_EQ(loose->GetBufferedValue(BufferController::kValueHidden), nullptr);
+        Sync();
+        EXPECT_EQ(a->IsHidden(), value == 1) << value;
+        EXPECT_EQ(b->IsHidden(), value == 1) << value;
+    }
+}
+
 // The race's loader builds a car on its own thread and hides its wheels' other surfaces
 // while the game thread goes through its sync points: no matrix arrives torn, and the last
 // of the loader's writes is what the object ends with.
