@@ -20,20 +20,14 @@ void TerrainTriangleGrid::Clear()
 TerrainTriangleGrid::CellRange TerrainTriangleGrid::CellsOf(const Level& level, double x0, double x1, double z0,
                                                             double z1) const
 {
-    return CellsAt(level, (x0 - m_dMinX) / level.cellSize, (x1 - m_dMinX) / level.cellSize,
-                   (z0 - m_dMinZ) / level.cellSize, (z1 - m_dMinZ) / level.cellSize);
-}
-
-TerrainTriangleGrid::CellRange TerrainTriangleGrid::CellsAt(const Level& level, double x0, double x1, double z0,
-                                                            double z1)
-{
-    auto cell = [](double v, uint32_t cells) -> uint32_t {
-        const double f = std::floor(v);
+    auto cell = [&level](double v, double origin, uint32_t cells) -> uint32_t {
+        const double f = std::floor((v - origin) / level.cellSize);
         if (!(f > 0.0)) return 0;
         if (f >= double(cells - 1)) return cells - 1;
         return uint32_t(f);
     };
-    return {cell(x0, level.cellsX), cell(x1, level.cellsX), cell(z0, level.cellsZ), cell(z1, level.cellsZ)};
+    return {cell(x0, m_dMinX, level.cellsX), cell(x1, m_dMinX, level.cellsX), cell(z0, m_dMinZ, level.cellsZ),
+            cell(z1, m_dMinZ, level.cellsZ)};
 }
 
 size_t TerrainTriangleGrid::LevelOf(const Box& box, CellRange& o_cells) const

@@ -78,8 +78,6 @@ private:
     };
 
     CellRange CellsOf(const Level& level, double x0, double x1, double z0, double z1) const;
-    // The same from the box's distances from the grids' low corner in the level's cells.
-    static CellRange CellsAt(const Level& level, double x0, double x1, double z0, double z1);
     // The finest level where the box covers at most kMaxCellsPerItem cells.
     size_t LevelOf(const Box& box, CellRange& o_cells) const;
 
@@ -110,22 +108,9 @@ void TerrainTriangleGrid::EachEntry(float x0, float x1, float z0, float z1, Visi
         for (uint32_t& s : m_oVisitStamp) s = 0;
         m_uiStamp = 1;
     }
-    // The box in cells of the finest level; each level's cells are twice the size of the
-    // one's below, so halving these (exact) gives the same quotients as dividing by the
-    // level's own size.
-    const double finest = m_oLevels[0].cellSize;
-    double cx0 = (double(x0) - m_dMinX) / finest, cx1 = (double(x1) - m_dMinX) / finest;
-    double cz0 = (double(z0) - m_dMinZ) / finest, cz1 = (double(z1) - m_dMinZ) / finest;
-    for (size_t l = 0; l < m_oLevels.Count(); ++l) {
-        if (l > 0) {
-            cx0 *= 0.5;
-            cx1 *= 0.5;
-            cz0 *= 0.5;
-            cz1 *= 0.5;
-        }
-        const Level& level = m_oLevels[l];
+    for (const Level& level : m_oLevels) {
         if (!level.entries) continue;
-        const CellRange r = CellsAt(level, cx0, cx1, cz0, cz1);
+        const CellRange r = CellsOf(level, x0, x1, z0, z1);
         for (uint32_t cz = r.z0; cz <= r.z1; ++cz) {
             const size_t row = level.firstCell + size_t(cz) * level.cellsX;
             for (size_t c = row + r.x0; c <= row + r.x1; ++c)
