@@ -22,23 +22,6 @@ constexpr float kHeadroom = 10.0f;
 // even 5 km from the origin.
 constexpr float kPlaneSlack = 0.05f;
 
-// Whether the side-to-side extent of the vertices misses the box in x or in z. The corners
-// Bullet gets keep the vertices' x and z, so this is the box test's own answer on those
-// axes, found before the corners' heights are worked out.
-bool MissesInXOrZ(const CXR_StcTriangle& t, const btVector3& aabbMin, const btVector3& aabbMax)
-{
-    float x0 = t.m_apoVertex[0]->x, x1 = x0, z0 = t.m_apoVertex[0]->z, z1 = z0;
-    for (int i = 1; i < 3; ++i) {
-        // In the order and with the comparisons of btVector3's setMin and setMax.
-        const float x = t.m_apoVertex[i]->x, z = t.m_apoVertex[i]->z;
-        if (x < x0) x0 = x;
-        if (x1 < x) x1 = x;
-        if (z < z0) z0 = z;
-        if (z1 < z) z1 = z;
-    }
-    return x0 > float(aabbMax.x()) || x1 < float(aabbMin.x()) || z0 > float(aabbMax.z()) || z1 < float(aabbMin.z());
-}
-
 // Whether the triangle's plane passes clear of the box, by more than the slack: then no
 // path inside the box comes near the triangle. A degenerate triangle or a box too large
 // to measure is never clear.
@@ -149,10 +132,12 @@ void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const
     // triangles is not searched.
     if (!map || !map->IsAvailable() || m_oGrid.Empty() || m_oGrid.GetItemCount() != size_t(map->GetTriangleCount()))
         return;
-    m_oGrid.Query(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()), float(aabbMax.z()), [&](uint32_t item) {
+    // The grid passes over the triangles whose x and z extent misses the box by the boxes it
+    // keeps, made from the vertices with the comparisons of btVector3's setMin and setMax: the
+    // box test's own answer on those axes, found before the corners' heights are worked out.
+    m_oGrid.QueryMeeting(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()), float(aabbMax.z()), [&](uint32_t item) {
         const int index = int(item);
         const CXR_StcTriangle& triangle = map->GetTriangle(index);
-        if (MissesInXOrZ(triangle, aabbMin, aabbMax)) return;
         btVector3 corners[3];
         TriangleCorners(triangle, corners);
         btVector3 tmin = corners[0], tmax = corners[0];

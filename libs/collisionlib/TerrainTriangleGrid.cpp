@@ -114,7 +114,7 @@ bool TerrainTriangleGrid::Build(const ZUN::CGrowableArray<Box>& boxes, ZUN::TStr
     if (!m_oItems.Resize(total) || !fill.Assign(m_oCellStart) || !m_oVisitStamp.Resize(count))
         return fail("terrain index: out of memory");
     for (Level& l : m_oLevels) l.entries = 0;
-    forEachCell([this, &fill](size_t c, uint32_t item) { m_oItems[fill[c]++] = item; });
+    forEachCell([this, &fill, &boxes](size_t c, uint32_t item) { m_oItems[fill[c]++] = Entry{item, boxes[item]}; });
     for (uint32_t& s : m_oVisitStamp) s = 0;
     return true;
 }

@@ -44,6 +44,11 @@ public:
     // not a box (NaN) or lies outside everything indexed.
     template <typename Visit>
     void Query(float x0, float x1, float z0, float z1, Visit&& visit) const;
+    // The same walk, handing over only the items whose own box meets the query box (a
+    // shared edge or corner meets it), in the order Query hands them over. Each cell entry
+    // keeps its item's box, so an item that misses is passed over without reading it.
+    template <typename Visit>
+    void QueryMeeting(float x0, float x1, float z0, float z1, Visit&& visit) const;
 
     bool Empty() const { return m_oItems.Empty(); }
     // The items the index was built over, those that take no part included.
@@ -62,6 +67,11 @@ private:
         size_t firstCell = 0; // of this level in m_oCellStart
         size_t entries = 0;   // none: the level is skipped by queries
     };
+    // An item in one cell, with its box.
+    struct Entry {
+        uint32_t item;
+        Box box;
+    };
     struct CellRange {
         uint32_t x0, x1, z0, z1;
         size_t Count() const { return size_t(x1 - x0 + 1) * size_t(z1 - z0 + 1); }
@@ -72,9 +82,15 @@ private:
     size_t LevelOf(const Box& box, CellRange& o_cells) const;
 
     ZUN::CGrowableArray<Level> m_oLevels;
+    // Starts a query's visit marks and calls visit(entry) for the entries of the cells the
+    // query box meets, level by level, each row of cells from low x to high, each cell's
+    // entries in their order.
+    template <typename Visit>
+    void EachEntry(float x0, float x1, float z0, float z1, Visit&& visit) const;
+
     // Cell c holds m_oItems[m_oCellStart[c] .. m_oCellStart[c + 1]).
     ZUN::CGrowableArray<size_t> m_oCellStart;
-    ZUN::CGrowableArray<uint32_t> m_oItems;
+    ZUN::CGrowableArray<Entry> m_oItems;
     size_t m_iItemCount = 0;
     // The box of everything indexed; the grids start at its low corner.
     double m_dMinX = 0.0, m_dMaxX = 0.0, m_dMinZ = 0.0, m_dMaxZ = 0.0;
@@ -84,7 +100,7 @@ private:
 };
 
 template <typename Visit>
-void TerrainTriangleGrid::Query(float x0, float x1, float z0, float z1, Visit&& visit) const
+void TerrainTriangleGrid::EachEntry(float x0, float x1, float z0, float z1, Visit&& visit) const
 {
     if (m_oItems.Empty() || !(x0 <= x1 && z0 <= z1)) return;
     if (double(x1) < m_dMinX || double(x0) > m_dMaxX || double(z1) < m_dMinZ || double(z0) > m_dMaxZ) return;
@@ -97,16 +113,32 @@ void TerrainTriangleGrid::Query(float x0, float x1, float z0, float z1, Visit&& 
         const CellRange r = CellsOf(level, x0, x1, z0, z1);
         for (uint32_t cz = r.z0; cz <= r.z1; ++cz) {
             const size_t row = level.firstCell + size_t(cz) * level.cellsX;
-            for (size_t c = row + r.x0; c <= row + r.x1; ++c) {
-                for (size_t k = m_oCellStart[c]; k < m_oCellStart[c + 1]; ++k) {
-                    const uint32_t item = m_oItems[k];
-                    if (m_oVisitStamp[item] == m_uiStamp) continue;
-                    m_oVisitStamp[item] = m_uiStamp;
-                    visit(item);
-                }
-            }
+            for (size_t c = row + r.x0; c <= row + r.x1; ++c)
+                for (size_t k = m_oCellStart[c]; k < m_oCellStart[c + 1]; ++k) visit(m_oItems[k]);
         }
     }
+}
+
+template <typename Visit>
+void TerrainTriangleGrid::Query(float x0, float x1, float z0, float z1, Visit&& visit) const
+{
+    EachEntry(x0, x1, z0, z1, [&](const Entry& e) {
+        if (m_oVisitStamp[e.item] == m_uiStamp) return;
+        m_oVisitStamp[e.item] = m_uiStamp;
+        visit(e.item);
+    });
+}
+
+template <typename Visit>
+void TerrainTriangleGrid::QueryMeeting(float x0, float x1, float z0, float z1, Visit&& visit) const
+{
+    // A box that misses does so from every cell it sits in: it need not be marked.
+    EachEntry(x0, x1, z0, z1, [&](const Entry& e) {
+        if (e.box.x0 > x1 || e.box.x1 < x0 || e.box.z0 > z1 || e.box.z1 < z0) return;
+        if (m_oVisitStamp[e.item] == m_uiStamp) return;
+        m_oVisitStamp[e.item] = m_uiStamp;
+        visit(e.item);
+    });
 }
 
 } // namespace CollisionLib

@@ -151,6 +151,7 @@ void CXR_AIComponent::Initialise(const CXR_SampledSpline* const* lines, int line
         const size_t n = size_t(lines[i]->GetSampleCount());
         p.Speeds.Resize(n);
         p.Curvature.Resize(n);
+        ++m_uiCurvatureGeneration;
         p.NormalY.Resize(n);
         for (size_t s = 0; s < n; ++s) {
             p.Speeds[s] = -1.0f;
@@ -382,6 +383,7 @@ void CXR_AIComponent::BuildSpeedProfile(int line)
     const bool closed = spline.IsClosed();
     const float mu = m_oGrip.Lateral;
     const float braking = m_oGrip.Braking;
+    ++m_uiCurvatureGeneration;
     for (int i = 0; i < count; ++i) {
         // The circle through the samples 10 before and 10 after.
         const float k = RacingLineShaper::SampleCurvature(spline, i);
@@ -918,12 +920,27 @@ float CXR_AIComponent::MaxCurvatureAhead() const
 {
     const CXR_SampledSpline* line = CurrentSpline();
     if (!line || !Follower.GetCurrentSample()) return 0.0f;
-    const int count = line->GetSampleCount();
-    const bool closed = line->IsClosed();
+    const int sample = Follower.GetCurrentSampleIndex();
+    CurveAhead& last = m_oCurveAhead;
+    if (last.line != line || last.lineIndex != CurrentLine || last.sample != sample ||
+        last.generation != m_uiCurvatureGeneration) {
+        last.value = WalkCurvatureAhead(*line, sample);
+        last.line = line;
+        last.lineIndex = CurrentLine;
+        last.sample = sample;
+        last.generation = m_uiCurvatureGeneration;
+    }
+    return last.value;
+}
+
+float CXR_AIComponent::WalkCurvatureAhead(const CXR_SampledSpline& line, int start) const
+{
+    const int count = line.GetSampleCount();
+    const bool closed = line.IsClosed();
     // A curve is looked at over at most this many samples each way (a full lap of a round
     // circuit would otherwise be one curve, walked every step).
     const int window = std::min(count, kCurveWindow);
-    int i = Follower.GetCurrentSampleIndex();
+    int i = start;
     // GetCurvature's reading, its checks of the line made once for the walk.
     const float* curvature = nullptr;
     int curvatures = 0;

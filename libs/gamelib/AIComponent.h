@@ -292,7 +292,22 @@ private:
         bool Valid = false;
     };
 
+    // MaxCurvatureAhead's walk from sample i of the current line.
+    float WalkCurvatureAhead(const CXR_SampledSpline& line, int i) const;
+
     float m_afAcos[48] = {};
+    // Counts the changes of the profiles' curvatures.
+    uint32_t m_uiCurvatureGeneration = 0;
+    // The last answer of MaxCurvatureAhead and what it was worked out from: the driver asks
+    // it every step, mostly from the sample it asked from the step before.
+    struct CurveAhead {
+        const CXR_SampledSpline* line = nullptr;
+        int lineIndex = -1;
+        int sample = -1;
+        uint32_t generation = 0;
+        float value = 0.0f;
+    };
+    mutable CurveAhead m_oCurveAhead;
     const CXR_SampledSpline* Lines[kMaxLines] = {};
     const CXR_SampledSpline* TrackSpline = nullptr;
     Profile Profiles[kMaxLines];

@@ -669,13 +669,8 @@ void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicl
 float CXR_PlayComponent::ComputeGap(const CXR_PlayComponent& other) const
 {
     // Lap distances fall along the way: the one with less to go is ahead.
-    float gap = m_fLapDistance - other.m_fLapDistance;
-    if (IsClosed()) {
-        const float length = m_pMainSpline->GetLength();
-        if (gap > 0.5f * length) gap -= length;
-        else if (gap < -0.5f * length) gap += length;
-    }
-    return gap;
+    const bool closed = IsClosed();
+    return WrapGap(m_fLapDistance - other.m_fLapDistance, closed, closed ? m_pMainSpline->GetLength() : 0.0f);
 }
 
 float CXR_PlayComponent::UpdateStandingsValue() const

@@ -136,6 +136,16 @@ public:
     // The signed gap from this vehicle to the other along the lap, the shorter way round on
     // a circuit: positive when the other is ahead.
     float ComputeGap(const CXR_PlayComponent& other) const;
+    // Its arithmetic: a difference of lap distances taken the shorter way round a circuit
+    // of the length, for a caller that looks the line up once for many gaps.
+    static float WrapGap(float gap, bool closed, float length)
+    {
+        if (closed) {
+            if (gap > 0.5f * length) gap -= length;
+            else if (gap < -0.5f * length) gap += length;
+        }
+        return gap;
+    }
     // What orders the standings: the distance covered, laps counted.
     float UpdateStandingsValue() const;
     // The race finished the vehicle, or the race ended: distances and statistics into the

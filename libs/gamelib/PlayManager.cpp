@@ -313,11 +313,16 @@ void CXR_PlayManager::UpdateGaps(float dt)
             CXR_PlayComponent* a = PlayOf(i);
             if (!a || a->GetGapCount() < m_iTotal) continue;
             float* gap = a->Gap();
+            // a's line, looked up once for its row.
+            const CXR_SampledSpline* line = a->GetMainSpline();
+            const bool closed = line && line->IsClosed();
+            const float length = closed ? line->GetLength() : 0.0f;
+            const float lap = a->GetLapDistance();
             for (int j = 0; j < m_iTotal; ++j) {
                 const CXR_PlayComponent* b = PlayOf(j);
                 if (j == i || !b) gap[j] = 0.0f;
                 else if (j < i) gap[j] = b->GetGapCount() > i ? -b->Gap()[i] : -b->ComputeGap(*a);
-                else gap[j] = a->ComputeGap(*b);
+                else gap[j] = CXR_PlayComponent::WrapGap(lap - b->GetLapDistance(), closed, length);
             }
         }
     } else {

@@ -44,6 +44,7 @@ int CParticleSystem::Initialize(uint32_t emitterCount, uint32_t capacity, int mo
         return -1;
     }
     m_uiNextFree = 0;
+    m_bNoneAlive = true;
     return 0;
 }
 
@@ -100,6 +101,7 @@ void CParticleSystem::Emit(CPointEmitter& emitter)
                       float(c >> 24) / 255.0f};
     m_age[slot] = 0.0f;
     m_emitterOf[slot] = &emitter;
+    m_bNoneAlive = false;
     ++m_uiEmitted;
 }
 
@@ -120,9 +122,17 @@ void CParticleSystem::Update(float dt)
             if (clock >= period) clock = 0.0f;
         }
     }
-    CParticleUpdateArray arrays = GetParticleArrays();
-    for (IParticleAffector* a : m_affectors) a->Update(arrays, dt, 0.0f);
-    SetActiveRenderingParticles(HasAliveParticles());
+    CParticleUpdateArray arrays = Arrays();
+    // Whether every particle is still known dead after each affector.
+    bool noneAlive = m_bNoneAlive;
+    for (IParticleAffector* a : m_affectors) {
+        arrays.noneAlive = noneAlive;
+        a->Update(arrays, dt, 0.0f);
+        noneAlive = noneAlive && a->RevivesNone();
+    }
+    const bool alive = !noneAlive && HasAliveParticles();
+    m_bNoneAlive = !alive;
+    SetActiveRenderingParticles(alive);
 }
 
 void CParticleSystem::ResetParticles()
@@ -133,10 +143,17 @@ void CParticleSystem::ResetParticles()
         m_emitterOf[i] = nullptr;
     }
     m_uiNextFree = 0;
+    m_bNoneAlive = true;
     SetActiveRenderingParticles(false);
 }
 
 CParticleUpdateArray CParticleSystem::GetParticleArrays()
+{
+    m_bNoneAlive = false;
+    return Arrays();
+}
+
+CParticleUpdateArray CParticleSystem::Arrays()
 {
     CParticleUpdateArray a;
     a.position = m_position.data();

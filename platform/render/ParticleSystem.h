@@ -30,6 +30,9 @@ struct CParticleUpdateArray {
     float* age = nullptr;
     CPointEmitter** emitter = nullptr;
     uint32_t count = 0;
+    // Set by the system's update when it knows no particle lives (an affector that only
+    // works on living particles has nothing to do); false when it does not know.
+    bool noneAlive = false;
 };
 
 // Moves, ages, colours and kills a system's particles once a frame.
@@ -38,6 +41,10 @@ public:
     virtual ~IParticleAffector() = default;
     // `unused` is a further value of the engine's call that no affector reads.
     virtual void Update(CParticleUpdateArray& particles, float dt, float unused) = 0;
+    // True for an affector that never brings a particle to life while none lives: then a
+    // system whose particles are all dead and that emits nothing need not look for a living
+    // one after the affectors' pass.
+    virtual bool RevivesNone() const { return false; }
 };
 
 class CParticleSystem : public CObject3d {
@@ -117,7 +124,9 @@ public:
     void Update(float dt);
     // Every particle removed (emitters and affectors stay).
     void ResetParticles();
-    // The arrays from particle 0 on.
+    // The arrays from particle 0 on. The system then no longer counts on knowing that every
+    // particle is dead: writes through the arrays are seen by the next update (writes made
+    // after it, through arrays taken before it, are not).
     CParticleUpdateArray GetParticleArrays();
 
     // What the recording device shows.
@@ -134,6 +143,7 @@ public:
 private:
     float NextRandom(); // uniform in [0, 1)
     void Emit(CPointEmitter& emitter);
+    CParticleUpdateArray Arrays();
 
     std::unique_ptr<CParticleMaterial> m_pMaterial;
     bool m_bActiveParticles = false;
@@ -147,6 +157,9 @@ private:
     std::vector<IParticleAffector*> m_affectors;
     uint32_t m_uiSeed = 1u;
     uint32_t m_uiNextFree = 0;
+    // Every particle is known to be dead: set when an update's look found none alive,
+    // cleared by an emission and by handing the arrays out.
+    bool m_bNoneAlive = true;
     uint64_t m_uiEmitted = 0, m_uiDropped = 0;
     uint32_t m_uiUpdates = 0;
     int m_initMode = 0, m_flag = 0;

@@ -38,6 +38,33 @@ private:
     CriticalSection* m_pLock;
 };
 
+// The lock of the manager written into last, held until another manager's is needed or
+// the writes are done.
+class HeldLock {
+public:
+    HeldLock() = default;
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void Hold(BufferControllersManager* manager)
+    {
+        if (m_bHeld && manager == m_pManager) return;
+        Release();
+        m_pManager = manager;
+        m_bHeld = true;
+        if (m_pManager) m_pManager->GetWriteLock().Enter();
+    }
+
+private:
+    void Release()
+    {
+        if (m_bHeld && m_pManager) m_pManager->GetWriteLock().Leave();
+        m_bHeld = false;
+    }
+    BufferControllersManager* m_pManager = nullptr;
+    bool m_bHeld = false;
+};
+
 } // namespace
 
 BufferController::BufferController() : ZUN::CController(kControllerId) {}
@@ -111,12 +138,41 @@ int BufferController::SetValue(int32_t value, int index)
 {
     if (!m_bInitialized || index < 0) return 0;
     WriteGuard guard(m_pManager);
+    WriteValue(value, index);
+    return 1;
+}
+
+void BufferController::WriteValue(int32_t value, int index)
+{
     if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
     ValueEntry& entry = m_values[static_cast<size_t>(index)];
     entry.pending = true;
     entry.value = value;
     Register();
-    return 1;
+}
+
+void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index)
+{
+    if (!objects || index < 0) return;
+    HeldLock lock;
+    for (size_t i = 0; i < count; ++i) {
+        BufferController* c = Attach(objects[i]);
+        if (!c || !c->m_bInitialized) continue;
+        lock.Hold(c->m_pManager);
+        c->WriteValue(value, index);
+    }
+}
+
+void BufferController::SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index)
+{
+    if (!controllers || index < 0) return;
+    HeldLock lock;
+    for (size_t i = 0; i < count; ++i) {
+        BufferController* c = controllers[i];
+        if (!c || !c->m_bInitialized) continue;
+        lock.Hold(c->m_pManager);
+        c->WriteValue(value, index);
+    }
 }
 
 const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const
@@ -282,6 +338,11 @@ void SetObjectHidden(ZUN::CObject3d* object, int32_t flag)
 {
     if (BufferController* c = BufferController::Attach(object))
         c->SetValue(flag == 1 ? 1 : 0, BufferController::kValueHidden);
+}
+
+void SetObjectsHidden(const std::vector<ZUN::CObject3d*>& objects, int32_t flag)
+{
+    BufferController::SetValueOnAll(objects.data(), objects.size(), flag == 1 ? 1 : 0, BufferController::kValueHidden);
 }
 
 } // namespace GCLib

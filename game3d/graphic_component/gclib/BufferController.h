@@ -48,6 +48,13 @@ public:
     // has (or the pending matrix's).
     int SetTranslation(const ZUN::GVector3& translation);
     int SetValue(int32_t value, int index);
+    // The value written into the entry of every object's controller (one is attached to an
+    // object that has none; null objects are passed over), the manager's lock taken once
+    // for the lot rather than once an object.
+    static void SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index);
+    // The same into controllers already found (null entries are passed over): a list written
+    // every frame need not look its objects' controllers up each time.
+    static void SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index);
 
     // The pending entry, or null when nothing waits there.
     const ZUN::GMatrix* GetBufferedMatrix(int index) const;
@@ -76,6 +83,8 @@ private:
         bool pending = false;
         int32_t value = 0;
     };
+    // SetValue's write, the lock already held.
+    void WriteValue(int32_t value, int index);
     void MarkWorldStale();
     static uint64_t NextWorldStamp();
     void Register();
@@ -109,5 +118,7 @@ void SetObjectMatrix(ZUN::CObject3d* object, const ZUN::GMatrix& matrix);
 void SetObjectLod(ZUN::CObject3d* object, int32_t level);
 // The value written is 1 for a flag of 1, else 0.
 void SetObjectHidden(ZUN::CObject3d* object, int32_t flag);
+// The same for every object of the list, under one lock.
+void SetObjectsHidden(const std::vector<ZUN::CObject3d*>& objects, int32_t flag);
 
 } // namespace GCLib

@@ -79,8 +79,8 @@ void DriverIconsBehaviour::BindIcons()
 void DriverIconsBehaviour::Update(BehaviourInput* input)
 {
     if (!input) return;
-    for (ZUN::CObject3d* object : m_OtherObjects) SetObjectHidden(object, 1);
-    for (ZUN::CObject3d* object : m_IconObjects) SetObjectHidden(object, input->m_bHidden ? 1 : 0);
+    SetObjectsHidden(m_OtherObjects, 1);
+    SetObjectsHidden(m_IconObjects, input->m_bHidden ? 1 : 0);
 }
 
 } // namespace GCLib

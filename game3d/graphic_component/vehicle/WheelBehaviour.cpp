@@ -46,7 +46,11 @@ GraphicItem* WheelBehaviour::BindSurfaceVariant(uint32_t index)
     GraphicItem* item = index < kVariantCount ? FindItem(ZUN::Hash64(kVariantNames[index])) : nullptr;
     if (!item) return nullptr;
     m_VariantObjects.clear();
-    for (size_t k = 0; k < item->GetObjectCount(); ++k) m_VariantObjects.push_back(item->GetEntry(k).object);
+    m_VariantControllers.clear();
+    for (size_t k = 0; k < item->GetObjectCount(); ++k) {
+        m_VariantObjects.push_back(item->GetEntry(k).object);
+        m_VariantControllers.push_back(BufferController::Attach(item->GetEntry(k).object));
+    }
     m_bResetPending = true;
     return item;
 }
@@ -66,7 +70,10 @@ void WheelBehaviour::Update(BehaviourInput* input)
         HideSurfaceVariants();
     }
     if (!input) return;
-    for (ZUN::CObject3d* object : m_VariantObjects) SetObjectHidden(object, input->m_bHidden ? 1 : 0);
+    for (size_t k = 0; k < m_VariantControllers.size(); ++k)
+        if (!m_VariantControllers[k]) m_VariantControllers[k] = BufferController::Attach(m_VariantObjects[k]);
+    BufferController::SetValueOnAll(m_VariantControllers.data(), m_VariantControllers.size(), input->m_bHidden ? 1 : 0,
+                                    BufferController::kValueHidden);
     if (input->GetClassId() != BehaviourInputVehicle::kClassId) return;
     const auto& wheels = static_cast<const BehaviourInputVehicle*>(input)->Wheels;
     for (const BehaviourInputVehicle::WheelInput& wheel : wheels) {

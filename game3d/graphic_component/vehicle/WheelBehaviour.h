@@ -42,6 +42,9 @@ private:
 
     uint32_t m_uiMaxAnimatedLevel = 2;
     std::vector<ZUN::CObject3d*> m_VariantObjects;
+    // Their buffer controllers, found when the variant is chosen (an object that had none
+    // then is looked at again at the next update).
+    std::vector<BufferController*> m_VariantControllers;
     bool m_bResetPending = true;
     std::vector<WheelEntry> m_WheelEntries;
 };

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,53 @@ TEST(TerrainTriangleGrid, QueriesFindEveryTriangleWhoseBoxMeetsTheQuery)
     }
     // A query twice sees each candidate again: the visit marks are per query.
     EXPECT_EQ(Found(grid, queries[0]), Found(grid, queries[0]));
+}
+
+// The meeting query hands over what the plain query does, less the items whose boxes miss
+// the query box, in the same order (the sweeps' results may hang on it); a box touching the
+// query at an edge or a corner meets it.
+TEST(TerrainTriangleGrid, TheMeetingQueryIsThePlainOneLessTheMissesInItsOrder)
+{
+    Sequence r;
+    ZUN::CGrowableArray<Box> boxes;
+    for (int i = 0; i < 2000; ++i) {
+        const float x = r.Next() * 400.0f, z = r.Next() * 400.0f;
+        boxes.PushBack(MakeBox(x, x + r.Next() * 8.0f, z, z + r.Next() * 8.0f));
+    }
+    for (int i = 0; i < 20; ++i) {
+        const float z = r.Next() * 400.0f;
+        boxes.PushBack(MakeBox(0.0f, 400.0f, z, z + 0.25f));
+    }
+    boxes.PushBack(MakeBox(100.0f, 110.0f, 100.0f, 110.0f));
+    TerrainTriangleGrid grid;
+    ZUN::TString error;
+    ASSERT_TRUE(grid.Build(boxes, error)) << error;
+
+    std::vector<Box> queries = {MakeBox(110.0f, 120.0f, 110.0f, 120.0f), MakeBox(90.0f, 100.0f, 104.0f, 105.0f),
+                                MakeBox(-50.0f, 500.0f, -50.0f, 500.0f), MakeBox(600.0f, 700.0f, 0.0f, 10.0f)};
+    for (int i = 0; i < 300; ++i) {
+        const float x = r.Next() * 420.0f - 10.0f, z = r.Next() * 420.0f - 10.0f, size = r.Next() * 12.0f;
+        queries.push_back(MakeBox(x, x + size, z, z + size * r.Next()));
+    }
+    size_t handed = 0;
+    for (const Box& q : queries) {
+        std::vector<uint32_t> plain, meeting;
+        grid.Query(q.x0, q.x1, q.z0, q.z1, [&](uint32_t item) {
+            const Box& b = boxes[item];
+            if (b.x0 <= q.x1 && b.x1 >= q.x0 && b.z0 <= q.z1 && b.z1 >= q.z0) plain.push_back(item);
+        });
+        grid.QueryMeeting(q.x0, q.x1, q.z0, q.z1, [&](uint32_t item) { meeting.push_back(item); });
+        EXPECT_EQ(meeting, plain) << q.x0 << "," << q.z0;
+        handed += meeting.size();
+    }
+    // The last box touches the first query at a corner and the second along an edge.
+    for (size_t k = 0; k < 2; ++k) {
+        const Box& q = queries[k];
+        std::vector<uint32_t> touching;
+        grid.QueryMeeting(q.x0, q.x1, q.z0, q.z1, [&](uint32_t item) { touching.push_back(item); });
+        EXPECT_NE(std::find(touching.begin(), touching.end(), uint32_t(boxes.Count() - 1)), touching.end()) << k;
+    }
+    EXPECT_GT(handed, queries.size());
 }
 
 TEST(TerrainTriangleGrid, SizeStaysLinearInTheTriangleCountWhateverTheShape)

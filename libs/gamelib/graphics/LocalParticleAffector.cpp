@@ -52,6 +52,8 @@ void ZUN_LocalParticleAffector::Rotate(const GMatrix& m, float x, float y, float
 
 void ZUN_LocalParticleAffector::Update(CParticleUpdateArray& particles, float dt, float /*unused*/)
 {
+    // Only living particles are visited.
+    if (particles.noneAlive) return;
     const AffectorParams& p = m_params;
     const float limit = p.ageLimit;
     const uint32_t end = EndIn(particles);

@@ -29,6 +29,9 @@ public:
     CWorld* GetCameraOwner() const { return m_pCameraOwner; }
 
     void Update(CParticleUpdateArray& particles, float dt, float unused) override;
+    // This one and those made from it work on living particles only and kill them (the
+    // sparks' tail takes a living head's state): none comes to life while none lives.
+    bool RevivesNone() const override { return true; }
 
     // Helpers every affector shares.
     static bool IsAlive(const SParticleVec4& scaleRotation) { return scaleRotation.x != 0.0f || scaleRotation.y != 0.0f; }

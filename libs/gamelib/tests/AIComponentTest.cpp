@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "PlayTestSupport.h"
 #include "libs/gamelib/AIConfig.h"
@@ -538,6 +539,36 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed
         EXPECT_EQ(input.cFrontBrake > 0, c.brakes) << "brake " << int(input.cFrontBrake);
         EXPECT_EQ(input.cRearBrake, 0) << "never the handbrake";
     }
+}
+
+// The sharpest bend ahead is asked every step, mostly from the same sample: a profile built
+// again over a line bent tighter answers the new bend from that same sample.
+TEST_F(AIComputations, TheSharpestBendAheadFollowsAProfileBuiltAgain)
+{
+    AIRig rig(2);
+    Circuit c;
+    c.n = 157; // 2 m apart: a radius of 49.97 m
+    c.Draw(rig.play->EditTrackSpline(0));
+    rig.play->UpdateSplineRecords();
+    rig.Pose(0, c.At(0.0f), c.Heading(0.0f));
+    rig.Pose(1, c.At(20.0f), c.Heading(20.0f));
+    rig.Start();
+    CXR_AIComponent& ai = rig.ai[1];
+    const int sample = ai.GetFollower().GetCurrentSampleIndex();
+    EXPECT_NEAR(ai.MaxCurvatureAhead(), 1.0f / c.Radius(), 1e-4f);
+    EXPECT_EQ(ai.MaxCurvatureAhead(), ai.MaxCurvatureAhead());
+    // The same samples round a circle of half the radius.
+    std::vector<ZUN::GVector3> tighter;
+    const float radius = 0.5f * c.Radius();
+    for (int i = 0; i < c.n; ++i) {
+        const float a = RaceTest::kTwoPi * float(i) / float(c.n);
+        tighter.push_back({radius * std::cos(a), 0.0f, radius * std::sin(a)});
+    }
+    RaceTest::DrawLine(rig.play->EditTrackSpline(0), tighter, true);
+    rig.play->UpdateSplineRecords();
+    ai.BuildSpeedProfiles(1, true);
+    ASSERT_EQ(ai.GetFollower().GetCurrentSampleIndex(), sample);
+    EXPECT_NEAR(ai.MaxCurvatureAhead(), 1.0f / radius, 1e-3f);
 }
 
 TEST_F(AIComputations, AFollowerFarFromItsVehicleIsReseatedNotWalked)

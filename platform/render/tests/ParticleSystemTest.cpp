@@ -102,6 +102,60 @@ TEST(ParticleSystem, ParticlesAreShownWhileAnyOneOfThemLivesWhereverItIs)
     }
 }
 
+// Gives particle 3 a scale when told to, and says whether it keeps the dead dead; notes
+// whether the system told it that none lives.
+struct RevivingAffector : IParticleAffector {
+    explicit RevivingAffector(bool keepsDead) : keepsDead(keepsDead) {}
+    void Update(CParticleUpdateArray& particles, float, float) override
+    {
+        hints.push_back(particles.noneAlive);
+        if (revive) particles.scaleRotation[3].x = 1.0f;
+        revive = false;
+    }
+    bool RevivesNone() const override { return keepsDead; }
+    bool keepsDead;
+    bool revive = false;
+    std::vector<bool> hints;
+};
+
+// A system whose particles are all dead skips the look for a living one only while nothing
+// can have brought one to life: an affector that may, an emission and arrays handed out
+// all make it look again, and the affectors hear when none lives.
+TEST(ParticleSystem, AllDeadIsKnownOnlyWhileNothingCanHaveBroughtAParticleToLife)
+{
+    struct Case {
+        const char* what;
+        bool keepsDead;   // the affector's word
+        bool emit;        // an emission in the update
+        bool handOut;     // the arrays handed out, a scale written through them
+        bool shown;       // what the update shows
+        bool hint;        // what the affector was told
+    };
+    const Case cases[] = {
+        {"an affector that may revive does", false, false, false, true, true},
+        {"all dead, nothing happened", true, false, false, false, true},
+        {"an emission", true, true, false, true, false},
+        {"a scale written through the arrays", true, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        CParticleSystem s;
+        ASSERT_EQ(s.Initialize(1, 16, 1, "", nullptr, 1, 0, 0.0f, 0.0f), 0);
+        RevivingAffector affector(c.keepsDead);
+        s.AddAffector(&affector);
+        s.Update(0.04f);
+        EXPECT_FALSE(s.AnyActiveRenderingParticles()) << c.what;
+        if (c.emit) s.AddEmitter(MakeEmitter(0.01f, 0.0f));
+        if (c.handOut) s.GetParticleArrays().scaleRotation[5].y = 2.0f;
+        affector.revive = !c.keepsDead;
+        s.Update(0.04f);
+        EXPECT_EQ(s.AnyActiveRenderingParticles(), c.shown) << c.what;
+        EXPECT_EQ(s.HasAliveParticles(), c.shown) << c.what;
+        ASSERT_EQ(affector.hints.size(), 2u) << c.what;
+        EXPECT_TRUE(affector.hints[0]) << c.what;
+        EXPECT_EQ(affector.hints[1], c.hint) << c.what;
+    }
+}
+
 TEST(ParticleSystem, TheFirstLivingParticleIsFoundWhereverItIsAndMinusZeroIsNoScale)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

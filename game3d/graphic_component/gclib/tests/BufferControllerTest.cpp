@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using GCLib::BufferController;
 using GCLib::BufferControllersManager;
@@ -118,6 +119,63 @@ TEST_F(BufferControllers, SetObjectHiddenWritesOneOnlyForOne)
     Sync();
     EXPECT_TRUE(object->IsHidden());
     EXPECT_TRUE(GCLib::IsObjectHidden(object.Get()));
+}
+
+// A list written at once: every object gets the value (a controller attached where there is
+// none), the null entries are passed over, each is registered for the sync point, and the
+// lock is free again afterwards.
+TEST_F(BufferControllers, AListOfObjectsIsHiddenOrShownTogether)
+{
+    struct Case {
+        int32_t flag;
+        int32_t written;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}, {1, 1}};
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d()), c(new CObject3d());
+    BufferController::Attach(b.Get());
+    const std::vector<CObject3d*> objects = {a.Get(), nullptr, b.Get(), c.Get()};
+    for (const Case& k : cases) {
+        GCLib::SetObjectsHidden(objects, k.flag);
+        for (CObject3d* o : objects) {
+            if (!o) continue;
+            const BufferController* controller = BufferController::Get(o);
+            ASSERT_NE(controller, nullptr) << "flag " << k.flag;
+            ASSERT_NE(controller->GetBufferedValue(BufferController::kValueHidden), nullptr) << "flag " << k.flag;
+            EXPECT_EQ(*controller->GetBufferedValue(BufferController::kValueHidden), k.written) << "flag " << k.flag;
+            EXPECT_TRUE(Manager().IsRegistered(controller->GetHandle())) << "flag " << k.flag;
+        }
+        bool free = false;
+        std::thread other([&] {
+            free = ZUN::TryEnterCriticalSection(Manager().GetWriteLock().Native());
+            if (free) Manager().GetWriteLock().Leave();
+        });
+        other.join();
+        EXPECT_TRUE(free) << "flag " << k.flag;
+        Sync();
+        for (CObject3d* o : objects)
+            if (o) EXPECT_EQ(o->IsHidden(), k.written == 1) << "flag " << k.flag;
+    }
+    // An empty list writes nothing: the objects stay hidden.
+    GCLib::SetObjectsHidden({}, 0);
+    Sync();
+    EXPECT_TRUE(a->IsHidden());
+}
+
+// Controllers found beforehand take the value the same way; a null entry or a controller
+// not yet initialised is passed over.
+TEST_F(BufferControllers, ControllersFoundBeforehandTakeTheValueTogether)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    TRef<BufferController> loose(new BufferController());
+    std::vector<BufferController*> controllers = {BufferController::Attach(a.Get()), nullptr, loose.Get(),
+                                                  BufferController::Attach(b.Get())};
+    for (int32_t value : {1, 0, 1}) {
+        BufferController::SetValueOnAll(controllers.data(), controllers.size(), value, BufferController::kValueHidden);
+        EXPECT_EQ(loose->GetBufferedValue(BufferController::kValueHidden), nullptr);
+        Sync();
+        EXPECT_EQ(a->IsHidden(), value == 1) << value;
+        EXPECT_EQ(b->IsHidden(), value == 1) << value;
+    }
 }
 
 // The race's loader builds a car on its own thread and hides its wheels' other surfaces

@@ -85,6 +85,51 @@ TEST(ParticleAffectors, AParticleAtItsAgeLimitDiesInEveryAffector)
     }
 }
 
+// Every affector says it brings no particle to life while none lives, and none does, whatever
+// the dead particles' ages and rotations; told that none lives, the local affector's kinds
+// leave the arrays alone.
+TEST(ParticleAffectors, NoAffectorBringsAParticleToLifeWhileNoneLives)
+{
+    CPointEmitter emitter;
+    ZUN_SmokeAffector smoke;
+    ZUN_LocalParticleAffector local;
+    ZUN_ExhaustParticleAffector exhaust;
+    ZUN_WaterParticleAffector water;
+    ZUN_SparksParticleAffector sparks;
+    ZUN_SmokeAffector* all[] = {&smoke, &local, &exhaust, &water, &sparks};
+    const float ages[] = {-1.0f, 0.0f, 0.5f, 2.0f, 5.0f, 1.0f};
+    for (ZUN_SmokeAffector* a : all) {
+        EXPECT_TRUE(a->RevivesNone()) << a->GetKind();
+        a->Configure(0, 6, Params(2.0f, -9.8f), nullptr);
+        if (auto* l = dynamic_cast<ZUN_LocalParticleAffector*>(a)) {
+            l->Configure(0, 6, Params(2.0f, -9.8f), nullptr);
+            l->AddEmitterEntry(&emitter, GMatrix::IDENTITY, Params(2.0f), GMatrix::IDENTITY);
+            for (uint32_t i = 0; i < 6; ++i) l->BindParticle(&emitter, i, false);
+        }
+        Particles p(6);
+        for (uint32_t i = 0; i < 6; ++i) {
+            p.age[i] = ages[i];
+            p.sr[i] = {0.0f, 0.0f, 0.5f, 1.0f}; // turning, but of no scale
+            p.vel[i] = {1.0f, 2.0f, 3.0f, 0.0f};
+            p.emitter[i] = &emitter;
+        }
+        CParticleUpdateArray arrays = p.Arrays();
+        for (int k = 0; k < 3; ++k) a->Update(arrays, 0.1f, 0.0f);
+        for (uint32_t i = 0; i < 6; ++i) EXPECT_FALSE(p.Alive(i)) << a->GetKind() << " " << i;
+    }
+    // A living particle the local affector is told is not there stays as it was.
+    Particles p(2);
+    p.Spawn(0, 0.5f, {1.0f, 0.0f, 0.0f, 0.0f}, &emitter);
+    CParticleUpdateArray arrays = p.Arrays();
+    arrays.noneAlive = true;
+    local.Update(arrays, 0.1f, 0.0f);
+    EXPECT_EQ(p.age[0], 0.5f);
+    EXPECT_EQ(p.pos[0].x, 0.0f);
+    arrays.noneAlive = false;
+    local.Update(arrays, 0.1f, 0.0f);
+    EXPECT_GT(p.age[0], 0.5f);
+}
+
 TEST(ParticleAffectors, SmokeVelocityKeepsNinetyNinePercentACallAndLocalParticlesKeepTheirs)
 {
     const SParticleVec4 v{10.0f, 0.0f, -20.0f, 0.0f};
