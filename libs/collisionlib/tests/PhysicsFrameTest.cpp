@@ -74,6 +74,19 @@ namespace {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A car-sized frame, turned off its axes, moving and spinning, its matrices made.
+CIReference SpinningCar()
+{
+    CIReference frame;
+    frame.SetMass(1250.0f);
+    frame.SetInertia(0.8f, 1.1f, 0.5f);
+    frame.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    frame.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
+    frame.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
+    frame.UpdateMatrix();
+    return frame;
+}
+
 } // namespace
 
 // Replays, ghosts and online peers need the world inertia bit for bit as it was first
@@ -115,13 +128,7 @@ TEST(PhysicsFrames, WorldInverseInertiaIsItsTermsSummedInRowOrder)
 // makes the world inertia again from the orientation.
 TEST(PhysicsFrames, VelocitiesAloneKeepTheWorldInertiaAsItStands)
 {
-    CIReference frame;
-    frame.SetMass(1250.0f);
-    frame.SetInertia(0.8f, 1.1f, 0.5f);
-    frame.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
-    frame.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
-    frame.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
-    frame.UpdateMatrix();
+    CIReference frame = SpinningCar();
     const ZUN::GMatrix inertia = frame.m_mWorldInvInertia;
     const GVector3 omega = frame.m_vOmega;
     EXPECT_NEAR(frame.m_vSpeed.z, 24.8f, 1e-4f);
@@ -141,13 +148,7 @@ TEST(PhysicsFrames, VelocitiesAloneKeepTheWorldInertiaAsItStands)
 // one whose matrices are made again in full.
 TEST(PhysicsFrames, ImpulseRemakesTheMatricesAfterAnyWriteToThePose)
 {
-    CIReference start;
-    start.SetMass(1250.0f);
-    start.SetInertia(0.8f, 1.1f, 0.5f);
-    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
-    start.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
-    start.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
-    start.UpdateMatrix();
+    CIReference start = SpinningCar();
     const GVector3 j{40.0f, 900.0f, -15.0f}, r{0.7f, -0.3f, 1.6f};
     struct Case {
         const char* name;
@@ -229,13 +230,7 @@ TEST(PhysicsFrames, WorldInertiaFromTheSamePoseComesOutAsMadeAfresh)
 // the frame has not been told of.
 TEST(PhysicsFrames, ImpulsesFollowedOnceMatchThemAppliedOneByOne)
 {
-    CIReference start;
-    start.SetMass(1250.0f);
-    start.SetInertia(0.8f, 1.1f, 0.5f);
-    start.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
-    start.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
-    start.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
-    start.UpdateMatrix();
+    CIReference start = SpinningCar();
     const GVector3 impulses[][2] = {{{40.0f, 900.0f, -15.0f}, {0.7f, -0.3f, 1.6f}},
                                     {{-3.5f, 0.25f, 61.0f}, {-0.7f, -0.3f, 1.6f}},
                                     {{0.0f, -0.0f, 12.5f}, {0.75f, -0.31f, -1.4f}},
