@@ -122,6 +122,26 @@ void CXR_ZVOLSearchResult::OnNotify(IObject* source, int32_t event, uintptr_t ar
     OL_BaseView::OnNotify(source, event, argument);
 }
 
+void CXR_ZVOLSearchResult::Update(float dt)
+{
+    OL_BaseView::Update(dt);
+    // Row buttons place their cells on the frame after they are shown: the record is
+    // taken again once they are bound.
+    if (BoundCells() != m_uiRememberedCells) Remember();
+}
+
+size_t CXR_ZVOLSearchResult::BoundCells() const
+{
+    size_t bound = 0;
+    for (uint32_t r = 0; m_table.IsBuilt() && r < m_table.GetRowCount(); ++r) {
+        const PTK_TableObjectSet& cell = m_table.GetRow(r).m_oNormal;
+        for (uint32_t c = 0; c < cell.GetLabelCount(); ++c) bound += cell.GetLabel(c)->IsBound() ? 1 : 0;
+        for (uint32_t c = 0; c < cell.GetWidgetCount(); ++c) bound += cell.GetWidget(c)->IsBound() ? 1 : 0;
+        for (uint32_t c = 0; c < cell.GetBitmapCount(); ++c) bound += cell.GetBitmap(c)->IsBound() ? 1 : 0;
+    }
+    return bound;
+}
+
 size_t CXR_ZVOLSearchResult::GetShownCount() const
 {
     const int32_t left = m_model.GetCount() - m_pager.GetWindowStart();
@@ -159,6 +179,7 @@ void CXR_ZVOLSearchResult::Remember()
     CXR_ZPlayer* player = GetPlayer();
     if (!player) return;
     s_record.shown = true;
+    m_uiRememberedCells = BoundCells();
     s_record.rows = 0;
     for (uint32_t r = 0; r < kRows && m_table.IsBuilt() && r < m_table.GetRowCount(); ++r) {
         const DataView::OLSearchResultsRow* match = m_model.GetMatch(m_table.GetFirstItem() + int32_t(r));

@@ -90,6 +90,8 @@ public:
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     // The pager's selection moved: the controller hears "SELECT" with the match.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // The record follows the rows' cells as they bind.
+    void Update(float dt) override;
     // The rows of `results` (null: none, the list being retrieved). A list other than the
     // one shown (its retrieving state or its count changed), or `reset`, puts the pager back
     // at the list's start; otherwise the pager keeps its place.
@@ -108,6 +110,8 @@ public:
 private:
     // The rows shown now become the record (when the page has its movie's player).
     void Remember();
+    // The rows' cells bound to movie objects now.
+    size_t BoundCells() const;
 
     OL_SearchResultsModel m_model;
     // After the model it reads: it lets go of the model before the model goes.
@@ -118,6 +122,7 @@ private:
     Widgets::Label* m_pNoMatchText = nullptr;
     bool m_bNoMatchShown = false;
     bool m_bAborted = false;
+    size_t m_uiRememberedCells = 0;
     // The list shown last: being retrieved, and its count (-1: none shown yet).
     bool m_bShownRetrieving = true;
     int32_t m_iShownCount = -1;

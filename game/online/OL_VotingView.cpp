@@ -12,6 +12,7 @@
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/VotingTask.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/Player.h"
@@ -92,6 +93,9 @@ void OL_VotingView::OnShow()
             for (uint32_t i = 0; i < std::size(kTextColumns); ++i) m_table.SetItemNameInRows(i, kTextColumns[i]);
             for (uint32_t i = 0; i < std::size(kImageColumns); ++i) m_table.SetImageNameInRows(i, kImageColumns[i]);
             m_table.SetObjectSet(&m_model);
+            // Rows the movie placed before they were built bind now.
+            if (CXR_ZFlashFile* movie = GetMovie())
+                if (CXR_ZDisplayList* list = movie->GetDisplayList()) m_table.BindPlaced(list->GetFirstObject());
         }
         m_roll.SetTable(&m_table);
         m_roll.AddObserver(this);

@@ -45,9 +45,10 @@ void PTK_RollingTable::SelectRow(int32_t item, bool moveHighlight, bool notify)
     if (!m_pTable) return;
     EnsureVisible(item);
     if (moveHighlight && m_bHighlight) m_pTable->SetHighlightedRow(item - m_iWindowStart);
-    if (notify) Notify(kSelectionMovedEvent, uintptr_t(intptr_t(item)));
+    // The arrows and counters first: a listener reads them as the selection it hears.
     UpdateScrollBar();
     UpdateCounter();
+    if (notify) Notify(kSelectionMovedEvent, uintptr_t(intptr_t(item)));
 }
 
 void PTK_RollingTable::SetSelectedRow()

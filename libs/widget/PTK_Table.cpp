@@ -5,6 +5,7 @@
 
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_ListModel.h"
@@ -20,6 +21,29 @@ uint32_t SetsPerRow(uint32_t flags)
     if (flags == PTK_Table::kWideLayoutValue) return PTK_Table::kWideLayoutSets;
     return 1 + ((flags & PTK_TableRow::kAlternativeLayout) ? 1 : 0) +
            ((flags & PTK_TableRow::kDisabledLayout) ? 1 : 0) + ((flags & PTK_TableRow::kLockedLayout) ? 1 : 0);
+}
+
+// The first of `first`, its siblings and everything below them that the binding attaches to.
+bool AttachInTree(CXR_ZCallbackInterface& binding, CXR_ZPlacedObj* first)
+{
+    for (CXR_ZPlacedObj* o = first; o; o = o->GetNext())
+        if (binding.Attach(o) || AttachInTree(binding, o->GetFirstChild())) return true;
+    return false;
+}
+
+// Offers every named, enabled object among `first`, its siblings and below them to the
+// nearest binding above it; parents go first so that their bindings take their children.
+void OfferPlacedTree(CXR_ZPlacedObj* first)
+{
+    for (CXR_ZPlacedObj* o = first; o; o = o->GetNext()) {
+        const char* name = o->GetInstanceName();
+        if (name && name[0] && o->IsEnabled())
+            for (CXR_ZPlacedObj* p = o->GetParent(); p; p = p->GetParent())
+                if (IXR_ZInterfaceR* binding = p->GetRegisterInterface()) {
+                    if (binding->Offer(o)) break;
+                }
+        OfferPlacedTree(o->GetFirstChild());
+    }
 }
 
 // Writes "<prefix><rr><suffix>"; false when it passes the longest row name.
@@ -294,6 +318,14 @@ void PTK_Table::OnNotify(IObject* source, int32_t event, uintptr_t argument)
         return;
     }
     if (event == PTK_ListModel::kListChangedEvent) Refresh();
+}
+
+bool PTK_Table::BindPlaced(CXR_ZPlacedObj* first)
+{
+    if (!m_bBuilt) return false;
+    if (!IsBound() && !AttachInTree(*this, first)) return false;
+    OfferPlacedTree(GetObject()->GetFirstChild());
+    return true;
 }
 
 bool PTK_Table::OfferToRows(CXR_ZPlacedObj* object)

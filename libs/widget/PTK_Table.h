@@ -89,6 +89,11 @@ public:
     // Objects the movie offers go to the rows.
     bool OnOffer(CXR_ZPlacedObj* object) override { return OfferToRows(object); }
     bool OfferToRows(CXR_ZPlacedObj* object);
+    // For rows built after the movie placed them: binds the table to its object found among
+    // `first`, its siblings and everything below them (unless bound already), then offers each
+    // named object below the table's, parents before children, to the nearest binding above
+    // it, as the movie offers a newly placed object. True when the table is bound.
+    bool BindPlaced(CXR_ZPlacedObj* first);
 
     uint32_t GetRowCount() const { return m_uiRowCount; }
     PTK_TableRow& GetRow(uint32_t row) { return m_aRows[row]; }

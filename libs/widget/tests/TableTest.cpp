@@ -11,6 +11,7 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
@@ -19,6 +20,8 @@
 #include "libs/widget/PTK_CellListener.h"
 #include "libs/widget/PTK_DefaultListModel.h"
 #include "libs/widget/PTK_TemplatedObjectSet.h"
+#include "libs/widget/tests/DialogTestSupport.h"
+#include "libs/widget/tests/WidgetTestSupport.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -371,4 +374,109 @@ TEST(Table, AnUnboundHighlightedRowTakesTheFocusWhenItBinds)
     EXPECT_EQ(table.GetFocusedRow(), 1);
     EXPECT_TRUE(table.SetHighlightedRow(0));
     EXPECT_EQ(table.GetFocusedRow(), 0);
+}
+
+namespace {
+
+// The row whose movie object holds the placed object, -1 for none.
+int32_t RowHolding(PTK_Table& table, const CXR_ZPlacedObj* object)
+{
+    for (const CXR_ZPlacedObj* p = object ? object->GetParent() : nullptr; p; p = p->GetParent())
+        for (uint32_t r = 0; r < table.GetRowCount(); ++r)
+            if (table.GetRow(r).m_oNormal.GetObject() == p) return int32_t(r);
+    return -1;
+}
+
+// What each row's text object shows, "-" for a row without one or hidden, "?" for a text
+// bound outside its own row.
+std::vector<std::string> Placed(PTK_Table& table)
+{
+    std::vector<std::string> out;
+    for (uint32_t r = 0; r < table.GetRowCount(); ++r) {
+        PTK_TableObjectSet& set = table.GetRow(r).m_oNormal;
+        Widgets::Label* label = set.GetLabel(0);
+        CXR_ZPlacedObj* object = label->GetObject();
+        if (!set.IsVisible() || !object || !object->GetBoundText()) {
+            out.push_back("-");
+            continue;
+        }
+        if (RowHolding(table, object) != int32_t(r)) {
+            out.push_back("?");
+            continue;
+        }
+        const auto& text = object->GetBoundText()->GetLiteralText();
+        out.push_back(std::string(text.begin(), text.end()));
+    }
+    return out;
+}
+
+// The movie of three row buttons whose cells sit two clips below each button, its table
+// bound as the movie plays.
+struct ButtonRowsPage {
+    WidgetTest::Page page;
+    PTK_Table table;
+    Items items{0, 1};
+
+    void Open(bool setUpFirst)
+    {
+        EXPECT_FALSE(table.BindPlaced(nullptr)) << "no rows built";
+        if (setUpFirst) SetUp();
+        std::vector<uint8_t> bytes;
+        std::string error;
+        {
+            DialogTest::ParseXmlText parse;
+            ASSERT_TRUE(MovieXmlSource::BuildFile(QEL_TEST_DATA "/ButtonRows.mwf.xml", &bytes, &error)) << error;
+        }
+        page.view->roots = {&table};
+        WidgetTest::PageView* v = page.view;
+        page.key = page.player.OpenMovieImage("Menu\\ButtonRows.mwf", bytes.data(), bytes.size(), true,
+                                              [v](CXR_ZFlashFile*, const char*) { return v; });
+        ASSERT_NE(0, page.key) << page.player.GetLastError();
+        page.movie = page.player.FindMovie(page.key);
+        page.Step(2);
+        if (!setUpFirst) {
+            SetUp();
+            EXPECT_FALSE(table.BindPlaced(nullptr)) << "nothing placed to bind";
+            EXPECT_TRUE(table.BindPlaced(page.movie->GetDisplayList()->GetFirstObject()));
+        }
+        page.Step(2);
+    }
+    void SetUp()
+    {
+        ASSERT_TRUE(table.Setup(3, 1, 1, 0, 0, 0, true, "", "BTN_row", "MOV_table"));
+        table.SetItemNameInRows(0, "TXT_cell");
+        table.SetWidgetNameInRows(0, "IMG_mark");
+        table.SetObjectSet(&items);
+    }
+};
+
+} // namespace
+
+// Row buttons place their cells only while shown, anew with each look, clips below the
+// button: each row's cells bind inside that row, show its item and follow the highlight.
+TEST(Table, ButtonRowsBindTheirOwnCellsWhateverTheOrderAndTheDepth)
+{
+    for (const bool setUpFirst : {true, false}) {
+        SCOPED_TRACE(setUpFirst ? "rows built before the movie places them" : "rows built after the movie placed them");
+        ButtonRowsPage rows;
+        rows.Open(setUpFirst);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(Placed(rows.table), (Strings{"0", "1", "-"})) << "the third row hidden without an item";
+
+        // The focused look places the cells anew: they bind in the same row again.
+        ASSERT_TRUE(rows.table.SetHighlightedRow(1));
+        rows.page.Step(2);
+        EXPECT_EQ(rows.table.GetFocusedRow(), 1);
+        EXPECT_EQ(Placed(rows.table), (Strings{"0", "1", "-"}));
+
+        // A longer list shows the row hidden until now: its cells are placed and bound then.
+        rows.items.SetRange(0, 2, 1);
+        rows.table.Refresh();
+        rows.page.Step(2);
+        EXPECT_EQ(Placed(rows.table), (Strings{"0", "1", "2"}));
+        for (uint32_t r = 0; r < 3; ++r) {
+            Widgets::Widget* mark = rows.table.GetRow(r).m_oNormal.GetWidget(0);
+            EXPECT_EQ(RowHolding(rows.table, mark->GetObject()), int32_t(r)) << "mark of row " << r;
+        }
+    }
 }
