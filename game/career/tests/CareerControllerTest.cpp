@@ -746,20 +746,21 @@ TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsS
 
 // A championship's rally ending with rallies still to come moves the career's date to the
 // race the calendar runs next: the championship's next rally, unless the programme's next
-// event comes earlier. In the rookie season that is the QEL championship, whose one rally is
-// on the day of the rookie championship's first; once it is skipped, the coast rally's day.
+// event comes earlier. In the rookie season the QEL championship's one rally, the coast
+// rally, is on the day of the rookie championship's second, so the tie goes to the running
+// championship and the date moves to the coast rally's day (11 March), whether the QEL
+// championship is still to come, as the game reaches it, or already skipped.
 TEST_F(CareerController, AChampionshipsRallyEndMovesTheDateToTheCalendarsNextRace)
 {
     struct Case {
         const char* name;
         bool qelChampionshipSkipped;
-        const char* nextEvent;
-        const char* nextRally;
     };
     const DB::Rally* firstSteps = DB::FindRally(CObjectId("RALLY_FIRST_STEPS"));
     ASSERT_NE(firstSteps, nullptr);
-    for (const Case& c : {Case{"the QEL championship to come", false, "EVENT_QEL_CHAMP", "RALLY_SAMPLE"},
-                          Case{"the QEL championship skipped", true, "EVENT_ROOKIE_CHAMP", "RALLY_SAMPLE_COAST"}}) {
+    const DB::Rally* coast = DB::FindRally(CObjectId("RALLY_SAMPLE_COAST"));
+    ASSERT_NE(coast, nullptr);
+    for (const Case& c : {Case{"the QEL championship to come", false}, Case{"the QEL championship skipped", true}}) {
         SCOPED_TRACE(c.name);
         CareerFlow flow;
         std::unique_ptr<CareerMacroController> career = StartCareer(flow);
@@ -774,7 +775,7 @@ TEST_F(CareerController, AChampionshipsRallyEndMovesTheDateToTheCalendarsNextRac
         ASSERT_GE(program->StartEvent(CObjectId("EVENT_ROOKIE_CHAMP")), GameData::EventContainer::kNoRace);
         program->StartNextRace(CObjectId("EVENT_ROOKIE_CHAMP"));
         if (c.qelChampionshipSkipped) config.AdvanceEventIndex();
-        // A day before the championship, so that any move of the date shows.
+        // The first steps' date, before the championship, so that any move of the date shows.
         GameData::DynamicDate before;
         before.Set(firstSteps->m_Date.m_ucDay, firstSteps->m_Date.m_ucMonth, firstSteps->m_Date.m_usYear);
         config.SetCurrentDate(before);
@@ -783,14 +784,14 @@ TEST_F(CareerController, AChampionshipsRallyEndMovesTheDateToTheCalendarsNextRac
         ASSERT_EQ(stored.back(), "GoToEndRally") << "the championship has a second rally";
         ZUN::CObjectId event, rally;
         program->GetNextEvent(event, rally);
-        EXPECT_EQ(event, CObjectId(c.nextEvent));
-        EXPECT_EQ(rally, CObjectId(c.nextRally));
-        const DB::Rally* next = DB::FindRally(CObjectId(c.nextRally));
-        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(event, CObjectId("EVENT_ROOKIE_CHAMP"));
+        EXPECT_EQ(rally, CObjectId("RALLY_SAMPLE_COAST"));
         const GameData::DynamicDate now = program->GetCurrentDate();
-        EXPECT_EQ(now.m_ucDay, next->m_Date.m_ucDay);
-        EXPECT_EQ(now.m_ucMonth, next->m_Date.m_ucMonth);
-        EXPECT_EQ(now.m_usYear, next->m_Date.m_usYear);
+        EXPECT_EQ(now.m_ucDay, coast->m_Date.m_ucDay);
+        EXPECT_EQ(now.m_ucMonth, coast->m_Date.m_ucMonth);
+        EXPECT_EQ(now.m_usYear, coast->m_Date.m_usYear);
+        EXPECT_EQ(now.m_ucDay, 11);
+        EXPECT_EQ(now.m_ucMonth, 3);
     }
 }
 

@@ -95,16 +95,19 @@ TEST_F(CareerProgram, ChoosingAProgrammeStartsBeforeItsFirstEventAndGrantsItsSta
     EXPECT_TRUE(program.IsNextEventQel());
     EXPECT_FALSE(program.IsSeasonOver());
 
-    // Moving on to the second event, the rookie season's championship, then to the third, the
-    // QEL cars' championship: both start on the sample rally's date.
+    // Moving on to the second event, the rookie season's championship, which starts on the
+    // sample rally's date, then to the third, the QEL cars' championship, which starts on the
+    // coast rally's.
     career->CurrentDate.Set(1, 1, 2011);
     EXPECT_TRUE(program.AdvanceToNextEvent());
     EXPECT_EQ(career->GetCurrentEventIndex(), 0);
     EXPECT_EQ(program.GetCurrentDate().m_ucDay, 21);
+    EXPECT_EQ(program.GetCurrentDate().m_ucMonth, 1);
     career->CurrentDate.Set(1, 1, 2011);
     EXPECT_TRUE(program.AdvanceToNextEvent());
     EXPECT_EQ(career->GetCurrentEventIndex(), 1);
-    EXPECT_EQ(program.GetCurrentDate().m_ucDay, 21);
+    EXPECT_EQ(program.GetCurrentDate().m_ucDay, 11);
+    EXPECT_EQ(program.GetCurrentDate().m_ucMonth, 3);
     // Past the last event nothing comes next and the season is over.
     EXPECT_FALSE(program.AdvanceToNextEvent());
     EXPECT_TRUE(program.IsSeasonOver());
