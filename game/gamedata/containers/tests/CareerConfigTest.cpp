@@ -1098,7 +1098,7 @@ TEST_F(SampleCareer, TheDateComesFromTheProgramsFirstEventOrTheRunningEventAndIs
     ASSERT_EQ(event->GetCurrentEventOf(GameData::kChampionshipContainerType), 0);
     career.SyncCurrentDate();
     ASSERT_EQ(log.dates.size(), 3u);
-    EXPECT_EQ(log.dates[2], std::make_tuple(21, 1, 2011));
+    EXPECT_EQ(log.dates[2], std::make_tuple(11, 3, 2011)) << "the coast rally's day";
     EXPECT_EQ(career.CurrentDate.m_usYear, 2011);
     career.SetDateListener(nullptr);
 }
@@ -1618,7 +1618,7 @@ bool DriveNextStage(CareerConfig& career, float playerTime,
 }
 
 // A whole career event: the sample's official team championship (one rally of three
-// stages, the second a super special) started through the career, driven with scripted
+// stages, the last a super special) started through the career, driven with scripted
 // times, saved and loaded after its first stage, driven to its end, checked and finished.
 TEST_F(SampleCareer, ARaceDrivesTheEventsSelectedCarAndItsHudShowsTheStageTheTrackAndThatCarsGauge)
 {
@@ -1692,17 +1692,19 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     EXPECT_EQ(rally->GetCurrentEvent(), 0);
     // The calendar stands at the running rally's date.
     loaded.SyncCurrentDate();
-    EXPECT_EQ(loaded.CurrentDate.m_ucDay, 21);
-    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 1);
+    EXPECT_EQ(loaded.CurrentDate.m_ucDay, 11);
+    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 3);
     EXPECT_EQ(loaded.CurrentDate.m_usYear, 2011);
+    // The second stage, locked away in the menus, is raced in the career.
+    ASSERT_TRUE(DriveNextStage(loaded, 100.0f));
 
-    // The super special stage: the stage check is the career's fixed objective, met ahead
-    // of the first opponent.
+    // The closing super special stage: the stage check is the career's fixed objective, met
+    // ahead of the first opponent.
     GameData::RaceEvent* race = nullptr;
     int32_t code = EventContainer::kNoRace;
     for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = loaded.StartEvolutionRace(0, &race);
     ASSERT_EQ(code, EventContainer::kRaceReady);
-    EXPECT_EQ(loaded.m_PlayerChoice.m_oTrackKey, kLapTrack);
+    EXPECT_EQ(loaded.m_PlayerChoice.m_oTrackKey, CObjectId("TRACK_COAST_SSS"));
     GameData::CareerObjectiveCheck check;
     loaded.CheckStageObjective(0, check);
     EXPECT_EQ(check.Objective, &DB::GetCareerObjectives()->m_SSSObjective);
@@ -1724,7 +1726,6 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
         EXPECT_TRUE(loaded.CheckStageObjective(0, check)) << "ahead of the first opponent";
         loaded.PrimaryEventEvolution.EventContainer->EndRace();
     }
-    ASSERT_TRUE(DriveNextStage(loaded, 100.0f));
     EventContainer* root = loaded.PrimaryEventEvolution.EventContainer;
     // The rally ends: the respect of the place in it, the winner's rows for the car's maker.
     root->EndRace();
@@ -1745,7 +1746,7 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     ZUN::CGrowableArray<CObjectId> rallies;
     loaded.CollectCompletedRallies(rallies, 0);
     ASSERT_EQ(rallies.Count(), 1u);
-    EXPECT_EQ(rallies[0], CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(rallies[0], CObjectId("RALLY_SAMPLE_COAST"));
 
     // Finishing: the palmares, the team's title, the listener; the evolution is free again.
     loaded.FinishEvolutionEvent(0);
