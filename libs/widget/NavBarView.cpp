@@ -27,7 +27,7 @@ bool IsSet(const char* text) { return text && *text; }
 
 NavBarView::NavBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : View(movie, name, parent), m_oButtonList(this, &NavBarView::OnButtonList),
-      m_oHighlightAll(this, &NavBarView::OnHighlightAll)
+      m_oHighlightAll(this, &NavBarView::OnHighlightAll), m_oDescription(this, &NavBarView::OnDescription)
 {
     SetIndependentNavigation(true);
 }
@@ -85,6 +85,7 @@ void NavBarView::OnModelAttached(DataView::IModel* model)
     OnModelDetached(bar);
     bar->Buttons.AddObserver(&m_oButtonList);
     bar->ResetButtonState.AddObserver(&m_oHighlightAll);
+    bar->Description.AddObserver(&m_oDescription);
 }
 
 void NavBarView::OnModelDetached(DataView::IModel* model)
@@ -93,6 +94,7 @@ void NavBarView::OnModelDetached(DataView::IModel* model)
     if (!bar) return;
     bar->Buttons.RemoveObserver(&m_oButtonList);
     bar->ResetButtonState.RemoveObserver(&m_oHighlightAll);
+    bar->Description.RemoveObserver(&m_oDescription);
 }
 
 bool NavBarView::OnButtonList(DataView::IModel* model)
@@ -131,6 +133,16 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         if (nav) nav->SetState(kHighlightState);
     }
+    return false;
+}
+
+bool NavBarView::OnDescription(DataView::IModel* model)
+{
+    const auto* description = dynamic_cast<const DataView::WrappedProperty<TextLib::TextEntry>*>(model);
+    Plugin* plugin = FindPlugin("NavBar");
+    Widget* text = plugin ? plugin->FindChildByName("TXT_scrolling") : nullptr;
+    if (description && text && text->GetTypeDescriptor()->IsA(Label::kType))
+        static_cast<Label*>(text)->SetText(description->Get());
     return false;
 }
 

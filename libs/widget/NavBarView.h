@@ -1,7 +1,8 @@
 // The page view of the nav bar shown under the menu pages. It keeps its own navigation,
 // clears the description when shown, and follows the shared nav-bar data view: its button
-// list fills the buttons of the bar's "MOV_BTN_NAV", and "ResetButtonState" puts every one
-// of those buttons back in its highlighted state.
+// list fills the buttons of the bar's "MOV_BTN_NAV", its "Description" is the text of the
+// bar's "TXT_scrolling", and "ResetButtonState" puts every one of those buttons back in its
+// highlighted state.
 #pragma once
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/View.h"
@@ -40,7 +41,7 @@ public:
     // has, "Controller/Visible" shows or hides the movie and "Controller/Enabled" switches
     // its navigation; then the navigation input configuration.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // A nav-bar data view: its "Buttons" and "ResetButtonState" are followed.
+    // A nav-bar data view: its "Buttons", "Description" and "ResetButtonState" are followed.
     void OnModelAttached(DataView::IModel* model) override;
     void OnModelDetached(DataView::IModel* model) override;
 
@@ -53,6 +54,8 @@ public:
     // True: each of the bar's six PC buttons held directly by "MOV_BTN_NAV" goes to the
     // highlighted state. Always false.
     bool OnHighlightAll(DataView::IModel* model);
+    // The description changed: the bar's "TXT_scrolling" shows it. Always false.
+    bool OnDescription(DataView::IModel* model);
 
     NavBar* FindNavBar() const;
 
@@ -62,6 +65,7 @@ private:
     // child views reaches this view's own handling instead of asking again.
     bool m_bAskingParent = false;
     DataView::DataRequesterFunctor<NavBarView> m_oHighlightAll;
+    DataView::DataRequesterFunctor<NavBarView> m_oDescription;
 };
 
 } // namespace Widgets

@@ -1,5 +1,6 @@
 // The nav bar's page view: the description it clears at show, the buttons of "MOV_BTN_NAV"
-// it fills from the shared nav-bar data view's button list, and the highlight it puts back.
+// it fills from the shared nav-bar data view's button list, the description it shows, and
+// the highlight it puts back.
 #include "libs/widget/NavBarView.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,30 @@ TEST_F(NavBarViewTest, ResetButtonStatePutsEveryButtonOfTheHolderBackHighlighted
     data.ResetButtonState.PollChanged(nullptr);
     for (const std::string& name : NavBarViewTesting::kInMovie)
         EXPECT_EQ(state(name.c_str()), NavBarView::kHighlightState) << name;
+}
+
+// The shared description is the bar's scrolling text: each one a page gives (a text of the
+// dictionaries or one composed by code) shows as given, until the view is detached.
+TEST_F(NavBarViewTest, TheDescriptionIsTheScrollingText)
+{
+    view->AttachModel(&data);
+    auto* text = static_cast<Widgets::Label*>(bar->FindChildByName("TXT_scrolling"));
+    TextLib::TextEntry composed;
+    composed.SetText(u"Single stage: Coast");
+    const TextLib::TextEntry given[] = {TextLib::TextEntry("SCROLL_BAR_WELCOME_TEXT", 0), composed,
+                                        TextLib::TextEntry(NavBarView::kEmptyText, 0)};
+    for (const TextLib::TextEntry& description : given) {
+        data.Description.Set(description);
+        data.Description.SetChanged(true);
+        data.Description.PollChanged(nullptr);
+        EXPECT_TRUE(text->GetText() == description);
+    }
+    view->DetachModel(&data);
+    data.Description.Set(composed);
+    data.Description.SetChanged(true);
+    data.Description.PollChanged(nullptr);
+    EXPECT_TRUE(text->GetText().HasId(ZUN::CObjectId(NavBarView::kEmptyText))) << "a detached view keeps its text";
+    EXPECT_EQ(data.Description.GetObserverCount(), 0u);
 }
 
 TEST_F(NavBarViewTest, ADetachedViewNoLongerFollowsTheDataView)
