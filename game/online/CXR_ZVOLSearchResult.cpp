@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/dataviews/OnlineRecords.h"
+#include "game/menu/controllers/ControllerFrame.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/Player.h"
@@ -12,6 +13,8 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/Plugin.h"
 #include "libs/widget/PTK_TableObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
 
@@ -31,6 +34,17 @@ std::u16string ShownSearchText(const Widgets::Label* label, CXR_ZPlayer* player)
     return shown ? std::u16string(shown) : std::u16string();
 }
 
+// The same for a text given to the nav bar.
+std::u16string ShownSearchText(TextLib::TextEntry text, CXR_ZPlayer* player)
+{
+    if (!player) return std::u16string();
+    text.Resolve(&player->GetTextDictionarySet());
+    const char16_t* shown = text.GetRawText(&player->GetTextDictionarySet());
+    return shown ? std::u16string(shown) : std::u16string();
+}
+
+constexpr const char* kConfirmButton = "PCBTN_confirm";
+
 } // namespace
 
 CXR_ZVOLSearchResult::CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
@@ -39,6 +53,7 @@ CXR_ZVOLSearchResult::CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TSt
     // The list opens while its search runs: the controller puts the wait dialog up for the
     // search itself (with its back button), so the navigation coming up does not.
     SetWaitOnEntry(false);
+    m_ScrollingText.SetFromName("EMPTY_STRING", 0);
     // The rows are built before the movie places its objects, which they bind as placed;
     // the pager hears the page's pads and binds its texts and arrows.
     if (m_table.Setup(kRows, std::size(kWidgetColumns), std::size(kTextColumns), std::size(kImageColumns), 0, 0, true,
@@ -85,13 +100,56 @@ void CXR_ZVOLSearchResult::ReceiveData(ZUN::CXR_MetadataRegistryContext* context
     const MetadataQuery page(context);
     MetadataQuery controller;
     if (page.Select("Controller", controller)) {
-        const auto* results =
-            static_cast<const DataView::OLSearchResults*>(controller.GetItemValue("SearchResults", 0));
-        const auto* aborted = static_cast<const bool*>(controller.GetItemValue("Aborted", 0));
-        m_bAborted = aborted && *aborted;
-        Show(results);
+        // The list first: the selection it moves changes the scrolling text read after it.
+        if (!m_bReceiving) {
+            m_bReceiving = true;
+            const auto* results =
+                static_cast<const DataView::OLSearchResults*>(controller.GetItemValue("SearchResults", 0));
+            const auto* aborted = static_cast<const bool*>(controller.GetItemValue("Aborted", 0));
+            m_bAborted = aborted && *aborted;
+            Show(results);
+            m_bReceiving = false;
+        }
+        if (controller.GetItemBool("UpdatingScrollingText", 0))
+            if (const auto* text = static_cast<const TextLib::TextEntry*>(controller.GetItemValue("ScrollingText", 0)))
+                ShowScrollingText(*text);
+        if (m_bReceiving) return;
     }
     OL_BaseView::ReceiveData(context);
+}
+
+void CXR_ZVOLSearchResult::ShowScrollingText(const TextLib::TextEntry& text)
+{
+    m_ScrollingText.Assign(text);
+    FrontEnd::ChangeNavBarDescription(text);
+    const Widgets::View* bar = GetNavBarView();
+    const Widgets::Plugin* plugin = bar ? bar->FindPlugin(kNavBarPlugin) : nullptr;
+    if (auto* label = plugin ? dynamic_cast<Widgets::Label*>(plugin->FindChildByName("TXT_scrolling")) : nullptr)
+        label->SetText(text);
+    ++s_record.scrollingShown;
+    Remember();
+}
+
+void CXR_ZVOLSearchResult::OfferConfirm(bool on)
+{
+    m_bConfirm = on;
+    if (Widgets::Widget* own = GetNavButton(kNavConfirm)) {
+        own->SetVisible(on);
+        own->SetEnabled(on);
+    }
+    if (!SharedConfirmDiffers()) return;
+    Widgets::DataView::NavBarDataView* shared = Widgets::DataView::GetNavBarDataView();
+    Widgets::DataView::Button* entry = shared->Buttons.FindButton(kConfirmButton);
+    entry->Visible.Set(on);
+    entry->Visible.SetChanged(true);
+    shared->CommitChanges();
+}
+
+bool CXR_ZVOLSearchResult::SharedConfirmDiffers() const
+{
+    Widgets::DataView::NavBarDataView* shared = Widgets::DataView::GetNavBarDataView();
+    const Widgets::DataView::Button* entry = shared ? shared->Buttons.FindButton(kConfirmButton) : nullptr;
+    return entry && entry->Visible.Get() != m_bConfirm;
 }
 
 int32_t CXR_ZVOLSearchResult::OnTransition(CXR_ZTransitionSlot& slot)
@@ -128,6 +186,7 @@ void CXR_ZVOLSearchResult::Update(float dt)
     // Row buttons place their cells on the frame after they are shown: the record is
     // taken again once they are bound.
     if (BoundCells() != m_uiRememberedCells) Remember();
+    if (SharedConfirmDiffers()) OfferConfirm(m_bConfirm);
 }
 
 size_t CXR_ZVOLSearchResult::BoundCells() const
@@ -171,6 +230,8 @@ void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results, bool r
     m_bNoMatchShown = !retrieving && count == 0;
     if (m_pNoMatch) m_pNoMatch->SetVisible(m_bNoMatchShown);
     if (m_pNoMatchText && m_bNoMatchShown) m_pNoMatchText->SetTextById("OL_NO_MATCH_FOUND", m_bAborted ? 1 : 0);
+    // Confirming needs a match to confirm: none while the list is retrieved or empty.
+    OfferConfirm(!retrieving && count > 0);
     Remember();
 }
 
@@ -209,4 +270,6 @@ void CXR_ZVOLSearchResult::Remember()
     s_record.pageCount = ShownSearchText(&m_pager.GetCounter(), player);
     s_record.upArrow = !m_pager.GetScrollBar().GetUpButton().IsDeactivated();
     s_record.downArrow = !m_pager.GetScrollBar().GetDownButton().IsDeactivated();
+    s_record.confirm = m_bConfirm;
+    s_record.scrolling = ShownSearchText(m_ScrollingText, player);
 }

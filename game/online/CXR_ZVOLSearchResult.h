@@ -10,7 +10,11 @@
 // "BTN_up" and "BTN_down" work only while the list is longer than the rows. Rows past the
 // matches are hidden, and "MOV_no_match" with "TXT_nomatch" tells when the search found none
 // (or was given up). The rows follow "Controller/SearchResults": a new list (or one being
-// retrieved) puts the window back at its start with its first match selected.
+// retrieved) puts the window back at its start with its first match selected. The nav bar's
+// scrolling text tells the selected match ("Controller/ScrollingText", read when
+// "Controller/UpdatingScrollingText" says it changed), and its confirm button
+// ("PCBTN_confirm") is offered only while the list shows matches: neither while the list is
+// retrieved nor when the search found none or was given up.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +22,7 @@
 
 #include "game/online/OL_BaseView.h"
 #include "game/online/OL_SearchResultsModel.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/PTK_RollingTable.h"
 #include "libs/widget/PTK_Table.h"
 
@@ -72,6 +77,11 @@ public:
         bool downArrow = false;
         // The pager's steps taken (rolls and selection moves) in the run so far.
         int32_t steps = 0;
+        // The nav bar as the list left it: its confirm button offered, and the scrolling
+        // text as read (the times it was given).
+        bool confirm = false;
+        std::u16string scrolling;
+        int32_t scrollingShown = 0;
     };
 
     CXR_ZVOLSearchResult(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
@@ -83,19 +93,28 @@ public:
     void OnDetach() override;
     // The table takes its rows' objects first.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
-    // "Controller/SearchResults".
+    // "Controller/SearchResults", then the scrolling text when "Controller/UpdatingScrollingText"
+    // is set. A reading asked while the page reads (a selection the list moved) gives the
+    // scrolling text only: the list is the one being shown.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // A row pressed joins its match ("JOIN_MATCH"): the pager's selected one, else the
     // row's own in the window.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     // The pager's selection moved: the controller hears "SELECT" with the match.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // The record follows the rows' cells as they bind.
+    // The record follows the rows' cells as they bind; the confirm button is offered again
+    // as the list says when the nav bar's buttons were laid out anew (its state came).
     void Update(float dt) override;
     // The rows of `results` (null: none, the list being retrieved). A list other than the
     // one shown (its retrieving state or its count changed), or `reset`, puts the pager back
-    // at the list's start; otherwise the pager keeps its place.
+    // at the list's start; otherwise the pager keeps its place. The confirm button is offered
+    // only when the list holds matches.
     void Show(const DataView::OLSearchResults* results, bool reset = false);
+    // The text becomes the nav bar's scrolling text: the shared nav bar's description, and
+    // the page's own nav bar's "TXT_scrolling" when it has one.
+    void ShowScrollingText(const TextLib::TextEntry& text);
+    bool IsConfirmOffered() const { return m_bConfirm; }
+    const TextLib::TextEntry& GetShownScrollingText() const { return m_ScrollingText; }
 
     // The rows showing matches now.
     size_t GetShownCount() const;
@@ -112,6 +131,11 @@ private:
     void Remember();
     // The rows' cells bound to movie objects now.
     size_t BoundCells() const;
+    // The nav bar's confirm button offered or not: the page's own bar's button shown and
+    // enabled (or not), and the shared nav bar's entry shown (or not).
+    void OfferConfirm(bool on);
+    // True when the shared nav bar's confirm entry shows otherwise than the list asks.
+    bool SharedConfirmDiffers() const;
 
     OL_SearchResultsModel m_model;
     // After the model it reads: it lets go of the model before the model goes.
@@ -122,6 +146,9 @@ private:
     Widgets::Label* m_pNoMatchText = nullptr;
     bool m_bNoMatchShown = false;
     bool m_bAborted = false;
+    bool m_bConfirm = false;
+    bool m_bReceiving = false;
+    TextLib::TextEntry m_ScrollingText;
     size_t m_uiRememberedCells = 0;
     // The list shown last: being retrieved, and its count (-1: none shown yet).
     bool m_bShownRetrieving = true;

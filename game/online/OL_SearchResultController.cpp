@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/text/ZTextDictionary.h"
 
 ZUN_METADATA_DEFINE(OL_SearchResultController, "OL_SearchResultController")
 {
@@ -32,6 +36,7 @@ OL_SearchResultController::OL_SearchResultController(Widgets::View* page, ZUN::C
     : ViewController(page, registry, labelTarget, owner)
 {
     m_published.Publish(registry, this);
+    m_ScrollingText.SetFromName("EMPTY_STRING", 0);
     s_pOpen = this;
 }
 
@@ -69,9 +74,49 @@ std::u16string_view OL_SearchResultController::GetPasswordResponse() const
 
 bool OL_SearchResultController::SetInfoIndex(int32_t row)
 {
-    if (row < 0 || size_t(row) >= m_SearchResults.Results.Match.Count()) return false;
+    m_bUpdatingScrollingText = true;
+    if (row < 0 || size_t(row) >= m_SearchResults.Results.Match.Count()) {
+        m_ScrollingText.Assign(TextLib::TextEntry("EMPTY_STRING", 0));
+        return false;
+    }
     m_iInfoIdx = row;
+    m_ScrollingText.Assign(DescribeMatch(m_SearchResults.Results.Match[size_t(row)]));
     return true;
+}
+
+TextLib::TextEntry OL_SearchResultController::DescribeMatch(const DataView::OLSearchResultsRow& match)
+{
+    const char* base = nullptr;
+    switch (match.GameMode) {
+    case ONLINE::MatchData::kTypeSingleStage: base = "SCROLL_BAR_SINGLE_STAGE_DESCRIPTION"; break;
+    case ONLINE::MatchData::kTypeSingleRally: base = "SCROLL_BAR_SINGLE_RALLY_DESCRIPTION"; break;
+    case ONLINE::MatchData::kTypeChampionship: base = "SCROLL_BAR_CHAMPIONSHIP_DESCRIPTION"; break;
+    case ONLINE::MatchData::kTypeSuperSpecialStage: base = "SCROLL_BAR_SSS_DESCRIPTION"; break;
+    default: return TextLib::TextEntry("EMPTY_STRING", 0);
+    }
+    TextLib::TextEntry text(base, 0);
+    text.ReserveText(kDescriptionLength);
+    text.SetParamEntry(u"Nation", match.RallyName);
+    text.SetParamEntry(u"StageName", match.StageName);
+    text.SetParamName(u"VotingStyle", "OL_STAGE_SELECTION_POLICY", uint16_t(std::max(0, match.VotingStyle)));
+    static constexpr const char* kDamages[] = {"PHYSICAL_DAMAGES_1", "PHYSICAL_DAMAGES_2", "PHYSICAL_DAMAGES_3"};
+    // A damage the game does not have says nothing rather than another damage's word.
+    if (match.Damages >= 0 && match.Damages < int32_t(std::size(kDamages)))
+        text.SetParamName(u"Damages", kDamages[match.Damages], 0);
+    else
+        text.SetParamText(u"Damages", std::u16string_view());
+    if (match.GameMode != ONLINE::MatchData::kTypeSingleStage) {
+        text.SetParamInt(u"RacedStages", match.RacedStages);
+        text.SetParamInt(u"TotalStages", match.TotalStages);
+    }
+    // Kept as the words composed, so that the page shows it as it stands.
+    PlixTextsManager* texts = GetPlixTextsManager();
+    const char16_t* composed = texts ? texts->GetText(text) : nullptr;
+    if (!composed || CXR_ZTextDictionary::IsMissing(composed)) return text;
+    TextLib::TextEntry literal;
+    literal.ReserveText(kDescriptionLength);
+    literal.SetText(std::u16string_view(composed));
+    return literal;
 }
 
 int32_t OL_SearchResultController::s_iChosenRow = -1;
@@ -175,7 +220,7 @@ bool OL_SearchResultController::RestartSearch()
     m_bUpdatingList = true;
     m_bAborted = false;
     m_iShownCount = -1;
-    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    RefreshPage();
     return true;
 }
 
@@ -191,7 +236,7 @@ void OL_SearchResultController::OnRequeryDone()
     m_SearchResults.Retrieving = false;
     m_bUpdatingList = true;
     SetInfoIndex(0);
-    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    RefreshPage();
 }
 
 void OL_SearchResultController::OnWaitDismissed(int32_t answer)
@@ -207,7 +252,7 @@ void OL_SearchResultController::OnWaitDismissed(int32_t answer)
     m_bUpdatingList = true;
     m_bAborted = true;
     m_iShownCount = -1;
-    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    RefreshPage();
 }
 
 void OL_SearchResultController::Update(float dt)
@@ -230,7 +275,20 @@ void OL_SearchResultController::Update(float dt)
     const int32_t count = search->HasResults() ? int32_t(search->GetResultCount()) : -1;
     if (count == m_iShownCount && m_SearchResults.Retrieving == !search->HasResults()) return;
     FillFromSearch(*search);
+    // A list come in: its first match is the selected one, whose description the nav bar
+    // scrolls.
+    if (!m_SearchResults.Retrieving) SetInfoIndex(0);
+    RefreshPage();
+}
+
+void OL_SearchResultController::RefreshPage()
+{
+    if (m_bRefreshing) return;
+    m_bRefreshing = true;
     SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    m_bRefreshing = false;
+    m_bUpdatingList = false;
+    m_bUpdatingScrollingText = false;
 }
 
 void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -288,6 +346,7 @@ void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVarian
     }
     if (event == "SELECT") {
         SetInfoIndex(row);
+        RefreshPage();
         return;
     }
     if (event != "MATCH_INFO") return;

@@ -50,8 +50,24 @@ public:
     void SetUpdatingList(bool updating) { m_bUpdatingList = updating; }
     void SetAborted(bool aborted) { m_bAborted = aborted; }
     // The row whose details the information page shows; a row outside the results is not
-    // taken (false).
+    // taken (false). Either way the nav bar's scrolling text follows: the row's description,
+    // or "EMPTY_STRING" for a row outside the results, and the page is told to read it again
+    // ("UpdatingScrollingText").
     bool SetInfoIndex(int32_t row);
+    // The selected match's description for the nav bar's scrolling text, in the page's words.
+    const TextLib::TextEntry& GetScrollingText() const { return m_ScrollingText; }
+    bool IsUpdatingScrollingText() const { return m_bUpdatingScrollingText; }
+    bool IsUpdatingList() const { return m_bUpdatingList; }
+    // Room kept for a composed description.
+    static constexpr size_t kDescriptionLength = 128;
+    // A found match told in one line by its game mode ("SCROLL_BAR_SINGLE_STAGE_DESCRIPTION",
+    // "SCROLL_BAR_SINGLE_RALLY_DESCRIPTION", "SCROLL_BAR_CHAMPIONSHIP_DESCRIPTION" or
+    // "SCROLL_BAR_SSS_DESCRIPTION"): its rally ("Nation"), its stage ("StageName"), how its
+    // stages are chosen ("VotingStyle") and its damage ("Damages"); the modes of more than
+    // one race add the races run and to run ("RacedStages", "TotalStages"). Composed in the
+    // interface's dictionaries when they are loaded, and kept as the words composed; a mode
+    // the game does not have is described by "EMPTY_STRING".
+    static TextLib::TextEntry DescribeMatch(const DataView::OLSearchResultsRow& match);
     int32_t GetInfoIndex() const { return m_iInfoIdx; }
 
     // The rows become the search's results (each found host's summary and description, a
@@ -88,7 +104,8 @@ public:
     // "MATCH_INFO,ROW" (or the row as the value): the row's details are asked for; the row
     // is kept for the details page and "GOTO_MATCH_INFO" fired. A row outside the results
     // fires nothing. "SELECT" (the row as the value): the list's selected match becomes the
-    // row whose details are kept. "OL_RefreshSearch": `RestartSearch`.
+    // row whose details are kept, its description the scrolling text, and the page reads
+    // it. "OL_RefreshSearch": `RestartSearch`.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void SetSearchManager(ONLINE::SearchManagerBase* search) { m_pSearch = search; }
     // The online manager joined through (none: the process's).
@@ -126,6 +143,10 @@ private:
     ONLINE::OnlineManagerBase* m_pManager = nullptr;
     ONLINE::SearchManagerBase* Search() const;
     ONLINE::OnlineManagerBase* Manager() const;
+    // The page reads the controller's data; what it was told to read again is then read.
+    // A page reading already (a selection it moved while it reads) reads the latest itself.
+    void RefreshPage();
+    bool m_bRefreshing = false;
     bool m_bPasswordPending = false;
     int32_t m_iPendingRow = -1;
     int32_t m_iJoins = 0;

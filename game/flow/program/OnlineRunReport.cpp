@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
@@ -26,7 +28,9 @@
 #include "game/online/OL_CreateMatchView.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarDataView.h"
+#include "libs/widget/NavBarView.h"
 #include "libs/widget/PTK_Table.h"
 #include "libs/widget/Switch.h"
 #include "game/online/CXR_ZVOLSearchResult.h"
@@ -69,6 +73,40 @@ std::string PictureShown(const DataView::OLMatchInfo& info)
            " texture)";
 }
 
+// The shared nav bar's page shown now (null when none is).
+const Widgets::NavBar* ShownNavBar()
+{
+    if (!Layers::LayerManager::HasInstance()) return nullptr;
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        if (!layer || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
+        if (const auto* view = dynamic_cast<const Widgets::NavBarView*>(layer->GetPage()))
+            if (const Widgets::NavBar* bar = view->FindNavBar()) return bar;
+    }
+    return nullptr;
+}
+
+// The search results' nav bar: whether the list offers its confirm button and what the bar's
+// button shows, and the scrolling text the list gave as the player reads it on the bar.
+void PrintSearchNavBar(std::FILE* out, const CXR_ZVOLSearchResult::Record& list)
+{
+    std::string line = std::string("Qel2 online search nav bar: confirm ") + (list.confirm ? "offered" : "withheld");
+    // The bar read only while the list's page is up: another page lays the bar out its way.
+    const Widgets::NavBar* bar = CXR_ZVOLSearchResult::GetShown() ? ShownNavBar() : nullptr;
+    const Widgets::Widget* buttons = bar ? bar->FindChildByName("MOV_BTN_NAV") : nullptr;
+    const Widgets::Widget* confirm = buttons ? buttons->FindChild("PCBTN_confirm") : nullptr;
+    line += !CXR_ZVOLSearchResult::GetShown() ? std::string(" (the list's page has left)")
+            : !confirm                        ? std::string(" (no bar's button shown)")
+                     : std::string(" (the bar's button ") + (confirm->IsVisible() ? "shown" : "hidden") + ")";
+    line += ", scrolling text given " + std::to_string(list.scrollingShown) + " time(s), last \"" +
+            AsciiOfName(list.scrolling) + "\"";
+    const auto* label = bar ? dynamic_cast<const Widgets::Label*>(bar->FindChildByName("TXT_scrolling")) : nullptr;
+    if (label)
+        line += ", the bar's \"" + InRacePagesWatch::Shown(label->GetText(), CXR_ZPlayer::GetInstance()) + "\"";
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 // The search results list as the player last read it (the page may have left since): each
 // shown row's place, host, players, rally and stage, its category's picture and its marks (racing, locked); or the
 // no-match panel. Nothing when no list was shown.
@@ -99,6 +137,7 @@ void PrintSearchList(std::FILE* out)
              AsciiOfName(list.pageCount) + "\"), arrows up " + (list.upArrow ? "on" : "off") + " down " +
              (list.downArrow ? "on" : "off") + ", " + std::to_string(list.steps) + " step(s)";
     std::fprintf(out, "%s\n", pager.c_str());
+    PrintSearchNavBar(out, list);
 }
 
 // The match parameter page on screen: its mode, the rows in use with each row's kind, entry
