@@ -84,8 +84,13 @@ void CXR_SampledSpline::ComputeSideVectors()
 
 bool CXR_SampledSpline::Assign(const CXR_SplineInfo* samples, int count, float length, bool closed)
 {
-    Clear();
-    if (count > 0 && !m_oSamples.Resize(size_t(count))) return false;
+    // A line drawn again over as many samples keeps its storage: the followers seated on
+    // it stay on their samples.
+    if (count <= 0 || size_t(count) != m_oSamples.Count()) {
+        Clear();
+        if (count > 0 && !m_oSamples.Resize(size_t(count))) return false;
+    }
+    m_iReserved = 0;
     for (int i = 0; i < count; ++i) m_oSamples[size_t(i)] = samples[i];
     ComputeSideVectors();
     m_fLength = length;

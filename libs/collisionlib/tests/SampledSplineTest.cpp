@@ -222,6 +222,29 @@ TEST(SampledSpline, SteppingWrapsOnClosedSplinesOnly)
     EXPECT_EQ(closed.GetSampleUnitTangent(&closed.GetSample(4)), (ZUN::GVector3{0, 0, -1}));
 }
 
+// A line drawn again over as many samples keeps its storage, so a follower seated on a
+// sample stays on it (and sees the new positions); another count makes new storage.
+TEST(SampledSpline, ALineDrawnAgainOverAsManySamplesKeepsItsSamplesWhereTheyAre)
+{
+    CXR_SplineInfo samples[5];
+    for (int i = 0; i < 5; ++i) samples[i].m_vPosition = ZUN::GVector3{0, 0, float(i)};
+    CXR_SampledSpline s;
+    ASSERT_TRUE(s.Assign(samples, 5, 4.0f, false));
+    const CXR_SplineInfo* seated = &s.GetSample(2);
+    for (int i = 0; i < 5; ++i) samples[i].m_vPosition = ZUN::GVector3{float(i), 0, 0};
+    ASSERT_TRUE(s.Assign(samples, 5, 4.0f, true));
+    EXPECT_EQ(&s.GetSample(2), seated);
+    EXPECT_EQ(s.GetSampleIndex(seated), 2);
+    EXPECT_EQ(seated->m_vPosition, (ZUN::GVector3{2, 0, 0}));
+    EXPECT_TRUE(s.IsClosed());
+    EXPECT_FLOAT_EQ(s.GetLength(), 4.0f);
+    ASSERT_TRUE(s.Assign(samples, 3, 2.0f, false));
+    EXPECT_EQ(s.GetSampleCount(), 3);
+    EXPECT_EQ(s.GetSample(2).m_vPosition, (ZUN::GVector3{2, 0, 0}));
+    ASSERT_TRUE(s.Assign(samples, 0, 0.0f, false));
+    EXPECT_EQ(s.GetSampleCount(), 0);
+}
+
 TEST(SampledSpline, NearestSampleAndDistanceSearchesKeepTheEarlierOnTies)
 {
     CXR_SplineInfo samples[4];
