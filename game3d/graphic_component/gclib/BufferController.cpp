@@ -151,28 +151,28 @@ void BufferController::WriteValue(int32_t value, int index)
     Register();
 }
 
-void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index)
+template <class ControllerAt>
+void BufferController::WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index)
 {
-    if (!objects || index < 0) return;
     HeldLock lock;
     for (size_t i = 0; i < count; ++i) {
-        BufferController* c = Attach(objects[i]);
+        BufferController* c = controllerAt(i);
         if (!c || !c->m_bInitialized) continue;
         lock.Hold(c->m_pManager);
         c->WriteValue(value, index);
     }
 }
 
+void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index)
+{
+    if (!objects || index < 0) return;
+    WriteOnAll(count, [objects](size_t i) { return Attach(objects[i]); }, value, index);
+}
+
 void BufferController::SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index)
 {
     if (!controllers || index < 0) return;
-    HeldLock lock;
-    for (size_t i = 0; i < count; ++i) {
-        BufferController* c = controllers[i];
-        if (!c || !c->m_bInitialized) continue;
-        lock.Hold(c->m_pManager);
-        c->WriteValue(value, index);
-    }
+    WriteOnAll(count, [controllers](size_t i) { return controllers[i]; }, value, index);
 }
 
 const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const

@@ -85,6 +85,10 @@ private:
     };
     // SetValue's write, the lock already held.
     void WriteValue(int32_t value, int index);
+    // The value written into each controller `controllerAt` gives (null ones skipped), the
+    // managers' locks taken once for each run of controllers of one manager.
+    template <class ControllerAt>
+    static void WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index);
     void MarkWorldStale();
     static uint64_t NextWorldStamp();
     void Register();
