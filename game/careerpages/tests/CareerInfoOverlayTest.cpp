@@ -188,12 +188,17 @@ TEST_F(CareerInfoOverlay, TheCareersChangesAndRefreshCfgInAnyCaseFillTheStripAga
     strip.OnActivate();
     EXPECT_EQ(state->GetChangeListener(), strip.GetListener());
     const int32_t money = state->GetMoney();
-    // Told by the career: money earned, a new date.
+    // Told by the career: money earned, a new date, a new season (a strip kept on from the
+    // calendar to the next season's programme page counts it).
     career->GetConfig().PlayerState.AddMoney(1234);
     EXPECT_EQ(Narrow(views.strip.Credits.Get()), std::to_string(money + 1234));
     career->GetConfig().SetCurrentDate(GameData::DynamicDate().Set(4, 7, 2027));
     EXPECT_EQ(Narrow(views.strip.Day.Get()), "4");
     EXPECT_TRUE(views.strip.Month.Get().HasId(CObjectId("CALENDAR_MONTH_ABB_07")));
+    const uint32_t season = program->GetSeasonIndex();
+    EXPECT_EQ(Narrow(views.strip.Season.Get()), std::to_string(season + 1));
+    career->GetConfig().StartNextSeason();
+    EXPECT_EQ(Narrow(views.strip.Season.Get()), std::to_string(season + 2));
     // Asked by the page: in any case; another event changes nothing.
     state->SetChangeListener(nullptr);
     career->GetConfig().PlayerState.AddMoney(100);

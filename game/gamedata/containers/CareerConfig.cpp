@@ -884,6 +884,7 @@ void CareerConfig::StartNextSeason()
 {
     SeasonIndex = int16_t(uint16_t(uint16_t(SeasonIndex) + 1u));
     CurrentEventIndex = -1;
+    if (m_pDateListener) m_pDateListener->OnCareerDateChanged(CurrentDate);
 }
 
 void CareerConfig::AdvanceEventIndex() { ++CurrentEventIndex; }

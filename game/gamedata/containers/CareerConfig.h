@@ -50,7 +50,8 @@ class RaceOptions;
 struct PlayerCarSetup;
 struct SingleCarState;
 
-// Told each time the career's current date is set.
+// Told each time the career's current date is set and each time a new season starts: what
+// the calendar shows, its date and its season, has changed.
 class ICareerDateListener {
 public:
     virtual ~ICareerDateListener() = default;
@@ -320,7 +321,7 @@ public:
     // Choosing a programme or starting a new season puts the event index before the first
     // event (-1); each advance moves it on to the event about to be played.
     void SelectProgram(const ZUN::CObjectId& program);
-    // The season count wraps past 65535.
+    // The season count wraps past 65535; the date listener is told of the new season.
     void StartNextSeason();
     void AdvanceEventIndex();
     uint32_t GetSeasonIndex() const { return uint16_t(SeasonIndex); }
