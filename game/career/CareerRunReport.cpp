@@ -60,6 +60,11 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
     std::fprintf(out, "Qel2 career season: %d of %zu event(s) taken, running %s and %s\n",
                  int(config.GetCurrentEventIndex()) + 1, season ? season->m_aCareerEvent.Count() : size_t(0),
                  running(config.PrimaryEventEvolution).c_str(), running(config.SecondaryEventEvolution).c_str());
+    // The career's calendar: its date (day/month/year) and the season it runs, the first
+    // being season 1.
+    const GameData::DynamicDate& date = config.CurrentDate;
+    std::fprintf(out, "Qel2 career date: %u/%u/%u, season %u\n", unsigned(date.m_ucDay), unsigned(date.m_ucMonth),
+                 unsigned(date.m_usYear), config.GetSeasonIndex() + 1u);
 }
 
 void CareerRunReport::PrintRunning(std::FILE* out)

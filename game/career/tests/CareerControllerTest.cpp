@@ -849,6 +849,15 @@ std::string LabelTarget(const MenuFSM& flow, std::string_view label)
     return jump ? std::string(jump->target.view()) : std::string();
 }
 
+// Whether the flow leaves with that event for its host (the game mode, which hands it to the
+// career).
+bool LeavesWith(const MenuFSM& flow, std::string_view event)
+{
+    for (const FSMLabel& exit : flow.GetExitTransitions())
+        if (exit.view() == event) return true;
+    return false;
+}
+
 // A walk of the sample's career flow as the game takes it when the player only confirms:
 // a step state's "PROCEED" leads to its state, or is an event the career answers with the
 // label that leads on; a page is confirmed ("CONFIRM"). It ends in the first state that is
@@ -877,7 +886,10 @@ FlowWalk WalkReports(const MenuFSM& flow, CareerMacroController& career, CareerF
         if (at->GetTypeDescriptor()->IsA(ProceedState::kType)) {
             next = transition(*at, "PROCEED");
             if (!next.empty() && !flow.FindState(next)) {
-                // An event of the career: its label leads on.
+                // An event of the career: its label leads on. The flow hands the career only
+                // the events it leaves with; any other stays in the step for good.
+                EXPECT_TRUE(LeavesWith(flow, next))
+                    << state << " steps to " << next << ", which the flow does not leave with";
                 sink.fired.clear();
                 FSMLabel out;
                 career.OnEvent(FSMLabel(next.c_str()), out);
@@ -1008,6 +1020,87 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
         const FlowWalk atRallyEnd = WalkReports(*flow, *career, sink, rallyReports);
         EXPECT_TRUE(atRallyEnd.reports.empty());
         EXPECT_EQ(atRallyEnd.end, "SaveCareer");
+    }
+}
+
+// The calendar's skip of the programme's last event ends the season ("GOTO_SEASON_END"): the
+// sample's flow hands it to the career, whose season end puts the date back to 1 January of
+// the career's year and draws the season's mechanics and staff again; past the first steps
+// the next season then starts once ("NEW_SEASON") and its programme page opens; before the
+// first steps' end the first steps' season-end page opens, no season started.
+TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCareersSeasonEnd)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    std::string seasonEnd;
+    for (const State::Transition& t : flow->FindState("CareerCalendar")->GetTransitions())
+        if (t.label.view() == "GOTO_SEASON_END") seasonEnd = std::string(t.target.view());
+    ASSERT_NE(flow->FindState(seasonEnd), nullptr) << "the calendar's season end leads nowhere";
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    ASSERT_NE(settings, nullptr);
+
+    struct Case {
+        const char* what;
+        bool tutorialOver;
+        const char* end;
+        std::vector<std::string> events; // the career's, in order
+        uint32_t season;
+    };
+    const Case cases[] = {
+        {"past the tutorial", true, "CareerProgram", {"GOTO_SEASON_END", "NEW_SEASON"}, 1u},
+        {"before the tutorial's end", false, "CareerSeasonEndDialog", {"GOTO_SEASON_END"}, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerFlow sink;
+        std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+        ASSERT_NE(career, nullptr);
+        GameData::CareerConfig& config = career->GetConfig();
+        config.IsFirstEventCompleted = true;
+        config.IsFirstStepsProgramCompleted = c.tutorialOver;
+        if (c.tutorialOver) config.SetTutorialEnded();
+        // The rookie season with its three events taken, on the day of its last.
+        config.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+        config.CurrentEventIndex = 2;
+        ASSERT_TRUE(config.IsProgramFinished());
+        config.SetCurrentDate(GameData::DynamicDate().Set(11, 3, 2011));
+        config.m_SeasonMechanicsList.Clear();
+        config.m_SeasonStaffList.Clear();
+
+        std::vector<std::string> events;
+        std::string state = seasonEnd;
+        for (int32_t step = 0; step < 10; ++step) {
+            const State* at = flow->FindState(state);
+            ASSERT_NE(at, nullptr) << state;
+            if (!at->GetTypeDescriptor()->IsA(ProceedState::kType)) break;
+            std::string next;
+            for (const State::Transition& t : at->GetTransitions())
+                if (t.label.view() == "PROCEED") next = std::string(t.target.view());
+            ASSERT_FALSE(next.empty()) << state << " does not go on";
+            if (!flow->FindState(next)) {
+                ASSERT_TRUE(LeavesWith(*flow, next))
+                    << state << " stays for good: the flow does not leave with " << next;
+                events.push_back(next);
+                sink.fired.clear();
+                FSMLabel out;
+                career->OnEvent(FSMLabel(next.c_str()), out);
+                ASSERT_EQ(sink.fired.size(), 1u) << next;
+                next = LabelTarget(*flow, sink.fired[0]);
+                ASSERT_FALSE(next.empty()) << "the flow does not name " << sink.fired[0];
+            }
+            state = next;
+        }
+        EXPECT_EQ(state, c.end);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(config.GetSeasonIndex(), c.season);
+        EXPECT_EQ(config.CurrentDate.m_ucDay, 1);
+        EXPECT_EQ(config.CurrentDate.m_ucMonth, 1);
+        EXPECT_EQ(config.CurrentDate.m_usYear, settings->m_iCareerYear);
+        EXPECT_FALSE(config.m_SeasonMechanicsList.Empty()) << "the season's mechanics are not drawn again";
+        EXPECT_FALSE(config.m_SeasonStaffList.Empty()) << "the season's staff is not drawn again";
+        // A season started is a season with none of its events taken.
+        EXPECT_EQ(config.IsProgramFinished(), !c.tutorialOver);
     }
 }
 
