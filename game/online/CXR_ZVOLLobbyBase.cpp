@@ -159,10 +159,9 @@ void CXR_ZVOLLobbyBase::OnShow()
 
 void CXR_ZVOLLobbyBase::ShowExtraButton()
 {
+    SetNavButtonState(kNavExtra1, CXR_ZOMultiStateObject::kDefault);
     Widgets::Widget* extra = GetNavButton(kNavExtra1);
     if (!extra) return;
-    extra->SetVisible(true);
-    extra->SetEnabled(true);
     if (auto* label = dynamic_cast<Widgets::Label*>(extra)) label->SetTextById("OL_UNDERLOBBY_TITLE", 0);
 }
 

@@ -13,7 +13,6 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
-#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/PTK_TableObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
@@ -42,8 +41,6 @@ std::u16string ShownSearchText(TextLib::TextEntry text, CXR_ZPlayer* player)
     const char16_t* shown = text.GetRawText(&player->GetTextDictionarySet());
     return shown ? std::u16string(shown) : std::u16string();
 }
-
-constexpr const char* kConfirmButton = "PCBTN_confirm";
 
 } // namespace
 
@@ -130,26 +127,10 @@ void CXR_ZVOLSearchResult::ShowScrollingText(const TextLib::TextEntry& text)
     Remember();
 }
 
-void CXR_ZVOLSearchResult::OfferConfirm(bool on)
+void CXR_ZVOLSearchResult::OfferConfirm(CXR_ZOMultiStateObject::EState state)
 {
-    m_bConfirm = on;
-    if (Widgets::Widget* own = GetNavButton(kNavConfirm)) {
-        own->SetVisible(on);
-        own->SetEnabled(on);
-    }
-    if (!SharedConfirmDiffers()) return;
-    Widgets::DataView::NavBarDataView* shared = Widgets::DataView::GetNavBarDataView();
-    Widgets::DataView::Button* entry = shared->Buttons.FindButton(kConfirmButton);
-    entry->Visible.Set(on);
-    entry->Visible.SetChanged(true);
-    shared->CommitChanges();
-}
-
-bool CXR_ZVOLSearchResult::SharedConfirmDiffers() const
-{
-    Widgets::DataView::NavBarDataView* shared = Widgets::DataView::GetNavBarDataView();
-    const Widgets::DataView::Button* entry = shared ? shared->Buttons.FindButton(kConfirmButton) : nullptr;
-    return entry && entry->Visible.Get() != m_bConfirm;
+    m_bConfirm = state == CXR_ZOMultiStateObject::kDefault;
+    SetNavButtonState(kNavConfirm, state);
 }
 
 int32_t CXR_ZVOLSearchResult::OnTransition(CXR_ZTransitionSlot& slot)
@@ -186,7 +167,6 @@ void CXR_ZVOLSearchResult::Update(float dt)
     // Row buttons place their cells on the frame after they are shown: the record is
     // taken again once they are bound.
     if (BoundCells() != m_uiRememberedCells) Remember();
-    if (SharedConfirmDiffers()) OfferConfirm(m_bConfirm);
 }
 
 size_t CXR_ZVOLSearchResult::BoundCells() const
@@ -230,8 +210,11 @@ void CXR_ZVOLSearchResult::Show(const DataView::OLSearchResults* results, bool r
     m_bNoMatchShown = !retrieving && count == 0;
     if (m_pNoMatch) m_pNoMatch->SetVisible(m_bNoMatchShown);
     if (m_pNoMatchText && m_bNoMatchShown) m_pNoMatchText->SetTextById("OL_NO_MATCH_FOUND", m_bAborted ? 1 : 0);
-    // Confirming needs a match to confirm: none while the list is retrieved or empty.
-    OfferConfirm(!retrieving && count > 0);
+    // Confirming needs a match to confirm: none while the list is retrieved (the button
+    // greyed: a list is coming) or empty (the button gone).
+    OfferConfirm(retrieving    ? CXR_ZOMultiStateObject::kDisabled
+                 : count > 0 ? CXR_ZOMultiStateObject::kDefault
+                             : CXR_ZOMultiStateObject::kHidden);
     Remember();
 }
 

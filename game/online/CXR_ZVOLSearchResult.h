@@ -102,13 +102,13 @@ public:
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     // The pager's selection moved: the controller hears "SELECT" with the match.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // The record follows the rows' cells as they bind; the confirm button is offered again
-    // as the list says when the nav bar's buttons were laid out anew (its state came).
+    // The record follows the rows' cells as they bind.
     void Update(float dt) override;
     // The rows of `results` (null: none, the list being retrieved). A list other than the
     // one shown (its retrieving state or its count changed), or `reset`, puts the pager back
     // at the list's start; otherwise the pager keeps its place. The confirm button is offered
-    // only when the list holds matches.
+    // only when the list holds matches: greyed while a list is being retrieved, hidden when
+    // nothing was found.
     void Show(const DataView::OLSearchResults* results, bool reset = false);
     // The text becomes the nav bar's scrolling text: the shared nav bar's description, and
     // the page's own nav bar's "TXT_scrolling" when it has one.
@@ -131,11 +131,8 @@ private:
     void Remember();
     // The rows' cells bound to movie objects now.
     size_t BoundCells() const;
-    // The nav bar's confirm button offered or not: the page's own bar's button shown and
-    // enabled (or not), and the shared nav bar's entry shown (or not).
-    void OfferConfirm(bool on);
-    // True when the shared nav bar's confirm entry shows otherwise than the list asks.
-    bool SharedConfirmDiffers() const;
+    // The nav bar's confirm button in that state; offered when shown.
+    void OfferConfirm(CXR_ZOMultiStateObject::EState state);
 
     OL_SearchResultsModel m_model;
     // After the model it reads: it lets go of the model before the model goes.

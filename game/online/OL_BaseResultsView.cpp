@@ -42,10 +42,7 @@ void OL_BaseResultsView::OnShow()
 {
     OL_BaseView::OnShow();
     // The navigation bar's fourth button is not used by the results pages.
-    if (Widgets::Widget* extra2 = GetNavButton(kNavExtra2)) {
-        extra2->SetVisible(false);
-        extra2->SetEnabled(false);
-    }
+    SetNavButtonState(kNavExtra2, CXR_ZOMultiStateObject::kHidden);
     if (m_bStandardTable) {
         if (!m_table.IsBuilt() && m_table.Setup(kRows, 0, std::size(kTextColumns), std::size(kImageColumns), 0,
                                                 PTK_TableRow::kAlternativeLayout, true, kOwnRowPrefix, kRowPrefix,
@@ -146,11 +143,9 @@ int32_t OL_BaseResultsView::OnTransition(CXR_ZTransitionSlot& slot)
     return result;
 }
 
-void OL_BaseResultsView::ShowEnabled(Widgets::Widget* widget, bool on)
+void OL_BaseResultsView::ShowNavButton(int32_t button, bool on)
 {
-    if (!widget) return;
-    widget->SetVisible(on);
-    widget->SetEnabled(on);
+    SetNavButtonState(button, on ? CXR_ZOMultiStateObject::kDefault : CXR_ZOMultiStateObject::kHidden);
 }
 
 void OL_BaseResultsView::UpdateWaitingCountdown(ZUN::CXR_MetadataRegistryContext* context)

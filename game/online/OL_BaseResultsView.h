@@ -80,8 +80,8 @@ public:
 protected:
     // The page descriptor's columns, for pages with tables of their own.
     const Widgets::DynamicModelDescription& GetDescription() const { return m_description; }
-    // Shows or hides a widget and turns its input on or off with it; a missing one is skipped.
-    static void ShowEnabled(Widgets::Widget* widget, bool on);
+    // Shows or hides one of the nav bar's buttons (the button's state asked of the bar).
+    void ShowNavButton(int32_t button, bool on);
     // The transition's name answered by the page: the row buttons and "CONFIRM" proceed.
     void OnResultsTransition(const char* name);
     // Cleared by a page with tables of its own.

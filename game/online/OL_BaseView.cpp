@@ -1,6 +1,7 @@
 #include "game/online/OL_BaseView.h"
 
 #include "game/dialogs/DialogResponseIds.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/widget/Plugin.h"
@@ -85,6 +86,8 @@ void OL_BaseView::OnShow()
     // The helper tells the pages when the player gave the running operation up.
     if (CXR_OLBaseViewHelper* helper = manager ? manager->GetViewHelper() : nullptr; helper && helper->AddObserver(this))
         m_pHeardHelper = helper;
+    // Shown anew, the page asks again for what it wants of the bar.
+    ForgetNavButtonStates();
     FindNavBar();
 }
 
@@ -94,6 +97,32 @@ void OL_BaseView::OnDetach()
     // The next page opens the dialog again when its own operation still runs.
     if (CXR_OLBaseViewHelper* helper = ViewHelper()) helper->FinishPendingResponse(false);
     StopListening();
+    // The bar is the next page's.
+    ForgetNavButtonStates();
+}
+
+bool OL_BaseView::SetNavButtonState(int32_t button, CXR_ZOMultiStateObject::EState state)
+{
+    if (button < 0 || button >= kNavButtonCount) return false;
+    m_aiNavButtonStates[button] = state;
+    FrontEnd::SetNavBarButtonState(kNavButtonNames[button], state);
+    return true;
+}
+
+void OL_BaseView::ForgetNavButtonStates()
+{
+    for (int32_t& state : m_aiNavButtonStates) state = kNoNavButtonState;
+}
+
+void OL_BaseView::Update(float dt)
+{
+    Widgets::View::Update(dt);
+    for (int32_t i = 0; i < kNavButtonCount; ++i) {
+        if (m_aiNavButtonStates[i] == kNoNavButtonState) continue;
+        const auto state = CXR_ZOMultiStateObject::EState(m_aiNavButtonStates[i]);
+        if (!FrontEnd::IsNavBarButtonInState(kNavButtonNames[i], state))
+            FrontEnd::SetNavBarButtonState(kNavButtonNames[i], state);
+    }
 }
 
 void OL_BaseView::FindNavBar()

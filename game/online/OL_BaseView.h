@@ -4,11 +4,18 @@
 // is shown it finds the page's navigation bar and its six buttons; when its navigation
 // comes up while an online operation still runs it shows the shared wait dialog instead of
 // telling the page, and leaving the page closes that dialog.
+//
+// The online states show the shared nav bar, the page "NavBar" on a layer of its own, which
+// lays its buttons out from the shared nav-bar data view. A page shows, greys or hides its
+// nav bar's buttons through that data view, as every front-end page does: the state it asks
+// for a button is written into the bar's entry of that name, and asked again at each frame
+// while the entry stands otherwise (a new menu state lays the bar's list out anew).
 #pragma once
 #include <cstdint>
 
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/widget/MultiStateObject.h"
 #include "libs/widget/View.h"
 
 class CXR_OLBaseViewHelper;
@@ -51,6 +58,21 @@ public:
     void SetWaitOnEntry(bool wait) { m_bWaitOnEntry = wait; }
     bool IsWaitingOnEntry() const { return m_bWaitOnEntry; }
     Widgets::View* GetNavBarView() const { return m_pNavBarView; }
+    // The page's wish for one of its nav bar's buttons: CXR_ZOMultiStateObject::kDefault
+    // shows it, kDisabled greys it (shown, but it cannot be pressed), kHidden hides it. The
+    // wish goes to the shared bar's entry of the button's name and is kept until the page is
+    // shown again or left. False for a button out of range; for a bar that lists no such
+    // button the wish is kept and changes nothing.
+    bool SetNavButtonState(int32_t button, CXR_ZOMultiStateObject::EState state);
+    // No wish: the button stands as the bar's list has it.
+    static constexpr int32_t kNoNavButtonState = -1;
+    // The state last asked for the button (kNoNavButtonState when none, or out of range).
+    int32_t GetNavButtonState(int32_t button) const
+    {
+        return button >= 0 && button < kNavButtonCount ? m_aiNavButtonStates[button] : kNoNavButtonState;
+    }
+    // The view's update; then each wish the shared bar's entry no longer holds is asked again.
+    void Update(float dt) override;
     // The button found in the navigation bar (null when missing or out of range).
     Widgets::Widget* GetNavButton(int32_t button) const
     {
@@ -87,6 +109,7 @@ protected:
 private:
     void StopListening();
     void FindNavBar();
+    void ForgetNavButtonStates();
     ONLINE::CXR_OnlineManager* Manager() const;
     CXR_OLBaseViewHelper* ViewHelper() const;
 
@@ -99,4 +122,6 @@ private:
     bool m_bWaitOnEntry = true;
     Widgets::View* m_pNavBarView = nullptr;
     Widgets::Widget* m_apNavButtons[kNavButtonCount] = {};
+    int32_t m_aiNavButtonStates[kNavButtonCount] = {kNoNavButtonState, kNoNavButtonState, kNoNavButtonState,
+                                                    kNoNavButtonState, kNoNavButtonState, kNoNavButtonState};
 };

@@ -72,10 +72,7 @@ void OL_LeaderboardBaseView::SetWidgetVisible(const char* widget, bool visible)
 
 void OL_LeaderboardBaseView::SetNavButton(int32_t button, bool on)
 {
-    if (Widgets::Widget* found = GetNavButton(button)) {
-        found->SetVisible(on);
-        found->SetEnabled(on);
-    }
+    SetNavButtonState(button, on ? CXR_ZOMultiStateObject::kDefault : CXR_ZOMultiStateObject::kHidden);
 }
 
 uint64_t OL_LeaderboardBaseView::LocalPlayer() const

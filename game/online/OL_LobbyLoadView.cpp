@@ -32,8 +32,9 @@ void OL_LobbyLoadView::SetInfo(const char* text)
 void OL_LobbyLoadView::OnShow()
 {
     OL_BaseView::OnShow();
+    // Greyed until the page's movie is up.
+    SetNavButtonState(kNavBack, CXR_ZOMultiStateObject::kDisabled);
     Widgets::Widget* back = BackButton();
-    if (back) back->SetEnabled(false);
     const ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     if (manager && manager->GetLobbyRoute() == kRouteCreated) {
         if (auto* label = dynamic_cast<Widgets::Label*>(back)) label->SetTextById("CANCEL", 0);
@@ -45,7 +46,7 @@ int32_t OL_LobbyLoadView::OnFrameLabel(const char* label)
 {
     const int32_t result = OL_BaseView::OnFrameLabel(label);
     if (label && PlixName::EqualNoCase(label, "FRM_active"))
-        if (Widgets::Widget* back = BackButton()) back->SetEnabled(true);
+        SetNavButtonState(kNavBack, CXR_ZOMultiStateObject::kDefault);
     return result;
 }
 
@@ -62,9 +63,9 @@ void OL_LobbyLoadView::Update(float dt)
         if (!m_bPleaseWait) {
             m_bPleaseWait = true;
             SetInfo("OL_PLEASE_WAIT");
-            if (Widgets::Widget* back = BackButton()) back->SetVisible(false);
+            SetNavButtonState(kNavBack, CXR_ZOMultiStateObject::kHidden);
         }
     } else if (m_bPleaseWait && state == 0) {
-        if (Widgets::Widget* back = BackButton()) back->SetVisible(true);
+        SetNavButtonState(kNavBack, CXR_ZOMultiStateObject::kDefault);
     }
 }

@@ -38,10 +38,7 @@ OL_MainView::~OL_MainView() = default;
 void OL_MainView::OnShow()
 {
     OL_BaseView::OnShow();
-    if (Widgets::Widget* extra = GetNavButton(kNavExtra1)) {
-        extra->SetVisible(false);
-        extra->SetEnabled(false);
-    }
+    SetNavButtonState(kNavExtra1, CXR_ZOMultiStateObject::kHidden);
     if (Widgets::Plugin* bar = FindPlugin("MenuBar"))
         for (const char* hidden : {"BTN_icon_04", "BTN_icon_04_dis"})
             if (Widgets::Widget* button = bar->FindChildByName(hidden)) button->SetVisible(false);

@@ -151,8 +151,9 @@ void OL_RemoteImageView::ShowPhotoTexts(const DataView::Photo& photo)
 void OL_RemoteImageView::ShowButtons(bool thumbnailLoaded)
 {
     const bool rows = m_model.GetCount() > 0;
-    if (Widgets::Widget* extra = GetNavButton(kNavExtra1)) extra->SetVisible(rows);
-    if (Widgets::Widget* confirm = GetNavButton(kNavConfirm)) confirm->SetVisible(rows);
+    const auto shown = rows ? CXR_ZOMultiStateObject::kDefault : CXR_ZOMultiStateObject::kHidden;
+    SetNavButtonState(kNavExtra1, shown);
+    SetNavButtonState(kNavConfirm, shown);
     if (Widgets::Widget* load = FindWidgetByPath("MOV_info/MOV_load")) load->SetVisible(rows && !thumbnailLoaded);
     if (Widgets::Widget* picture = FindWidgetByPath("MOV_info/IMG_picture")) picture->SetVisible(rows && thumbnailLoaded);
 }

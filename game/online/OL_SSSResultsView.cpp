@@ -48,7 +48,7 @@ void OL_SSSResultsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     if (const auto* stage = static_cast<const TextLib::TextEntry*>(standings.GetItemValue("CurrentStageName", 0));
         stage && m_pSubtitle)
         m_pSubtitle->SetText(*stage);
-    ShowEnabled(GetNavButton(kNavConfirm), controller.GetItemBool("CanProceed", 0));
+    ShowNavButton(kNavConfirm, controller.GetItemBool("CanProceed", 0));
     UpdateWaitingCountdown(context);
     m_bWinAllowed = !controller.GetItemBool("CountdownVisible", 0);
 }

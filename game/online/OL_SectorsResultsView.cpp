@@ -81,7 +81,7 @@ void OL_SectorsResultsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* contex
     const MetadataQuery page(context);
     MetadataQuery controller;
     page.Select("Controller", controller);
-    ShowEnabled(GetNavButton(kNavConfirm), controller.GetItemBool("CanProceed", 0));
+    ShowNavButton(kNavConfirm, controller.GetItemBool("CanProceed", 0));
     if (controller.GetItemBool("IsPowerStage", 0) && m_pPowerTitle)
         m_pPowerTitle->SetText(TextLib::TextEntry("OL_STANDINGS_TITLES", 4));
     UpdateWaitingCountdown(context);

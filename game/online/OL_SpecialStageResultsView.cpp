@@ -6,7 +6,7 @@
 void OL_SpecialStageResultsView::OnShow()
 {
     OL_BaseResultsView::OnShow();
-    ShowEnabled(GetNavButton(kNavExtra1), false);
+    ShowNavButton(kNavExtra1, false);
 }
 
 void OL_SpecialStageResultsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
@@ -22,11 +22,11 @@ void OL_SpecialStageResultsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* c
     const MetadataQuery page(context);
     MetadataQuery controller;
     page.Select("Controller", controller);
-    ShowEnabled(GetNavButton(kNavConfirm), controller.GetItemBool("CanProceed", 0));
+    ShowNavButton(kNavConfirm, controller.GetItemBool("CanProceed", 0));
     if (controller.GetItemBool("IsPowerStage", 0) && m_pCurrentTitle)
         m_pCurrentTitle->SetText(TextLib::TextEntry(kTitles, kPowerStageTitle));
+    ShowNavButton(kNavExtra1, controller.GetItemBool("ShowSectorButton", 0));
     Widgets::Widget* sectors = GetNavButton(kNavExtra1);
-    ShowEnabled(sectors, controller.GetItemBool("ShowSectorButton", 0));
     if (auto* label = sectors ? dynamic_cast<Widgets::Label*>(sectors->FindChild("TXT_menu")) : nullptr)
         label->SetTextMode(1);
     UpdateWaitingCountdown(context);

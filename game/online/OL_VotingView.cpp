@@ -200,7 +200,7 @@ void OL_VotingView::StartVoting(bool rally)
         ResetRowColours();
     }
     if (m_pWinner) m_pWinner->SetVisible(false);
-    if (Widgets::Widget* confirm = GetNavButton(kNavConfirm)) confirm->SetVisible(true);
+    SetNavButtonState(kNavConfirm, CXR_ZOMultiStateObject::kDefault);
     m_bWinnerShown = false;
     m_iWinner = -1;
     ++s_record.votesShown;
@@ -208,7 +208,7 @@ void OL_VotingView::StartVoting(bool rally)
 
 void OL_VotingView::ShowWinner(int32_t winner)
 {
-    if (Widgets::Widget* confirm = GetNavButton(kNavConfirm)) confirm->SetVisible(false);
+    SetNavButtonState(kNavConfirm, CXR_ZOMultiStateObject::kHidden);
     m_rallyAnimator.Resync();
     m_stageAnimator.Resync();
     // The voting display ends: no navigation, no scrolling, no colours, no check.

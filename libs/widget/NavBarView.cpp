@@ -8,6 +8,7 @@
 #include "libs/widget/Button.h"
 #include "libs/widget/ButtonListModel.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/TryGetValue.h"
@@ -113,7 +114,11 @@ bool NavBarView::FillButtons(DataView::ButtonList* list)
         DataView::Button& entry = list->Row(i);
         Button* button = IsSet(entry.Name.Get()) ? AsNavButton(holder->FindChild(entry.Name.Get())) : nullptr;
         if (!button) continue;
-        button->SetVisible(entry.Visible.Get());
+        // A greyed button stays on the bar but cannot be pressed; a hidden one goes whatever
+        // its "Visible" says. Every other state is a usable button.
+        const int32_t state = entry.State.Get();
+        button->SetVisible(entry.Visible.Get() && state != CXR_ZOMultiStateObject::kHidden);
+        button->SetEnabled(state != CXR_ZOMultiStateObject::kDisabled && state != CXR_ZOMultiStateObject::kHidden);
         button->SetIconText(entry.Text.Get());
         if (IsSet(entry.Image.Get())) button->SetImageByName(entry.Image.Get());
         if (IsSet(entry.Response.Get())) button->SetResponse(entry.Response.Get());
@@ -131,7 +136,8 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     for (const char* name : NavBar::kButtonNames) {
         Button* button = AsNavButton(holder->FindDirectChild(ZUN::CObjectId(name)));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
-        if (nav) nav->SetState(kHighlightState);
+        // A greyed button keeps its disabled look.
+        if (nav && nav->IsEffectivelyEnabled()) nav->SetState(kHighlightState);
     }
     return false;
 }

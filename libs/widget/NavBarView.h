@@ -1,8 +1,8 @@
 // The page view of the nav bar shown under the menu pages. It keeps its own navigation,
 // clears the description when shown, and follows the shared nav-bar data view: its button
 // list fills the buttons of the bar's "MOV_BTN_NAV", its "Description" is the text of the
-// bar's "TXT_scrolling", and "ResetButtonState" puts every one of those buttons back in its
-// highlighted state.
+// bar's "TXT_scrolling", and "ResetButtonState" puts every one of those buttons but the
+// greyed ones back in its highlighted state.
 #pragma once
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/View.h"
@@ -47,12 +47,15 @@ public:
 
     // Hides the bar's six buttons; then each entry of the list shows or hides the child of
     // "MOV_BTN_NAV" it names and gives it its text, and its picture and response when they
-    // are not empty. Missing pieces are skipped; always true.
+    // are not empty. The entry's "State" says how the button stands: "DISABLED" greys it
+    // (shown as "Visible" says, but it cannot be pressed), "HIDDEN" hides it whatever
+    // "Visible" says, any other state leaves it usable. Missing pieces are skipped; always
+    // true.
     bool FillButtons(DataView::ButtonList* list);
     // The list changed: the buttons are filled from it.
     bool OnButtonList(DataView::IModel* model);
     // True: each of the bar's six PC buttons held directly by "MOV_BTN_NAV" goes to the
-    // highlighted state. Always false.
+    // highlighted state, but a greyed one. Always false.
     bool OnHighlightAll(DataView::IModel* model);
     // The description changed: the bar's "TXT_scrolling" shows it. Always false.
     bool OnDescription(DataView::IModel* model);

@@ -27,6 +27,9 @@
 //       host choosing it again between them, the rematch asked after the last.
 //       --match-password=TEXT hosts a private match that only a joiner with that password
 //       (its match key) gets into: printable ASCII without spaces, up to 127 characters.
+//       --damage=N hosts the match with that damage setting, any of the match description's
+//       (a 32-bit unsigned number; the game names 0 to 2, and 4294967295 leaves it unset);
+//       without it the match carries the game's match creation default, 1.
 //       --spectated[=SPLITS] races the single stage for a player who joins during the race
 //       to watch: this player's car waits on the line until a spectator is in the match
 //       ("spectated: NICK watches"), drives up to the stage's split SPLITS (1 to 4; 2
@@ -122,7 +125,7 @@ const ToolMain::Tool kTool{"onlinedemo",
                            "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
                            "       [--super-special [--rematch=yes|no] [--vote[=ROW] | --races=N] | --rally=N [--vote[=ROW]] |\n"
                            "        --championship=N]\n"
-                           "       [--match-password=TEXT] [--spectated[=SPLITS]] |\n"
+                           "       [--match-password=TEXT] [--damage=N] [--spectated[=SPLITS]] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] | --list NICK EMAIL |\n"
                            "       --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N] |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
@@ -132,6 +135,9 @@ const ToolMain::Tool kTool{"onlinedemo",
 int g_patience = 1;
 // The hosted match is a super special stage one (--super-special).
 bool g_superSpecial = false;
+// The hosted match's damage setting (--damage): the game's match creation offers 1 first.
+uint32_t g_damage = 1;
+bool g_damageGiven = false;
 // The hosted match's password (--match-password): empty for an open match.
 std::u16string g_matchPassword;
 // The host's answer to the rematch question after a head-to-head race (--rematch).
@@ -360,6 +366,9 @@ public:
                                                                     : "TRACK_TEST_DOWN")
                                         .Hash32()))
             return kTool.Fail("the installation's match description lacks its parameters");
+        // The damage setting every match the game hosts carries.
+        if (!match.SetUInt("damage", g_damage))
+            return kTool.Fail("the installation's match description lacks its damage");
         // A head-to-head event of one race.
         if ((g_superSpecial || g_seriesType) &&
             !match.SetUInt("numstages", g_seriesType ? g_seriesRaces : g_headToHeadRaces))
@@ -1064,6 +1073,15 @@ int main(int argc, char** argv)
                 if (c < 0x21 || c > 0x7e) return kTool.Usage();
                 g_matchPassword += char16_t(c);
             }
+        } else if (mode == "--host" && arg.rfind("--damage=", 0) == 0) {
+            // Given once, as a number the description's unsigned 32-bit value holds.
+            const std::string digits = arg.substr(9);
+            const unsigned long long damage = std::strtoull(digits.c_str(), &end, 10);
+            if (g_damageGiven || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+                damage > 0xFFFFFFFFull)
+                return kTool.Usage();
+            g_damage = uint32_t(damage);
+            g_damageGiven = true;
         } else if (mode == "--host" && (arg == "--spectated" || arg.rfind("--spectated=", 0) == 0)) {
             g_spectated = true;
             if (arg.size() > 11) {

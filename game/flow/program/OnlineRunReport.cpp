@@ -16,6 +16,7 @@
 #include "game/online/CXR_ZVOLLobbyStd.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLRematchDialog.h"
+#include "game/online/OL_BaseView.h"
 #include "game/online/OL_VotingView.h"
 #include "game/online/PTK_OLPlayersListModel.h"
 #include "game/online/SpectatorSectorWidget.h"
@@ -27,6 +28,7 @@
 #include "game/online/OL_BaseMatchParamsView.h"
 #include "game/online/OL_CreateMatchView.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarDataView.h"
@@ -87,6 +89,49 @@ const Widgets::NavBar* ShownNavBar()
     return nullptr;
 }
 
+// How a button of the shared nav bar stands: "hidden", "greyed" (shown, but its pad button
+// does not press it) or "shown".
+const char* NavButtonShown(const Widgets::Widget& button)
+{
+    if (!button.IsVisible()) return "hidden";
+    return button.IsEnabled() ? "shown" : "greyed";
+}
+
+// The online page shown now: a layer's page, or a page held by one (null when none is).
+const OL_BaseView* ShownOnlinePage()
+{
+    if (!Layers::LayerManager::HasInstance()) return nullptr;
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        if (!layer || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
+        const Widgets::View* page = layer->GetPage();
+        if (!page) continue;
+        if (const auto* online = dynamic_cast<const OL_BaseView*>(page)) return online;
+        for (size_t i = 0; i < page->GetChildViewCount(); ++i)
+            if (const auto* online = dynamic_cast<const OL_BaseView*>(page->GetChildView(i))) return online;
+    }
+    return nullptr;
+}
+
+// "Qel2 online nav bar buttons: PAGE: NAME shown|greyed|hidden, ..." while an online page
+// and the shared nav bar are shown: each of the bar's buttons as the player sees it.
+void PrintNavBarButtons(std::FILE* out)
+{
+    const OL_BaseView* page = ShownOnlinePage();
+    const Widgets::NavBar* bar = page ? ShownNavBar() : nullptr;
+    if (!bar) return;
+    std::string line = std::string("Qel2 online nav bar buttons: ") + page->GetName().c_str() + ":";
+    const char* separator = " ";
+    for (size_t i = 0; i < Widgets::NavBar::kButtonCount; ++i) {
+        const Widgets::Button* button = bar->GetButton(i);
+        if (!button) continue;
+        line += separator + std::string(Widgets::NavBar::kButtonNames[i]) + " " + NavButtonShown(*button);
+        separator = ", ";
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 // The search results' nav bar: whether the list offers its confirm button and what the bar's
 // button shows, and the scrolling text the list gave as the player reads it on the bar.
 void PrintSearchNavBar(std::FILE* out, const CXR_ZVOLSearchResult::Record& list)
@@ -98,7 +143,7 @@ void PrintSearchNavBar(std::FILE* out, const CXR_ZVOLSearchResult::Record& list)
     const Widgets::Widget* confirm = buttons ? buttons->FindChild("PCBTN_confirm") : nullptr;
     line += !CXR_ZVOLSearchResult::GetShown() ? std::string(" (the list's page has left)")
             : !confirm                        ? std::string(" (no bar's button shown)")
-                     : std::string(" (the bar's button ") + (confirm->IsVisible() ? "shown" : "hidden") + ")";
+                     : std::string(" (the bar's button ") + NavButtonShown(*confirm) + ")";
     line += ", scrolling text given " + std::to_string(list.scrollingShown) + " time(s), last \"" +
             AsciiOfName(list.scrolling) + "\"";
     const auto* label = bar ? dynamic_cast<const Widgets::Label*>(bar->FindChildByName("TXT_scrolling")) : nullptr;
@@ -441,6 +486,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         PrintSpectatorSectors(*manager, out);
         PrintErrors(*manager, out);
     }
+    PrintNavBarButtons(out);
     PrintMatchParameters(out);
     PrintLobby(out);
     PrintStartingGrid(out);

@@ -100,6 +100,26 @@ bool SetNavBarButtonVisible(const char* buttonName, bool visible)
     return true;
 }
 
+bool SetNavBarButtonState(const char* buttonName, CXR_ZOMultiStateObject::EState state)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    if (!bar || !buttonName) return false;
+    Widgets::DataView::Button* button = bar->Buttons.FindButton(buttonName);
+    if (!button) return false;
+    SetMarked(button->State, state);
+    SetMarked(button->Visible, state != CXR_ZOMultiStateObject::kHidden);
+    bar->CommitChanges();
+    return true;
+}
+
+bool IsNavBarButtonInState(const char* buttonName, CXR_ZOMultiStateObject::EState state)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    const Widgets::DataView::Button* button = bar && buttonName ? bar->Buttons.FindButton(buttonName) : nullptr;
+    return button && button->State.Get() == state &&
+           button->Visible.Get() == (state != CXR_ZOMultiStateObject::kHidden);
+}
+
 } // namespace FrontEnd
 
 NavBarController::NavBarController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,

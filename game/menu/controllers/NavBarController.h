@@ -10,6 +10,7 @@
 #include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/widget/MultiStateObject.h"
 
 namespace Widgets::DataView {
 class Button;
@@ -64,4 +65,11 @@ bool FillButtonList(Widgets::DataView::WrappedDataViewArrayProperty<Widgets::Dat
 // The nav bar's button of that name shows or hides, and the bar commits; false without a
 // nav bar or such a button.
 bool SetNavBarButtonVisible(const char* buttonName, bool visible);
+// The nav bar's button of that name takes that state (shown in the default state, greyed in
+// "DISABLED", gone in "HIDDEN"): its "State" and its "Visible" (false only when hidden) are
+// set, and the bar commits. False without a nav bar or such a button.
+bool SetNavBarButtonState(const char* buttonName, CXR_ZOMultiStateObject::EState state);
+// Whether the nav bar's button of that name stands in that state already, as the function
+// above leaves it; false without a nav bar or such a button.
+bool IsNavBarButtonInState(const char* buttonName, CXR_ZOMultiStateObject::EState state);
 } // namespace FrontEnd

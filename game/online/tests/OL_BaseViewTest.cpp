@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/widget/ButtonListModel.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/Widget.h"
 
@@ -176,4 +180,94 @@ TEST(OLBaseViewNavigation, ShownThePageFindsItsNavigationBarsSixButtonsAndForget
     EXPECT_EQ(page.GetNavButton(OL_BaseView::kNavConfirm), nullptr);
     MemDeleteObject(bar);
     page.OnDetach();
+}
+
+namespace {
+
+// The shared nav bar the pages reach through the page factory: the bar's list of a menu
+// state, its confirm, back and second extra buttons (the second hidden).
+struct SharedNavBar : Widgets::Descriptors::IDataViewSource {
+    SharedNavBar()
+    {
+        LayOut();
+        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(this);
+    }
+    ~SharedNavBar() { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr); }
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId()) ? &nav : nullptr;
+    }
+    // The list as a menu state lays it out.
+    void LayOut()
+    {
+        const char* names[] = {"PCBTN_confirm", "PCBTN_back", "PCBTN_extra2"};
+        nav.Buttons.Resize(std::size(names));
+        for (size_t i = 0; i < std::size(names); ++i) {
+            nav.Buttons.Row(i).Name.Set(names[i]);
+            nav.Buttons.Row(i).Visible.Set(i != 2);
+            nav.Buttons.Row(i).State.Set(CXR_ZOMultiStateObject::kDefault);
+        }
+    }
+    // "shown", "greyed" or "hidden" as the bar lays the entry out; "none" without it.
+    std::string Of(const char* name)
+    {
+        const Widgets::DataView::Button* entry = nav.Buttons.FindButton(name);
+        if (!entry) return "none";
+        if (!entry->Visible.Get() || entry->State.Get() == CXR_ZOMultiStateObject::kHidden) return "hidden";
+        return entry->State.Get() == CXR_ZOMultiStateObject::kDisabled ? "greyed" : "shown";
+    }
+    Widgets::DataView::NavBarDataView nav;
+};
+
+} // namespace
+
+// A page shows, greys and hides its nav bar's buttons on the shared bar, whose page lays its
+// buttons out from the shared list; the bar's list laid out anew by a new menu state gets
+// the page's wishes again on its next frame, until the page leaves.
+TEST(OLBaseViewNavigation, ThePagesButtonWishesReachTheSharedNavBarAndOutliveItsNewLayout)
+{
+    using State = CXR_ZOMultiStateObject;
+    SharedNavBar bar;
+    OL_BaseView page(nullptr, "Page", nullptr);
+    page.OnShow();
+    const struct Case {
+        int32_t button;
+        State::EState state;
+        const char* name;
+        const char* seen;
+    } cases[] = {
+        {OL_BaseView::kNavConfirm, State::kDisabled, "PCBTN_confirm", "greyed"},
+        {OL_BaseView::kNavBack, State::kHidden, "PCBTN_back", "hidden"},
+        {OL_BaseView::kNavExtra2, State::kDefault, "PCBTN_extra2", "shown"},
+        {OL_BaseView::kNavConfirm, State::kDefault, "PCBTN_confirm", "shown"},
+        {OL_BaseView::kNavBack, State::kDisabled, "PCBTN_back", "greyed"},
+        {OL_BaseView::kNavExtra1, State::kDefault, "PCBTN_extra1", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(page.SetNavButtonState(c.button, c.state));
+        EXPECT_EQ(page.GetNavButtonState(c.button), c.state);
+        EXPECT_EQ(bar.Of(c.name), c.seen);
+    }
+    EXPECT_FALSE(page.SetNavButtonState(OL_BaseView::kNavButtonCount, State::kHidden)) << "no such button";
+    EXPECT_FALSE(page.SetNavButtonState(-1, State::kHidden)) << "no such button";
+    EXPECT_EQ(page.GetNavButtonState(OL_BaseView::kNavButtonCount), OL_BaseView::kNoNavButtonState);
+
+    bar.LayOut();
+    EXPECT_EQ(bar.Of("PCBTN_back"), "shown") << "a new state's list";
+    page.Update(0.0f);
+    EXPECT_EQ(bar.Of("PCBTN_confirm"), "shown");
+    EXPECT_EQ(bar.Of("PCBTN_back"), "greyed") << "asked again";
+    EXPECT_EQ(bar.Of("PCBTN_extra2"), "shown") << "asked again";
+    EXPECT_FALSE(bar.nav.Buttons.IsChanged()) << "committed";
+
+    // Shown anew, the page asks again for what it wants; left, it lets the bar be.
+    page.OnShow();
+    EXPECT_EQ(page.GetNavButtonState(OL_BaseView::kNavBack), OL_BaseView::kNoNavButtonState);
+    EXPECT_TRUE(page.SetNavButtonState(OL_BaseView::kNavBack, State::kHidden));
+    page.OnDetach();
+    bar.LayOut();
+    page.Update(0.0f);
+    EXPECT_EQ(bar.Of("PCBTN_back"), "shown") << "the next page's bar";
+    EXPECT_EQ(bar.Of("PCBTN_extra2"), "hidden");
 }

@@ -182,20 +182,38 @@ TEST(SearchResultsNavBar, TheConfirmButtonIsOfferedOnlyWhileTheListShowsMatches)
         const char* what;
         const DataView::OLSearchResults* results;
         bool offered;
+        // The bar's button: shown, greyed (shown, not usable) while a list is coming, or gone.
+        CXR_ZOMultiStateObject::EState state;
     } cases[] = {
-        {"a list with a match", &some, true},       {"no list yet", nullptr, false},
-        {"a list with a match again", &some, true}, {"the list being retrieved", &retrieving, false},
-        {"nothing found", &empty, false},           {"a match found", &some, true},
+        {"a list with a match", &some, true, CXR_ZOMultiStateObject::kDefault},
+        {"no list yet", nullptr, false, CXR_ZOMultiStateObject::kDisabled},
+        {"a list with a match again", &some, true, CXR_ZOMultiStateObject::kDefault},
+        {"the list being retrieved", &retrieving, false, CXR_ZOMultiStateObject::kDisabled},
+        {"nothing found", &empty, false, CXR_ZOMultiStateObject::kHidden},
+        {"a match found", &some, true, CXR_ZOMultiStateObject::kDefault},
     };
+    const Widgets::DataView::Button& entry = bar.nav.Buttons.Row(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view.Show(c.results);
         EXPECT_EQ(view.IsConfirmOffered(), c.offered);
-        EXPECT_EQ(bar.ConfirmShown(), c.offered) << "the nav bar's button";
-        // The nav bar's buttons laid out anew (its state came) show the confirm button; the
-        // list takes it back on its next frame when it has nothing to confirm.
+        EXPECT_EQ(view.GetNavButtonState(OL_BaseView::kNavConfirm), c.state);
+        EXPECT_EQ(entry.State.Get(), c.state) << "the nav bar's button";
+        EXPECT_EQ(bar.ConfirmShown(), c.state != CXR_ZOMultiStateObject::kHidden) << "the nav bar's button";
+        // The nav bar's buttons laid out anew (its state came) show the confirm button in its
+        // default state; the list puts it back as it wants it on its next frame.
         bar.nav.Buttons.Row(0).Visible.Set(true);
+        bar.nav.Buttons.Row(0).State.Set(CXR_ZOMultiStateObject::kDefault);
         view.Update(0.0f);
-        EXPECT_EQ(bar.ConfirmShown(), c.offered) << "after the bar was laid out anew";
+        EXPECT_EQ(entry.State.Get(), c.state) << "after the bar was laid out anew";
+        EXPECT_EQ(bar.ConfirmShown(), c.state != CXR_ZOMultiStateObject::kHidden) << "after the bar was laid out anew";
     }
+    // Left, the page lets the bar be.
+    view.OnDetach();
+    EXPECT_EQ(view.GetNavButtonState(OL_BaseView::kNavConfirm), OL_BaseView::kNoNavButtonState);
+    bar.nav.Buttons.Row(0).Visible.Set(true);
+    bar.nav.Buttons.Row(0).State.Set(CXR_ZOMultiStateObject::kDefault);
+    view.Update(0.0f);
+    EXPECT_EQ(entry.State.Get(), CXR_ZOMultiStateObject::kDefault) << "the next page's bar";
+    EXPECT_TRUE(bar.ConfirmShown());
 }

@@ -15,6 +15,7 @@
 #include "libs/genericlib/PropertyValueText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -22,6 +23,7 @@
 #include "libs/widget/Button.h"
 #include "libs/widget/ButtonListModel.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageCreators.h"
@@ -81,6 +83,7 @@ struct Entry {
     const char* image;
     const char* response;
     bool visible;
+    CXR_ZOMultiStateObject::EState state = CXR_ZOMultiStateObject::kDefault;
 };
 
 class NavBarViewTest : public ::testing::Test {
@@ -126,6 +129,7 @@ protected:
             row.Image.Set(entries[i].image);
             row.Response.Set(entries[i].response);
             row.Visible.Set(entries[i].visible);
+            row.State.Set(entries[i].state);
         }
         list.PollChanged(nullptr);
     }
@@ -187,6 +191,45 @@ TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndRespo
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false})) << "an empty list hides them all";
 }
 
+// An entry's state: a greyed button stays on the bar (in its disabled look) but its pad
+// button no longer presses it; a hidden one goes whatever "Visible" says; the others are
+// usable.
+TEST_F(NavBarViewTest, AnEntrysStateShowsGreysOrHidesItsButton)
+{
+    using State = CXR_ZOMultiStateObject;
+    // The pad buttons that press the bar's confirm and back buttons.
+    constexpr int32_t kConfirmPad = 22, kBackPad = 25;
+    view->AttachModel(&data);
+    const struct Case {
+        State::EState state;
+        bool visible;
+        bool shown;
+        bool enabled;
+    } cases[] = {
+        {State::kDefault, true, true, true},        {State::kDisabled, true, true, false},
+        {State::kHidden, true, false, false},       {State::kDefault, true, true, true},
+        {State::kLocked, true, true, true},         {State::kHighlighted, true, true, true},
+        {State::kNotSelected, true, true, true},    {State::kDisabled, false, false, false},
+        {State::kDefault, false, false, true},      {State::kDisabled, true, true, false},
+        {State::kDefault, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "state " << int(c.state) << ", visible " << c.visible);
+        Publish({{"PCBTN_confirm", u"OK", "", "TRANS_OK", c.visible, c.state},
+                 {"PCBTN_back", u"BACK", "", "TRANS_BACK", true}});
+        Step(1);
+        CXR_ZPlacedObj* confirm = Btn("PCBTN_confirm")->GetObject();
+        EXPECT_EQ(confirm->IsVisible(), c.shown);
+        EXPECT_EQ(Btn("PCBTN_confirm")->IsEnabled(), c.enabled);
+        EXPECT_EQ(view->GetMovie()->GetNavigationMng()->PressButtonOf(kConfirmPad, true), c.shown && c.enabled)
+            << "its pad button";
+        EXPECT_TRUE(view->GetMovie()->GetNavigationMng()->PressButtonOf(kBackPad, true)) << "the other button";
+        if (c.shown && !c.enabled)
+            EXPECT_EQ(static_cast<CXR_ZNavigationObj*>(confirm)->GetState(), CXR_ZNavigationObj::kDisabled)
+                << "it shows its disabled look";
+    }
+}
+
 TEST_F(NavBarViewTest, ResetButtonStatePutsEveryButtonOfTheHolderBackHighlighted)
 {
     view->AttachModel(&data);
@@ -202,6 +245,12 @@ TEST_F(NavBarViewTest, ResetButtonStatePutsEveryButtonOfTheHolderBackHighlighted
     data.ResetButtonState.PollChanged(nullptr);
     for (const std::string& name : NavBarViewTesting::kInMovie)
         EXPECT_EQ(state(name.c_str()), NavBarView::kHighlightState) << name;
+
+    Btn("PCBTN_extra1")->SetEnabled(false);
+    data.ResetButtonState.Set(true);
+    data.ResetButtonState.PollChanged(nullptr);
+    EXPECT_EQ(state("PCBTN_extra1"), CXR_ZNavigationObj::kDisabled) << "a greyed button keeps its look";
+    EXPECT_EQ(state("PCBTN_back"), NavBarView::kHighlightState);
 }
 
 // The shared description is the bar's scrolling text: each one a page gives (a text of the

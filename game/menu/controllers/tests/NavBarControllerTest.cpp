@@ -174,6 +174,47 @@ TEST_F(NavBarControllerTest, AButtonOfTheBarShowsAndHidesByName)
     EXPECT_FALSE(bar.Buttons.Row(0).Visible.Get());
 }
 
+// A page greys, hides and shows a button of the bar by name: its state and its visibility
+// move together, and the bar commits each change.
+TEST_F(NavBarControllerTest, AButtonOfTheBarTakesAStateByName)
+{
+    using State = CXR_ZOMultiStateObject;
+    ASSERT_TRUE(FrontEnd::FillButtonList(bar.Buttons, ZUN::CObjectId("NavBarMain")));
+    const struct Case {
+        const char* button;
+        State::EState state;
+        bool found;
+        bool visible;
+    } cases[] = {
+        {"PCBTN_confirm", State::kDisabled, true, true}, {"PCBTN_confirm", State::kHidden, true, false},
+        {"PCBTN_extra2", State::kDefault, true, true},   {"PCBTN_back", State::kDisabled, true, true},
+        {"PCBTN_confirm", State::kDefault, true, true},  {"PCBTN_extra1", State::kDisabled, false, false},
+        {nullptr, State::kDefault, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.button ? c.button : "no name") << " to " << int(c.state));
+        EXPECT_EQ(FrontEnd::SetNavBarButtonState(c.button, c.state), c.found);
+        EXPECT_EQ(FrontEnd::IsNavBarButtonInState(c.button, c.state), c.found);
+        EXPECT_FALSE(bar.Buttons.IsChanged()) << "committed";
+        const Widgets::DataView::Button* entry = c.button ? bar.Buttons.FindButton(c.button) : nullptr;
+        if (!c.found) {
+            EXPECT_EQ(entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->State.Get(), c.state);
+        EXPECT_EQ(entry->Visible.Get(), c.visible);
+        const State::EState other = c.state == State::kHidden ? State::kDefault : State::kHidden;
+        EXPECT_FALSE(FrontEnd::IsNavBarButtonInState(c.button, other));
+    }
+    // The list laid out anew (a state came) no longer holds what a page asked.
+    ASSERT_TRUE(FrontEnd::FillButtonList(bar.Buttons, ZUN::CObjectId("NavBarMain")));
+    EXPECT_FALSE(FrontEnd::IsNavBarButtonInState("PCBTN_extra2", State::kDefault)) << "hidden in the list";
+    views.navBar = nullptr;
+    EXPECT_FALSE(FrontEnd::SetNavBarButtonState("PCBTN_confirm", State::kHidden)) << "no nav bar";
+    EXPECT_FALSE(FrontEnd::IsNavBarButtonInState("PCBTN_confirm", State::kDefault));
+}
+
 TEST_F(NavBarControllerTest, APageWithoutDescriptionsEmptiesTheDescriptionLine)
 {
     TextLib::TextEntry shown("CAR_NAME", 3);
