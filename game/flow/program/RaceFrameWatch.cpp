@@ -16,6 +16,7 @@
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
+#include "game3d/graphic_component/gclib/GraphicComponent.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -152,6 +153,39 @@ bool DrewObject(const ZUN::CRenderDevice& device, const void* object)
     return false;
 }
 
+// The objects the frame drew, each once.
+std::vector<const void*> DrawnObjects(const ZUN::CRenderDevice& device)
+{
+    std::vector<const void*> drawn;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kSelfDraw && e.subject) drawn.push_back(e.subject);
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    return drawn;
+}
+
+bool AmongDrawn(const std::vector<const void*>& drawn, const void* object)
+{
+    return std::binary_search(drawn.begin(), drawn.end(), object);
+}
+
+// Whether the frame drew an object of the component (of any of a composite's children): one
+// that drew itself, or one with meshes that the world left shown (the mesh drawer logs its
+// draws by material, not by object, and draws every shown object its camera sees).
+bool DrewObjectOf(const std::vector<const void*>& drawn, const GCLib::GraphicComponentInterface* component)
+{
+    if (!component) return false;
+    for (size_t i = 0; i < component->GetChildCount(); ++i)
+        if (DrewObjectOf(drawn, component->GetChildAt(i))) return true;
+    const auto* plain = dynamic_cast<const GCLib::GraphicComponent*>(component);
+    const GCLib::GraphicItem* all = plain ? plain->GetAllObjectsItem() : nullptr;
+    for (size_t i = 0; all && i < all->GetObjectCount(); ++i) {
+        const ZUN::CObject3d* object = all->GetEntry(i).object;
+        if (AmongDrawn(drawn, object) || (object->GetMeshArray() && !object->IsHidden())) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RaceFrameWatch::Install(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEngine::kCallbackFrameDrawn, &OnFrameDrawn, this); }
@@ -229,8 +263,9 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         if (placement)
             *placement = std::string("its wheels not checked, the car ") +
                          (car->Visible ? "seen from its cockpit" : "hidden by its camera");
-        if (!car->Visible && chassis && DrewObject(device, chassis))
-            return "the car's body was drawn though its camera hides it";
+        if (chassis && DrewObject(device, chassis))
+            return car->Visible ? "the car's body was drawn though it is seen from its cockpit"
+                                : "the car's body was drawn though its camera hides it";
         return "";
     }
     int drawn = chassis && DrewObject(device, chassis) ? 1 : 0;
@@ -362,6 +397,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                                                                           RenderLib::CXR_MotionBlur::kTargetStepTime);
         }
         TallyCameras(*race, tally);
+        TallyCarShown(*device, *race, tally);
         if (placement.empty()) ++tally.placed;
         else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
     }
@@ -411,6 +447,30 @@ void RaceFrameWatch::TallyCameras(const CRace& race, RaceTally& tally)
     }
 }
 
+void RaceFrameWatch::TallyCarShown(const ZUN::CRenderDevice& device, const CRace& race, RaceTally& tally)
+{
+    const VData* player = race.GetHumanVData(0);
+    const CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+    if (!car) return;
+    const IRaceViewManager* views = race.GetRaceViewManager();
+    const std::string camera = GameCameraName(race) + (views && views->IsLookingBack() ? " looking back" : "");
+    auto shown = std::find_if(tally.carShown.begin(), tally.carShown.end(),
+                              [&](const RaceTally::CarShown& s) { return s.camera == camera; });
+    if (shown == tally.carShown.end()) {
+        tally.carShown.emplace_back();
+        tally.carShown.back().camera = camera;
+        shown = tally.carShown.end() - 1;
+    }
+    ++shown->frames;
+    const std::vector<const void*> drawn = DrawnObjects(device);
+    const GCLib::GraphicComponentInterface* graphics = car->GetGraphicComponent();
+    if (graphics && DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey))) ++shown->body;
+    if (graphics && (DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kDriverKey)) ||
+                     DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kCodriverKey))))
+        ++shown->crew;
+    if (DrewObjectOf(drawn, car->GetCockpitGraphicComponent())) ++shown->cockpit;
+}
+
 void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
 {
     ZUN::IDisplayWindow* display = engine.GetDisplayWindow();
@@ -447,6 +507,14 @@ void RaceFrameWatch::Print(std::FILE* out) const
             std::fprintf(out, ", the cockpit's look-back grade in %d, contrast %.2f", t.lookBackGraded,
                          double(t.lookBackContrast));
         std::fprintf(out, ")\n");
+        std::string shown;
+        for (const RaceTally::CarShown& c : t.carShown) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s%s: body %d of %d frames, crew %d, cockpit %d", shown.empty() ? "" : " | ",
+                          c.camera.c_str(), c.body, c.frames, c.crew, c.cockpit);
+            shown += text;
+        }
+        if (!shown.empty()) std::fprintf(out, "Qel2 race car drawn per camera: %s\n", shown.c_str());
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,
                          "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "

@@ -3,9 +3,11 @@
 // clear the picture and its depth, then begin the race world's scenes seen through the race
 // camera (its eye behind and above the followed car, following it) and draw the car's body
 // and wheels, their records turning with the physics wheels (a camera in the car standing at
-// it instead, and a looking-back chase camera anywhere above it); apart, whether the drawn
+// it instead, and a looking-back chase camera anywhere above it; a car seen from its cockpit
+// or hidden by its camera drawing no body); apart, whether the drawn
 // wheels stand where their physics wheels are, which of the player's cameras showed the race
-// and how it looked back.
+// and how it looked back, and what of the car (its outside, its crew, its cockpit) each of
+// them drew.
 // Each frame that draws the menu world must see it through the showroom camera. The
 // program's report prints the tallies.
 #pragma once
@@ -70,6 +72,19 @@ public:
         // look-back block (its colour look-up), and that block's contrast.
         int lookBackGraded = 0;
         float lookBackContrast = 0.0f;
+        // What of the player's car each camera showed, per camera in the order first shown
+        // (the player's camera by name, "looking back" added while it looks back): its frames
+        // and, of those, the frames that drew its outside (an object of its body's tree with
+        // a mesh), its crew (an object of the driver's or co-driver's) and its cockpit (an
+        // object of the cockpit's or the hands').
+        struct CarShown {
+            std::string camera;
+            int frames = 0;
+            int body = 0;
+            int crew = 0;
+            int cockpit = 0;
+        };
+        std::vector<CarShown> carShown;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene
@@ -113,7 +128,8 @@ public:
     // one, and the menu frames; in a window, what the GPU held (the most block-compressed
     // textures at once), how many objects' GPU copies went after they died, and how depth
     // reached the GPU; and "Qel2 race count-down steps: ... before the agreed start" after
-    // an online race's count-down.
+    // an online race's count-down; per race "Qel2 race car drawn per camera: Rear: body N of M
+    // frames, crew N, cockpit K | ...".
     void Print(std::FILE* out) const;
 
 private:
@@ -134,4 +150,6 @@ private:
     void CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally);
     // The frame's player's camera and look back.
     static void TallyCameras(const CRace& race, RaceTally& tally);
+    // What of the player's car the frame drew under its camera.
+    static void TallyCarShown(const ZUN::CRenderDevice& device, const CRace& race, RaceTally& tally);
 };

@@ -94,3 +94,42 @@ TEST_F(SampleInputData, GameActionMapDrivesACarFromKeyboardAndPad)
     EXPECT_EQ(peripheral.GetRawInput().cThrottle, 127);
     EXPECT_EQ(int8_t(peripheral.GetRawInput().cSteer), -64);
 }
+
+// The pad's maps (the one the game's action map file writes for pad 0, and the one the game
+// settings load into every pad's slot): each input the pad's configuration lists for cars is
+// an action of the map, and the right stick's press looks back and drives nothing else, as
+// the keyboard's look-back key does.
+TEST_F(SampleInputData, ThePadMapsGiveEveryListedInputAControlAndTheRightStickLooksBack)
+{
+    InputConfigurationManager* manager = InputConfigurationManager::GetInstance();
+    manager->Clear();
+    ASSERT_TRUE(manager->LoadConfigurations(Sample("InputConfiguration.xml").c_str()));
+    DefaultGameControllerOptionsHelper* pad = manager->FindConfiguration(0, u"DefaultPad");
+    ASSERT_NE(pad, nullptr);
+    ZUN::CGrowableArray<int32_t> listed;
+    pad->GetActions(listed);
+    bool listsLookBack = false;
+    for (int32_t id : listed) listsLookBack = listsLookBack || id == Input::kInputCameraBack;
+    EXPECT_TRUE(listsLookBack) << "the pad's controls page offers the look back";
+    for (const char* file : {"GameActionMap.map", "JoyGameScript1.tml"}) {
+        ZUN::CInputManager input;
+        std::string error;
+        ASSERT_TRUE(input.LoadActionMapFile(Sample(file).c_str(), &error)) << file << ": " << error;
+        const int map = input.FindActionMapForDevice("GameActionMap", 0);
+        ASSERT_GE(map, 0) << file;
+        for (int32_t id : listed)
+            EXPECT_TRUE(input.ActionExist(map, *GetInputActionHash(id, 0))) << file << ": input " << id;
+        input.SetPadConnected(0, true);
+        for (const bool down : {true, false}) {
+            input.SetButton(0, "RS", down);
+            input.Update();
+            for (int id = 0; id < Input::kInputIdCount; ++id) {
+                const ZUN::CInputAction* action = input.GetActionByHash(map, *GetInputActionHash(id, 0));
+                const bool held = action && action->m_iValue > 32;
+                EXPECT_EQ(held, down && id == Input::kInputCameraBack)
+                    << file << ": input " << id << (down ? " with" : " after") << " the right stick's press";
+            }
+        }
+    }
+    manager->Clear();
+}

@@ -29,6 +29,7 @@
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/LoadingStep.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Driver.h"
@@ -762,6 +763,67 @@ TEST(RaceViewManger, TheShippedEndCamerasFollowTheCarAfterTheFinish)
             EXPECT_GT(toEye.y, 0.0f) << "the eye is not above the car";
             EXPECT_LT(toEye.Length(), 30.0f) << "the eye does not follow the car";
         }
+    }
+    GetXmlManager()->SetOptions(savedOptions);
+    ZUN::SetInstallRoot(nullptr);
+}
+
+// Each of the shipped player's cameras decides, every frame, whether the followed car is drawn
+// and whether it is seen from its cockpit: a human's car in the cockpit camera is seen from
+// inside it, the cockpit's looking back hides it, a computer's car in the cockpit camera is
+// drawn from outside; the next camera, and the replay's after the cockpit, show it again.
+TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
+{
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    {
+        SceneFile scene;
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ManagerRig rig;
+        rig.Load(&scene);
+        CXR_RaceViewManger& m = rig.mng;
+        CVehicleCfg human, computer;
+        human.Flags = CVehicleCfg::kFlagHuman;
+        computer.Flags = 0;
+        CXR_BaseVehicle& car = rig.field.Vehicle(0);
+        m.SetTargetVehicle(&car, true);
+        rig.Frames(1);
+        ASSERT_NE(m.GetGameCameras(), nullptr);
+        const struct {
+            const CVehicleCfg* driver;
+            int camera; // index in Game Cameras
+            bool lookBack, replay;
+            const char* shown;
+            bool visible, cockpitView;
+        } cases[] = {
+            {&human, 0, false, false, "Rear", true, false},
+            {&human, 1, false, false, "Bonnet", true, false},
+            {&human, 2, false, false, "Cockpit", true, true},
+            {&human, 2, true, false, "Cockpit", false, false},
+            {&human, 3, false, false, "Chase", true, false},
+            {&computer, 2, false, false, "Cockpit", true, false},
+            {&human, 2, false, false, "Cockpit", true, true},
+            {&human, 2, false, true, "Roadside", true, false},
+        };
+        for (const auto& c : cases) {
+            rig.field.cars[0]->physics.SetConfig(c.driver);
+            m.SetReplayCameras(c.replay);
+            if (!c.replay) m.ResetCameras();
+            m.SetGameCameraIndex(c.camera);
+            m.SetLookBack(c.lookBack);
+            rig.Frames(2);
+            const std::string at = std::string(c.shown) + (c.lookBack ? " looking back" : "") +
+                                   (c.driver == &human ? ", a human's car" : ", a computer's car");
+            EXPECT_STREQ(NameOf(m.GetActiveLeafCamera()), c.shown) << at;
+            EXPECT_EQ(car.Visible, c.visible) << at;
+            EXPECT_EQ(car.CockpitView, c.cockpitView) << at;
+            m.SetLookBack(false);
+        }
+        m.SetReplayCameras(false);
+        rig.field.cars[0]->physics.SetConfig(nullptr);
     }
     GetXmlManager()->SetOptions(savedOptions);
     ZUN::SetInstallRoot(nullptr);
