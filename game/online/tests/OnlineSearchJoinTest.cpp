@@ -261,6 +261,25 @@ TEST_F(SearchResultsWait, TheWaitDialogLeftCallsTheSearchOffAndTheListIsGivenUp)
     EXPECT_EQ(mm.cancels, 1);
 }
 
+// The search is asked on the page before (the online main page's search entry) and may be
+// answered while the results page is still coming: its first look finds the list, which is
+// shown at once with its first match selected, and nothing is waited for behind a dialog.
+TEST_F(SearchResultsWait, ASearchAnsweredBeforeThePageLooksIsListedAtOnceWithoutAWait)
+{
+    Find(2);
+    controller.Update(0.0f);
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+    EXPECT_FALSE(controller.IsWaiting());
+    EXPECT_EQ(helper.GetPleaseWaitPostCount(), 0);
+    EXPECT_EQ(controller.GetWaitCount(), 0);
+    EXPECT_FALSE(controller.GetSearchResults().Retrieving);
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 2u);
+    EXPECT_EQ(controller.GetInfoIndex(), 0) << "the first match's details";
+    controller.Update(0.0f);
+    EXPECT_EQ(helper.GetPleaseWaitPostCount(), 0) << "no wait on a later frame either";
+    EXPECT_EQ(controller.GetSearchResults().Results.Match.Count(), 2u);
+}
+
 TEST_F(SearchResultsWait, TheSearchEndedClosesTheWaitAndALateDismissalChangesNothing)
 {
     controller.Update(0.0f);
