@@ -196,6 +196,15 @@ TEST_F(MachineTable, LabelsMoveTheFlowFrameByFrame)
          {},
          "A",
          "A C B"},
+        {"a second label in one frame takes the first one's place; labels are not queued",
+         R"(<State Type="RecordingState" Name="A"><Property Name="Transition" Value="FIRST,B"/>
+              <Property Name="Transition" Value="SECOND,C"/></State>
+            <State Type="RecordingState" Name="B"/><State Type="RecordingState" Name="C"/>)",
+         {"fire FIRST", "fire SECOND", "tick3", "tick3"},
+         {"fire FIRST=1", "fire SECOND=1", "-- update", "started A>C", "-- update", "exit A", "exiting A", "-- update",
+          "changed A>C", "enter C", "entered C", "-- update", "-- update", "-- update"},
+         "C",
+         "C A"},
         {"a second BACK in one frame is refused",
          R"(<State Type="RecordingState" Name="A"><Property Name="Transition" Value="NEXT,B"/></State>
             <State Type="RecordingState" Name="B"><Property Name="Transition" Value="NEXT,C"/></State>

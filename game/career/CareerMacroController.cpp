@@ -255,7 +255,8 @@ const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
     {"SKIP_ENDED",
      [](CareerMacroController& c) {
          c.m_office.ClearAllLatestResearchedCounts();
-         return "GoTo_CareerCalendar";
+         // The reports of the skip of the season's last event: the season's end is next.
+         return c.m_program.IsSeasonOver() ? "GoTo_SeasonEnd" : "GoTo_CareerCalendar";
      }},
     {"RALLY_ENDED", [](CareerMacroController& c) { return c.OnRallyEnded(); }},
     {"EVENT_ENDED", [](CareerMacroController& c) { return c.OnEventEnded(); }},

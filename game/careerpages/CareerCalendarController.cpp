@@ -564,14 +564,18 @@ void CareerCalendarController::Skip()
     ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
     if (!program) return;
     program->AdvanceToNextEvent();
+    bool reports = false;
     if (const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this)) {
         static const ZUN::CObjectId kGarage("GARAGE"), kOffice("OFFICE");
-        if (office->GetLatestResearchedCount(kGarage) != 0 || office->GetLatestResearchedCount(kOffice) != 0)
-            FrontEnd::FireLabel(*this, "CC_REPORT_CHECK");
+        reports = office->GetLatestResearchedCount(kGarage) != 0 || office->GetLatestResearchedCount(kOffice) != 0;
+        if (reports) FrontEnd::FireLabel(*this, "CC_REPORT_CHECK");
     }
     if (ICareerState* state = FrontEnd::GetModule<ICareerState>(*this)) state->SetCanChangeQelVehicle(true);
     if (program->IsSeasonOver()) {
-        FrontEnd::FireLabel(*this, "GOTO_SEASON_END");
+        // The flow keeps only the last label of a frame: a season's end fired after the
+        // reports' check would take its place and the reports would wait for the next
+        // programme. The reports' end leads on to the season's end instead.
+        if (!reports) FrontEnd::FireLabel(*this, "GOTO_SEASON_END");
         return;
     }
     const size_t current = MarkCurrent();

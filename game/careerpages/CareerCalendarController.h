@@ -4,7 +4,8 @@
 // (subscribe and skip on the current entry, confirm once it is subscribed, neither on
 // another), the subscription to the current event and the road to its pre-race page
 // ("PRE_RACE"), the rally format's switch and the skip of the current event (asked first),
-// which ends the season after the programme's last ("GOTO_SEASON_END").
+// which ends the season after the programme's last ("GOTO_SEASON_END"; with reports waiting
+// the reports first, their end leading on to the season's end).
 #pragma once
 #include <cstddef>
 #include <string>

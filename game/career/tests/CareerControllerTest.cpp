@@ -1023,33 +1023,95 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
     }
 }
 
-// The calendar's skip of the programme's last event ends the season ("GOTO_SEASON_END"): the
-// sample's flow hands it to the career, whose season end puts the date back to 1 January of
-// the career's year and draws the season's mechanics and staff again; past the first steps
-// the next season then starts once ("NEW_SEASON") and its programme page opens; before the
-// first steps' end the first steps' season-end page opens, no season started.
+// Whichever way ends a season, the career's season end ("GOTO_SEASON_END") runs once: it
+// puts the date back to 1 January of the career's year and draws the season's mechanics and
+// staff again; past the first steps the next season then starts once ("NEW_SEASON") and its
+// programme page opens; before the first steps' end the first steps' season-end page opens,
+// no season started. The ways: the calendar's skip of the programme's last event, straight
+// on or, the garage or the office having something to report, by the reports first; and the
+// season ended by its last event, whose save opens the season's recap (a load of that save
+// opens it too), the season end on the recap's back.
 TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCareersSeasonEnd)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
     FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
     ASSERT_NE(flow, nullptr);
-    std::string seasonEnd;
-    for (const State::Transition& t : flow->FindState("CareerCalendar")->GetTransitions())
-        if (t.label.view() == "GOTO_SEASON_END") seasonEnd = std::string(t.target.view());
+    auto transition = [](const State* at, std::string_view label) {
+        if (at)
+            for (const State::Transition& t : at->GetTransitions())
+                if (t.label.view() == label) return std::string(t.target.view());
+        return std::string();
+    };
+    const std::string seasonEnd = transition(flow->FindState("CareerCalendar"), "GOTO_SEASON_END");
     ASSERT_NE(flow->FindState(seasonEnd), nullptr) << "the calendar's season end leads nowhere";
+    const std::string calendarReports = transition(flow->FindState("CareerCalendar"), "CC_REPORT_CHECK");
+    ASSERT_NE(flow->FindState(calendarReports), nullptr) << "the calendar's report check leads nowhere";
+    // The season ended by its last event: saved, then the recap, whose back leads on; a
+    // career loaded with its season over opens the same recap.
+    const std::string recap = "CareerSeasonRecap";
+    const State* save = flow->FindState(LabelTarget(*flow, "GotoSeasonEnd"));
+    ASSERT_NE(save, nullptr) << "the event's season end leads nowhere";
+    for (const char* answer : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"})
+        EXPECT_EQ(transition(save, answer), recap) << "the season end's save (" << answer << ")";
+    EXPECT_EQ(LabelTarget(*flow, "LOAD_GoToSeasonRecap"), recap);
+    const std::string afterRecap = transition(flow->FindState(recap), "BACK");
+    ASSERT_NE(flow->FindState(afterRecap), nullptr) << "the recap's back leads nowhere";
     const DB::CareerSettings* settings = DB::GetCareerSettings();
     ASSERT_NE(settings, nullptr);
+    const CObjectId kOffice = GameData::CareerIds::kOffice;
+    const CObjectId kGarage = GameData::CareerIds::kGarage;
+    const std::string rd = "CareerReportRDController", pr = "CareerReportPRController";
 
     struct Case {
         const char* what;
+        std::string start;
         bool tutorialOver;
+        int32_t garage, office; // the departments' finished items
         const char* end;
         std::vector<std::string> events; // the career's, in order
+        std::vector<std::string> reports;
         uint32_t season;
     };
+    const std::vector<std::string> next = {"GOTO_SEASON_END", "NEW_SEASON"};
     const Case cases[] = {
-        {"past the tutorial", true, "CareerProgram", {"GOTO_SEASON_END", "NEW_SEASON"}, 1u},
-        {"before the tutorial's end", false, "CareerSeasonEndDialog", {"GOTO_SEASON_END"}, 0u},
+        {"a skip past the tutorial", seasonEnd, true, 0, 0, "CareerProgram", next, {}, 1u},
+        {"a skip before the tutorial's end",
+         seasonEnd,
+         false,
+         0,
+         0,
+         "CareerSeasonEndDialog",
+         {"GOTO_SEASON_END"},
+         {},
+         0u},
+        {"a skip with both reports",
+         calendarReports,
+         true,
+         1,
+         2,
+         "CareerProgram",
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END", "NEW_SEASON"},
+         {rd, pr},
+         1u},
+        {"a skip with the office's report",
+         calendarReports,
+         true,
+         0,
+         1,
+         "CareerProgram",
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END", "NEW_SEASON"},
+         {pr},
+         1u},
+        {"a skip with the garage's report before the tutorial's end",
+         calendarReports,
+         false,
+         3,
+         0,
+         "CareerSeasonEndDialog",
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END"},
+         {rd},
+         0u},
+        {"the recap's back, live or loaded", afterRecap, true, 0, 0, "CareerProgram", next, {}, 1u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1067,32 +1129,46 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         config.SetCurrentDate(GameData::DynamicDate().Set(11, 3, 2011));
         config.m_SeasonMechanicsList.Clear();
         config.m_SeasonStaffList.Clear();
+        GameData::CareerResearchContainer& research = config.m_CareerOffice.ResearchContainer;
+        research.FindDepartment(kGarage)->LatestResearchedItemsCount = c.garage;
+        research.FindDepartment(kOffice)->LatestResearchedItemsCount = c.office;
 
-        std::vector<std::string> events;
-        std::string state = seasonEnd;
-        for (int32_t step = 0; step < 10; ++step) {
+        std::vector<std::string> events, reports;
+        std::string state = c.start;
+        for (int32_t step = 0; step < 20; ++step) {
             const State* at = flow->FindState(state);
             ASSERT_NE(at, nullptr) << state;
-            if (!at->GetTypeDescriptor()->IsA(ProceedState::kType)) break;
-            std::string next;
-            for (const State::Transition& t : at->GetTransitions())
-                if (t.label.view() == "PROCEED") next = std::string(t.target.view());
-            ASSERT_FALSE(next.empty()) << state << " does not go on";
-            if (!flow->FindState(next)) {
-                ASSERT_TRUE(LeavesWith(*flow, next))
-                    << state << " stays for good: the flow does not leave with " << next;
-                events.push_back(next);
-                sink.fired.clear();
-                FSMLabel out;
-                career->OnEvent(FSMLabel(next.c_str()), out);
-                ASSERT_EQ(sink.fired.size(), 1u) << next;
-                next = LabelTarget(*flow, sink.fired[0]);
-                ASSERT_FALSE(next.empty()) << "the flow does not name " << sink.fired[0];
+            std::string to;
+            if (at->GetTypeDescriptor()->IsA(ProceedState::kType)) {
+                to = transition(at, "PROCEED");
+                ASSERT_FALSE(to.empty()) << state << " does not go on";
+                if (!flow->FindState(to)) {
+                    ASSERT_TRUE(LeavesWith(*flow, to))
+                        << state << " stays for good: the flow does not leave with " << to;
+                    // The date is the season's until the season's end.
+                    if (to == "GOTO_SEASON_END") EXPECT_EQ(config.CurrentDate.m_ucMonth, 3);
+                    events.push_back(to);
+                    sink.fired.clear();
+                    FSMLabel out;
+                    career->OnEvent(FSMLabel(to.c_str()), out);
+                    ASSERT_EQ(sink.fired.size(), 1u) << to;
+                    to = LabelTarget(*flow, sink.fired[0]);
+                    ASSERT_FALSE(to.empty()) << "the flow does not name " << sink.fired[0];
+                }
+            } else if (const auto* page = dynamic_cast<const LayeredViewState*>(at)) {
+                const Layers::LayerRequest* request = page->FindRequest(0);
+                const std::string controller = request ? request->controller.c_str() : "";
+                if (controller.rfind("CareerReport", 0) != 0) break;
+                reports.push_back(controller);
+                to = transition(at, "CONFIRM");
+            } else {
+                break;
             }
-            state = next;
+            state = to;
         }
         EXPECT_EQ(state, c.end);
         EXPECT_EQ(events, c.events);
+        EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(config.GetSeasonIndex(), c.season);
         EXPECT_EQ(config.CurrentDate.m_ucDay, 1);
         EXPECT_EQ(config.CurrentDate.m_ucMonth, 1);
@@ -1101,6 +1177,9 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         EXPECT_FALSE(config.m_SeasonStaffList.Empty()) << "the season's staff is not drawn again";
         // A season started is a season with none of its events taken.
         EXPECT_EQ(config.IsProgramFinished(), !c.tutorialOver);
+        const ICareerOffice* office = career->GetModule<ICareerOffice>();
+        EXPECT_EQ(office->GetLatestResearchedCount(kGarage), 0) << "the garage's report is left for later";
+        EXPECT_EQ(office->GetLatestResearchedCount(kOffice), 0) << "the office's report is left for later";
     }
 }
 

@@ -412,4 +412,43 @@ TEST_F(CareerCalendarPage, AFocusAskedWithoutTheMenuBarIsDropped)
     EXPECT_FALSE(page->IsFocusPending());
 }
 
+// The skip of the programme's last event ends the season; with the garage or the office
+// having something to report, the reports come first: the calendar asks for them alone, their
+// end leads on to the season's end (a second label in the same frame would take the reports'
+// place in the flow). Before the last event a skip asks for the reports and stays.
+TEST_F(CareerCalendarPage, TheSkipOfTheLastEventEndsTheSeasonAfterItsReports)
+{
+    const DB::CareerRaceProgram* rookie = DB::FindCareerRaceProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_NE(rookie, nullptr);
+    const int32_t last = int32_t(rookie->m_aCareerEvent.Count()) - 1;
+    ASSERT_GE(last, 1);
+    const struct {
+        const char* what;
+        int32_t index; // the events taken before the skip, less one
+        int32_t garage, office;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"the last event, nothing to report", last - 1, 0, 0, {"GOTO_SEASON_END"}},
+        {"the last event, the garage's report", last - 1, 1, 0, {"CC_REPORT_CHECK"}},
+        {"the last event, the office's report", last - 1, 0, 2, {"CC_REPORT_CHECK"}},
+        {"the last event, both", last - 1, 1, 1, {"CC_REPORT_CHECK"}},
+        {"an event before the last, a report", -1, 1, 0, {"CC_REPORT_CHECK"}},
+        {"an event before the last, nothing", -1, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData::CareerConfig& config = career->GetConfig();
+        config.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+        config.CurrentEventIndex = c.index;
+        GameData::CareerResearchContainer& research = config.m_CareerOffice.ResearchContainer;
+        research.FindDepartment(GameData::CareerIds::kGarage)->LatestResearchedItemsCount = c.garage;
+        research.FindDepartment(GameData::CareerIds::kOffice)->LatestResearchedItemsCount = c.office;
+        page->OnActivate();
+        flow.labels.clear();
+        page->HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(flow.labels, c.labels);
+        EXPECT_EQ(program->IsSeasonOver(), c.index == last - 1);
+    }
+}
+
 } // namespace career_calendar_page_test
