@@ -9,6 +9,7 @@
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/ResultsTreeNode.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/results/EventResult.h"
@@ -995,9 +996,25 @@ GameData::EventHistoryItem* DataViewFiller::RallyJustEnded(const IInRaceResults&
     return results.GetRaceResultObject(s_champ, completed, false);
 }
 
+bool DataViewFiller::RallyLeftByEveryPlayer(const GameData::EventContainer& chain, const IInRaceResults& results,
+                                            const IPlayerChoices& choices, GameData::EventResult& out,
+                                            GameData::EventResult& rally)
+{
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!results.HasContainer(s_rally) || results.IsFinished(s_champ)) return false;
+    // On the tree's copies: the containers themselves are not touched.
+    GameData::ResultsTreeNode tree;
+    if (!tree.Build(&chain) || !tree.EndRallyLeftByPlayers(choices.GetNumPlayers())) return false;
+    const GameData::ResultsTreeNode* champ = tree.FindLevel(s_champ);
+    const GameData::ResultsTreeNode* level = tree.FindLevel(s_rally);
+    return champ && level && out.CopyFrom(champ->GetResult()) && rally.CopyFrom(level->GetResult());
+}
+
 void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& standings,
                                                const IInRaceResults& results, const ZUN::CObjectId& roster,
-                                               const IPlayerChoices& choices, const ICareerProgram* career) const
+                                               const IPlayerChoices& choices, const ICareerProgram* career,
+                                               const GameData::EventContainer* chain) const
 {
     static const ZUN::CObjectId s_champ("ChampionshipContainer");
     const int32_t completed = results.GetCompletedRaceCount(s_champ);
@@ -1041,6 +1058,13 @@ void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& 
             rallyRun = rally.CopyFrom(copy->GetResults());
         }
         if (copy) MemDeleteObject(copy);
+    } else if (GameData::EventResult projected, rallyEnd; chain && projected.CreateChampItems(kFieldSize) &&
+               rallyEnd.CreateRallyItems(kFieldSize) &&
+               RallyLeftByEveryPlayer(*chain, results, choices, projected, rallyEnd)) {
+        // The players all out of the rally before its last stage: the mode finishes it
+        // without them and counts it, and the table shows it counted so.
+        current.CopyFrom(projected);
+        rallyRun = rally.CopyFrom(rallyEnd);
     }
     standings.Results.Result = ZUN::CGrowableArray<DataView::ChampionshipStandingsRow>();
     for (uint32_t i = 0; i < current.GetCount(); ++i) {
