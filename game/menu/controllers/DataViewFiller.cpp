@@ -334,11 +334,12 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
     // A stage outside a rally is the first and only one; inside one, the stages behind it.
     static const ZUN::CObjectId s_rally("RallyContainer");
     if (results.HasContainer(s_rally)) {
+        // The rally's completed count is the number of its stages before the one being run,
+        // in every player's turn of it alike (the mode takes the stage into the rally once
+        // all have driven it): that count is the stage just driven, for a party's first
+        // players as for its last, as the rally's standings page marks it.
         standings.CurrentStage.Number = results.GetCompletedRaceCount(s_rally);
         standings.StageNumber = results.GetRaceCount(s_rally);
-        // A party's stage still being driven by the others counts as the next one.
-        if (!results.IsFinished(container) && choices.GetNumPlayers() > 1 && results.GetPendingRaceCount(s_rally) != 0)
-            ++standings.CurrentStage.Number;
     } else {
         standings.CurrentStage.Number = 0;
         standings.StageNumber = 1;
