@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace GameData {
+class EventContainer;
 class EventResult;
 }
 
@@ -19,4 +20,6 @@ public:
     static constexpr int32_t kExitRetired = 3;
     static constexpr int32_t kExitSuperRallyRule = 4;
     virtual int32_t GetRaceExitKind() const { return 0; }
+    // The event chain the mode's in-race results follow; null without one.
+    virtual GameData::EventContainer* GetEventChain() const { return nullptr; }
 };

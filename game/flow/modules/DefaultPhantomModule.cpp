@@ -1,5 +1,6 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -332,9 +333,23 @@ void DefaultPhantomModule::LeaveRace()
     m_manager.OnRaceDestroyed();
 }
 
+void DefaultPhantomModule::RemoveGhostResults()
+{
+    if (!m_pResults) return;
+    // The run is entered under the player's slot of the ghost data, which may hold more
+    // slots than the module shows.
+    const int32_t slots = std::max(GetSlotCount(), m_pGhostData ? m_pGhostData->GetSlotCount() : 0);
+    for (int32_t i = 0; i < slots; ++i) m_pResults->RemoveResult(GhostParticipant(i));
+}
+
 void DefaultPhantomModule::OnRaceLeft()
 {
     StoreRun(0);
+    // The event goes on with the results of the drivers who raced (a party's next turn on
+    // the stage, the rally's history of it): where ghosts do not stand in the standings, the
+    // run just stored is no driver of its own there, or a player would stand twice in the
+    // next turn's table and the next player behind his own ghost.
+    if (!m_bStandings) RemoveGhostResults();
     LeaveRace();
     m_pResults = nullptr;
     m_oTrack = kInvalidTrack;

@@ -145,6 +145,8 @@ private:
     bool AnySelected() const;
     void BindSlot(int32_t slot);
     void EnterResult(const ZUN::CObjectId& driver, const CAbsVehicleResults& run, int32_t slot);
+    // Every ghost's entry taken out of the event results.
+    void RemoveGhostResults();
     // The ghost manager's slot from the slot's record and stored ghost.
     void FillPhantomSlot(int32_t slot);
     void LeaveRace();

@@ -161,7 +161,7 @@ public:
     int32_t GetPhotoModeCameraSet() const { return m_iPhotoModeCameraSet; }
 
     // The event chain the mode's in-race results follow (null without the module or a chain).
-    GameData::EventContainer* GetEventChain() const;
+    GameData::EventContainer* GetEventChain() const override;
     // At the start of an offline race run in a lone-stage container: the current race's
     // participant entries, one per participant in roster order, each with its participant,
     // its split times so far and whether it is out, its rally time before this stage (the

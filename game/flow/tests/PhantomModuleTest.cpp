@@ -210,6 +210,32 @@ TEST(PhantomModule, OnceARunWasStoredARefusedStoreStillEntersTheRunUntilTheFlowC
     EXPECT_FALSE((g.store.GetNewGhost(0) != 0));
 }
 
+// The event goes on after the race with the drivers who raced it (a party's next turn on the
+// stage): a ghost's entry stays in its results only where ghosts stand in the standings.
+TEST(PhantomModule, LeavingTheRaceTakesTheGhostsOutOfTheEventResultsUnlessGhostsStandInTheStandings)
+{
+    const ParticipantId driver(ZUN::CObjectId("P1"));
+    for (const bool standings : {false, true}) {
+        SCOPED_TRACE(standings ? "ghosts in the standings" : "no ghosts in the standings");
+        Ghosts g(MakeRun(80.0f));
+        ASSERT_TRUE(g.results.AddResult(driver, ZUN::CObjectId("D1")));
+        g.module.SetStandingsFlag(standings);
+        // A ghost loaded while the race is prepared stands in the results as the race runs.
+        GameData::PhantomDataSlots::Header loaded;
+        loaded.VehicleResults = MakeRun(90.0f);
+        loaded.m_bUsed = true;
+        g.module.AddLoadedGhost(loaded, {7}, 1);
+        ASSERT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
+        g.module.OnRaceLeft();
+        // The run is kept as the stage's ghost all the same, and the driver keeps his entry.
+        EXPECT_TRUE(g.module.HasRecording(0));
+        EXPECT_NE(g.results.FindResult(driver), nullptr);
+        EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)) != nullptr, standings);
+        EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)) != nullptr, standings);
+        EXPECT_EQ(g.results.GetCount(), standings ? 3u : 1u);
+    }
+}
+
 TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
 {
     Ghosts g(MakeRun(80.0f));

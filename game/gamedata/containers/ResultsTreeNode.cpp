@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
+#include "libs/db/Queries.h"
 #include "libs/genericlib/Memory.h"
 
 namespace GameData {
@@ -153,6 +157,27 @@ void ResultsTreeNode::CommitLevel(const ZUN::CObjectId& levelClassId, const Even
     if (!level) return;
     SetLiveResult(result);
     level->Advance(true, true);
+}
+
+bool ResultsTreeNode::EndRallyLeftByPlayers(int32_t players)
+{
+    const ZUN::CObjectId rallyLevel = kRallyContainerType.GetId();
+    ResultsTreeNode* rally = FindLevel(rallyLevel);
+    ResultsTreeNode* stage = GetDeepest();
+    if (!rally || stage == rally || rally->m_bFinished || players < 1 || players > BaseStageContainer::kPlayerSlots)
+        return false;
+    // The last stage ends the rally for everyone whatever the players did.
+    if (rally->m_iBaseIndex < 0 || rally->m_iBaseIndex + 1 >= rally->m_iEventCount) return false;
+    for (int32_t i = 0; i < players; ++i) {
+        const ItemResults* item = stage->m_Result.FindResult(ParticipantId(DB::GetPlayerConfigByNumber(i)));
+        if (!item || !item->GetTypeDescriptor()->IsA(kSingleStageItemResultsType) ||
+            !static_cast<const SingleStageItemResults*>(item)->IsRetired())
+            return false;
+    }
+    EventResult result;
+    stage->m_Result.CloneInto(result);
+    CommitLevel(rallyLevel, result);
+    return true;
 }
 
 ResultsTreeNode* ResultsTreeNode::FindLevel(const ZUN::CObjectId& levelClassId) const

@@ -36,6 +36,11 @@ public:
     // The level's event ends with that result: stored, then the level completes and the
     // levels above take it. Nothing happens when the level is not in the tree.
     void CommitLevel(const ZUN::CObjectId& levelClassId, const EventResult& result);
+    // When the stage just run (the deepest level's result) left each of the first `players`
+    // players retired before the rally's last stage, the rally ends there as the containers
+    // will end it: the rest of it simulated, the levels above taking it. True when it did;
+    // nothing happens otherwise. Called on the root.
+    bool EndRallyLeftByPlayers(int32_t players);
     // The participant's index in the level's standings (-1 when he is not listed); 0 when
     // the level is not in the tree.
     int32_t GetPosition(const ZUN::CObjectId& levelClassId, const ParticipantId& participant) const;

@@ -2,6 +2,7 @@
 
 #include "game/career/CareerModuleTypes.h"
 #include "game/career/ICareerProgram.h"
+#include "game/flow/machine/IEndRacePageHost.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
@@ -34,7 +35,10 @@ void ChampionshipStandingsController::FillStandings()
         m_filler.FillStageTimeTexts(m_StageTime, *stats);
     const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this);
     const IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
+    const auto* race = dynamic_cast<const IEndRacePageHost*>(
+        FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
     if (choices && results)
         m_filler.FillChampionshipStandings(m_Standings, *results, choices->GetCurrentRosterKey(), *choices,
-                                           FrontEnd::GetModule<ICareerProgram>(*this));
+                                           FrontEnd::GetModule<ICareerProgram>(*this),
+                                           race ? race->GetEventChain() : nullptr);
 }

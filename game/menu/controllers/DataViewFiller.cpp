@@ -9,6 +9,7 @@
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/ResultsTreeNode.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/results/EventResult.h"
@@ -333,11 +334,12 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
     // A stage outside a rally is the first and only one; inside one, the stages behind it.
     static const ZUN::CObjectId s_rally("RallyContainer");
     if (results.HasContainer(s_rally)) {
+        // The rally's completed count is the number of its stages before the one being run,
+        // in every player's turn of it alike (the mode takes the stage into the rally once
+        // all have driven it): that count is the stage just driven, for a party's first
+        // players as for its last, as the rally's standings page marks it.
         standings.CurrentStage.Number = results.GetCompletedRaceCount(s_rally);
         standings.StageNumber = results.GetRaceCount(s_rally);
-        // A party's stage still being driven by the others counts as the next one.
-        if (!results.IsFinished(container) && choices.GetNumPlayers() > 1 && results.GetPendingRaceCount(s_rally) != 0)
-            ++standings.CurrentStage.Number;
     } else {
         standings.CurrentStage.Number = 0;
         standings.StageNumber = 1;
@@ -995,9 +997,25 @@ GameData::EventHistoryItem* DataViewFiller::RallyJustEnded(const IInRaceResults&
     return results.GetRaceResultObject(s_champ, completed, false);
 }
 
+bool DataViewFiller::RallyLeftByEveryPlayer(const GameData::EventContainer& chain, const IInRaceResults& results,
+                                            const IPlayerChoices& choices, GameData::EventResult& out,
+                                            GameData::EventResult& rally)
+{
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!results.HasContainer(s_rally) || results.IsFinished(s_champ)) return false;
+    // On the tree's copies: the containers themselves are not touched.
+    GameData::ResultsTreeNode tree;
+    if (!tree.Build(&chain) || !tree.EndRallyLeftByPlayers(choices.GetNumPlayers())) return false;
+    const GameData::ResultsTreeNode* champ = tree.FindLevel(s_champ);
+    const GameData::ResultsTreeNode* level = tree.FindLevel(s_rally);
+    return champ && level && out.CopyFrom(champ->GetResult()) && rally.CopyFrom(level->GetResult());
+}
+
 void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& standings,
                                                const IInRaceResults& results, const ZUN::CObjectId& roster,
-                                               const IPlayerChoices& choices, const ICareerProgram* career) const
+                                               const IPlayerChoices& choices, const ICareerProgram* career,
+                                               const GameData::EventContainer* chain) const
 {
     static const ZUN::CObjectId s_champ("ChampionshipContainer");
     const int32_t completed = results.GetCompletedRaceCount(s_champ);
@@ -1041,6 +1059,13 @@ void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& 
             rallyRun = rally.CopyFrom(copy->GetResults());
         }
         if (copy) MemDeleteObject(copy);
+    } else if (GameData::EventResult projected, rallyEnd; chain && projected.CreateChampItems(kFieldSize) &&
+               rallyEnd.CreateRallyItems(kFieldSize) &&
+               RallyLeftByEveryPlayer(*chain, results, choices, projected, rallyEnd)) {
+        // The players all out of the rally before its last stage: the mode finishes it
+        // without them and counts it, and the table shows it counted so.
+        current.CopyFrom(projected);
+        rallyRun = rally.CopyFrom(rallyEnd);
     }
     standings.Results.Result = ZUN::CGrowableArray<DataView::ChampionshipStandingsRow>();
     for (uint32_t i = 0; i < current.GetCount(); ++i) {

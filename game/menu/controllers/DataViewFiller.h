@@ -23,6 +23,7 @@ struct TrackTerrain;
 } // namespace DB
 class CAbsVehicleResults;
 namespace GameData {
+class EventContainer;
 class EventHistoryItem;
 class EventResult;
 class ItemResults;
@@ -176,13 +177,24 @@ public:
     // The championship's table between its rallies: the event's name (the career event's, else
     // the official or a custom calendar's title), the category, the rally, and one row per
     // driver with his points, trend and power-stage place in the rally just run.
+    // Given the event chain the results follow, a rally the players have all left before its
+    // last stage is counted as the mode will count it (RallyLeftByEveryPlayer).
     void FillChampionshipStandings(DataView::ChampionshipStandings& standings, const IInRaceResults& results,
                                    const ZUN::CObjectId& roster, const IPlayerChoices& choices,
-                                   const ICareerProgram* career) const;
+                                   const ICareerProgram* career,
+                                   const GameData::EventContainer* chain = nullptr) const;
     // The championship's item of the rally at that place when the rally's last stage has just
     // been run and the mode has not yet taken the rally into the championship (the table then
     // counts the rally with that stage); null otherwise.
     static GameData::EventHistoryItem* RallyJustEnded(const IInRaceResults& results, int32_t completed);
+    // The championship's standings once the rally under way is counted (on a copy of the
+    // event chain), when the stage just run left every player out of it before its last stage (the mode then runs the rest of
+    // the rally without them, its stages simulated as it will simulate them, and counts it):
+    // into `out` (championship items), the rally's own standings into `rally` (rally items).
+    // False, with both as they were, in any other case.
+    static bool RallyLeftByEveryPlayer(const GameData::EventContainer& chain, const IInRaceResults& results,
+                                       const IPlayerChoices& choices, GameData::EventResult& out,
+                                       GameData::EventResult& rally);
     void FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
                                       const GameData::EventResult& current, const GameData::EventResult* earlier,
                                       size_t index) const;

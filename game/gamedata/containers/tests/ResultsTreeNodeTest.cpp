@@ -453,3 +453,126 @@ TEST_F(LiveTree, TheContainersStayByteIdentical)
         EXPECT_EQ(after[i], before[i]) << "saved object " << i;
     }
 }
+
+namespace {
+
+// A championship of two rallies of three stages each, its first rally about to run its
+// stages.
+struct ThreeStageChampionship {
+    // `wire` gives the championship the game's choices and options, as the game mode does.
+    explicit ThreeStageChampionship(const std::function<void(EventContainer&, EventResult*)>& wire)
+    {
+        pool.AddContainers(GameData::kRallyContainerType.GetId(), 1);
+        pool.AddContainers(GameData::kSingleStageContainerType.GetId(), 1);
+        pool.AddContainers(GameData::kPowerStageContainerType.GetId(), 1);
+        pool.AddContainers(GameData::kSuperSingleStageContainerType.GetId(), 1);
+        EXPECT_TRUE(standings.CreateChampItems(21));
+        for (int32_t r = 0; r < 2; ++r) {
+            ChampionshipContainer::RallyItem item;
+            item.Rally = ZUN::CObjectId("RALLY_SAMPLE");
+            item.AddStage(kPointToPoint);
+            item.AddStage(kDown);
+            item.AddStage(kPointToPoint);
+            config.AddRally(item);
+        }
+        wire(champ, &standings);
+        champ.SetPool(&pool);
+        champ.SetEventConfig(&config);
+        champ.StartNextRace(&race); // plans the rallies
+        champ.StartNextRace(&race); // the first rally plans its stages
+    }
+    ~ThreeStageChampionship() { champ.Reset(); }
+    RallyContainer* CurrentRally() { return static_cast<RallyContainer*>(champ.FindInChain(GameData::kRallyContainerType)); }
+    // The next stage run: the computer drivers' times, the player's (retired without one).
+    void RunStage(bool retired)
+    {
+        ASSERT_EQ(champ.StartNextRace(&race), EventContainer::kRaceReady);
+        RallyContainer* rally = CurrentRally();
+        EventResult& stage = rally->GetHistory().GetSlot(rally->GetCurrentEvent())->GetResults();
+        const float times[4] = {95, 90, 110, 120};
+        FillStage(stage, times);
+        if (retired) {
+            CAbsVehicleResults out;
+            out.bFinish = false;
+            stage.SetResult(Who(0), Driver(0), out, false);
+        }
+    }
+
+    GameData::EventPool pool;
+    ChampionshipContainer::Config config;
+    ChampionshipContainer champ;
+    EventResult standings;
+    RaceEvent* race = nullptr;
+};
+
+int32_t ChampPoints(const EventResult& table, const ParticipantId& p)
+{
+    const auto* item = static_cast<const GameData::ChampItemResults*>(table.FindResult(p));
+    return item ? item->GetPoints() : -1;
+}
+
+class RallyLeft : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        ZUN::SetPerformanceCounterSource(&TreeCounter);
+    }
+    void TearDown() override
+    {
+        ZUN::SetPerformanceCounterSource(nullptr);
+        SampleGame::TearDown();
+    }
+};
+
+} // namespace
+
+// The player retired before the rally's last stage: the tree ends the rally as the
+// containers then end it (the rest simulated) and the championship counts it; on the last
+// stage, or with the player still in, the tree leaves the rally as it is.
+TEST_F(RallyLeft, APlayerOutOfTheRallyBeforeItsLastStageEndsItOnTheTreeAsTheContainersWill)
+{
+    struct Case {
+        const char* what;
+        int32_t stagesBefore;
+        bool retired;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"retired in the first stage", 0, true, true},
+        {"retired in the second stage", 1, true, true},
+        {"retired in the last stage", 2, true, false},
+        {"still in after the first stage", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeStageChampionship event([this](EventContainer& root, EventResult* results) { Wire(root, results); });
+        for (int32_t s = 0; s < c.stagesBefore; ++s) {
+            event.RunStage(false);
+            event.champ.EndRace();
+        }
+        event.RunStage(c.retired);
+        ResultsTreeNode tree;
+        ASSERT_TRUE(tree.Build(&event.champ));
+        ASSERT_EQ(tree.EndRallyLeftByPlayers(1), c.ends);
+        const ResultsTreeNode* projected = tree.FindLevel(kChampLevel);
+        ASSERT_NE(projected, nullptr);
+        if (!c.ends) {
+            // No rally counted yet: nobody has a point (nor a row, before the first rally).
+            for (int32_t i = 0; i < 4; ++i) EXPECT_LE(ChampPoints(projected->GetResult(), Who(i)), 0) << i;
+            EXPECT_FALSE(tree.FindLevel(kRallyLevel)->IsFinished());
+            continue;
+        }
+        EXPECT_TRUE(tree.FindLevel(kRallyLevel)->IsFinished());
+        // The containers end the stage, which ends the rally, which the championship takes.
+        event.champ.EndRace();
+        event.champ.EndRace();
+        int32_t scored = 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(ChampPoints(projected->GetResult(), Who(i)), ChampPoints(event.standings, Who(i))) << i;
+            scored += ChampPoints(event.standings, Who(i)) > 0;
+        }
+        EXPECT_EQ(ChampPoints(event.standings, Who(0)), 0) << "the player out of the rally scores nothing";
+        EXPECT_GT(scored, 0) << "the rally was counted";
+    }
+}

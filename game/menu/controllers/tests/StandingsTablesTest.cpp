@@ -220,6 +220,40 @@ TEST_F(EventSetupPages, AHeadToHeadStageIsShownWithItsFasterDriverFirstWhoeverWa
     }
 }
 
+// The stage a rally's stage results mark is the one just driven, whoever's turn of it it
+// was: the rally's completed count then holds the stages before it.
+TEST_F(EventSetupPages, ARallysStageResultsMarkTheStageJustDrivenInEveryPlayersTurn)
+{
+    const struct Case {
+        const char* what;
+        int32_t players;
+        int32_t before; // the rally's stages before the one driven
+        bool stageOver; // every player has driven it
+    } cases[] = {
+        {"alone, the first stage", 1, 0, true},
+        {"alone, the third stage", 1, 2, true},
+        {"a party's first player, the first stage", 2, 0, false},
+        {"a party's first player, the second stage", 2, 1, false},
+        {"a party's last player, the second stage", 2, 1, true},
+        {"a party's first player, the last stage", 3, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableResults results;
+        std::vector<std::vector<StageTime>> run(size_t(c.before), {{"A", 60.0f}, {"B", 61.0f}});
+        TableResults::Container& rally = results.Rally(3, run);
+        rally.completed = c.before;
+        rally.pending = c.before;
+        results.Stage("SingleStageContainer", {{"A", 59.0f}, {"B", 62.0f}}).finished = c.stageOver;
+        choices.players = c.players;
+        DataView::SpecialStageStandings standings;
+        ASSERT_TRUE(DataViewFiller().FillSpecialStageStandings(standings, results, choices,
+                                                               ZUN::CObjectId("SingleStageContainer")));
+        EXPECT_EQ(standings.StageNumber, 3);
+        EXPECT_EQ(standings.CurrentStage.Number, c.before);
+    }
+}
+
 TEST_F(EventSetupPages, AHumanPlayersRowIsHighlightedAndNumberedOnlyInAParty)
 {
     class Party : public MenuTestChoices {
