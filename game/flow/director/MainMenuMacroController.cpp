@@ -208,6 +208,9 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     const std::string_view text = event.view();
     if (text == "AFTER_START_PAGE") {
         m_bProgressionLoaded = true;
+        // The race cameras follow the look-to-apex switch of the progression just loaded, not
+        // the camera settings' own start.
+        m_pCamSettings->SetLookToApex(m_pProgression->GetRaceOptions()->GetLookToApex());
         // An invitation that waited for the progression is taken now, in place of the page
         // the start would have led to.
         if (m_bInviteWaiting) {

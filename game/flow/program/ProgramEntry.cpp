@@ -39,6 +39,7 @@
 #include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
+#include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/states/OnlineJoinInviteState.h"
@@ -520,6 +521,14 @@ void PrintProgression()
     std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s, damage setting %d\n",
                 int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off",
                 int(DB::GetDamageMultiplierIndex(race.m_oDamageMultiplier)));
+    // The driving aids and the look-to-apex switch kept, and the switch the race's cameras
+    // will take from the camera settings.
+    const ICamSettingsModule* cameras = mainMenu->GetModule<ICamSettingsModule>();
+    auto onOff = [](bool on) { return on ? "on" : "off"; };
+    std::printf("Qel2 progression aids: braking assistance %d, braking help %s, stability %s, look to apex %s, "
+                "cameras look to apex %s\n",
+                int(race.m_iBrakeAssistance), onOff(race.m_bBrakeHelp), onOff(race.m_bESC), onOff(race.m_bLookToApex),
+                cameras ? onOff(!cameras->GetSettings().freeLook) : "none");
     // The race overlays the player's display options show, the volumes kept and heard, the
     // gamma kept and shown, the wheel's response.
     const GameData::Options& options = *progression->GetOptions();

@@ -16,6 +16,7 @@
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/machine/DataQueryModule.h"
+#include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
@@ -122,6 +123,21 @@ TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
     settings.SetSavePending(true);
     Send("FIRST_GAMEPROGRESSION_SAVE");
     EXPECT_FALSE(settings.IsSavePending());
+}
+
+// The progression a start loads carries the look-to-apex switch: past the start page the race
+// cameras' settings take it, whichever way it was saved and whatever they held before.
+TEST_F(MainMenu, TheLoadedLookToApexSwitchReachesTheCameraSettings)
+{
+    auto* cameras = menu.GetModule<ICamSettingsModule>();
+    ASSERT_NE(cameras, nullptr);
+    for (const bool lookToApex : {false, true, false}) {
+        // Written into the record as the load does, not through the module's setter.
+        menu.GetProgression()->GetRaceOptions()->m_bLookToApex = lookToApex;
+        cameras->SetLookToApex(!lookToApex);
+        Send("AFTER_START_PAGE");
+        EXPECT_EQ(cameras->GetSettings().freeLook, !lookToApex) << "saved look to apex " << lookToApex;
+    }
 }
 
 // Every event the sample's main menu flow leaves with comes back as a jump the flow names,

@@ -24,3 +24,8 @@ void NationListController::OnActivate()
     bar->CurrentFocus.Set(0);
     bar->CommitChanges();
 }
+
+void NationListController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
+}

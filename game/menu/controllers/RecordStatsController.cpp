@@ -40,6 +40,11 @@ RecordStatsController::RecordStatsController(Widgets::View* page, ZUN::CXR_Metad
 
 void RecordStatsController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
+    if (FrontEnd::EventIs(name, "BACK")) {
+        // The page's way back (the pad's back on "PCBTN_BACK") returns to the extras.
+        FrontEnd::FireLabel(*this, "BACK");
+        return;
+    }
     if (!name || std::strcmp(name, "GET_RECORDS") != 0) return;
     m_stage = ZUN::CObjectId::FromHash(value.GetObjectId());
     FillRecords(m_records, m_stage);

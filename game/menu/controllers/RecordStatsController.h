@@ -21,7 +21,8 @@ public:
                           IFSMTransitionHandler* target, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // "GET_RECORDS" with a stage id: that stage's records (the view refreshes itself).
+    // "GET_RECORDS" with a stage id: that stage's records (the view refreshes itself);
+    // "BACK" leaves the page (the label "BACK").
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     // The counters and rows of the stage, afresh. A stage no rally holds gives nothing;

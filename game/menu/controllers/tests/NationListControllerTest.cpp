@@ -53,10 +53,13 @@ TEST_F(NationList, EachNationIsAButtonWithItsBigFlagFocusedOnTheFirst)
     EXPECT_EQ(bar.InitialFocus.Get(), 0);
     EXPECT_EQ(bar.CurrentFocus.Get(), 0);
 
-    // The page answers no event: the flow's menu bar says what a press means.
-    for (const char* event : {"MenuBarItemSelected", "UPDATE_SELECTED_BUTTON", "BACK"})
+    // The page answers no press of the bar: the flow's menu bar says what a press means.
+    for (const char* event : {"MenuBarItemSelected", "UPDATE_SELECTED_BUTTON", "back", "CONFIRM"})
         page.HandleEvent(event, ZUN::GVariant::FromInt(1));
     EXPECT_TRUE(flow.labels.empty());
+    // Its way back leaves it.
+    page.SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
 }
 
 TEST_F(NationList, WithoutTheMenuBarOrWithoutNationsNothingIsReadPast)

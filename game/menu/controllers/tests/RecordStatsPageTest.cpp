@@ -95,3 +95,27 @@ TEST_F(RecordStatsPage, TheNavBarsScrollingTextShowsTheRaceAndWinCountsOnceThePa
     ASSERT_NE(races, nullptr);
     EXPECT_EQ(ZUN::Utf16ToUtf8(races->text), "0");
 }
+
+// The page's events: its way back leaves it (the label "BACK"), a stage's records are asked
+// without a label, and any other event fires nothing.
+TEST_F(RecordStatsPage, ItsWayBackLeavesThePageAndNoOtherEventFiresALabel)
+{
+    RecordStatsController page(nullptr, &registry, &flow, &owner);
+    ZUN::GVariant stage;
+    stage.SetObjectId(ZUN::CObjectId("TRACK_TEST_UP").Get64());
+    struct Case {
+        const char* event;
+        ZUN::GVariant value;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {{"GET_RECORDS", stage, {}},
+                          {"CONFIRM", ZUN::GVariant(), {}},
+                          {"back", ZUN::GVariant(), {}},
+                          {"BACK", ZUN::GVariant(), {"BACK"}}};
+    for (const Case& c : cases) {
+        flow.labels.clear();
+        page.SendEvent(c.event, c.value, ZUN::CObjectId());
+        EXPECT_EQ(flow.labels, c.labels) << c.event;
+    }
+    EXPECT_TRUE(page.GetStage() == ZUN::CObjectId("TRACK_TEST_UP")) << "the stage asked for stays";
+}
