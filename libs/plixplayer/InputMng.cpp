@@ -55,6 +55,10 @@ int DirectionGroup(int code)
 
 bool IsConfirmOrStart(int code) { return code == CXR_ZInputMng::kButtonOk || code == CXR_ZInputMng::kButtonStart; }
 bool IsCancelOrBack(int code) { return code == CXR_ZInputMng::kButtonCancel || code == CXR_ZInputMng::kButtonBack; }
+bool ButtonsAgree(int a, int b) { return (IsConfirmOrStart(a) && IsConfirmOrStart(b)) || (IsCancelOrBack(a) && IsCancelOrBack(b)); }
+bool IsButtonMessage(const SInputMessage& m) { return m.code >= CXR_ZInputMng::kFirstButtonCode; }
+// A press or release made this frame, not the repeat of an input held from before.
+bool IsFresh(const SInputMessage& m) { return m.repeat == 0 || m.state != CXR_ZInputMng::kPress; }
 
 } // namespace
 
@@ -212,9 +216,23 @@ void CXR_ZInputMng::FilterMessages()
     int directionRef[kPadCount], buttonRef[kPadCount];
     for (int i = 0; i < kPadCount; ++i) directionRef[i] = buttonRef[i] = -1;
     bool dropped[kMaxMessages] = {};
+    // A button held down (a trigger kept pressed as the throttle, say) repeats its press all
+    // along; such a repeat gives way to a button of its pad pressed or let go in the same
+    // frame that it does not go with, which is the player's new intent. Without that, a
+    // held trigger would swallow every other button of the pad whose press or release
+    // met one of its repeats.
+    for (uint32_t i = 0; i < m_uiMessageCount; ++i) {
+        const SInputMessage& held = m_aMessages[i];
+        if (!IsButtonMessage(held) || IsFresh(held)) continue;
+        for (uint32_t j = 0; j < m_uiMessageCount && !dropped[i]; ++j) {
+            const SInputMessage& m = m_aMessages[j];
+            if (m.pad == held.pad && IsButtonMessage(m) && IsFresh(m) && !ButtonsAgree(m.code, held.code))
+                dropped[i] = true;
+        }
+    }
     for (uint32_t i = 0; i < m_uiMessageCount; ++i) {
         const SInputMessage& m = m_aMessages[i];
-        if (m.pad < 0 || m.pad >= kPadCount) continue;
+        if (m.pad < 0 || m.pad >= kPadCount || dropped[i]) continue;
         const bool direction = m.code < kFirstButtonCode;
         int& ref = direction ? directionRef[m.pad] : buttonRef[m.pad];
         if (ref < 0) {
@@ -230,8 +248,7 @@ void CXR_ZInputMng::FilterMessages()
             dropped[i] = true;
             if (!agrees) dropped[ref] = true;
         } else {
-            agrees = (IsConfirmOrStart(m.code) && IsConfirmOrStart(refCode)) ||
-                     (IsCancelOrBack(m.code) && IsCancelOrBack(refCode));
+            agrees = ButtonsAgree(m.code, refCode);
             if (!agrees) dropped[i] = dropped[ref] = true;
         }
     }

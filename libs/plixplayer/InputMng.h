@@ -101,8 +101,9 @@ public:
     // presses on the player's behalf); false when the frame already holds 64.
     bool QueueMessage(const SInputMessage& message);
     // Drops, per pad, the direction messages that contradict each other and the button
-    // messages that do not go together (confirm with start, cancel with back); Update runs
-    // it on every frame's queue.
+    // messages that do not go together (confirm with start, cancel with back); a held
+    // button's repeat gives way alone to a fresh button of its pad it does not go with.
+    // Update runs it on every frame's queue.
     void FilterMessages();
 
     uint32_t GetMessageCount() const { return m_uiMessageCount; }

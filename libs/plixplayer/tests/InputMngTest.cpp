@@ -64,6 +64,14 @@ SInputMessage Msg(int pad, int code, int state = M::kPress)
     return m;
 }
 
+// The repeated press of an input held from an earlier frame.
+SInputMessage Repeat(int pad, int code)
+{
+    SInputMessage m = Msg(pad, code);
+    m.repeat = 1;
+    return m;
+}
+
 std::string Describe(const std::vector<SInputMessage>& messages)
 {
     std::string s;
@@ -247,6 +255,22 @@ TEST(InputMng, FilterDropsContradictionsOfOnePad)
          {Msg(3, M::kButtonOk), Msg(3, M::kPovDown), Msg(3, M::kButtonStart), Msg(3, M::kPovY)},
          {Msg(3, M::kButtonOk), Msg(3, M::kPovDown), Msg(3, M::kButtonStart)}},
         {"releases are filtered alike", {Msg(0, M::kButtonOk, M::kRelease), Msg(0, M::kButtonCancel)}, {}},
+        // A held trigger's repeat gives way to a fresh button, before or after it.
+        {"a held trigger's repeat gives way to back", {Repeat(0, M::kR2Trigger), Msg(0, M::kButtonBack)},
+         {Msg(0, M::kButtonBack)}},
+        {"and to a confirm before it", {Msg(0, M::kButtonOk), Repeat(0, M::kR2Trigger)}, {Msg(0, M::kButtonOk)}},
+        {"and to a release", {Repeat(0, M::kL2Trigger), Msg(0, M::kButtonBack, M::kRelease)},
+         {Msg(0, M::kButtonBack, M::kRelease)}},
+        {"a held confirm's repeat goes with a fresh start", {Repeat(0, M::kButtonOk), Msg(0, M::kButtonStart)},
+         {Repeat(0, M::kButtonOk), Msg(0, M::kButtonStart)}},
+        {"two repeats that do not go together: none", {Repeat(0, M::kR2Trigger), Repeat(0, M::kL2Trigger)}, {}},
+        {"a fresh trigger press still drops a fresh back", {Msg(0, M::kR2Trigger), Msg(0, M::kButtonBack)}, {}},
+        {"another pad's fresh button leaves the repeat", {Repeat(0, M::kR2Trigger), Msg(1, M::kButtonBack)},
+         {Repeat(0, M::kR2Trigger), Msg(1, M::kButtonBack)}},
+        {"a direction leaves the repeat", {Repeat(0, M::kR2Trigger), Msg(0, M::kPovUp)},
+         {Repeat(0, M::kR2Trigger), Msg(0, M::kPovUp)}},
+        {"what stays is filtered as before",
+         {Repeat(0, M::kR2Trigger), Msg(0, M::kButtonOk), Msg(0, M::kButtonCancel)}, {}},
     };
     for (const Case& c : cases) {
         CXR_ZInputMng input;
@@ -268,6 +292,44 @@ TEST(InputMng, UpdateFiltersWhatThePadsGive)
     in.engine.SetKey("DOWN", true);
     input.Update(0.02f);
     EXPECT_EQ(Describe(Messages(input)), Describe({Msg(0, M::kPovUp), Msg(4, M::kPovDown)}));
+}
+
+// The right trigger held down as the throttle, at the program's frame times: a tap of
+// another button gives its press and its release whatever frames the trigger repeats on.
+TEST(InputMng, AButtonTappedWhileATriggerIsHeldIsPressedAndReleased)
+{
+    for (const float dt : {0.04f, 0.025f, 1.0f / 60.0f}) {
+        for (int tapAt = 10; tapAt < 16; ++tapAt) {
+            for (int tapFrames = 1; tapFrames <= 3; ++tapFrames) {
+                MenuInput in;
+                CXR_ZInputMng input;
+                input.SetOwner(nullptr, &in.engine);
+                in.engine.SetAxis(0, "RT", 1.0f);
+                int presses = 0, releases = 0, triggers = 0;
+                for (int frame = 0; frame < 30; ++frame) {
+                    if (frame == tapAt) in.engine.SetButton(0, "A", true);
+                    if (frame == tapAt + tapFrames) in.engine.SetButton(0, "A", false);
+                    input.Update(dt);
+                    for (const SInputMessage& m : Messages(input)) {
+                        if (m.code == M::kR2Trigger) ++triggers;
+                        if (m.code != M::kButtonOk || m.repeat) continue;
+                        if (m.state == M::kPress) {
+                            ++presses;
+                            EXPECT_EQ(frame, tapAt);
+                        } else {
+                            ++releases;
+                            EXPECT_EQ(frame, tapAt + tapFrames);
+                        }
+                    }
+                }
+                const std::string what = "dt " + std::to_string(dt) + " tap at " + std::to_string(tapAt) + " for " +
+                                         std::to_string(tapFrames);
+                EXPECT_EQ(presses, 1) << what;
+                EXPECT_EQ(releases, 1) << what;
+                EXPECT_GT(triggers, 2) << what << ": the trigger is held all along";
+            }
+        }
+    }
 }
 
 TEST(InputMng, AFrameHoldsAtMost64Messages)
