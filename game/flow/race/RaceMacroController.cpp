@@ -793,6 +793,16 @@ void RaceMacroController::RestartStage()
     }
     if (IResources3dModule* resources = GetModule<IResources3dModule>()) resources->OnRaceRestart();
     if (race) race->SetPaused(false, 0);
+    // The race itself goes back to its start while its world is off: the cars on the grid,
+    // the clock and results cleared, its state machine back to the count-down. Left in its
+    // racing state, the race would race on, unseen, through the frames the start states take
+    // to bring its world back, and the new attempt would carry on from where the car stood.
+    // It is resumed first: the start clears the pause without the resume, which is what lets
+    // the cars' race graphics follow them again.
+    if (race) race->Restart(true);
+    // The cameras cut to the car on the grid: following the same car, they would otherwise
+    // swing in from where they last stood.
+    if (cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr) cameras->GetContext().MarkCut();
     // The HUD is hidden for the new count-down; a count already at 0 stays there.
     if (Overprints::GetShowCount() >= 1) Overprints::IncrementOnlineModalCount(false);
     // The car starts again with the damage it started the stage with.

@@ -820,6 +820,77 @@ TEST(RaceRestart, TheRaceGoesBackToItsStartWithTheHudHiddenOnce)
     CurrentRace = nullptr;
 }
 
+// What a race tells of its life, in order.
+struct LifeLog : RaceLifeCycleEventsObserver {
+    void OnFlowRestarted() override { calls.emplace_back("flow restarted"); }
+    void OnCountdownStarted() override {}
+    void OnRaceBegin() override {}
+    void OnRaceStep() override {}
+    void OnRaceFrame() override {}
+    void OnRaceFinished() override {}
+    void OnRaceRestart() override { calls.emplace_back("restart"); }
+    void OnRacePaused() override { calls.emplace_back("paused"); }
+    void OnRaceResumed() override { calls.emplace_back("resumed"); }
+    std::vector<std::string> calls;
+};
+
+// The restart puts the race itself back to its start, whether it was paused from its
+// racing state or from its count-down: its state machine back in the count-down (a race
+// left in its racing state would race on through the frames its world is off), the start
+// a restart, the race resumed before it starts again (the start alone would clear the
+// pause unheard) and the cameras cut to the car where it now stands.
+TEST(RaceRestart, TheRaceItselfStartsAgainFromItsCountdownResumedAndCutTo)
+{
+    RaceConfSet set;
+    set.m_aConfigs.Resize(1);
+    set.m_aConfigs[0].Mode = ZUN::CObjectId("Test");
+    RaceState::Config countdown, running;
+    countdown.Name = ZUN::CObjectId("SemaphoreCounting");
+    running.Name = ZUN::CObjectId("Game");
+    set.m_aConfigs[0].FSM.State.PushBack(&countdown);
+    set.m_aConfigs[0].FSM.State.PushBack(&running);
+    set.m_aConfigs[0].FSM.InitialState = countdown.Name;
+    RaceConfigManager::GetInstance()->SetConfigSet(&set);
+    CAbsRaceSettings settings;
+    settings.GameMode = ZUN::CObjectId("Test");
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    camtest::InstallFactories factories;
+    cameralib::CXR_CameraMng::SXR_Params params;
+    params.AddEntry(camtest::Place("Chase", {0, 0, -5}));
+    cameralib::CXR_CameraMng cameras;
+    cameras.SetParams(&params);
+    cameras.Initialise();
+    for (const char* pausedIn : {"Game", "SemaphoreCounting"}) {
+        SCOPED_TRACE(pausedIn);
+        FlowRace race;
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetCameraManager(&cameras);
+        CurrentRace = &race;
+        RaceMacroController controller(nullptr, 0);
+        race.RestartFlow();
+        race.ChangeRaceState(ZUN::CObjectId(pausedIn));
+        ASSERT_EQ(race.GetRaceFlow()->GetCurrentStateId(), ZUN::CObjectId(pausedIn).Get64());
+        race.SetPaused(true, 3);
+        cameras.GetContext().cut = false;
+        LifeLog life;
+        SubscriberHelper<RaceLifeCycleEventsObserver> link(&life);
+        ASSERT_TRUE(link.SetPublisher(race.GetLifeCycleEventsPublisher()));
+        Labels flow;
+        RestartStageState restart(&flow, "Restart", &controller);
+        restart.Enter();
+        EXPECT_EQ(race.GetRaceFlow()->GetCurrentStateId(), countdown.Name.Get64()) << "back in the count-down";
+        EXPECT_TRUE(race.WasStartARestart());
+        EXPECT_FALSE(race.IsPaused());
+        EXPECT_EQ(life.calls, (std::vector<std::string>{"resumed", "restart", "flow restarted"}));
+        EXPECT_TRUE(cameras.GetContext().cut) << "the cameras cut to the car on the grid";
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+        CurrentRace = nullptr;
+    }
+    RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
+}
+
 TEST(RaceExit, ThePhaseLeavesWithTaskIdZero)
 {
     RaceCleanup cleanup;
