@@ -160,9 +160,7 @@ void CXR_ZVOLLobbyBase::OnShow()
 void CXR_ZVOLLobbyBase::ShowExtraButton()
 {
     SetNavButtonState(kNavExtra1, CXR_ZOMultiStateObject::kDefault);
-    Widgets::Widget* extra = GetNavButton(kNavExtra1);
-    if (!extra) return;
-    if (auto* label = dynamic_cast<Widgets::Label*>(extra)) label->SetTextById("OL_UNDERLOBBY_TITLE", 0);
+    SetNavButtonText(kNavExtra1, "OL_UNDERLOBBY_TITLE", 0);
 }
 
 bool CXR_ZVOLLobbyBase::ShowWaitIfBusy()

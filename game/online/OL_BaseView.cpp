@@ -1,14 +1,27 @@
 #include "game/online/OL_BaseView.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "fsm/LayerMessage.h"
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/Widget.h"
 #include "platform/engine/String.h"
 
 namespace {
+
+OL_BaseView::NavBarPresses& PressesTaken()
+{
+    static OL_BaseView::NavBarPresses presses;
+    return presses;
+}
 
 // The child view of that name, by name id.
 Widgets::View* FindChildViewNamed(const Widgets::View* parent, const char* name)
@@ -123,6 +136,44 @@ void OL_BaseView::Update(float dt)
         if (!FrontEnd::IsNavBarButtonInState(kNavButtonNames[i], state))
             FrontEnd::SetNavBarButtonState(kNavButtonNames[i], state);
     }
+}
+
+bool OL_BaseView::SetNavButtonText(int32_t button, const char* textId, uint16_t row)
+{
+    if (button < 0 || button >= kNavButtonCount || !textId) return false;
+    return FrontEnd::SetNavBarButtonText(kNavButtonNames[button], TextLib::TextEntry(textId, row));
+}
+
+bool OL_BaseView::TakeNavBarPress(const char* response)
+{
+    const char* pressed = FrontEnd::FindNavBarButtonOfResponse(response);
+    if (!pressed) return false;
+    bool extra = false;
+    for (int32_t button : {kNavExtra1, kNavExtra2, kNavExtra3, kNavExtra4})
+        extra = extra || PlixName::EqualNoCase(pressed, kNavButtonNames[button]);
+    if (!extra) return false;
+    CXR_ZTransitionSlot slot;
+    const std::string_view name(response);
+    name.copy(slot.name, std::min(name.size(), CXR_ZTransitionSlot::kNameLength));
+    slot.kind = kButtonTransitionKind;
+    NavBarPresses& presses = PressesTaken();
+    ++presses.taken;
+    presses.last = slot.name;
+    presses.page = GetName().c_str();
+    OnTransition(slot);
+    return true;
+}
+
+const OL_BaseView::NavBarPresses& OL_BaseView::GetNavBarPresses() { return PressesTaken(); }
+
+bool TakeNavBarPressOnPage(Widgets::View* page, const LayerMessage& message)
+{
+    if (!page || !FrontEnd::IsFromNavBar(message)) return false;
+    // The page itself, or the online page it holds (the lobby's over its menu bar).
+    auto* online = dynamic_cast<OL_BaseView*>(page);
+    for (size_t i = 0; !online && i < page->GetChildViewCount(); ++i)
+        online = dynamic_cast<OL_BaseView*>(page->GetChildView(i));
+    return online && online->TakeNavBarPress(message.name);
 }
 
 void OL_BaseView::FindNavBar()

@@ -12,6 +12,7 @@
 // while the entry stands otherwise (a new menu state lays the bar's list out anew).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "libs/genericlib/IObject.h"
@@ -19,6 +20,7 @@
 #include "libs/widget/View.h"
 
 class CXR_OLBaseViewHelper;
+struct LayerMessage;
 namespace ONLINE {
 class CXR_OnlineManager;
 }
@@ -64,6 +66,23 @@ public:
     // shown again or left. False for a button out of range; for a bar that lists no such
     // button the wish is kept and changes nothing.
     bool SetNavButtonState(int32_t button, CXR_ZOMultiStateObject::EState state);
+    // The text one of the page's nav bar buttons shows (the text entry of that id and row),
+    // given to the shared bar's entry of the button's name as the bar's list gives it. False
+    // for a button out of range or a bar that lists no such button.
+    bool SetNavButtonText(int32_t button, const char* textId, uint16_t row);
+    // A press of the shared bar's button that asks for that response: when the button is one
+    // of the bar's extra buttons, the page takes the response as its own transition (as a
+    // press of a button of its own would be) and the answer is true. The confirm and back
+    // buttons answer the flow, not the page: false, as for a response no button asks for.
+    bool TakeNavBarPress(const char* response);
+    // The presses of the shared bar's extra buttons the online pages took in this process:
+    // how many, the last one's response and the page that took it.
+    struct NavBarPresses {
+        int32_t taken = 0;
+        std::string last;
+        std::string page;
+    };
+    static const NavBarPresses& GetNavBarPresses();
     // No wish: the button stands as the bar's list has it.
     static constexpr int32_t kNoNavButtonState = -1;
     // The state last asked for the button (kNoNavButtonState when none, or out of range).
@@ -125,3 +144,10 @@ private:
     int32_t m_aiNavButtonStates[kNavButtonCount] = {kNoNavButtonState, kNoNavButtonState, kNoNavButtonState,
                                                     kNoNavButtonState, kNoNavButtonState, kNoNavButtonState};
 };
+
+// A controller's message from the shared nav bar's page given to the online page it serves:
+// the page takes the press of one of the bar's extra buttons (OL_BaseView::TakeNavBarPress);
+// a page that is no online page hands it to the first online page among its own views (the
+// lobby's over its menu bar). False for another sender, without an online page, or for a
+// press the page does not take.
+bool TakeNavBarPressOnPage(Widgets::View* page, const LayerMessage& message);

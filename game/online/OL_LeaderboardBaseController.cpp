@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "fsm/LayerMessage.h"
+#include "game/online/OL_BaseView.h"
 #include "libs/widget/View.h"
 
 ZUN_METADATA_DEFINE(OL_LeaderboardBaseController, "OL_LeaderboardBaseController")
@@ -32,6 +34,8 @@ void OL_LeaderboardBaseController::ReloadFromTop()
     if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
     m_bUpdateTop = false;
 }
+
+void OL_LeaderboardBaseController::OnLayerMessage(const LayerMessage& message) { TakeNavBarPressOnPage(GetPage(), message); }
 
 void OL_LeaderboardBaseController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {

@@ -25,6 +25,8 @@ public:
     // "OL_LEADERBOARD_REFRESH": the page reads its data again with "UpdateTop" raised for
     // that one delivery (the page reloads from the top).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The shared nav bar's extra buttons pressed reach the page.
+    void OnLayerMessage(const LayerMessage& message) override;
     // The page's data delivered again, with "UpdateTop" raised for that delivery.
     void ReloadFromTop();
 

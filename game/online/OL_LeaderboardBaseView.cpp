@@ -301,8 +301,7 @@ bool OL_LeaderboardBaseView::HandleAction(const char* action)
     if (EqualNoCase(action, "FILTER_CHANGE")) {
         m_iFilter = m_iFilter == kAllPlayers ? kFriends : kAllPlayers;
         m_iFilterButtonText = m_iFilter == kFriends ? 2 : 1;
-        if (auto* label = dynamic_cast<Widgets::Label*>(GetNavButton(kNavExtra1)))
-            label->SetText(TextLib::TextEntry("OL_LEADERBOARD_BUTTONS", uint16_t(m_iFilterButtonText)));
+        SetNavButtonText(kNavExtra1, "OL_LEADERBOARD_BUTTONS", uint16_t(m_iFilterButtonText));
         Reload(false);
         return true;
     }

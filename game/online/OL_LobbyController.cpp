@@ -18,6 +18,8 @@
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
+#include "fsm/LayerMessage.h"
+#include "game/online/OL_BaseView.h"
 #include "libs/widget/View.h"
 
 ZUN_METADATA_DEFINE(OL_LobbyController, "OL_LobbyController")
@@ -121,6 +123,8 @@ void OL_LobbyController::RequestPageData()
 {
     if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
 }
+
+void OL_LobbyController::OnLayerMessage(const LayerMessage& message) { TakeNavBarPressOnPage(GetPage(), message); }
 
 void OL_LobbyController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {

@@ -41,6 +41,8 @@ public:
     void SetManager(ONLINE::OnlineManagerBase* manager) { m_pManager = manager; }
 
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The shared nav bar's extra buttons pressed reach the page.
+    void OnLayerMessage(const LayerMessage& message) override;
     // Reads the session again; with `notify` the page reads the values again.
     void Refresh(bool notify);
     // Builds the scrolling line from the current kind on, forward or backward, skipping the

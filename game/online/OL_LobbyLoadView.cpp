@@ -34,10 +34,9 @@ void OL_LobbyLoadView::OnShow()
     OL_BaseView::OnShow();
     // Greyed until the page's movie is up.
     SetNavButtonState(kNavBack, CXR_ZOMultiStateObject::kDisabled);
-    Widgets::Widget* back = BackButton();
     const ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     if (manager && manager->GetLobbyRoute() == kRouteCreated) {
-        if (auto* label = dynamic_cast<Widgets::Label*>(back)) label->SetTextById("CANCEL", 0);
+        SetNavButtonText(kNavBack, "CANCEL", 0);
         SetInfo("OL_LOBBY_LOAD_HOST");
     }
 }

@@ -68,6 +68,7 @@ public:
     bool Press(bool checkState);
 
     Label& GetLabel() { return m_oLabel; }
+    const Label& GetLabel() const { return m_oLabel; }
     Bitmap& GetIcon() { return m_oIcon; }
     const TextLib::TextEntry& GetDescription() const { return m_oDescription; }
     const TextLib::TextEntry& GetLongDescription() const { return m_oLongDescription; }

@@ -355,10 +355,9 @@ bool DynamicMenuBar::StepForward()
 
 void DynamicMenuBar::UpdateConfirmButton()
 {
-    Widget* confirm = FindNavConfirmButton();
-    if (!confirm || !m_bHighlightable) return;
+    if (!m_bHighlightable) return;
     const int32_t state = m_oTable.GetRowState(m_bScrolling ? m_iLeadInRow : MenuBar::GetSelectedIndex());
-    confirm->SetVisible(state != PTK_ListModel::kRowDisabled && state != PTK_ListModel::kRowLocked);
+    ShowNavConfirm(state != PTK_ListModel::kRowDisabled && state != PTK_ListModel::kRowLocked);
 }
 
 void DynamicMenuBar::PreloadNextImages()

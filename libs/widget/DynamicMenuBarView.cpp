@@ -318,12 +318,7 @@ void DynamicMenuBarView::ShowDescription(const MetadataQuery& rows)
     if (!read || !read(rows, m_szDescriptionQuery.c_str(), uint32_t(selected), text)) return;
     if (GetController())
         GetController()->SendEvent(kDescriptionEvent, StaticMenuBarView::DescriptionValue(text), ZUN::CObjectId());
-    View* home = GetParentView() ? GetParentView() : this;
-    View* nav = nullptr;
-    for (size_t i = 0; i < home->GetChildViewCount() && !nav; ++i)
-        if (home->GetChildView(i)->GetName() == "NavBarView") nav = home->GetChildView(i);
-    Plugin* bar = nav ? nav->FindPlugin("NavBar") : nullptr;
-    if (auto* label = dynamic_cast<Label*>(bar ? bar->FindChildByName("TXT_scrolling") : nullptr)) label->SetText(text);
+    MenuBar::ShowNavDescriptionFrom(GetParentView() ? GetParentView() : this, text);
 }
 
 } // namespace Widgets

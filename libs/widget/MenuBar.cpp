@@ -10,6 +10,8 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 #include "platform/engine/String.h"
@@ -129,9 +131,10 @@ void MenuBar::Realign()
     }
 }
 
-Widget* MenuBar::FindNavBarWidget(const char* name) const
+Widget* MenuBar::FindNavBarWidget(const char* name) const { return FindNavBarWidgetOf(GetOwner(), name); }
+
+Widget* MenuBar::FindNavBarWidgetOf(const View* owner, const char* name)
 {
-    const View* owner = GetOwner();
     if (!owner) return nullptr;
     const ZUN::CObjectId navView("NavBarView");
     for (size_t i = 0; i < owner->GetChildViewCount(); ++i) {
@@ -146,5 +149,28 @@ Widget* MenuBar::FindNavBarWidget(const char* name) const
 Widget* MenuBar::FindNavScrollingText() const { return FindNavBarWidget("TXT_scrolling"); }
 
 Widget* MenuBar::FindNavConfirmButton() const { return FindNavBarWidget("PCBTN_confirm"); }
+
+bool MenuBar::ShowNavDescriptionFrom(const View* home, const TextLib::TextEntry& text)
+{
+    if (auto* label = dynamic_cast<Label*>(FindNavBarWidgetOf(home, "TXT_scrolling"))) {
+        label->SetText(text);
+        return true;
+    }
+    return DataView::SetNavBarDescription(text);
+}
+
+bool MenuBar::ShowNavDescription(const TextLib::TextEntry& text) const
+{
+    return ShowNavDescriptionFrom(GetOwner(), text);
+}
+
+bool MenuBar::ShowNavConfirm(bool shown) const
+{
+    if (Widget* confirm = FindNavConfirmButton()) {
+        confirm->SetVisible(shown);
+        return true;
+    }
+    return DataView::SetNavBarButtonShown("PCBTN_confirm", shown);
+}
 
 } // namespace Widgets

@@ -11,6 +11,10 @@
 #include "libs/widget/Plugin.h"
 #include "platform/engine/Math.h"
 
+namespace TextLib {
+class TextEntry;
+}
+
 class CXR_ZPlacedObj;
 
 namespace Widgets {
@@ -54,10 +58,19 @@ public:
     bool IsDynamicAlignment() const { return m_bDynamicAlignment; }
     void SetAlignmentSpacing(uint32_t spacing) { m_uiAlignmentSpacing = spacing; }
     uint32_t GetAlignmentSpacing() const { return m_uiAlignmentSpacing; }
-    // The nav bar's description text and confirm button: the owner's child view
-    // "NavBarView", its plug-in "NavBar", that plug-in's widget; null when a step fails.
+    // The nav bar's description text and confirm button of a page that holds its own nav
+    // bar: the owner's child view "NavBarView", its plug-in "NavBar", that plug-in's widget;
+    // null when a step fails.
     Widget* FindNavScrollingText() const;
     Widget* FindNavConfirmButton() const;
+    // The nav bar scrolls that text / shows or hides its confirm button: the page's own nav
+    // bar when it holds one, else the shared nav bar (the page "NavBar" on a layer of its
+    // own), through the shared nav-bar data view as every page reaches it. False when
+    // neither is there.
+    bool ShowNavDescription(const TextLib::TextEntry& text) const;
+    bool ShowNavConfirm(bool shown) const;
+    // The same description from the view home: its own nav bar view's, else the shared one.
+    static bool ShowNavDescriptionFrom(const View* home, const TextLib::TextEntry& text);
     const ZUN::GMatrix& GetItemTransform(size_t i) const { return m_aTransforms[i]; }
     uint32_t GetMaxItems() const { return m_uiMaxItems; }
 
@@ -75,6 +88,7 @@ protected:
 
     void SetSelected(int32_t index) { m_iSelected = index; }
     Widget* FindNavBarWidget(const char* name) const;
+    static Widget* FindNavBarWidgetOf(const View* owner, const char* name);
     IBehaviourInterface* GetVisibilityBehaviour() { return &m_oVisibility; }
 
     std::vector<CXR_ZPlacedObj*> m_aItemObjects;

@@ -26,4 +26,26 @@ NavBarDataView* GetNavBarDataView()
     return dynamic_cast<NavBarDataView*>(source->GetDataView(kNavBarDataViewTypeDescriptor.GetId()));
 }
 
+bool SetNavBarDescription(const TextLib::TextEntry& text)
+{
+    NavBarDataView* bar = GetNavBarDataView();
+    if (!bar) return false;
+    bar->Description.GetValue().Assign(text);
+    bar->Description.SetChanged(true);
+    bar->CommitChanges();
+    return true;
+}
+
+bool SetNavBarButtonShown(const char* name, bool shown)
+{
+    NavBarDataView* bar = GetNavBarDataView();
+    Button* button = bar && name ? bar->Buttons.FindButton(name) : nullptr;
+    if (!button) return false;
+    if (button->Visible.Get() == shown) return true;
+    button->Visible.Set(shown);
+    button->Visible.SetChanged(true);
+    bar->CommitChanges();
+    return true;
+}
+
 } // namespace Widgets::DataView

@@ -24,5 +24,11 @@ public:
 // The shared nav-bar data view from the page factory's data-view source, or null when
 // there is no factory, no source, or the source keeps no nav bar under that class id.
 NavBarDataView* GetNavBarDataView();
+// The shared nav bar scrolls that text: its "Description" is set and the bar commits. False
+// without the shared bar.
+bool SetNavBarDescription(const TextLib::TextEntry& text);
+// The shared nav bar's button of that name shows or hides: its entry's "Visible" is set and
+// the bar commits. False without the shared bar or such a button.
+bool SetNavBarButtonShown(const char* name, bool shown);
 
 } // namespace Widgets::DataView

@@ -168,17 +168,15 @@ void StaticMenuBar::CollectAlignmentObjects()
 
 void StaticMenuBar::ShowItemDescription(Button& button)
 {
-    if (auto* text = dynamic_cast<Label*>(FindNavScrollingText())) text->SetText(button.GetDescription());
+    ShowNavDescription(button.GetDescription());
     Notify(kFocusedItemChanged, reinterpret_cast<uintptr_t>(&button.GetDescription()));
 }
 
 void StaticMenuBar::UpdateConfirmButton(const Button& button) const
 {
-    Widget* confirm = FindNavConfirmButton();
-    if (!confirm) return;
     const char* name = ObjectName(button);
     const bool blocked = std::strstr(name, "_lock") || std::strstr(name, "_dis");
-    confirm->SetVisible(!blocked);
+    ShowNavConfirm(!blocked);
 }
 
 } // namespace Widgets

@@ -114,8 +114,10 @@ const OL_BaseView* ShownOnlinePage()
     return nullptr;
 }
 
-// "Qel2 online nav bar buttons: PAGE: NAME shown|greyed|hidden, ..." while an online page
-// and the shared nav bar are shown: each of the bar's buttons as the player sees it.
+// "Qel2 online nav bar buttons: PAGE: NAME shown|greyed|hidden ["TEXT"], ...; presses taken
+// N[, last RESPONSE on PAGE]" while an online page and the shared nav bar are shown: each of
+// the bar's buttons as the player sees it (a shown one with its text), and the presses of
+// the bar's extra buttons the online pages took.
 void PrintNavBarButtons(std::FILE* out)
 {
     const OL_BaseView* page = ShownOnlinePage();
@@ -127,8 +129,16 @@ void PrintNavBarButtons(std::FILE* out)
         const Widgets::Button* button = bar->GetButton(i);
         if (!button) continue;
         line += separator + std::string(Widgets::NavBar::kButtonNames[i]) + " " + NavButtonShown(*button);
+        // A shown button's text as the player reads it.
+        const std::string text = button->IsVisible()
+                                     ? InRacePagesWatch::Shown(button->GetLabel().GetText(), CXR_ZPlayer::GetInstance())
+                                     : std::string();
+        if (!text.empty()) line += " \"" + text + "\"";
         separator = ", ";
     }
+    const OL_BaseView::NavBarPresses& presses = OL_BaseView::GetNavBarPresses();
+    line += "; presses taken " + std::to_string(presses.taken) +
+            (presses.taken ? ", last " + presses.last + " on " + presses.page : std::string());
     std::fprintf(out, "%s\n", line.c_str());
 }
 

@@ -5,6 +5,7 @@
 #include "game/menu/controllers/FrontEndIds.h"
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/widget/ButtonListModel.h"
 #include "libs/widget/ButtonModel.h"
 #include "libs/widget/MultiStateObject.h"
@@ -119,6 +120,33 @@ bool IsNavBarButtonInState(const char* buttonName, CXR_ZOMultiStateObject::EStat
     return button && button->State.Get() == state &&
            button->Visible.Get() == (state != CXR_ZOMultiStateObject::kHidden);
 }
+
+bool SetNavBarButtonText(const char* buttonName, const TextLib::TextEntry& text)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    Widgets::DataView::Button* button = bar && buttonName ? bar->Buttons.FindButton(buttonName) : nullptr;
+    if (!button) return false;
+    SetText(button->Text, text);
+    bar->CommitChanges();
+    return true;
+}
+
+const char* FindNavBarButtonOfResponse(const char* response)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    if (!bar || !response || !*response) return nullptr;
+    for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) {
+        const Widgets::DataView::Button& button = bar->Buttons.Row(i);
+        const char* asked = button.Response.Get();
+        const int32_t state = button.State.Get();
+        const bool usable = button.Visible.Get() && state != CXR_ZOMultiStateObject::kHidden &&
+                            state != CXR_ZOMultiStateObject::kDisabled;
+        if (usable && asked && button.Name.Get() && PlixName::EqualNoCase(asked, response)) return button.Name.Get();
+    }
+    return nullptr;
+}
+
+bool IsFromNavBar(const LayerMessage& message) { return message.sender.IsEqual(NavBarController::kType.GetId()); }
 
 } // namespace FrontEnd
 

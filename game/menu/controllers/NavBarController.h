@@ -12,6 +12,10 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/widget/MultiStateObject.h"
 
+struct LayerMessage;
+namespace TextLib {
+class TextEntry;
+}
 namespace Widgets::DataView {
 class Button;
 class ButtonList;
@@ -72,4 +76,14 @@ bool SetNavBarButtonState(const char* buttonName, CXR_ZOMultiStateObject::EState
 // Whether the nav bar's button of that name stands in that state already, as the function
 // above leaves it; false without a nav bar or such a button.
 bool IsNavBarButtonInState(const char* buttonName, CXR_ZOMultiStateObject::EState state);
+// The nav bar's button of that name shows that text, as the bar lays out every button's text
+// from its entry: the entry's "Text" is set and the bar commits. False without a nav bar or
+// such a button.
+bool SetNavBarButtonText(const char* buttonName, const TextLib::TextEntry& text);
+// The name of the nav bar's button whose press asks for that response (its "Response",
+// without case), among the buttons the player can press (shown and not greyed); null
+// without a nav bar, a response or such a button.
+const char* FindNavBarButtonOfResponse(const char* response);
+// Whether the sender of that message is the nav bar's own page.
+bool IsFromNavBar(const LayerMessage& message);
 } // namespace FrontEnd

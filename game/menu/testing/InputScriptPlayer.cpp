@@ -16,6 +16,7 @@
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/DialogSlot.h"
+#include "libs/widget/Plugin.h"
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/InvitationSource.h"
@@ -30,8 +31,13 @@ Widgets::View* InputScriptPlayer::FindPageWith(const char* widget)
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
         if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
-            if (Widgets::View* page = layer->GetPage())
+            if (Widgets::View* page = layer->GetPage()) {
                 if (page->FindWidget(widget)) return page;
+                // A page's plug-ins' widgets too: the nav bar's buttons are its plug-in's.
+                for (size_t i = 0; i < page->GetPluginCount(); ++i)
+                    if (Widgets::Plugin* plugin = page->GetPlugin(i); plugin && plugin->FindChildByName(widget))
+                        return page;
+            }
     return nullptr;
 }
 

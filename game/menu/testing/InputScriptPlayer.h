@@ -98,7 +98,8 @@ public:
     using SavesBusySource = bool (*)();
     static void SetSavesBusySource(SavesBusySource source);
 
-    // The open page that has the named widget, topmost first.
+    // The open page that has the named widget (its own or one of its plug-ins'), topmost
+    // first.
     static Widgets::View* FindPageWith(const char* widget);
     // The topmost open page with the focus, which takes the pads' buttons.
     static Widgets::View* TopPage();

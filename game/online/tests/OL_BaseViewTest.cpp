@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "fsm/LayerMessage.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/ButtonListModel.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageFactory.h"
@@ -201,11 +205,13 @@ struct SharedNavBar : Widgets::Descriptors::IDataViewSource {
     void LayOut()
     {
         const char* names[] = {"PCBTN_confirm", "PCBTN_back", "PCBTN_extra2"};
+        const char* responses[] = {"CONFIRM", "BACK", "DEFAULT_SETTINGS"};
         nav.Buttons.Resize(std::size(names));
         for (size_t i = 0; i < std::size(names); ++i) {
             nav.Buttons.Row(i).Name.Set(names[i]);
             nav.Buttons.Row(i).Visible.Set(i != 2);
             nav.Buttons.Row(i).State.Set(CXR_ZOMultiStateObject::kDefault);
+            nav.Buttons.Row(i).Response.Set(responses[i]);
         }
     }
     // "shown", "greyed" or "hidden" as the bar lays the entry out; "none" without it.
@@ -270,4 +276,129 @@ TEST(OLBaseViewNavigation, ThePagesButtonWishesReachTheSharedNavBarAndOutliveIts
     page.Update(0.0f);
     EXPECT_EQ(bar.Of("PCBTN_back"), "shown") << "the next page's bar";
     EXPECT_EQ(bar.Of("PCBTN_extra2"), "hidden");
+}
+
+namespace {
+
+// An online page that writes down the transitions it is given.
+class NavPressPage : public OL_BaseView {
+public:
+    NavPressPage() : OL_BaseView(nullptr, "Page", nullptr) {}
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override
+    {
+        heard.push_back(slot.name);
+        kinds.push_back(slot.kind);
+        return OL_BaseView::OnTransition(slot);
+    }
+    std::vector<std::string> heard;
+    std::vector<int32_t> kinds;
+};
+
+} // namespace
+
+// A page gives its nav bar's buttons their texts on the shared bar's entries, which the bar
+// lays its buttons' texts out from; a button the bar does not list, or out of range, takes
+// none.
+TEST(OLBaseViewNavigation, ThePagesButtonTextsReachTheSharedNavBarsEntries)
+{
+    SharedNavBar bar;
+    OL_BaseView page(nullptr, "Page", nullptr);
+    page.OnShow();
+    const struct Case {
+        int32_t button;
+        const char* id;
+        uint16_t row;
+        bool taken;
+        const char* name;
+    } cases[] = {
+        {OL_BaseView::kNavExtra2, "OL_LEADERBOARD_BUTTONS", 4, true, "PCBTN_extra2"},
+        {OL_BaseView::kNavBack, "CANCEL", 0, true, "PCBTN_back"},
+        {OL_BaseView::kNavExtra2, "OL_LEADERBOARD_BUTTONS", 2, true, "PCBTN_extra2"},
+        {OL_BaseView::kNavExtra1, "OL_UNDERLOBBY_TITLE", 0, false, "PCBTN_extra1"},
+        {OL_BaseView::kNavButtonCount, "CANCEL", 0, false, nullptr},
+        {-1, "CANCEL", 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + c.id);
+        EXPECT_EQ(page.SetNavButtonText(c.button, c.id, c.row), c.taken);
+        if (!c.taken) continue;
+        const Widgets::DataView::Button* entry = bar.nav.Buttons.FindButton(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Text.Get(), TextLib::TextEntry(c.id, c.row));
+        EXPECT_FALSE(bar.nav.Buttons.IsChanged()) << "committed";
+    }
+    EXPECT_FALSE(page.SetNavButtonText(OL_BaseView::kNavConfirm, nullptr, 0)) << "no text";
+    EXPECT_EQ(bar.nav.Buttons.FindButton("PCBTN_confirm")->Text.Get(), TextLib::TextEntry());
+    page.OnDetach();
+}
+
+// A press of the shared bar's extra button reaches the page it serves as the page's own
+// transition (the response its entry asks for); the confirm and back buttons' presses are
+// the flow's, and a response no button asks for is nobody's.
+TEST(OLBaseViewNavigation, TheSharedNavBarsExtraButtonsPressesReachThePage)
+{
+    SharedNavBar bar;
+    NavPressPage page;
+    page.OnShow();
+    // The page shows its extra button, hidden in the bar's list.
+    ASSERT_TRUE(page.SetNavButtonState(OL_BaseView::kNavExtra2, CXR_ZOMultiStateObject::kDefault));
+    const struct Case {
+        const char* response;
+        bool taken;
+    } cases[] = {
+        {"DEFAULT_SETTINGS", true}, {"default_settings", true}, {"CONFIRM", false},
+        {"BACK", false},            {"FILTER_CHANGE", false},   {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.response ? c.response : "(none)");
+        page.heard.clear();
+        EXPECT_EQ(page.TakeNavBarPress(c.response), c.taken);
+        if (c.taken) {
+            ASSERT_EQ(page.heard.size(), 1u);
+            EXPECT_EQ(page.heard[0], c.response);
+            EXPECT_EQ(page.kinds[0], Widgets::View::kButtonTransitionKind);
+        } else {
+            EXPECT_TRUE(page.heard.empty());
+        }
+    }
+
+    // A hidden or greyed button cannot be pressed.
+    for (CXR_ZOMultiStateObject::EState state : {CXR_ZOMultiStateObject::kHidden, CXR_ZOMultiStateObject::kDisabled}) {
+        SCOPED_TRACE(int(state));
+        page.heard.clear();
+        EXPECT_TRUE(page.SetNavButtonState(OL_BaseView::kNavExtra2, state));
+        EXPECT_FALSE(page.TakeNavBarPress("DEFAULT_SETTINGS"));
+        EXPECT_TRUE(page.heard.empty());
+    }
+    EXPECT_TRUE(page.SetNavButtonState(OL_BaseView::kNavExtra2, CXR_ZOMultiStateObject::kDefault));
+    const int32_t taken = OL_BaseView::GetNavBarPresses().taken;
+
+    // The controllers hand on the nav bar's page's messages only.
+    LayerMessage message;
+    message.message = ZUN::CObjectId("DEFAULT_SETTINGS");
+    message.name = "DEFAULT_SETTINGS";
+    message.target = LayerMessage::kBroadcast;
+    message.sender = NavBarController::kType.GetId();
+    page.heard.clear();
+    EXPECT_TRUE(TakeNavBarPressOnPage(&page, message));
+    EXPECT_EQ(page.heard.size(), 1u);
+    EXPECT_EQ(OL_BaseView::GetNavBarPresses().taken, taken + 1);
+    EXPECT_EQ(OL_BaseView::GetNavBarPresses().last, "DEFAULT_SETTINGS");
+    EXPECT_EQ(OL_BaseView::GetNavBarPresses().page, "Page");
+    message.sender = ZUN::CObjectId("OL_LobbyController");
+    EXPECT_FALSE(TakeNavBarPressOnPage(&page, message)) << "another page's message";
+    EXPECT_EQ(page.heard.size(), 1u);
+    message.sender = NavBarController::kType.GetId();
+    EXPECT_FALSE(TakeNavBarPressOnPage(nullptr, message));
+    Widgets::View other(nullptr, "Other", nullptr);
+    EXPECT_FALSE(TakeNavBarPressOnPage(&other, message)) << "not an online page";
+    // A page holding the online page among its own views hands the press on.
+    other.AddChildView(MemNew<NavPressPage>());
+    auto* held = static_cast<NavPressPage*>(other.GetChildView(0));
+    held->OnShow();
+    EXPECT_TRUE(TakeNavBarPressOnPage(&other, message));
+    EXPECT_EQ(held->heard.size(), 1u);
+    held->OnDetach();
+    page.OnDetach();
 }

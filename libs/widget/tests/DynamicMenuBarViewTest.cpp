@@ -25,7 +25,9 @@
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/NamedParameters.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/widget/ValueFormatters.h"
 
 namespace DynamicMenuBarViewTesting {
@@ -210,6 +212,46 @@ TEST_F(DynamicMenuBarViewTest, TheFocusedRowsDescriptionGoesToTheControllerAndTh
     view->ReceiveData(&registry);
     EXPECT_TRUE(events.log.empty());
     EXPECT_EQ(scrolling->GetText(), TextLib::TextEntry("DESC_2", 0));
+}
+
+namespace {
+
+// The shared nav bar as pages reach it: the page factory's nav-bar data view.
+struct SharedDynNavBar : Widgets::Descriptors::IDataViewSource {
+    SharedDynNavBar() { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(this); }
+    ~SharedDynNavBar() { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr); }
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId()) ? &nav : nullptr;
+    }
+    Widgets::DataView::NavBarDataView nav;
+};
+
+} // namespace
+
+// A page without a nav bar view of its own describes the focused row on the shared nav bar,
+// the page "NavBar" on a layer of its own, through the shared nav-bar data view; with its
+// own nav bar view the description stays there.
+TEST_F(DynamicMenuBarViewTest, WithoutANavBarViewOfItsOwnTheDescriptionGoesToTheSharedNavBar)
+{
+    SharedDynNavBar shared;
+    view->SetDescriptionQuery("Description");
+    Show();
+    Fill(4);
+    bar->SelectItem(1);
+    view->ReceiveData(&registry);
+    EXPECT_EQ(scrolling->GetText(), TextLib::TextEntry("DESC_1", 0));
+    EXPECT_EQ(shared.nav.Description.Get(), TextLib::TextEntry()) << "the page's own bar had it";
+
+    View* own = view->GetChildView(0);
+    ASSERT_NE(own, nullptr);
+    view->RemoveChildView(own);
+    bar->SelectItem(3);
+    view->ReceiveData(&registry);
+    EXPECT_EQ(shared.nav.Description.Get(), TextLib::TextEntry("DESC_3", 0));
+    EXPECT_FALSE(shared.nav.IsChanged()) << "committed";
+    EXPECT_EQ(scrolling->GetText(), TextLib::TextEntry("DESC_1", 0)) << "no longer the page's";
+    view->AddChildView(own); // the page's again, to go with it
 }
 
 TEST_F(DynamicMenuBarViewTest, TheBarsFocusAndStepsAndItsPressedItemReachTheController)

@@ -24,7 +24,9 @@
 #include "libs/widget/Balloon.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 
 namespace MenuBarTesting {
@@ -273,6 +275,64 @@ TEST_F(MenuBarTest, TheFocusedItemIsSelectedDescribedAndToldAndLockedItemsHideTh
     bar->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01_lock")->GetObject()));
     EXPECT_EQ(bar->GetSelectedIndex(), 0);
     EXPECT_EQ(listener.heard.size(), told);
+}
+
+namespace {
+
+// The shared nav bar (the page "NavBar" on a layer of its own) as pages reach it: the page
+// factory's nav-bar data view, listing the bar's confirm button.
+struct SharedMenuNavBar : Widgets::Descriptors::IDataViewSource {
+    SharedMenuNavBar()
+    {
+        nav.Buttons.Resize(1);
+        nav.Buttons.Row(0).Name.Set("PCBTN_confirm");
+        nav.Buttons.Row(0).Visible.Set(true);
+        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(this);
+    }
+    ~SharedMenuNavBar() { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr); }
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId()) ? &nav : nullptr;
+    }
+    Widgets::DataView::NavBarDataView nav;
+};
+
+} // namespace
+
+// A page without a nav bar of its own describes its focused item on the shared nav bar and
+// shows or hides the shared bar's confirm button; a page with its own nav bar leaves the
+// shared one alone.
+TEST_F(MenuBarTest, WithoutANavBarOfItsOwnThePageReachesTheSharedNavBar)
+{
+    SharedMenuNavBar shared;
+    Open({"BTN_icon_00", "BTN_icon_01", "BTN_icon_02_dis", "BTN_icon_02"}, true, false);
+    bar->SetFocusedButton(1);
+    Show();
+    EXPECT_EQ(shared.nav.Description.Get(), TextLib::TextEntry("DESC_BTN_icon_01", 0));
+    EXPECT_TRUE(shared.nav.Buttons.Row(0).Visible.Get());
+    // A disabled twin standing in for its hidden item hides the confirm button.
+    Item("BTN_icon_02")->SetVisible(false);
+    const struct Case {
+        const char* focused;
+        bool confirmShown;
+    } cases[] = {{"BTN_icon_02_dis", false}, {"BTN_icon_00", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        bar->OnFocusChanged(CXR_ZPlacedObjRef(Item(c.focused)->GetObject()));
+        EXPECT_EQ(shared.nav.Description.Get(), TextLib::TextEntry(("DESC_" + std::string(c.focused)).c_str(), 0));
+        EXPECT_EQ(shared.nav.Buttons.Row(0).Visible.Get(), c.confirmShown);
+        EXPECT_FALSE(shared.nav.IsChanged()) << "committed";
+    }
+}
+
+TEST_F(MenuBarTest, APageWithItsOwnNavBarLeavesTheSharedOneAlone)
+{
+    SharedMenuNavBar shared;
+    Open({"BTN_icon_00", "BTN_icon_01"}, true);
+    bar->SetFocusedButton(1);
+    Show();
+    EXPECT_EQ(scrolling->GetText(), TextLib::TextEntry("DESC_BTN_icon_01", 0));
+    EXPECT_EQ(shared.nav.Description.Get(), TextLib::TextEntry()) << "the shared bar untouched";
 }
 
 TEST_F(MenuBarTest, WithTheNavigationOffAFocusChangeReachesNeitherTheBarNorItsListeners)
