@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -10,6 +12,8 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/widget/TimeGapText.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
@@ -63,12 +67,32 @@ TextLib::TextEntry StatsFavourite(const GameStats::FavouriteInfo& favourite)
     return entry;
 }
 
-// A duration in days, hours and minutes through "TIME_FORMAT_3".
+// Whether the loaded texts hold that text with the placeholder of that parameter.
+bool TextHasPlaceholder(const char* textName, std::u16string_view paramName)
+{
+    PlixTextsManager* texts = GetPlixTextsManager();
+    const char16_t* text = texts ? texts->GetText(textName, 0) : nullptr;
+    if (!text) return false;
+    const std::u16string mark = u"%%" + std::u16string(paramName) + u"%%";
+    return std::u16string_view(text).find(mark) != std::u16string_view::npos;
+}
+
+// A duration in days, hours and minutes through "TIME_FORMAT_3". The same text is the race
+// clocks' form (sign, minutes, seconds, hundredths) for the records: when the loaded text
+// has that form, without days or hours, the duration is told in its terms (every minute in
+// "mm", no seconds, no sign), so that the page never shows an unfilled placeholder.
 TextLib::TextEntry StatsDuration(float seconds)
 {
     const uint32_t minutes = seconds > 0.0f && seconds < 2.5e11f ? uint32_t(double(seconds) / 60.0) : 0u;
     TextLib::TextEntry entry;
     TextLib::TextEntry::SetDurationParams(entry, minutes / 1440u, minutes / 60u % 24u, minutes % 60u, "TIME_FORMAT_3");
+    if (TextHasPlaceholder("TIME_FORMAT_3", u"ss") && !TextHasPlaceholder("TIME_FORMAT_3", u"dd") &&
+        !TextHasPlaceholder("TIME_FORMAT_3", u"hh")) {
+        entry.SetParamUInt(u"mm", minutes);
+        entry.SetParamText(u"ss", u"00");
+        entry.SetParamText(u"ms", u"00");
+        entry.SetParamText(u"sign", u"");
+    }
     return entry;
 }
 

@@ -60,6 +60,18 @@ void InputScriptPlayer::AddViewMovies(const Widgets::View& view, std::vector<CXR
         if (const Widgets::View* child = view.GetChildView(i)) AddViewMovies(*child, movies);
 }
 
+bool InputScriptPlayer::PressByName(CXR_ZNavigationMng& navigation, const std::string& name)
+{
+    for (int32_t code = 0; code < kNamedButtonCodes; ++code) {
+        const char* pressed = navigation.GetButtonObjectName(code);
+        if (!pressed || !PlixName::EqualNoCase(pressed, name.c_str())) continue;
+        if (!navigation.PressButtonOf(code, true)) continue;
+        navigation.PressButtonOf(code, false);
+        return true;
+    }
+    return false;
+}
+
 std::string InputScriptPlayer::ConfirmButton(const std::string& name)
 {
     // The shown dialogs first (they are over the pages), then the pages from the top layer.
@@ -83,7 +95,14 @@ std::string InputScriptPlayer::ConfirmButton(const std::string& name)
                 if (refused.empty()) refused = name + " not shown";
                 continue;
             }
-            if (!object->IsNavigable() || !navigation->IsEnabled() || navigation->IsSuspended()) {
+            if (!navigation->IsEnabled() || navigation->IsSuspended()) {
+                if (refused.empty()) refused = name + " not focusable";
+                continue;
+            }
+            if (!object->IsNavigable()) {
+                // A button never focused that a pad button presses by its name (a page's
+                // confirm and back, shown on the nav bar): pressed as that pad button does.
+                if (PressByName(*navigation, name)) return "";
                 if (refused.empty()) refused = name + " not focusable";
                 continue;
             }

@@ -11,6 +11,7 @@
 #include "game/menu/testing/InputScript.h"
 
 class CXR_ZFlashFile;
+class CXR_ZNavigationMng;
 class MenuFSM;
 
 namespace Widgets {
@@ -106,10 +107,17 @@ public:
     // A confirm on the named button of the open dialogs and pages (topmost first, each page
     // before its own views): when it is shown and can take the focus it takes it and is
     // pressed and let go, as the movie's navigation does with ok, and the answer is "";
-    // otherwise why not ("no BTN_x", "BTN_x not shown", "BTN_x not focusable").
+    // otherwise why not ("no BTN_x", "BTN_x not shown", "BTN_x not focusable"). A shown
+    // button that never takes the focus but is pressed by a pad button's name (the page's
+    // confirm the nav bar shows) is pressed and let go as that pad button does it.
     static std::string ConfirmButton(const std::string& name);
 
 private:
+    // The pad buttons' codes that may name a button to press (they lie below this).
+    static constexpr int32_t kNamedButtonCodes = 64;
+    // Presses and lets go, by the pad button that names it, the named button of that
+    // navigation; false when no pad button names it or it cannot be pressed.
+    static bool PressByName(CXR_ZNavigationMng& navigation, const std::string& name);
     // The view's movie, then its own views' movies, depth first.
     static void AddViewMovies(const Widgets::View& view, std::vector<CXR_ZFlashFile*>& movies);
     // A control a pad press holds down, let go at its frame.

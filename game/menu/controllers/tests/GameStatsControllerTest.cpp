@@ -15,6 +15,9 @@
 #include "libs/db/CheatManager.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/tests/ScopedTestTexts.h"
+#include "libs/widget/TimeGapText.h"
 
 namespace {
 
@@ -98,6 +101,38 @@ TEST_F(StatisticsPage, AChosenCategoryShowsItsOwnValuesAndNoFavouriteCategory)
     // Back to the hall of fame with 0.
     controller.HandleEvent("CATEGORY", ZUN::GVariant::FromInt(0));
     EXPECT_EQ(controller.GetCategory(), nullptr);
+}
+
+// "Time raced" read as the player reads it, whichever form the dictionaries give the text
+// it shares with the records' race clocks: the race clocks' form (the sample's) tells every
+// minute with no seconds, a form with days and hours tells them apart; the records' race
+// time through the same text fills it whole too.
+TEST_F(StatisticsPage, TimeRacedReadsAsTextInEitherFormOfItsText)
+{
+    const struct {
+        const char* source;
+        const char* raced;
+        const char* race;
+    } cases[] = {
+        {"TIME_FORMAT_3 = %%sign%%%%mm%%:%%ss%%.%%ms%%\n", "1622:00.00", "+01:05.250"},
+        {"TIME_FORMAT_3 = %%dd%%d %%hh%%h %%mm%%min\n", "1d 3h 2min", nullptr},
+    };
+    stats.m_OfflineGameStats.ClaimCategory(ZUN::CObjectId("QEL"))->General.RacedTime = 27 * 3600 + 125;
+    for (const auto& c : cases) {
+        ScopedTestTexts texts(c.source);
+        GameStatsController controller(nullptr, &registry, &flow, &owner);
+        const TextLib::TextEntry* found = Value(controller.GetStats().StatsOne, "TOTAL_RACING_TIME");
+        ASSERT_NE(found, nullptr);
+        TextLib::TextEntry time = *found;
+        const std::string raced = ZUN::Utf16ToUtf8(GetPlixTextsManager()->GetText(time));
+        EXPECT_EQ(raced, c.raced) << c.source;
+        EXPECT_EQ(raced.find("%%"), std::string::npos) << raced;
+        if (!c.race) continue;
+        TextLib::TextEntry record;
+        Widgets::FormatRaceTime(record, 65.25f);
+        const std::string race = ZUN::Utf16ToUtf8(GetPlixTextsManager()->GetText(record));
+        EXPECT_EQ(race, c.race) << c.source;
+    }
 }
 
 TEST_F(StatisticsPage, RewindsAreAnOfflineRowAndNoContainerLeavesEmptyPagesSet)

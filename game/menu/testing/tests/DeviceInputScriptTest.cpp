@@ -246,3 +246,32 @@ TEST(DeviceInputScript, AConfirmActsOnlyOnAButtonShownThatCanTakeTheFocus)
                                         "no BTN_none", "end", "at Main", "BTN_mode not focusable", "end", "at Main",
                                         "confirm bTN_MODE", "at GameMode", "end"}));
 }
+
+// A button that never takes the focus but that a pad button presses by its name (a page's
+// confirm, shown on the nav bar) is pressed by that name; a page whose navigation is off
+// (a layer without the focus) presses nothing.
+TEST(DeviceInputScript, AConfirmPressesByItsNameAButtonThatNeverTakesTheFocus)
+{
+    dis::StartToMain menu;
+    menu.SetUp();
+    menu.Play("wait Start\n0 pad 0:start\nwait Main\n0 end\n");
+    Widgets::View* page = menu.bench.PageAt(0);
+    ASSERT_NE(page, nullptr);
+    CXR_ZNavigationMng* navigation = page->GetMovie()->GetNavigationMng();
+    CXR_ZNavigationObj* button = navigation->GetFirstObject();
+    ASSERT_NE(button, nullptr);
+    ASSERT_STREQ(button->GetInstanceName(), "BTN_mode");
+    button->SetNavigable(false);
+    menu.Play("wait Main\n0 confirm BTN_mode\n10 end\n");
+    EXPECT_EQ(menu.bench.GetStateName(), "Main") << "no pad button names it: not pressed";
+    navigation->SetButtonObjectName(22, "BTN_MODE");
+    navigation->SetEnabled(false);
+    menu.Play("wait Main\n0 confirm BTN_mode\n10 end\n");
+    EXPECT_EQ(menu.bench.GetStateName(), "Main") << "the page's navigation is off: not pressed";
+    navigation->SetEnabled(true);
+    menu.Play("wait Main\n0 confirm BTN_mode\nwait GameMode\n0 end\n");
+    EXPECT_EQ(menu.bench.GetInputLog(),
+              (std::vector<std::string>{"at Start", "pad 0:start", "at Main", "end", "at Main", "BTN_mode not focusable",
+                                        "end", "at Main", "BTN_mode not focusable", "end", "at Main", "confirm BTN_mode",
+                                        "at GameMode", "end"}));
+}
