@@ -154,6 +154,8 @@ void RallySelectionController::HandleEvent(const char* name, const ZUN::GVariant
         m_iDrawingFace = 1 - m_iDrawingFace;
         m_iCurrentRally = value.GetInt();
         UpdateBackgroundSurface();
+        // The page reads the highlighted rally again: its description goes to the nav bar.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         UpdateBox();
     } else {
