@@ -171,7 +171,9 @@ bool RaceController::HasActionMapDevice() const
 {
     const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
     if (!input || m_iActionMap < 0) return true;
-    const int device = input->GetActionMapDevice(m_iActionMap);
+    // The device the player's map reads now: a swap may have given the map to the keyboard
+    // or another pad, and the pad it was written for may never have been plugged in.
+    const int device = input->GetPhysicalDevice(m_iActionMap);
     if (device < 0) return true;
     return device == kKeyboardPlayer ? input->IsDeviceConnected(1, 0) : input->IsDeviceConnected(3, device);
 }

@@ -600,6 +600,47 @@ TEST(RaceControllerDevice, ALostPadAsksForThePauseWhileRacing)
     CurrentRace = nullptr;
 }
 
+// The pause is asked for the device the player's map reads after the swaps, not for the pad
+// the map was written for: with pad 0 never plugged in, a map swapped onto the keyboard or
+// onto pad 2 races on; a map swapped onto a pad that is missing asks.
+TEST(RaceControllerDevice, TheDeviceAskedAboutIsTheOneThePlayersMapReadsNow)
+{
+    BuildInputActionTable();
+    constexpr int kKeyboard = ZUN::CInputManager::kKeyboardDevice;
+    struct Case {
+        int swappedWith; // the slot the player's map is swapped with (0: none)
+        bool padTwoPlugged;
+        int pauseRequests;
+    };
+    const Case cases[] = {
+        {kKeyboard, false, 0},
+        {2, true, 0},
+        {2, false, 1},
+        {0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swappedWith * 10 + int(c.padTwoPlugged));
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_GOTO_PAUSE button START\n"
+                                         "map GameActionMap pad 2\nMODE0_GOTO_PAUSE button START\n"
+                                         "map GameActionMap keyboard\nMODE0_GOTO_PAUSE key ESCAPE\n"));
+        input.SetPadConnected(2, c.padTwoPlugged);
+        if (c.swappedWith != 0) ASSERT_TRUE(input.SwapDevice("GameActionMap", 0, c.swappedWith));
+        ScriptedRace race;
+        CurrentRace = &race;
+        {
+            RaceController controller;
+            EventLog log;
+            controller.AddObserver(&log);
+            race.Notify(RaceEvent_StateChanged, 3);
+            controller.UpdateInput(0.04f);
+            EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), c.pauseRequests);
+            controller.RemoveObserver(&log);
+        }
+        CurrentRace = nullptr;
+    }
+}
+
 TEST(RaceControllerCreation, CreatingTwiceMakesOneControllerAndARefusedAllocationMakesNone)
 {
     ASSERT_EQ(RaceController::GetInstance(), nullptr);

@@ -111,8 +111,12 @@ void StartPageController::SelectPad(int32_t pad)
     if (profiles) profiles->SetPendingController(uint8_t(pad));
     CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (player) player->GetInputMng().SetEnabledOnlyDefPad(0);
+    // The chosen device takes the first slot of each map. A map whose first slot reads it
+    // already keeps it: the game's maps are given to the keyboard when they are loaded, and
+    // swapping them again would hand the keyboard player's race to pad 0.
     if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
-        for (const char* map : kSwappedMaps) input->SwapDevice(map, pad, 0);
+        for (const char* map : kSwappedMaps)
+            if (input->GetSlotSource(map, 0) != pad) input->SwapDevice(map, pad, 0);
     if (player)
         for (int p = 0; p < CXR_ZInputMng::kPadCount; ++p) player->GetInputMng().BindPad(p);
     m_bAttractEnabled = false;

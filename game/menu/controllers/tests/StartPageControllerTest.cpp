@@ -164,6 +164,46 @@ TEST_F(StartPageTest, ThePadThatPressedStartTakesTheFirstSlotOfTheThreeMapsAndIs
     EXPECT_EQ(flow.labels, std::vector<std::string>{"SKIP_DLC"});
 }
 
+TEST_F(StartPageTest, TheGameMapsStayWithTheKeyboardThatWasGivenThemWhenTheKeyboardPressesStart)
+{
+    // The keyboard is UI pad 4 and the engine's device 4. The settings give the game's maps
+    // to the keyboard when they load them; the menu map stays on its own slots.
+    constexpr int kKeyboard = ZUN::CInputManager::kKeyboardDevice;
+    struct Case {
+        int chosen;
+        bool keyboardDrives; // the game's maps given to the keyboard before the page
+        int presses;         // how many times the page is told the device pressed start
+        int menuSlot0, gameSlot0;
+    };
+    const Case cases[] = {
+        {kKeyboard, true, 1, kKeyboard, kKeyboard},
+        {kKeyboard, true, 2, kKeyboard, kKeyboard},
+        {kKeyboard, false, 1, kKeyboard, kKeyboard},
+        {2, true, 1, 2, 2},
+        {0, true, 1, 0, kKeyboard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen * 100 + int(c.keyboardDrives) * 10 + c.presses);
+        ZUN::CInputManager own;
+        ASSERT_EQ(ZUN::CInputManager::GetCurrent(), &own);
+        ASSERT_TRUE(own.LoadActionMaps(std::string(StartPageTests::kMaps) + "map PLIX_MENU_SCRIPT keyboard\nOK key RETURN\n"
+                                                            "map GameActionMap keyboard\nTHROTTLE key UP\n"
+                                                            "map OrbitScript keyboard\nORBIT key O\n"));
+        if (c.keyboardDrives)
+            for (const char* map : {"GameActionMap", "OrbitScript"}) ASSERT_TRUE(own.SwapDevice(map, 0, kKeyboard));
+        profiles.ClearActiveController();
+        StartPageController page(nullptr, nullptr, &flow, &owner);
+        for (int i = 0; i < c.presses; ++i)
+            page.SendEvent("SELECT_PAD", ZUN::GVariant::FromInt(c.chosen), ZUN::CObjectId());
+        EXPECT_EQ(own.GetSlotSource("PLIX_MENU_SCRIPT", 0), c.menuSlot0);
+        for (const char* map : {"GameActionMap", "OrbitScript"}) {
+            SCOPED_TRACE(map);
+            EXPECT_EQ(own.GetSlotSource(map, 0), c.gameSlot0);
+        }
+        EXPECT_EQ(profiles.GetActiveController(), c.menuSlot0) << "the device the menus' first slot reads";
+    }
+}
+
 TEST_F(StartPageTest, UnderAnOwnerOfAnotherClassThePadStaysPendingAndOutOfRangePadsChooseNothing)
 {
     InitOwner init;
