@@ -109,6 +109,29 @@ struct Installation {
     }
 };
 
+// The installation's own files, read as the game reads them, for the test's life.
+struct ShippedInstallation {
+    uint32_t savedOptions = GetXmlManager()->GetOptions();
+
+    ShippedInstallation()
+    {
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    }
+    ~ShippedInstallation()
+    {
+        GetXmlManager()->SetOptions(savedOptions);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    // The test stage's scene, loaded with the race's keys.
+    void LoadTestStage(SceneFile& scene)
+    {
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+    }
+};
+
 struct ManagerRig {
     racecam::RaceOf field{2};
     CXR_GameConfig config;
@@ -618,15 +641,10 @@ TEST(RaceViewManger, CameraKindsAndTheEndOfTheRace)
 
 TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
 {
-    // The installation's own files, read as the game reads them.
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
-    ZUN::IFileSystem::MountDefaultFileSystem();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    ShippedInstallation shipped;
     {
         SceneFile scene;
-        QEL_LoadingStep::DeclareTrackKeys(scene);
-        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ASSERT_NO_FATAL_FAILURE(shipped.LoadTestStage(scene));
         CXR_RaceViewManger::SetGammaValueSource(&PlayersGamma);
         ManagerRig rig;
         rig.Load(&scene);
@@ -702,8 +720,6 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         EXPECT_EQ(start->GetCurrentEntry(), start->GetEntry(0));
         rig.field.race.SetCameraManager(nullptr);
     }
-    GetXmlManager()->SetOptions(savedOptions);
-    ZUN::SetInstallRoot(nullptr);
 }
 
 // The online race shows the local player's finish from the end camera it asks for by name;
@@ -712,14 +728,10 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
 // and above the car and near it, the car turning as it stops.
 TEST(RaceViewManger, TheShippedEndCamerasFollowTheCarAfterTheFinish)
 {
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
-    ZUN::IFileSystem::MountDefaultFileSystem();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    ShippedInstallation shipped;
     {
         SceneFile scene;
-        QEL_LoadingStep::DeclareTrackKeys(scene);
-        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ASSERT_NO_FATAL_FAILURE(shipped.LoadTestStage(scene));
         ManagerRig rig;
         rig.Load(&scene);
         CXR_RaceViewManger& m = rig.mng;
@@ -764,8 +776,6 @@ TEST(RaceViewManger, TheShippedEndCamerasFollowTheCarAfterTheFinish)
             EXPECT_LT(toEye.Length(), 30.0f) << "the eye does not follow the car";
         }
     }
-    GetXmlManager()->SetOptions(savedOptions);
-    ZUN::SetInstallRoot(nullptr);
 }
 
 // Each of the shipped player's cameras decides, every frame, whether the followed car is drawn
@@ -774,14 +784,10 @@ TEST(RaceViewManger, TheShippedEndCamerasFollowTheCarAfterTheFinish)
 // drawn from outside; the next camera, and the replay's after the cockpit, show it again.
 TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
 {
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
-    ZUN::IFileSystem::MountDefaultFileSystem();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    ShippedInstallation shipped;
     {
         SceneFile scene;
-        QEL_LoadingStep::DeclareTrackKeys(scene);
-        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ASSERT_NO_FATAL_FAILURE(shipped.LoadTestStage(scene));
         ManagerRig rig;
         rig.Load(&scene);
         CXR_RaceViewManger& m = rig.mng;
@@ -825,8 +831,6 @@ TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
         m.SetReplayCameras(false);
         rig.field.cars[0]->physics.SetConfig(nullptr);
     }
-    GetXmlManager()->SetOptions(savedOptions);
-    ZUN::SetInstallRoot(nullptr);
 }
 
 // Every race the program makes is seen through a race camera manager of its own from its
