@@ -67,14 +67,18 @@ TextLib::TextEntry StatsFavourite(const GameStats::FavouriteInfo& favourite)
     return entry;
 }
 
-// Whether the loaded texts hold that text with the placeholder of that parameter.
-bool TextHasPlaceholder(const char* textName, std::u16string_view paramName)
+// The loaded texts' text of that name, empty when none is loaded.
+std::u16string_view LoadedText(const char* textName)
 {
     PlixTextsManager* texts = GetPlixTextsManager();
     const char16_t* text = texts ? texts->GetText(textName, 0) : nullptr;
-    if (!text) return false;
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+bool HasPlaceholder(std::u16string_view text, std::u16string_view paramName)
+{
     const std::u16string mark = u"%%" + std::u16string(paramName) + u"%%";
-    return std::u16string_view(text).find(mark) != std::u16string_view::npos;
+    return text.find(mark) != std::u16string_view::npos;
 }
 
 // A duration in days, hours and minutes through "TIME_FORMAT_3". The same text is the race
@@ -86,8 +90,8 @@ TextLib::TextEntry StatsDuration(float seconds)
     const uint32_t minutes = seconds > 0.0f && seconds < 2.5e11f ? uint32_t(double(seconds) / 60.0) : 0u;
     TextLib::TextEntry entry;
     TextLib::TextEntry::SetDurationParams(entry, minutes / 1440u, minutes / 60u % 24u, minutes % 60u, "TIME_FORMAT_3");
-    if (TextHasPlaceholder("TIME_FORMAT_3", u"ss") && !TextHasPlaceholder("TIME_FORMAT_3", u"dd") &&
-        !TextHasPlaceholder("TIME_FORMAT_3", u"hh")) {
+    const std::u16string_view text = LoadedText("TIME_FORMAT_3");
+    if (HasPlaceholder(text, u"ss") && !HasPlaceholder(text, u"dd") && !HasPlaceholder(text, u"hh")) {
         entry.SetParamUInt(u"mm", minutes);
         entry.SetParamText(u"ss", u"00");
         entry.SetParamText(u"ms", u"00");
