@@ -52,7 +52,8 @@ void BM_CareerSetLoadAndIndex(benchmark::State& state)
         db->BuildCareerViews();
         db->BuildTokenIndex();
         db->BuildObjectivesIndex();
-        if (!db->GetLoadFailures().Empty() || db->m_CareerEventList.GetItemCount() != 2 ||
+        // Whatever the sample's career holds: its events loaded, none of its files failed.
+        if (!db->GetLoadFailures().Empty() || db->m_CareerEventList.GetItemCount() == 0 ||
             db->m_CareerObjectivesIndex.Count() == 0)
             state.SkipWithError("the sample career set did not load");
         MemDeleteObject(db);

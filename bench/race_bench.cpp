@@ -4,13 +4,14 @@
 // of them allocating once the race has started.
 //
 // A field of 21 sample cars built headless by the race construction's three steps from the
-// sample stage's scene file, in the race's Bullet world (goal: under 250 ms a race); the
-// same field with every car, its crew and the player's cockpit built as resources of the
-// installation's sets through the pre-loading, loading and set-up steps (goal: under 1 s a
-// race; after each race the sets go back to the menu's, as on leaving a race); and the
-// frame of that race with its game world on the recording device: the race's update, then
-// the engine's frame (the world's update, synchronisation and render). Goal: at least
-// 20,000 frames a second, none of them allocating after the first frames.
+// scene file of the sample's long stage (21 places on its grid), in the race's Bullet world
+// (goal: under 250 ms a race); the same field with every car, its crew and the player's
+// cockpit built as resources of the installation's sets through the pre-loading, loading
+// and set-up steps (goal: under 1 s a race; after each race the sets go back to the menu's,
+// as on leaving a race); and the frame of that race with its game world on the recording
+// device: the race's update, then the engine's frame (the world's update, synchronisation
+// and render). Goal: at least 20,000 frames a second, none of them allocating after the
+// first frames.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -20,12 +21,7 @@
 #include <string>
 
 #include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
-#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
-#include "libs/collisionlib/BulletWorld.h"
-#include "libs/collisionlib/MaterialsCatalog.h"
-#include "libs/collisionlib/PhysicsMemoryPool.h"
-#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
@@ -34,15 +30,13 @@
 #include "libs/gamelib/RaceResourceManagers.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/iolib/FileLayer.h"
-#include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 #include "platform/render/WorldManager.h"
+#include "tools/racesetup/InstalledRace.h"
 
 namespace {
 
@@ -107,33 +101,22 @@ void BM_RaceStepAndFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RaceStepAndFrame);
 
-// The built sample installation, opened once: its archives, surfaces, the shared physics
-// data in the race's Bullet world, the vehicle catalogue and the stage's graphics entry.
-const char* OpenSample()
+constexpr char kStage[] = "LongStage";
+
+// The built sample installation, opened once through the racing tools' own loader (its
+// archives, race flows, schedule, collision materials, the Bullet world, vehicle catalogue
+// and computer drivers), with the graphics entry of the long stage, whose grid holds the
+// full field. Empty when it opened, else the reason.
+const std::string& OpenSample()
 {
-    static const char* s_error = [] () -> const char* {
+    static const std::string s_error = [] () -> std::string {
         if (!ZUN::SetInstallRoot(QEL_SAMPLE_ROOT)) return "no sample installation";
-        if (!MountInstallationArchives("mixfiles.lst")) return "the sample archives cannot be mounted";
-        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
-            return "no collision materials";
-        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
-        if (!Physics::LoadVehicleWorldData(*worlds)) return "no shared physics data";
-        using Pool = Physics::PhysicsMemoryPool;
-        const Pool::SetupResult pool = SetupBulletMemory(0);
-        if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet) return "no physics pool";
-        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
-        if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) return "no vehicle catalogue";
-        auto* stage = MemNew<CTrackGfxZun>();
-        if (!stage) return "no memory for the stage's graphics entry";
-        stage->m_id = ZUN::CObjectId("TestStage");
-        stage->m_szId = "TestStage";
-        stage->m_szSceneFile = "Data\\Tracks\\TestStage\\TestStage.scn";
-        stage->m_szTerrainType = "GRAV";
-        stage->m_szDirtSet = "Standard";
-        stage->m_szBasePath = "Data\\Tracks\\TestStage";
-        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
-        return nullptr;
+        std::string why;
+        if (!InstalledRace::LoadRaceData(why)) return "the sample installation's race data: " + why;
+        const std::string scene = std::string("Data\\Tracks\\") + kStage + "\\" + kStage + ".scn";
+        if (!InstalledRace::AddStage({ZUN::CObjectId(kStage), kStage, scene, ""}))
+            return "no memory for the stage's graphics entry";
+        return std::string();
     }();
     return s_error;
 }
@@ -147,7 +130,7 @@ void FillField(CAbsRaceSettings& settings)
         p->RealismSettings.bAutoTransmission = true;
     }
     settings.NumVehicles = kMaxRaceVehicles;
-    settings.Track = ZUN::CObjectId("TestStage");
+    settings.Track = ZUN::CObjectId(kStage);
 }
 
 // Runs the engine's frames until the construction has run; false when it failed.
@@ -166,8 +149,8 @@ bool Construct(ZUN::CEngine& engine, RaceConstruction::RaceFactory& factory, con
 
 void BM_BuildRaceOf21Cars(benchmark::State& state)
 {
-    if (const char* error = OpenSample()) {
-        state.SkipWithError(error);
+    if (const std::string& error = OpenSample(); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
     ZUN::CEngine engine{ZUN::SEngineParams()};
@@ -191,8 +174,8 @@ BENCHMARK(BM_BuildRaceOf21Cars)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRaceOf21CarsAsResources(benchmark::State& state)
 {
-    if (const char* error = OpenSample()) {
-        state.SkipWithError(error);
+    if (const std::string& error = OpenSample(); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
     ZUN::CEngine engine{ZUN::SEngineParams()};
@@ -239,8 +222,8 @@ BENCHMARK(BM_BuildRaceOf21CarsAsResources)->Unit(benchmark::kMillisecond);
 
 void BM_RaceFrameWithItsWorld(benchmark::State& state)
 {
-    if (const char* error = OpenSample()) {
-        state.SkipWithError(error);
+    if (const std::string& error = OpenSample(); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
     ZUN::CEngine engine{ZUN::SEngineParams()};

@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/WheelOcclusion.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/render/Engine.h"
 
@@ -18,6 +19,12 @@ constexpr int kCars = 16;
 
 void BM_WheelOcclusionFrame(benchmark::State& state)
 {
+    // The file system opens only names under the install root: the sample's files are it,
+    // wherever the program runs from.
+    if (!ZUN::SetInstallRoot(QEL_SAMPLE_FILES)) {
+        state.SkipWithError("the sample's files cannot be the install root");
+        return;
+    }
     ZUN::IFileSystem::MountDefaultFileSystem();
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);

@@ -8,8 +8,9 @@
 # race frames drew the race world with the race camera and the car; then run every benchmark
 # and print its figures. Fails when the sample installation does not load, Qel2 does not
 # start and end with 0 or reports an input/output error ("IOError"), a race frame of Qel2's
-# race is drawn short of the race world, its camera or the car, the drive breaks a drive band
-# or the race does not run as its flow says.
+# race is drawn short of the race world, its camera or the car, the drive breaks a drive band,
+# the race does not run as its flow says, or a benchmark stops or gives up without measuring
+# ("ERROR OCCURRED").
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -88,8 +89,17 @@ echo "== racedemo"
 "$BUILD_DIR/bin/racedemo" "$BUILD_DIR/sample" || status=$?
 for b in "$BUILD_DIR"/bin/*_bench; do
     [ -x "$b" ] || continue
-    echo "== $(basename "$b")"
+    name="$(basename "$b")"
+    echo "== $name"
     # The figures only; a benchmark that stops or finds its own goal broken fails the job.
-    "$b" --benchmark_min_time=0.05 2>/dev/null || { echo "$(basename "$b") failed"; status=1; }
+    bench_log="$BUILD_DIR/$name-main-job.log"
+    "$b" --benchmark_min_time=0.05 2>/dev/null | tee "$bench_log" || { echo "$name failed"; status=1; }
+    # A benchmark that gave up ("ERROR OCCURRED") ends with 0 yet measured nothing: each one
+    # named fails the job.
+    while read -r skipped _; do
+        [ -n "${skipped:-}" ] || continue
+        echo "$name: $skipped measured nothing"
+        status=1
+    done <<< "$(grep -F "ERROR OCCURRED" "$bench_log" || true)"
 done
 exit $status
