@@ -30,39 +30,15 @@ QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUI
 # An input/output error the archives reported (a file the game asked for and did not find).
 if grep -q "IOError" "$qel2_log"; then echo "Qel2 reported input/output errors"; status=1; fi
 echo "== Qel2 single stage"
-# The sample's single stage raced from the main menu: the mode's choices, the handbrake
-# through the count-down, then full throttle to the finish and back to the mode. Every race
-# frame from the start of the racing to the finish must draw the race world's scenes through
-# the race camera with the car's objects.
-cat > "$BUILD_DIR/qel2-main-job-race.txt" <<'SCRIPT'
-# the start page, the main menu's game-mode entry, the single stage mode and its race
-wait Start
-0 pad 0:start
-wait maybe:FirstBootInit
-0 pad 0:ok
-wait Main
-0 pad 0:ok
-wait GameMode
-0 label SSTAGE_SELECTED
-wait Choice
-0 choose players:1
-0 choose category:QEL
-0 choose driver:PILOT_AUBERT
-0 choose track:TRACK_TEST_UP
-1 label START
-wait CarSetup
-6 pad 0:back
-9 key SPACE:down
-wait Game
-0 key SPACE:up
-0 key UP:down
-wait Leave
-0 end
-SCRIPT
+# The sample's single stage raced from the main menu by the committed script the game's own
+# runs play (its set-up pages, the handbrake through the count-down, then full throttle to
+# the finish and back to the menus). Every race frame from the start of the racing to the
+# finish must draw the race world's scenes through the race camera with the car's objects.
+race_script="$ROOT/game/flow/program/scripts/single_stage.txt"
 race_log="$BUILD_DIR/qel2-main-job-race.log"
 QEL_APPDATA="$BUILD_DIR/qel2-appdata-race" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
     --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=2000000 --frame-time=0.04 \
-    --input-script="$BUILD_DIR/qel2-main-job-race.txt" --report --no-window > "$race_log" 2>&1 || status=$?
+    --input-script="$race_script" --report --no-window > "$race_log" 2>&1 || status=$?
 grep -E "^Qel2 (race|menus|inputs|main loop)" "$race_log" || true
 if grep -q "IOError" "$race_log"; then grep "IOError" "$race_log" | head -5; echo "Qel2's race reported input/output errors"; status=1; fi
 drawn="$(grep -E '^Qel2 race frames drawn [0-9]+ of [0-9]+' "$race_log" || true)"
