@@ -68,14 +68,17 @@ std::u16string CXR_InputDeviceSwitcher::GetWheelName() const
     return ZUN::Utf8ToUtf16(info.m_szName);
 }
 
+void CXR_InputDeviceSwitcher::MoveFirstSlot(ZUN::CInputManager& inputManager, const char* map, int current, int device)
+{
+    inputManager.SwapDevice(map, 0, current);
+    inputManager.SwapDevice(map, 0, device);
+}
+
 void SwapGameInputDevice(int device)
 {
     CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
-    if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent()) {
-        for (const char* map : CXR_InputDeviceSwitcher::kSwappedMaps) {
-            input->SwapDevice(map, 0, switcher->m_iPrevDevice);
-            input->SwapDevice(map, 0, device);
-        }
-    }
+    if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
+        for (const char* map : CXR_InputDeviceSwitcher::kSwappedMaps)
+            CXR_InputDeviceSwitcher::MoveFirstSlot(*input, map, switcher->m_iPrevDevice, device);
     switcher->m_iPrevDevice = device;
 }

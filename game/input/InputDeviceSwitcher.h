@@ -48,6 +48,11 @@ public:
     // The name of the wheel that drives: the connected pad the switcher holds, when slot 0 of
     // "GameActionMap" reads a wheel; empty otherwise.
     std::u16string GetWheelName() const;
+    // Gives the first slot of one map to `device`: the device the slot holds now (`current`)
+    // gets its own bindings back, then `device` and device 0 exchange theirs, so that each
+    // other slot reads its own device whatever was chosen before. A slot missing leaves its
+    // exchange out.
+    static void MoveFirstSlot(ZUN::CInputManager& inputManager, const char* map, int current, int device);
 
     int32_t m_iPrevDevice = 0;
     ZUN_METADATA_DECLARE(CXR_InputDeviceSwitcher);

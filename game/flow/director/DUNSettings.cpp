@@ -137,7 +137,11 @@ void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeCo
     for (SControllerConfig& config : m_aConfigs) stream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
     // Saves made before the device was kept end here: they load, the device stays as it is.
     const bool savedWithoutDevice = stream->IsReading() && stream->ObjectEndsIntact();
-    if (!savedWithoutDevice) stream->SerializeSerializable("roSwitcher", switcher);
+    if (!savedWithoutDevice) {
+        stream->SerializeSerializable("roSwitcher", switcher);
+        // A pad saved that is not plugged in now leaves the race to the keyboard.
+        if (stream->IsReading()) switcher->CheckAfterRead(input);
+    }
     // The exchange is undone with the device it was made with; a device read from the save
     // then takes the player's bindings as a choice of the player's would.
     const int32_t read = switcher->m_iPrevDevice;

@@ -52,6 +52,8 @@ public:
 
     class SControllerConfigContainer : public SaveSystem::Serializable {
     public:
+        // The five entries, then the input device switcher; a device read that is no pad
+        // plugged in now reads as the keyboard, and the device read takes the player's bindings.
         void Serialize(SaveSystem::SerializeContext* context) override;
         // Null above pad 4.
         SControllerConfig* Get(int pad);

@@ -559,6 +559,9 @@ TEST(GameSettings, ThePadsKeepTheInputDeviceAfterTheirEntries)
     switcher->m_iPrevDevice = 2;
     ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, withDevice), 0u);
     switcher->m_iPrevDevice = 0;
+    // The pad saved is plugged in.
+    ZUN::CInputManager input;
+    for (int pad = 0; pad < 3; ++pad) input.SetPadConnected(pad, true);
     ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, withDevice), 0u);
     EXPECT_EQ(switcher->m_iPrevDevice, 2);
     switcher->m_iPrevDevice = 0;
@@ -594,7 +597,10 @@ TEST(GameSettings, PadsSavedBeforeTheDeviceWasKeptStillLoad)
     EXPECT_EQ(pads.Get(4)->m_iControllerCfg, 7);
     EXPECT_EQ(switcher->m_iPrevDevice, 3) << "nothing saved: the device stays";
 
-    // A save that keeps it reads it back.
+    // A save that keeps it reads it back (the pad saved is plugged in).
+    ZUN::CInputManager input;
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(1, true);
     switcher->m_iPrevDevice = 1;
     ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
     switcher->m_iPrevDevice = 0;
@@ -607,5 +613,44 @@ TEST(GameSettings, PadsSavedBeforeTheDeviceWasKeptStillLoad)
     ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeCount, buffer, &total), 0u);
     std::vector<uint8_t> cut(buffer.begin(), buffer.begin() + std::ptrdiff_t(total - 6));
     EXPECT_NE(Pass(holder, SaveSystem::BufferStream::kModeRead, cut), 0u);
+    switcher->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, ASavedPadThatIsNotPluggedInNowLeavesTheRaceToTheKeyboard)
+{
+    constexpr int kKeyboard = ZUN::CInputManager::kKeyboardDevice;
+    struct Case {
+        int saved;
+        std::vector<int> plugged; // the pads plugged in when the save is read
+        int drives;
+    };
+    const Case cases[] = {
+        {2, {0, 1, 2}, 2}, {2, {0}, kKeyboard}, {2, {0, 2}, kKeyboard}, {1, {0, 1}, 1},
+        {1, {1}, kKeyboard}, {0, {}, kKeyboard}, {0, {0}, 0}, {kKeyboard, {0, 1}, kKeyboard},
+    };
+    std::string maps;
+    for (int pad = 0; pad < 4; ++pad)
+        maps += "map GameActionMap pad " + std::to_string(pad) + "\nMODE0_LEFT button P" + std::to_string(pad) + "\n";
+    maps += "map GameActionMap keyboard\nMODE0_LEFT key LEFT\n";
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved * 10 + int(c.plugged.size()));
+        std::vector<uint8_t> buffer(1 << 16);
+        Settings::SControllerConfigContainer pads;
+        switcher->m_iPrevDevice = c.saved;
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+        // A game started again: the maps loaded are the keyboard's, then the save is read.
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps(maps));
+        for (int pad : c.plugged) input.SetPadConnected(pad, true);
+        switcher->m_iPrevDevice = 0;
+        SwapGameInputDevice(kKeyboard);
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+        EXPECT_EQ(switcher->m_iPrevDevice, c.drives);
+        // The race's first slot reads the device that drives; device 0 the slot it gave way to.
+        for (int slot = 0; slot <= kKeyboard; ++slot)
+            EXPECT_EQ(input.GetSlotSource("GameActionMap", slot), slot == 0 ? c.drives : slot == c.drives ? 0 : slot)
+                << slot;
+    }
     switcher->m_iPrevDevice = 0;
 }

@@ -3,6 +3,7 @@
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IRandomObjectModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -111,12 +112,18 @@ void StartPageController::SelectPad(int32_t pad)
     if (profiles) profiles->SetPendingController(uint8_t(pad));
     CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (player) player->GetInputMng().SetEnabledOnlyDefPad(0);
-    // The chosen device takes the first slot of each map. A map whose first slot reads it
-    // already keeps it: the game's maps are given to the keyboard when they are loaded, and
-    // swapping them again would hand the keyboard player's race to pad 0.
-    if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
-        for (const char* map : kSwappedMaps)
-            if (input->GetSlotSource(map, 0) != pad) input->SwapDevice(map, pad, 0);
+    // The chosen device takes the first slot of each map (UI pads 5 and 6 are no device of
+    // the engine's). The menus' map first gives the device it holds back, as the switcher
+    // does with the race's maps, so that a second start leaves every other slot on its own
+    // device and the controls page names the device that drives.
+    if (pad <= CXR_InputDeviceSwitcher::kKeyboard) {
+        if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
+            CXR_InputDeviceSwitcher::MoveFirstSlot(*input, kMenuMap, input->GetSlotSource(kMenuMap, 0), pad);
+        // The race's maps are the keyboard's once they are loaded: pad 0 pressing start in
+        // a game the keyboard drives leaves the race to the keyboard.
+        const int32_t driving = CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice;
+        if (pad != 0 || driving != CXR_InputDeviceSwitcher::kKeyboard) SwapGameInputDevice(pad);
+    }
     if (player)
         for (int p = 0; p < CXR_ZInputMng::kPadCount; ++p) player->GetInputMng().BindPad(p);
     m_bAttractEnabled = false;

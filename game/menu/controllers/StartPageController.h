@@ -10,7 +10,9 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kStartPageControllerType;
     static constexpr float kAttractDelay = 120.0f;
     // The action maps whose first slot the chosen pad takes, in the order they are swapped.
+    // The menus' map is moved here; the race's two follow the device switcher.
     static constexpr const char* kSwappedMaps[] = {"PLIX_MENU_SCRIPT", "GameActionMap", "OrbitScript"};
+    static constexpr const char* kMenuMap = kSwappedMaps[0];
 
     StartPageController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry, IFSMTransitionHandler* target,
                         CMacroController* owner);

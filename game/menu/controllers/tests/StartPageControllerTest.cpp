@@ -14,6 +14,7 @@
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IRandomObjectModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
@@ -106,10 +107,13 @@ protected:
     {
         ASSERT_TRUE(input.LoadActionMaps(kMaps));
         ASSERT_EQ(GetProfileManager(), &profiles);
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
         owner.RegisterModule(&music);
         owner.RegisterModule(&random);
         owner.RegisterModule(&resources);
     }
+
+    void TearDown() override { CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0; }
 
     ZUN::CInputManager input;
     CXR_ZPlayer player{&input};
@@ -164,44 +168,65 @@ TEST_F(StartPageTest, ThePadThatPressedStartTakesTheFirstSlotOfTheThreeMapsAndIs
     EXPECT_EQ(flow.labels, std::vector<std::string>{"SKIP_DLC"});
 }
 
-TEST_F(StartPageTest, TheGameMapsStayWithTheKeyboardThatWasGivenThemWhenTheKeyboardPressesStart)
+TEST_F(StartPageTest, TheDeviceThatPressedStartDrivesAsTheSwitchersAndEveryOtherSlotReadsItsOwnDevice)
 {
-    // The keyboard is UI pad 4 and the engine's device 4. The settings give the game's maps
-    // to the keyboard when they load them; the menu map stays on its own slots.
+    // The keyboard is UI pad 4 and the engine's device 4; UI pads 5 and 6 are no device.
     constexpr int kKeyboard = ZUN::CInputManager::kKeyboardDevice;
     struct Case {
-        int chosen;
-        bool keyboardDrives; // the game's maps given to the keyboard before the page
-        int presses;         // how many times the page is told the device pressed start
-        int menuSlot0, gameSlot0;
+        int driving;             // the device the settings gave the race's maps before the page
+        std::vector<int> starts; // the devices that pressed start, in order
+        int menu, race;          // the devices the first slots read then
     };
     const Case cases[] = {
-        {kKeyboard, true, 1, kKeyboard, kKeyboard},
-        {kKeyboard, true, 2, kKeyboard, kKeyboard},
-        {kKeyboard, false, 1, kKeyboard, kKeyboard},
-        {2, true, 1, 2, 2},
-        {0, true, 1, 0, kKeyboard},
+        {kKeyboard, {kKeyboard}, kKeyboard, kKeyboard},
+        {kKeyboard, {kKeyboard, kKeyboard}, kKeyboard, kKeyboard},
+        {0, {kKeyboard}, kKeyboard, kKeyboard},
+        // The game started on the keyboard alone: pad 0's start leaves the race to it.
+        {kKeyboard, {0}, 0, kKeyboard},
+        {kKeyboard, {0, 0}, 0, kKeyboard},
+        {kKeyboard, {2}, 2, 2},
+        {kKeyboard, {2, 2}, 2, 2},
+        {kKeyboard, {2, 1}, 1, 1},
+        {kKeyboard, {2, 0}, 0, 0},
+        {kKeyboard, {2, kKeyboard}, kKeyboard, kKeyboard},
+        {kKeyboard, {kKeyboard, 2}, 2, 2},
+        {kKeyboard, {0, 3}, 3, 3},
+        {kKeyboard, {1, 3, 2}, 2, 2},
+        {kKeyboard, {5}, 0, kKeyboard},
+        {kKeyboard, {3, 6}, 3, 3},
+        // A pad drives already (a saved choice): pad 0's start takes the race.
+        {1, {0}, 0, 0},
+        {1, {3}, 3, 3},
     };
+    std::string maps = StartPageTests::kMaps;
+    maps += "map GameActionMap pad 1\nTHROTTLE button RT\nmap GameActionMap pad 3\nTHROTTLE button RT\n"
+            "map OrbitScript pad 1\nORBIT button X\nmap OrbitScript pad 3\nORBIT button X\n"
+            "map PLIX_MENU_SCRIPT keyboard\nOK key RETURN\nmap GameActionMap keyboard\nTHROTTLE key UP\n"
+            "map OrbitScript keyboard\nORBIT key O\n";
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.chosen * 100 + int(c.keyboardDrives) * 10 + c.presses);
+        std::string trace = "driving " + std::to_string(c.driving) + ", starts";
+        for (int start : c.starts) trace += " " + std::to_string(start);
+        SCOPED_TRACE(trace);
         ZUN::CInputManager own;
         ASSERT_EQ(ZUN::CInputManager::GetCurrent(), &own);
-        ASSERT_TRUE(own.LoadActionMaps(std::string(StartPageTests::kMaps) + "map PLIX_MENU_SCRIPT keyboard\nOK key RETURN\n"
-                                                            "map GameActionMap keyboard\nTHROTTLE key UP\n"
-                                                            "map OrbitScript keyboard\nORBIT key O\n"));
-        if (c.keyboardDrives)
-            for (const char* map : {"GameActionMap", "OrbitScript"}) ASSERT_TRUE(own.SwapDevice(map, 0, kKeyboard));
+        ASSERT_TRUE(own.LoadActionMaps(maps));
+        switcher->m_iPrevDevice = 0;
+        SwapGameInputDevice(c.driving);
         profiles.ClearActiveController();
         StartPageController page(nullptr, nullptr, &flow, &owner);
-        for (int i = 0; i < c.presses; ++i)
-            page.SendEvent("SELECT_PAD", ZUN::GVariant::FromInt(c.chosen), ZUN::CObjectId());
-        EXPECT_EQ(own.GetSlotSource("PLIX_MENU_SCRIPT", 0), c.menuSlot0);
-        for (const char* map : {"GameActionMap", "OrbitScript"}) {
+        for (int start : c.starts) page.SendEvent("SELECT_PAD", ZUN::GVariant::FromInt(start), ZUN::CObjectId());
+        EXPECT_EQ(switcher->m_iPrevDevice, c.race) << "the controls page's device";
+        for (const char* map : StartPageController::kSwappedMaps) {
             SCOPED_TRACE(map);
-            EXPECT_EQ(own.GetSlotSource(map, 0), c.gameSlot0);
+            const int first = map == StartPageController::kMenuMap ? c.menu : c.race;
+            // Device 0 sits in the slot of the device it gave way to; every other slot is its own.
+            for (int slot = 0; slot <= kKeyboard; ++slot)
+                EXPECT_EQ(own.GetSlotSource(map, slot), slot == 0 ? first : slot == first ? 0 : slot) << slot;
         }
-        EXPECT_EQ(profiles.GetActiveController(), c.menuSlot0) << "the device the menus' first slot reads";
+        EXPECT_EQ(profiles.GetActiveController(), c.menu) << "the device the menus' first slot reads";
     }
+    switcher->m_iPrevDevice = 0;
 }
 
 TEST_F(StartPageTest, UnderAnOwnerOfAnotherClassThePadStaysPendingAndOutOfRangePadsChooseNothing)
