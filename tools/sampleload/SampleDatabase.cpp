@@ -25,6 +25,13 @@ std::string Name(const TextLib::TextEntry& entry, TextDictionarySet& texts)
     return ZUN::Utf16ToUtf8(text);
 }
 
+// Whether the entry's text is in the dictionaries and not empty.
+bool HasText(const TextLib::TextEntry& entry, TextDictionarySet& texts)
+{
+    const char16_t* text = entry.GetRawText(&texts);
+    return text && *text && !CXR_ZTextDictionary::IsMissing(text);
+}
+
 void ShowRallies(TextDictionarySet& texts, const char* when)
 {
     ZUN::CGrowableArray<ZUN::CObjectId> rallies;
@@ -32,8 +39,12 @@ void ShowRallies(TextDictionarySet& texts, const char* when)
     std::printf("available rallies %s:", when);
     for (const ZUN::CObjectId& id : rallies) {
         const DB::Rally* rally = DB::FindRally(id);
-        std::printf(" \"%s\"", rally ? Name(rally->m_Name, texts).c_str() : "(unknown rally)");
+        const std::string name = rally ? Name(rally->m_Name, texts) : "(unknown rally)";
+        std::printf(" \"%s\"", name.c_str());
         if (!rally) Fail("an available rally is not in the rally list");
+        // The rally pages' nav bar and the race menu's ticker show it.
+        else if (!HasText(rally->m_Description, texts))
+            Fail("the rally \"" + name + "\" has no description in Menu\\Text\\Database.ztd");
     }
     std::printf("\n");
 }

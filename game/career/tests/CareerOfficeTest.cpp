@@ -28,7 +28,7 @@ protected:
         CareerModules::SetUp();
         // Every member slot open, the first day of the career year.
         SetStanding(0, 5000);
-        career->CurrentDate.Set(1, 1, 2012);
+        career->CurrentDate.Set(1, 1, 2011);
     }
     bool EventIsNew(const char* event) const
     {
@@ -206,11 +206,11 @@ TEST_F(CareerOffice, AContractCostsTheShareOfTheYearLeft)
         int32_t cost;
     };
     const Case cases[] = {
-        {1, 1, 2012, 1200},  // the first day: the whole price
-        {30, 6, 2012, 600},  // day 182: 26 of 52 steps gone
-        {31, 12, 2012, 0},   // day 366 of the leap year: past the last step
-        {15, 8, 2011, 1200}, // before the career year: the whole price
-        {2, 3, 2013, 0},     // after it: nothing
+        {1, 1, 2011, 1200},  // the first day: the whole price
+        {1, 7, 2011, 600},   // day 182: 26 of 52 steps gone
+        {31, 12, 2011, 0},   // day 365: past the last step
+        {15, 8, 2010, 1200}, // before the career year: the whole price
+        {2, 3, 2012, 0},     // after it: nothing
     };
     for (const Case& c : cases) {
         career->CurrentDate.Set(c.day, c.month, c.year);

@@ -17,9 +17,15 @@
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 # AGREE (optional) pairs regular expressions that each catch one time of the report (as "9.37"):
 # the two of a pair must agree to within a hundredth.
+# PACKAGES (optional, a list of built package folders): every run plays an installation of
+# its own under WORK with those downloadable packages installed (qel2_own_installation).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+if(PACKAGES)
+  qel2_own_installation(${WORK}/installation ${PACKAGES})
+  set(ROOT ${WORK}/installation)
+endif()
 if(NOT RUNS)
   set(RUNS 1)
 endif()

@@ -35,23 +35,17 @@
 # the real one, and the scripts wait for the service's answers (wait online:idle) rather than
 # for a count of frames. A match the run hosts takes any free port, so that the checks run
 # side by side. FRAME_TIME sets another frame time (a run that races a stage first takes
-# 40 ms), FRAMES another bound of the run's frames. With PACKAGES the run's installation has
-# those downloadable packages installed (see above).
+# 40 ms), FRAMES another bound of the run's frames. With PACKAGES (a list of built package
+# folders) the run's installation has those downloadable packages installed (see below).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# With PACKAGES (a built "DLC" folder) the run plays an installation of its own under WORK:
-# the installation's archives and their list linked, the packages laid beside them. With
-# FRIEND_NICK (below) it plays one too, without packages: the program works in its
-# installation's folder, so that a script's file wait names WORK's files as "../NAME".
+# With PACKAGES the run plays an installation of its own under WORK with those packages
+# installed (qel2_own_installation). With FRIEND_NICK (below) it plays one too, without
+# packages: the program works in its installation's folder, so that a script's file wait
+# names WORK's files as "../NAME".
 if(PACKAGES OR FRIEND_NICK)
-  file(MAKE_DIRECTORY ${WORK}/installation)
-  foreach(_file data.mix mixfiles.lst)
-    file(CREATE_LINK ${ROOT}/${_file} ${WORK}/installation/${_file} SYMBOLIC)
-  endforeach()
-  if(PACKAGES)
-    file(COPY ${PACKAGES} DESTINATION ${WORK}/installation)
-  endif()
+  qel2_own_installation(${WORK}/installation ${PACKAGES})
   set(ROOT ${WORK}/installation)
 endif()
 set(ENV{QEL_APPDATA} ${WORK}/appdata)

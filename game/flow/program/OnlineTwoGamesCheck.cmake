@@ -1,26 +1,26 @@
-# Plays an online match between two Qel2 processes on a local online service of the check's
-# own (started by SERVICE_FIXTURE with OLSERVICE and the installation's files DATA, with the
+# Plays an online match between two Qel2 processes on a local online service of the check's own
+# (started by SERVICE_FIXTURE with OLSERVICE and the installation's files DATA, with the
 # fixture's accounts, stopped at the end): the host (account host) plays HOST_SCRIPT, the
-# joiner (account guest) JOIN_SCRIPT, each headless on a copy of its own of the installation
-# ROOT and with a player folder of its own under WORK (WORK/host, WORK/join), the launcher's
-# settings naming his account (written by ACCOUNTTOOL). The host starts first; the joiner
-# once the service lists the host's match (LISTER, onlinedemo's listing, asks it as the
-# joiner's account before the joiner logs in). The check waits for both runs; each must end
-# on its script's end with 0, find every file of its pages, drop no flow label and match each
-# regular expression of HOST_EXPECT and JOIN_EXPECT. The online stage results page of each
-# machine must list both players as finished, each machine's own row its own car's finish,
-# and both pages the same time for each player; with JOIN_FINISHES OFF (the joiner never
-# reaches the finish) both pages list the host finished and the guest not finished instead,
-# and the joiner's car must have been stopped EXTRA_TIME seconds after the host's finish,
-# when the extra time his finish started ran out. With JOIN_FINISHES on, the players stand
-# in the order of their times on both pages, and with GAP the two times are at least GAP
-# seconds apart (times compared to the hundredth the pages write). With IDEAL_SETUP ON both
-# race cars have the ideal set-up the database names for the stage raced. The frames are 10
-# ms long on both; the two runs go at their own speeds, so the scripts wait for the other
-# machine's steps (the players the match lists, their readiness, the pages) rather than for
-# counts of frames.
+# joiner (account guest) JOIN_SCRIPT, each headless on an installation of its own over the
+# installation ROOT (qel2_own_installation) and with a player folder of its own under WORK
+# (WORK/host, WORK/join), the launcher's settings naming his account (written by ACCOUNTTOOL).
+# The host starts first; the joiner once the service lists the host's match (LISTER,
+# onlinedemo's listing, asks it as the joiner's account before the joiner logs in). The check
+# waits for both runs; each must end on its script's end with 0, find every file of its pages,
+# drop no flow label and match each regular expression of HOST_EXPECT and JOIN_EXPECT. The
+# online stage results page of each machine must list both players as finished, each machine's
+# own row its own car's finish, and both pages the same time for each player; with
+# JOIN_FINISHES OFF (the joiner never reaches the finish) both pages list the host finished and
+# the guest not finished instead, and the joiner's car must have been stopped EXTRA_TIME
+# seconds after the host's finish, when the extra time his finish started ran out. With
+# JOIN_FINISHES on, the players stand in the order of their times on both pages, and with GAP
+# the two times are at least GAP seconds apart (times compared to the hundredth the pages
+# write). With IDEAL_SETUP ON both race cars have the ideal set-up the database names for the
+# stage raced. The frames are 10 ms long on both; the two runs go at their own speeds, so the
+# scripts wait for the other machine's steps (the players the match lists, their readiness, the
+# pages) rather than for counts of frames.
 # With HOST_PACKAGES (built package folders) those downloadable packages are installed in the
-# host's copy of the installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the
+# host's installation only, with JOIN_PACKAGES in the joiner's. With RACED OFF the
 # match is not raced: the stage results of the machines are not looked at. With RACE ON each
 # machine's race must hold what every race of the program holds on the way
 # (qel2_check_race_on_the_way: the race camera and the car drawn, the car heard, the
@@ -52,12 +52,10 @@ foreach(side host join)
   endif()
   set(machine ${WORK}/${side})
   file(MAKE_DIRECTORY ${machine})
-  file(COPY ${ROOT}/ DESTINATION ${machine}/installation)
-  if(side STREQUAL host AND HOST_PACKAGES)
-    file(COPY ${HOST_PACKAGES} DESTINATION ${machine}/installation/DLC)
-  endif()
-  if(side STREQUAL join AND JOIN_PACKAGES)
-    file(COPY ${JOIN_PACKAGES} DESTINATION ${machine}/installation/DLC)
+  if(side STREQUAL host)
+    qel2_own_installation(${machine}/installation ${HOST_PACKAGES})
+  else()
+    qel2_own_installation(${machine}/installation ${JOIN_PACKAGES})
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${password}"
                   COMMAND ${CMAKE_COMMAND} -E env QEL_APPDATA=${machine}/appdata XDG_CONFIG_HOME=${machine}/config

@@ -40,6 +40,26 @@ function(qel2_play script what timeout)
   set(err "${errors}" PARENT_SCOPE)
 endfunction()
 
+# Lays an installation of a run's own in FOLDER over the installation ROOT: ROOT's archives and
+# their list linked (the program reads nothing else of it and writes nothing there), and each
+# built package folder named after FOLDER (a list, such as sample-packages/DLC/Pack2) laid into
+# its "DLC" folder, where the game finds the downloadable packages installed. ROOT itself is
+# left as it is, so that runs side by side never see each other's packages; a run plays the
+# installation FOLDER with ROOT set to it.
+function(qel2_own_installation folder)
+  file(REMOVE_RECURSE ${folder})
+  file(MAKE_DIRECTORY ${folder})
+  foreach(archive data.mix mixfiles.lst)
+    file(CREATE_LINK ${ROOT}/${archive} ${folder}/${archive} SYMBOLIC)
+  endforeach()
+  foreach(package IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${package} OR NOT EXISTS ${package}/DLC_ID.TML)
+      message(FATAL_ERROR "${package} is no built downloadable package (a folder with its DLC_ID.TML)")
+    endif()
+    file(COPY ${package} DESTINATION ${folder}/DLC)
+  endforeach()
+endfunction()
+
 # The progression a run saved is in the player's folder of the check (WORK/appdata).
 function(qel2_expect_saved_progression)
   file(GLOB_RECURSE saved RELATIVE ${WORK}/appdata ${WORK}/appdata/*Progression*)

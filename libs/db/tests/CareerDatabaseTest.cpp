@@ -12,7 +12,9 @@
 
 #include "DbTestSupport.h"
 #include "cmake/TestTempFolder.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/career/CareerHiddenObjective.h"
 #include "libs/genericlib/Memory.h"
 
@@ -60,7 +62,7 @@ TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
     // rookie season's championship and the Ardena cup's rally.
     EXPECT_EQ(DB::GetCareerEventCount(), 6u);
     EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
-    EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
+    EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2011);
     EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
     const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
     ASSERT_NE(champ, nullptr);
@@ -82,6 +84,54 @@ TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
     EXPECT_TRUE(DB::IsExcludedCareerRaceProgram(CObjectId("Race_Program_00"))) << "the first steps' own, never offered";
     EXPECT_NE(DB::FindCareerCategory(CObjectId("SQEL")), nullptr);
     EXPECT_TRUE(DB::IsExcludedCareerEvent(CObjectId("EVENT_RETIRED")));
+}
+
+// A season starts again on 1 January of the career year and its date stays in that year:
+// a race dated in another year would send the calendar back or past the season's end, and
+// a championship's rallies after the first must not be dated before the one they follow.
+TEST_F(SampleCareer, EveryCareerEventIsDatedInTheCareerYearAndAChampionshipRunsForward)
+{
+    const int32_t year = db->m_CareerSettings.m_iCareerYear;
+    ASSERT_GT(year, 0);
+    auto dayOf = [](const CDB_Date& d) { return int32_t(d.m_ucMonth) * 32 + int32_t(d.m_ucDay); };
+    auto dated = [&](const CDB_Date& d, const std::string& what) {
+        EXPECT_EQ(int32_t(d.m_usYear), year) << what << " on " << int(d.m_ucDay) << "/" << int(d.m_ucMonth) << "/" << d.m_usYear;
+        EXPECT_TRUE(d.m_ucMonth >= 1 && d.m_ucMonth <= 12 && d.m_ucDay >= 1 && d.m_ucDay <= 31) << what;
+    };
+    size_t races = 0;
+    ASSERT_EQ(DB::GetCareerEventCount(), 6u);
+    for (size_t i = 0; i < DB::GetCareerEventCount(); ++i) {
+        const DB::CareerEvent* event = DB::GetCareerEvent(i);
+        ASSERT_NE(event, nullptr);
+        const std::string what = "career event " + std::to_string(i);
+        if (event->m_oType.IsEqual(DB::kChampionshipId)) {
+            const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+            ASSERT_NE(championship, nullptr) << what;
+            ASSERT_FALSE(championship->m_aRally.Empty()) << what;
+            int32_t previous = 0;
+            for (size_t r = 0; r < championship->m_aRally.Count(); ++r) {
+                const DB::Rally* rally = DB::FindRally(championship->m_aRally[r]);
+                ASSERT_NE(rally, nullptr) << what << ", rally " << r;
+                dated(rally->m_Date, what + ", rally " + std::to_string(r));
+                EXPECT_GE(dayOf(rally->m_Date), previous) << what << ": rally " << r << " is dated before the one it follows";
+                previous = dayOf(rally->m_Date);
+                ++races;
+            }
+        } else if (event->m_oType.IsEqual(DB::kRallyId)) {
+            const DB::Rally* rally = DB::FindRally(event->m_oRallyId);
+            ASSERT_NE(rally, nullptr) << what;
+            dated(rally->m_Date, what);
+            ++races;
+        } else {
+            ASSERT_TRUE(event->m_oType.IsEqual(DB::kTournamentId)) << what << " is of no kind the calendar dates";
+            const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId);
+            ASSERT_NE(tournament, nullptr) << what;
+            dated(tournament->m_Date, what);
+            ++races;
+        }
+    }
+    // The championships' three rallies, the three single rallies and the cup.
+    EXPECT_EQ(races, 7u);
 }
 
 TEST_F(SampleCareer, LinkedIdsSlotsRewardsAndUpgradesAreFound)

@@ -1019,11 +1019,11 @@ TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
 }
 
 
-// The calendar on the sample settings: steps of 7 days from 2012, a leap year.
+// The calendar on the sample settings: steps of 7 days from 2011, a year without 29 February.
 TEST_F(SampleCareer, TheCalendarMovesTheOfficeByTheWholeStepsSinceTheLastCalculatedDay)
 {
     ASSERT_EQ(DB::GetCareerSettings()->m_iUpdatesDaysStep, 7);
-    ASSERT_EQ(DB::GetCareerSettings()->m_iCareerYear, 2012);
+    ASSERT_EQ(DB::GetCareerSettings()->m_iCareerYear, 2011);
     struct Case {
         int32_t last;
         uint8_t day, month;
@@ -1031,10 +1031,11 @@ TEST_F(SampleCareer, TheCalendarMovesTheOfficeByTheWholeStepsSinceTheLastCalcula
         int32_t steps, after;
     };
     const Case cases[] = {
-        {0, 1, 1, 2012, 0, 0},     {0, 15, 1, 2012, 2, 14},     {14, 15, 1, 2012, 0, 14},
-        {14, 14, 1, 2012, 0, 14},  // an unchanged date moves nothing
-        {360, 10, 1, 2012, 2, 9},  // into a new year: 15 days, then 365 taken off
-        {0, 1, 2, 2013, 56, 27},   // 32 + 366 days
+        {0, 1, 1, 2011, 0, 0},     {0, 15, 1, 2011, 2, 14},     {14, 15, 1, 2011, 0, 14},
+        {14, 14, 1, 2011, 0, 14},  // an unchanged date moves nothing
+        {360, 10, 1, 2011, 2, 9},  // into a new season: 15 days, then 365 taken off
+        {0, 3, 3, 2011, 8, 56},    // day 62 (28 days in February): short of the ninth step
+        {0, 1, 2, 2012, 56, 27},   // 32 + 365 days
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
@@ -1051,7 +1052,7 @@ TEST_F(SampleCareer, TheCalendarMovesTheOfficeByTheWholeStepsSinceTheLastCalcula
     auto* settings = const_cast<DB::CareerSettings*>(DB::GetCareerSettings());
     settings->m_iUpdatesDaysStep = 0;
     CareerConfig career;
-    career.CurrentDate.Set(15, 1, 2012);
+    career.CurrentDate.Set(15, 1, 2011);
     const int32_t after = career.AdvanceCalendar();
     settings->m_iUpdatesDaysStep = 7;
     EXPECT_EQ(after, 15);
@@ -1070,14 +1071,14 @@ TEST_F(SampleCareer, TheDateComesFromTheProgramsFirstEventOrTheRunningEventAndIs
     career.SetDateListener(&log);
     career.ResetCalendarDate();
     ASSERT_EQ(log.dates.size(), 1u);
-    EXPECT_EQ(log.dates[0], std::make_tuple(1, 1, 2012));
+    EXPECT_EQ(log.dates[0], std::make_tuple(1, 1, 2011));
 
     // The rookie programme opens with the sample rally of 21 January 2011.
     career.SelectedProgram = CObjectId("PROGRAM_ROOKIE");
     career.SetDateFromProgram();
     ASSERT_EQ(log.dates.size(), 2u);
     EXPECT_EQ(log.dates[1], std::make_tuple(21, 1, 2011));
-    EXPECT_EQ(career.LastCalculatedDay, 21) << "three steps of the year before the career year";
+    EXPECT_EQ(career.LastCalculatedDay, 21) << "three steps into the career year";
 
     career.SelectedProgram = CObjectId("NO_PROGRAM");
     career.SetDateFromProgram();
