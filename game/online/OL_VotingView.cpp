@@ -10,6 +10,7 @@
 #include "game/online/OL_VotingController.h"
 #include "game/online/OnlineSession.h"
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/onlinelib/OLVotingManager.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/VotingTask.h"
 #include "libs/plixplayer/DisplayList.h"
@@ -356,7 +357,9 @@ bool OL_VotingView::CastVote(int32_t row)
 {
     ONLINE::CXR_OnlineSession* session = Session();
     if (row < 0 || !session) return false;
-    session->GetVotingManager().CastVote(uint8_t(std::min(row, 254)));
+    // The vote itself takes the row only while voting is open, from a player allowed to vote,
+    // for an option it offers.
+    if (!session->GetVotingManager().CastVote(uint8_t(std::min(row, 254)))) return false;
     s_record.castRow = row;
     m_table.Refresh();
     ColourLeaders();
@@ -367,7 +370,10 @@ int32_t OL_VotingView::OnTransition(CXR_ZTransitionSlot& slot)
 {
     const char* name = slot.object ? slot.object->GetInstanceName() : slot.name;
     int32_t index = -1;
-    if (m_bVoting && name && PlixName::StartsWithNoCase(name, kRowPrefix)) {
+    // Pressed while the page still enters its voting display, a row votes all the same: the
+    // players' vote may already be open (it opens on the host's clock, the page enters on this
+    // machine's frames), and the session's vote refuses it outside its voting phase.
+    if (name && PlixName::StartsWithNoCase(name, kRowPrefix)) {
         // The row pressed: its number in the table, from the window's first item.
         const char* digits = name + std::char_traits<char>::length(kRowPrefix);
         if (digits[0] >= '0' && digits[0] <= '9' && digits[1] >= '0' && digits[1] <= '9' && digits[2] == '\0')

@@ -59,13 +59,14 @@ public:
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // The count-down's seconds and the preview animators.
     void Update(float dt) override;
-    // A row pressed casts the vote for its option.
+    // A row pressed casts the vote for its option, also while the page still enters.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     // The rolling table's selection moved: the controller hears the row.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
-    // The local player's vote for the option of that row (none for a negative row).
+    // The local player's vote for the option of that row (none for a negative row): true when
+    // the running vote took it (it refuses one outside its voting phase).
     bool CastVote(int32_t row);
     // Rows whose count equals the largest (not zero) take the leaders' colour, but the
     // table's current row; the others lose theirs. Answers how many were coloured.

@@ -153,9 +153,10 @@ void OLVotingManager::StartNextVote()
     m_pSession->SetCurrentVoteKey(m_iNext);
 }
 
-void OLVotingManager::CastVote(uint8_t row)
+bool OLVotingManager::CastVote(uint8_t row)
 {
-    if (VotingTask* task = GetTask(m_iCurrent)) task->CastLocalVote(row);
+    VotingTask* task = GetTask(m_iCurrent);
+    return task && task->CastLocalVote(row);
 }
 
 } // namespace ONLINE

@@ -46,8 +46,9 @@ public:
     // Host: announces the prepared vote to everyone.
     void StartNextVote();
     VotingTask* GetTask(int32_t kind) const;
-    // The local player's vote for the option of that row of the running vote.
-    void CastVote(uint8_t row);
+    // The local player's vote for the option of that row of the running vote: true when the
+    // vote took it.
+    bool CastVote(uint8_t row);
 
     int32_t GetCurrentKind() const { return m_iCurrent; }
     int32_t GetNextKind() const { return m_iNext; }

@@ -106,11 +106,11 @@ void VotingTask::RecordVote(uint64_t voter, uint8_t option)
     m_aVotes[voter] = option;
 }
 
-void VotingTask::CastLocalVote(uint8_t option)
+bool VotingTask::CastLocalVote(uint8_t option)
 {
-    if (!m_pSession || m_iPhase != kPhaseOpen || option >= m_aOptions.size()) return;
+    if (!m_pSession || m_iPhase != kPhaseOpen || option >= m_aOptions.size()) return false;
     const uint64_t local = m_pSession->GetLocalPlayerId();
-    if (!IsEligible(local)) return;
+    if (!IsEligible(local)) return false;
     WithdrawVote(local);
     RecordVote(local, option);
     MsgVotingCast message;
@@ -124,6 +124,7 @@ void VotingTask::CastLocalVote(uint8_t option)
     else
         m_pSession->SendToPlayerId(m_pSession->GetHostPlayerId(), stream);
     m_pSession->NotifyValue(kEventVote, kCast);
+    return true;
 }
 
 uint8_t VotingTask::PickWinner(const std::vector<uint32_t>& counts, uint32_t random15)

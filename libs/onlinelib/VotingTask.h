@@ -50,7 +50,9 @@ public:
     // Host: announces the vote to everyone (no player), or to one player joining before
     // voting opens.
     void Announce(NET::CGS_NetPlayer* player = nullptr);
-    void CastLocalVote(uint8_t option);
+    // The local player's vote: true when taken (only while voting is open, from a player
+    // allowed to vote, for an option offered).
+    bool CastLocalVote(uint8_t option);
 
     int32_t Update() override;
     void OnPlayerJoined(NET::CGS_NetPlayer* player) override;

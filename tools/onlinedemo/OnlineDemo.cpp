@@ -81,6 +81,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/gamelib/NetPhantomSlot.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceOnline.h"
@@ -765,41 +766,49 @@ public:
                         p->local ? " (this machine)" : "");
         }
         std::printf("every result in at race time %.2f s\n", double(installed.Time()));
-        // Where this machine sees every car once every car is over the line and the others'
-        // phantoms, moved by the states their machines sent, have caught up with those states:
-        // a machine runs its own race faster than the wall clock the states come on, so a
-        // phantom may still be far down the stage when the result comes. The race steps on
-        // until no phantom has moved for two seconds, for at most twelve seconds: on a loaded
-        // machine the other process may send nothing for a second and then catch up.
-        auto phantomsAt = [&] {
-            std::vector<ZUN::GVector3> at(size_t(online->GetParticipantCount()));
-            for (int i = 0; i < online->GetParticipantCount(); ++i) online->GetParticipantPosition(at[size_t(i)], i);
-            return at;
+        // Where this machine saw every other car at its finish: the last state that car's
+        // machine sent of it, as this machine holds it for the car's phantom. A car's result
+        // may come in before the states of its last metres are read here (a loaded machine
+        // reads late), so the race steps on until the states held of every finished car put it
+        // at its finish (at the end's distance or past it, as its machine predicted it on),
+        // bounded by the race's deadline only: however slowly either machine runs, the check
+        // reads where the car was sent, not how far its phantom got in a window of time. The
+        // phantom drawn from those states follows them on this machine's own race clock, and
+        // stops a second after the car's finish wherever it then is.
+        auto lastSent = [&](const NetRaceParticipant& p, NetPhantomState& out) {
+            const NetPhantomSlot* slot = p.local ? nullptr : online->GetPhantomTable().GetSlot(p.raceIndex);
+            if (!slot || slot->GetCount() == 0) return false;
+            out = slot->GetHeldState(slot->GetCount() - 1);
+            return true;
         };
-        {
-            const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-            std::vector<ZUN::GVector3> last = phantomsAt();
-            int still = 0;
-            while (still < 100 && std::chrono::steady_clock::now() < settleBy && !race->WasSessionLost()) {
-                m_manager->Update(GetRaceCycleLength());
-                installed.Step();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                const std::vector<ZUN::GVector3> now = phantomsAt();
-                bool moved = now.size() != last.size();
-                for (size_t i = 0; !moved && i < now.size(); ++i) {
-                    const ZUN::GVector3 d = now[i] - last[i];
-                    moved = d.x * d.x + d.y * d.y + d.z * d.z > 0.01f;
-                }
-                still = moved ? 0 : still + 1;
-                last = now;
+        auto everyCarSentAtItsFinish = [&] {
+            for (int i = 0; i < online->GetParticipantCount(); ++i) {
+                const NetRaceParticipant* p = online->GetParticipant(i);
+                NetPhantomState state;
+                if (p && !p->local && p->record.finished && (!lastSent(*p, state) || state.distance > 0.0f))
+                    return false;
             }
+            return true;
+        };
+        while (!everyCarSentAtItsFinish() && std::chrono::steady_clock::now() < deadline && !race->WasSessionLost()) {
+            m_manager->Update(GetRaceCycleLength());
+            installed.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
-            ZUN::GVector3 at;
             const NetRaceParticipant* p = online->GetParticipant(i);
-            if (p && online->GetParticipantPosition(at, i))
-                std::printf("seen: %s at (%.0f, %.0f, %.0f)%s\n", Nick(p->key.id).c_str(), double(at.x), double(at.y),
-                            double(at.z), p->local ? " (this machine)" : "");
+            if (!p) continue;
+            ZUN::GVector3 at;
+            NetPhantomState sent;
+            if (p->local && online->GetParticipantPosition(at, i))
+                std::printf("seen: %s at (%.0f, %.0f, %.0f) (this machine)\n", Nick(p->key.id).c_str(), double(at.x),
+                            double(at.y), double(at.z));
+            if (!p->local && lastSent(*p, sent))
+                std::printf("seen: %s at (%.0f, %.0f, %.0f)\n", Nick(p->key.id).c_str(), double(sent.position.x),
+                            double(sent.position.y), double(sent.position.z));
+            if (!p->local && online->GetParticipantPosition(at, i))
+                std::printf("phantom: %s drawn at (%.0f, %.0f, %.0f)\n", Nick(p->key.id).c_str(), double(at.x),
+                            double(at.y), double(at.z));
         }
         // The race closes before the match goes back to its lobby.
         closeRace();

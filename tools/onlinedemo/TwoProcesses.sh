@@ -63,16 +63,17 @@ for nick in host guest; do
 done
 grep -q '^result: host .* (this machine)$' "$dir/host.log" && grep -q '^result: guest .* (this machine)$' "$dir/join.log" ||
     { echo "a machine's own result is not its own car's"; exit 1; }
-# Once every car was over the line each machine saw the other's car near the finish (its
-# phantom, moved by the states the other machine sent; the grid is at z 14, the line at z
-# 190; a slow build's last states before the line may leave it some 20 m short). Taken as
-# a machine's own car crossed, the other's could be anywhere on a loaded machine, which runs
-# its own race slower; its result comes with its last states.
+# Once every car was over the line each machine saw the other's car at its finish: the last
+# state the other machine sent of it, as the phantom's states hold it here, is at the line
+# or past it (the grid is at z 14, the line at z 190; the body's origin may stand a few
+# metres behind the car's front). The machine waits for those states however late they come
+# (a loaded machine reads them late), so this reads where the car was sent, not how far its
+# phantom, which follows on the machine's own race clock, got in some window of time.
 seen() { sed -n "s/^seen: $2 at ([-0-9]*, [-0-9]*, \([-0-9]*\))\$/\1/p" "$dir/$1.log"; }
 for pair in "host guest" "join host"; do
     set -- $pair
     z=$(seen "$1" "$2")
-    [ -n "$z" ] && [ "$z" -gt 120 ] || { echo "the $1 machine did not see $2's car near the finish (z '$z')"; exit 1; }
+    [ -n "$z" ] && [ "$z" -gt 185 ] || { echo "the $1 machine did not see $2's car at the finish (z '$z')"; exit 1; }
 done
 grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
 # Each machine reports its own player alone, and the service takes each machine's report.

@@ -21,6 +21,7 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageFactory.h"
@@ -72,6 +73,44 @@ TEST(OL_VotingView, ARowPressedCastsTheVoteANegativeOneNone)
 
     OL_VotingView alone(nullptr, ZUN::TString("OnlineVoting"), nullptr, nullptr);
     EXPECT_FALSE(alone.CastVote(0)) << "no session (and the process has none): nothing to vote in";
+}
+
+// The players' vote opens on the host's clock and the page enters on this machine's frames: a
+// row pressed before the entry's end showed the vote still casts the open vote, and the vote
+// itself refuses a press outside its voting phase (announced, or decided).
+TEST(OL_VotingView, ARowPressedWhileThePageIsStillEnteringCastsTheOpenVote)
+{
+    const auto press = [](OL_VotingView& page, const char* row) {
+        CXR_ZTransitionSlot slot;
+        slot.Set(row, CXR_ZTransitionMng::kButtonKind, nullptr);
+        return page.OnTransition(slot);
+    };
+    HostedVote m;
+    OL_VotingView page(nullptr, ZUN::TString("OnlineVoting"), nullptr, &m.session);
+    ASSERT_FALSE(page.IsVoting()) << "the entry has not shown the vote yet";
+    ASSERT_EQ(m.vote->GetPhase(), ONLINE::VotingTask::kPhaseOpen);
+    EXPECT_EQ(press(page, "BTN_voting01"), 0) << "a row's press is the page's";
+    EXPECT_EQ(m.vote->GetLocalChoice(), 1);
+    EXPECT_EQ(m.vote->GetCounts(), (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(OL_VotingView::GetRecord().castRow, 1);
+
+    // Decided, the vote keeps what was cast.
+    m.Close();
+    ASSERT_EQ(m.vote->GetPhase(), ONLINE::VotingTask::kPhaseDecided);
+    press(page, "BTN_voting02");
+    EXPECT_EQ(m.vote->GetLocalChoice(), 1);
+    EXPECT_EQ(m.vote->GetCounts(), (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(OL_VotingView::GetRecord().castRow, 1) << "a refused press is no vote of the player's";
+
+    // Announced and not yet open: the press is not a vote either.
+    ONLINE::VotingTask* rally = m.session.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    m.session.GetVotingManager().Begin(ONLINE::VotingTask::kKeyRallyVote);
+    rally->SetOptions({41, 42});
+    rally->Announce();
+    ASSERT_EQ(rally->GetPhase(), ONLINE::VotingTask::kPhaseAnnounced);
+    press(page, "BTN_voting00");
+    EXPECT_EQ(rally->GetLocalChoice(), ONLINE::VotingTask::kNone);
+    EXPECT_EQ(rally->GetCounts(), (std::vector<uint32_t>{0, 0}));
 }
 
 TEST(OL_VotingView, TheDecidedVotesWinnerIsTakenInFromTheController)
