@@ -27,7 +27,7 @@ foreach(expected
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
         "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
-        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveAndLeave SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
         "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END, DLG_CAREER_FIRST_RACE_PROGRAM\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
         # The stages driven count in the player's statistics (under the category of the
