@@ -2,7 +2,7 @@
 # run plays the committed career script: a new career's hub, the calendar's subscription to
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
-# again, whose back saves the progression on the way to the main menu, whose career entry
+# again, whose back saves the career and the progression on the way to the main menu, whose career entry
 # loads the career again (its season's end asked, the yes pressed). The second run goes
 # into the career from the main menu (the committed career season end script): its first event done and its first programme over, the
 # season-end page asks whether the next season's programme is chosen now, and the yes opens
