@@ -1023,12 +1023,14 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
     }
 }
 
-// Whichever way ends a season, the career's season end ("GOTO_SEASON_END") runs once: it
-// puts the date back to 1 January of the career's year and draws the season's mechanics and
-// staff again; past the first steps the next season then starts once ("NEW_SEASON") and its
-// programme page opens; before the first steps' end the first steps' season-end page opens,
-// no season started. The ways: the calendar's skip of the programme's last event, straight
-// on or, the garage or the office having something to report, by the reports first; and the
+// Whichever way ends a season, the staff's yearly contracts are paid first ("PAY_CONTRACTS",
+// once), then the career's season end ("GOTO_SEASON_END") runs once: it puts the date back
+// to 1 January of the career's year and draws the season's mechanics and staff again; past
+// the first steps the next season then starts once ("NEW_SEASON") and its programme page
+// opens; before the first steps' end the first steps' season-end page opens, no season
+// started. Members dismissed for want of money are told of on their own page before the
+// season ends. The ways: the calendar's skip of the programme's last event, straight on or,
+// the garage or the office having something to report, by the reports first; and the
 // season ended by its last event, whose save opens the season's recap (a load of that save
 // opens it too), the season end on the recap's back.
 TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCareersSeasonEnd)
@@ -1071,26 +1073,49 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         std::vector<std::string> events; // the career's, in order
         std::vector<std::string> reports;
         uint32_t season;
+        bool staffed = false; // the office's and the garage's first members hired
+        int32_t money = 20000; // the career's money at the season's end
+        int32_t moneyAfter = 20000;
+        int32_t dismissed = 0;
     };
-    const std::vector<std::string> next = {"GOTO_SEASON_END", "NEW_SEASON"};
+    const std::vector<std::string> next = {"PAY_CONTRACTS", "GOTO_SEASON_END", "NEW_SEASON"};
+    // The sample's yearly contracts of the two members: 1200 and 1000.
+    const std::vector<std::string> told = {"ContractsDismissed"};
     const Case cases[] = {
         {"a skip past the tutorial", seasonEnd, true, 0, 0, "CareerProgram", next, {}, 1u},
+        {"a skip past the tutorial, both contracts paid", seasonEnd, true, 0, 0, "CareerProgram", next, {}, 1u,
+         true, 5000, 2800, 0},
+        {"a skip past the tutorial, the office's member dismissed", seasonEnd, true, 0, 0, "CareerProgram", next,
+         told, 1u, true, 1100, 100, 1},
         {"a skip before the tutorial's end",
          seasonEnd,
          false,
          0,
          0,
          "CareerSeasonEndDialog",
-         {"GOTO_SEASON_END"},
+         {"PAY_CONTRACTS", "GOTO_SEASON_END"},
          {},
          0u},
+        {"a skip before the tutorial's end, no contract paid",
+         seasonEnd,
+         false,
+         0,
+         0,
+         "CareerSeasonEndDialog",
+         {"PAY_CONTRACTS", "GOTO_SEASON_END"},
+         told,
+         0u,
+         true,
+         10,
+         10,
+         2},
         {"a skip with both reports",
          calendarReports,
          true,
          1,
          2,
          "CareerProgram",
-         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END", "NEW_SEASON"},
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "PAY_CONTRACTS", "GOTO_SEASON_END", "NEW_SEASON"},
          {rd, pr},
          1u},
         {"a skip with the office's report",
@@ -1099,19 +1124,25 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
          0,
          1,
          "CareerProgram",
-         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END", "NEW_SEASON"},
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "PAY_CONTRACTS", "GOTO_SEASON_END", "NEW_SEASON"},
          {pr},
-         1u},
+         1u,
+         true,
+         5000,
+         2800,
+         0},
         {"a skip with the garage's report before the tutorial's end",
          calendarReports,
          false,
          3,
          0,
          "CareerSeasonEndDialog",
-         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "GOTO_SEASON_END"},
+         {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "PAY_CONTRACTS", "GOTO_SEASON_END"},
          {rd},
          0u},
         {"the recap's back, live or loaded", afterRecap, true, 0, 0, "CareerProgram", next, {}, 1u},
+        {"the recap's back, the office's member dismissed", afterRecap, true, 0, 0, "CareerProgram", next, told, 1u,
+         true, 1100, 100, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1132,6 +1163,11 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         GameData::CareerResearchContainer& research = config.m_CareerOffice.ResearchContainer;
         research.FindDepartment(kGarage)->LatestResearchedItemsCount = c.garage;
         research.FindDepartment(kOffice)->LatestResearchedItemsCount = c.office;
+        if (c.staffed) {
+            config.m_CareerOffice.Staffs.Hire(kOffice, CObjectId("STAFF_DUPONT"), 0);
+            config.m_CareerOffice.Staffs.Hire(kGarage, CObjectId("MECHANIC_LEROY"), 0);
+        }
+        config.PlayerState.Money = c.money;
 
         std::vector<std::string> events, reports;
         std::string state = c.start;
@@ -1145,8 +1181,10 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
                 if (!flow->FindState(to)) {
                     ASSERT_TRUE(LeavesWith(*flow, to))
                         << state << " stays for good: the flow does not leave with " << to;
-                    // The date is the season's until the season's end.
+                    // The date is the season's until the season's end, the contracts unpaid
+                    // until theirs.
                     if (to == "GOTO_SEASON_END") EXPECT_EQ(config.CurrentDate.m_ucMonth, 3);
+                    if (to == "PAY_CONTRACTS") EXPECT_EQ(config.PlayerState.Money, c.money);
                     events.push_back(to);
                     sink.fired.clear();
                     FSMLabel out;
@@ -1158,9 +1196,16 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
             } else if (const auto* page = dynamic_cast<const LayeredViewState*>(at)) {
                 const Layers::LayerRequest* request = page->FindRequest(0);
                 const std::string controller = request ? request->controller.c_str() : "";
-                if (controller.rfind("CareerReport", 0) != 0) break;
-                reports.push_back(controller);
-                to = transition(at, "CONFIRM");
+                if (state == "ContractsDismissed") {
+                    // Its dialog read, the season's end goes on.
+                    reports.push_back(state);
+                    to = transition(at, "CONTRACTS_READ");
+                    ASSERT_FALSE(to.empty()) << state << " does not go on";
+                } else {
+                    if (controller.rfind("CareerReport", 0) != 0) break;
+                    reports.push_back(controller);
+                    to = transition(at, "CONFIRM");
+                }
             } else {
                 break;
             }
@@ -1170,6 +1215,8 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(config.GetSeasonIndex(), c.season);
+        EXPECT_EQ(config.PlayerState.Money, c.moneyAfter) << "the yearly contracts";
+        EXPECT_EQ(career->GetModule<ICareerOffice>()->GetFiredMemberCount(), c.dismissed);
         EXPECT_EQ(config.CurrentDate.m_ucDay, 1);
         EXPECT_EQ(config.CurrentDate.m_ucMonth, 1);
         EXPECT_EQ(config.CurrentDate.m_usYear, settings->m_iCareerYear);
@@ -1206,6 +1253,60 @@ TEST_F(CareerController, EverySaveOfTheCareerInTheSampleFlowSavesTheProgressionW
         EXPECT_TRUE(savesProgression) << state.GetName() << " saves the career alone";
     });
     EXPECT_GE(careerSaves, 1u);
+}
+
+// The hub's way out saves the career as every save of the career does (the career's own
+// save, "Career" by "AutosaveFlow" with the career's helper), the player's progression with
+// it, so that a new career left before its first event is still there when the career is
+// opened again; saved or not, the mode then leaves for the main menu.
+TEST_F(CareerController, TheHubsWayOutSavesTheCareerWithTheProgression)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    auto transition = [](const State* at, std::string_view label) {
+        if (at)
+            for (const State::Transition& t : at->GetTransitions())
+                if (t.label.view() == label) return std::string(t.target.view());
+        return std::string();
+    };
+    auto operations = [](const SaveSystemState& save) {
+        std::vector<std::string> list;
+        for (const SaveSystemState::Operation& op : save.GetOperations())
+            list.push_back(std::to_string(op.first.Get64()) + "," + std::to_string(op.second.Get64()) + "," +
+                           std::to_string(op.helper.Get64()));
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const auto* saveCareer = dynamic_cast<const SaveSystemState*>(flow->FindState("SaveCareer"));
+    ASSERT_NE(saveCareer, nullptr);
+    const std::string out = transition(flow->FindState("CareerMainMenu"), "BACK");
+    const auto* save = dynamic_cast<const SaveSystemState*>(flow->FindState(out));
+    ASSERT_NE(save, nullptr) << "the hub's back (to " << out << ") saves nothing";
+    EXPECT_EQ(operations(*save), operations(*saveCareer)) << "the hub's way out saves what the career's save does";
+    const CObjectId career("Career"), autosave("AutosaveFlow"), helper("CareerHelper");
+    bool savesCareer = false;
+    for (const SaveSystemState::Operation& op : save->GetOperations())
+        savesCareer = savesCareer || (op.first.IsEqual(career) && op.second.IsEqual(autosave) && op.helper.IsEqual(helper));
+    EXPECT_TRUE(savesCareer) << out << " does not save the career";
+    for (const char* result : {"PROCEED_MC", "DISABLED_MC", "EMPTY_MC", "BACK_MC"}) {
+        SCOPED_TRACE(result);
+        const State* leave = flow->FindState(transition(save, result));
+        ASSERT_NE(leave, nullptr) << "the save's answer leads nowhere";
+        ASSERT_TRUE(leave->GetTypeDescriptor()->IsA(ProceedState::kType));
+        const std::string exit = transition(leave, "PROCEED");
+        EXPECT_EQ(exit, "EXIT_BACK");
+        EXPECT_TRUE(LeavesWith(*flow, exit));
+    }
+    // A career saved before its first event is done opens on its hub when loaded.
+    CareerFlow sink;
+    std::unique_ptr<CareerMacroController> loaded = StartCareer(sink);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_FALSE(loaded->GetConfig().IsFirstEventCompleted);
+    FSMLabel label;
+    loaded->OnEvent(FSMLabel("LOADED_CAREER"), label);
+    ASSERT_EQ(sink.fired.size(), 1u);
+    EXPECT_EQ(LabelTarget(*flow, sink.fired[0]), "CareerMainMenu");
 }
 
 // Every label the career stores after a stage of the sample's rally and championship, with

@@ -2,7 +2,7 @@
 # run plays the committed career script: a new career's hub, the calendar's subscription to
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
-# again, whose back saves the progression on the way to the main menu, whose career entry
+# again, whose back saves the career and the progression on the way to the main menu, whose career entry
 # loads the career again (its season's end asked, the yes pressed). The second run goes
 # into the career from the main menu (the committed career season end script): its first event done and its first programme over, the
 # season-end page asks whether the next season's programme is chosen now, and the yes opens
@@ -27,7 +27,7 @@ foreach(expected
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
         "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
-        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveProgression SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveAndLeave SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
         "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END, DLG_CAREER_FIRST_RACE_PROGRAM\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
         # The stages driven count in the player's statistics (under the category of the
