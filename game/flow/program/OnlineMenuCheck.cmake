@@ -6,7 +6,9 @@
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
 # match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
-# with HOST_EXPECT his log must match that regular expression. With JOIN_NICK, JOIN_EMAIL
+# with HOST_EXPECT his log must match that regular expression; with HOST_AWAIT he is stopped
+# only once his log matches that one (or he has ended, as long as he is bounded), for what
+# he sees after the run's own end. With JOIN_NICK, JOIN_EMAIL
 # and JOIN_PASSWORD a third player joins his match with the same program (onlinedemo --join,
 # bounded, stopped after the run) and races it with him; with HOST_WAIT the run starts only
 # once the host's log matches that regular expression (such as his race under way). With
@@ -192,8 +194,23 @@ endif()
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --hosting-port=0 --report --no-window
                         --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
+if(host_pid AND HOST_AWAIT)
+  # A tenth of a second a look, as long as the host is bounded.
+  math(EXPR looks "${host_bound} * 10")
+  foreach(i RANGE ${looks})
+    file(READ ${WORK}/host.log host_log)
+    if(host_log MATCHES "${HOST_AWAIT}")
+      break()
+    endif()
+    execute_process(COMMAND kill -0 ${host_pid} RESULT_VARIABLE alive ERROR_QUIET)
+    if(NOT alive EQUAL 0)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+endif()
 if(host_pid)
-  execute_process(COMMAND kill ${host_pid})
+  execute_process(COMMAND kill ${host_pid} ERROR_QUIET)
 endif()
 if(friend_pid)
   execute_process(COMMAND kill ${friend_pid} ERROR_QUIET)
