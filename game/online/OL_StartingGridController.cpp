@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/DataViewFiller.h"
 #include "libs/db/StageRecords.h"
@@ -226,8 +227,12 @@ void OL_StartingGridController::HandleEvent(const char* name, const ZUN::GVarian
     }
     else if (std::strcmp(name, "EXIT") == 0)
         FireLabel("LEAVE_RACE_DIALOG");
-    else if (std::strcmp(name, "CONFIRM_LEAVE_RACE") == 0)
+    else if (std::strcmp(name, "CONFIRM_LEAVE_RACE") == 0) {
+        // The player's own leave: the race ends as left by him, so that his mode goes back to
+        // its main page rather than to the match's lobby.
+        if (auto* race = dynamic_cast<IRaceMenuHost*>(GetOwner())) race->SetExitForced();
         FireLabel("CONFIRM_LEAVE_RACE");
+    }
 }
 
 void OL_StartingGridController::OnNotify(IObject* source, int32_t event, uintptr_t)

@@ -92,7 +92,8 @@ public:
 
     // "VIEW_DISPLAYED" has the page read its data again; "SYNC_START" tells the session's
     // listeners that the local player is ready and confirms the synchronised start; "EXIT"
-    // asks whether to leave; "CONFIRM_LEAVE_RACE" passes the answer on.
+    // asks whether to leave; "CONFIRM_LEAVE_RACE", the answer, ends the race as left by the
+    // player (the owning race's forced exit) and passes it on.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 

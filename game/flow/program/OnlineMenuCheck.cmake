@@ -6,7 +6,9 @@
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
 # after the run; with HOST_PATIENCE he waits that many times as long for each step of the
 # match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
-# with HOST_EXPECT his log must match that regular expression. With JOIN_NICK, JOIN_EMAIL
+# with HOST_EXPECT his log must match that regular expression; with HOST_MARK the file
+# "host.mark" stands in WORK once his log matches that one, so that the script can wait for
+# what his machine saw ("wait file:../host.mark", as the friend's below). With JOIN_NICK, JOIN_EMAIL
 # and JOIN_PASSWORD a third player joins his match with the same program (onlinedemo --join,
 # bounded, stopped after the run) and races it with him; with HOST_WAIT the run starts only
 # once the host's log matches that regular expression (such as his race under way). With
@@ -41,10 +43,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # With PACKAGES the run plays an installation of its own under WORK with those packages
-# installed (qel2_own_installation). With FRIEND_NICK (below) it plays one too, without
-# packages: the program works in its installation's folder, so that a script's file wait
-# names WORK's files as "../NAME".
-if(PACKAGES OR FRIEND_NICK)
+# installed (qel2_own_installation). With FRIEND_NICK or HOST_MARK (below) it plays one too,
+# without packages: the program works in its installation's folder, so that a script's file
+# wait names WORK's files as "../NAME".
+if(PACKAGES OR FRIEND_NICK OR HOST_MARK)
   qel2_own_installation(${WORK}/installation ${PACKAGES})
   set(ROOT ${WORK}/installation)
 endif()
@@ -101,6 +103,15 @@ if(HOST_DEMO)
   endif()
 endif()
 
+set(mark_pid "")
+if(HOST_DEMO AND HOST_MARK)
+  # A tenth of a second a look in the background, as long as the host is bounded.
+  file(REMOVE ${WORK}/host.mark)
+  math(EXPR mark_looks "${host_bound} * 10")
+  execute_process(COMMAND sh -c "(n=0; until grep -Eq '${HOST_MARK}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${mark_looks} ] || exit 1; sleep 0.1; done; : >'${WORK}/host.mark') </dev/null >/dev/null 2>&1 & echo $!"
+                  OUTPUT_VARIABLE mark_pid)
+  string(STRIP "${mark_pid}" mark_pid)
+endif()
 set(join_pid "")
 if(HOST_DEMO AND JOIN_NICK)
   file(WRITE ${WORK}/join.log "")
@@ -187,7 +198,10 @@ execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME
                         --input-script=${SCRIPT} ${answer}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)
-  execute_process(COMMAND kill ${host_pid})
+  execute_process(COMMAND kill ${host_pid} ERROR_QUIET)
+endif()
+if(mark_pid)
+  execute_process(COMMAND kill ${mark_pid} ERROR_QUIET)
 endif()
 if(friend_pid)
   execute_process(COMMAND kill ${friend_pid} ERROR_QUIET)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
+#include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
@@ -545,4 +546,40 @@ TEST(StartingGrid, OnlyAnOnlineModesRaceOverFinishesThePage)
         }
         EXPECT_EQ(mode.GetObserverCount(), 0u) << "the page lets go of its mode";
     }
+}
+
+namespace {
+
+// The race's controller as the grid sees it: how the race is to end.
+struct LeavingRace : CMacroController, IRaceMenuHost {
+    int32_t forced = 0;
+    int32_t forcedToMain = 0;
+    void SetExitForced() override { ++forced; }
+    void SetExitForcedToMain() override { ++forcedToMain; }
+};
+
+} // namespace
+
+// The page's way out only asks; the answer ends the race as left by the player before the
+// label goes on, so that the online mode takes the player to its main page, not the lobby.
+// Under an owner that is no race the answer still leaves.
+TEST(StartingGrid, TheConfirmedLeaveEndsTheRaceAsForced)
+{
+    GridRig rig;
+    rig.slots.Add(kLocalId, kPresent, true);
+    LeavingRace race;
+    OL_StartingGridController grid(nullptr, nullptr, &rig.log, &race, &rig.slots, &rig.session, nullptr);
+    grid.SendEvent("EXIT", {}, {});
+    EXPECT_EQ(race.forced, 0) << "the question alone leaves nothing";
+    EXPECT_EQ(rig.log.labels, (std::vector<std::string>{"LEAVE_RACE_DIALOG"}));
+    grid.SendEvent("CONFIRM_LEAVE_RACE", {}, {});
+    EXPECT_EQ(race.forced, 1);
+    EXPECT_EQ(race.forcedToMain, 0);
+    EXPECT_EQ(rig.log.labels, (std::vector<std::string>{"LEAVE_RACE_DIALOG", "CONFIRM_LEAVE_RACE"}));
+
+    Mode notARace(false);
+    GridRig other;
+    OL_StartingGridController alone(nullptr, nullptr, &other.log, &notARace, &other.slots, &other.session, nullptr);
+    alone.SendEvent("CONFIRM_LEAVE_RACE", {}, {});
+    EXPECT_EQ(other.log.labels, (std::vector<std::string>{"CONFIRM_LEAVE_RACE"}));
 }

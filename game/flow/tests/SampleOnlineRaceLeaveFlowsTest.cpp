@@ -1,0 +1,111 @@
+// The player's own ways out of an online race through the sample's flow: the pause page's
+// leave and the starting grid's confirmed leave go through the match's leave state before
+// the race's way out, so that the player is out of the match when he reaches the online
+// pages and the other machines stop waiting for him. The race's results pages keep their
+// way out: the match goes on behind them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fsm/LayeredViewState.h"
+#include "game/flow/states/OnlineLeaveMatchState.h"
+#include "game/flow/tests/SampleFlowLabels.h"
+
+namespace OnlineRaceLeaveTest {
+
+// Where `label` takes the flow from `from`: its target, or why there is none.
+std::string TargetOf(const State& from, std::string_view label)
+{
+    for (const State::Transition& t : from.GetTransitions())
+        if (t.label.view() == label && t.condition.empty()) return std::string(t.target.view());
+    return "no transition " + std::string(label);
+}
+
+// The states from `start` by the "PROCEED" of each in turn, named, and last the exit they
+// reach (or why none is reached).
+std::vector<std::string> WayFrom(const MenuFSM& flow, std::string at)
+{
+    std::vector<std::string> way;
+    for (int step = 0; step < 12; ++step) {
+        const State* state = flow.FindState(at);
+        if (!state) {
+            for (const FSMLabel& exit : flow.GetExitTransitions())
+                if (exit.view() == at) {
+                    way.push_back(at);
+                    return way;
+                }
+            way.push_back("no state or exit " + at);
+            return way;
+        }
+        way.push_back(at);
+        at = TargetOf(*state, "PROCEED");
+    }
+    way.push_back("no exit within 12 states");
+    return way;
+}
+
+} // namespace OnlineRaceLeaveTest
+
+TEST(SampleOnlineRaceLeave, ThePlayersOwnWaysOutLeaveTheMatchBeforeTheRace)
+{
+    using namespace OnlineRaceLeaveTest;
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    FlowTest::FlowPtr flow(factory->CreateFSM("OnlineRace", nullptr, nullptr));
+    ASSERT_TRUE(flow);
+    struct Case {
+        const char* state;
+        const char* label;
+    };
+    const Case ways[] = {
+        {"Pause", "LEAVE_RACE_CONFIRMED"},
+        {"Pause", "QUIT"},
+        {"OnlineStartingGrid", "CONFIRM_LEAVE_RACE"},
+    };
+    for (const Case& c : ways) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.label);
+        const State* from = flow->FindState(c.state);
+        ASSERT_NE(from, nullptr);
+        const std::string target = TargetOf(*from, c.label);
+        const auto* leave = dynamic_cast<const OnlineLeaveMatchState*>(flow->FindState(target));
+        ASSERT_NE(leave, nullptr) << target << " is not the match's leave";
+        EXPECT_FALSE(leave->IsOnlineMenuMode()) << "it proceeds to the race's way out, not to the lobby's labels";
+        const std::vector<std::string> expected = {target,        "LoadingOut", "Exit", "LoadingOutDone", "Leave",
+                                                   "EXIT_LEAVE_RACE"};
+        EXPECT_EQ(WayFrom(*flow, target), expected);
+    }
+
+    // The results pages are reached with the race over and the match going on: their leave
+    // (also the declined rematch's) goes straight to the race's way out.
+    for (const char* results : {"OnlineSpecialStageResults", "OnlineRallyResults", "OnlineRallyFinalResults",
+                                "OnlineChampionshipResults", "OnlineChampionshipFinalResults"}) {
+        const State* from = flow->FindState(results);
+        ASSERT_NE(from, nullptr) << results;
+        EXPECT_EQ(TargetOf(*from, "CONFIRM_LEAVE_RACE"), "LoadingOut") << results;
+    }
+}
+
+// The grid's way out asks first: its label opens the leave question, whose "YES" goes back to
+// the page as its confirmed leave; "NO" leaves the grid as it was.
+TEST(SampleOnlineRaceLeave, TheGridsWayOutAsksAndItsYesIsTheConfirmedLeave)
+{
+    std::unique_ptr<CFSMFactory> factory = sampleflows::Load();
+    FlowTest::FlowPtr flow(factory->CreateFSM("OnlineRace", nullptr, nullptr));
+    ASSERT_TRUE(flow);
+    auto* grid = dynamic_cast<LayeredViewState*>(flow->FindState("OnlineStartingGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->HasAction("LEAVE_RACE_DIALOG"));
+    const DialogHelper::DialogTrigger* question =
+        grid->GetSettings().dialog.FindTrigger(ZUN::CObjectId("LEAVE_RACE_DIALOG"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->dialog, "DLG_CONFIRM_LEAVE_RACE");
+    std::vector<std::string> answers;
+    for (const auto& [response, answer] : question->answers) {
+        EXPECT_TRUE(response.IsEqual(ZUN::CObjectId("YES")));
+        EXPECT_EQ(answer.kind, DialogHelper::kSendEvent);
+        answers.push_back(answer.outcome);
+    }
+    EXPECT_EQ(answers, std::vector<std::string>{"CONFIRM_LEAVE_RACE"});
+}
