@@ -145,9 +145,16 @@ GBox CObject3d::GetWorldBoundingBox() const
     return out;
 }
 
+bool CObject3d::IsHiddenInHierarchy() const
+{
+    for (const CObject3d* o = this; o; o = o->m_pParent)
+        if (o->IsHidden()) return true;
+    return false;
+}
+
 bool CObject3d::IsVisible(const CFrustum& frustum) const
 {
-    return !IsHidden() && frustum.IntersectsBox(GetWorldBoundingBox());
+    return !IsHiddenInHierarchy() && frustum.IntersectsBox(GetWorldBoundingBox());
 }
 
 void CObject3d::SetProperty(uint64_t nameHash, const GVariant& value)

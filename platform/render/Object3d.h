@@ -83,7 +83,10 @@ public:
     // Bit 0 of the flags word is the hidden state.
     void SetHidden(bool hidden) { SetFlags(hidden ? kFlagHidden : 0u, kFlagHidden); }
     bool IsHidden() const { return (GetFlags() & kFlagHidden) != 0; }
-    // Not hidden and its world box meets the frustum.
+    // Hidden itself or hung under a hidden object: hiding an object hides what hangs under
+    // it (a rim hidden with its wheel set takes the disc that carries its mesh along).
+    bool IsHiddenInHierarchy() const;
+    // Not hidden in its hierarchy and its world box meets the frustum.
     bool IsVisible(const CFrustum& frustum) const;
 
     // User properties by the 64-bit hash of their names (the object's property collection).

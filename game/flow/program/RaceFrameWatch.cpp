@@ -11,6 +11,7 @@
 #include "game/race/OLSemaphoreRaceState.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/WorkingThread.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
@@ -18,6 +19,7 @@
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "game3d/graphic_component/gclib/GraphicComponent.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/IRaceViewManager.h"
@@ -27,6 +29,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DisplayWindow.h"
 #include "platform/render/Engine.h"
@@ -73,37 +76,6 @@ bool ClearedBefore(const ZUN::CRenderDevice& device, const char* name)
             cleared = true;
     }
     return false;
-}
-
-// The car's wheels of the stage's surface: of every wheel behaviour's surface variants (its
-// tyres and rims per surface), the chosen one shown and every other one hidden. Empty when
-// so (or when the car has no variants), else why not.
-std::string CheckSurfaceTyres(const GCLib::GraphicComponentInterface& body)
-{
-    std::vector<GCLib::GraphicBehaviourInterface*> behaviours;
-    body.CollectBehavioursByClassId(GCLib::WheelBehaviour::kClassId, &behaviours);
-    for (GCLib::GraphicBehaviourInterface* b : behaviours) {
-        const auto* wheels = dynamic_cast<const GCLib::WheelBehaviour*>(b);
-        if (!wheels) continue;
-        const std::vector<ZUN::CObject3d*>& chosen = wheels->GetVariantObjects();
-        bool hasVariants = false;
-        for (const char* name : GCLib::WheelBehaviour::kVariantNames) {
-            const GCLib::GraphicItem* item = wheels->FindItem(ZUN::Hash64(name));
-            if (!item) continue;
-            hasVariants = true;
-            for (size_t k = 0; k < item->GetObjectCount(); ++k) {
-                const ZUN::CObject3d* object = item->GetEntry(k).object;
-                if (!object) continue;
-                const bool isChosen = std::find(chosen.begin(), chosen.end(), object) != chosen.end();
-                if (isChosen && object->IsHidden())
-                    return std::string("a wheel of the stage's surface (") + name + ") was hidden";
-                if (!isChosen && !object->IsHidden())
-                    return std::string("a wheel of another surface (") + name + ") was shown";
-            }
-        }
-        if (hasVariants && chosen.empty()) return "the car shows no wheels of the stage's surface";
-    }
-    return "";
 }
 
 // The effects and techniques the frame's materials drew with, each once, sorted.
@@ -169,6 +141,134 @@ bool AmongDrawn(const std::vector<const void*>& drawn, const void* object)
     return std::binary_search(drawn.begin(), drawn.end(), object);
 }
 
+// What the sections of the world's drawn scenes drew in their last render, each object once
+// per section (the sections record as they draw; the sorting is the check's), in the order
+// the scenes draw them.
+struct SectionDrawn {
+    std::string name;
+    std::vector<const void*> objects;
+};
+std::vector<SectionDrawn> ReadSectionsDrawn(const ZUN::CGameWorld& world)
+{
+    std::vector<SectionDrawn> out;
+    for (size_t i = 0; i < world.GetSceneListCount(); ++i) {
+        RenderLib::CWorldScene* scene = world.GetSceneAt(i);
+        if (!scene || !(scene->GetFlags() & 2)) continue;
+        for (size_t k = 0; k < scene->GetEntryCount(); ++k) {
+            const RenderLib::SceneEntry* entry = scene->GetEntry(k);
+            const RenderLib::CWorldRenderSection* section = entry ? entry->section : nullptr;
+            if (!section || !(section->GetEntryFlags(*entry) & 2) || !(section->GetEnableFlags() & 2)) continue;
+            const std::string name = section->GetName().c_str();
+            auto at = std::find_if(out.begin(), out.end(), [&](const SectionDrawn& d) { return d.name == name; });
+            if (at == out.end()) at = out.insert(out.end(), SectionDrawn{name, {}});
+            at->objects.insert(at->objects.end(), section->GetDrawnRecord().begin(), section->GetDrawnRecord().end());
+        }
+    }
+    for (SectionDrawn& d : out) {
+        std::sort(d.objects.begin(), d.objects.end());
+        d.objects.erase(std::unique(d.objects.begin(), d.objects.end()), d.objects.end());
+    }
+    return out;
+}
+
+// "Static N, Cars M, ...": the stage's and the cars' sections first, then every other
+// section that drew something, in the order drawn.
+std::string SectionsDrawnText(const std::vector<SectionDrawn>& sections)
+{
+    std::string text;
+    auto add = [&](const SectionDrawn& d) {
+        text += (text.empty() ? "" : ", ") + d.name + " " + std::to_string(d.objects.size());
+    };
+    for (const char* first : {"Static", "Cars"})
+        for (const SectionDrawn& d : sections)
+            if (d.name == first) add(d);
+    for (const SectionDrawn& d : sections)
+        if (d.name != "Static" && d.name != "Cars" && !d.objects.empty()) add(d);
+    return text.empty() ? "none" : text;
+}
+
+// Whether the frame drew the object or one of what hangs under it; `withMesh`: only an
+// object carrying a mesh counts (a rim's disc, not the rim's empty root).
+bool DrewTree(const std::vector<const void*>& drawn, const ZUN::CObject3d* object, bool withMesh)
+{
+    if (!object) return false;
+    if ((!withMesh || object->GetMeshArray()) && AmongDrawn(drawn, object)) return true;
+    for (size_t i = 0; i < object->GetChildCount(); ++i)
+        if (DrewTree(drawn, object->GetChild(i), withMesh)) return true;
+    return false;
+}
+
+// The wheel variant of the stage's surface, as the race's graphics choose it from the
+// stage's terrain (-1 when the race names no stage the graphics know).
+int StageSurfaceVariant(const CRace& race, const GCLib::GraphicComponentInterface& body)
+{
+    const CAbsRaceSettings* settings = race.GetSettings();
+    const CTrackGfxZun* track = settings && CTrackGfxZunMng::GetInstance()
+                                    ? CTrackGfxZunMng::GetInstance()->FindTrackGfx(settings->Track)
+                                    : nullptr;
+    if (!track) return -1;
+    static const ZUN::CObjectId s_asphaltWheel(CXR_GraphicsManager::kAsphaltWheelObject);
+    return CXR_GraphicsManager::SurfaceModeOf(track->m_szTerrainType.c_str(),
+                                              body.FindObject3d(s_asphaltWheel) != nullptr);
+}
+
+// Each of the car's wheels drew the tyre and the rim of the stage's surface (a part of the
+// surface's wheel set hung under the wheel, a mesh of it drawn) and no other mesh hung under
+// it. Empty when so (or when the car has no wheel sets), else why not.
+std::string CheckWheelSurfaces(const std::vector<const void*>& drawn, const CRace& race,
+                               const GCLib::GraphicComponentVehicle& body)
+{
+    static const ZUN::CObjectId s_tyre("TYRE_PART"), s_rim("RIM");
+    std::vector<GCLib::GraphicBehaviourInterface*> behaviours;
+    body.CollectBehavioursByClassId(GCLib::WheelBehaviour::kClassId, &behaviours);
+    for (GCLib::GraphicBehaviourInterface* b : behaviours) {
+        const auto* wheels = dynamic_cast<const GCLib::WheelBehaviour*>(b);
+        if (!wheels) continue;
+        bool hasVariants = false;
+        for (const char* name : GCLib::WheelBehaviour::kVariantNames) hasVariants |= wheels->FindItem(ZUN::Hash64(name)) != nullptr;
+        if (!hasVariants) continue;
+        const int surface = StageSurfaceVariant(race, body);
+        const GCLib::GraphicItem* shown =
+            surface >= 0 && surface < int(GCLib::WheelBehaviour::kVariantCount)
+                ? wheels->FindItem(ZUN::Hash64(GCLib::WheelBehaviour::kVariantNames[surface]))
+                : nullptr;
+        if (!shown) return "the car has no wheel set of the stage's surface";
+        const std::string surfaceName = GCLib::WheelBehaviour::kVariantNames[surface];
+        const std::vector<ZUN::CObject3d*>& chosen = wheels->GetVariantObjects();
+        for (size_t k = 0; k < shown->GetObjectCount(); ++k)
+            if (std::find(chosen.begin(), chosen.end(), shown->GetEntry(k).object) == chosen.end())
+                return "the car's wheels show another wheel set than the stage's surface's (" + surfaceName + ")";
+        for (const auto& link : body.GetWheelLinks()) {
+            const ZUN::CObject3d* wheel =
+                link.m_pItem && link.m_pItem->GetObjectCount() ? link.m_pItem->GetEntry(0).object : nullptr;
+            if (!wheel) continue;
+            const std::string which = "wheel " + std::to_string(link.m_uiWheelIndex);
+            bool tyre = false, rim = false;
+            for (size_t k = 0; k < shown->GetObjectCount(); ++k) {
+                const GCLib::GraphicItem::ObjectEntry& e = shown->GetEntry(k);
+                if (!e.object || e.object->GetParent() != wheel || !DrewTree(drawn, e.object, true)) continue;
+                tyre |= e.HasTag(s_tyre);
+                rim |= e.HasTag(s_rim);
+            }
+            if (!tyre) return which + " drew no tyre of the stage's surface (" + surfaceName + ")";
+            if (!rim) return which + " drew no rim of the stage's surface (" + surfaceName + ")";
+            // Nothing else hung under the wheel drew a mesh: no other surface's tyre or rim,
+            // nor a rim the car always shows.
+            for (size_t c = 0; c < wheel->GetChildCount(); ++c) {
+                const ZUN::CObject3d* part = wheel->GetChild(c);
+                if (std::find(chosen.begin(), chosen.end(), part) != chosen.end() || !DrewTree(drawn, part, true)) continue;
+                std::string set = "no wheel set";
+                for (const char* name : GCLib::WheelBehaviour::kVariantNames)
+                    if (const GCLib::GraphicItem* other = wheels->FindItem(ZUN::Hash64(name)))
+                        for (size_t k = 0; k < other->GetObjectCount(); ++k)
+                            if (other->GetEntry(k).object == part) set = name;
+                return which + " drew a part of " + set + " beside the stage's surface's wheel set (" + surfaceName + ")";
+            }
+        }
+    }
+    return "";
+}
+
 // Whether the frame drew an object of the component (of any of a composite's children): one
 // that drew itself, or one with meshes that the world left shown (the mesh drawer logs its
 // draws by material, not by object, and draws every shown object its camera sees).
@@ -193,10 +293,11 @@ void RaceFrameWatch::Install(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEn
 void RaceFrameWatch::Uninstall(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEngine::kCallbackFrameDrawn, nullptr, nullptr); }
 
 std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
-                                           int* carObjects, std::string* placement)
+                                           int* carObjects, std::string* placement, std::string* sectionsDrawn)
 {
     if (carObjects) *carObjects = 0;
     if (placement) *placement = "not checked";
+    if (sectionsDrawn) sectionsDrawn->clear();
     // The race world's scenes, each begun in the frame.
     const ZUN::CGameWorld* world = race.GetGameWorld();
     if (!world) return "the race has no world";
@@ -206,6 +307,13 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         if (scene && (scene->GetFlags() & 2)) scenes.push_back(scene);
     }
     if (scenes.empty()) return "the race world has no scene to draw";
+    // What the frame drew: the objects that drew themselves and those the sections drew.
+    const std::vector<SectionDrawn> bySection = ReadSectionsDrawn(*world);
+    if (sectionsDrawn) *sectionsDrawn = SectionsDrawnText(bySection);
+    std::vector<const void*> drawnObjects = DrawnObjects(device);
+    for (const SectionDrawn& d : bySection) drawnObjects.insert(drawnObjects.end(), d.objects.begin(), d.objects.end());
+    std::sort(drawnObjects.begin(), drawnObjects.end());
+    drawnObjects.erase(std::unique(drawnObjects.begin(), drawnObjects.end()), drawnObjects.end());
     for (const RenderLib::CWorldScene* scene : scenes)
         if (!BeganScene(device, scene->GetName().c_str()))
             return "the race world's scene \"" + std::string(scene->GetName().c_str()) + "\" was not drawn";
@@ -296,7 +404,7 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
                (chassis->GetParent() ? " (under another object)" : "");
     if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
     if (!wheelsShort.empty()) return wheelsShort;
-    if (std::string tyres = CheckSurfaceTyres(*body); !tyres.empty()) return tyres;
+    if (std::string wheels = CheckWheelSurfaces(drawnObjects, race, *body); !wheels.empty()) return wheels;
     // Rolling, the wheels turn from frame to frame, but for a wheel its brake holds: a car
     // braked to a stop without the anti-lock aid (as the computer parks the player's car
     // after an online finish) slides on locked wheels.
@@ -383,7 +491,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
         CountWindowFrame(engine, tally);
         int objects = 0;
         std::string placement;
-        const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
+        const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement, &tally.sectionsDrawn);
         if (objects >= 0) tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
         if (why.empty()) {
             ++tally.drawn;
@@ -501,6 +609,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race camera focus: the player's car in %d of %d frames, its motion blur's target at most %.1f m/s\n",
                      t.focused, t.frames, double(t.fastestFocus));
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
+        if (!t.sectionsDrawn.empty())
+            std::fprintf(out, "Qel2 race objects drawn by section in the last frame: %s\n", t.sectionsDrawn.c_str());
         std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",
                      t.gameCameras.empty() ? "none" : t.gameCameras.c_str(), t.lookBackFrames, t.lookBackFacingRear);
         if (t.lookBackGraded > 0)

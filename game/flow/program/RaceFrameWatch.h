@@ -85,6 +85,9 @@ public:
             int cockpit = 0;
         };
         std::vector<CarShown> carShown;
+        // What each section of the race world drew in the last racing frame ("Static N,
+        // Cars M, ...": the objects each drew, each once).
+        std::string sectionsDrawn;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene
@@ -106,12 +109,15 @@ public:
     // One ended frame: the current race's frame while it races, the menu world's frame.
     void OnFrame(ZUN::CEngine& engine);
 
-    // A race frame drawn in full: empty; otherwise why not. `carObjects` receives how many of
+    // A race frame drawn in full: empty; otherwise why not. Each wheel the frame drew must
+    // show the tyre and the rim of the stage's surface (drawn by the race world's sections)
+    // and nothing of another surface's wheel sets. `carObjects` receives how many of
     // the followed car's objects the frame drew (-1 for a car seen from its cockpit or hidden
     // by its camera, whose objects are not counted); `placement` why a drawn wheel did not
-    // stand at its physics wheel (empty when each did).
+    // stand at its physics wheel (empty when each did); `sectionsDrawn` what each section of
+    // the race world drew ("Static N, Cars M, ...").
     static std::string CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
-                                      int* carObjects, std::string* placement);
+                                      int* carObjects, std::string* placement, std::string* sectionsDrawn = nullptr);
     // A menu frame: whether it drew the menu world's scene (`drewMenu`) and, when it did,
     // empty when seen through the showroom camera, else why not.
     static std::string CheckMenuFrame(const ZUN::CRenderDevice& device, const CXR_BoxCameraMng& showroom,
@@ -129,7 +135,8 @@ public:
     // textures at once), how many objects' GPU copies went after they died, and how depth
     // reached the GPU; and "Qel2 race count-down steps: ... before the agreed start" after
     // an online race's count-down; per race "Qel2 race car drawn per camera: Rear: body N of M
-    // frames, crew N, cockpit K | ...".
+    // frames, crew N, cockpit K | ..." and "Qel2 race objects drawn by section in the last
+    // frame: Static N, Cars M, ...".
     void Print(std::FILE* out) const;
 
 private:

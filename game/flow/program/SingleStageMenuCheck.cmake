@@ -193,6 +193,13 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100)
   message(FATAL_ERROR "Qel2 should draw the car's wheels at its physics wheels in every race frame:\n${text}")
 endif()
+# What the race world's sections drew in the last racing frame, each object once: the stage's
+# geometry, the car's meshes (its body's parts, and at each wheel the tyre and the rim of the
+# stage's surface, which every frame's check holds it to), the sky's dome and the objects of
+# no section.
+if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars [1-9][0-9]*, Sky 1, RenderSectionNoFlag [1-9][0-9]*\n")
+  message(FATAL_ERROR "Qel2 should report what each section of the race world drew:\n${text}")
+endif()
 # Every race frame the world's effects focus on the player's car: the car driven up the stage
 # hands its speed to the race camera's motion blur.
 if(NOT text MATCHES "Qel2 race camera focus: the player's car in ([0-9]+) of ([0-9]+) frames, its motion blur's target at most ([0-9]+)\\.([0-9]) m/s\n")

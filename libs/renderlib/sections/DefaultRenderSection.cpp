@@ -9,6 +9,7 @@ static TWorldSectionRegistrar<DefaultRenderSection> s_defaultKind(DefaultRenderS
 int DefaultRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                  uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !GetPlugIn()) return 1;
     const uint32_t count = uint32_t(GetObjects().GetSize());
     DrawVisible(device, camera, visibility, count > firstIndex ? count - firstIndex : 0, firstIndex);

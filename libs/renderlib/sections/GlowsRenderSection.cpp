@@ -75,6 +75,7 @@ void GlowsRenderSection::SyncPhase()
 int GlowsRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender)) return 1;
     if (m_bClearTarget) device->ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0u), 1.0f, 0);
     if (!GetPlugIn()) return 1;

@@ -11,7 +11,7 @@ static TWorldSectionRegistrar<NoFlagRenderSection> s_noFlagKind(NoFlagRenderSect
 int NoFlagRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*, uint32_t, float,
                                 float)
 {
-    m_lastDrawn.clear();
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender)) return 1;
     m_pulse = (m_pulse + 5) % 255;
     ZUN::CRenderDeviceStateContext context(device);
@@ -24,9 +24,9 @@ int NoFlagRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera
     ZUN::TManager<ZUN::CObject3d>& objects = GetObjects();
     for (size_t i = 0; i < objects.GetSize(); ++i) {
         ZUN::CObject3d* object = objects.GetAt(i);
-        if (!object || object->IsHidden()) continue;
+        if (!object || object->IsHiddenInHierarchy()) continue;
         object->Render(&context, device, camera, 0);
-        m_lastDrawn.push_back(object);
+        RecordDrawn(object);
     }
     context.Close();
     return 1;
@@ -36,7 +36,7 @@ std::vector<const ZUN::CObject3d*> NoFlagRenderSection::GetLastDrawn()
 {
     std::vector<const ZUN::CObject3d*> held;
     ZUN::TManager<ZUN::CObject3d>& objects = GetObjects();
-    for (const ZUN::CObject3d* drawn : m_lastDrawn)
+    for (const ZUN::CObject3d* drawn : GetDrawnRecord())
         for (size_t i = 0; i < objects.GetSize(); ++i)
             if (objects.GetAt(i) == drawn) {
                 held.push_back(drawn);

@@ -23,7 +23,6 @@ public:
 
 private:
     uint32_t m_pulse = 0;
-    std::vector<const ZUN::CObject3d*> m_lastDrawn;
 };
 
 } // namespace RenderLib

@@ -256,6 +256,7 @@ void PVSRenderSection::PrepareInstancingModels()
 int PVSRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                              uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !m_bSetUp) return 1;
     ZUN::CWorld* source = GetWorld() ? GetWorld()->GetSourceWorld() : nullptr;
     const uint32_t count = uint32_t(GetObjects().GetSize());

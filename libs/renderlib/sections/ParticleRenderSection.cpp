@@ -30,8 +30,6 @@ constexpr uint32_t kSourceAlpha = 4, kInverseSourceAlpha = 5, kOne = 1;
 constexpr uint32_t kResolveColour = 2, kResolveScene = 65538;
 // The blur of the half buffer: the kernel and its passes, over every face.
 constexpr uint32_t kBlurMode = 2, kBlurPasses = 15, kAllFaces = 0xFFFFFFFFu;
-// A system with this flag bit set is hidden.
-constexpr uint32_t kHiddenFlag = 1;
 
 bool* Find(ParticleRenderSection::ResolutionMap& map, const ZUN::CObject3d* system)
 {
@@ -139,7 +137,7 @@ ZUN::ITexture* ParticleRenderSection::OffscreenDepth() const
 bool ParticleRenderSection::IsDrawable(const ZUN::CObject3d* system)
 {
     const ZUN::CParticleSystem* particles = AsParticleSystem(system);
-    return particles && !(system->GetFlags() & kHiddenFlag) && particles->AnyActiveRenderingParticles();
+    return particles && !system->IsHiddenInHierarchy() && particles->AnyActiveRenderingParticles();
 }
 
 bool ParticleRenderSection::AnyOffscreenSystem() const
@@ -152,8 +150,9 @@ bool ParticleRenderSection::AnyOffscreenSystem() const
 void ParticleRenderSection::RenderObjectTree(ZUN::CObject3d* object, ZUN::CRenderDeviceStateContext* context,
                                              ZUN::CRenderDevice* device, ZUN::CCamera* camera)
 {
-    if (!object) return;
+    if (!object || object->IsHidden()) return;
     object->Render(context, device, camera, 0);
+    RecordDrawn(object);
     for (size_t i = 0; i < object->GetChildCount(); ++i) RenderObjectTree(object->GetChild(i), context, device, camera);
 }
 
@@ -271,6 +270,7 @@ void ParticleRenderSection::CompositeOffscreen(ZUN::CRenderDevice* device)
 int ParticleRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*, uint32_t, float,
                                   float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !device) return 1;
     const bool offscreen = HasOffscreenTargets();
     for (const auto& [system, full] : m_current) {

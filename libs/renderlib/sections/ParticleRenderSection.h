@@ -63,8 +63,9 @@ public:
     const ResolutionMap& GetRequestedResolution() const { return m_requested; }
     const ResolutionMap& GetCurrentResolution() const { return m_current; }
 
-    // Draws the object, then its children, depth first, each with (context, camera, 0).
-    static void RenderObjectTree(ZUN::CObject3d* object, ZUN::CRenderDeviceStateContext* context,
+    // Draws the object, then its children, depth first, each with (context, camera, 0); a
+    // hidden child is left out with all under it. Each drawn object joins the record.
+    void RenderObjectTree(ZUN::CObject3d* object, ZUN::CRenderDeviceStateContext* context,
                                  ZUN::CRenderDevice* device, ZUN::CCamera* camera);
 
 private:

@@ -167,6 +167,7 @@ void PriorityRenderSection::Order(const SectionDrawList& list, const std::vector
 int PriorityRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                   uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !GetPlugIn()) return 1;
     const bool lowQuality = UsesLowQualityModels();
     if (lowQuality) ApplyLowQualityLods(camera);

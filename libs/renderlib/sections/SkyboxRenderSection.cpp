@@ -78,6 +78,7 @@ void SkyboxRenderSection::RenderPhase()
 int SkyboxRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                 uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     ZUN::TManager<ZUN::CObject3d>& objects = GetObjects();
     if (!(GetEnableFlags() & kEnableRender) || objects.GetSize() == 0 || !camera || !GetPlugIn()) return 1;
     static const SceneEnvSettings::SSky kNoSky{};

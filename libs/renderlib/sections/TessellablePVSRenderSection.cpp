@@ -329,6 +329,7 @@ void TessellablePVSRenderSection::SyncPhase()
 int TessellablePVSRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                         uint32_t firstIndex, float, float)
 {
+    BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !IsSetUp() || !GetPlugIn()) return 1;
     ZUN::CWorld* source = GetWorld() ? GetWorld()->GetSourceWorld() : nullptr;
     const uint32_t count = uint32_t(GetObjects().GetSize());
@@ -474,6 +475,7 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
                 }
                 device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0, primitives);
             }
+            RecordDrawn(item->object);
             lastEffect = effect;
             lastTechnique = technique;
             lastMaterial = material;

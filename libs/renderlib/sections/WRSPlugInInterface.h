@@ -66,8 +66,8 @@ protected:
         const size_t count = objectCount < m_entries.size() ? objectCount : m_entries.size();
         for (size_t i = firstIndex, pos = 0; i < count; ++i, ++pos) {
             if (visibility && pos >= visibilityCount) break;
-            ZUN::CObject3d* object = m_entries[i].object;
-            if (object->GetFlags() & kObjectFlagHidden) continue;
+            // Hidden itself or under a hidden object (a rim's disc under its hidden rim).
+            if (m_entries[i].object->IsHiddenInHierarchy()) continue;
             if (visibility && visibility[pos] != 1) continue;
             visit(i);
         }

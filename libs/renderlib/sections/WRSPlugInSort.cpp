@@ -39,7 +39,7 @@ void CWRSPlugInSort::AddObjectItems(size_t index, ZUN::CCamera* camera)
 {
     SectionSortEntry& entry = Entry(index);
     ZUN::CObject3d* object = entry.object;
-    if (object->GetFlags() & kObjectFlagHidden) return;
+    if (object->IsHiddenInHierarchy()) return;
     m_meshes.clear();
     bool skinned = false;
     bool hasMeshArray = true;

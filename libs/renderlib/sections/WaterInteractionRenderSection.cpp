@@ -101,20 +101,29 @@ void WaterInteractionRenderSection::SyncPhase()
 int WaterInteractionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                           uint32_t firstIndex, float time, float elapsed)
 {
-    if (!(GetEnableFlags() & kEnableRender)) return 1;
+    if (!(GetEnableFlags() & kEnableRender)) {
+        BeginDrawnRecord();
+        return 1;
+    }
     ZUN::CObject3d* water = m_active[m_drawSlot];
     uint32_t kept = 0;
+    bool drewWater = false;
     if (water) {
         kept = water->GetFlags();
         ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(water);
         if (controller && controller->IsMeshPrepared()) {
             water->Render(&GetStateContext(), device, camera, 0);
+            drewWater = true;
             // Drawn already: the plug-in's list passes over it.
             water->SetFlags(1, ~0u);
         }
     }
     const int result = DefaultRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
-    if (water) water->SetFlags(kept, ~0u);
+    if (water) {
+        water->SetFlags(kept, ~0u);
+        // The default render began the record; the water drawn before it joins it.
+        if (drewWater) RecordDrawn(water);
+    }
     return result;
 }
 

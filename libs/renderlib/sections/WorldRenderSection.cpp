@@ -567,6 +567,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
 
         device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0,
                                      mesh->GetNumPrimitives());
+        RecordDrawn(item->object);
         for (uint32_t p = 1; p < passes; ++p) {
             used->EndPass();
             used->BeginPass(p);
@@ -591,6 +592,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
             SetItemView(device, view, *item);
             if (view.invertedCull) context->SetRenderState(kRenderStateMisc, kRenderStateCullMode, 0);
             item->object->Render(context, device, camera, 0);
+            RecordDrawn(item->object);
         }
     }
     EndViewState(device, view);

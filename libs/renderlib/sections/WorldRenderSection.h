@@ -179,6 +179,11 @@ public:
     uintptr_t GetDynamicReflection(const ZUN::CObject3d* object) const;
 
     ZUN::TManager<ZUN::CObject3d>& GetObjects() { return m_objects; }
+    // What the section's last render drew, as it drew it: one entry per draw (an object of
+    // several meshes stands once per mesh), in drawing order, neither sorted nor merged. It
+    // holds until the next render; an object taken out of the world since may still be
+    // named here, so a reader compares the entries and never follows them.
+    const std::vector<const ZUN::CObject3d*>& GetDrawnRecord() const { return m_drawn; }
     const ZUN::CGrowableArray<uint32_t>& GetWorldIndices() const { return m_worldIndices; }
     bool HaveObjectsChanged() const { return m_bObjectsChanged; }
     ThreadCommandManager* GetCommandManager() const { return m_pCommands; }
@@ -208,6 +213,12 @@ protected:
 
     // Rebuilds the level-of-detail lists the drawer keeps.
     virtual void RebuildLodLists() { RebuildLowQualityLodLists(); }
+
+    // A render begins the record of what it draws, and notes each object as it draws it
+    // (the shared drawer does so for its items); the record keeps its room from frame to
+    // frame, so a warm section allocates nothing for it.
+    void BeginDrawnRecord() { m_drawn.clear(); }
+    void RecordDrawn(const ZUN::CObject3d* object) { m_drawn.push_back(object); }
 
 private:
     bool Post(CThreadCommand* command);
@@ -267,6 +278,7 @@ private:
     uint8_t m_pvsLower = 0;
     uint8_t m_pvsUpper = 0;
     bool m_bDisabledBySettings = false;
+    std::vector<const ZUN::CObject3d*> m_drawn;
 };
 
 } // namespace RenderLib

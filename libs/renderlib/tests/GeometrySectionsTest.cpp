@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -69,12 +70,12 @@ protected:
         EXPECT_EQ(m_baseline, ZUN::CRenderObject::GetLiveCount());
     }
     template <typename T>
-    T* NewSection(uint32_t sorter = kSorterNone)
+    T* NewSection(uint32_t sorter = kSorterNone, uint32_t plugIn = kPlugInSort)
     {
         T* s = MemNew<T>();
         ZUN::ObjectRef::AddRef(s);
         m_sections.push_back(s);
-        s->SetPlugIn(CreatePlugInWithSorter(kPlugInSort, sorter));
+        s->SetPlugIn(CreatePlugInWithSorter(plugIn, sorter));
         s->SetEnableFlags(kEnableUpdate | kEnableRender);
         s->Initialize(&m_device, m_engine->GetThreadManager(), m_world);
         return s;
@@ -468,6 +469,73 @@ TEST_F(GeometrySections, NoFlagSectionTellsTheObjectsItDrewLastFrame)
     s->SetEnableFlags(kEnableUpdate);
     Render(s);
     EXPECT_TRUE(s->GetLastDrawn().empty());
+}
+
+// A rim's disc carries the mesh and hangs under the rim its wheel set hides: whatever the
+// section, the disc is not drawn while the rim is hidden, though its own flag is clear, and
+// is drawn again once the rim shows; the section's record names what it drew.
+TEST_F(GeometrySections, AnObjectUnderAHiddenObjectIsNotDrawnThoughItsOwnFlagIsClear)
+{
+    const struct {
+        const char* what;
+        CWorldRenderSection* section;
+    } cases[] = {
+        {"default, sorted", NewSection<DefaultRenderSection>(kSorterMeshesByEffect)},
+        {"default, presorted", NewSection<DefaultRenderSection>(kSorterMeshesByEffect, kPlugInPresort)},
+        {"default, presorted in real time", NewSection<DefaultRenderSection>(kSorterMeshesByEffect, kPlugInRealtimePresort)},
+        {"no-flag", NewSection<NoFlagRenderSection>()},
+    };
+    for (const auto& c : cases) {
+        ZUN::CObject3d* rim = MeshObject(SkyMaterial());
+        ZUN::CObject3d* disc = MeshObject(SkyMaterial());
+        ZUN::CObject3d* body = MeshObject(SkyMaterial());
+        rim->AddChild(disc);
+        Add(c.section, disc);
+        Add(c.section, body);
+        for (bool hidden : {true, false, true}) {
+            rim->SetHidden(hidden);
+            ASSERT_EQ(1, Render(c.section));
+            const auto& drawn = c.section->GetDrawnRecord();
+            EXPECT_FALSE(disc->IsHidden()) << c.what;
+            EXPECT_EQ(hidden ? 1u : 2u, Count(RenderEventKind::kDraw) + Count(RenderEventKind::kSelfDraw)) << c.what;
+            EXPECT_EQ(!hidden, std::find(drawn.begin(), drawn.end(), disc) != drawn.end())
+                << c.what << (hidden ? ": the disc drawn under its hidden rim" : ": the disc not drawn under its rim");
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), body), drawn.end()) << c.what;
+            EXPECT_EQ(hidden ? 1u : 2u, drawn.size()) << c.what;
+        }
+    }
+}
+
+// The record is what the last render drew, as drawn: an object of two meshes twice, an
+// object the frame's visibility leaves out not at all, nothing after a render that drew
+// nothing; once warm, a render records into the room it already has.
+TEST_F(GeometrySections, TheSectionRecordsWhatItsLastRenderDrewInTheRoomItHas)
+{
+    auto* s = NewSection<DefaultRenderSection>(kSorterMeshesByEffect);
+    ZUN::CObject3d* twice = MeshObject(SkyMaterial());
+    twice->AddMesh(new ZUN::CMesh(SkyMaterial()));
+    ZUN::CObject3d* seen = MeshObject(SkyMaterial());
+    ZUN::CObject3d* unseen = MeshObject(SkyMaterial());
+    Add(s, twice);
+    Add(s, seen);
+    Add(s, unseen);
+    EXPECT_TRUE(s->GetDrawnRecord().empty()) << "nothing drawn yet";
+    const uint32_t visibility[] = {1, 1, 0};
+    m_device.BeginFrame();
+    ASSERT_EQ(1, s->Render(&m_device, m_camera, visibility, 0, 0.0f, 0.0f));
+    std::vector<const ZUN::CObject3d*> drawn = s->GetDrawnRecord();
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<const ZUN::CObject3d*> expected{twice, twice, seen};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, drawn);
+    const ZUN::CObject3d* const* room = s->GetDrawnRecord().data();
+    m_device.BeginFrame();
+    ASSERT_EQ(1, s->Render(&m_device, m_camera, visibility, 0, 0.0f, 0.0f));
+    EXPECT_EQ(3u, s->GetDrawnRecord().size());
+    EXPECT_EQ(room, s->GetDrawnRecord().data()) << "the warm record allocates nothing";
+    s->SetEnableFlags(kEnableUpdate);
+    Render(s);
+    EXPECT_TRUE(s->GetDrawnRecord().empty()) << "a render that drew nothing records nothing";
 }
 
 } // namespace

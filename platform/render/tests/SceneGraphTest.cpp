@@ -95,6 +95,55 @@ TEST(Object3d, PropertiesKeepTheirNamesAndOrderAndFlagsChangeUnderAMask)
     EXPECT_EQ(0x20u, o.GetFlags());
 }
 
+// A rim's disc hangs under the rim its wheel set hides: hiding an object hides all that hangs
+// under it, for drawing and for the frustum test, while each keeps its own flag; showing it
+// again shows them again, but for one hidden in its own right.
+TEST(Object3d, HidingAnObjectHidesWhatHangsUnderItAndShowingShowsItAgain)
+{
+    CCamera camera;
+    camera.SetProjection(1.0f, 16.0f / 9.0f, 0.5f, 100.0f);
+    CObject3d* rim = NewObject();
+    CObject3d* disc = NewObject();
+    CObject3d* valve = NewObject();
+    CObject3d* cap = NewObject();
+    rim->SetLocalMatrix(Translation(0, 0, 10));
+    rim->AddChild(disc);
+    disc->AddChild(valve);
+    rim->AddChild(cap);
+    cap->SetHidden(true);
+    const struct {
+        const char* what;
+        const CObject3d* object;
+        bool hiddenShown, hiddenHidden; // in its hierarchy, with the rim shown and hidden
+    } cases[] = {
+        {"the rim", rim, false, true},
+        {"its disc", disc, false, true},
+        {"the disc's valve", valve, false, true},
+        {"a cap hidden in its own right", cap, true, true},
+    };
+    for (bool hideRim : {false, true, false}) {
+        rim->SetHidden(hideRim);
+        for (const auto& c : cases) {
+            const bool hidden = hideRim ? c.hiddenHidden : c.hiddenShown;
+            EXPECT_EQ(hidden, c.object->IsHiddenInHierarchy()) << c.what << (hideRim ? ", rim hidden" : ", rim shown");
+            EXPECT_EQ(!hidden, c.object->IsVisible(camera.GetFrustum())) << c.what;
+        }
+        // Each keeps its own flag: only the rim's and the cap's are set.
+        EXPECT_EQ(hideRim, rim->IsHidden());
+        EXPECT_FALSE(disc->IsHidden());
+        EXPECT_FALSE(valve->IsHidden());
+    }
+    // Taken off the hidden rim, the disc shows again.
+    rim->SetHidden(true);
+    rim->RemoveChild(disc);
+    EXPECT_FALSE(disc->IsHiddenInHierarchy());
+    EXPECT_FALSE(valve->IsHiddenInHierarchy());
+    ObjectRef::Release(disc);
+    ObjectRef::Release(valve);
+    ObjectRef::Release(cap);
+    ObjectRef::Release(rim);
+}
+
 TEST(Camera, CullsObjectsOutsideItsFrustum)
 {
     CCamera camera;
