@@ -1,7 +1,7 @@
 // Qel2 in its window on the sample installation, as a person starting it sees the start page:
 // the picture written at the frame the input script reaches "Start" shows the page's
 // background, its title in white, the focused button's colour, and at 4:3 the black bars above
-// and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
+// and below the 16:9 picture; the main menu shows its title and each item's name. Without a display or an OpenGL 3.3 core context the window is
 // refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
 // from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
 // every program of the world compiled; the career's first event shows the car in the livery
@@ -299,6 +299,36 @@ TarmacLook LookOfTarmac(const Picture& picture, uint32_t left, uint32_t top, uin
 }
 
 
+// The white ink of a line of text in a rectangle: its pixels, the first and last columns it
+// takes, and the gaps between its words (runs of at least 10 inkless columns between inked
+// ones: wider than any gap between the letters of a word at these sizes).
+struct Ink {
+    uint32_t pixels = 0, left = 0, right = 0, wordGaps = 0;
+    uint32_t Width() const { return pixels == 0 ? 0 : right - left + 1; }
+};
+
+Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    Ink ink;
+    uint32_t gap = 0;
+    bool inked = false;
+    for (uint32_t x = left; x < right; ++x) {
+        uint32_t column = 0;
+        for (uint32_t y = top; y < bottom; ++y) column += IsWhite(picture.At(x, y)) ? 1 : 0;
+        if (column == 0) {
+            ++gap;
+            continue;
+        }
+        if (!inked) ink.left = x;
+        else if (gap >= 10) ++ink.wordGaps;
+        inked = true;
+        ink.right = x;
+        ink.pixels += column;
+        gap = 0;
+    }
+    return ink;
+}
+
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 {
     EXPECT_NEAR(p[0], r, tolerance);
@@ -395,6 +425,52 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
             SCOPED_TRACE(testing::Message() << x << ", " << y);
             ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
         }
+    }
+}
+
+// The main menu (the committed window main menu script): each of its eight items carries its
+// name in white inside its bar, the first ("Game modes") its two words; the page's title
+// over them is "Main menu", two words and none of the items' labels: an item's name of one
+// word differs from it by its words, and the title showing the name of two words would be as
+// wide as that label's ink (the page draws both in the same face at the same size).
+TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_main_menu.txt";
+    const std::string shot = (m_folder / "main.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Main+30:" + shot, said)) << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The bars' places (360 x 56, two columns of four) and the words of each item's name.
+    struct Item {
+        const char* name;
+        uint32_t x, y, words;
+    };
+    const Item items[] = {{"Game modes", 460, 380, 2}, {"Options", 460, 450, 1}, {"Academy", 460, 520, 1},
+                          {"Extras", 460, 590, 1},     {"Career", 860, 380, 1},  {"Online", 860, 450, 1},
+                          {"Gallery", 860, 520, 1},    {"Party", 860, 590, 1}};
+    // The title's line (its text box at (476, 208), 328 x 40).
+    const Ink title = InkOf(picture, 476, 208, 804, 248);
+    ASSERT_GE(title.pixels, 200u) << "the title's ink";
+    EXPECT_EQ(1u, title.wordGaps) << "the title's words";
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        // The label's text box inside the bar.
+        const Ink label = InkOf(picture, item.x + 16, item.y + 8, item.x + 344, item.y + 48);
+        EXPECT_GE(label.pixels, 150u) << "the label's ink";
+        EXPECT_GE(label.Width(), 40u) << "the label's width";
+        EXPECT_EQ(item.words - 1, label.wordGaps) << "the label's words";
+        if (label.Width() == 0) continue;
+        const double asLabel = double(title.Width()) / label.Width();
+        if (label.wordGaps == title.wordGaps) {
+            EXPECT_TRUE(asLabel < 0.94 || asLabel > 1.06) << "the title is as wide as this label: " << asLabel;
+        }
+        std::printf("%s: %u pixels of ink over %u columns; the title %.2f of its width\n",
+                    item.name, label.pixels, label.Width(), asLabel);
     }
 }
 
