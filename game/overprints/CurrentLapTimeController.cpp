@@ -59,11 +59,19 @@ void CurrentLapTimeController::OnNotify(IObject* sender, int32_t event, uintptr_
 
 void CurrentLapTimeController::Update(float dt)
 {
+    const bool endedNow = raceEnded;
     if (raceEnded) {
         frozen = true;
         raceEnded = false;
     }
     if (!enabled || !target) return;
+    // The clock stops on the time the results give the participant who finished: a split
+    // still held, or the lap's last running value, would stay on it instead.
+    if (endedNow && widget && results && results->bFinish) {
+        mode = kRunning;
+        widget->SetTime(results->fRaceTime);
+        return;
+    }
     const CAbsRace* race = CurrentRace.Get();
     const VData* v = FindEntry();
     const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;

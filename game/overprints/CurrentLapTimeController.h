@@ -1,5 +1,6 @@
 // The running lap time of the HUD, or a time just set (a lap, a partial time) held for 4
-// seconds; frozen from the race's end until the race is set back to its start.
+// seconds; frozen from the race's end until the race is set back to its start, on the
+// participant's final time when he finished.
 #pragma once
 #include "game/overprints/ControllerBase.h"
 #include "libs/genericlib/IObject.h"

@@ -18,6 +18,8 @@ struct GameWindow::State {
     int cursorShown = -1; // what SDL was last told (-1: nothing yet)
 };
 
+void GameWindow::LeaveEndSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 GameWindow::GameWindow() : m_state(std::make_unique<State>()) {}
 
 GameWindow::~GameWindow() { Close(); }
@@ -25,6 +27,7 @@ GameWindow::~GameWindow() { Close(); }
 bool GameWindow::DisplayAvailable()
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -46,6 +49,7 @@ bool GameWindow::Open(const Options& options, std::string* error)
     // (see Close), whatever other windows start and stop it.
     static bool s_videoHeld = false;
     if (!s_videoHeld) {
+        LeaveEndSignalsToTheProgram();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = std::string("the display cannot be used: ") + SDL_GetError();
             return false;

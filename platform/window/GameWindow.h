@@ -38,6 +38,10 @@ public:
 
     // Whether a display can be reached at all.
     static bool DisplayAvailable();
+    // Tells the display library, before it starts, to leave SIGTERM and SIGINT alone: they
+    // are the program's (platform/engine/EndSignals.h), and the library would turn them into
+    // a close of the window, which only asks the player.
+    static void LeaveEndSignalsToTheProgram();
     // Opens the window with its context current on the calling thread; false with the reason
     // (no display, no 3.3 core context).
     bool Open(const Options& options, std::string* error);

@@ -2,6 +2,8 @@
 // on Present; the shape is set on the X window itself.
 #include "platform/window/SkinWindow.h"
 
+#include "platform/window/GameWindow.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <SDL_ttf.h>
@@ -127,6 +129,7 @@ bool SkinWindow::DisplayAvailable()
 {
     // Without any display variable there is nothing to try (and nothing to wait for).
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    GameWindow::LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -140,6 +143,7 @@ bool SkinWindow::Open(const std::string& title, int x, int y, int width, int hei
     // The window keeps the X window it was made with: an accelerated framebuffer would
     // replace it on the first draw and lose its shape and place.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    GameWindow::LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return false;

@@ -34,6 +34,11 @@
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
+#include "game/overprints/OverprintManager.h"
+#include "game/overprints/OverprintView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -178,6 +183,48 @@ std::string ReadRaceField(const GameData::RaceEvent& race, CXR_ZPlayer* shownBy)
 
 } // namespace
 
+namespace {
+
+// A race time as the HUD's clock writes it at its two digits: "M:SS.HH".
+std::string ClockText(int minutes, int seconds, int milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d:%02d.%02d", minutes, seconds, milliseconds / 10);
+    return text;
+}
+
+// "M:SS.HH on the HUD's clock, M:SS.HH in the player's row (the same|differs)"; "no HUD
+// clock" without the base overprint or before its clock showed a time.
+std::string ReadHudClockAgainst(float rowTime)
+{
+    GenericOverprintView* base = OverprintManager::GetInstance()->GetBaseView();
+    if (!base || base->GetLapTime().GetMinutes() == Widgets::Time::kNone) return "no HUD clock";
+    const Widgets::Time& clock = base->GetLapTime();
+    const std::string shown = ClockText(clock.GetMinutes(), clock.GetSeconds(), clock.GetMilliseconds());
+    int minutes = 0, seconds = 0, milliseconds = 0;
+    TextLib::SplitRaceTime(rowTime, &minutes, &seconds, &milliseconds);
+    const std::string row = ClockText(minutes, seconds, milliseconds);
+    return shown + " on the HUD's clock, " + row + " in the player's row (" + (shown == row ? "the same" : "differs") + ")";
+}
+
+// Whether a movie of the race's HUD over the screen (an overprint, the gauge) lets itself be
+// drawn this frame: its view answers the player's before-frame question by the HUD's show
+// count and options. The navigator's map draws into the car's screen in the world, always.
+bool IsHudDrawn()
+{
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    for (size_t i = 0; player && i < player->GetMovieCount(); ++i) {
+        CXR_ZFlashFile* movie = player->GetMovieAt(i);
+        CXR_ZView* view = movie ? movie->GetView() : nullptr;
+        const bool hud = (dynamic_cast<OverprintView*>(view) && !dynamic_cast<NavigatorMapView*>(view)) ||
+                         dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
+        if (hud && view->OnBeforeFrame(0.0f)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void InRacePagesWatch::OnFrame()
 {
     if (!Layers::LayerManager::HasInstance()) return;
@@ -232,6 +279,8 @@ void InRacePagesWatch::OnFrame()
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
+            int& hudOver = m_hudOver[followed];
+            if (IsHudDrawn()) ++hudOver;
             if (std::strcmp(followed, "EndRace") == 0) {
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
@@ -360,6 +409,7 @@ void InRacePagesWatch::OnFrame()
                 std::string player = "no player row";
                 for (const DataView::BaseResultRow& row : standings.Results.Result)
                     if (row.State == DataView::HIGHLIGHTED) {
+                        m_sHudClockAtResults = ReadHudClockAgainst(row.RaceTime);
                         player = "player " + std::to_string(row.Position) + (row.Retired ? " retired" : "");
                         break;
                     }
@@ -451,9 +501,18 @@ void InRacePagesWatch::Print(std::FILE* out) const
     for (const auto& [name, frames] : m_frames)
         line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
+    std::string hud;
+    for (const auto& [name, frames] : m_frames) {
+        const auto over = m_hudOver.find(name);
+        hud += (hud.empty() ? "" : ", ") + name + " " + std::to_string(over == m_hudOver.end() ? 0 : over->second) +
+               " of " + std::to_string(frames) + " frames";
+    }
+    std::fprintf(out, "Qel2 race HUD over the in-race pages: %s\n", hud.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sEndRaceLabels.empty()) std::fprintf(out, "Qel2 end race labels: %s\n", m_sEndRaceLabels.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
+    if (!m_sHudClockAtResults.empty())
+        std::fprintf(out, "Qel2 race HUD clock at the stage results: %s\n", m_sHudClockAtResults.c_str());
     if (!m_aStageResultsShown.empty()) {
         std::string shown;
         for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;

@@ -69,6 +69,7 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
+#include "platform/engine/EndSignals.h"
 #include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "libs/widget/ProgressBar.h"
@@ -862,6 +863,9 @@ int RunProgram(int argc, const char* const* argv)
         std::fflush(stdout);
         return 0;
     }
+    // SIGTERM and SIGINT quit the game as the player's confirmed quit does, window or not
+    // (the window bridge answers them at its next frame).
+    if (!ZUN::EndSignals::Install()) std::fprintf(stderr, "Qel2: SIGTERM and SIGINT cannot be caught: they end the game at once\n");
     // Frames at a fixed time run on the frame clock and take the background work's answers in
     // lock-step, so that a run reaches each point of the game in the same number of frames
     // every time: switched on before anything reads a clock, off again when the run is over.

@@ -10,6 +10,7 @@
 #include "game/flow/director/QuitGameDialog.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/EndSignals.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Keyboard.h"
 #include "platform/render/DisplayWindow.h"
@@ -34,6 +35,14 @@ CGDController* Director()
 {
     CXR_App* app = CXR_App::GetInstance();
     return app ? app->GetDirector() : nullptr;
+}
+
+// The game quits: the application and its director are told, and the director's quit ends
+// the main loop through the game's own shutdown (see CAppBehaviour::Update).
+void QuitGame(CGDController& director)
+{
+    if (CXR_App* app = CXR_App::GetInstance()) app->RequestQuit(nullptr);
+    director.SetQuit();
 }
 
 } // namespace
@@ -159,14 +168,22 @@ void CXR_WindowAppBridge::Raise(int32_t request)
 
 void CXR_WindowAppBridge::ProcessRequests()
 {
+    // The system asked the program to end (SIGTERM, SIGINT): the game quits as after a
+    // confirmed quit, without asking; before its director is there, the main loop just ends
+    // (the program's shutdown follows either way).
+    if (ZUN::EndSignals::Received() && !m_bEndSignalTaken) {
+        m_bEndSignalTaken = true;
+        std::fprintf(stderr, "Qel2: asked to end by signal %d: quitting\n", ZUN::EndSignals::LastSignal());
+        if (CGDController* director = Director()) QuitGame(*director);
+        else if (m_pEngine) m_pEngine->Stop();
+    }
     if (m_uiPromptRequest != IMessageDispatcher::kNoRequest) {
         const ZUN::CObjectId answer = m_promptResponse.GetResponseId();
         if (IsFinalResponse(answer)) {
             m_uiPromptRequest = IMessageDispatcher::kNoRequest;
             QuitDialogOpen = false;
             if (answer.IsEqual(ZUN::CObjectId("YES"))) {
-                if (CXR_App* app = CXR_App::GetInstance()) app->RequestQuit(nullptr);
-                if (CGDController* director = Director()) director->SetQuit();
+                if (CGDController* director = Director()) QuitGame(*director);
                 ++ConfirmedQuitCount;
             }
             if (CurrentRace && m_bPromptPausedRace) CurrentRace->SetPaused(false, 0);

@@ -33,7 +33,7 @@ public:
     void Latch();
     // Answers the current request: a close asks the player (once, pausing a running race),
     // the options are asked for while a race runs unpaused; a close that cannot be asked yet
-    // is deferred.
+    // is deferred. A signal asking the program to end quits the game without asking.
     void ProcessRequests();
     bool IsPromptOpen() const { return m_uiPromptRequest != IMessageDispatcher::kNoRequest; }
 
@@ -72,6 +72,8 @@ private:
     uint64_t m_uiPromptRequest = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_promptResponse;
     bool m_bPromptPausedRace = false;
+    // A signal asking the program to end was answered.
+    bool m_bEndSignalTaken = false;
 };
 
 // Quits the player confirmed through the close prompt.

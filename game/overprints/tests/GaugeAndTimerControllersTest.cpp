@@ -141,6 +141,26 @@ TEST(CurrentLapTimeController, TheRaceEndFreezesTheTimeUntilTheRaceIsSetBack)
     EXPECT_EQ(r.time.GetSeconds(), 45);
 }
 
+// The finish within the four seconds a split is held: the clock stops on the participant's
+// final time, the one the results give, not on the split.
+TEST(CurrentLapTimeController, TheRaceEndingWhileASplitIsHeldStopsTheClockOnTheFinalTime)
+{
+    LapTimeRig r;
+    r.controller.Update(0.1f);
+    r.race.Results(0).fLapTime = 16.64f;
+    r.race.SendPartial(0, 0);
+    r.controller.Update(0.1f);
+    ASSERT_EQ(r.controller.GetMode(), CurrentLapTimeController::kHolding);
+    ASSERT_EQ(r.time.GetSeconds(), 16);
+    r.race.Results(0).fRaceTime = r.race.Results(0).fLapTime = 19.48f;
+    r.race.Results(0).bFinish = true;
+    r.race.Send(RaceEvent_RaceEnded);
+    for (int i = 0; i < 50; ++i) r.controller.Update(0.1f);
+    EXPECT_TRUE(r.controller.IsFrozen());
+    EXPECT_EQ(r.time.GetSeconds(), 19);
+    EXPECT_EQ(r.time.GetMilliseconds(), 480);
+}
+
 TEST(CurrentLapTimeController, AHeldParticipantShowsNoTimeUnlessTheRaceTypeIsExactly18)
 {
     const struct {

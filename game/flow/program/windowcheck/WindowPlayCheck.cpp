@@ -4,7 +4,8 @@
 // plays its sound through OpenAL (here on its silent output); in the single stage, Up held on
 // the keyboard drives the car; F12 writes the window's picture into the player's screenshots
 // folder. Run on a virtual X server (skipped, saying so, without a display or without
-// xdotool).
+// xdotool). SIGTERM and SIGINT sent to the game on its main menu, headless or in its window,
+// end it as the player's confirmed quit does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,7 +127,104 @@ protected:
     ZUN::ChildProcess m_child;
 };
 
+// The system asking the game to end: SIGTERM or SIGINT sent to Qel2 resting on the main menu,
+// headless or in its window (the window only with a display), ends it as the player's
+// confirmed quit does, through the game's own shutdown and its last report.
+struct EndSignalCase {
+    const char* signal;
+    int number;
+    bool window;
+};
+
+class EndSignal : public ::testing::TestWithParam<EndSignalCase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().window && !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+        std::random_device random;
+        m_folder = std::filesystem::temp_directory_path() / ("qel2signal" + std::to_string(random()));
+        std::filesystem::create_directories(m_folder);
+        // To the main menu, where the run waits far longer than any check.
+        std::ofstream(m_folder / "rest.txt") << "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\n"
+                                                "wait Main\nwait seconds:600\n0 end\n";
+    }
+    void TearDown() override
+    {
+        if (m_child.IsRunning()) m_child.Kill();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    // The progression the first start saves on its way into the main menu (the game is well
+    // past its start by then).
+    bool ProgressionSaved() const
+    {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_folder / "appdata", error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename().string().find("Progression") != std::string::npos) return true;
+        return false;
+    }
+    std::string Said() const
+    {
+        std::ifstream in(m_folder / "said.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_folder;
+    ZUN::ChildProcess m_child;
+};
+
 } // namespace
+
+TEST_P(EndSignal, EndsTheGameAsAConfirmedQuit)
+{
+    const EndSignalCase& c = GetParam();
+    // The shell writes its own process number and becomes Qel2; the whole run is bounded.
+    const std::string pid = (m_folder / "pid.txt").string();
+    const std::string command =
+        "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() + " XDG_CONFIG_HOME=" +
+        (m_folder / "config").string() + " timeout -s KILL " + std::to_string(300 * QEL2_SLOWER) + " sh -c 'echo $$ >" +
+        pid + "; exec " QEL2_PROGRAM " --installation=" QEL2_SAMPLE " --frames=2000000 --report --no-window " +
+        (c.window ? "--game-window --windowed --resolution=1280x720" : "--frame-time=0.04") +
+        " --input-script=" + (m_folder / "rest.txt").string() + "' >" + (m_folder / "said.txt").string() + " 2>&1";
+    ASSERT_TRUE(m_child.Start([command] {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }));
+    // Waited for while the game runs (a run that ended early says why in its output).
+    long number = 0;
+    const auto running = [&] {
+        if (number == 0) std::ifstream(pid) >> number;
+        return number <= 0 || std::system(("kill -0 " + std::to_string(number) + " 2>/dev/null").c_str()) == 0;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(240 * QEL2_SLOWER);
+    while (!ProgressionSaved() && running() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(ProgressionSaved()) << "the game never reached the main menu\n" << Said();
+    ASSERT_GT(number, 0) << "no process number";
+    ASSERT_EQ(0, std::system(("kill -" + std::string(c.signal) + " " + std::to_string(number)).c_str()));
+    const auto sent = Clock::now();
+    const int code = m_child.Wait();
+    const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    const std::string said = Said();
+    EXPECT_EQ(0, code) << said;
+    // Promptly: a few frames of quitting, however slow they are, never the bound's kill.
+    EXPECT_LE(seconds, 60.0 * QEL2_SLOWER) << said;
+    EXPECT_NE(said.find("Qel2: asked to end by signal " + std::to_string(c.number) + ": quitting\n"), std::string::npos)
+        << said;
+    // The game's own way out: the quit's last words, with the frames it ran.
+    EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
+    std::printf("SIG%s %s: ended with %d %.1f s after the signal\n", c.signal, c.window ? "in the window" : "headless", code,
+                seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndInTheWindow, EndSignal,
+                         ::testing::Values(EndSignalCase{"TERM", 15, false}, EndSignalCase{"INT", 2, false},
+                                           EndSignalCase{"TERM", 15, true}, EndSignalCase{"INT", 2, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.window ? "Window" : "Headless") + info.param.signal;
+                         });
 
 TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 {

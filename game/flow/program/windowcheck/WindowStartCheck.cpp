@@ -1,14 +1,14 @@
-// Qel2 in its window on the sample installation, as a person starting it sees the start page:
-// the picture written at the frame the input script reaches "Start" shows the page's
-// background, its title in white, the focused button's colour, and at 4:3 the black bars above
-// and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
-// refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
-// from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
-// every program of the world compiled; the career's first event shows the car in the livery
-// the player painted it; photo mode turned to the car's side shows the silver rims inside the
-// wheels' tyres. Photo mode's first preset shows its sepia grade and its vignetting's darkened
-// corners on the screen, under the page's buttons. Run on a virtual X server (skipped, saying
-// so, without a display).
+// Qel2 in its window on the sample installation, as a person starting it sees the start page: the
+// picture written at the frame the input script reaches "Start" shows the page's background, its
+// title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
+// picture; the main menu shows its title and each item's name. Without a display or an OpenGL 3.3
+// core context the window is refused with the reason. The sample's single stage, 2 s into the
+// race, shows the world seen from behind the car: sky above, road and verge below, the car's paint
+// at the bottom centre, every program of the world compiled, the race's clock above the gauge,
+// apart from it; the career's first event shows the car in the livery the player painted it; photo
+// mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
+// preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
+// page's buttons. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -299,6 +299,36 @@ TarmacLook LookOfTarmac(const Picture& picture, uint32_t left, uint32_t top, uin
 }
 
 
+// The white ink of a line of text in a rectangle: its pixels, the first and last columns it
+// takes, and the gaps between its words (runs of at least 10 inkless columns between inked
+// ones: wider than any gap between the letters of a word at these sizes).
+struct Ink {
+    uint32_t pixels = 0, left = 0, right = 0, wordGaps = 0;
+    uint32_t Width() const { return pixels == 0 ? 0 : right - left + 1; }
+};
+
+Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    Ink ink;
+    uint32_t gap = 0;
+    bool inked = false;
+    for (uint32_t x = left; x < right; ++x) {
+        uint32_t column = 0;
+        for (uint32_t y = top; y < bottom; ++y) column += IsWhite(picture.At(x, y)) ? 1 : 0;
+        if (column == 0) {
+            ++gap;
+            continue;
+        }
+        if (!inked) ink.left = x;
+        else if (gap >= 10) ++ink.wordGaps;
+        inked = true;
+        ink.right = x;
+        ink.pixels += column;
+        gap = 0;
+    }
+    return ink;
+}
+
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 {
     EXPECT_NEAR(p[0], r, tolerance);
@@ -398,6 +428,52 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
     }
 }
 
+// The main menu (the committed window main menu script): each of its eight items carries its
+// name in white inside its bar, the first ("Game modes") its two words; the page's title
+// over them is "Main menu", two words and none of the items' labels: an item's name of one
+// word differs from it by its words, and the title showing the name of two words would be as
+// wide as that label's ink (the page draws both in the same face at the same size).
+TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_main_menu.txt";
+    const std::string shot = (m_folder / "main.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Main+30:" + shot, said)) << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The bars' places (360 x 56, two columns of four) and the words of each item's name.
+    struct Item {
+        const char* name;
+        uint32_t x, y, words;
+    };
+    const Item items[] = {{"Game modes", 460, 380, 2}, {"Options", 460, 450, 1}, {"Academy", 460, 520, 1},
+                          {"Extras", 460, 590, 1},     {"Career", 860, 380, 1},  {"Online", 860, 450, 1},
+                          {"Gallery", 860, 520, 1},    {"Party", 860, 590, 1}};
+    // The title's line (its text box at (476, 208), 328 x 40).
+    const Ink title = InkOf(picture, 476, 208, 804, 248);
+    ASSERT_GE(title.pixels, 200u) << "the title's ink";
+    EXPECT_EQ(1u, title.wordGaps) << "the title's words";
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        // The label's text box inside the bar.
+        const Ink label = InkOf(picture, item.x + 16, item.y + 8, item.x + 344, item.y + 48);
+        EXPECT_GE(label.pixels, 150u) << "the label's ink";
+        EXPECT_GE(label.Width(), 40u) << "the label's width";
+        EXPECT_EQ(item.words - 1, label.wordGaps) << "the label's words";
+        if (label.Width() == 0) continue;
+        const double asLabel = double(title.Width()) / label.Width();
+        if (label.wordGaps == title.wordGaps) {
+            EXPECT_TRUE(asLabel < 0.94 || asLabel > 1.06) << "the title is as wide as this label: " << asLabel;
+        }
+        std::printf("%s: %u pixels of ink over %u columns; the title %.2f of its width\n",
+                    item.name, label.pixels, label.Width(), asLabel);
+    }
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
@@ -465,6 +541,46 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     std::printf("race frame: the stage's name %.1f %% white; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
                 stageName, sky, ground, paint, white, left, right);
+}
+
+// The HUD's white as the race shows it: drawn at the HUD's opacity over its dark panels, a
+// light grey of little colour (the sky, as light, is far bluer).
+bool IsHudInk(const uint8_t* p)
+{
+    return std::min({p[0], p[1], p[2]}) >= 170 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 20;
+}
+
+// The race's clock (the base overprint's lap time: its panel, its title and its time) stands
+// above the gauge's panel, apart from it: 2 s into the stage its time is written inside its
+// own panel over the gauge, and the only white inside the gauge's panel is the gauge's own
+// (the speed and gear read-outs, the unit, the two needles' pivots).
+TEST_F(WindowRace, TheRaceClockStandsApartFromTheGauge)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    ShootTheRace(picture, said);
+    if (HasFatalFailure()) return;
+    // The clock's time: its text box (240 x 36 at (990, 372)), the panel ending above 420.
+    uint32_t time = 0;
+    for (uint32_t y = 372; y < 408; ++y)
+        for (uint32_t x = 990; x < 1230; ++x) time += IsHudInk(picture.At(x, y)) ? 1 : 0;
+    EXPECT_GE(time, 300u) << "the clock's time above the gauge";
+    // The gauge's panel, (980, 420) to (1260, 700), less its own white read-outs.
+    const auto gaugesOwn = [](uint32_t x, uint32_t y) {
+        const auto in = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+            return x >= left && x < right && y >= top && y < bottom;
+        };
+        return in(1060, 600, 1180, 650) || in(1110, 520, 1150, 560) || in(1180, 630, 1208, 644) ||
+               in(1112, 552, 1128, 568) || in(1032, 462, 1048, 478);
+    };
+    uint32_t stray = 0;
+    for (uint32_t y = 420; y < 700; ++y)
+        for (uint32_t x = 980; x < 1260; ++x) stray += !gaugesOwn(x, y) && IsHudInk(picture.At(x, y)) ? 1 : 0;
+    EXPECT_EQ(0u, stray) << "white pixels in the gauge's panel beside the gauge's read-outs";
+    std::printf("race clock: %u pixels of its time above the gauge; %u white pixels of anything else in the gauge's "
+                "panel\n",
+                time, stray);
 }
 
 // On a display of four by three the race's sixteen-by-nine picture keeps its shape: the whole
