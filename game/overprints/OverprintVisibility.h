@@ -2,7 +2,7 @@
 // above 0. Everything that hides the overprints takes one from it and gives it back when it
 // shows them again, so nested hides (a pause over a finish line) undo in any order. The
 // restore mark says the overprints were hidden to be shown again later: at the first
-// rendered frame of a started race (also one restarted after its finish line hid them).
+// rendered frame of a started race, or when the finish line's scene has gone.
 #pragma once
 #include <cstdint>
 

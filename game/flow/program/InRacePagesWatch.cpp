@@ -35,10 +35,7 @@
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/overprints/GenericOverprintView.h"
-#include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
-#include "game/overprints/OverprintView.h"
-#include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -207,21 +204,6 @@ std::string ReadHudClockAgainst(float rowTime)
     return shown + " on the HUD's clock, " + row + " in the player's row (" + (shown == row ? "the same" : "differs") + ")";
 }
 
-// Whether a movie of the race's HUD over the screen (an overprint, the gauge) lets itself be
-// drawn this frame: its view answers the player's before-frame question by the HUD's show
-// count and options. The navigator's map draws into the car's screen in the world, always.
-bool IsHudDrawn()
-{
-    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
-    for (size_t i = 0; player && i < player->GetMovieCount(); ++i) {
-        CXR_ZFlashFile* movie = player->GetMovieAt(i);
-        CXR_ZView* view = movie ? movie->GetView() : nullptr;
-        const bool hud = (dynamic_cast<OverprintView*>(view) && !dynamic_cast<NavigatorMapView*>(view)) ||
-                         dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
-        if (hud && view->OnBeforeFrame(0.0f)) return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -279,8 +261,6 @@ void InRacePagesWatch::OnFrame()
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
-            int& hudOver = m_hudOver[followed];
-            if (IsHudDrawn()) ++hudOver;
             if (std::strcmp(followed, "EndRace") == 0) {
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
@@ -501,13 +481,6 @@ void InRacePagesWatch::Print(std::FILE* out) const
     for (const auto& [name, frames] : m_frames)
         line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
-    std::string hud;
-    for (const auto& [name, frames] : m_frames) {
-        const auto over = m_hudOver.find(name);
-        hud += (hud.empty() ? "" : ", ") + name + " " + std::to_string(over == m_hudOver.end() ? 0 : over->second) +
-               " of " + std::to_string(frames) + " frames";
-    }
-    std::fprintf(out, "Qel2 race HUD over the in-race pages: %s\n", hud.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sEndRaceLabels.empty()) std::fprintf(out, "Qel2 end race labels: %s\n", m_sEndRaceLabels.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());

@@ -34,8 +34,7 @@ public:
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
-    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 race HUD over the in-race pages: NAME H of
-    // N frames, ..." (H: the frames the race's HUD was drawn in), "Qel2 end race: ...", "Qel2 replay bar: ...",
+    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 race HUD clock at the
     // stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
@@ -49,8 +48,6 @@ public:
 
 private:
     std::map<std::string, int> m_frames;
-    // Of those frames, the ones a movie of the race's HUD was drawn in (over the page).
-    std::map<std::string, int> m_hudOver;
     std::string m_sEndRace;
     std::string m_sEndRaceLabels;
     float m_fReplayFirst = -1.0f;

@@ -111,25 +111,18 @@ endforeach()
 # The track maps of the base overprint (the sample's options ask for the map, directional
 # assistance 1) and of the navigator found the test stage's map picture in its set
 # ("GfxPak\\TestStageMap.lib") and were drawn through the UI renderer once in every racing
-# frame, the base overprint's but in the last, where the car crossed the finish line and the
-# HUD went; the count the map keeps has its draws in the frames before the racing and after
+# frame; the count the map keeps has its draws in the frames before the racing and after
 # too, so it is at least that.
 if(NOT text MATCHES "Qel2 race track maps: ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the race's track maps:\n${text}")
 endif()
 set(maps "${CMAKE_MATCH_1}")
-math(EXPR hud_frames_to_the_line "${hud_frames} - 1")
 foreach(movie base_overprint navigator_map)
   if(NOT maps MATCHES "(^|, )${movie} picture yes drawn in ([0-9]+) racing frames, ([0-9]+) times, ([0-9]+) in all(,|$)")
     message(FATAL_ERROR "Qel2's '${movie}' should show the stage's map picture:\n${maps}")
   endif()
-  if(movie STREQUAL "base_overprint")
-    set(map_frames ${hud_frames_to_the_line})
-  else()
-    set(map_frames ${hud_frames})
-  endif()
-  if(NOT CMAKE_MATCH_2 EQUAL map_frames OR NOT CMAKE_MATCH_3 EQUAL map_frames OR CMAKE_MATCH_4 LESS CMAKE_MATCH_3)
-    message(FATAL_ERROR "Qel2's '${movie}' should draw its track map once in each of its ${map_frames} racing frames:\n${maps}")
+  if(NOT CMAKE_MATCH_2 EQUAL hud_frames OR NOT CMAKE_MATCH_3 EQUAL hud_frames OR CMAKE_MATCH_4 LESS CMAKE_MATCH_3)
+    message(FATAL_ERROR "Qel2's '${movie}' should draw its track map once in each of its ${hud_frames} racing frames:\n${maps}")
   endif()
   if(movie STREQUAL "navigator_map")
     set(navigator_map_draws ${CMAKE_MATCH_3})

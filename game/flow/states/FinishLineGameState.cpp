@@ -45,10 +45,10 @@ void FinishLineGameState::FinishExit()
 {
     LayeredViewState::FinishExit();
     if (m_pRace) m_pRace->OnRaceOver();
-    // The HUD this state hid stays hidden: what follows the finish line is the end-race page,
-    // the replay and the results over the finished race, which the HUD must not cover. The
-    // restore mark stays set, so a restarted stage's running state shows it again (and a new
-    // race's view starts it afresh).
+    if (Overprints::GetShowCount() <= 0 && Overprints::IsRestoreMarkSet()) {
+        Overprints::IncrementOnlineModalCount(true);
+        Overprints::SetRestoreMark(false);
+    }
 }
 
 void FinishLineGameState::Unsubscribe()

@@ -1,7 +1,7 @@
-// The finish-line scene: the HUD is hidden from here (only when it was shown and not already
-// hidden for the start), "FINISHED" is fired when the race's results are in, and once its
-// layers have left the race is over for the controller (finish replay); the HUD stays hidden
-// under the pages that follow, until a restarted stage runs again.
+// The finish-line scene: the HUD is hidden while it shows (only when it was shown and not
+// already hidden for the start), "FINISHED" is fired when the race's results are in, and
+// once its layers have left the race is over for the controller (finish replay) and the HUD
+// comes back when this state hid it.
 #pragma once
 #include "fsm/LayeredViewState.h"
 #include "libs/genericlib/IObject.h"

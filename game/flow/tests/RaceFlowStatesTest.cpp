@@ -686,20 +686,14 @@ TEST(RaceHud, ARestartLetsTheRunningStateTakeScreenshotsAgain)
     RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
 }
 
-// The finish line hides the HUD it finds shown, and it stays hidden once the scene has gone,
-// under the pages over the finished race; the stage restarted from them shows it again at its
-// first update. A HUD hidden before the finish line is left as it was.
-TEST(RaceHud, TheFinishLineHidesTheHudForThePagesAfterItUntilTheStageRunsAgain)
+TEST(RaceHud, TheFinishLineRestoresOnlyWhatItHid)
 {
     Layers::LayerManager::GetInstance()->Reset();
     RaceCleanup cleanup;
-    CGDController director;
-    director.Init();
     FlowRace race;
     CurrentRace = &race;
-    RaceController raceController;
     RaceMacroController controller(nullptr, 0);
-    for (const bool shownBefore : {false, true}) {
+    for (const bool shownBefore : {true, false}) {
         SCOPED_TRACE(shownBefore);
         Overprints::ResetVisibility();
         if (!shownBefore) Overprints::IncrementOnlineModalCount(false);
@@ -708,30 +702,18 @@ TEST(RaceHud, TheFinishLineHidesTheHudForThePagesAfterItUntilTheStageRunsAgain)
         FinishLineGameState finish(&flow, "FinishLine", &controller);
         finish.BeginEnter();
         EXPECT_EQ(Overprints::GetShowCount(), shownBefore ? 0 : before);
-        EXPECT_EQ(Overprints::IsRestoreMarkSet(), shownBefore);
         // The results being in end the scene.
         controller.Notify(RaceMacroController::kEventResultsIn, 0);
         controller.Notify(RaceMacroController::kEventShowFinish, 0);
         EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
         finish.Exit();
         finish.FinishExit();
-        EXPECT_EQ(Overprints::GetShowCount(), shownBefore ? 0 : before) << "hidden under the end-race page and the results";
-        EXPECT_EQ(Overprints::IsRestoreMarkSet(), shownBefore);
+        EXPECT_EQ(Overprints::GetShowCount(), before);
+        EXPECT_FALSE(Overprints::IsRestoreMarkSet());
         // Left, it hears nothing more.
         controller.Notify(RaceMacroController::kEventResultsIn, 0);
         EXPECT_EQ(flow.labels.size(), 1u);
     }
-    // The stage restarted from the results (the HUD the finish line hid still hidden): its
-    // start and its running state bring the HUD back.
-    ASSERT_EQ(Overprints::GetShowCount(), 0);
-    controller.StartRace();
-    Labels flow;
-    GameState running(&flow, "Game", &controller);
-    running.Enter();
-    running.Update();
-    EXPECT_EQ(Overprints::GetShowCount(), 1);
-    EXPECT_FALSE(Overprints::IsRestoreMarkSet());
-    running.Exit();
     CurrentRace = nullptr;
 }
 
