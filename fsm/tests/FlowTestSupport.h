@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
@@ -61,6 +62,16 @@ struct FlowDeleter {
     void operator()(MenuFSM* flow) const { MemDeleteObject(flow); }
 };
 using FlowPtr = std::unique_ptr<MenuFSM, FlowDeleter>;
+
+// The state a transition of `at` by `label` leads to: the first so labelled, whatever its
+// condition; empty when `at` is null or has none.
+inline std::string TransitionTarget(const State* at, std::string_view label)
+{
+    if (at)
+        for (const State::Transition& t : at->GetTransitions())
+            if (t.label.view() == label) return std::string(t.target.view());
+    return std::string();
+}
 
 // Every notice as one line: "changed A>B", "returned A>B", "entered B", "exiting A",
 // "started A>B", "back A>B".

@@ -1038,12 +1038,7 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
     FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
     ASSERT_NE(flow, nullptr);
-    auto transition = [](const State* at, std::string_view label) {
-        if (at)
-            for (const State::Transition& t : at->GetTransitions())
-                if (t.label.view() == label) return std::string(t.target.view());
-        return std::string();
-    };
+    const auto transition = FlowTest::TransitionTarget;
     const std::string seasonEnd = transition(flow->FindState("CareerCalendar"), "GOTO_SEASON_END");
     ASSERT_NE(flow->FindState(seasonEnd), nullptr) << "the calendar's season end leads nowhere";
     const std::string calendarReports = transition(flow->FindState("CareerCalendar"), "CC_REPORT_CHECK");
@@ -1264,12 +1259,7 @@ TEST_F(CareerController, TheHubsWayOutSavesTheCareerWithTheProgression)
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
     FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
     ASSERT_NE(flow, nullptr);
-    auto transition = [](const State* at, std::string_view label) {
-        if (at)
-            for (const State::Transition& t : at->GetTransitions())
-                if (t.label.view() == label) return std::string(t.target.view());
-        return std::string();
-    };
+    const auto transition = FlowTest::TransitionTarget;
     auto operations = [](const SaveSystemState& save) {
         std::vector<std::string> list;
         for (const SaveSystemState::Operation& op : save.GetOperations())
