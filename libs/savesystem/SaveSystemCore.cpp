@@ -215,6 +215,7 @@ EResult SaveSystemCore::Run(OperationRequest* request, bool asynchronous)
     }
     if (m_pWorker) m_pWorker->Join();
     m_pWorker = std::make_unique<ZUN::CThread>();
+    m_bWorkerDone = false;
     m_pWork = std::move(work);
     m_bLockStep = ZUN::IsFrameClock();
     ZUN::CThread::Options options;
@@ -247,6 +248,7 @@ uint32_t SaveSystemCore::WorkerProcedure(void* argument)
     if (work.request->m_iKind == OperationRequest::kLoad || core->m_bLockStep) {
         // The requester's thread applies what was read (in lock-step it reports every outcome).
         core->m_bLoadRead.store(true, std::memory_order_release);
+        core->m_bWorkerDone.store(true, std::memory_order_release);
         return 0;
     }
     OperationRequest* request = work.request;
@@ -254,12 +256,13 @@ uint32_t SaveSystemCore::WorkerProcedure(void* argument)
     // Free for the next request before the requester learns the outcome.
     core->m_bBusy = false;
     core->Finish(request, result);
+    core->m_bWorkerDone.store(true, std::memory_order_release);
     return 0;
 }
 
 void SaveSystemCore::Update()
 {
-    if (m_bLockStep && m_pWorker) {
+    if (m_pWorker && (m_bLockStep || m_bWorkerDone.load(std::memory_order_acquire))) {
         m_pWorker->Join();
         m_pWorker.reset();
     }

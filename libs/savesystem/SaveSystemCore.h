@@ -59,6 +59,8 @@ public:
     // Runs the request on the calling thread.
     EResult Execute(OperationRequest* request);
     bool IsBusy() const { return m_bBusy.load(); }
+    // Whether a worker thread is held (running, or returned and not yet joined).
+    bool HasWorker() const { return m_pWorker != nullptr; }
     // The requester's thread, once a frame: a load whose bytes the worker has read is
     // applied here and its outcome reported. On the frame clock (a headless run at a fixed
     // frame time) the first Update after a request started waits for the worker and reports
@@ -112,6 +114,10 @@ private:
     // The worker has read a load (or, in lock-step, finished any request) that waits for the
     // requester's thread.
     std::atomic<bool> m_bLoadRead{false};
+    // The worker has returned: the requester's next Update joins it, so that no finished
+    // worker outlives the frame after it (a program that ends without destroying the core
+    // leaves no thread behind).
+    std::atomic<bool> m_bWorkerDone{false};
     // The worker was started on the frame clock: the requester's next Update waits for it
     // and reports its outcome, so that a save takes the same frames however slow the disk.
     bool m_bLockStep = false;

@@ -273,6 +273,23 @@ TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
     EXPECT_EQ(WaitFor(otherStatus), kResultSuccess);
 }
 
+// Off the frame clock, a save's worker that has returned is joined by the requester's next
+// Update: a program that ends after a save without destroying its core leaves no thread.
+TEST_F(CoreFixture, AFinishedWorkerIsJoinedByTheNextUpdate)
+{
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    PrepareCareerSave("CareerPackage", "", 1, headerBinder, profileBinder);
+    ASSERT_EQ(core.Run(&request, true), kResultStarted);
+    EXPECT_EQ(WaitFor(status), kResultSuccess) << core.GetDevice().GetLastError();
+    // The outcome is told just before the worker returns: a few updates may pass first.
+    for (int k = 0; core.HasWorker() && k < 2000; ++k) {
+        core.Update();
+        if (core.HasWorker()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(core.HasWorker()) << "the returned worker was never joined";
+}
+
 // On the frame clock (a headless run at a fixed frame time) a save's outcome is told at the
 // requester's next Update, which waits for the worker: a quick disk reports nothing before it,
 // a slow one nothing later, so the save takes the same frames on every run.
