@@ -1662,7 +1662,7 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
-void GlRenderBackend::RequestScreenshot(const std::string& path) { m_screenshot = path; }
+void GlRenderBackend::RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
 
 SGlHeld GlRenderBackend::GetHeld() const
 {
@@ -1718,15 +1718,18 @@ bool GlRenderBackend::Present(CRenderDevice&)
     if (!g.vao) return false;
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();
-    if (!m_screenshot.empty()) {
+    if (!m_screenshots.empty()) {
         std::vector<uint8_t> pixels;
         uint32_t w = 0, h = 0;
-        std::string error;
-        if (!ReadDisplay(pixels, w, h) || !WritePng(m_screenshot, pixels.data(), pixels.size(), w, h, &error)) {
-            m_lastError = "the screenshot " + m_screenshot + " was not written: " + error;
-            std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
+        const bool read = ReadDisplay(pixels, w, h);
+        for (const std::string& path : m_screenshots) {
+            std::string error = read ? "" : "the display could not be read back";
+            if (!read || !WritePng(path, pixels.data(), pixels.size(), w, h, &error)) {
+                m_lastError = "the screenshot " + path + " was not written: " + error;
+                std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
+            }
         }
-        m_screenshot.clear();
+        m_screenshots.clear();
     }
     // The picture goes to the window turned the right way up, fitted with bars.
     if (m_pWindow) {

@@ -78,9 +78,10 @@ public:
     // on the GPU.
     bool ReadTexture(const ITexture* texture, std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height);
     // Writes the display buffer of the next present as a PNG file (before the picture is
-    // shown); the reason of a failed write goes to GetLastError.
+    // shown); the reason of a failed write goes to GetLastError. Every file asked for before
+    // that present is written, each with the same picture.
     void RequestScreenshot(const std::string& path);
-    bool HasPendingScreenshot() const { return !m_screenshot.empty(); }
+    bool HasPendingScreenshot() const { return !m_screenshots.empty(); }
     // GL errors and driver messages of error severity seen since start-up.
     uint32_t GetErrorCount() const { return m_errors; }
     const std::string& GetLastError() const { return m_lastError; }
@@ -97,7 +98,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     GameWindow* m_pWindow;
-    std::string m_screenshot;
+    std::vector<std::string> m_screenshots;
     std::string m_lastError;
     uint32_t m_errors = 0;
     uint32_t m_drawCalls = 0, m_lastDrawCalls = 0;

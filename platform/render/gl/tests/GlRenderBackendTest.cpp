@@ -853,6 +853,32 @@ TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
     std::remove(folder);
 }
 
+TEST_F(GlBackend, EveryScreenshotAskedForBeforeAPresentIsWrittenWithThatFramesPicture)
+{
+    // Two phases a script waits for may fall on one frame: neither picture is lost.
+    ClearTo(0xFF405060u);
+    char folder[] = "/tmp/glbackendXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string first = std::string(folder) + "/first.png", second = std::string(folder) + "/second.png";
+    Backend().RequestScreenshot(first);
+    Backend().RequestScreenshot(second);
+    Device().Present();
+    EXPECT_FALSE(Backend().HasPendingScreenshot());
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<uint8_t> a = read(first), b = read(second);
+    std::vector<uint8_t> pixels;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(QelTest::InflatePng(a, pixels, w, h));
+    EXPECT_EQ(0x40, pixels[0]);
+    EXPECT_EQ(a, b);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+    std::remove(folder);
+}
+
 namespace {
 
 // An effect of one pass whose program places the triangle by the engine's transforms and
