@@ -6,7 +6,8 @@
 //   onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]   creates a
 //       single-stage match on the sample stage, waits for one joiner, gets ready once the
 //       joiner is, starts the race, races the stage, ends it, brings everyone back to the
-//       lobby, waits for the joiner to leave, leaves. --patience=N (1 to 20) waits N times as
+//       lobby, waits for the joiner to leave, leaves; "logged out" once his login is gone,
+//       his match no longer listed, however his match ended. --patience=N (1 to 20) waits N times as
 //       long for each step of the match (a joiner on a busy machine may be slow).
 //       --super-special hosts a head-to-head super special stage match on the sample's super
 //       special stage instead (an event of one race, raced over the stage's laps); after the
@@ -1166,6 +1167,9 @@ int main(int argc, char** argv)
         else
             result = demo.List();
     }
+    // The host's login is gone, and with it his match from the service's list: what a player
+    // who looks for his matches afterwards finds no more.
+    if (mode == "--host") std::printf("logged out\n");
     DB::DestroyDatabase();
     return result;
 }
