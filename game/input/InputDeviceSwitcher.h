@@ -55,6 +55,10 @@ public:
     static void MoveFirstSlot(ZUN::CInputManager& inputManager, const char* map, int current, int device);
 
     int32_t m_iPrevDevice = 0;
+    // The player pressed start with the device that drives in this run: a device read from
+    // a save afterwards (the progression loads after the start page) leaves it driving. Not
+    // saved; a fresh load of the maps, which gives the race to the keyboard, clears it.
+    bool m_bChosenThisRun = false;
     ZUN_METADATA_DECLARE(CXR_InputDeviceSwitcher);
 };
 

@@ -142,12 +142,13 @@ void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeCo
         // A pad saved that is not plugged in now leaves the race to the keyboard.
         if (stream->IsReading()) switcher->CheckAfterRead(input);
     }
-    // The exchange is undone with the device it was made with; a device read from the save
-    // then takes the player's bindings as a choice of the player's would.
+    // The exchange is undone with the device it was made with. The device that pressed start
+    // in this run goes on driving whatever an earlier game saved; otherwise the device read
+    // from the save takes the player's bindings as a choice of the player's would.
     const int32_t read = switcher->m_iPrevDevice;
     switcher->m_iPrevDevice = driving;
     if (input) switcher->ExchangeWithFirst(*input);
-    if (read != driving) SwapGameInputDevice(read);
+    if (read != driving && !switcher->m_bChosenThisRun) SwapGameInputDevice(read);
 }
 
 bool CDUNSettings::SBlock::SameValues(const SBlock& o) const
@@ -400,6 +401,7 @@ void CDUNSettings::LoadInputMaps(int32_t flags)
         }
     }
     SwapGameInputDevice(ZUN::CInputManager::kKeyboardDevice);
+    CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = false;
 }
 
 void CDUNSettings::ApplyAll()

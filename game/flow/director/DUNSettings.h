@@ -53,7 +53,8 @@ public:
     class SControllerConfigContainer : public SaveSystem::Serializable {
     public:
         // The five entries, then the input device switcher; a device read that is no pad
-        // plugged in now reads as the keyboard, and the device read takes the player's bindings.
+        // plugged in now reads as the keyboard, and the device read takes the player's bindings
+        // unless a player pressed start with a device in this run, which goes on driving.
         void Serialize(SaveSystem::SerializeContext* context) override;
         // Null above pad 4.
         SControllerConfig* Get(int pad);
@@ -114,7 +115,8 @@ public:
     bool LoadGameMaps(int slot, bool load) override;
     // The pads' slots 0 to 3: with kLoadMenuMaps the menus' map, with kLoadGameMaps the game's
     // maps (loaded, then reloaded); then the keyboard's (its menu map with kLoadMenuMaps),
-    // and the keyboard drives (SwapGameInputDevice with 4) until another device is chosen.
+    // and the keyboard drives (SwapGameInputDevice with 4) until another device is chosen:
+    // none is chosen in the run then.
     void LoadInputMaps(int32_t flags);
     void ReloadInputMaps() { LoadInputMaps(kLoadMenuMaps | kLoadGameMaps); }
     // The game script of a pad slot's wheel: the script of the first wheel configuration

@@ -414,6 +414,8 @@ TEST_F(LanguageFileRoot, StartupLoadsEachSlotsMapsThenAppliesTheLanguageAndThePa
     input.SetPadConnected(2, true);
     input.SetPadWheel(2, true, "Unknown Wheel");
     CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+    // A choice made before the maps are loaded is gone with them.
+    CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = true;
     CDUNSettings settings;
     settings.GetCurrent().m_iLanguage = 3;
     ASSERT_FALSE(settings.IsStarted());
@@ -455,6 +457,7 @@ TEST_F(LanguageFileRoot, StartupLoadsEachSlotsMapsThenAppliesTheLanguageAndThePa
     EXPECT_GT(input.GetActionByHash(wheel, left)->m_iValue, 0);
     EXPECT_EQ(input.GetActionByHash(pad, left)->m_iValue, 0);
     EXPECT_EQ(CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice, 4) << "the keyboard drives";
+    EXPECT_FALSE(CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun);
     const std::string report = settings.GetStartupReport();
     EXPECT_NE(report.find("Wheel_OrbitScript.tml"), std::string::npos) << report;
     EXPECT_EQ(report.find("JoyGameScript1.tml"), std::string::npos) << report;
@@ -652,5 +655,50 @@ TEST(GameSettings, ASavedPadThatIsNotPluggedInNowLeavesTheRaceToTheKeyboard)
             EXPECT_EQ(input.GetSlotSource("GameActionMap", slot), slot == 0 ? c.drives : slot == c.drives ? 0 : slot)
                 << slot;
     }
+    switcher->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, TheDeviceThatPressedStartDrivesOverTheOneAnEarlierGameSaved)
+{
+    constexpr int kKeyboard = ZUN::CInputManager::kKeyboardDevice;
+    struct Case {
+        int saved;
+        int started; // the device that pressed start before the save is read
+    };
+    const Case cases[] = {{2, kKeyboard}, {2, 1}, {2, 0}, {kKeyboard, 1}, {1, 1}, {0, 3}};
+    std::string maps;
+    for (int pad = 0; pad < 4; ++pad)
+        maps += "map GameActionMap pad " + std::to_string(pad) + "\nMODE0_LEFT button P" + std::to_string(pad) + "\n";
+    maps += "map GameActionMap keyboard\nMODE0_LEFT key LEFT\n";
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved * 10 + c.started);
+        std::vector<uint8_t> buffer(1 << 16);
+        Settings::SControllerConfigContainer pads;
+        switcher->m_iPrevDevice = c.saved;
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+        // A game started again with every pad plugged in (the saved one would pass its
+        // check); the start page gives the race to the device that pressed start, then the
+        // progression's load reads the save.
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps(maps));
+        for (int pad = 0; pad < 4; ++pad) input.SetPadConnected(pad, true);
+        switcher->m_iPrevDevice = 0;
+        SwapGameInputDevice(kKeyboard);
+        SwapGameInputDevice(c.started);
+        switcher->m_bChosenThisRun = true;
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+        EXPECT_EQ(switcher->m_iPrevDevice, c.started);
+        for (int slot = 0; slot <= kKeyboard; ++slot)
+            EXPECT_EQ(input.GetSlotSource("GameActionMap", slot), slot == 0 ? c.started : slot == c.started ? 0 : slot)
+                << slot;
+        // The next save keeps the device that drives now.
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+        switcher->m_bChosenThisRun = false;
+        SwapGameInputDevice(kKeyboard);
+        ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+        EXPECT_EQ(switcher->m_iPrevDevice, c.started) << "read back where no device was chosen";
+    }
+    switcher->m_bChosenThisRun = false;
     switcher->m_iPrevDevice = 0;
 }

@@ -123,6 +123,8 @@ void StartPageController::SelectPad(int32_t pad)
         // a game the keyboard drives leaves the race to the keyboard.
         const int32_t driving = CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice;
         if (pad != 0 || driving != CXR_InputDeviceSwitcher::kKeyboard) SwapGameInputDevice(pad);
+        // The device chosen here holds over one the progression's load brings from a save.
+        CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = true;
     }
     if (player)
         for (int p = 0; p < CXR_ZInputMng::kPadCount; ++p) player->GetInputMng().BindPad(p);

@@ -108,12 +108,17 @@ protected:
         ASSERT_TRUE(input.LoadActionMaps(kMaps));
         ASSERT_EQ(GetProfileManager(), &profiles);
         CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = false;
         owner.RegisterModule(&music);
         owner.RegisterModule(&random);
         owner.RegisterModule(&resources);
     }
 
-    void TearDown() override { CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0; }
+    void TearDown() override
+    {
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = false;
+    }
 
     ZUN::CInputManager input;
     CXR_ZPlayer player{&input};
@@ -176,6 +181,7 @@ TEST_F(StartPageTest, TheDeviceThatPressedStartDrivesAsTheSwitchersAndEveryOther
         int driving;             // the device the settings gave the race's maps before the page
         std::vector<int> starts; // the devices that pressed start, in order
         int menu, race;          // the devices the first slots read then
+        bool chosen = true;      // a device was chosen, to hold over one a save brings
     };
     const Case cases[] = {
         {kKeyboard, {kKeyboard}, kKeyboard, kKeyboard},
@@ -192,7 +198,7 @@ TEST_F(StartPageTest, TheDeviceThatPressedStartDrivesAsTheSwitchersAndEveryOther
         {kKeyboard, {kKeyboard, 2}, 2, 2},
         {kKeyboard, {0, 3}, 3, 3},
         {kKeyboard, {1, 3, 2}, 2, 2},
-        {kKeyboard, {5}, 0, kKeyboard},
+        {kKeyboard, {5}, 0, kKeyboard, false},
         {kKeyboard, {3, 6}, 3, 3},
         // A pad drives already (a saved choice): pad 0's start takes the race.
         {1, {0}, 0, 0},
@@ -213,10 +219,12 @@ TEST_F(StartPageTest, TheDeviceThatPressedStartDrivesAsTheSwitchersAndEveryOther
         ASSERT_TRUE(own.LoadActionMaps(maps));
         switcher->m_iPrevDevice = 0;
         SwapGameInputDevice(c.driving);
+        switcher->m_bChosenThisRun = false;
         profiles.ClearActiveController();
         StartPageController page(nullptr, nullptr, &flow, &owner);
         for (int start : c.starts) page.SendEvent("SELECT_PAD", ZUN::GVariant::FromInt(start), ZUN::CObjectId());
         EXPECT_EQ(switcher->m_iPrevDevice, c.race) << "the controls page's device";
+        EXPECT_EQ(switcher->m_bChosenThisRun, c.chosen);
         for (const char* map : StartPageController::kSwappedMaps) {
             SCOPED_TRACE(map);
             const int first = map == StartPageController::kMenuMap ? c.menu : c.race;
