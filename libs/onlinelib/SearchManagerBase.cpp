@@ -94,8 +94,10 @@ void SearchManagerBase::OnSearchComplete(bool cancelled, int32_t, NET::CNetHostL
 
 void SearchManagerBase::OnSearchFailed()
 {
-    m_bSearching = false;
     ResetResults();
+    // A failed search of the match maker's own (a quick join's) was nobody's here.
+    if (!m_bSearching) return;
+    m_bSearching = false;
     Notify(kEventSearchDone, 1);
 }
 

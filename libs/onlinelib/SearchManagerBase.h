@@ -57,7 +57,8 @@ public:
 
     void OnSearchComplete(bool cancelled, int32_t count, NET::CNetHostListBase* hosts) override;
     // The match maker failed the search (its line to the service lost): it never completes,
-    // so the search ends here, without results, and the observers hear it failed.
+    // so the search ends here, without results, and the observers of a search asked here
+    // hear it failed.
     void OnSearchFailed();
 
 protected:

@@ -228,6 +228,11 @@ TEST_F(SearchManagerTest, ASearchRunsUntilItsListItsCancelOrItsFailureAndAFailur
                       events.heard.end())
                 << "the error is told after the search's end";
     }
+    // A failed search nobody asked here (a quick join's own) ends no search of this one's.
+    manager.ClearErrors();
+    events.heard.clear();
+    manager.OnFailure(OnlineManagerBase::kFailSearch, 0);
+    EXPECT_EQ(std::count(events.heard.begin(), events.heard.end(), std::pair<int32_t, int32_t>{6, 1}), 0);
 }
 
 namespace search_manager_test {
