@@ -49,7 +49,7 @@ void OL_BaseResultsController::HandleEvent(const char* name, const ZUN::GVariant
     if ((!leave && !leaveFinished) || !GetLabelTarget()) return;
     if (leave)
         if (auto* race = dynamic_cast<IRaceMenuHost*>(GetOwner())) race->SetExitForced();
-    FireLabel(kLeaveRaceLabel);
+    FireLabel(leave ? kLeaveMatchLabel : kLeaveRaceLabel);
     Overprints::IncrementOnlineModalCount(false);
 }
 

@@ -22,9 +22,12 @@ class OL_BaseResultsController : public ViewController, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_BaseResultsControllerTypeDescriptor;
 
-    // The labels the base fires: proceeding, and leaving the race from a results page.
+    // The labels the base fires: proceeding; leaving the race from a results page for the
+    // match's lobby (also a declined rematch's way); and the player's own leave, which leaves
+    // the match as well, as the pause page's does.
     static constexpr const char* kProceedLabel = "PROCEED";
     static constexpr const char* kLeaveRaceLabel = "CONFIRM_LEAVE_RACE";
+    static constexpr const char* kLeaveMatchLabel = "LEAVE_RACE_CONFIRMED";
 
     // The online manager is the process's (null without one); the count-down is not
     // started here: each page starts it when it may.
@@ -44,9 +47,10 @@ public:
     // The count-down running out proceeds (unless a connection failure is pending).
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     // "CONFIRM" proceeds at once; "CONFIRM_LEAVE_RACE" ends the race as left by the player
-    // and fires "CONFIRM_LEAVE_RACE"; "CONFIRM_LEAVE_RACE_FINISH" (leaving once the race is
-    // over) fires it without touching how the race ends. Both leave one online page fewer
-    // shown over the race. Without a label target the leave events do nothing.
+    // and fires "LEAVE_RACE_CONFIRMED" (the race flow leaves the match before the race);
+    // "CONFIRM_LEAVE_RACE_FINISH" (leaving once the race is over) fires "CONFIRM_LEAVE_RACE"
+    // without touching how the race ends (back to the match's lobby). Both leave one online
+    // page fewer shown over the race. Without a label target the leave events do nothing.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // Fires "PROCEED" at the label target, when there is one.
     virtual void Proceed();

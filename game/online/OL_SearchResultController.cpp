@@ -196,7 +196,25 @@ void OL_SearchResultController::WaitListener::OnNotify(IObject* source, int32_t 
     if (source && source == m_owner.m_pHeardHelper && event == CXR_OLBaseViewHelper::kEventWaitAborted)
         m_owner.OnWaitDismissed(int32_t(argument));
     else if (source && source == m_owner.m_pHeardSearch && event == ONLINE::SearchManagerBase::kEventSearchDone)
-        m_owner.OnRequeryDone();
+        m_owner.OnSearchDone();
+}
+
+void OL_SearchResultController::OnSearchDone()
+{
+    if (m_bRequerying) {
+        OnRequeryDone();
+        return;
+    }
+    // The search asked on the page before ended (its list, when it brought one, is read on
+    // the next frame): its wait goes now, before a failure's notice is put up.
+    EndWait();
+}
+
+void OL_SearchResultController::EndWait()
+{
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    if (CXR_OLBaseViewHelper* helper = Helper()) helper->ClosePleaseWait();
 }
 
 bool OL_SearchResultController::RestartSearch()
@@ -228,10 +246,7 @@ void OL_SearchResultController::OnRequeryDone()
 {
     if (!m_bRequerying) return;
     m_bRequerying = false;
-    if (m_bWaiting) {
-        m_bWaiting = false;
-        if (CXR_OLBaseViewHelper* helper = Helper()) helper->ClosePleaseWait();
-    }
+    EndWait();
     if (ONLINE::SearchManagerBase* search = Search()) FillFromSearch(*search);
     m_SearchResults.Retrieving = false;
     m_bUpdatingList = true;
@@ -261,16 +276,18 @@ void OL_SearchResultController::Update(float dt)
     ONLINE::SearchManagerBase* search = Search();
     // A search asked again ends with the search manager's notice, the old list kept meanwhile.
     if (!search || m_bAborted || m_bRequerying) return;
-    // The search running is waited for behind the wait dialog, which its end closes.
-    if (!search->HasResults() && !m_bWaiting) {
+    // The search running is waited for behind the wait dialog, which its end closes. A
+    // search that ended without a list (its line lost, the error's notice up) is waited for
+    // no more: a wait put up then would cover the notice and take the player's answer.
+    const bool listed = search->HasResults();
+    if (!listed && search->IsSearching() && !m_bWaiting) {
         if (CXR_OLBaseViewHelper* helper = Helper()) {
             helper->ShowPleaseWait(true, "OL_PLEASE_WAIT1");
             m_bWaiting = true;
             ++m_iWaits;
         }
-    } else if (search->HasResults() && m_bWaiting) {
-        m_bWaiting = false;
-        if (CXR_OLBaseViewHelper* helper = Helper()) helper->ClosePleaseWait();
+    } else if (listed || !search->IsSearching()) {
+        EndWait();
     }
     const int32_t count = search->HasResults() ? int32_t(search->GetResultCount()) : -1;
     if (count == m_iShownCount && m_SearchResults.Retrieving == !search->HasResults()) return;

@@ -96,6 +96,10 @@ public:
     int32_t GetRequeryCount() const { return m_iRequeries; }
     // The search manager's end of the search asked again.
     void OnRequeryDone();
+    // The search manager's end of a search, listed, called off or failed: a search asked
+    // again is refilled (`OnRequeryDone`); the search asked on the page before only ends
+    // its wait, its list read on the next frame.
+    void OnSearchDone();
     bool IsAborted() const { return m_bAborted; }
     // The wait dialogs the page asked (its searches' waits).
     int32_t GetWaitCount() const { return m_iWaits; }
@@ -167,6 +171,8 @@ private:
     CXR_OLBaseViewHelper* Helper() const;
     void Listen();
     void StopListening();
+    // The search's wait, when the page put one up, closes.
+    void EndWait();
     // True from the wait dialog shown for a search until that search ends or is given up.
     bool m_bWaiting = false;
     int32_t m_iWaits = 0;

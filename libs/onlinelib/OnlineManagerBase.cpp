@@ -359,7 +359,9 @@ void OnlineManagerBase::OnFailure(int32_t code, int32_t subcode)
         ReportError(kOnlineErrorMatchMaking, subcode == 14 ? 3 : subcode == 18 ? 23 : subcode == 19 ? 22 : 0);
         break;
     case kFailSearch:
-        FreeSearchResults();
+        // The search's waiters let go before the error is told, so that nothing waits on
+        // over its notice.
+        if (m_pSearchManager) m_pSearchManager->OnSearchFailed();
         ReportError(kOnlineErrorMatchMaking, 5);
         break;
     case kFailJoin: {

@@ -21,7 +21,9 @@ void SearchManagerBase::SetQuery(const MatchData& description, int32_t value)
 void SearchManagerBase::StartSearch(bool clearFirst, HostOrder order)
 {
     if (clearFirst) ResetResults();
-    if (m_pMatchMaker) m_pMatchMaker->SearchSessions(&m_oQuery, m_iSearchValue, this, order);
+    if (!m_pMatchMaker) return;
+    m_bSearching = true;
+    m_pMatchMaker->SearchSessions(&m_oQuery, m_iSearchValue, this, order);
 }
 
 void SearchManagerBase::JoinResult(int32_t index)
@@ -78,6 +80,7 @@ bool SearchManagerBase::ReadResultInto(uint32_t index, MatchData& description)
 
 void SearchManagerBase::OnSearchComplete(bool cancelled, int32_t, NET::CNetHostListBase* hosts)
 {
+    m_bSearching = false;
     if (cancelled) {
         NET::DeleteHostList(hosts);
         ResetResults();
@@ -87,6 +90,15 @@ void SearchManagerBase::OnSearchComplete(bool cancelled, int32_t, NET::CNetHostL
     if (hosts != m_pResults) ResetResults();
     m_pResults = hosts;
     Notify(kEventSearchDone, 0);
+}
+
+void SearchManagerBase::OnSearchFailed()
+{
+    ResetResults();
+    // A failed search of the match maker's own (a quick join's) was nobody's here.
+    if (!m_bSearching) return;
+    m_bSearching = false;
+    Notify(kEventSearchDone, 1);
 }
 
 } // namespace ONLINE

@@ -44,6 +44,9 @@ public:
     bool CanSearch();
     void ResetResults();
     bool HasResults() const { return m_pResults != nullptr; }
+    // From a search asked of the match maker until its end (a list, a cancel or a failure):
+    // only then is there anything to wait for.
+    bool IsSearching() const { return m_bSearching; }
     uint32_t GetResultCount() const;
     // The summary of a found host; empty for an index past the results.
     ResultSummary GetResultSummary(uint32_t index) const;
@@ -53,6 +56,10 @@ public:
     const NET::CGS_NetSessionQueryFormat& GetQuery() const { return m_oQuery; }
 
     void OnSearchComplete(bool cancelled, int32_t count, NET::CNetHostListBase* hosts) override;
+    // The match maker failed the search (its line to the service lost): it never completes,
+    // so the search ends here, without results, and the observers of a search asked here
+    // hear it failed.
+    void OnSearchFailed();
 
 protected:
     virtual void PrepareQuery(const MatchData& description) = 0;
@@ -64,6 +71,7 @@ protected:
     NET::CNetHostListBase* m_pResults = nullptr;
     int32_t m_iSearchValue = 0;
     int32_t m_iSelectedIndex = -1;
+    bool m_bSearching = false;
 };
 
 } // namespace ONLINE

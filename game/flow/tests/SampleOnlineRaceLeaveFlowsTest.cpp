@@ -1,10 +1,12 @@
 // The player's own ways out of an online race through the sample's flow: the pause page's
-// leave and the starting grid's confirmed leave go through the match's leave state before
-// the race's way out, so that the player is out of the match when he reaches the online
-// pages and the other machines stop waiting for him. The race's results pages keep their
-// way out: the match goes on behind them.
+// leave, the starting grid's confirmed leave and a results page's leave go through the
+// match's leave state before the race's way out, so that the player is out of the match when
+// he reaches the online pages and the other machines stop waiting for him. A declined rematch
+// (and a leave once the results are final) keeps the results pages' way out to the match's
+// lobby: the match goes on behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +65,11 @@ TEST(SampleOnlineRaceLeave, ThePlayersOwnWaysOutLeaveTheMatchBeforeTheRace)
         {"Pause", "LEAVE_RACE_CONFIRMED"},
         {"Pause", "QUIT"},
         {"OnlineStartingGrid", "CONFIRM_LEAVE_RACE"},
+        {"OnlineSpecialStageResults", "LEAVE_RACE_CONFIRMED"},
+        {"OnlineRallyResults", "LEAVE_RACE_CONFIRMED"},
+        {"OnlineRallyFinalResults", "LEAVE_RACE_CONFIRMED"},
+        {"OnlineChampionshipResults", "LEAVE_RACE_CONFIRMED"},
+        {"OnlineChampionshipFinalResults", "LEAVE_RACE_CONFIRMED"},
     };
     for (const Case& c : ways) {
         SCOPED_TRACE(std::string(c.state) + " " + c.label);
@@ -77,13 +84,18 @@ TEST(SampleOnlineRaceLeave, ThePlayersOwnWaysOutLeaveTheMatchBeforeTheRace)
         EXPECT_EQ(WayFrom(*flow, target), expected);
     }
 
-    // The results pages are reached with the race over and the match going on: their leave
-    // (also the declined rematch's) goes straight to the race's way out.
+    // The results pages are reached with the race over and the match going on: a declined
+    // rematch (and a leave once the results are final) goes straight to the race's way out,
+    // back to the match's lobby; the page's layer goes with either leave.
     for (const char* results : {"OnlineSpecialStageResults", "OnlineRallyResults", "OnlineRallyFinalResults",
                                 "OnlineChampionshipResults", "OnlineChampionshipFinalResults"}) {
-        const State* from = flow->FindState(results);
+        const auto* from = dynamic_cast<const LayeredViewState*>(flow->FindState(results));
         ASSERT_NE(from, nullptr) << results;
         EXPECT_EQ(TargetOf(*from, "CONFIRM_LEAVE_RACE"), "LoadingOut") << results;
+        const std::vector<ZUN::CObjectId>& exits = from->GetExitTransitions();
+        for (const char* leave : {"CONFIRM_LEAVE_RACE", "LEAVE_RACE_CONFIRMED"})
+            EXPECT_NE(std::find(exits.begin(), exits.end(), ZUN::CObjectId(leave)), exits.end())
+                << results << " " << leave;
     }
 }
 

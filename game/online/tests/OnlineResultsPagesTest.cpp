@@ -154,10 +154,14 @@ TEST(OnlineResultsPages, ConfirmProceedsAtOnceAndTheLeaveEventsEndTheRaceAsLeft)
     page.HandleEvent("confirm", ZUN::GVariant());
     EXPECT_EQ(labels.fired, std::vector<std::string>{"PROCEED"}) << "without waiting for the count-down";
 
+    // The player's leave leaves the match too (the pause page's label); the leave once the
+    // race is over goes back to the match's lobby, as a declined rematch does.
     struct Case {
         const char* event;
         int32_t forced;
-    } cases[] = {{"CONFIRM_LEAVE_RACE", 1}, {"CONFIRM_LEAVE_RACE_FINISH", 0}};
+        const char* label;
+    } cases[] = {{"CONFIRM_LEAVE_RACE", 1, "LEAVE_RACE_CONFIRMED"},
+                 {"CONFIRM_LEAVE_RACE_FINISH", 0, "CONFIRM_LEAVE_RACE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         RaceOwner race;
@@ -166,7 +170,7 @@ TEST(OnlineResultsPages, ConfirmProceedsAtOnceAndTheLeaveEventsEndTheRaceAsLeft)
         Overprints::IncrementOnlineModalCount(true);
         const int32_t shown = Overprints::GetShowCount();
         leaving.HandleEvent(c.event, ZUN::GVariant());
-        EXPECT_EQ(fired.fired, std::vector<std::string>{"CONFIRM_LEAVE_RACE"});
+        EXPECT_EQ(fired.fired, std::vector<std::string>{c.label});
         EXPECT_EQ(race.forced, c.forced) << "only leaving a running race forces its end";
         EXPECT_EQ(Overprints::GetShowCount(), shown - 1) << "one online page fewer over the race";
     }

@@ -199,6 +199,42 @@ TEST_F(SearchManagerTest, TheManagerFreesTheResultsWhenTheServiceSearchFails)
     EXPECT_EQ(manager.GetError(), (OnlineErrorPair{44, 5}));
 }
 
+// A search runs from its asking until its end, whichever end it has; a failed one (which the
+// match maker never completes) is told as failed to the search's observers before the
+// manager tells its error, so that whoever waits on the search lets go before the notice.
+TEST_F(SearchManagerTest, ASearchRunsUntilItsListItsCancelOrItsFailureAndAFailureIsToldBeforeItsError)
+{
+    constexpr int32_t kErrorWaiting = 36;
+    const struct {
+        const char* end;
+        int32_t told;
+    } cases[] = {{"list", 0}, {"cancel", 1}, {"failure", 1}};
+    for (const auto& c : cases) {
+        manager.ClearErrors();
+        events.heard.clear();
+        EXPECT_FALSE(search()->IsSearching()) << c.end;
+        search()->StartSortedSearch(true);
+        EXPECT_TRUE(search()->IsSearching()) << c.end;
+        const std::string end = c.end;
+        if (end == "list") Deliver({Host(1, false)});
+        else if (end == "cancel") mm.callback->OnSearchComplete(true, 0, nullptr);
+        else manager.OnFailure(OnlineManagerBase::kFailSearch, 0);
+        EXPECT_FALSE(search()->IsSearching()) << c.end;
+        EXPECT_EQ(search()->HasResults(), end == "list") << c.end;
+        ASSERT_FALSE(events.heard.empty()) << c.end;
+        EXPECT_EQ(events.heard.front(), (std::pair<int32_t, int32_t>{6, c.told})) << c.end;
+        if (end == "failure")
+            EXPECT_NE(std::find(events.heard.begin(), events.heard.end(), std::pair<int32_t, int32_t>{kErrorWaiting, 0}),
+                      events.heard.end())
+                << "the error is told after the search's end";
+    }
+    // A failed search nobody asked here (a quick join's own) ends no search of this one's.
+    manager.ClearErrors();
+    events.heard.clear();
+    manager.OnFailure(OnlineManagerBase::kFailSearch, 0);
+    EXPECT_EQ(std::count(events.heard.begin(), events.heard.end(), std::pair<int32_t, int32_t>{6, 1}), 0);
+}
+
 namespace search_manager_test {
 
 TEST(MatchParameterAttributes, ParametersTravelAsAttributesOfTheirWidthAndComeBackFromAHostInTheirKind)
