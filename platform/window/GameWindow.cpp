@@ -76,7 +76,9 @@ bool GameWindow::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window on the desktop takes any size the player drags it to: the picture is fitted
+    // into it at each present.
+    flags |= options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     const bool placed = !options.fullScreen && options.x && options.y;
     s.window = SDL_CreateWindow(options.title.c_str(), placed ? *options.x : int(SDL_WINDOWPOS_CENTERED),
                                 placed ? *options.y : int(SDL_WINDOWPOS_CENTERED), int(options.width),

@@ -1,5 +1,6 @@
 // The game's window on a desktop: an OpenGL 3.3 core context (depth 24, stencil 8) in a
-// window of the chosen size, centred, or full screen on the desktop's mode. It hands the
+// window of the chosen size, centred on the screen and resizable (the picture keeps its size
+// and is fitted into the window, bars around it), or full screen on the desktop's mode. It hands the
 // system's events to the engine's window (close, focus and minimise, mouse) and, before
 // that, to a listener of raw events (the keyboard and pad routing plugs in there).
 #pragma once
@@ -20,7 +21,7 @@ class GameWindow {
 public:
     struct Options {
         std::string title = "Game";
-        uint32_t width = 1280;  // the picture's size (windowed: the window's client area)
+        uint32_t width = 1280;  // the picture's size (windowed: the window's client area at first)
         uint32_t height = 720;
         bool fullScreen = false; // on the desktop's mode, the picture fitted with bars
         bool hidden = false;     // never shown (tests that only read pixels back)

@@ -119,6 +119,21 @@ ScreenProbe::Placement ScreenProbe::WindowPlacement(uint64_t window)
     return p;
 }
 
+bool ScreenProbe::WindowResizable(uint64_t window, bool& known)
+{
+    known = false;
+    Display* d = m_state->display;
+    if (!d || window == 0) return false;
+    ErrorTrap trap(d);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, Window(window), &hints, &supplied) || trap.Failed()) return true;
+    known = true;
+    const bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
+                       hints.min_height == hints.max_height;
+    return !fixed;
+}
+
 bool ScreenProbe::WindowShape(uint64_t window, std::vector<Rect>& rectangles)
 {
     rectangles.clear();

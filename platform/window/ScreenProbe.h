@@ -32,6 +32,10 @@ public:
     int ScreenHeight() const;
 
     Placement WindowPlacement(uint64_t window);
+    // Whether the window lets itself be resized, as its size hints to a window manager say:
+    // false when they fix its size (the same least and greatest size); `known` tells whether
+    // the window carries size hints at all.
+    bool WindowResizable(uint64_t window, bool& known);
     // The window's bounding shape on the server, in window coordinates: true with its
     // rectangles when the window is shaped; false when it is a plain rectangle (or the
     // server cannot shape windows).

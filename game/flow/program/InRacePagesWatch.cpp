@@ -35,7 +35,10 @@
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
+#include "game/overprints/OverprintView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -205,6 +208,34 @@ std::string ReadHudClockAgainst(float rowTime)
 }
 
 
+// Where the race's HUD stood to a page this frame: whether a movie of the HUD over the screen
+// (an overprint, the gauge) let itself be drawn (its view answers the player's before-frame
+// question by the HUD's show count and options), and whether one that did comes after the
+// page's movie in the player's order, which is the order their drawing reaches the device:
+// over the page. The navigator's map draws into the car's screen in the world, not over it.
+struct HudToPage {
+    bool drawn = false, over = false;
+};
+
+HudToPage PlaceHud(const Widgets::View& page)
+{
+    HudToPage place;
+    CXR_ZPlayer* player = page.GetPlayer();
+    const CXR_ZFlashFile* pageMovie = page.GetMovie();
+    bool afterPage = false;
+    for (size_t i = 0; player && i < player->GetMovieCount(); ++i) {
+        CXR_ZFlashFile* movie = player->GetMovieAt(i);
+        if (movie && movie == pageMovie) afterPage = true;
+        CXR_ZView* view = movie ? movie->GetView() : nullptr;
+        const bool hud = (dynamic_cast<OverprintView*>(view) && !dynamic_cast<NavigatorMapView*>(view)) ||
+                         dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
+        if (!hud || !view->OnBeforeFrame(0.0f)) continue;
+        place.drawn = true;
+        place.over = place.over || afterPage;
+    }
+    return place;
+}
+
 } // namespace
 
 void InRacePagesWatch::OnFrame()
@@ -261,6 +292,10 @@ void InRacePagesWatch::OnFrame()
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
+            const HudToPage hud = PlaceHud(*page);
+            HudCount& count = m_hud[followed];
+            count.drawn += hud.drawn ? 1 : 0;
+            count.over += hud.over ? 1 : 0;
             if (std::strcmp(followed, "EndRace") == 0) {
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
@@ -481,6 +516,14 @@ void InRacePagesWatch::Print(std::FILE* out) const
     for (const auto& [name, frames] : m_frames)
         line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
+    std::string hud;
+    for (const auto& [name, frames] : m_frames) {
+        const auto found = m_hud.find(name);
+        const HudCount count = found == m_hud.end() ? HudCount{} : found->second;
+        hud += (hud.empty() ? "" : ", ") + name + " drawn in " + std::to_string(count.drawn) + " of " +
+               std::to_string(frames) + " frames, over it in " + std::to_string(count.over);
+    }
+    std::fprintf(out, "Qel2 race HUD at the in-race pages: %s\n", hud.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sEndRaceLabels.empty()) std::fprintf(out, "Qel2 end race labels: %s\n", m_sEndRaceLabels.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());

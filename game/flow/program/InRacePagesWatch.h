@@ -34,7 +34,9 @@ public:
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
-    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
+    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 race HUD at the in-race pages: NAME drawn
+    // in D of N frames, over it in H, ..." (D: the frames the HUD was drawn in, H: those it was
+    // drawn over the page in), "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 race HUD clock at the
     // stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
@@ -48,6 +50,12 @@ public:
 
 private:
     std::map<std::string, int> m_frames;
+    // Of those frames, the ones the race's HUD was drawn in, and the ones it was drawn over
+    // the page in.
+    struct HudCount {
+        int drawn = 0, over = 0;
+    };
+    std::map<std::string, HudCount> m_hud;
     std::string m_sEndRace;
     std::string m_sEndRaceLabels;
     float m_fReplayFirst = -1.0f;

@@ -58,7 +58,8 @@ int CLauncher::ShowDialog()
     const LauncherFunctions& launcher = GetLauncherFunctions();
     if (!launcher.ShowConfigurationDialog) return 1;
     const int result = launcher.ShowConfigurationDialog(0, m_pEngine ? &m_pEngine->GetEngineDevicesInfo() : nullptr);
-    m_bLauncherPlayed = result == 1;
+    // A dialog kept from its window plays without standing anywhere on the screen.
+    m_bLauncherPlayed = result == 1 && m_bLauncherWindowAllowed;
     return result;
 }
 

@@ -42,6 +42,9 @@ public:
     // Whether Start makes the game's window (the program's factory draws the device in it)
     // rather than the recording device alone.
     void SetGameWindow(bool window) { m_bGameWindow = window; }
+    // Whether the launcher may show its window before the game ("--no-window" says it may
+    // not: its dialog then plays at once, without a window, and the game's window is centred).
+    void SetLauncherWindowAllowed(bool allowed) { m_bLauncherWindowAllowed = allowed; }
     const std::string& GetFailedStep() const { return m_failedStep; }
     // Lets the window's keyboard, pads and wheels go (their poll, rumble and forces, the keys
     // held): every way the process ends calls it first, as the end runs no destructors.
@@ -57,8 +60,9 @@ private:
     ZUN::CEngine* m_pEngine = nullptr;
     int32_t m_iVSync = 1;
     bool m_bGameWindow = false;
-    // PLAY was pressed in the launcher: the game's window takes the launcher's place.
+    // PLAY was pressed in the launcher's window: the game's window takes the launcher's place.
     bool m_bLauncherPlayed = false;
+    bool m_bLauncherWindowAllowed = true;
     std::string m_failedStep;
     // The real devices of the window mode, told the window's events.
     std::unique_ptr<ZUN::RealInputDevices> m_pInput;

@@ -931,6 +931,7 @@ int RunProgram(int argc, const char* const* argv)
     CLauncher program;
     if (!program.Init()) return 0;
     program.SetGameWindow(gameWindow);
+    program.SetLauncherWindowAllowed(!noWindow);
     static CLauncher* s_program = nullptr;
     s_program = &program;
     if (options.report)

@@ -39,7 +39,11 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/plixplayer/Z2dManager.h"
+#include "libs/widget/View.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/Engine.h"
+#include "platform/render/RenderDevice.h"
 #include "game/overprints/tests/OverprintTestViews.h"
 
 namespace overprint_manager_test {
@@ -828,6 +832,76 @@ TEST_F(OverprintManagerTest, TheHotSeatOverprintShowsTheIconOfThePlayerAtTheWhee
         manager.UnloadRaceOverprint();
     }
     GetXmlManager()->SetOptions(options);
+}
+
+} // namespace overprint_manager_test
+
+namespace overprint_manager_test {
+
+// The page's movie: three blue squares (the HUD's movies show one white square).
+std::vector<uint8_t> PageMovie()
+{
+    MovieWriter writer(1280, 720, 30.0f);
+    writer.DefineShape(1, 0, 0, 10, 10, 0xFF336699u);
+    for (uint16_t depth = 1; depth <= 3; ++depth) {
+        MovieWriter::Place place;
+        place.character = 1;
+        place.depth = depth;
+        place.hasMatrix = true;
+        place.matrix.tx = 20.0f * depth;
+        writer.PlaceObject2(place);
+    }
+    writer.ShowFrame();
+    return writer.Finish(false);
+}
+
+
+// The HUD opens at the bottom of the always-on-top layer: a page of that layer (the pages
+// after the finish) draws over it, its drawing reaching the device after the HUD's, while a
+// standard page lies under it. The order is the movie player's, from the page's layer words.
+TEST_F(OverprintManagerTest, APageAlwaysOnTopDrawsOverTheHudAndAStandardPageUnderIt)
+{
+    struct Case {
+        const char* layer;
+        bool pageOverHud;
+    } const cases[] = {{"standard", false}, {"always_on_top", true}, {"dialog", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        ZUN::CEngine engine{ZUN::SEngineParams()};
+        CXR_ZPlayer drawing;
+        ASSERT_TRUE(drawing.InitRendering(&engine)) << drawing.GetLastError();
+        drawing.AttachCBView(&OverprintTest::MakeOverprintView);
+        manager.SetPlayer(&drawing);
+        manager.LoadBaseOverprint(&config);
+        ASSERT_NE(nullptr, manager.GetBaseView());
+        ASSERT_TRUE(manager.GetBaseView()->OnBeforeFrame(0.0f)) << "the HUD is shown";
+        const std::vector<uint8_t> bytes = PageMovie();
+        const int32_t page = drawing.OpenMovieImage("Menu\\Page.mwf", bytes.data(), bytes.size(), true);
+        ASSERT_NE(0, page) << drawing.GetLastError();
+        drawing.SetMovieOrder(drawing.FindMovie(page), Widgets::View::LayerTypeFromText(c.layer),
+                              Widgets::View::kPositionDefault);
+        drawing.Update(0.0f);
+        drawing.Draw(0.0f);
+        engine.GetThreadManager()->RunThirdHooks();
+        ZUN::CRenderDevice& device = *engine.GetRenderDevice();
+        device.BeginFrame();
+        drawing.Get2dManager()->Render(&device, 0.0f, 0.016f);
+        // Each square one draw, told by its vertices' colour: "H" the HUD's white (its alpha
+        // the HUD's opacity), "P" the page's blue.
+        std::string order;
+        for (const ZUN::RenderEvent& e : device.GetEvents()) {
+            if (e.kind != ZUN::RenderEventKind::kDraw) continue;
+            const ZUN::SBufferDraw& draw = e.GetBufferDraw();
+            ASSERT_NE(nullptr, draw.pBuffer);
+            uint32_t colour = 0;
+            std::memcpy(&colour, draw.pBuffer->GetData() + size_t(draw.firstVertex) * draw.stride + 16, 4);
+            order += (colour & 0xFFFFFFu) == 0xFFFFFFu ? "H" : "P";
+        }
+        EXPECT_EQ(c.pageOverHud ? "HPPP" : "PPPH", order);
+        drawing.CloseMovie(page);
+        manager.UnloadBaseOverprint();
+        manager.SetPlayer(&player);
+    }
 }
 
 } // namespace overprint_manager_test

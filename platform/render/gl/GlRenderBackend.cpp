@@ -1731,18 +1731,24 @@ bool GlRenderBackend::Present(CRenderDevice&)
         }
         m_screenshots.clear();
     }
-    // The picture goes to the window turned the right way up, fitted with bars.
+    // The picture goes to the window turned the right way up, fitted with bars. What the
+    // game draws is 16:9 in the display buffer whatever its shape (the interface letterboxes
+    // its frame, the race's world lies between bands): that part is fitted to the window as
+    // the player sized it, so a window of another shape than the buffer's is filled as far as
+    // 16:9 allows, never with the buffer's own bars inside its own.
     if (m_pWindow) {
         int dw = 0, dh = 0;
         m_pWindow->GetDrawableSize(dw, dh);
-        const SPictureRect r = GameWindow::FitPicture(g.displayWidth, g.displayHeight, dw, dh);
+        const SPictureRect from = GameWindow::FitPicture(16, 9, int(g.displayWidth), int(g.displayHeight));
+        const SPictureRect r = GameWindow::FitPicture(uint32_t(from.width), uint32_t(from.height), dw, dh);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.displayFbo);
-        glBlitFramebuffer(0, 0, GLint(g.displayWidth), GLint(g.displayHeight), r.x, dh - r.y, r.x + r.width,
+        // The buffer keeps its top row first, the window its bottom row: turned over here.
+        glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, r.x, dh - r.y, r.x + r.width,
                           dh - r.y - r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pWindow->Swap();

@@ -8,6 +8,7 @@
 // end it as the player's confirmed quit does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/ChildProcess.h"
 #include "platform/render/gl/tests/PngRead.h"
@@ -58,7 +60,7 @@ protected:
             "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
             " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " timeout -s KILL " + std::to_string(90 * QEL2_SLOWER) + " " QEL2_PROGRAM
             " --installation=" QEL2_SAMPLE " --frames=20000 --report --no-window --game-window --windowed "
-            "--resolution=1280x720 --input-script=" +
+            "--resolution=" + m_resolution + " --input-script=" +
             (m_folder / "start.txt").string() + " --screenshot=wait:Start:" + (m_folder / "start.png").string() + " " +
             arguments + " >" + (m_folder / "said.txt").string() + " 2>&1";
         ASSERT_TRUE(m_child.Start([command] {
@@ -125,6 +127,7 @@ protected:
 
     std::filesystem::path m_folder;
     ZUN::ChildProcess m_child;
+    std::string m_resolution = "1280x720"; // the game's display mode
 };
 
 // The system asking the game to end: SIGTERM or SIGINT sent to Qel2 resting on the main menu,
@@ -293,6 +296,107 @@ TEST_F(WindowPlay, TheFocusTakenWhileUpIsHeldLetsTheThrottleGoTheNextFrame)
     EXPECT_NE(said.find("Qel2 window focus: lost 1 time; throttle 127 the frame before, 0 the frame after\n"),
               std::string::npos)
         << said;
+}
+
+// A rectangle of the screen read back: its pixels, 0x00BBGGRR.
+struct Capture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+bool Near(uint32_t pixel, int r, int g, int b, int tolerance)
+{
+    return std::abs(int(pixel & 0xFF) - r) <= tolerance && std::abs(int(pixel >> 8 & 0xFF) - g) <= tolerance &&
+           std::abs(int(pixel >> 16 & 0xFF) - b) <= tolerance;
+}
+
+// What of the start page a window of `width` x `height` shows on the screen, as far as the
+// checks below go: empty when it shows the page's 16:9 picture over the largest centred 16:9
+// part of the window, black around it; else what was found instead.
+std::string StartPageFills(const Capture& c)
+{
+    const int pictureWidth = std::min(c.width, c.height * 16 / 9), pictureHeight = pictureWidth * 9 / 16;
+    const int left = (c.width - pictureWidth) / 2, top = (c.height - pictureHeight) / 2;
+    const auto at = [&](double across, double down) {
+        return c.At(left + int(across * (pictureWidth - 1)), top + int(down * (pictureHeight - 1)));
+    };
+    std::string wrong;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) wrong += (wrong.empty() ? "" : "; ") + what;
+    };
+    // The page's background (0x182838) near each corner of the picture and at its edges
+    // half-way down, the focused button's colour (0x4080C0 at alpha 0xF0 over it) where the
+    // button is, at 0.5 across and 0.65 down.
+    for (const auto& [across, down] : {std::pair{0.01, 0.01}, {0.99, 0.01}, {0.01, 0.99}, {0.99, 0.99}, {0.0, 0.5},
+                                       {1.0, 0.5}, {0.08, 0.14}})
+        expect(Near(at(across, down), 0x18, 0x28, 0x38, 6),
+               "no background at " + std::to_string(across) + " across, " + std::to_string(down) + " down");
+    const int r = (0x40 * 0xF0 + 0x18 * 0x0F) / 255, g = (0x80 * 0xF0 + 0x28 * 0x0F) / 255,
+              b = (0xC0 * 0xF0 + 0x38 * 0x0F) / 255;
+    expect(Near(at(0.5, 0.65), r, g, b, 6), "no focused button in the middle");
+    // Black bars where the window is of another shape.
+    if (top > 1) expect(Near(c.At(c.width / 2, top / 2), 0, 0, 0, 2) && Near(c.At(c.width / 2, c.height - 1 - top / 2), 0, 0, 0, 2),
+                        "no black bars above and below");
+    if (left > 1) expect(Near(c.At(left / 2, c.height / 2), 0, 0, 0, 2) && Near(c.At(c.width - 1 - left / 2, c.height / 2), 0, 0, 0, 2),
+                         "no black bars beside");
+    return wrong;
+}
+
+// With no window manager on the screen, the game's window stands centred, says it may be
+// resized, and once resized (as a window manager or xdotool does) what reaches the screen
+// fills the new size: the start page's 16:9 picture, drawn at the display mode's size (4:3
+// here, the picture letterboxed in it), scaled over the largest centred 16:9 part of the
+// window, its shape kept with black bars where the window is of another shape.
+TEST_F(WindowPlay, TheWindowStandsCentredAndAResizedWindowIsFilledWithThePicture)
+{
+    ZUN::ScreenProbe screen;
+    ASSERT_TRUE(screen.IsOpen());
+    if (!screen.WindowManagerName().empty()) GTEST_SKIP() << "a window manager places the window";
+    m_resolution = "1024x768";
+    const uint64_t window = StartShown("--stop-in=MainMenu");
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    const ZUN::ScreenProbe::Placement placed = screen.WindowPlacement(window);
+    ASSERT_TRUE(placed.exists && placed.viewable);
+    EXPECT_EQ(1024, placed.width);
+    EXPECT_EQ(768, placed.height);
+    EXPECT_EQ((screen.ScreenWidth() - 1024) / 2, placed.x) << "centred across the screen";
+    EXPECT_EQ((screen.ScreenHeight() - 768) / 2, placed.y) << "centred down the screen";
+    bool known = false;
+    EXPECT_TRUE(screen.WindowResizable(window, known)) << "the window's size hints fix its size";
+    EXPECT_TRUE(known) << "the window carries no size hints";
+    // Each size stays on the 1280 x 1024 screen from where the window stands.
+    for (const auto& [width, height] : {std::pair{1152, 648}, {1152, 864}, {640, 360}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        ASSERT_EQ(0, Xdo("windowsize " + std::to_string(window) + " " + std::to_string(width) + " " +
+                         std::to_string(height)));
+        // The server takes the size at once; the game's next presents fill it, however slow
+        // its frames: read back until they do, for as long as a slow machine may need.
+        Capture capture;
+        std::string wrong = "never read back";
+        const auto until = Clock::now() + std::chrono::seconds(60 * QEL2_SLOWER);
+        while (Clock::now() < until) {
+            const ZUN::ScreenProbe::Placement now = screen.WindowPlacement(window);
+            ASSERT_TRUE(now.exists) << Said();
+            if (now.width == width && now.height == height &&
+                screen.CaptureScreen(now.x, now.y, width, height, capture.pixels)) {
+                capture.width = width;
+                capture.height = height;
+                wrong = StartPageFills(capture);
+                if (wrong.empty()) break;
+            } else {
+                wrong = "the window is " + std::to_string(now.width) + " x " + std::to_string(now.height);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ("", wrong);
+    }
+    // The game goes on as before: Return at the start page opens the main menu, where the run
+    // ends.
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
+    EXPECT_EQ(0, m_child.Wait()) << Said();
 }
 
 // The system cursor hides while it stands over the client area of the active window only:

@@ -8,7 +8,8 @@
 // apart from it; the career's first event shows the car in the livery the player painted it; photo
 // mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
-// page's buttons. Run on a virtual X server (skipped, saying so, without a display).
+// page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
+// beside them. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +106,17 @@ protected:
         ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
         ASSERT_EQ(width, picture.width);
         ASSERT_EQ(height, picture.height);
+    }
+};
+
+// The single stage raced to its end (the committed stage results script): the end-race page
+// and the stage results page over the finished race.
+class WindowRaceEnd : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/stage_results.txt";
     }
 };
 
@@ -618,6 +630,51 @@ TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
         std::printf("at %.2f across the sky ends at row %u of 720, row %u of 768\n", across, wideEnd, squareEnd);
     }
     EXPECT_GE(compared, 2u) << "columns with sky above the stage";
+}
+
+// The pages after the finish lie over the race's HUD, which the finish line gave back: the
+// HUD shows where no page is, and under a page's panel (0x101820 at 0xE0) only as dimly as
+// the world does. The end-race panel covers the HUD's split bar where it reaches into it; the
+// stage results panel covers the start lights (their green) and the left part of the HUD's
+// clock, whose right part shows beside the panel.
+TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string end = (m_folder / "end.png").string(), results = (m_folder / "results.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:EndRace+20:" + end +
+                             " --screenshot=wait:Results+20:" + results,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture endRace, stageResults;
+    ASSERT_TRUE(QelTest::ReadPngFile(end, endRace.rgba, endRace.width, endRace.height)) << said;
+    ASSERT_TRUE(QelTest::ReadPngFile(results, stageResults.rgba, stageResults.width, stageResults.height)) << said;
+    ASSERT_EQ(1280u, endRace.width);
+    ASSERT_EQ(1280u, stageResults.width);
+    // The split bar's light grey, drawn over a panel, against the panel's dark.
+    const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 110; };
+    // The start lights' green at full light.
+    const auto green = [](const uint8_t* p) { return p[1] >= 160 && p[0] <= 100 && p[2] <= 120; };
+    // The end-race panel spans (320, 160) to (960, 580); the split bar (900, 200) to (1240, 232).
+    const double barUnder = Share(endRace, 902, 202, 958, 230, light);
+    const double barBeside = Share(endRace, 1000, 202, 1200, 230, light);
+    EXPECT_LE(barUnder, 2.0) << "the HUD's split bar over the end-race page";
+    EXPECT_GE(barBeside, 50.0) << "the HUD's split bar beside the end-race page";
+    // The stage results panel spans (190, 80) to (1090, 640); the start lights stand in it,
+    // the clock's time (990, 372) to (1230, 408) across its right edge.
+    const double lights = Share(stageResults, 190, 80, 1090, 640, green);
+    uint32_t clockUnder = 0, clockBeside = 0;
+    for (uint32_t y = 372; y < 408; ++y) {
+        for (uint32_t x = 990; x < 1086; ++x) clockUnder += IsHudInk(stageResults.At(x, y)) ? 1 : 0;
+        for (uint32_t x = 1094; x < 1230; ++x) clockBeside += IsHudInk(stageResults.At(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(lights, 0.0) << "the start lights over the stage results page";
+    EXPECT_EQ(0u, clockUnder) << "the HUD's clock over the stage results page";
+    EXPECT_GE(clockBeside, 100u) << "the HUD's clock beside the stage results page";
+    std::printf("the HUD's split bar %.1f %% light under the end-race page, %.1f %% beside it; the start lights %.2f %% "
+                "of the stage results panel; the clock's ink %u pixels under the panel, %u beside it\n",
+                barUnder, barBeside, lights, clockUnder, clockBeside);
 }
 
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
