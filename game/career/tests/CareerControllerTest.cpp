@@ -1256,10 +1256,15 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
                 const Layers::LayerRequest* request = page->FindRequest(0);
                 const std::string controller = request ? request->controller.c_str() : "";
                 if (state == "ContractsDismissed") {
-                    // Its dialog read, the season's end goes on.
+                    // Its dialog read, the season's end goes on; the page closes on the way,
+                    // so that the season-end page (the same page) opens anew and asks.
                     reports.push_back(state);
                     to = transition(at, "CONTRACTS_READ");
                     ASSERT_FALSE(to.empty()) << state << " does not go on";
+                    const std::vector<CObjectId>& exits = page->GetExitTransitions();
+                    EXPECT_TRUE(std::any_of(exits.begin(), exits.end(),
+                                            [](const CObjectId& id) { return id.IsEqual(CObjectId("CONTRACTS_READ")); }))
+                        << state << " keeps its page for the next state";
                 } else {
                     if (controller.rfind("CareerReport", 0) != 0) break;
                     reports.push_back(controller);
