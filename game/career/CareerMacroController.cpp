@@ -335,7 +335,12 @@ const char* CareerMacroController::OnLoadedCareer()
     } else if (!career.IsProgramFinished()) {
         label = "LOAD_GoToCareerMenu";
     } else {
-        label = career.IsFirstStepsProgramCompleted ? "LOAD_GoToSeasonRecap" : "LOAD_GoToSeasonEndDialog";
+        // The first steps' season-end page, once the season's end has run: a career saved
+        // with its first steps' rally raced to its end reaches it by the season's end (its
+        // contracts paid), one saved after a skip to its end (paid then) goes straight there.
+        label = career.IsFirstStepsProgramCompleted ? "LOAD_GoToSeasonRecap"
+                : career.IsSeasonEndDone()          ? "LOAD_GoToSeasonEndDialog"
+                                                    : "GoTo_SeasonEnd";
     }
     m_cars.RebuildOwnedCars();
     m_cars.DrawNextOwnedCar();
@@ -365,6 +370,7 @@ const char* CareerMacroController::OnSeasonEnd()
 {
     m_pConfig->ResetCalendarDate();
     m_pConfig->ReseedSeasonLists();
+    m_pConfig->SetSeasonEndDone(true);
     return m_pTutorial->IsTutorialOver() ? "GotoNextSeason" : "GotoNextSeason_Tutorial";
 }
 

@@ -314,7 +314,13 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
         {"between events", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 0, true), "LOAD_GoToCareerMenu", true, nullptr},
         {"season over, first steps done", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 2, true), "LOAD_GoToSeasonRecap",
          true, nullptr},
-        {"season over in the first steps", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 2, false),
+        {"season over in the first steps, its end not run: the season's end first", "LOADED_CAREER",
+         programme("PROGRAM_ROOKIE", 2, false), "GoTo_SeasonEnd", true, nullptr},
+        {"season over in the first steps, its end run", "LOADED_CAREER",
+         [=](CareerMacroController& c) {
+             programme("PROGRAM_ROOKIE", 2, false)(c);
+             c.GetConfig().SetSeasonEndDone(true);
+         },
          "LOAD_GoToSeasonEndDialog", true, nullptr},
         {"first steps done: a new season", "CHOOSE_CAREER_FLOW", programme("PROGRAM_ROOKIE", 1, true),
          "ProgramSelectionLabel", true,
@@ -1032,7 +1038,11 @@ TEST_F(CareerController, TheSampleCareerFlowShowsEachReportOnceWhicheverWayReach
 // season ends. The ways: the calendar's skip of the programme's last event, straight on or,
 // the garage or the office having something to report, by the reports first; and the
 // season ended by its last event, whose save opens the season's recap (a load of that save
-// opens it too), the season end on the recap's back.
+// opens it too), the season end on the recap's back; and, before the first steps' end, a
+// career loaded with its season over (its first steps' rally raced to its end, then saved),
+// whose load goes by the same season end to the first steps' season-end page. A season whose
+// end has run is not ended again: a career skipped to its end, saved and loaded again goes
+// straight to the season-end page, its contracts paid once.
 TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCareersSeasonEnd)
 {
     std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
@@ -1072,6 +1082,8 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         int32_t money = 20000; // the career's money at the season's end
         int32_t moneyAfter = 20000;
         int32_t dismissed = 0;
+        bool loaded = false; // the way starts at the load's label ("LOADED_CAREER")
+        bool loadedAgain = false; // then saved and loaded again
     };
     const std::vector<std::string> next = {"PAY_CONTRACTS", "GOTO_SEASON_END", "NEW_SEASON"};
     // The sample's yearly contracts of the two members: 1200 and 1000.
@@ -1135,6 +1147,49 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
          {"CC_RD_REPORT_CHECK", "CC_PR_REPORT_CHECK", "SKIP_ENDED", "PAY_CONTRACTS", "GOTO_SEASON_END"},
          {rd},
          0u},
+        {"a load before the tutorial's end, its rally raced to its end",
+         "",
+         false,
+         0,
+         0,
+         "CareerSeasonEndDialog",
+         {"LOADED_CAREER", "PAY_CONTRACTS", "GOTO_SEASON_END"},
+         {},
+         0u,
+         true,
+         5000,
+         2800,
+         0,
+         true},
+        {"a load before the tutorial's end, a member dismissed",
+         "",
+         false,
+         0,
+         0,
+         "CareerSeasonEndDialog",
+         {"LOADED_CAREER", "PAY_CONTRACTS", "GOTO_SEASON_END"},
+         told,
+         0u,
+         true,
+         1100,
+         100,
+         1,
+         true},
+        {"a skip before the tutorial's end, saved and loaded again",
+         seasonEnd,
+         false,
+         0,
+         0,
+         "CareerSeasonEndDialog",
+         {"PAY_CONTRACTS", "GOTO_SEASON_END"},
+         {},
+         0u,
+         true,
+         5000,
+         2800,
+         0,
+         false,
+         true},
         {"the recap's back, live or loaded", afterRecap, true, 0, 0, "CareerProgram", next, {}, 1u},
         {"the recap's back, the office's member dismissed", afterRecap, true, 0, 0, "CareerProgram", next, told, 1u,
          true, 1100, 100, 1},
@@ -1166,6 +1221,15 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
 
         std::vector<std::string> events, reports;
         std::string state = c.start;
+        if (c.loaded) {
+            events.push_back("LOADED_CAREER");
+            sink.fired.clear();
+            FSMLabel out;
+            career->OnEvent(FSMLabel("LOADED_CAREER"), out);
+            ASSERT_EQ(sink.fired.size(), 1u);
+            state = LabelTarget(*flow, sink.fired[0]);
+            ASSERT_FALSE(state.empty()) << "the flow does not name " << sink.fired[0];
+        }
         for (int32_t step = 0; step < 20; ++step) {
             const State* at = flow->FindState(state);
             ASSERT_NE(at, nullptr) << state;
@@ -1192,10 +1256,15 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
                 const Layers::LayerRequest* request = page->FindRequest(0);
                 const std::string controller = request ? request->controller.c_str() : "";
                 if (state == "ContractsDismissed") {
-                    // Its dialog read, the season's end goes on.
+                    // Its dialog read, the season's end goes on; the page closes on the way,
+                    // so that the season-end page (the same page) opens anew and asks.
                     reports.push_back(state);
                     to = transition(at, "CONTRACTS_READ");
                     ASSERT_FALSE(to.empty()) << state << " does not go on";
+                    const std::vector<CObjectId>& exits = page->GetExitTransitions();
+                    EXPECT_TRUE(std::any_of(exits.begin(), exits.end(),
+                                            [](const CObjectId& id) { return id.IsEqual(CObjectId("CONTRACTS_READ")); }))
+                        << state << " keeps its page for the next state";
                 } else {
                     if (controller.rfind("CareerReport", 0) != 0) break;
                     reports.push_back(controller);
@@ -1215,6 +1284,18 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         EXPECT_EQ(config.CurrentDate.m_ucDay, 1);
         EXPECT_EQ(config.CurrentDate.m_ucMonth, 1);
         EXPECT_EQ(config.CurrentDate.m_usYear, settings->m_iCareerYear);
+        if (c.loadedAgain) {
+            // What a save carries and a load puts back: the season's end has run.
+            config.OnPreSave();
+            config.SetSeasonEndDone(false);
+            config.OnPostLoad();
+            sink.fired.clear();
+            FSMLabel out;
+            career->OnEvent(FSMLabel("LOADED_CAREER"), out);
+            ASSERT_EQ(sink.fired.size(), 1u);
+            EXPECT_EQ(LabelTarget(*flow, sink.fired[0]), "CareerSeasonEndDialog") << sink.fired[0];
+            EXPECT_EQ(config.PlayerState.Money, c.moneyAfter) << "the yearly contracts paid once";
+        }
         EXPECT_FALSE(config.m_SeasonMechanicsList.Empty()) << "the season's mechanics are not drawn again";
         EXPECT_FALSE(config.m_SeasonStaffList.Empty()) << "the season's staff is not drawn again";
         // A season started is a season with none of its events taken.

@@ -3,7 +3,7 @@
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
 # then the event's rewards and prizes pages, the event's end, the career saved and its hub
 # again, whose back saves the career and the progression on the way to the main menu, whose career entry
-# loads the career again (its season's end asked, the yes pressed). The second run goes
+# loads the career again (its season's end run, its page asking, the yes pressed). The second run goes
 # into the career from the main menu (the committed career season end script): its first event done and its first programme over, the
 # season-end page asks whether the next season's programme is chosen now, and the yes opens
 # the programme page; the career it shows is the one the first run saved, with the same
@@ -18,6 +18,10 @@ set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
 set(career_line "Qel2 career: money ([0-9]+), reputation ([0-9]+), event [^\n]*, events done ([0-9]+)\n")
+# A career saved with its first programme over before the season's end ran (its rally raced
+# to its end): the load goes by the season's end (nobody to pay, the date back to 1 January)
+# to the first steps' season-end page.
+set(season_end "GoTo_SeasonEnd, PROCEED, event PAY_CONTRACTS, NoMemberToPayLabel, PROCEED, event GOTO_SEASON_END, GotoNextSeason_Tutorial")
 
 qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
@@ -26,7 +30,7 @@ foreach(expected
         "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes, CareerSeasonEnd, CareerProgram, CareerProgramContent\n"
         "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
-        "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
+        "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, ${season_end}, SEASON_END_PROGRAM\n"
         "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveAndLeave SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
         "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END, DLG_CAREER_FIRST_RACE_PROGRAM\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
@@ -81,7 +85,7 @@ message(STATUS "${first}")
 # season's end, and the yes goes to the programme page of the next season.
 qel2_play(${SCRIPTS}/career_season_end.txt "into the saved career" 900 --answer=YES)
 foreach(expected
-        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_PROGRAM\n"
+        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, ${season_end}, SEASON_END_PROGRAM\n"
         "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END[,\n]"
         "Qel2 layer 0 pages: [^\n]*CareerSeasonEnd, CareerProgram\n"
         "Qel2 inputs: [^\n]*at Main, confirm BTN_icon_04, at CareerSeasonEndDialog, at CareerProgram, end\n"
@@ -103,7 +107,7 @@ message(STATUS "${text}")
 # The third run: the same career, its season's question answered no, opens the hub.
 qel2_play(${SCRIPTS}/career_season_end_hub.txt "into the saved career, back to its hub" 900 --answer=NO)
 foreach(expected
-        "Qel2 labels: [^\n]*event LOADED_CAREER, LOAD_GoToSeasonEndDialog, SEASON_END_HUB\n"
+        "Qel2 labels: [^\n]*event LOADED_CAREER, ${season_end}, SEASON_END_HUB\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
         "Qel2 inputs: [^\n]*at CareerSeasonEndDialog, at CareerMainMenu, end\n")
   if(NOT text MATCHES "${expected}")

@@ -12,6 +12,7 @@
 #include "game/components/BoxSettings.h"
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game/gamedata/career/CareerEndedChampionshipBlock.h"
+#include "game/gamedata/career/CareerSeasonEndBlock.h"
 #include "game/gamedata/career/CareerObjectiveChecks.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
@@ -547,7 +548,8 @@ size_t CareerConfig::ReadTournamentBlocks()
 
 void CareerConfig::OnPreSave()
 {
-    const size_t end = WriteTournamentBlocks();
+    const size_t end =
+        CareerSeasonEndBlock::Write(std::span<uint8_t>(SafeBuffer), WriteTournamentBlocks(), m_bSeasonEndDone);
     // The room the block's bytes have behind its head.
     const size_t left = end < kSafeBufferSize ? kSafeBufferSize - end : 0;
     const size_t room = left > CareerEndedChampionshipBlock::kHeadSize ? left - CareerEndedChampionshipBlock::kHeadSize : 0;
@@ -563,7 +565,8 @@ void CareerConfig::OnPreSave()
 
 void CareerConfig::OnPostLoad()
 {
-    const size_t end = ReadTournamentBlocks();
+    const size_t end =
+        CareerSeasonEndBlock::Read(std::span<const uint8_t>(SafeBuffer), ReadTournamentBlocks(), m_bSeasonEndDone);
     CareerEndedChampionshipBlock::Read(std::span<const uint8_t>(SafeBuffer), end, m_EndedChampionship);
     if (!m_DynamicPilotAddon.m_aDynamicsPilot.Empty()) m_DynamicPilotAddon.m_aDynamicsPilot[0].RefreshTexts();
     if (!m_DynamicTeamAddon.m_aDynamicsTeam.Empty()) m_DynamicTeamAddon.m_aDynamicsTeam[0].RefreshText();
@@ -878,12 +881,14 @@ void CareerConfig::SelectProgram(const ZUN::CObjectId& program)
 {
     SelectedProgram = program;
     CurrentEventIndex = -1;
+    m_bSeasonEndDone = false;
 }
 
 void CareerConfig::StartNextSeason()
 {
     SeasonIndex = int16_t(uint16_t(uint16_t(SeasonIndex) + 1u));
     CurrentEventIndex = -1;
+    m_bSeasonEndDone = false;
     if (m_pDateListener) m_pDateListener->OnCareerDateChanged(CurrentDate);
 }
 

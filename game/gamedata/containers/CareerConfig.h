@@ -122,6 +122,13 @@ public:
     using EndedChampionshipFitter = std::function<std::vector<uint8_t>(size_t room)>;
     void SetEndedChampionshipFitter(EndedChampionshipFitter fitter) { m_EndedChampionshipFitter = std::move(fitter); }
 
+    // Whether the season end (the yearly contracts paid, the date put back) has run for the
+    // programme the career stands at the end of, so that a way reached again (a load of a
+    // career saved after it) does not run it twice. Choosing a programme or starting a new
+    // season clears it; the SafeBuffer carries it after the tournament blocks.
+    bool IsSeasonEndDone() const { return m_bSeasonEndDone; }
+    void SetSeasonEndDone(bool done) { m_bSeasonEndDone = done; }
+
     // --- The event evolutions
     // 1 while the secondary evolution has a container, else 0 while the primary one has,
     // else -1.
@@ -505,6 +512,7 @@ private:
     // Not a saved member: it travels in the SafeBuffer.
     std::vector<uint8_t> m_EndedChampionship;
     EndedChampionshipFitter m_EndedChampionshipFitter;
+    bool m_bSeasonEndDone = false;
 };
 
 } // namespace GameData

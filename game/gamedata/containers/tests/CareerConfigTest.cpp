@@ -654,6 +654,92 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
     }
 }
 
+// Whether the season's end has run travels in the SafeBuffer right after the tournament
+// blocks, before the ended championship's standings, through the save system as the game
+// saves; a save without it (one written before it, whose standings stand right after the
+// tournament blocks) loads as a season whose end has not run, its standings read as before.
+// Choosing a programme or starting a new season clears it.
+TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
+{
+    auto image = [&](CareerConfig& career) {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&career, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+        std::vector<uint8_t> out(bytes, bytes + target.GetOwnSize());
+        target.End();
+        return out;
+    };
+    auto load = [&](CareerConfig& career, const std::vector<uint8_t>& bytes) {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&career, CareerConfig::GetMetaClass());
+        target.SetIncomingSize(bytes.size());
+        uint8_t* into = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+        std::memcpy(into, bytes.data(), bytes.size());
+        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+    };
+    const std::vector<uint8_t> standings{0x10, 0x20, 0x30};
+    const size_t atCup = 13 + 2 * 8;
+    const struct Case {
+        const char* what;
+        bool ended;
+        bool tournament;
+        bool before; // the season's end marked on the career the save is loaded into
+    } cases[] = {
+        {"run, after a running cup's block", true, true, false},
+        {"run, from the start", true, false, false},
+        {"not run: the standings where a save from before it holds them", false, true, true},
+        {"not run, from the start", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerConfig saved;
+        saved.SetOptions(&options, &raceOptions);
+        if (c.tournament) {
+            Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
+            GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
+            ASSERT_NE(cup, nullptr);
+            Count(*cup);
+        }
+        saved.SetEndedChampionship(standings);
+        saved.SetSeasonEndDone(c.ended);
+        const std::vector<uint8_t> bytes = image(saved);
+        const size_t at = c.tournament ? atCup : 0;
+        const auto text = [&](size_t offset, size_t n) {
+            return std::string_view(reinterpret_cast<const char*>(saved.SafeBuffer) + offset, n);
+        };
+        EXPECT_EQ(text(at, 9) == "SeasonEND", c.ended);
+        EXPECT_EQ(text(c.ended ? at + 9 : at, 8), "ChampEND") << "the standings after it";
+        if (c.tournament) EXPECT_EQ(Bytes(saved, 29), Block("TourFIRST", {1, 2, 11, 12})) << "the cup's block first";
+
+        CareerConfig loaded;
+        loaded.SetOptions(&options, &raceOptions);
+        loaded.SetSeasonEndDone(c.before);
+        ASSERT_NO_FATAL_FAILURE(load(loaded, bytes));
+        EXPECT_EQ(loaded.IsSeasonEndDone(), c.ended);
+        EXPECT_EQ(loaded.GetEndedChampionship(), standings);
+
+        // Saved again with the mark and the standings gone: the tag the first save left is
+        // not read back.
+        loaded.SetSeasonEndDone(false);
+        loaded.SetEndedChampionship({});
+        CareerConfig again;
+        again.SetOptions(&options, &raceOptions);
+        again.SetSeasonEndDone(true);
+        ASSERT_NO_FATAL_FAILURE(load(again, image(loaded)));
+        EXPECT_FALSE(again.IsSeasonEndDone());
+        EXPECT_TRUE(again.GetEndedChampionship().empty());
+    }
+    CareerConfig career;
+    career.SetSeasonEndDone(true);
+    career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    EXPECT_FALSE(career.IsSeasonEndDone()) << "a programme chosen";
+    career.SetSeasonEndDone(true);
+    career.StartNextSeason();
+    EXPECT_FALSE(career.IsSeasonEndDone()) << "a new season";
+}
+
 // Standings more than the room after the tournament blocks holds are packed again by the
 // career's fitter for that room: the save carries what it answers and the loaded career holds
 // just that; the career itself keeps the whole. A fitter is not asked while the whole fits,
