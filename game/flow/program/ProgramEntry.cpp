@@ -32,6 +32,7 @@
 #include "game/flow/program/TournamentPagesWatch.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "game/flow/program/FocusWatch.h"
+#include "game/flow/program/LegalScreenWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/MusicWatch.h"
@@ -961,6 +962,8 @@ int RunProgram(int argc, const char* const* argv)
         EventPagesWatch eventPages;
         // ... and what the player's input gave when the window lost the focus.
         FocusWatch focus;
+        // ... and what the legal notices at start-up showed, and for how long.
+        LegalScreenWatch legals;
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
@@ -969,7 +972,8 @@ int RunProgram(int argc, const char* const* argv)
             InRacePagesWatch* pages;
             EventPagesWatch* eventPages;
             FocusWatch* focus;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus};
+            LegalScreenWatch* legals;
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -988,6 +992,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->pages->OnFrame();
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+                        r->legals->OnFrame();
                         CarSetupRunReport::OnFrame();
                         RaceCarPaintRunReport::OnFrame();
                         TournamentPagesWatch::OnFrame();
@@ -1009,6 +1014,7 @@ int RunProgram(int argc, const char* const* argv)
             inRacePages.Print(stdout);
             eventPages.Print(stdout);
             focus.Print(stdout);
+            legals.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {
