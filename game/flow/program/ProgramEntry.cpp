@@ -32,6 +32,7 @@
 #include "game/flow/program/TournamentPagesWatch.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "game/flow/program/FocusWatch.h"
+#include "game/flow/program/LegalScreenWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/MusicWatch.h"
@@ -962,6 +963,8 @@ int RunProgram(int argc, const char* const* argv)
         EventPagesWatch eventPages;
         // ... and what the player's input gave when the window lost the focus.
         FocusWatch focus;
+        // ... and what the legal notices at start-up showed, and for how long.
+        LegalScreenWatch legals;
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
@@ -970,7 +973,8 @@ int RunProgram(int argc, const char* const* argv)
             InRacePagesWatch* pages;
             EventPagesWatch* eventPages;
             FocusWatch* focus;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus};
+            LegalScreenWatch* legals;
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -989,6 +993,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->pages->OnFrame();
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+                        r->legals->OnFrame();
                         CarSetupRunReport::OnFrame();
                         RaceCarPaintRunReport::OnFrame();
                         TournamentPagesWatch::OnFrame();
@@ -1010,6 +1015,7 @@ int RunProgram(int argc, const char* const* argv)
             inRacePages.Print(stdout);
             eventPages.Print(stdout);
             focus.Print(stdout);
+            legals.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {

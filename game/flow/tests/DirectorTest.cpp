@@ -13,6 +13,7 @@
 #include "fsm/ViewLayer.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/ProceedState.h"
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game3d/resources/WorkingThread.h"
@@ -596,6 +597,9 @@ TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
     CXR_ZPlayer player;
+    // The pages play their exits through the menus' transition behaviour, as the application
+    // sets it: the legal notices' page closes on the way to the start page.
+    player.SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
     ASSERT_TRUE(WorkingThread::GetInstance().Start(m_engine->GetThreadManager()));
     CGDController director;
     director.SetUIPlayer(&player);
@@ -616,6 +620,8 @@ TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
         phaseName = phase ? phase->GetName() : "";
         state = phase && phase->GetFlow() ? phase->GetFlow()->GetCurrentState() : nullptr;
         if (framesAfterPress >= 0) ++framesAfterPress;
+        // The first frame the flow leaves the state after the press (the page's exit is short).
+        if (framesAfterPress > 0 && state && state->GetPhase() == State::kPhaseLeaving) break;
         if (framesAfterPress < 0 && phaseName == "IntroFlow" && state && std::string(state->GetName()) == "Start" &&
             state->GetPhase() == State::kPhaseRunning && ++shownFrames == 20) {
             const Layers::ViewLayer* layer = layers->GetCurrent().Get(0);
@@ -638,7 +644,8 @@ TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
     }
     ZUN::SetTickCountSource(nullptr);
     ZUN::SetPerformanceCounterSource(nullptr);
-    ASSERT_EQ(framesAfterPress, 10) << "the start page was shown, stopped in " << phaseName;
+    ASSERT_GT(framesAfterPress, 0) << "the start page was shown, stopped in " << phaseName;
+    ASSERT_LT(framesAfterPress, 10) << "the press leaves the state within a few frames";
     ASSERT_NE(state, nullptr);
     EXPECT_STREQ(state->GetName(), "Start");
     EXPECT_EQ(state->GetPhase(), State::kPhaseLeaving) << "the press leaves the state";

@@ -140,8 +140,12 @@ public:
     // (depth, instance name or "#" and the character id, and "hidden" when not visible).
     std::string DumpStage() const;
     const std::vector<std::string>& GetReports() const { return m_pFlows->GetReports(); }
+    // What the page factory said of the page descriptors it refused or mended.
+    const std::vector<std::string>& GetPageReports() const { return m_pages.GetReports(); }
 
     CFSMFactory& GetFlows() { return *m_pFlows; }
+    // The flow Start made (null before).
+    MenuFSM* GetFlow() const { return m_pFlow; }
     CXR_ZPlayer& GetPlayer() { return m_player; }
 
     // MenuFSMEventsObserver
