@@ -461,7 +461,7 @@ TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
 // The menus are played with the pads and the keyboard; the mouse moves the system's cursor
 // only. On the main menu (its focus on its first entry, the game modes) the mouse goes over
 // the other entries and then the first, clicking each with its left, right and middle
-// buttons and turning the wheel there, and last rests on the options' entry; then Down and
+// buttons and turning the wheel there, and last rests on the gallery's entry; then Down and
 // Return are pressed on the keyboard. The clicks and turns all reached the game's window
 // before the keys (the X server keeps one client's events in order, and the game's report
 // counts them), yet the keys open the options, the entry below the first: no hover moved the
@@ -485,13 +485,15 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
     int presses = 0, turns = 0;
     for (const auto& e : entries) {
         moves += " mousemove --window " + game + " " + std::to_string(e.x) + " " + std::to_string(e.y) +
-                 " click 1 click 3 click 2 click 5";
+                 " click 1 click 3 click 2 click 5 sleep 0.2";
         presses += 3;
         ++turns;
     }
-    moves += " click 4 mousemove --window " + game + " 640 478";
+    moves += " click 4 mousemove --window " + game + " 1040 548";
     ++turns;
-    ASSERT_EQ(0, Xdo(moves.substr(1) + " key Down sleep 0.3 key Return"));
+    // The pauses only give a game that took the mouse frames to show it: the keys come after
+    // the mouse's events however slow the frames are.
+    ASSERT_EQ(0, Xdo(moves.substr(1) + " sleep 1 key Down sleep 0.3 key Return"));
     EXPECT_EQ(0, m_child.Wait());
     const std::string said = Said();
     EXPECT_NE(said.find("Qel2 window mouse: " + std::to_string(presses) + " button presses, " + std::to_string(turns) +
