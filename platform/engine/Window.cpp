@@ -10,7 +10,7 @@ void CWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_queue.push_back({message, wParam, lParam});
-    (message == WM_CLOSE ? m_postedClose : m_postedOther)++;
+    ++m_posted[message];
 }
 
 bool CWindow::TakeMessage(WindowMessage& o_message)
@@ -38,7 +38,8 @@ size_t CWindow::GetQueuedCount()
 uint32_t CWindow::GetPostedCount(uint32_t message)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return message == WM_CLOSE ? m_postedClose : m_postedOther;
+    const auto it = m_posted.find(message);
+    return it == m_posted.end() ? 0 : it->second;
 }
 
 int CWindow::ShowCursor(bool show)

@@ -4,8 +4,9 @@
 // drawn.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace ZUN {
 
@@ -19,12 +20,23 @@ enum EWindowMessage : uint32_t {
     WM_SYSKEYUP = 0x0105,
     WM_SYSCOMMAND = 0x0112,
     WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_MOUSEWHEEL = 0x020A,
+    WM_XBUTTONDOWN = 0x020B,
+    WM_XBUTTONUP = 0x020C,
     WM_ENTERMENULOOP = 0x0211,
     WM_EXITMENULOOP = 0x0212,
     WM_ENTERSIZEMOVE = 0x0231,
     WM_EXITSIZEMOVE = 0x0232,
 };
 enum : uint32_t { VK_RETURN = 0x0D };
+// One notch of the mouse wheel, in the high word of a wheel message's wParam.
+enum : int { WHEEL_DELTA = 120 };
 enum : uint32_t { SC_KEYMENU = 0xF100, SC_SCREENSAVE = 0xF140, SC_MONITORPOWER = 0xF170 };
 
 struct WindowMessage {
@@ -44,7 +56,8 @@ public:
     // Takes the oldest queued message; false when none is queued.
     bool TakeMessage(WindowMessage& o_message);
     size_t GetQueuedCount();
-    // Every message ever posted (tests read what the game posted).
+    // How many times `message` was ever posted (what reached the window, for tests and the
+    // program's report).
     uint32_t GetPostedCount(uint32_t message);
 
     // The system cursor's display count: shown while it is 0 or more. Returns the new count.
@@ -76,8 +89,8 @@ private:
     // frame costs no allocation.
     std::vector<WindowMessage> m_queue;
     size_t m_head = 0;
-    uint32_t m_postedClose = 0;
-    uint32_t m_postedOther = 0;
+    // Posts per message; a message's entry is made the first time it comes.
+    std::map<uint32_t, uint32_t> m_posted;
     int m_cursorCount = 0;
     const void* m_cursorShape = nullptr;
     bool m_active = true;

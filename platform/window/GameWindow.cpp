@@ -215,6 +215,39 @@ void GameWindow::PumpEvents(CWindow& window)
             if (window.IsCursorInClient()) window.PostMessage(WM_SETCURSOR, 0, intptr_t(WM_MOUSEMOVE) << 16 | 1);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // The button messages a window gets, at the press's place in the picture.
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            uint32_t message = 0;
+            switch (e.button.button) {
+            case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+            case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+            case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+            case SDL_BUTTON_X1:
+            case SDL_BUTTON_X2: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; break;
+            default: break;
+            }
+            if (message == 0) break;
+            int32_t x = 0, y = 0;
+            toPicture(e.button.x, e.button.y, x, y);
+            window.PostMessage(message, 0, intptr_t(uint16_t(x)) | intptr_t(uint16_t(y)) << 16);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // One message per turn, its notches in the high word of wParam (away from the
+            // player positive), at the cursor's place.
+            int notches = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            const uintptr_t delta = uintptr_t(uint16_t(int16_t(notches * WHEEL_DELTA))) << 16;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            int32_t x = 0, y = 0;
+            toPicture(mx, my, x, y);
+            window.PostMessage(WM_MOUSEWHEEL, delta, intptr_t(uint16_t(x)) | intptr_t(uint16_t(y)) << 16);
+            break;
+        }
         default: break;
         }
     }

@@ -102,6 +102,7 @@
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessQueries.h"
 #include "platform/engine/String.h"
+#include "platform/engine/Window.h"
 #include "platform/render/Engine.h"
 
 ZUN::CEngine* EngineInstance = nullptr;
@@ -477,6 +478,21 @@ void PrintRecordsPage()
         std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown, %s records\n", rally,
                     stage, stages, rows, records);
     }
+}
+
+// What the mouse's buttons and wheel sent the game's window: the window takes them as any
+// window does, and the menus, played with the pads and the keyboard, act on none of them.
+// Nothing is said when none came.
+void PrintWindowMouse(const ZUN::CEngine& engine)
+{
+    ZUN::CWindow* window = engine.GetWindow();
+    if (!window) return;
+    const uint32_t presses = window->GetPostedCount(ZUN::WM_LBUTTONDOWN) + window->GetPostedCount(ZUN::WM_RBUTTONDOWN) +
+                             window->GetPostedCount(ZUN::WM_MBUTTONDOWN) + window->GetPostedCount(ZUN::WM_XBUTTONDOWN);
+    const uint32_t turns = window->GetPostedCount(ZUN::WM_MOUSEWHEEL);
+    if (presses == 0 && turns == 0) return;
+    std::printf("Qel2 window mouse: %u button press%s, %u wheel turn%s\n", unsigned(presses), presses == 1 ? "" : "es",
+                unsigned(turns), turns == 1 ? "" : "s");
 }
 
 void PrintReport(const CLauncher& program)
@@ -1016,6 +1032,7 @@ int RunProgram(int argc, const char* const* argv)
             eventPages.Print(stdout);
             focus.Print(stdout);
             legals.Print(stdout);
+            PrintWindowMouse(*program.GetEngine());
             std::fflush(stdout);
         }
         if (options.report) {

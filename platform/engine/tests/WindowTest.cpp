@@ -23,3 +23,22 @@ TEST(Window, MessagesComeOutInTheOrderTheyWerePosted)
     EXPECT_FALSE(window.TakeMessage(m));
     EXPECT_EQ(window.GetPostedCount(ZUN::WM_KEYDOWN), uint32_t(posted));
 }
+
+// What reached the window is counted per message: mouse presses, wheel notches and a close
+// each keep their own count, whatever else came between them.
+TEST(Window, PostsAreCountedPerMessage)
+{
+    ZUN::CWindow window(640, 360);
+    const struct {
+        uint32_t message;
+        uint32_t posts;
+    } kinds[] = {{ZUN::WM_LBUTTONDOWN, 3}, {ZUN::WM_RBUTTONDOWN, 1}, {ZUN::WM_MOUSEWHEEL, 4}, {ZUN::WM_CLOSE, 2}};
+    for (uint32_t round = 0; round < 4; ++round)
+        for (const auto& k : kinds)
+            if (round < k.posts) window.PostMessage(k.message, round, 0);
+    ZUN::WindowMessage m;
+    while (window.TakeMessage(m)) {
+    }
+    for (const auto& k : kinds) EXPECT_EQ(window.GetPostedCount(k.message), k.posts) << k.message;
+    EXPECT_EQ(window.GetPostedCount(ZUN::WM_MBUTTONDOWN), 0u);
+}

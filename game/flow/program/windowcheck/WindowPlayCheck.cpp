@@ -561,3 +561,48 @@ TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
     EXPECT_NEAR(p[1], 0x28, 4);
     EXPECT_NEAR(p[2], 0x38, 4);
 }
+
+// The menus are played with the pads and the keyboard; the mouse moves the system's cursor
+// only. On the main menu (its focus on its first entry, the game modes) the mouse goes over
+// the other entries and then the first, clicking each with its left, right and middle
+// buttons and turning the wheel there, and last rests on the gallery's entry; then Down and
+// Return are pressed on the keyboard. The clicks and turns all reached the game's window
+// before the keys (the X server keeps one client's events in order, and the game's report
+// counts them), yet the keys open the options, the entry below the first: no hover moved the
+// focus, no click pressed an entry and no turn scrolled the bar.
+TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
+{
+    // The keyboard (device 4) starts the game, so that the menus take it from then on.
+    std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 4:ok\nwait maybe:FirstBootInit\n0 pad 4:ok\n"
+                                             "wait Main\nwait Options\n0 end\n";
+    const uint64_t window = StartShown("--screenshot=wait:Main:" + (m_folder / "main.png").string());
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForFile(m_folder / "main.png", 60 * QEL2_SLOWER)) << Said();
+    const std::string game = std::to_string(window);
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + game));
+    // The middles of the main menu's entries 1 to 7 (two columns of 360 x 56 buttons on the
+    // 1280 x 720 picture, which fills the window), then the first entry's.
+    const struct {
+        int x, y;
+    } entries[] = {{640, 478}, {640, 548}, {640, 618}, {1040, 408}, {1040, 478}, {1040, 548}, {1040, 618}, {640, 408}};
+    std::string moves;
+    int presses = 0, turns = 0;
+    for (const auto& e : entries) {
+        moves += " mousemove --window " + game + " " + std::to_string(e.x) + " " + std::to_string(e.y) +
+                 " click 1 click 3 click 2 click 5 sleep 0.2";
+        presses += 3;
+        ++turns;
+    }
+    moves += " click 4 mousemove --window " + game + " 1040 548";
+    ++turns;
+    // The pauses only give a game that took the mouse frames to show it: the keys come after
+    // the mouse's events however slow the frames are.
+    ASSERT_EQ(0, Xdo(moves.substr(1) + " sleep 1 key Down sleep 0.3 key Return"));
+    EXPECT_EQ(0, m_child.Wait());
+    const std::string said = Said();
+    EXPECT_NE(said.find("Qel2 window mouse: " + std::to_string(presses) + " button presses, " + std::to_string(turns) +
+                        " wheel turns\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu, state Options\n"), std::string::npos) << said;
+}
