@@ -474,6 +474,67 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     }
 }
 
+// The single stage played by its committed script (scripts/single_stage.txt) with the pictures
+// of its pages taken on the way: the game-mode page it starts from and the stage results after
+// the finish. The race runs once for every test of the fixture.
+class WindowSingleStage : public WindowStart {
+protected:
+    static void SetUpTestSuite() { s_ran = false; }
+    // The picture of `file` written by the one run of the script.
+    bool Shot(const char* file, Picture& picture)
+    {
+        if (!s_ran) {
+            s_ran = true;
+            s_folder = m_folder.string() + "-shots";
+            std::filesystem::create_directories(s_folder);
+            m_script = QEL2_SCRIPTS "/single_stage.txt";
+            s_status = Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GameMode+5:" +
+                                   s_folder + "/mode.png --screenshot=wait:Results+5:" + s_folder + "/results.png",
+                           s_said);
+        }
+        EXPECT_EQ(0, s_status) << s_said;
+        EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
+        return QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        if (!s_folder.empty()) std::filesystem::remove_all(s_folder, ignored);
+    }
+    static inline bool s_ran = false;
+    static inline int s_status = -1;
+    static inline std::string s_folder, s_said;
+};
+
+// The game-mode page holds the five modes the sample runs, each bar with its name, and no bar
+// besides them: the page's mode box under the last is no bar of the menu.
+TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("mode.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Mode {
+        const char* name;
+        uint32_t y, words;
+    };
+    const Mode modes[] = {{"Single stage", 300, 2},
+                          {"Super special stage", 360, 3},
+                          {"Championship", 420, 1},
+                          {"Time attack", 480, 2},
+                          {"Single rally", 540, 2}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        const Ink label = InkOf(picture, 476, mode.y + 8, 804, mode.y + 48);
+        EXPECT_GE(label.pixels, 150u) << "the name's ink";
+        EXPECT_EQ(mode.words - 1, label.wordGaps) << "the name's words";
+    }
+    // Under the last mode, where the box is placed (460, 610), the page's background only.
+    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 638u}, {810u, 660u}})
+        ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
