@@ -47,13 +47,9 @@ void StandingsTableView::OnShow()
     for (uint32_t c = 0; c < m_shape.clips.size(); ++c) m_oTable.SetWidgetNameInRows(c, m_shape.clips[c]);
     for (uint32_t t = 0; t < m_shape.texts.size(); ++t) m_oTable.SetItemNameInRows(t, m_shape.texts[t]);
     for (uint32_t i = 0; i < m_shape.images.size(); ++i) m_oTable.SetImageNameInRows(i, m_shape.images[i]);
-    // The player's name scrolls when it does not fit (label mode 1).
-    for (uint32_t r = 0; r < m_oTable.GetRowCount(); ++r) {
-        PTK_TableObjectSet* sets[4] = {};
-        const uint32_t count = m_oTable.GetRow(r).GetPresentSets(sets);
-        for (uint32_t s = 0; s < count; ++s)
-            if (Widgets::Label* player = sets[s] ? sets[s]->GetLabel(1) : nullptr) player->SetTextMode(1);
-    }
+    // The player's name keeps the field's own text kind: label mode 1 is the dynamic text of
+    // at most ten glyphs, made for clocks and counters, and cut a driver's name of eleven
+    // letters ("Marc Aubert") to its first ten.
     m_oPager.SetTable(&m_oTable);
     if (!m_bPagerAdded) {
         AddPlugin(&m_oPager);

@@ -486,6 +486,115 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     }
 }
 
+// The single stage played by its committed script (scripts/single_stage.txt) with the pictures
+// of its pages taken on the way: the game-mode page it starts from and the stage results after
+// the finish. The race runs once for every test of the fixture.
+class WindowSingleStage : public WindowStart {
+protected:
+    static void SetUpTestSuite() { s_ran = false; }
+    // The picture of `file` written by the one run of the script.
+    bool Shot(const char* file, Picture& picture)
+    {
+        if (!s_ran) {
+            s_ran = true;
+            s_folder = m_folder.string() + "-shots";
+            std::filesystem::create_directories(s_folder);
+            m_script = QEL2_SCRIPTS "/single_stage.txt";
+            s_status = Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GameMode+5:" +
+                                   s_folder + "/mode.png --screenshot=wait:Results+5:" + s_folder + "/results.png",
+                           s_said);
+        }
+        EXPECT_EQ(0, s_status) << s_said;
+        EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
+        return QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        if (!s_folder.empty()) std::filesystem::remove_all(s_folder, ignored);
+    }
+    static inline bool s_ran = false;
+    static inline int s_status = -1;
+    static inline std::string s_folder, s_said;
+};
+
+// The separate letters of a line of ink in a rectangle: runs of inked columns between inkless
+// ones (the names' face at this size keeps its letters apart), with `inked` telling ink.
+template <typename Test>
+uint32_t LettersOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, Test inked)
+{
+    uint32_t letters = 0;
+    bool previous = false;
+    for (uint32_t x = left; x < right; ++x) {
+        bool column = false;
+        for (uint32_t y = top; y < bottom && !column; ++y) column = inked(picture.At(x, y));
+        if (column && !previous) ++letters;
+        previous = column;
+    }
+    return letters;
+}
+
+// The game-mode page holds the five modes the sample runs, each bar with its name, and no bar
+// besides them: the page's mode box under the last is no bar of the menu.
+TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("mode.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Mode {
+        const char* name;
+        uint32_t y, words;
+    };
+    const Mode modes[] = {{"Single stage", 300, 2},
+                          {"Super special stage", 360, 3},
+                          {"Championship", 420, 1},
+                          {"Time attack", 480, 2},
+                          {"Single rally", 540, 2}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        const Ink label = InkOf(picture, 476, mode.y + 8, 804, mode.y + 48);
+        EXPECT_GE(label.pixels, 150u) << "the name's ink";
+        EXPECT_EQ(mode.words - 1, label.wordGaps) << "the name's words";
+    }
+    // Under the last mode, where the box is placed (460, 610), the page's background only.
+    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 638u}, {810u, 660u}})
+        ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
+}
+
+// The stage results' rows show each driver's whole name, as the database writes it, and the
+// player's own row (the first: the rows follow the stage's times) stands out from the others.
+TEST_F(WindowSingleStage, TheStageResultsShowEachDriversWholeName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("results.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The rows of the table (at (210, 210), 34 apart), the driver's text box 180 into the row,
+    // 300 x 28; the letters of each name without its blank.
+    struct Row {
+        const char* name;
+        uint32_t letters;
+    };
+    const Row rows[] = {{"Marc Aubert", 10}, {"Owen Morgan", 10}, {"Sanna Laine", 10}, {"Eero Virta", 9}};
+    // Light ink over the rows' grey-blue (the player's row drawn in its own look).
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    for (uint32_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(rows[r].name);
+        const uint32_t top = 210 + 34 * r;
+        EXPECT_EQ(rows[r].letters, LettersOf(picture, 390, top, 690, top + 28, light)) << "the name's letters";
+    }
+    // The player's row stands out: its own look's bright blue between the place and the name,
+    // where no text is, over the other rows' dim grey-blue.
+    const uint8_t* own = picture.At(330, 225);
+    for (uint32_t r = 1; r < 4; ++r) {
+        const uint8_t* other = picture.At(330, 225 + 34 * r);
+        EXPECT_GE(int(own[2]), int(other[2]) + 40) << "row " << r << " against the player's";
+    }
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
