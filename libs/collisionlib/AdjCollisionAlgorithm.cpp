@@ -122,7 +122,7 @@ void btAdjCollisionAlgorithm::ProcessAdjacencyMap(const btCollisionObjectWrapper
     Physics::BodyRecord* record = Physics::BulletObject::RecordOf(convex->getCollisionObject());
     if (!shape->isConvex() || !record) return;
     // Bodies of a terrain that is no adjacency map have no adjacency follower to move.
-    auto* follower = dynamic_cast<CXR_AdjMapFollower*>(record->follower);
+    CXR_AdjMapFollower* follower = record->follower ? record->follower->AsAdjMapFollower() : nullptr;
     if (!follower || !follower->GetAdjMap()) return;
     CXR_AdjMap& map = *follower->GetAdjMap();
 

@@ -348,7 +348,7 @@ bool CXR_AdjMapFollower::ReadStateFrom(NET::BitStream& stream, bool compact)
 
 void CXR_AdjMapFollower::CopyFrom(const TerrainFollower& other)
 {
-    const auto* o = dynamic_cast<const CXR_AdjMapFollower*>(&other);
+    const CXR_AdjMapFollower* o = other.AsAdjMapFollower();
     if (!o) return;
     m_oTriangle = o->m_oTriangle;
     m_iTriangle = o->m_iTriangle;

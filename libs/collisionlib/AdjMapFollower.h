@@ -41,6 +41,8 @@ public:
     // network) leaves the follower without a triangle rather than reading past the map.
     void RestoreState(const CollisionLib::TerrainFollowerState& state) override;
     void CopyFrom(const CollisionLib::TerrainFollower& other) override;
+    CXR_AdjMapFollower* AsAdjMapFollower() override { return this; }
+    const CXR_AdjMapFollower* AsAdjMapFollower() const override { return this; }
     bool HasSurface() const override { return m_iTriangle != -1; }
     void Reset() override;
     // An index outside the map (it may come from a spline sample) falls back to locating

@@ -11,6 +11,8 @@ namespace NET {
 class BitStream;
 }
 
+class CXR_AdjMapFollower;
+
 namespace CollisionLib {
 
 class Terrain;
@@ -54,6 +56,10 @@ public:
     virtual void PlaceOnTriangle(const ZUN::GVector3& point, int triangleIndex) = 0;
     virtual int GetTriangleIndex() const = 0;
     virtual void StepTowardCentroid() = 0;
+    // This follower as an adjacency map's, or null: asked at every contact of a body with
+    // the ground, where a dynamic cast cost more than the answer.
+    virtual CXR_AdjMapFollower* AsAdjMapFollower() { return nullptr; }
+    virtual const CXR_AdjMapFollower* AsAdjMapFollower() const { return nullptr; }
 
     // A new follower of the same terrain made equal to this one; owned by the caller.
     TerrainFollower* Clone() const;

@@ -1,6 +1,7 @@
 #include "game3d/graphic_component/gclib/HiddenBehaviour.h"
 
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/genericlib/Registry.h"
 
@@ -27,7 +28,13 @@ void HiddenBehaviour::Update(BehaviourInput* input)
     int32_t value = 0;
     if (m_uiClassId == kClassAlwaysHidden) value = 1;
     else if (m_uiClassId == kClassFollowInput) value = input && input->m_bHidden ? 1 : 0;
-    for (size_t i = 0; i < GetItemCount(); ++i) GetItem(i)->SetStateValue(uint8_t(value));
+    m_controllers.clear();
+    for (size_t i = 0; i < GetItemCount(); ++i) {
+        const GraphicItem* item = GetItem(i);
+        for (size_t k = 0; k < item->GetObjectCount(); ++k)
+            if (BufferController* controller = item->GetEntry(k).controller) m_controllers.push_back(controller);
+    }
+    BufferController::SetValueOnAll(m_controllers.data(), m_controllers.size(), value, BufferController::kValueHidden);
 }
 
 } // namespace GCLib

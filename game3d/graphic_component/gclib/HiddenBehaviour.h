@@ -1,9 +1,13 @@
 // Shows or hides the objects of its items: one class under three ids, following the
 // input's hidden flag, always hiding, or always showing.
 #pragma once
+#include <vector>
+
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 
 namespace GCLib {
+
+class BufferController;
 
 class HiddenBehaviour : public GraphicBehaviourInterface {
 public:
@@ -17,6 +21,10 @@ public:
 
 private:
     uint32_t m_uiClassId;
+    // The items' controllers in item and object order, gathered each update so that the
+    // value goes to them all under the buffer controllers' lock taken once; the list keeps
+    // its room from update to update.
+    std::vector<BufferController*> m_controllers;
 };
 
 } // namespace GCLib

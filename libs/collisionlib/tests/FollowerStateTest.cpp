@@ -265,3 +265,31 @@ TEST(HeightMapState, CompactStateIsThreeQuantisedCoordinates)
     EXPECT_FALSE(g->ReadState(cutFull));
     EXPECT_EQ(g->GetPosition(), before);
 }
+
+// A follower copies another of its own kind (its triangle and place, the border code left
+// unset) and is left as it was by a follower of another kind; each kind answers whether it
+// is an adjacency map's.
+TEST_F(AdjState, CopyTakesAFollowerOfItsOwnKindOnly)
+{
+    FollowerPtr f = AtBorder();
+    FollowerPtr g = At(10.0f, 35.0f);
+    ASSERT_NE(g->GetTriangleIndex(), f->GetTriangleIndex());
+    EXPECT_EQ(f->AsAdjMapFollower(), &AsAdj(f));
+    g->CopyFrom(*f);
+    EXPECT_EQ(g->GetTriangleIndex(), f->GetTriangleIndex());
+    EXPECT_EQ(g->GetPosition(), f->GetPosition());
+    EXPECT_EQ(AsAdj(g).GetBorderCode(), -1);
+
+    CollisionLib::HeighMapTerrain ramp;
+    LoadRamp(ramp);
+    FollowerPtr h(ramp.CreateFollowerAt(2.5f, 3.0f));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->AsAdjMapFollower(), nullptr);
+    EXPECT_EQ(static_cast<const CollisionLib::TerrainFollower&>(*h).AsAdjMapFollower(), nullptr);
+    FollowerPtr k = At(10.0f, 35.0f);
+    const int triangle = k->GetTriangleIndex();
+    const ZUN::GVector3 place = k->GetPosition();
+    k->CopyFrom(*h);
+    EXPECT_EQ(k->GetTriangleIndex(), triangle);
+    EXPECT_EQ(k->GetPosition(), place);
+}

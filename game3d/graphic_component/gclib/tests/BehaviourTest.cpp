@@ -249,20 +249,34 @@ TEST(HiddenBehaviours, EachClassWritesItsHiddenValue)
         {HiddenBehaviour::kClassAlwaysHidden, false, 1}, {HiddenBehaviour::kClassNeverHidden, true, 0},
     };
     gctest::SyncPoint sync;
+    // Two items of two objects each: the value reaches every object of every item, the
+    // second update as well as the first.
     for (const Case& c : cases) {
-        TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
-        GraphicItem item;
-        item.AddObject(object.Get(), "");
+        TRef<ZUN::CObject3d> objects[2][2];
+        GraphicItem items[2];
         GraphicBehaviourInterface* behaviour = CreateBehaviour(c.classId);
         ASSERT_NE(behaviour, nullptr);
         EXPECT_EQ(behaviour->GetClassId(), c.classId);
-        behaviour->AddItem(&item);
+        for (int i = 0; i < 2; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                objects[i][k] = TRef<ZUN::CObject3d>(new ZUN::CObject3d());
+                objects[i][k]->SetId(uint64_t(10 * i + k + 1));
+                ASSERT_EQ(items[i].AddObject(objects[i][k].Get(), ""), size_t(k + 1));
+            }
+            behaviour->AddItem(&items[i]);
+        }
         BehaviourInput input;
         input.m_bHidden = c.inputHidden;
-        object->SetHidden(c.written == 0);
-        behaviour->Update(&input);
-        sync.Sync();
-        EXPECT_EQ(object->IsHidden(), c.written == 1) << std::hex << c.classId;
+        for (int round = 0; round < 2; ++round) {
+            for (auto& pair : objects)
+                for (auto& object : pair) object->SetHidden(c.written == 0);
+            behaviour->Update(&input);
+            sync.Sync();
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_EQ(objects[i][k]->IsHidden(), c.written == 1)
+                        << std::hex << c.classId << std::dec << " item " << i << " object " << k << " round " << round;
+        }
         MemDeleteObject(behaviour);
     }
 }
