@@ -573,19 +573,20 @@ TEST_F(WindowSingleStage, TheStageResultsShowEachDriversWholeName)
     ASSERT_EQ(1280u, picture.width);
     ASSERT_EQ(720u, picture.height);
     // The rows of the table (at (210, 210), 34 apart), the driver's text box 180 into the row,
-    // 300 x 28; the letters of each name without its blank.
-    struct Row {
-        const char* name;
-        uint32_t letters;
-    };
-    const Row rows[] = {{"Marc Aubert", 10}, {"Owen Morgan", 10}, {"Sanna Laine", 10}, {"Eero Virta", 9}};
+    // 300 x 28; the letters of each name without its blank. The player (Marc Aubert) leads;
+    // the order of the simulated field behind him follows the run's draw, so the others'
+    // names are read as a set: Owen Morgan, Sanna Laine (10 letters each), Eero Virta (9).
     // Light ink over the rows' grey-blue (the player's row drawn in its own look).
     const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    std::vector<uint32_t> letters;
     for (uint32_t r = 0; r < 4; ++r) {
-        SCOPED_TRACE(rows[r].name);
         const uint32_t top = 210 + 34 * r;
-        EXPECT_EQ(rows[r].letters, LettersOf(picture, 390, top, 690, top + 28, light)) << "the name's letters";
+        letters.push_back(LettersOf(picture, 390, top, 690, top + 28, light));
     }
+    EXPECT_EQ(10u, letters[0]) << "the player's name's letters";
+    std::sort(letters.begin() + 1, letters.end());
+    EXPECT_EQ((std::vector<uint32_t>{9, 10, 10}), std::vector<uint32_t>(letters.begin() + 1, letters.end()))
+        << "the other drivers' names' letters";
     // The player's row stands out: its own look's bright blue between the place and the name,
     // where no text is, over the other rows' dim grey-blue.
     const uint8_t* own = picture.At(330, 225);
