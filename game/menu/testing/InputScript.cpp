@@ -336,9 +336,9 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
     return "";
 }
 
-// The pad buttons and keys the steps since the last wait press or let go, by their frame:
-// two on one frame of the same button or key are one input to the device, the later one
-// lost, which no script means.
+// The pad buttons and keys the steps since the last wait press (a key: or let go), by frame:
+// two inputs of the same button or key on one frame are one input to the device, the later
+// one lost, which no script means.
 class SameFrameInputs {
 public:
     // A wait: the steps after it count their frames from it.
