@@ -69,4 +69,14 @@ execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --no-window -
 if(NOT code EQUAL 1 OR NOT err MATCHES "bad.txt: line 2: unknown input 'tap'")
   message(FATAL_ERROR "Qel2 should refuse a bad input script, naming its line (${code}):\n${text}${err}")
 endif()
+
+# Two presses of one button on one frame (the same frame after the same wait) would be one
+# press to the pad, the second lost: the script is refused, naming both lines, and nothing starts.
+file(WRITE ${WORK}/twice.txt "wait Start\n0 pad 0:start\nwait Main\n# down twice\n12 pad 0:down\n12 pad 0:down\n20 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --report --no-window --input-script=${WORK}/twice.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+if(NOT code EQUAL 1 OR NOT err MATCHES "twice.txt: line 6: 'pad 0:down' falls on the same frame as line 5's 'pad 0:down' \\(frame 12 after the same wait\\)"
+   OR text MATCHES "Qel2 main loop")
+  message(FATAL_ERROR "Qel2 should refuse a script pressing one button twice on a frame, naming both lines (${code}):\n${text}${err}")
+endif()
 message(STATUS "${text}")

@@ -2,6 +2,8 @@
 #include "game/menu/testing/InputScript.h"
 
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "libs/plixplayer/InputMng.h"
 
@@ -334,6 +336,43 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
     return "";
 }
 
+// The pad buttons and keys the steps since the last wait press (a key: or let go), by frame:
+// two inputs of the same button or key on one frame are one input to the device, the later
+// one lost, which no script means.
+class SameFrameInputs {
+public:
+    // A wait: the steps after it count their frames from it.
+    void Clear()
+    {
+        m_first.clear();
+        m_afterWait = true;
+    }
+    // The reason the step is refused, or "" when no earlier step since the last wait gives its
+    // button or key on its frame.
+    std::string Add(const InputScriptStep& step)
+    {
+        if (step.kind != InputScriptStep::kPadButton && step.kind != InputScriptStep::kKey) return "";
+        const Key key{step.frame, step.kind, step.device, step.kind == InputScriptStep::kKey ? -1 : step.code,
+                      step.kind == InputScriptStep::kKey ? step.name : std::string()};
+        const auto [first, added] = m_first.try_emplace(key, First{step.line, step.target});
+        if (added) return "";
+        const char* input = step.kind == InputScriptStep::kKey ? "key " : "pad ";
+        return "'" + std::string(input) + InputScript::Shown(step.target) + "' falls on the same frame as line " +
+               std::to_string(first->second.line) + "'s '" + input + InputScript::Shown(first->second.target) +
+               "' (frame " + std::to_string(step.frame) + (m_afterWait ? " after the same wait" : " from the start") +
+               "), where the two are one input of that button or key; give each its own frame";
+    }
+
+private:
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, std::string>; // frame, kind, device, code, key
+    struct First {
+        int32_t line;
+        std::string target;
+    };
+    std::map<Key, First> m_first;
+    bool m_afterWait = false;
+};
+
 } // namespace
 
 bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors)
@@ -341,6 +380,7 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_s
     std::vector<InputScriptStep> steps;
     const size_t errorsBefore = o_errors.size();
     size_t lineNumber = 0;
+    SameFrameInputs sameFrame;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -353,7 +393,10 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_s
         if (at == line.size() || line[at] == '#') continue;
         InputScriptStep step{};
         step.line = static_cast<int32_t>(lineNumber);
-        const std::string reason = ParseLine(line, step);
+        std::string reason = ParseLine(line, step);
+        // A step's frame counts from the last wait: the steps after a wait start a new count.
+        if (reason.empty() && step.kind == InputScriptStep::kWait) sameFrame.Clear();
+        if (reason.empty()) reason = sameFrame.Add(step);
         if (!reason.empty())
             o_errors.push_back("line " + std::to_string(lineNumber) + ": " + reason);
         else

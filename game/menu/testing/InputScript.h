@@ -65,7 +65,11 @@
 // The number is the frame the step runs at (from 0), counted from the start of the run or,
 // after a wait, from the frame the wait was met. A wait is looked at once every step before
 // it has run; the lines after it wait with it, however long the game takes to get there
-// (loading on a slower machine takes more frames). Blank lines and lines starting with '#'
+// (loading on a slower machine takes more frames). Two steps that press or let go the same
+// pad button (of the same device) or the same key on one frame (the same number between the
+// same two waits) are refused, the later one naming the earlier one's line: the device would
+// take them as one input and lose the second (two presses of one frame are one press).
+// Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
 // A refused line is told with its number; what it held is quoted with its bytes outside
 // printable ASCII written as \xNN, and cut after 40 characters.

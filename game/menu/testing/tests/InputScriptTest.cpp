@@ -360,6 +360,47 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
 }
 
+// The end of the reason a second input of a button or key on a frame is refused with.
+#define kOneInput "), where the two are one input of that button or key; give each its own frame"
+
+TEST(InputScript, TheSameButtonOrKeyTwiceOnAFrameIsRefusedNamingBothLines)
+{
+    struct Case {
+        const char* script;
+        std::vector<std::string> errors; // none: taken
+    } cases[] = {
+        // The same button on the same frame, however far apart the lines are.
+        {"12 pad 0:back\n12 pad 0:back\n",
+         {"line 2: 'pad 0:back' falls on the same frame as line 1's 'pad 0:back' (frame 12 from the start" kOneInput}},
+        {"wait Start\n12 pad 0:back\n# again\n3 pad 0:back\n12 label X\n12 pad 0:back\n",
+         {"line 6: 'pad 0:back' falls on the same frame as line 2's 'pad 0:back' (frame 12 after the same wait" kOneInput}},
+        {"wait Start\n5 pad 4:ok\n5 hold 10\n5 pad 4:ok\n",
+         {"line 4: 'pad 4:ok' falls on the same frame as line 2's 'pad 4:ok' (frame 5 after the same wait" kOneInput}},
+        {"1 pad 2:ok\n1 pad 2:ok\n1 pad 2:ok\n",
+         {"line 2: 'pad 2:ok' falls on the same frame as line 1's 'pad 2:ok' (frame 1 from the start" kOneInput,
+          "line 3: 'pad 2:ok' falls on the same frame as line 1's 'pad 2:ok' (frame 1 from the start" kOneInput}},
+        // A key pressed twice, or pressed and let go, on one frame; a letter is its capital.
+        {"wait Main\n3 key UP:down\n3 key UP:up\n",
+         {"line 3: 'key UP:up' falls on the same frame as line 2's 'key UP:down' (frame 3 after the same wait" kOneInput}},
+        {"0 key a:down\n0 key A:down\n",
+         {"line 2: 'key A:down' falls on the same frame as line 1's 'key a:down' (frame 0 from the start" kOneInput}},
+        // Another button, pad or key on the frame, or the same one on another frame or after a wait.
+        {"12 pad 0:back\n12 pad 0:ok\n12 pad 1:back\n", {}},
+        {"3 key UP:down\n3 key DOWN:down\n3 pad 0:up\n", {}},
+        {"12 pad 0:back\n13 pad 0:back\n", {}},
+        {"3 key UP:down\n4 key UP:up\n", {}},
+        {"12 pad 0:back\nwait Start\n12 pad 0:back\n40 wait PhotoMode\n12 pad 0:back\nwait maybe:Gallery\n12 pad 0:back\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<InputScriptStep> steps;
+        std::vector<std::string> errors;
+        EXPECT_EQ(InputScript::Parse(c.script, steps, errors), c.errors.empty());
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(steps.empty(), !c.errors.empty()) << "a refused script keeps no step";
+    }
+}
+
 TEST(InputScript, AFileIsReadWithinItsBound)
 {
     std::vector<InputScriptStep> steps;
