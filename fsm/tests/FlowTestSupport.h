@@ -73,6 +73,52 @@ inline std::string TransitionTarget(const State* at, std::string_view label)
     return std::string();
 }
 
+// The way a flow goes by "PROCEED": the states from `at` by the "PROCEED" without a condition
+// of each in turn, and last the exit of the flow they reach, or why none is reached.
+struct ProceedWay {
+    std::vector<const State*> states;
+    std::string end;
+    // The states' names, then the end.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const State* state : states) names.emplace_back(state->GetName());
+        names.push_back(end);
+        return names;
+    }
+};
+inline ProceedWay WayByProceed(const MenuFSM& flow, std::string at)
+{
+    ProceedWay way;
+    for (int step = 0; step < 12; ++step) {
+        const State* state = flow.FindState(at);
+        if (!state) {
+            way.end = "no state or exit " + at;
+            for (const FSMLabel& exit : flow.GetExitTransitions())
+                if (exit.view() == at) way.end = at;
+            return way;
+        }
+        way.states.push_back(state);
+        std::string next;
+        for (const State::Transition& t : state->GetTransitions())
+            if (t.label.view() == "PROCEED" && t.condition.empty()) next = std::string(t.target.view());
+        if (next.empty()) {
+            way.end = "state " + at + " does not proceed";
+            return way;
+        }
+        at = next;
+    }
+    way.end = "no exit within 12 states";
+    return way;
+}
+// The same from the state the flow's global `label` leads to.
+inline ProceedWay WayByProceedFromLabel(const MenuFSM& flow, const char* label)
+{
+    const MenuFSM::GlobalLabel* jump = flow.FindLabel(label);
+    if (!jump) return ProceedWay{{}, "no label"};
+    return WayByProceed(flow, std::string(jump->target.view()));
+}
+
 // Every notice as one line: "changed A>B", "returned A>B", "entered B", "exiting A",
 // "started A>B", "back A>B".
 class Recorder : public MenuFSMEventsObserver {

@@ -30,23 +30,7 @@ std::string ExitOfInvitation(CFSMFactory& factory, const char* name)
 {
     FlowTest::FlowPtr flow(factory.CreateFSM(name, nullptr, nullptr));
     if (!flow) return "no flow";
-    const MenuFSM::GlobalLabel* jump = flow->FindLabel("InviteRequestLabel");
-    if (!jump) return "no label";
-    std::string at(jump->target.view());
-    for (int step = 0; step < 12; ++step) {
-        const State* state = flow->FindState(at);
-        if (!state) {
-            for (const FSMLabel& exit : flow->GetExitTransitions())
-                if (exit.view() == at) return at;
-            return "no state or exit " + at;
-        }
-        std::string next;
-        for (const State::Transition& t : state->GetTransitions())
-            if (t.label.view() == "PROCEED" && t.condition.empty()) next = std::string(t.target.view());
-        if (next.empty()) return "state " + at + " does not proceed";
-        at = next;
-    }
-    return "no exit within 12 states";
+    return FlowTest::WayByProceedFromLabel(*flow, "InviteRequestLabel").end;
 }
 
 // The class of a state among those a way out is made of; "another" for any other.
@@ -166,17 +150,9 @@ TEST(SampleInviteFlows, TheWayOutHoldsInvitationsBackUntilTheRaceExitPhase)
         SCOPED_TRACE(name);
         FlowTest::FlowPtr flow(factory->CreateFSM(name, nullptr, nullptr));
         ASSERT_TRUE(flow);
-        const MenuFSM::GlobalLabel* jump = flow->FindLabel("InviteRequestLabel");
-        ASSERT_NE(jump, nullptr);
+        ASSERT_NE(flow->FindLabel("InviteRequestLabel"), nullptr);
         // The way out, state by state, by "PROCEED".
-        std::vector<const State*> way;
-        for (const State* at = flow->FindState(jump->target.view()); at && way.size() < 12;) {
-            way.push_back(at);
-            const State* next = nullptr;
-            for (const State::Transition& t : at->GetTransitions())
-                if (t.label.view() == "PROCEED" && t.condition.empty()) next = flow->FindState(t.target.view());
-            at = next;
-        }
+        const std::vector<const State*> way = FlowTest::WayByProceedFromLabel(*flow, "InviteRequestLabel").states;
         std::vector<std::string> types;
         for (const State* state : way) types.push_back(TypeOf(*state));
         std::vector<std::string> expected = {"LoadingPageOpenState", "RaceExitPhase", "LoadingPageCloseState",

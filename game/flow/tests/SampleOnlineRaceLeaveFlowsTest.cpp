@@ -26,29 +26,6 @@ std::string TargetOf(const State& from, std::string_view label)
     return "no transition " + std::string(label);
 }
 
-// The states from `start` by the "PROCEED" of each in turn, named, and last the exit they
-// reach (or why none is reached).
-std::vector<std::string> WayFrom(const MenuFSM& flow, std::string at)
-{
-    std::vector<std::string> way;
-    for (int step = 0; step < 12; ++step) {
-        const State* state = flow.FindState(at);
-        if (!state) {
-            for (const FSMLabel& exit : flow.GetExitTransitions())
-                if (exit.view() == at) {
-                    way.push_back(at);
-                    return way;
-                }
-            way.push_back("no state or exit " + at);
-            return way;
-        }
-        way.push_back(at);
-        at = TargetOf(*state, "PROCEED");
-    }
-    way.push_back("no exit within 12 states");
-    return way;
-}
-
 } // namespace OnlineRaceLeaveTest
 
 TEST(SampleOnlineRaceLeave, ThePlayersOwnWaysOutLeaveTheMatchBeforeTheRace)
@@ -81,7 +58,7 @@ TEST(SampleOnlineRaceLeave, ThePlayersOwnWaysOutLeaveTheMatchBeforeTheRace)
         EXPECT_FALSE(leave->IsOnlineMenuMode()) << "it proceeds to the race's way out, not to the lobby's labels";
         const std::vector<std::string> expected = {target,        "LoadingOut", "Exit", "LoadingOutDone", "Leave",
                                                    "EXIT_LEAVE_RACE"};
-        EXPECT_EQ(WayFrom(*flow, target), expected);
+        EXPECT_EQ(FlowTest::WayByProceed(*flow, target).Names(), expected);
     }
 
     // The results pages are reached with the race over and the match going on: a declined

@@ -21,43 +21,6 @@
 
 namespace {
 
-// The states from the one the flow's `label` leads to, by the "PROCEED" of each in turn, and
-// last the exit they reach (or why none is reached) as a text.
-struct Way {
-    std::vector<const State*> states;
-    std::string end;
-};
-Way WayOfLabel(const MenuFSM& flow, const char* label)
-{
-    Way way;
-    const MenuFSM::GlobalLabel* jump = flow.FindLabel(label);
-    if (!jump) {
-        way.end = "no label";
-        return way;
-    }
-    std::string at(jump->target.view());
-    for (int step = 0; step < 12; ++step) {
-        const State* state = flow.FindState(at);
-        if (!state) {
-            way.end = "no state or exit " + at;
-            for (const FSMLabel& exit : flow.GetExitTransitions())
-                if (exit.view() == at) way.end = at;
-            return way;
-        }
-        way.states.push_back(state);
-        std::string next;
-        for (const State::Transition& t : state->GetTransitions())
-            if (t.label.view() == "PROCEED" && t.condition.empty()) next = std::string(t.target.view());
-        if (next.empty()) {
-            way.end = "state " + at + " does not proceed";
-            return way;
-        }
-        at = next;
-    }
-    way.end = "no exit within 12 states";
-    return way;
-}
-
 // The mode under the race: the return labels the race hands it.
 struct ProfileReturnsMode : GameModeMacroController {
     void OnRaceExit(const FSMLabel& returnLabel) override { exits.push_back(std::string(returnLabel.view())); }
@@ -102,7 +65,7 @@ TEST(SampleProfileFlows, EveryFlowLeavesOnAProfileChange)
     for (const Case& c : cases) {
         FlowTest::FlowPtr flow(factory->CreateFSM(c.flow, nullptr, nullptr));
         ASSERT_TRUE(flow) << c.flow;
-        EXPECT_EQ(WayOfLabel(*flow, "ProfileChangeLabel").end, c.exit) << c.flow;
+        EXPECT_EQ(FlowTest::WayByProceedFromLabel(*flow, "ProfileChangeLabel").end, c.exit) << c.flow;
     }
 }
 
@@ -116,8 +79,8 @@ TEST(SampleProfileFlows, ARaceLeavesByTheWayOutOfAnInvitation)
         SCOPED_TRACE(name);
         FlowTest::FlowPtr flow(factory->CreateFSM(name, nullptr, nullptr));
         ASSERT_TRUE(flow);
-        const Way profile = WayOfLabel(*flow, "ProfileChangeLabel");
-        const Way invite = WayOfLabel(*flow, "InviteRequestLabel");
+        const FlowTest::ProceedWay profile = FlowTest::WayByProceedFromLabel(*flow, "ProfileChangeLabel");
+        const FlowTest::ProceedWay invite = FlowTest::WayByProceedFromLabel(*flow, "InviteRequestLabel");
         ASSERT_GE(profile.states.size(), 4u);
         ASSERT_EQ(profile.states.size(), invite.states.size());
         for (size_t i = 0; i < profile.states.size(); ++i)
