@@ -524,7 +524,7 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
         SCOPED_TRACE(bar.name);
         const Ink label = InkOf(picture, bar.x + 1, bar.y + 1, bar.x + bar.width - 1, bar.y + bar.height - 1);
         EXPECT_GE(label.pixels, least) << "the label's ink";
-        if (bar.words > 0) EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
+        EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
         EXPECT_TRUE(Inkless(picture, bar.x + bar.width, bar.y, bar.x + bar.width + gap, bar.y + bar.height))
             << "the label runs out of its bar";
         std::printf("%s: %u pixels of ink over %u columns from %u\n", bar.name, label.pixels, label.Width(), label.left);
@@ -584,11 +584,9 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
     Picture picture;
     ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
     ASSERT_EQ(1280u, picture.width);
-    const Bar ghosts[] = {{"no ghost", 80, 130, 370, 48, 0}, {"own ghost", 460, 130, 370, 48, 0},
+    const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
                           {"Downloaded ghost", 840, 130, 370, 48, 2}};
-    ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 0);
-    const Ink downloaded = InkOf(picture, 841, 131, 1209, 177);
-    EXPECT_GE(downloaded.pixels, 200u) << "the downloaded ghost's label";
+    ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80);
 }
 
 // The championship's standings after its first rally (the committed window championship
@@ -614,7 +612,7 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
     const Ink event = InkOf(picture, 200, 130, 1090, 166);
     const Ink rally = InkOf(picture, 200, 170, 1090, 206);
     EXPECT_GE(event.pixels, 600u) << "the event's ink";
-    EXPECT_GE(event.wordGaps, 2u) << "the event's words";
+    EXPECT_EQ(3u, event.wordGaps) << "the event's words";
     EXPECT_GE(rally.pixels, 150u) << "the rally's ink";
     EXPECT_EQ(1u, rally.wordGaps) << "the rally's words";
     // The event's name is the longer: drawn over each other, the two would be one line as
