@@ -1,7 +1,9 @@
 // Qel2 in its window on the sample installation, as a person starting it sees the start page: the
 // picture written at the frame the input script reaches "Start" shows the page's background, its
 // title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
-// picture; the main menu shows its title and each item's name. Without a display or an OpenGL 3.3
+// picture; the main menu shows its title and each item's name; the party's count and driver
+// pages and the time attack's ghost page keep each label inside its bar, the championship's
+// standings show the event and the rally on lines of their own. Without a display or an OpenGL 3.3
 // core context the window is refused with the reason. The sample's single stage, 2 s into the
 // race, shows the world seen from behind the car: sky above, road and verge below, the car's paint
 // at the bottom centre, every program of the world compiled, the race's clock above the gauge,
@@ -129,6 +131,20 @@ protected:
     {
         WindowStart::SetUp();
         m_script = QEL2_SCRIPTS "/career_race_paint.txt";
+    }
+};
+
+// The menu pages reached by their committed window scripts (each test names its own).
+class WindowMenuPages : public WindowStart {};
+
+// The championship raced through its first rally to its standings (the committed window
+// championship standings script).
+class WindowChampionship : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_championship_standings.txt";
     }
 };
 
@@ -594,6 +610,127 @@ TEST_F(WindowSingleStage, TheStageResultsShowEachDriversWholeName)
         const uint8_t* other = picture.At(330, 225 + 34 * r);
         EXPECT_GE(int(own[2]), int(other[2]) + 40) << "row " << r << " against the player's";
     }
+}
+
+// The menu pages' texts as a person reads them: the ink of a label in its bar, none of it in
+// the gap to the next bar (the label ran out of its bar there), its words.
+struct Bar {
+    const char* name;
+    uint32_t x, y, width, height, words;
+};
+
+// A rectangle holds no white ink: the gap between two bars or past the last one.
+bool Inkless(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    return InkOf(picture, left, top, right, bottom).pixels == 0;
+}
+
+// Each bar carries its label: ink inside its text box (8 px in from the bar's left, 6 px
+// down), its words, and no ink in the `gap` columns right of the bar.
+void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t count, uint32_t gap, uint32_t least)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const Bar& bar = bars[i];
+        SCOPED_TRACE(bar.name);
+        const Ink label = InkOf(picture, bar.x + 1, bar.y + 1, bar.x + bar.width - 1, bar.y + bar.height - 1);
+        EXPECT_GE(label.pixels, least) << "the label's ink";
+        EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
+        EXPECT_TRUE(Inkless(picture, bar.x + bar.width, bar.y, bar.x + bar.width + gap, bar.y + bar.height))
+            << "the label runs out of its bar";
+        std::printf("%s: %u pixels of ink over %u columns from %u\n", bar.name, label.pixels, label.Width(), label.left);
+    }
+}
+
+// The party's player count and driver pages (the committed window party pages script).
+TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_party_pages.txt";
+    const std::string count = (m_folder / "count.png").string(), drivers = (m_folder / "drivers.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PlayerNumber+30:" + count +
+                             " --screenshot=wait:DriverSel+30:" + drivers,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    {
+        SCOPED_TRACE("the player count's page");
+        ASSERT_TRUE(QelTest::ReadPngFile(count, picture.rgba, picture.width, picture.height)) << said;
+        ASSERT_EQ(1280u, picture.width);
+        // Three bars of 180 x 48 side by side from (80, 130), 10 px apart: each shows its
+        // count, one digit.
+        const Bar counts[] = {{"2", 80, 130, 180, 48, 1}, {"3", 270, 130, 180, 48, 1}, {"4", 460, 130, 180, 48, 1}};
+        ExpectLabelsInTheirBars(picture, counts, 3, 10, 40);
+    }
+    {
+        SCOPED_TRACE("the driver page");
+        ASSERT_TRUE(QelTest::ReadPngFile(drivers, picture.rgba, picture.width, picture.height)) << said;
+        ASSERT_EQ(1280u, picture.width);
+        // The six drivers' cards (360 x 48, two lines of three from (80, 130), 10 px and
+        // 8 px apart), each with the driver's first name and surname.
+        const Bar cards[] = {{"Marc Aubert", 80, 130, 360, 48, 2}, {"Sanna Laine", 450, 130, 360, 48, 2},
+                             {"Owen Morgan", 820, 130, 360, 48, 2}, {"Eero Virta", 80, 186, 360, 48, 2},
+                             {"Lena Novak", 450, 186, 360, 48, 2},  {"Tomas Reyes", 820, 186, 360, 48, 2}};
+        ExpectLabelsInTheirBars(picture, cards, 6, 10, 150);
+        // The two players' tabs at the bottom (170 x 56 from (80, 560), 10 px apart): "Player
+        // 1" and "Player 2", each inside its own tab.
+        const Bar players[] = {{"Player 1", 80, 560, 170, 56, 2}, {"Player 2", 260, 560, 170, 56, 2}};
+        ExpectLabelsInTheirBars(picture, players, 2, 10, 150);
+    }
+}
+
+// The time attack's ghost page (the committed window ghost page script): its three choices'
+// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost".
+TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_ghost_page.txt";
+    const std::string shot = (m_folder / "ghosts.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GhostSel+30:" + shot, said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
+                          {"Downloaded ghost", 840, 130, 370, 48, 2}};
+    ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80);
+}
+
+// The championship's standings after its first rally (the committed window championship
+// standings script, the coast rally raced): the header's lines, each in the page's panel
+// (from x 190 to 1090): the event's name on the first ("Custom championship, QEL
+// Championship"), the rally just run on the line under it ("Coast Rally", two words), not
+// drawn over each other.
+TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTheirOwn)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "standings.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=40000 "
+                         "--screenshot=wait:ChampionshipStandings+30:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
+    // (210, 170)).
+    const Ink event = InkOf(picture, 200, 130, 1090, 166);
+    const Ink rally = InkOf(picture, 200, 170, 1090, 206);
+    EXPECT_GE(event.pixels, 600u) << "the event's ink";
+    EXPECT_EQ(3u, event.wordGaps) << "the event's words";
+    EXPECT_GE(rally.pixels, 150u) << "the rally's ink";
+    EXPECT_EQ(1u, rally.wordGaps) << "the rally's words";
+    // The event's name is the longer: drawn over each other, the two would be one line as
+    // wide as the longer.
+    EXPECT_GT(event.Width(), rally.Width() * 2) << "the event's line against the rally's";
+    EXPECT_TRUE(Inkless(picture, 1090, 130, 1280, 206)) << "the header runs out of the panel";
+    std::printf("the event: %u pixels of ink over %u columns, %u gaps; the rally: %u over %u, %u gaps\n", event.pixels,
+                event.Width(), event.wordGaps, rally.pixels, rally.Width(), rally.wordGaps);
 }
 
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
