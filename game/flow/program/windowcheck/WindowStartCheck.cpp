@@ -9,7 +9,9 @@
 // mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
-// beside them. Run on a virtual X server (skipped, saying so, without a display).
+// beside them. A new career's team and people pages show their titles and each bar's text, and
+// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
+// so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -540,7 +542,7 @@ protected:
 };
 
 // A new career started and a member of staff hired (scripts/career_office_hire.txt), with the
-// pictures of the team's and its four people's pages, each as it opens.
+// pictures of the team's and its four people's pages, each as it opens, and of the career's hub.
 class WindowNewCareer : public WindowScriptPictures {
 protected:
     bool Shot(const char* file, Picture& picture)
@@ -550,7 +552,8 @@ protected:
                                           "--screenshot=wait:CareerDriver+5:@/driver.png "
                                           "--screenshot=wait:CareerCodriver+5:@/codriver.png "
                                           "--screenshot=wait:CareerTeamManager+5:@/manager.png "
-                                          "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png",
+                                          "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
+                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png",
                                           file, picture);
     }
 };
@@ -666,6 +669,26 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
             else EXPECT_EQ(0u, ink.pixels) << "bar " << b;
         }
     }
+}
+
+// The career hub's information strip across the top shows each of its eight texts: the
+// player, the team, the credits, the season, the day, the month, the reputation level and the
+// completion.
+TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("hub.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Text {
+        const char* name;
+        uint32_t left, right;
+    };
+    const Text texts[] = {{"player J. Mercier", 16, 256}, {"team Ardena Works", 260, 500}, {"credits 20000", 520, 640},
+                          {"season 1", 650, 770},         {"day 1", 780, 828},             {"month Jan", 830, 950},
+                          {"reputation 1", 960, 1080},    {"completion 0 %", 1100, 1220}};
+    for (const Text& text : texts) EXPECT_GE(InkOf(picture, text.left, 4, text.right, 36).pixels, 25u) << text.name;
 }
 
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
