@@ -11,7 +11,9 @@
 // mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
-// beside them. Run on a virtual X server (skipped, saying so, without a display).
+// beside them. A new career's team and people pages show their titles and each bar's text, and
+// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
+// so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -502,23 +504,30 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     }
 }
 
-// The single stage played by its committed script (scripts/single_stage.txt) with the pictures
-// of its pages taken on the way: the game-mode page it starts from and the stage results after
-// the finish. The race runs once for every test of the fixture.
-class WindowSingleStage : public WindowStart {
+// A committed script played once for all the tests of a fixture, with the pictures of its pages
+// written on the way (each fixture's `Shot` names the script and the screenshot options, the
+// pictures named under the folder given).
+class WindowScriptPictures : public WindowStart {
 protected:
-    static void SetUpTestSuite() { s_ran = false; }
-    // The picture of `file` written by the one run of the script.
-    bool Shot(const char* file, Picture& picture)
+    static void SetUpTestSuite()
+    {
+        s_ran = false;
+        s_status = -1;
+        s_said.clear();
+    }
+    // The picture of `file` written by the one run of `script` with `extra` (its screenshots,
+    // "@" standing for the pictures' folder).
+    bool Shot(const char* script, const std::string& extra, const char* file, Picture& picture)
     {
         if (!s_ran) {
             s_ran = true;
             s_folder = m_folder.string() + "-shots";
             std::filesystem::create_directories(s_folder);
-            m_script = QEL2_SCRIPTS "/single_stage.txt";
-            s_status = Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GameMode+5:" +
-                                   s_folder + "/mode.png --screenshot=wait:Results+5:" + s_folder + "/results.png",
-                           s_said);
+            m_script = std::string(QEL2_SCRIPTS "/") + script;
+            std::string arguments = "--game-window --windowed --resolution=1280x720 " + extra;
+            for (size_t at = arguments.find('@'); at != std::string::npos; at = arguments.find('@', at))
+                arguments.replace(at, 1, s_folder);
+            s_status = Run("", arguments, s_said);
         }
         EXPECT_EQ(0, s_status) << s_said;
         EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
@@ -528,10 +537,41 @@ protected:
     {
         std::error_code ignored;
         if (!s_folder.empty()) std::filesystem::remove_all(s_folder, ignored);
+        s_folder.clear();
     }
     static inline bool s_ran = false;
     static inline int s_status = -1;
     static inline std::string s_folder, s_said;
+};
+
+// The single stage played by its committed script (scripts/single_stage.txt) with the pictures
+// of its pages taken on the way: the game-mode page it starts from and the stage results after
+// the finish. The race runs once for every test of the fixture.
+class WindowSingleStage : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot(
+            "single_stage.txt", "--screenshot=wait:GameMode+5:@/mode.png --screenshot=wait:Results+5:@/results.png",
+            file, picture);
+    }
+};
+
+// A new career started and a member of staff hired (scripts/career_office_hire.txt), with the
+// pictures of the team's and its four people's pages, each as it opens, and of the career's hub.
+class WindowNewCareer : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("career_office_hire.txt",
+                                          "--answer=YES --screenshot=wait:CareerTeam+5:@/team.png "
+                                          "--screenshot=wait:CareerDriver+5:@/driver.png "
+                                          "--screenshot=wait:CareerCodriver+5:@/codriver.png "
+                                          "--screenshot=wait:CareerTeamManager+5:@/manager.png "
+                                          "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
+                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png",
+                                          file, picture);
+    }
 };
 
 // The separate letters of a line of ink in a rectangle: runs of inked columns between inkless
@@ -731,6 +771,62 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
     EXPECT_TRUE(Inkless(picture, 1090, 130, 1280, 206)) << "the header runs out of the panel";
     std::printf("the event: %u pixels of ink over %u columns, %u gaps; the rally: %u over %u, %u gaps\n", event.pixels,
                 event.Width(), event.wordGaps, rally.pixels, rally.Width(), rally.wordGaps);
+}
+
+// The new career's team page and its four people's pages show their title and, on each bar of
+// the form, what it holds: the team's name, number and plate, each person's name, surname and
+// nation, and the submit's "Confirm" (the gender's bar has no text).
+TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    struct Page {
+        const char* file;
+        const char* title;
+        uint32_t titleWidth; // at least, in pixels: each title is longer than the one before
+        std::vector<const char*> bars;
+    };
+    const Page pages[] = {
+        {"team.png", "Your team", 120, {"QEL Rally Team", "7", "QEL 001", "Confirm"}},
+        {"driver.png", "Your driver", 140, {"Julien", "Mercier", "France", nullptr, "Confirm"}},
+        {"codriver.png", "Your co-driver", 170, {"Aino", "Korhonen", "Great Britain", nullptr, "Confirm"}},
+        {"manager.png", "Your team manager", 250, {"Paul", "Girard", "France", nullptr, "Confirm"}},
+        {"engineer.png", "Your chief engineer", 250, {"Henrik", "Lind", "Finland", nullptr, "Confirm"}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.file);
+        Picture picture;
+        ASSERT_TRUE(Shot(page.file, picture));
+        ASSERT_EQ(1280u, picture.width);
+        ASSERT_EQ(720u, picture.height);
+        // The title's text box at (96, 68), the form's bars at (80, 130), 52 apart, 300 x 48.
+        EXPECT_GE(InkOf(picture, 90, 68, 900, 108).Width(), page.titleWidth) << page.title;
+        for (size_t b = 0; b < page.bars.size(); ++b) {
+            const uint32_t top = 130 + 52 * uint32_t(b);
+            const Ink ink = InkOf(picture, 84, top + 4, 376, top + 44);
+            if (page.bars[b]) EXPECT_GE(ink.pixels, 40u) << page.bars[b];
+            else EXPECT_EQ(0u, ink.pixels) << "bar " << b;
+        }
+    }
+}
+
+// The career hub's information strip across the top shows each of its eight texts: the
+// player, the team, the credits, the season, the day, the month, the reputation level and the
+// completion.
+TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("hub.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Text {
+        const char* name;
+        uint32_t left, right;
+    };
+    const Text texts[] = {{"player J. Mercier", 16, 256}, {"team Ardena Works", 260, 500}, {"credits 20000", 520, 640},
+                          {"season 1", 650, 770},         {"day 1", 780, 828},             {"month Jan", 830, 950},
+                          {"reputation 1", 960, 1080},    {"completion 0 %", 1100, 1220}};
+    for (const Text& text : texts) EXPECT_GE(InkOf(picture, text.left, 4, text.right, 36).pixels, 25u) << text.name;
 }
 
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
