@@ -13,6 +13,7 @@
 #include "fsm/MenuFSM.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/LegalsViewState.h"
+#include "game/flow/tests/SteppedClocks.h"
 #include "game/menu/testing/MenuTestBench.h"
 #include "libs/widget/View.h"
 #include "platform/engine/ClockAdvance.h"
@@ -28,40 +29,6 @@ std::string ReadSample(const char* path)
     return text.str();
 }
 
-// The game's clocks, stepped by the test: the tick count and the performance counter
-// (microseconds).
-uint32_t g_tick = 1000;
-int64_t g_micros = 0;
-uint32_t Tick() { return g_tick; }
-bool Counter(int64_t* count)
-{
-    int64_t frequency = 1;
-    ZUN::QueryPerformanceFrequency(&frequency);
-    *count = g_micros * frequency / 1000000;
-    return true;
-}
-
-struct SteppedClocks {
-    SteppedClocks()
-    {
-        g_tick = 1000;
-        g_micros = 0;
-        ZUN::SetTickCountSource(&Tick);
-        ZUN::SetPerformanceCounterSource(&Counter);
-    }
-    ~SteppedClocks()
-    {
-        ZUN::SetTickCountSource(nullptr);
-        ZUN::SetPerformanceCounterSource(nullptr);
-    }
-    // One frame of 40 ms.
-    void Step()
-    {
-        g_tick += 40;
-        g_micros += 40000;
-    }
-};
-
 // The bench's files lie in the test's own folder, outside any installation: the whole disk
 // is the root while the test runs.
 struct WholeDiskRoot {
@@ -76,7 +43,7 @@ namespace lst = LegalScreenTest;
 
 TEST(LegalScreen, TheShippedNoticesStayMoreThanFiveSecondsWhateverThePadsPressThenGoOn)
 {
-    lst::SteppedClocks clocks;
+    FlowTest::SteppedClocks clocks;
     lst::WholeDiskRoot root;
     FrontEnd::MenuTestBench bench("legals_");
     GameFlow::RegisterStateCreators(bench.GetFlows());
@@ -121,9 +88,9 @@ TEST(LegalScreen, TheShippedNoticesStayMoreThanFiveSecondsWhateverThePadsPressTh
     for (; frame < 400 && !legals->HasFired(); ++frame) {
         clocks.Step();
         bench.Frame();
-        if (!legals->HasFired()) EXPECT_EQ(bench.GetStateName(), "Legals") << (lst::g_tick - entered) << " ms";
+        if (!legals->HasFired()) EXPECT_EQ(bench.GetStateName(), "Legals") << (FlowTest::g_tick - entered) << " ms";
     }
-    EXPECT_EQ(lst::g_tick - entered, 5040u);
+    EXPECT_EQ(FlowTest::g_tick - entered, 5040u);
     EXPECT_EQ(bench.GetInputLog(),
               (std::vector<std::string>{"at Legals", "pad 0:ok", "pad 0:start", "pad 0:back", "pad 0:select",
                                         "key RETURN:down", "key RETURN:up", "key ESCAPE:down", "key ESCAPE:up"}))

@@ -13,6 +13,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/tests/SteppedClocks.h"
 #include "game/flow/program/App.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/LoadingManager.h"
@@ -102,31 +103,8 @@ public:
     void ExitDialogState(const char*) override {}
 };
 
-// Test clocks: the tick count and the performance counter (microseconds) step by hand.
-uint32_t g_tick = 1000;
-int64_t g_counter = 0;
-uint32_t TestTick() { return g_tick; }
-bool TestCounter(int64_t* count)
-{
-    int64_t frequency = 1;
-    ZUN::QueryPerformanceFrequency(&frequency);
-    *count = g_counter * frequency / 1000000;
-    return true;
-}
-struct SteppedClocks {
-    SteppedClocks()
-    {
-        g_tick = 1000;
-        g_counter = 0;
-        ZUN::SetTickCountSource(&TestTick);
-        ZUN::SetPerformanceCounterSource(&TestCounter);
-    }
-    ~SteppedClocks()
-    {
-        ZUN::SetTickCountSource(nullptr);
-        ZUN::SetPerformanceCounterSource(nullptr);
-    }
-};
+using FlowTest::g_tick;
+using FlowTest::SteppedClocks;
 
 class DoneTask : public IMacroTask {
 public:
@@ -389,9 +367,9 @@ TEST(StartupStates, TheLoadingStepKeepsItsMinimumTimeAndFiresOnceInItsLife)
         CountingMachine machine;
         LoadingDuringLegalsState state(&machine, "Loading", nullptr);
         state.SetMinDurationMillis(c.minimum);
-        g_counter = 50;
+        FlowTest::g_micros = 50;
         state.BeginEnter();
-        g_counter = 50 + c.elapsedMicros;
+        FlowTest::g_micros = 50 + c.elapsedMicros;
         state.Tick();
         EXPECT_EQ(!machine.labels.empty(), c.fires) << c.minimum << " ms after " << c.elapsedMicros << " us";
     }
