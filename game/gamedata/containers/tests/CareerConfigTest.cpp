@@ -113,6 +113,31 @@ const DB::CareerTournament* FindTournament(const CObjectId& id)
 
 const DB::CareerRecordSource kRecords{&FindEvent, &FindTournament};
 
+// The career's image through the save codec, and a career read back from it.
+std::vector<uint8_t> SaveImage(SaveSystem::SerializerTable& table, CareerConfig& career)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    uint8_t* bytes = nullptr;
+    EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+    std::vector<uint8_t> image(bytes, bytes + target.GetOwnSize());
+    target.End();
+    return image;
+}
+
+bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const std::vector<uint8_t>& image)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    if (target.Begin(SaveSystem::ElementTarget::kDestination, &into) != SaveSystem::kResultSuccess) return false;
+    std::memcpy(into, image.data(), image.size());
+    const bool ok = target.End() == SaveSystem::kResultSuccess;
+    EXPECT_TRUE(ok) << target.GetLastError();
+    return ok;
+}
+
 class SampleCareer : public SampleGame {
 protected:
     void SetUp() override
@@ -594,23 +619,6 @@ TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
 // over a career that held some; a save whose buffer cannot hold them keeps the blocks before.
 TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
 {
-    auto save = [&](CareerConfig& career, std::vector<uint8_t>& image) {
-        SaveSystem::MetadataElementTarget target(table);
-        target.SetObject(&career, CareerConfig::GetMetaClass());
-        uint8_t* bytes = nullptr;
-        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
-        image.assign(bytes, bytes + target.GetOwnSize());
-        target.End();
-    };
-    auto load = [&](CareerConfig& career, const std::vector<uint8_t>& image) {
-        SaveSystem::MetadataElementTarget target(table);
-        target.SetObject(&career, CareerConfig::GetMetaClass());
-        target.SetIncomingSize(image.size());
-        uint8_t* into = nullptr;
-        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
-        std::memcpy(into, image.data(), image.size());
-        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
-    };
     const std::vector<uint8_t> standings{0x10, 0x20, 0x30, 0x40, 0x50};
     const struct Case {
         const char* what;
@@ -634,8 +642,7 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
             Count(*cup);
         }
         saved.SetEndedChampionship(c.kept);
-        std::vector<uint8_t> image;
-        ASSERT_NO_FATAL_FAILURE(save(saved, image));
+        const std::vector<uint8_t> image = SaveImage(table, saved);
         const bool fits = !c.kept.empty() && c.kept.size() <= CareerConfig::kSafeBufferSize - c.at - 12;
         EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(saved.SafeBuffer) + c.at, 8) == "ChampEND", fits);
         if (c.tournament) EXPECT_EQ(Bytes(saved, 29), Block("TourFIRST", {1, 2, 11, 12})) << "the cup's block first";
@@ -643,7 +650,7 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
         CareerConfig loaded;
         loaded.SetOptions(&options, &raceOptions);
         loaded.SetEndedChampionship(std::vector<uint8_t>{9, 9}); // what the career held before
-        ASSERT_NO_FATAL_FAILURE(load(loaded, image));
+        ASSERT_TRUE(LoadImage(table, loaded, image));
         EXPECT_EQ(loaded.GetEndedChampionship(), fits ? c.kept : std::vector<uint8_t>());
         if (c.tournament) {
             GameData::EventResult* back = loaded.PrimaryEventEvolution.FindTournamentResults();
@@ -661,24 +668,6 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
 // Choosing a programme or starting a new season clears it.
 TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
 {
-    auto image = [&](CareerConfig& career) {
-        SaveSystem::MetadataElementTarget target(table);
-        target.SetObject(&career, CareerConfig::GetMetaClass());
-        uint8_t* bytes = nullptr;
-        EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
-        std::vector<uint8_t> out(bytes, bytes + target.GetOwnSize());
-        target.End();
-        return out;
-    };
-    auto load = [&](CareerConfig& career, const std::vector<uint8_t>& bytes) {
-        SaveSystem::MetadataElementTarget target(table);
-        target.SetObject(&career, CareerConfig::GetMetaClass());
-        target.SetIncomingSize(bytes.size());
-        uint8_t* into = nullptr;
-        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
-        std::memcpy(into, bytes.data(), bytes.size());
-        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
-    };
     const std::vector<uint8_t> standings{0x10, 0x20, 0x30};
     const size_t atCup = 13 + 2 * 8;
     const struct Case {
@@ -704,7 +693,7 @@ TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
         }
         saved.SetEndedChampionship(standings);
         saved.SetSeasonEndDone(c.ended);
-        const std::vector<uint8_t> bytes = image(saved);
+        const std::vector<uint8_t> bytes = SaveImage(table, saved);
         const size_t at = c.tournament ? atCup : 0;
         const auto text = [&](size_t offset, size_t n) {
             return std::string_view(reinterpret_cast<const char*>(saved.SafeBuffer) + offset, n);
@@ -716,7 +705,7 @@ TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
         CareerConfig loaded;
         loaded.SetOptions(&options, &raceOptions);
         loaded.SetSeasonEndDone(c.before);
-        ASSERT_NO_FATAL_FAILURE(load(loaded, bytes));
+        ASSERT_TRUE(LoadImage(table, loaded, bytes));
         EXPECT_EQ(loaded.IsSeasonEndDone(), c.ended);
         EXPECT_EQ(loaded.GetEndedChampionship(), standings);
 
@@ -727,7 +716,7 @@ TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
         CareerConfig again;
         again.SetOptions(&options, &raceOptions);
         again.SetSeasonEndDone(true);
-        ASSERT_NO_FATAL_FAILURE(load(again, image(loaded)));
+        ASSERT_TRUE(LoadImage(table, again, SaveImage(table, loaded)));
         EXPECT_FALSE(again.IsSeasonEndDone());
         EXPECT_TRUE(again.GetEndedChampionship().empty());
     }
@@ -748,19 +737,7 @@ TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
 TEST_F(SampleCareer, AnEndedChampionshipTooLargeForTheBufferIsSavedAsItsFitterCutsIt)
 {
     auto roundTrip = [&](CareerConfig& saved, CareerConfig& loaded) {
-        SaveSystem::MetadataElementTarget source(table);
-        source.SetObject(&saved, CareerConfig::GetMetaClass());
-        uint8_t* bytes = nullptr;
-        ASSERT_EQ(source.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
-        const std::vector<uint8_t> image(bytes, bytes + source.GetOwnSize());
-        source.End();
-        SaveSystem::MetadataElementTarget target(table);
-        target.SetObject(&loaded, CareerConfig::GetMetaClass());
-        target.SetIncomingSize(image.size());
-        uint8_t* into = nullptr;
-        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
-        std::memcpy(into, image.data(), image.size());
-        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+        ASSERT_TRUE(LoadImage(table, loaded, SaveImage(table, saved)));
     };
     const size_t atCup = 13 + 2 * 8;
     const size_t room = CareerConfig::kSafeBufferSize - atCup - 12;
@@ -1637,31 +1614,6 @@ TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBou
 namespace careerconfigtest {
 
 using GameData::EventContainer;
-
-// The career's image through the save codec, and a career read back from it.
-std::vector<uint8_t> SaveImage(SaveSystem::SerializerTable& table, CareerConfig& career)
-{
-    SaveSystem::MetadataElementTarget target(table);
-    target.SetObject(&career, CareerConfig::GetMetaClass());
-    uint8_t* bytes = nullptr;
-    EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
-    std::vector<uint8_t> image(bytes, bytes + target.GetOwnSize());
-    target.End();
-    return image;
-}
-
-bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const std::vector<uint8_t>& image)
-{
-    SaveSystem::MetadataElementTarget target(table);
-    target.SetObject(&career, CareerConfig::GetMetaClass());
-    target.SetIncomingSize(image.size());
-    uint8_t* into = nullptr;
-    if (target.Begin(SaveSystem::ElementTarget::kDestination, &into) != SaveSystem::kResultSuccess) return false;
-    std::memcpy(into, image.data(), image.size());
-    const bool ok = target.End() == SaveSystem::kResultSuccess;
-    EXPECT_TRUE(ok) << target.GetLastError();
-    return ok;
-}
 
 // Starts the primary evolution's next race as the career starts it (the championship's next
 // rally, the rally's next stage) and fills its stage with the player on `playerTime` and the
