@@ -4,6 +4,7 @@
 // behind the capsule occluder, and hands its data across the engine's sides through its
 // thread syncs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -210,7 +211,9 @@ private:
 
     RenderLib::ShadowMapSettings m_shadowSettings;
     RenderLib::MaterialManager m_materials;
-    bool m_bActive = false;
+    // The race's loader sets it on its worker while the world, already joined to the engine,
+    // is synced by the main thread each frame.
+    std::atomic<bool> m_bActive = false;
     bool m_bRenderActive = false;
     Overprint3DContainer* m_pOverprint3D = nullptr;
     int m_iWarmUp = 0;
