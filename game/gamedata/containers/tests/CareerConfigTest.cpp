@@ -186,6 +186,15 @@ protected:
         }
     }
 
+    // Runs the tournament event on the career's primary evolution, its items counted.
+    void StartCountedCup(CareerConfig& career)
+    {
+        Start(career, career.PrimaryEventEvolution, kTournamentEvent);
+        GameData::EventResult* cup = career.PrimaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(cup, nullptr);
+        Count(*cup);
+    }
+
     static std::vector<uint8_t> Bytes(const CareerConfig& career, size_t n)
     {
         return std::vector<uint8_t>(career.SafeBuffer, career.SafeBuffer + n);
@@ -635,12 +644,7 @@ TEST_F(SampleCareer, TheEndedChampionshipTravelsAfterTheTournamentBlocks)
         SCOPED_TRACE(c.what);
         CareerConfig saved;
         saved.SetOptions(&options, &raceOptions);
-        if (c.tournament) {
-            Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
-            GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
-            ASSERT_NE(cup, nullptr);
-            Count(*cup);
-        }
+        if (c.tournament) ASSERT_NO_FATAL_FAILURE(StartCountedCup(saved));
         saved.SetEndedChampionship(c.kept);
         const std::vector<uint8_t> image = SaveImage(table, saved);
         const bool fits = !c.kept.empty() && c.kept.size() <= CareerConfig::kSafeBufferSize - c.at - 12;
@@ -685,12 +689,7 @@ TEST_F(SampleCareer, TheSeasonEndsRunTravelsBeforeTheEndedChampionship)
         SCOPED_TRACE(c.what);
         CareerConfig saved;
         saved.SetOptions(&options, &raceOptions);
-        if (c.tournament) {
-            Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
-            GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
-            ASSERT_NE(cup, nullptr);
-            Count(*cup);
-        }
+        if (c.tournament) ASSERT_NO_FATAL_FAILURE(StartCountedCup(saved));
         saved.SetEndedChampionship(standings);
         saved.SetSeasonEndDone(c.ended);
         const std::vector<uint8_t> bytes = SaveImage(table, saved);
