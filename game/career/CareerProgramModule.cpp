@@ -1,5 +1,6 @@
 #include "game/career/CareerProgramModule.h"
 
+#include "game/career/ICareerOffice.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/machine/MacroController.h"
@@ -173,6 +174,15 @@ ZUN::CObjectId CareerProgramModule::GetSelectedProgram() const
 void CareerProgramModule::SelectProgram(const ZUN::CObjectId& program)
 {
     if (!m_pCareer) return;
+    // The season left behind is over and its end has not run (the first steps' rally raced
+    // to its end, the next programme chosen straight from the hub's events): the staff's
+    // yearly contracts are paid first, before the programme's start reward, as the season's
+    // end pays them on every other way into the next season. A season none of whose events
+    // was taken (one just started, or a programme the database does not hold) has nothing to
+    // end.
+    if (!m_pCareer->IsSeasonEndDone() && m_pCareer->IsProgramFinished() && m_pCareer->CurrentEventIndex >= 0)
+        if (ICareerOffice* office = GetHandler() ? GetHandler()->GetModule<ICareerOffice>() : nullptr)
+            office->PaySalaries();
     m_pCareer->SelectProgram(program);
     const DB::CareerRaceProgram* record = DB::FindCareerRaceProgram(program);
     ICareerUnlockableItemsModule* unlocks = GetHandler() ? GetHandler()->GetModule<ICareerUnlockableItemsModule>() : nullptr;

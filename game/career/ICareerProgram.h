@@ -48,7 +48,8 @@ public:
     virtual bool AdvanceToNextEvent() = 0;
     virtual ZUN::CObjectId GetCurrentEventId() const = 0;
     virtual ZUN::CObjectId GetSelectedProgram() const = 0;
-    // Before the programme's first event, its start reward granted.
+    // Before the programme's first event, its start reward granted; the staff's yearly
+    // contracts paid first when the season left behind is over and its end has not run.
     virtual void SelectProgram(const ZUN::CObjectId& program) = 0;
     // The event, and its first race, that comes next in the calendar; empty ids for none.
     virtual void GetNextEvent(ZUN::CObjectId& event, ZUN::CObjectId& race) const = 0;

@@ -1,5 +1,6 @@
 #include "game/careerpages/CareerProgramSelectionController.h"
 
+#include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
@@ -194,6 +195,16 @@ void CareerProgramSelectionController::HandleAction(const char* name, const ZUN:
     if (!program || m_focused >= m_programmes.Count()) return;
     const ZUN::CObjectId& chosen = m_programmes[m_focused];
     if (!IsUnlocked(FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this), chosen)) return;
+    // The choice may pay the staff's yearly contracts of the season left behind (its end
+    // not run): members dismissed for want of money are told of first, and the dialog's ok
+    // goes on with the choice.
+    const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
+    const int32_t fired = office ? office->GetFiredMemberCount() : 0;
     program->SelectProgram(chosen);
+    static const ZUN::CObjectId kDismissed("ContractsDismissedDialog");
+    DialogHelper* dialogs = GetDialogHelper();
+    if (office && office->GetFiredMemberCount() != fired && dialogs &&
+        dialogs->OpenTrigger(kDismissed, this, GetRegistry(), GetOwner()))
+        return;
     FrontEnd::FireLabel(*this, "PROGRAM_SELECTED");
 }

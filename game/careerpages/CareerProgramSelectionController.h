@@ -25,7 +25,9 @@ public:
     // "UPDATE_SELECTED_BUTTON" focuses that programme, shows it and scrolls the picture strip
     // to it, "MenuBarItemSelected" only focuses it; "CONFIRM" chooses the focused one when
     // it is listed and unlocked: the career's programme becomes it and "PROGRAM_SELECTED" is
-    // fired; "VIEW_DISPLAYED" shows the first-time hints. Others are ignored.
+    // fired, or, members dismissed as the choice paid the contracts of the season left
+    // behind, "ContractsDismissedDialog" opens first (its ok goes on); "VIEW_DISPLAYED" shows
+    // the first-time hints. Others are ignored.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // The page's data view for the listed programme at that index: its icon, preview, name,

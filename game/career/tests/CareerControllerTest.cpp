@@ -27,6 +27,7 @@
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/career/ICareerTutorial.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/menu/controllers/ChampionshipOverview.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "libs/db/CareerQueries.h"
@@ -1303,6 +1304,120 @@ TEST_F(CareerController, TheSampleCareerFlowEndsASeasonSkippedToItsEndWithTheCar
         const ICareerOffice* office = career->GetModule<ICareerOffice>();
         EXPECT_EQ(office->GetLatestResearchedCount(kGarage), 0) << "the garage's report is left for later";
         EXPECT_EQ(office->GetLatestResearchedCount(kOffice), 0) << "the office's report is left for later";
+    }
+}
+
+// The first steps' rally raced to its end closes its season on the hub, its end not run; the
+// hub's events then open the programme page straight away ("CHECK_RACE_PROGRAM": no event
+// left), and the programme's choice (the page's confirm) pays the staff's yearly contracts
+// first, once, before the programme's start reward, as the season's end pays them on every
+// other way; the page's opening and its back pay nothing. Members dismissed for want of
+// money are told of on the page ("ContractsDismissedDialog"), whose ok goes on with the
+// choice. A season whose end has run (the first steps' season-end page answered no, then the
+// hub's events) is not charged again, nor is the career saved and loaded again after the
+// choice.
+TEST_F(CareerController, TheHubsEventsAfterTheFirstStepsRallyPayTheContractsOnceAtTheProgrammesChoice)
+{
+    std::unique_ptr<CFSMFactory> factory = SampleCareerFlowFactory();
+    FlowTest::FlowPtr flow(factory->CreateFSM("CareerGameModeConf", nullptr, nullptr));
+    ASSERT_NE(flow, nullptr);
+    const auto transition = FlowTest::TransitionTarget;
+    const State* hub = flow->FindState("CareerMainMenu");
+    ASSERT_NE(hub, nullptr);
+    auto* programmePage = dynamic_cast<LayeredViewState*>(flow->FindState("CareerProgram"));
+    ASSERT_NE(programmePage, nullptr);
+    EXPECT_EQ(transition(programmePage, "PROGRAM_SELECTED"), "CheckQelProgram");
+    EXPECT_EQ(transition(programmePage, "BACK"), "CareerMainMenu");
+    const DialogHelper::DialogTrigger* told =
+        programmePage->GetSettings().dialog.FindTrigger(CObjectId("ContractsDismissedDialog"));
+    ASSERT_NE(told, nullptr) << "the programme page tells no dismissal";
+    EXPECT_EQ(told->dialog, "DLG_CAREER_CONTRACTS_DISMISSED");
+    ASSERT_EQ(told->answers.size(), 1u);
+    EXPECT_TRUE(told->answers[0].first.IsEqual(CObjectId("Ok")));
+    EXPECT_EQ(told->answers[0].second.kind, DialogHelper::kFireLabel);
+    EXPECT_EQ(told->answers[0].second.outcome, "PROGRAM_SELECTED") << "the dialog's ok goes on with the choice";
+    const CObjectId rookie("PROGRAM_ROOKIE");
+    const DB::CareerRaceProgram* next = DB::FindCareerRaceProgram(rookie);
+    ASSERT_NE(next, nullptr);
+    const int32_t reward = next->m_RewardForStart.m_iCredits;
+    const CObjectId kOffice = GameData::CareerIds::kOffice;
+    const CObjectId kGarage = GameData::CareerIds::kGarage;
+
+    struct Case {
+        const char* what;
+        bool staffed;        // the office's and the garage's first members hired
+        bool seasonEndDone;  // the first steps' season end already ran
+        int32_t money;       // the career's money at the rally's end
+        int32_t moneyAfter;  // once the contracts are paid (the start reward not counted)
+        int32_t dismissed;
+        bool unheld = false; // the career's programme one the database does not hold, none of
+                             // its events taken: no season to end
+    };
+    // The sample's yearly contracts of the two members: 1200 and 1000.
+    const Case cases[] = {
+        {"both contracts paid", true, false, 5000, 2800, 0},
+        {"the office's member dismissed", true, false, 1100, 100, 1},
+        {"nobody to pay", false, false, 5000, 5000, 0},
+        {"the season's end already run", true, true, 5000, 5000, 0},
+        {"a programme the database does not hold", true, false, 5000, 5000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerFlow sink;
+        std::unique_ptr<CareerMacroController> career = StartCareer(sink);
+        ASSERT_NE(career, nullptr);
+        GameData::CareerConfig& config = career->GetConfig();
+        // The new career's first steps' programme with its rally taken.
+        config.IsFirstEventCompleted = true;
+        const DB::CareerRaceProgram* firstSteps = DB::FindCareerRaceProgram(config.SelectedProgram);
+        ASSERT_NE(firstSteps, nullptr);
+        config.CurrentEventIndex = int32_t(firstSteps->m_aCareerEvent.Count()) - 1;
+        if (c.unheld) {
+            config.SelectedProgram = CObjectId("PROGRAM_NOT_IN_THE_DATABASE");
+            config.CurrentEventIndex = -1;
+        }
+        ASSERT_TRUE(config.IsProgramFinished());
+        ASSERT_FALSE(career->GetModule<ICareerTutorial>()->IsTutorialOver());
+        if (c.staffed) {
+            config.m_CareerOffice.Staffs.Hire(kOffice, CObjectId("STAFF_DUPONT"), 0);
+            config.m_CareerOffice.Staffs.Hire(kGarage, CObjectId("MECHANIC_LEROY"), 0);
+        }
+        config.SetSeasonEndDone(c.seasonEndDone);
+        config.PlayerState.Money = c.money;
+
+        // The hub's events: the programme page, no event left; its opening and its back pay
+        // nothing.
+        const State* events = flow->FindState(transition(hub, "EVENTS"));
+        ASSERT_NE(events, nullptr);
+        ASSERT_TRUE(events->GetTypeDescriptor()->IsA(ProceedState::kType));
+        const std::string check = transition(events, "PROCEED");
+        ASSERT_TRUE(LeavesWith(*flow, check)) << check;
+        sink.fired.clear();
+        FSMLabel out;
+        career->OnEvent(FSMLabel(check.c_str()), out);
+        ASSERT_EQ(sink.fired.size(), 1u);
+        EXPECT_EQ(LabelTarget(*flow, sink.fired[0]), "CareerProgram") << sink.fired[0];
+        EXPECT_EQ(config.PlayerState.Money, c.money) << "the page's opening";
+
+        // The page's confirm: the choice of the next season's programme.
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        program->SelectProgram(rookie);
+        EXPECT_EQ(config.PlayerState.Money, c.moneyAfter + reward) << "the yearly contracts";
+        const ICareerOffice* office = career->GetModule<ICareerOffice>();
+        EXPECT_EQ(office->GetFiredMemberCount(), c.dismissed);
+        EXPECT_FALSE(config.IsProgramFinished()) << "the next season's programme is chosen";
+
+        // Chosen again (the page opened anew) or saved and loaded again: not charged twice.
+        program->SelectProgram(rookie);
+        EXPECT_EQ(config.PlayerState.Money, c.moneyAfter + 2 * reward) << "the contracts paid once";
+        config.OnPreSave();
+        config.SetSeasonEndDone(false);
+        config.OnPostLoad();
+        sink.fired.clear();
+        career->OnEvent(FSMLabel("LOADED_CAREER"), out);
+        ASSERT_EQ(sink.fired.size(), 1u);
+        EXPECT_EQ(sink.fired[0], "LOAD_GoToCareerMenu");
+        EXPECT_EQ(config.PlayerState.Money, c.moneyAfter + 2 * reward) << "the contracts paid once, loaded again";
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/dataviews/CareerRaceProgramDataView.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/contentbrowser/SlidingWindow.h"
@@ -200,6 +201,60 @@ TEST_F(CareerProgramPage, TheBackLeavesThePageChoosingNothing)
     page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
     EXPECT_TRUE(program->GetSelectedProgram().IsEqual(before));
+}
+
+// The confirm of an open programme chooses it and goes on ("PROGRAM_SELECTED"). With the first
+// steps' rally raced to its end and the season's end not run, the choice pays the staff's
+// yearly contracts; members dismissed for want of money are told of first
+// ("ContractsDismissedDialog"), the label waiting for the dialog's ok.
+TEST_F(CareerProgramPage, TheConfirmChoosesAndTellsTheMembersTheContractsDismissed)
+{
+    const CObjectId rookie("PROGRAM_ROOKIE");
+    const DB::CareerRaceProgram* record = DB::FindCareerRaceProgram(rookie);
+    ASSERT_NE(record, nullptr);
+    const struct {
+        const char* what;
+        int32_t money;
+        std::vector<std::string> labels;
+        size_t dialogs;
+    } cases[] = {
+        {"the contracts paid", 5000, {"PROGRAM_SELECTED"}, 0},
+        {"the office's member dismissed", 1100, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        GameData::CareerConfig& config = career->GetConfig();
+        for (const CObjectId& token : record->m_aTokenDependency)
+            config.UnlockableTokensStatus.Set(GameData::CareerIds::kUnlocked, int32_t(DB::GetCareerTokenIndex(token)),
+                                              true);
+        config.IsFirstEventCompleted = true;
+        config.CurrentEventIndex = 0; // the first steps' rally taken
+        ASSERT_TRUE(config.IsProgramFinished());
+        config.m_CareerOffice.Staffs.Hire(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT"), 0);
+        config.m_CareerOffice.Staffs.Hire(GameData::CareerIds::kGarage, CObjectId("MECHANIC_LEROY"), 0);
+        config.PlayerState.Money = c.money;
+        ScriptedMessageDispatcher dispatcher;
+        DialogHelper helper;
+        dispatcher.SetAnswerDelay(0);
+        helper.SetDispatcher(&dispatcher);
+        helper.SetDialog("ContractsDismissedDialog", "DLG_CONTRACTS_DISMISSED");
+        ZUN::CXR_MetadataRegistryContext context;
+        RecordingFlow flow;
+        CareerProgramSelectionController page(nullptr, &context, &flow, career.get());
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        size_t at = 0;
+        while (at < page.GetProgrammes().Count() && !page.GetProgrammes()[at].IsEqual(rookie)) ++at;
+        ASSERT_LT(at, page.GetProgrammes().Count());
+        page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(int32_t(at)), CObjectId());
+        page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+        EXPECT_TRUE(career->GetModule<ICareerProgram>()->GetSelectedProgram().IsEqual(rookie));
+        EXPECT_EQ(flow.labels, c.labels);
+        ASSERT_EQ(dispatcher.GetRequests().size(), c.dialogs);
+        if (c.dialogs) EXPECT_TRUE(dispatcher.GetRequests()[0].dialog.IsEqual(CObjectId("DLG_CONTRACTS_DISMISSED")));
+    }
 }
 
 // The page's hints over the sample: the rookie season, a team programme, is offered (its
