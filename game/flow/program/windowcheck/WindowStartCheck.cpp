@@ -829,6 +829,164 @@ TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
     for (const Text& text : texts) EXPECT_GE(InkOf(picture, text.left, 4, text.right, 36).pixels, 25u) << text.name;
 }
 
+// The time attack's stage paused (scripts/time_attack_pause.txt), with the pictures of the race
+// menu before the stage and of the pause page.
+class WindowTimeAttackPause : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("time_attack_pause.txt",
+                                          "--screenshot=wait:RaceMenu+10:@/menu.png --screenshot=wait:Pause+10:@/pause.png",
+                                          file, picture);
+    }
+};
+
+// The game options reached from the main menu (scripts/options.txt), with the pictures of the
+// options hub and of the game options page, its third row focused.
+class WindowOptions : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("options.txt",
+                                          "--screenshot=wait:Options+10:@/hub.png --screenshot=wait:GameOptions+10:@/game.png",
+                                          file, picture);
+    }
+};
+
+// The replay of the single stage just driven (scripts/single_stage_replay.txt), its picture
+// taken under its bar.
+class WindowReplay : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("single_stage_replay.txt", "--screenshot=wait:Replay+20:@/replay.png", file,
+                                          picture);
+    }
+};
+
+// The menus' bars (0x204060 and the focus's 0x4080C0, nearly opaque): a blue well above red,
+// which neither the pages' dark backgrounds, the panels over the race nor the nav bar's grey
+// reach.
+bool IsBar(const uint8_t* p) { return p[2] >= 80 && p[2] >= p[0] + 30; }
+
+// The runs of bar pixels down column `x` from `top` to `bottom`: where each begins and its
+// height.
+std::vector<std::pair<uint32_t, uint32_t>> BarsDown(const Picture& picture, uint32_t x, uint32_t top, uint32_t bottom)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (uint32_t y = top; y < bottom; ++y) {
+        if (!IsBar(picture.At(x, y))) continue;
+        if (runs.empty() || runs.back().first + runs.back().second != y) runs.push_back({y, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+// The pause page's six buttons one below the other inside its panel (from (380, 120), 520 x
+// 570): each bar whole (56 high) and apart from the next, the last above the panel's bottom,
+// each with its name inside it.
+TEST_F(WindowTimeAttackPause, ThePausePagesButtonsStandApartInsideItsPanelEachWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("pause.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // Down the bars' left edge, left of their texts.
+    const auto runs = BarsDown(picture, 466, 200, 720);
+    ASSERT_EQ(6u, runs.size()) << "the buttons' bars";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bar " << i << " from " << runs[i].first);
+        EXPECT_EQ(56u, runs[i].second) << "the bar's height";
+        if (i + 1 < runs.size()) {
+            EXPECT_GE(runs[i + 1].first - (runs[i].first + runs[i].second), 10u) << "the gap to the next";
+        }
+    }
+    EXPECT_LE(runs.back().first + runs.back().second + 10, 690u) << "the last bar against the panel's bottom";
+    const char* names[] = {"Back to the race", "Retire", "Restart the stage", "Leave the race", "Options", "Photo mode"};
+    const uint32_t words[] = {4, 1, 3, 3, 1, 2};
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
+    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+}
+
+// The race menu before the time attack's stage: its six buttons in three columns, each name
+// inside its bar, "Championship overview" the longest.
+TEST_F(WindowTimeAttackPause, TheRaceMenusButtonsShowTheirNamesInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("menu.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar bars[] = {{"Start the stage", 80, 420, 340, 56, 3},     {"Leave the event", 80, 500, 340, 56, 3},
+                        {"Car set-up", 440, 420, 340, 56, 2},         {"Service park", 440, 500, 340, 56, 2},
+                        {"Rally overview", 800, 420, 440, 56, 2},     {"Championship overview", 800, 500, 440, 56, 2}};
+    ExpectLabelsInTheirBars(picture, bars, 6, 10, 150);
+}
+
+// The options hub's six items one below the other, each bar whole above the nav bar (its grey
+// from y 632), each with its name.
+TEST_F(WindowOptions, TheOptionsHubsItemsStandAboveTheNavBarEachWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("hub.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto runs = BarsDown(picture, 466, 160, 720);
+    ASSERT_EQ(6u, runs.size()) << "the items' bars";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bar " << i << " from " << runs[i].first);
+        EXPECT_EQ(56u, runs[i].second) << "the bar's height";
+        EXPECT_LE(runs[i].first + runs[i].second, 632u) << "the bar against the nav bar";
+    }
+    const char* names[] = {"Game options", "Audio", "On-screen display", "Gamma", "Wheel", "Controls"};
+    const uint32_t words[] = {2, 1, 2, 1, 1, 1};
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
+    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+}
+
+// The game options' description of the focused row (braking help: "Anti-lock brakes: the
+// wheels keep turning under hard braking", nine words, in its light grey-blue) under the rows,
+// whole on the screen: its ink ends short of the screen's right edge.
+TEST_F(WindowOptions, TheGameOptionsDescriptionStaysOnTheScreen)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("game.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The description's colour 0xC0D0E0: light, bluer than red, short of the labels' white.
+    const auto light = [](const uint8_t* p) { return p[0] >= 150 && p[2] >= p[0] + 16 && !IsWhite(p); };
+    uint32_t pixels = 0, right = 0, letters = LettersOf(picture, 0, 590, 1280, 632, light);
+    for (uint32_t y = 590; y < 632; ++y)
+        for (uint32_t x = 0; x < 1280; ++x)
+            if (light(picture.At(x, y))) {
+                ++pixels;
+                right = std::max(right, x);
+            }
+    EXPECT_GE(pixels, 1500u) << "the description's ink";
+    EXPECT_GE(letters, 40u) << "the description's letters";
+    EXPECT_LT(right + 40, 1280u) << "the description runs off the screen";
+    std::printf("the description: %u pixels of ink, %u letters, its last column %u\n", pixels, letters, right);
+}
+
+// The replay's bar over the race played back: its three buttons side by side ("Play /
+// pause", "Photo mode", "Back"), each name inside its bar (260 x 40 from (240, 624), 20 apart).
+TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("replay.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
+                        {"Back", 800, 624, 260, 40, 1}};
+    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100);
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
