@@ -12,8 +12,10 @@
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
 // beside them. A new career's team and people pages show their titles and each bar's text, and
-// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
-// so, without a display).
+// the career hub's information strip each of its texts. The time attack's race menu, the pause
+// page, the options hub, the game options page and the replay's bar keep each name inside its
+// bar, their bars apart inside their panel and above the nav bar, and the game options'
+// description on the screen. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -985,6 +987,22 @@ TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
     const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
                         {"Back", 800, 624, 260, 40, 1}};
     ExpectLabelsInTheirBars(picture, bars, 3, 10, 100);
+    // The bars as drawn, along a row above the texts: three, each as wide as its place, and
+    // each name's ink within its own.
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (uint32_t x = 200; x < 1080; ++x) {
+        if (!IsBar(picture.At(x, 627))) continue;
+        if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+        ++runs.back().second;
+    }
+    ASSERT_EQ(3u, runs.size()) << "the buttons' bars";
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(bars[i].name);
+        EXPECT_EQ(bars[i].x, runs[i].first) << "the bar's left";
+        EXPECT_EQ(bars[i].width, runs[i].second) << "the bar's width";
+        const Ink ink = InkOf(picture, bars[i].x - 20, 630, bars[i].x + bars[i].width + 20, 660);
+        EXPECT_LT(ink.right + 4, runs[i].first + runs[i].second) << "the name runs out of its bar";
+    }
 }
 
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
