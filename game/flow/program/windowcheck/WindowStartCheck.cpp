@@ -1390,3 +1390,75 @@ TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
     EXPECT_GE(gravel, 2.0) << "gravel";
     std::printf("gravel %.1f %% right of the car\n", gravel);
 }
+
+// The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
+// service of the test's own (started with the online demo's fixture script and its accounts,
+// stopped at the end), logged in with the account the launcher's settings name.
+class WindowOnlineLobby : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/online_lobby.txt";
+        m_service = m_folder / "service";
+        ASSERT_EQ(0, Shell(std::string(SERVICE_FIXTURE " start " OLSERVICE " ") + m_service.string() +
+                           " " QEL2_FILES " >/dev/null"));
+        std::ifstream in(m_service / "port");
+        in >> m_port;
+        ASSERT_FALSE(m_port.empty()) << "the service's port";
+        ASSERT_EQ(0, Shell("echo hostpw | " ACCOUNTTOOL " " + (m_folder / "appdata").string() +
+                           " host host@example.org >/dev/null"));
+    }
+    void TearDown() override
+    {
+        Shell(std::string(SERVICE_FIXTURE " stop - ") + m_service.string());
+        WindowStart::TearDown();
+    }
+    static int Shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    std::filesystem::path m_service;
+    std::string m_port;
+};
+
+// The lobby's menu bar (its seven items, 150 x 48 side by side from (40, 548), 20 apart) lies
+// above the nav bar and its row of extra buttons (from y 600): each enabled item's bar whole
+// above them, each name inside its bar; the items the host cannot take yet ("Standings",
+// "Choose") show theirs too.
+TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "lobby.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
+                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
+                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineLobby+60:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Item {
+        const char* name;
+        bool enabled;
+    };
+    const Item items[] = {{"Chat", true},   {"Players", true}, {"Ready", true}, {"Standings", false},
+                          {"Leave", true},  {"Choose", false}, {"Go", true}};
+    for (uint32_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(items[i].name);
+        const uint32_t x = 40 + 170 * i;
+        const Ink label = InkOf(picture, x + 1, 549, x + 149, 595);
+        EXPECT_GE(label.pixels, 100u) << "the name's ink";
+        if (!items[i].enabled) continue;
+        const auto runs = BarsDown(picture, x + 4, 500, 720);
+        ASSERT_FALSE(runs.empty()) << "the item's bar";
+        EXPECT_EQ(548u, runs[0].first) << "the bar's top";
+        EXPECT_EQ(48u, runs[0].second) << "the bar's height";
+        const Bar bar{items[i].name, x, 548, 150, 48, 1};
+        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 100);
+    }
+}
