@@ -12,8 +12,11 @@
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
 // beside them. A new career's team and people pages show their titles and each bar's text, and
-// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
-// so, without a display).
+// the career hub's information strip each of its texts. The time attack's race menu, the pause
+// page, the options hub, the game options page and the replay's bar keep each name inside its
+// bar, their bars apart inside their panel and above the nav bar, and the game options'
+// description on the screen; the online lobby's menu bar lies above the nav bar, each item's name
+// inside its bar. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -829,6 +832,180 @@ TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
     for (const Text& text : texts) EXPECT_GE(InkOf(picture, text.left, 4, text.right, 36).pixels, 25u) << text.name;
 }
 
+// The time attack's stage paused (scripts/time_attack_pause.txt), with the pictures of the race
+// menu before the stage and of the pause page.
+class WindowTimeAttackPause : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("time_attack_pause.txt",
+                                          "--screenshot=wait:RaceMenu+10:@/menu.png --screenshot=wait:Pause+10:@/pause.png",
+                                          file, picture);
+    }
+};
+
+// The game options reached from the main menu (scripts/options.txt), with the pictures of the
+// options hub and of the game options page, its third row focused.
+class WindowOptions : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("options.txt",
+                                          "--screenshot=wait:Options+10:@/hub.png --screenshot=wait:GameOptions+10:@/game.png",
+                                          file, picture);
+    }
+};
+
+// The replay of the single stage just driven (scripts/single_stage_replay.txt), its picture
+// taken under its bar.
+class WindowReplay : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("single_stage_replay.txt", "--screenshot=wait:Replay+20:@/replay.png", file,
+                                          picture);
+    }
+};
+
+// The menus' bars (0x204060 and the focus's 0x4080C0, nearly opaque): a blue well above red,
+// which neither the pages' dark backgrounds, the panels over the race nor the nav bar's grey
+// reach.
+bool IsBar(const uint8_t* p) { return p[2] >= 80 && p[2] >= p[0] + 30; }
+
+// The runs of bar pixels down column `x` from `top` to `bottom`: where each begins and its
+// height.
+std::vector<std::pair<uint32_t, uint32_t>> BarsDown(const Picture& picture, uint32_t x, uint32_t top, uint32_t bottom)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (uint32_t y = top; y < bottom; ++y) {
+        if (!IsBar(picture.At(x, y))) continue;
+        if (runs.empty() || runs.back().first + runs.back().second != y) runs.push_back({y, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+// The pause page's six buttons one below the other inside its panel (from (380, 120), 520 x
+// 570): each bar whole (56 high) and apart from the next, the last above the panel's bottom,
+// each with its name inside it.
+TEST_F(WindowTimeAttackPause, ThePausePagesButtonsStandApartInsideItsPanelEachWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("pause.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // Down the bars' left edge, left of their texts.
+    const auto runs = BarsDown(picture, 466, 200, 720);
+    ASSERT_EQ(6u, runs.size()) << "the buttons' bars";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bar " << i << " from " << runs[i].first);
+        EXPECT_EQ(56u, runs[i].second) << "the bar's height";
+        if (i + 1 < runs.size()) {
+            EXPECT_GE(runs[i + 1].first - (runs[i].first + runs[i].second), 10u) << "the gap to the next";
+        }
+    }
+    EXPECT_LE(runs.back().first + runs.back().second + 10, 690u) << "the last bar against the panel's bottom";
+    const char* names[] = {"Back to the race", "Retire", "Restart the stage", "Leave the race", "Options", "Photo mode"};
+    const uint32_t words[] = {4, 1, 3, 3, 1, 2};
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
+    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+}
+
+// The race menu before the time attack's stage: its six buttons in three columns, each name
+// inside its bar, "Championship overview" the longest.
+TEST_F(WindowTimeAttackPause, TheRaceMenusButtonsShowTheirNamesInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("menu.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar bars[] = {{"Start the stage", 80, 420, 340, 56, 3},     {"Leave the event", 80, 500, 340, 56, 3},
+                        {"Car set-up", 440, 420, 340, 56, 2},         {"Service park", 440, 500, 340, 56, 2},
+                        {"Rally overview", 800, 420, 440, 56, 2},     {"Championship overview", 800, 500, 440, 56, 2}};
+    ExpectLabelsInTheirBars(picture, bars, 6, 10, 150);
+}
+
+// The options hub's six items one below the other, each bar whole above the nav bar (its grey
+// from y 632), each with its name.
+TEST_F(WindowOptions, TheOptionsHubsItemsStandAboveTheNavBarEachWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("hub.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto runs = BarsDown(picture, 466, 160, 720);
+    ASSERT_EQ(6u, runs.size()) << "the items' bars";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bar " << i << " from " << runs[i].first);
+        EXPECT_EQ(56u, runs[i].second) << "the bar's height";
+        EXPECT_LE(runs[i].first + runs[i].second, 632u) << "the bar against the nav bar";
+    }
+    const char* names[] = {"Game options", "Audio", "On-screen display", "Gamma", "Wheel", "Controls"};
+    const uint32_t words[] = {2, 1, 2, 1, 1, 1};
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
+    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+}
+
+// The game options' description of the focused row (braking help: "Anti-lock brakes: the
+// wheels keep turning under hard braking", nine words, in its light grey-blue) under the rows,
+// whole on the screen: its ink ends short of the screen's right edge.
+TEST_F(WindowOptions, TheGameOptionsDescriptionStaysOnTheScreen)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("game.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The description's colour 0xC0D0E0: light, bluer than red, short of the labels' white.
+    const auto light = [](const uint8_t* p) { return p[0] >= 150 && p[2] >= p[0] + 16 && !IsWhite(p); };
+    uint32_t pixels = 0, right = 0, letters = LettersOf(picture, 0, 590, 1280, 632, light);
+    for (uint32_t y = 590; y < 632; ++y)
+        for (uint32_t x = 0; x < 1280; ++x)
+            if (light(picture.At(x, y))) {
+                ++pixels;
+                right = std::max(right, x);
+            }
+    EXPECT_GE(pixels, 1500u) << "the description's ink";
+    EXPECT_GE(letters, 40u) << "the description's letters";
+    EXPECT_LT(right + 40, 1280u) << "the description runs off the screen";
+    std::printf("the description: %u pixels of ink, %u letters, its last column %u\n", pixels, letters, right);
+}
+
+// The replay's bar over the race played back: its three buttons side by side ("Play /
+// pause", "Photo mode", "Back"), each name inside its bar (260 x 40 from (240, 624), 20 apart).
+TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("replay.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
+                        {"Back", 800, 624, 260, 40, 1}};
+    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100);
+    // The bars as drawn, along a row above the texts: three, each as wide as its place, and
+    // each name's ink within its own.
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (uint32_t x = 200; x < 1080; ++x) {
+        if (!IsBar(picture.At(x, 627))) continue;
+        if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+        ++runs.back().second;
+    }
+    ASSERT_EQ(3u, runs.size()) << "the buttons' bars";
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(bars[i].name);
+        EXPECT_EQ(bars[i].x, runs[i].first) << "the bar's left";
+        EXPECT_EQ(bars[i].width, runs[i].second) << "the bar's width";
+        const Ink ink = InkOf(picture, bars[i].x - 20, 630, bars[i].x + bars[i].width + 20, 660);
+        EXPECT_LT(ink.right + 4, runs[i].first + runs[i].second) << "the name runs out of its bar";
+    }
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
@@ -1213,4 +1390,76 @@ TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
     const double gravel = Share(picture, 760, 330, 1000, 720, IsGravel);
     EXPECT_GE(gravel, 2.0) << "gravel";
     std::printf("gravel %.1f %% right of the car\n", gravel);
+}
+
+// The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
+// service of the test's own (started with the online demo's fixture script and its accounts,
+// stopped at the end), logged in with the account the launcher's settings name.
+class WindowOnlineLobby : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/online_lobby.txt";
+        m_service = m_folder / "service";
+        ASSERT_EQ(0, Shell(std::string(SERVICE_FIXTURE " start " OLSERVICE " ") + m_service.string() +
+                           " " QEL2_FILES " >/dev/null"));
+        std::ifstream in(m_service / "port");
+        in >> m_port;
+        ASSERT_FALSE(m_port.empty()) << "the service's port";
+        ASSERT_EQ(0, Shell("echo hostpw | " ACCOUNTTOOL " " + (m_folder / "appdata").string() +
+                           " host host@example.org >/dev/null"));
+    }
+    void TearDown() override
+    {
+        Shell(std::string(SERVICE_FIXTURE " stop - ") + m_service.string());
+        WindowStart::TearDown();
+    }
+    static int Shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    std::filesystem::path m_service;
+    std::string m_port;
+};
+
+// The lobby's menu bar (its seven items, 150 x 48 side by side from (40, 548), 20 apart) lies
+// above the nav bar and its row of extra buttons (from y 600): each enabled item's bar whole
+// above them, each name inside its bar; the items the host cannot take yet ("Standings",
+// "Choose") show theirs too.
+TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "lobby.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
+                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
+                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineLobby+60:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Item {
+        const char* name;
+        bool enabled;
+    };
+    const Item items[] = {{"Chat", true},   {"Players", true}, {"Ready", true}, {"Standings", false},
+                          {"Leave", true},  {"Choose", false}, {"Go", true}};
+    for (uint32_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(items[i].name);
+        const uint32_t x = 40 + 170 * i;
+        const Ink label = InkOf(picture, x + 1, 549, x + 149, 595);
+        EXPECT_GE(label.pixels, 100u) << "the name's ink";
+        if (!items[i].enabled) continue;
+        const auto runs = BarsDown(picture, x + 4, 500, 720);
+        ASSERT_FALSE(runs.empty()) << "the item's bar";
+        EXPECT_EQ(548u, runs[0].first) << "the bar's top";
+        EXPECT_EQ(48u, runs[0].second) << "the bar's height";
+        const Bar bar{items[i].name, x, 548, 150, 48, 1};
+        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 100);
+    }
 }
