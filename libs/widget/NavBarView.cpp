@@ -137,8 +137,8 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     NavBar* bar = FindNavBar();
     Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
     if (!holder) return false;
-    for (const char* name : NavBar::kButtonNames) {
-        Button* button = AsNavButton(holder->FindDirectChild(ZUN::CObjectId(name)));
+    for (size_t i = 0; i < holder->GetChildCount(); ++i) {
+        Button* button = AsNavButton(holder->GetChildAt(i));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         // A greyed button keeps its disabled look.
         if (nav && nav->IsEffectivelyEnabled()) nav->SetState(kHighlightState);
