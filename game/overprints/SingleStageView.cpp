@@ -41,8 +41,9 @@ SingleStageView::~SingleStageView()
 
 bool SingleStageView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
-    Widgets::Widget* const offered[] = {&m_oSecondNewsBox, &m_oFirstNewsBox, &m_oStandings, &m_oProgress,
-                                        &m_oStage, &m_oFlag, &m_oRallyInfo, &m_oGap};
+    if (m_oSecondNewsBox.Attach(object) || m_oSecondNewsBox.Offer(object)) return true;
+    if (m_oFirstNewsBox.Attach(object) || m_oFirstNewsBox.Offer(object)) return true;
+    Widgets::Widget* const offered[] = {&m_oStandings, &m_oProgress, &m_oStage, &m_oFlag, &m_oRallyInfo, &m_oGap};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
     return OverprintView::OnObjectEvent(object);
@@ -58,6 +59,7 @@ void SingleStageView::Update(float dt)
 {
     m_oSplitTimeController.Update(dt);
     m_pStandingsController->Update(dt);
+    m_oFirstNewsBox.Update(dt);
     OverprintView::Update(dt);
 }
 

@@ -15,6 +15,7 @@
 #include "game/overprints/SplitTimeBarController.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/QueueMovie.h"
 #include "libs/widget/Widget.h"
 #include "libs/widget/racing/SplitTimeBar.h"
 #include "libs/widget/racing/Standings.h"
@@ -76,6 +77,8 @@ public:
     Widgets::Label& GetStageLabel() { return m_oStage; }
     FlagImage& GetFlag() { return m_oFlag; }
     Widgets::Widget& GetSecondNewsBox() { return m_oSecondNewsBox; }
+    // The news box: the race's timed messages, one at a time; drawn only while it shows one.
+    Widgets::QueueMovie& GetNewsBox() { return m_oFirstNewsBox; }
 
 protected:
     // The kinds that show the same strip and standings with standings of their own.
@@ -90,7 +93,7 @@ private:
     static const char* Keep(char (&kept)[kClipNameSize], const char* name);
     void FillNames();
 
-    Widgets::Widget m_oFirstNewsBox;
+    Widgets::QueueMovie m_oFirstNewsBox;
     Widgets::Widget m_oSecondNewsBox;
     Widgets::Racing::Standings m_oStandings;
     Widgets::Racing::SplitTimeBar m_oProgress;

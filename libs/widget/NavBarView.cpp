@@ -110,6 +110,10 @@ bool NavBarView::FillButtons(DataView::ButtonList* list)
     bar->HideButtons();
     Widget* holder = bar->FindChildByName(kButtonsObject);
     if (!holder || !list) return true;
+    // The list names the buttons the page shows: a button of the bar it leaves out (one the
+    // bar's movie holds beyond the bar's own six) stays hidden too, not shown without a text.
+    for (size_t i = 0; i < holder->GetChildCount(); ++i)
+        if (Button* button = AsNavButton(holder->GetChildAt(i))) button->SetVisible(false);
     for (size_t i = 0; i < list->GetCount(); ++i) {
         DataView::Button& entry = list->Row(i);
         Button* button = IsSet(entry.Name.Get()) ? AsNavButton(holder->FindChild(entry.Name.Get())) : nullptr;
@@ -133,8 +137,8 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     NavBar* bar = FindNavBar();
     Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
     if (!holder) return false;
-    for (const char* name : NavBar::kButtonNames) {
-        Button* button = AsNavButton(holder->FindDirectChild(ZUN::CObjectId(name)));
+    for (size_t i = 0; i < holder->GetChildCount(); ++i) {
+        Button* button = AsNavButton(holder->GetChildAt(i));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         // A greyed button keeps its disabled look.
         if (nav && nav->IsEffectivelyEnabled()) nav->SetState(kHighlightState);

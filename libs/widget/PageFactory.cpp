@@ -695,7 +695,7 @@ namespace Widgets::Descriptors {
 void CPageFactory::AddChildWidget(Widget& widget, const Descriptor& child)
 {
     if (DescriptorKindOf(child) != kWidget) return;
-    if (Widget* made = CreateWidget(child)) widget.AddChild(made);
+    if (Widget* made = CreateWidget(child)) widget.AddEnclosedChild(made);
 }
 
 } // namespace Widgets::Descriptors

@@ -10,4 +10,17 @@ void QueueMovie::RunNext()
     TimedPriorityQueue::RunNext();
 }
 
+void QueueMovie::Update(float dt)
+{
+    TimedPriorityQueue::Update(dt);
+    const bool showing = m_pCurrent && !m_pCurrent->IsFinished();
+    if (showing != IsVisible()) SetVisible(showing);
+}
+
+void QueueMovie::ForgetCurrent()
+{
+    m_pCurrent = nullptr;
+    SetVisible(false);
+}
+
 } // namespace Widgets

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "libs/genericlib/ColourPacking.h"
 #include "libs/genericlib/Memory.h"
@@ -11,6 +12,7 @@
 #include "libs/plixplayer/Button.h"
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -46,6 +48,7 @@ const char* Widget::SetName(const char* name)
 
 bool Widget::Attach(CXR_ZPlacedObj* object)
 {
+    if (object && m_pEnclosing && !LiesInsideEnclosing(object)) return false;
     if (!CXR_ZMovieInterface::Attach(object)) return false;
     if (m_bTransformOverridden) object->SetTransformOverride(&m_oTransform);
     if (m_bColourOverridden) object->SetColorTransformOverride(&m_oColour);
@@ -118,6 +121,25 @@ void Widget::AddChild(Widget* child)
     } else {
         m_aChildren.insert(m_aChildren.begin() + std::ptrdiff_t(i), ChildEntry{child->m_oId, std::unique_ptr<Widget, ChildDeleter>(child)});
     }
+}
+
+void Widget::AddEnclosedChild(Widget* child)
+{
+    AddChild(child);
+    if (child && child != this && FindDirectChild(child->m_oId) == child) child->m_pEnclosing = this;
+}
+
+bool Widget::LiesInsideEnclosing(const CXR_ZPlacedObj* object) const
+{
+    const CXR_ZPlacedObj* enclosing = m_pEnclosing->GetObject();
+    const std::string_view name = m_pEnclosing->GetName();
+    // An unnamed widget encloses no object of its own: its children bind anywhere.
+    if (!enclosing && (name.empty() || name == kUnnamedMovie)) return true;
+    for (const CXR_ZPlacedObj* up = object->GetParent(); up; up = up->GetParent()) {
+        const char* upName = up->GetInstanceName();
+        if (enclosing ? up == enclosing : upName && PlixName::EqualNoCase(upName, name)) return true;
+    }
+    return false;
 }
 
 Widget* Widget::FindChild(const char* name) const

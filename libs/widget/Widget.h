@@ -79,6 +79,12 @@ public:
     // make widgets); links it into this widget's chain of bindings. A child of the same
     // name replaces (and destroys) the one before.
     void AddChild(Widget* child);
+    // The same for a child a page describes inside this widget: it stands for the object of
+    // its name inside this widget's object, and binds no object of that name elsewhere (the
+    // texts of a form's buttons share one name; each button's label is its own).
+    void AddEnclosedChild(Widget* child);
+    // The widget a page describes this one inside, or null.
+    const Widget* GetEnclosing() const { return m_pEnclosing; }
     // A direct child first, then the children's subtrees in table order (ascending id),
     // depth first. Null and "" name the unnamed widget; allocates nothing.
     Widget* FindChild(const char* name) const;
@@ -175,7 +181,12 @@ private:
     bool OnAlphaData(DataView::IModel* model);
     bool OnColorData(DataView::IModel* model);
 
+    // Whether the object lies inside the enclosing widget's object: inside the object it is
+    // bound to, or while it has none, inside an object of its name.
+    bool LiesInsideEnclosing(const CXR_ZPlacedObj* object) const;
+
     std::vector<ChildEntry> m_aChildren; // sorted by id
+    const Widget* m_pEnclosing = nullptr;
     ZUN::CObjectId m_oId;
     bool m_bColourOverridden = false;
     WidgetColorTransform m_oColour;

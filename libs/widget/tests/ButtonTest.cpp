@@ -1,9 +1,13 @@
 // Buttons and bitmaps: switches kept while unbound and applied at attach, focus requests,
 // checked presses, responses and descriptions; bitmaps not drawn until their texture is there.
+#include <string_view>
+
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/QaMode.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/tests/BasicWidgetsTestSupport.h"
 #include "ui/render/TextureEntry.h"
 #include "ui/render/TextureManager.h"
@@ -105,6 +109,111 @@ TEST(Button, ResponsesAndDescriptionAlignmentWords)
     EXPECT_EQ(button.GetDescriptionAlignment(), 0);
     button.SetDescriptionById("DESC", 3);
     EXPECT_TRUE(button.GetDescription().HasId(ZUN::CObjectId("DESC")));
+}
+
+// A menu form as the pages lay it out: the clip "Form" holding the buttons "BtnA" and "BtnB",
+// each button's records showing a clip with the text field "TXT_name" (the same name in every
+// button), the focused look a record of its own.
+std::vector<uint8_t> FormMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 300, 48, 0x204060E0u);
+    w.DefineShape(2, 0, 0, 300, 48, 0x4080C0F0u);
+    w.DefineEditText(3, 0, 0, 280, 40, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    w.BeginSprite(4);
+    MovieWriter::Place text;
+    text.character = 3;
+    text.name = "TXT_name";
+    w.PlaceObject2(text);
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::ButtonRecord idle, focused, face;
+    idle.character = 1;
+    idle.states = 0x09;
+    focused.character = 2;
+    focused.states = 0x06;
+    face.character = 4;
+    face.depth = 2;
+    face.states = 0x0F;
+    w.DefineButton(5, {idle, focused, face}, MovieActions());
+    w.BeginSprite(6);
+    for (uint16_t i = 0; i < 2; ++i) {
+        MovieWriter::Place button;
+        button.depth = uint16_t(i + 1);
+        button.character = 5;
+        button.name = i == 0 ? "BtnA" : "BtnB";
+        button.hasMatrix = true;
+        button.matrix.ty = 52 * i;
+        w.PlaceObject2(button);
+    }
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::Place form;
+    form.character = 6;
+    form.name = "Form";
+    w.PlaceObject2(form);
+    for (int i = 0; i < 10; ++i) w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+// The placed object of that name inside another, at any depth.
+CXR_ZPlacedObj* Inside(CXR_ZPlacedObj* object, const char* name)
+{
+    for (CXR_ZPlacedObj* child = object ? object->GetFirstChild() : nullptr; child; child = child->GetNext()) {
+        if (std::string_view(child->GetInstanceName()) == name) return child;
+        if (CXR_ZPlacedObj* found = Inside(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The form built as the page factory builds a page's widgets (each widget's children first,
+// then the widget into the one the page describes it inside): the first button declares no label, the second its label
+// "TXT_name" with a text. The second button's text field shows it, whichever button has the
+// focus, and the first button's field shows nothing of it.
+TEST(Button, ALabelDeclaredInsideTheSecondButtonShowsThereWhenTheFirstDeclaresNone)
+{
+    auto* form = MemNew<Widgets::Widget>("Form");
+    auto* first = MemNew<Widgets::Button>("BtnA");
+    auto* second = MemNew<Widgets::Button>("BtnB");
+    auto* label = MemNew<Widgets::Label>("TXT_name");
+    TextLib::TextEntry confirm;
+    confirm.SetText(u"CONFIRM");
+    label->SetText(confirm);
+    second->AddEnclosedChild(label);
+    form->AddEnclosedChild(first);
+    form->AddEnclosedChild(second);
+    CXR_ZPlayer player;
+    auto* view = new PageView;
+    view->roots = {form};
+    const std::vector<uint8_t> bytes = FormMovie();
+    const int32_t key = player.OpenMovieImage("Menu\\Form.mwf", bytes.data(), bytes.size(), true,
+                                              [view](CXR_ZFlashFile*, const char*) { return view; });
+    ASSERT_NE(0, key) << player.GetLastError();
+    const auto step = [&player](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            player.Update(1.0f / 30.0f);
+            player.Draw(1.0f / 30.0f);
+        }
+    };
+    step(2);
+    for (const char* focused : {"BtnA", "BtnB", "BtnA"}) {
+        SCOPED_TRACE(testing::Message() << "the focus on " << focused);
+        ASSERT_TRUE((std::string_view(focused) == "BtnA" ? first : second)->RequestFocus());
+        step(3);
+        ASSERT_TRUE(first->IsBound());
+        ASSERT_TRUE(second->IsBound());
+        CXR_ZPlacedObj* firstText = Inside(first->GetObject(), "TXT_name");
+        CXR_ZPlacedObj* secondText = Inside(second->GetObject(), "TXT_name");
+        ASSERT_NE(firstText, nullptr);
+        ASSERT_NE(secondText, nullptr);
+        EXPECT_EQ(label->GetObject(), secondText) << "the label binds inside its own button";
+        EXPECT_EQ(secondText->GetBoundText(), &label->GetText()) << "the second button shows its text";
+        EXPECT_NE(firstText->GetBoundText(), &label->GetText()) << "the first button shows none of it";
+    }
+    player.CloseMovie(key);
+    MemDeleteObject(form);
 }
 
 // Whether the shape "Pic" (character 3, the only one placed right of x 0) was drawn in the

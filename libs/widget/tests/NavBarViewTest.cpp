@@ -35,9 +35,10 @@ using Widgets::NavBar;
 using Widgets::NavBarView;
 
 constexpr uint16_t kField = 1, kBox = 2, kButtonChar = 3, kHolder = 4;
-const std::vector<std::string> kInMovie = {"PCBTN_back", "PCBTN_confirm", "PCBTN_extra1"};
+// The last is a button of the clip beyond the bar's own six.
+const std::vector<std::string> kInMovie = {"PCBTN_back", "PCBTN_confirm", "PCBTN_extra1", "PCBTN_start"};
 
-// "TXT_scrolling", and the clip "MOV_BTN_NAV" holding three PC buttons.
+// "TXT_scrolling", and the clip "MOV_BTN_NAV" holding four PC buttons.
 std::vector<uint8_t> NavViewMovie()
 {
     MovieWriter w(1280, 720, 30.0f);
@@ -166,7 +167,7 @@ TEST_F(NavBarViewTest, KeepsItsOwnNavigationAndShowsTheEmptyDescriptionAtShow)
     EXPECT_TRUE(text->GetText().HasId(ZUN::CObjectId(NavBarView::kEmptyText)));
 }
 
-TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndResponses)
+TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndResponsesAndHidesEveryOther)
 {
     view->AttachModel(&data);
     view->AttachModel(&data);
@@ -174,7 +175,7 @@ TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndRespo
     Publish({{"PCBTN_confirm", u"OK", "ICO_ok", "TRANS_OK", true},
              {"PCBTN_extra1", u"MORE", "ICO_more", "TRANS_MORE", false},
              {"PCBTN_nowhere", u"X", "", "TRANS_NONE", true}});
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false})) << "unnamed hidden; Visible false hides";
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false})) << "unnamed hidden; Visible false hides";
     Widgets::Button* confirm = Btn("PCBTN_confirm");
     EXPECT_STREQ(confirm->GetResponse(), "TRANS_OK");
     EXPECT_STREQ(Btn("PCBTN_extra1")->GetResponse(), "TRANS_MORE") << "a hidden button still takes its entry";
@@ -182,13 +183,15 @@ TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndRespo
     EXPECT_EQ(std::u16string(confirm->GetLabel().GetText().GetRawText(nullptr)), u"OK");
 
     Publish({{"PCBTN_confirm", u"ACCEPT", "", "", true}, {"PCBTN_back", u"BACK", "", "TRANS_BACK", true}});
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false}));
     EXPECT_STREQ(confirm->GetResponse(), "TRANS_OK") << "an empty response keeps the old one";
     EXPECT_EQ(confirm->GetIcon().GetTextureId(), ZUN::CObjectId("ICO_ok")) << "an empty image keeps the old one";
     EXPECT_STREQ(Btn("PCBTN_back")->GetResponse(), "TRANS_BACK") << "a response without an image";
 
+    Publish({{"PCBTN_start", u"START", "", "TRANS_START", true}});
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true})) << "a button beyond the six shows when named";
     Publish({});
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false})) << "an empty list hides them all";
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false})) << "an empty list hides them all";
 }
 
 // An entry's state: a greyed button stays on the bar (in its disabled look) but its pad
@@ -281,10 +284,10 @@ TEST_F(NavBarViewTest, ADetachedViewNoLongerFollowsTheDataView)
 {
     view->AttachModel(&data);
     Publish({{"PCBTN_back", u"BACK", "", "TRANS_BACK", true}});
-    ASSERT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    ASSERT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
     view->DetachModel(&data);
     Publish({});
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(data.Buttons.GetObserverCount(), 0u);
 }
 

@@ -399,15 +399,19 @@ TEST(TimedPriorityQueue, WaitingElementsComeOutInPushOrderAndLateOnesExpire)
     EXPECT_FLOAT_EQ(queue.GetTime(), 102.5f);
 }
 
-TEST(QueueMovie, TheNextElementWaitsUntilTheCurrentOneHasFinished)
+TEST(QueueMovie, TheNextElementWaitsUntilTheCurrentOneHasFinishedAndTheBoxShowsOnlyWhileOneIs)
 {
     std::vector<std::string> log;
     Message first(&log, "first", -1.0f), second(&log, "second", -1.0f);
     QueueMovie movie;
+    EXPECT_FALSE(movie.IsVisible()) << "an empty box is not drawn";
+    movie.Update(0.1f);
+    EXPECT_FALSE(movie.IsVisible()) << "nothing to show yet";
     movie.Push(&first);
     movie.Push(&second);
     movie.Update(0.1f);
     EXPECT_EQ(movie.GetCurrent(), &first);
+    EXPECT_TRUE(movie.IsVisible()) << "the box shows its message";
     movie.Update(0.1f);
     movie.Update(0.1f);
     EXPECT_EQ(movie.GetSize(), 1u) << "first still showing";
@@ -415,6 +419,9 @@ TEST(QueueMovie, TheNextElementWaitsUntilTheCurrentOneHasFinished)
     movie.Update(0.1f);
     EXPECT_EQ(movie.GetCurrent(), &second);
     EXPECT_EQ(log, (std::vector<std::string>{"first queued", "second queued", "first shown", "second shown"}));
+    second.finished = true;
+    movie.Update(0.1f);
+    EXPECT_FALSE(movie.IsVisible()) << "the last message ended: the box goes";
 }
 
 } // namespace

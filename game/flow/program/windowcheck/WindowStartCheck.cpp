@@ -2,13 +2,14 @@
 // picture written at the frame the input script reaches "Start" shows the page's background, its
 // title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
 // picture; the main menu shows its title and each item's name; the party's count and driver
-// pages and the time attack's ghost page keep each label inside its bar, the championship's
+// pages and the time attack's ghost page keep each label inside its bar (the ghost page's nav
+// bar its two buttons and no empty one above them), the championship's
 // standings show the event and the rally on lines of their own. Without a display or an OpenGL 3.3
 // core context the window is refused with the reason. The sample's single stage, 2 s into the
 // race, shows the world seen from behind the car: sky above, road and verge below, the car's paint
 // at the bottom centre, every program of the world compiled, the race's clock above the gauge,
-// apart from it; the career's first event shows the car in the livery the player painted it; photo
-// mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
+// apart from it, no empty news box at the top centre; the career's first event shows the car in
+// the livery the player painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
 // beside them. A new career's team and people pages show their titles and each bar's text, and
@@ -724,7 +725,8 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
 }
 
 // The time attack's ghost page (the committed window ghost page script): its three choices'
-// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost".
+// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost"; the nav
+// bar under it with the page's two buttons alone.
 TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -740,6 +742,21 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
     const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
                           {"Downloaded ghost", 840, 130, 370, 48, 2}};
     ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80);
+    // The nav bar shows the page's buttons, each with its text: "Confirm" (200 x 48 at
+    // (600, 652)) and "Back" beside it (at (820, 652)); nothing above them, where the bar's
+    // movie holds a button the page's list leaves out (at (600, 600)): the colours there are
+    // the ones just left of it, row by row.
+    const Bar buttons[] = {{"Confirm", 600, 652, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}};
+    ExpectLabelsInTheirBars(picture, buttons, 2, 10, 80);
+    uint32_t differing = 0;
+    for (uint32_t y = 600; y < 648; ++y) {
+        const uint8_t* beside = picture.At(570, y);
+        for (uint32_t x = 600; x < 800; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            differing += std::abs(p[0] - beside[0]) > 6 || std::abs(p[1] - beside[1]) > 6 || std::abs(p[2] - beside[2]) > 6;
+        }
+    }
+    EXPECT_EQ(0u, differing) << "pixels of a button above the confirm";
 }
 
 // The championship's standings after its first rally (the committed window championship
@@ -1070,9 +1087,13 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     // the top left, over the sky.
     const double stageName = Share(picture, 35, 40, 105, 75, IsWhite);
     EXPECT_GE(stageName, 8.0) << "the interface's stage name";
-    std::printf("race frame: the stage's name %.1f %% white; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
+    // The top centre, where the news box (420 x 60 at (430, 40)) stands while it has a message
+    // to show, shows the sky: no message was queued, so no empty panel lies over the world.
+    const double topCentre = Share(picture, 430, 40, 850, 78, IsSky);
+    EXPECT_GE(topCentre, 99.0) << "sky at the top centre, without the news box's panel";
+    std::printf("race frame: the stage's name %.1f %% white, the top centre %.1f %% sky; sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
                 "of the bottom centre, the livery's stripe %.1f %% white between %.1f %% and %.1f %% paint\n",
-                stageName, sky, ground, paint, white, left, right);
+                stageName, topCentre, sky, ground, paint, white, left, right);
 }
 
 // The HUD's white as the race shows it: drawn at the HUD's opacity over its dark panels, a
