@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -139,16 +140,6 @@ protected:
 // The menu pages reached by their committed window scripts (each test names its own).
 class WindowMenuPages : public WindowStart {};
 
-// The championship raced through its first rally to its standings (the committed window
-// championship standings script).
-class WindowChampionship : public WindowStart {
-protected:
-    void SetUp() override
-    {
-        WindowStart::SetUp();
-        m_script = QEL2_SCRIPTS "/window_championship_standings.txt";
-    }
-};
 
 // The single stage paused into photo mode, its camera turned to the car's side (the committed
 // window rims script).
@@ -558,7 +549,8 @@ protected:
 };
 
 // A new career started and a member of staff hired (scripts/career_office_hire.txt), with the
-// pictures of the team's and its four people's pages, each as it opens, and of the career's hub.
+// pictures of the team's and its four people's pages, each as it opens, of the career's hub,
+// of the office as the player first opens it and of the staff hiring page.
 class WindowNewCareer : public WindowScriptPictures {
 protected:
     bool Shot(const char* file, Picture& picture)
@@ -569,7 +561,23 @@ protected:
                                           "--screenshot=wait:CareerCodriver+5:@/codriver.png "
                                           "--screenshot=wait:CareerTeamManager+5:@/manager.png "
                                           "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
-                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png",
+                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png "
+                                          "--screenshot=wait:CareerOffice+5:@/office.png "
+                                          "--screenshot=wait:CareerStaff+5:@/staff.png",
+                                          file, picture);
+    }
+};
+
+// The championship raced through its first rally to its standings (the committed window
+// championship standings script), with the pictures of the race menu before the first stage
+// and of the standings after the rally.
+class WindowChampionship : public WindowScriptPictures {
+protected:
+    bool Shot(const char* file, Picture& picture)
+    {
+        return WindowScriptPictures::Shot("window_championship_standings.txt",
+                                          "--frames=40000 --screenshot=wait:RaceMenu+5:@/menu.png "
+                                          "--screenshot=wait:ChampionshipStandings+30:@/standings.png",
                                           file, picture);
     }
 };
@@ -717,6 +725,12 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
         // 1" and "Player 2", each inside its own tab.
         const Bar players[] = {{"Player 1", 80, 560, 170, 56, 2}, {"Player 2", 260, 560, 170, 56, 2}};
         ExpectLabelsInTheirBars(picture, players, 2, 10, 150);
+        // Two players, two tabs: where a third and a fourth would stand (from (440, 560) and
+        // (620, 560)), the page's background only.
+        const auto background = [](const uint8_t* p) {
+            return std::abs(p[0] - 0x18) <= 4 && std::abs(p[1] - 0x28) <= 4 && std::abs(p[2] - 0x38) <= 4;
+        };
+        EXPECT_EQ(100.0, Share(picture, 440, 560, 790, 616, background)) << "the third and fourth players' tabs";
     }
 }
 
@@ -747,15 +761,8 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTheirOwn)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "standings.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=40000 "
-                         "--screenshot=wait:ChampionshipStandings+30:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_TRUE(Shot("standings.png", picture));
     ASSERT_EQ(1280u, picture.width);
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
@@ -773,9 +780,25 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
                 event.Width(), event.wordGaps, rally.pixels, rally.Width(), rally.wordGaps);
 }
 
+// The race menu before the championship's first stage: its six buttons in three columns (two
+// of 320 x 56 from (80, 420) and (420, 420), the overviews' 440 wide from (760, 420), the
+// second row at 500), each label inside its bar; "Championship overview" the longest.
+TEST_F(WindowChampionship, TheRaceMenusLabelsStayInsideTheirBars)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("menu.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    const Bar buttons[] = {{"Start the stage", 80, 420, 320, 56, 3},      {"Leave the event", 80, 500, 320, 56, 3},
+                           {"Car set-up", 420, 420, 320, 56, 2},          {"Service park", 420, 500, 320, 56, 2},
+                           {"Rally overview", 760, 420, 440, 56, 2},      {"Championship overview", 760, 500, 440, 56, 2}};
+    ExpectLabelsInTheirBars(picture, buttons, 6, 10, 150);
+}
+
 // The new career's team page and its four people's pages show their title and, on each bar of
-// the form, what it holds: the team's name, number and plate, each person's name, surname and
-// nation, and the submit's "Confirm" (the gender's bar has no text).
+// the form, what it holds: the team's name, number and plate, each person's name, surname,
+// nation and gender, and the submit's "Confirm". The gender's bar names the person's gender
+// (the co-driver alone is a woman): "Male" in four letters, "Female" in six.
 TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -787,11 +810,13 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
     };
     const Page pages[] = {
         {"team.png", "Your team", 120, {"QEL Rally Team", "7", "QEL 001", "Confirm"}},
-        {"driver.png", "Your driver", 140, {"Julien", "Mercier", "France", nullptr, "Confirm"}},
-        {"codriver.png", "Your co-driver", 170, {"Aino", "Korhonen", "Great Britain", nullptr, "Confirm"}},
-        {"manager.png", "Your team manager", 250, {"Paul", "Girard", "France", nullptr, "Confirm"}},
-        {"engineer.png", "Your chief engineer", 250, {"Henrik", "Lind", "Finland", nullptr, "Confirm"}},
+        {"driver.png", "Your driver", 140, {"Julien", "Mercier", "France", "Male", "Confirm"}},
+        {"codriver.png", "Your co-driver", 170, {"Aino", "Korhonen", "Great Britain", "Female", "Confirm"}},
+        {"manager.png", "Your team manager", 250, {"Paul", "Girard", "France", "Male", "Confirm"}},
+        {"engineer.png", "Your chief engineer", 250, {"Henrik", "Lind", "Finland", "Male", "Confirm"}},
     };
+    // Light ink over the bars' blue, the letters' edges with it.
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.file);
         Picture picture;
@@ -803,10 +828,71 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
         for (size_t b = 0; b < page.bars.size(); ++b) {
             const uint32_t top = 130 + 52 * uint32_t(b);
             const Ink ink = InkOf(picture, 84, top + 4, 376, top + 44);
-            if (page.bars[b]) EXPECT_GE(ink.pixels, 40u) << page.bars[b];
-            else EXPECT_EQ(0u, ink.pixels) << "bar " << b;
+            EXPECT_GE(ink.pixels, 40u) << page.bars[b];
+            if (std::string(page.bars[b]) == "Male" || std::string(page.bars[b]) == "Female") {
+                EXPECT_EQ(std::strlen(page.bars[b]), LettersOf(picture, 84, top + 4, 376, top + 44, light))
+                    << "the gender's letters";
+            }
         }
     }
+}
+
+// The career's office as the player first opens it: the office's menu bar (400 x 48 from
+// (80, 130), 52 apart) with each area's name inside its bar, "Championship teams" the longest;
+// beside it the four staff slots (460 x 48 from (500, 240), 52 apart), each saying what it
+// holds: the first, open, "Empty slot", the three others the reputation level they wait for
+// ("Reputation level 2 needed", four words), each inside its bar.
+TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("office.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar areas[] = {{"Staff", 80, 130, 400, 48, 1},  {"Palmares", 80, 182, 400, 48, 1},
+                         {"Sponsors", 80, 234, 400, 48, 1}, {"Events", 80, 286, 400, 48, 1},
+                         {"Championship teams", 80, 338, 400, 48, 2}};
+    ExpectLabelsInTheirBars(picture, areas, 5, 10, 40);
+    const Bar slots[] = {{"Empty slot", 500, 240, 460, 48, 2},
+                         {"Reputation level 2 needed", 500, 292, 460, 48, 4},
+                         {"Reputation level 1 needed", 500, 344, 460, 48, 4},
+                         {"Reputation level 1 needed", 500, 396, 460, 48, 4}};
+    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150);
+}
+
+// The staff hiring page as it opens on its one candidate: beside the candidates' bar (its
+// button numbered "1") the content's lines from (500, 130), 50 apart, each 40 high: the team's
+// name ("QEL Rally Team"), no one in the empty slot, the candidate's name ("Dupont"), the
+// salary ("1200") and the note on the next contracts ("More contracts at reputation level
+// 1", six words).
+TEST_F(WindowNewCareer, TheStaffPageShowsTheTeamTheCandidateAndTheSalary)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("staff.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Line {
+        const char* text;
+        uint32_t words; // 0: nothing written
+    };
+    const Line lines[] = {{"QEL Rally Team", 3}, {"the slot's member", 0}, {"Dupont", 1}, {"1200", 1},
+                          {"More contracts at reputation level 1", 6}};
+    for (uint32_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].text);
+        const uint32_t top = 130 + 50 * i;
+        const Ink ink = InkOf(picture, 496, top, 1200, top + 40);
+        if (lines[i].words == 0) {
+            EXPECT_EQ(0u, ink.pixels);
+            continue;
+        }
+        EXPECT_GE(ink.pixels, 60u) << "the line's ink";
+        EXPECT_EQ(lines[i].words - 1, ink.wordGaps) << "the line's words";
+    }
+    // The candidate's name and the salary: "Dupont" six letters, "1200" four.
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    EXPECT_EQ(6u, LettersOf(picture, 496, 230, 1200, 270, light));
+    EXPECT_EQ(4u, LettersOf(picture, 496, 280, 1200, 320, light));
 }
 
 // The career hub's information strip across the top shows each of its eight texts: the
