@@ -798,7 +798,8 @@ TEST_F(WindowChampionship, TheRaceMenusLabelsStayInsideTheirBars)
 // The new career's team page and its four people's pages show their title and, on each bar of
 // the form, what it holds: the team's name, number and plate, each person's name, surname,
 // nation and gender, and the submit's "Confirm". The gender's bar names the person's gender
-// (the co-driver alone is a woman): "Male" in four letters, "Female" in six.
+// (the co-driver alone is a woman): "Male" in four letters, "Female" in six, left of the
+// switch's arrows.
 TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -830,7 +831,7 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
             const Ink ink = InkOf(picture, 84, top + 4, 376, top + 44);
             EXPECT_GE(ink.pixels, 40u) << page.bars[b];
             if (std::string(page.bars[b]) == "Male" || std::string(page.bars[b]) == "Female") {
-                EXPECT_EQ(std::strlen(page.bars[b]), LettersOf(picture, 84, top + 4, 376, top + 44, light))
+                EXPECT_EQ(std::strlen(page.bars[b]), LettersOf(picture, 84, top + 4, 300, top + 44, light))
                     << "the gender's letters";
             }
         }
