@@ -674,7 +674,8 @@ bool Inkless(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
 }
 
 // Each bar carries its label: ink inside its text box (8 px in from the bar's left, 6 px
-// down), its words, and no ink in the `gap` columns right of the bar.
+// down), its words, no ink in the `gap` columns right of the bar, and the bar's colour past
+// the label's last column (a bar narrower than its label ends under it).
 void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t count, uint32_t gap, uint32_t least)
 {
     for (size_t i = 0; i < count; ++i) {
@@ -685,6 +686,13 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
         EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
         EXPECT_TRUE(Inkless(picture, bar.x + bar.width, bar.y, bar.x + bar.width + gap, bar.y + bar.height))
             << "the label runs out of its bar";
+        // The bar itself reaches past the label's end: above the text, just right of its last
+        // column, the bar's own colour as at its left end.
+        if (label.pixels > 0 && label.right + 4 < bar.x + bar.width) {
+            const uint8_t* left = picture.At(bar.x + 3, bar.y + 3);
+            const uint8_t* past = picture.At(label.right + 4, bar.y + 3);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(int(left[c]), int(past[c]), 6) << "the bar ends before its label";
+        }
         std::printf("%s: %u pixels of ink over %u columns from %u\n", bar.name, label.pixels, label.Width(), label.left);
     }
 }
