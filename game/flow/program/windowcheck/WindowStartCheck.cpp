@@ -11,9 +11,11 @@
 // mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
-// beside them. A new career's team and people pages show their titles and each bar's text, and
-// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
-// so, without a display).
+// beside them. A new career's team and people pages show their titles and each bar's text (the
+// gender's its value's name), the career hub's information strip each of its texts, the office
+// what each staff slot holds and the staff hiring page its candidate and salary; the race menu
+// and the office's menu bar keep each label inside its bar, the party's driver page shows the
+// tabs of its players only. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
