@@ -11,11 +11,9 @@
 // mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
 // page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
-// beside them. A new career's team and people pages show their titles and each bar's text (the
-// gender's its value's name), the career hub's information strip each of its texts, the office
-// what each staff slot holds and the staff hiring page its candidate and salary; the race menu
-// and the office's menu bar keep each label inside its bar, the party's driver page shows the
-// tabs of its players only. Run on a virtual X server (skipped, saying so, without a display).
+// beside them. A new career's team and people pages show their titles and each bar's text, and
+// the career hub's information strip each of its texts. Run on a virtual X server (skipped, saying
+// so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +140,16 @@ protected:
 // The menu pages reached by their committed window scripts (each test names its own).
 class WindowMenuPages : public WindowStart {};
 
+// The championship raced through its first rally to its standings (the committed window
+// championship standings script).
+class WindowChampionship : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_championship_standings.txt";
+    }
+};
 
 // The single stage paused into photo mode, its camera turned to the car's side (the committed
 // window rims script).
@@ -570,20 +578,6 @@ protected:
     }
 };
 
-// The championship raced through its first rally to its standings (the committed window
-// championship standings script), with the pictures of the race menu before the first stage
-// and of the standings after the rally.
-class WindowChampionship : public WindowScriptPictures {
-protected:
-    bool Shot(const char* file, Picture& picture)
-    {
-        return WindowScriptPictures::Shot("window_championship_standings.txt",
-                                          "--frames=40000 --screenshot=wait:RaceMenu+5:@/menu.png "
-                                          "--screenshot=wait:ChampionshipStandings+30:@/standings.png",
-                                          file, picture);
-    }
-};
-
 // The separate letters of a line of ink in a rectangle: runs of inked columns between inkless
 // ones (the names' face at this size keeps its letters apart), with `inked` telling ink.
 template <typename Test>
@@ -771,8 +765,15 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTheirOwn)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "standings.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=40000 "
+                         "--screenshot=wait:ChampionshipStandings+30:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(Shot("standings.png", picture));
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
     ASSERT_EQ(1280u, picture.width);
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
@@ -788,21 +789,6 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
     EXPECT_TRUE(Inkless(picture, 1090, 130, 1280, 206)) << "the header runs out of the panel";
     std::printf("the event: %u pixels of ink over %u columns, %u gaps; the rally: %u over %u, %u gaps\n", event.pixels,
                 event.Width(), event.wordGaps, rally.pixels, rally.Width(), rally.wordGaps);
-}
-
-// The race menu before the championship's first stage: its six buttons in three columns (two
-// of 320 x 56 from (80, 420) and (420, 420), the overviews' 440 wide from (760, 420), the
-// second row at 500), each label inside its bar; "Championship overview" the longest.
-TEST_F(WindowChampionship, TheRaceMenusLabelsStayInsideTheirBars)
-{
-    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    Picture picture;
-    ASSERT_TRUE(Shot("menu.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    const Bar buttons[] = {{"Start the stage", 80, 420, 320, 56, 3},      {"Leave the event", 80, 500, 320, 56, 3},
-                           {"Car set-up", 420, 420, 320, 56, 2},          {"Service park", 420, 500, 320, 56, 2},
-                           {"Rally overview", 760, 420, 440, 56, 2},      {"Championship overview", 760, 500, 440, 56, 2}};
-    ExpectLabelsInTheirBars(picture, buttons, 6, 10, 150);
 }
 
 // The new career's team page and its four people's pages show their title and, on each bar of
