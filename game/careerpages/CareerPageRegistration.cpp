@@ -35,6 +35,7 @@
 #include "game/careerpages/CareerProgramPageController.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/CareerQELTeamSelectionController.h"
+#include "game/careerpages/CareerCharacterCustomizationView.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
 #include "game/careerpages/CareerRaceResultRewardsView.h"
@@ -117,8 +118,7 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
 {
     using namespace CareerPages;
     factory.RegisterViewFactory(&CareerPageView::Create<kInfoOverlayViewType>, kInfoOverlayViewType.GetId());
-    factory.RegisterViewFactory(&CareerPageView::Create<kCharacterCustomizationViewType>,
-                                kCharacterCustomizationViewType.GetId());
+    factory.RegisterViewFactory(&CareerCharacterCustomizationView::Create, kCharacterCustomizationViewType.GetId());
     factory.RegisterViewFactory(&CareerPageView::Create<kTeamCustomizationViewType>,
                                 kTeamCustomizationViewType.GetId());
     factory.RegisterViewFactory(&CareerRaceResultRewardsView::Create, kRaceResultRewardsViewType.GetId());

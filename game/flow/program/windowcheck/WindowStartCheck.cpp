@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -562,7 +563,8 @@ protected:
 };
 
 // A new career started and a member of staff hired (scripts/career_office_hire.txt), with the
-// pictures of the team's and its four people's pages, each as it opens, and of the career's hub.
+// pictures of the team's and its four people's pages, each as it opens, of the career's hub,
+// of the office as the player first opens it and of the staff hiring page.
 class WindowNewCareer : public WindowScriptPictures {
 protected:
     bool Shot(const char* file, Picture& picture)
@@ -573,7 +575,9 @@ protected:
                                           "--screenshot=wait:CareerCodriver+5:@/codriver.png "
                                           "--screenshot=wait:CareerTeamManager+5:@/manager.png "
                                           "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
-                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png",
+                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png "
+                                          "--screenshot=wait:CareerOffice+5:@/office.png "
+                                          "--screenshot=wait:CareerStaff+5:@/staff.png",
                                           file, picture);
     }
 };
@@ -670,7 +674,8 @@ bool Inkless(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
 }
 
 // Each bar carries its label: ink inside its text box (8 px in from the bar's left, 6 px
-// down), its words, and no ink in the `gap` columns right of the bar.
+// down), its words, no ink in the `gap` columns right of the bar, and the bar's colour past
+// the label's last column (a bar narrower than its label ends under it).
 void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t count, uint32_t gap, uint32_t least)
 {
     for (size_t i = 0; i < count; ++i) {
@@ -681,6 +686,13 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
         EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
         EXPECT_TRUE(Inkless(picture, bar.x + bar.width, bar.y, bar.x + bar.width + gap, bar.y + bar.height))
             << "the label runs out of its bar";
+        // The bar itself reaches past the label's end: above the text, just right of its last
+        // column, the bar's own colour as at its left end.
+        if (label.pixels > 0 && label.right + 4 < bar.x + bar.width) {
+            const uint8_t* left = picture.At(bar.x + 3, bar.y + 3);
+            const uint8_t* past = picture.At(label.right + 4, bar.y + 3);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(int(left[c]), int(past[c]), 6) << "the bar ends before its label";
+        }
         std::printf("%s: %u pixels of ink over %u columns from %u\n", bar.name, label.pixels, label.Width(), label.left);
     }
 }
@@ -721,6 +733,12 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
         // 1" and "Player 2", each inside its own tab.
         const Bar players[] = {{"Player 1", 80, 560, 170, 56, 2}, {"Player 2", 260, 560, 170, 56, 2}};
         ExpectLabelsInTheirBars(picture, players, 2, 10, 150);
+        // Two players, two tabs: where a third and a fourth would stand (from (440, 560) and
+        // (620, 560)), the page's background only.
+        const auto background = [](const uint8_t* p) {
+            return std::abs(p[0] - 0x18) <= 4 && std::abs(p[1] - 0x28) <= 4 && std::abs(p[2] - 0x38) <= 4;
+        };
+        EXPECT_EQ(100.0, Share(picture, 440, 560, 790, 616, background)) << "the third and fourth players' tabs";
     }
 }
 
@@ -794,8 +812,10 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
 }
 
 // The new career's team page and its four people's pages show their title and, on each bar of
-// the form, what it holds: the team's name, number and plate, each person's name, surname and
-// nation, and the submit's "Confirm" (the gender's bar has no text).
+// the form, what it holds: the team's name, number and plate, each person's name, surname,
+// nation and gender, and the submit's "Confirm". The gender's bar names the person's gender
+// (the co-driver alone is a woman): "Male" in four letters, "Female" in six, left of the
+// switch's arrows.
 TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -807,11 +827,13 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
     };
     const Page pages[] = {
         {"team.png", "Your team", 120, {"QEL Rally Team", "7", "QEL 001", "Confirm"}},
-        {"driver.png", "Your driver", 140, {"Julien", "Mercier", "France", nullptr, "Confirm"}},
-        {"codriver.png", "Your co-driver", 170, {"Aino", "Korhonen", "Great Britain", nullptr, "Confirm"}},
-        {"manager.png", "Your team manager", 250, {"Paul", "Girard", "France", nullptr, "Confirm"}},
-        {"engineer.png", "Your chief engineer", 250, {"Henrik", "Lind", "Finland", nullptr, "Confirm"}},
+        {"driver.png", "Your driver", 140, {"Julien", "Mercier", "France", "Male", "Confirm"}},
+        {"codriver.png", "Your co-driver", 170, {"Aino", "Korhonen", "Great Britain", "Female", "Confirm"}},
+        {"manager.png", "Your team manager", 250, {"Paul", "Girard", "France", "Male", "Confirm"}},
+        {"engineer.png", "Your chief engineer", 250, {"Henrik", "Lind", "Finland", "Male", "Confirm"}},
     };
+    // Light ink over the bars' blue, the letters' edges with it.
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.file);
         Picture picture;
@@ -823,10 +845,71 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
         for (size_t b = 0; b < page.bars.size(); ++b) {
             const uint32_t top = 130 + 52 * uint32_t(b);
             const Ink ink = InkOf(picture, 84, top + 4, 376, top + 44);
-            if (page.bars[b]) EXPECT_GE(ink.pixels, 40u) << page.bars[b];
-            else EXPECT_EQ(0u, ink.pixels) << "bar " << b;
+            EXPECT_GE(ink.pixels, 40u) << page.bars[b];
+            if (std::string(page.bars[b]) == "Male" || std::string(page.bars[b]) == "Female") {
+                EXPECT_EQ(std::strlen(page.bars[b]), LettersOf(picture, 84, top + 4, 300, top + 44, light))
+                    << "the gender's letters";
+            }
         }
     }
+}
+
+// The career's office as the player first opens it: the office's menu bar (400 x 48 from
+// (80, 130), 52 apart) with each area's name inside its bar, "Championship teams" the longest;
+// beside it the four staff slots (460 x 48 from (500, 240), 52 apart), each saying what it
+// holds: the first, open, "Empty slot", the three others the reputation level they wait for
+// ("Reputation level 2 needed", four words), each inside its bar.
+TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("office.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar areas[] = {{"Staff", 80, 130, 400, 48, 1},  {"Palmares", 80, 182, 400, 48, 1},
+                         {"Sponsors", 80, 234, 400, 48, 1}, {"Events", 80, 286, 400, 48, 1},
+                         {"Championship teams", 80, 338, 400, 48, 2}};
+    ExpectLabelsInTheirBars(picture, areas, 5, 10, 40);
+    const Bar slots[] = {{"Empty slot", 500, 240, 460, 48, 2},
+                         {"Reputation level 2 needed", 500, 292, 460, 48, 4},
+                         {"Reputation level 1 needed", 500, 344, 460, 48, 4},
+                         {"Reputation level 1 needed", 500, 396, 460, 48, 4}};
+    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150);
+}
+
+// The staff hiring page as it opens on its one candidate: beside the candidates' bar (its
+// button numbered "1") the content's lines from (500, 130), 50 apart, each 40 high: the team's
+// name ("QEL Rally Team"), no one in the empty slot, the candidate's name ("Dupont"), the
+// salary ("1200") and the note on the next contracts ("More contracts at reputation level
+// 1", six words).
+TEST_F(WindowNewCareer, TheStaffPageShowsTheTeamTheCandidateAndTheSalary)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("staff.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    struct Line {
+        const char* text;
+        uint32_t words; // 0: nothing written
+    };
+    const Line lines[] = {{"QEL Rally Team", 3}, {"the slot's member", 0}, {"Dupont", 1}, {"1200", 1},
+                          {"More contracts at reputation level 1", 6}};
+    for (uint32_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].text);
+        const uint32_t top = 130 + 50 * i;
+        const Ink ink = InkOf(picture, 496, top, 1200, top + 40);
+        if (lines[i].words == 0) {
+            EXPECT_EQ(0u, ink.pixels);
+            continue;
+        }
+        EXPECT_GE(ink.pixels, 60u) << "the line's ink";
+        EXPECT_EQ(lines[i].words - 1, ink.wordGaps) << "the line's words";
+    }
+    // The candidate's name and the salary: "Dupont" six letters, "1200" four.
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    EXPECT_EQ(6u, LettersOf(picture, 496, 230, 1200, 270, light));
+    EXPECT_EQ(4u, LettersOf(picture, 496, 280, 1200, 320, light));
 }
 
 // The career hub's information strip across the top shows each of its eight texts: the
