@@ -1,8 +1,9 @@
 # Runs Qel2 twice on the sample installation in one save folder of the check's own. The first
 # run plays the committed controls script: accelerating is given the key A, which shifted up,
 # so shifting up takes accelerating's UP; the change is kept and the options left, which saves
-# the progression with the game settings' controls. The second run only starts and rests on
-# the main menu: the driving keys it reports are the ones the first run saved.
+# the progression with the game settings' controls. The second run only starts (by the
+# keyboard, which then drives) and rests on the main menu: the driving keys it reports are
+# the ones the first run saved.
 # SCRIPT: the controls script.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -26,7 +27,7 @@ endforeach()
 qel2_expect_saved_progression()
 message(STATUS "${text}")
 
-qel2_rest_with_saved_progression()
+qel2_rest_with_saved_progression(4)
 if(NOT text MATCHES "${swapped}")
   message(FATAL_ERROR "Qel2 should drive with the keys the first run saved ('${swapped}'):\n${text}")
 endif()

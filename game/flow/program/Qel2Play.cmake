@@ -70,9 +70,14 @@ function(qel2_expect_saved_progression)
 endfunction()
 
 # A second run in the same folder that only starts and rests on the main menu: it must load
-# the progression saved before. Sets `text` to what it printed.
+# the progression saved before. Its start is pad 0's, or the device given (4 the keyboard),
+# which then drives. Sets `text` to what it printed.
 function(qel2_rest_with_saved_progression)
-  file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
+  set(pad 0)
+  if(ARGC GREATER 0)
+    set(pad ${ARGV0})
+  endif()
+  file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad ${pad}:start\nwait maybe:FirstBootInit\n0 pad ${pad}:ok\nwait Main\n30 end\n")
   qel2_play(${WORK}/rest.txt "on the main menu" 600)
   if(NOT text MATCHES "Qel2 saves: LoadProgression SUCCESS\n")
     message(FATAL_ERROR "Qel2 should load the saved progression at start:\n${text}")

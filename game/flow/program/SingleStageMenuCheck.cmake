@@ -45,14 +45,14 @@ if(NOT err MATCHES "Qel2: the race cannot be built: [^\n]+\n" OR NOT text MATCHE
 endif()
 message(STATUS "${text}")
 
-# The committed script: the same through the mode's pages by the pad (the first category,
+# The committed script: the same through the mode's pages by the keyboard (the first category,
 # the first rally of the filter, the stage two below the first) and a driver on the keyboard
 # (the handbrake through the count-down, then full throttle): the race is built from the
 # picked stage, counts down, is driven to the finish, the loading page opened on the way out
 # closes, and the mode leaves for the main menu, where the run rests a while with the
 # loading mark clear.
 qel2_play(${SCRIPTS}/single_stage.txt "through the single stage race" 900)
-if(NOT text MATCHES "at Category, pad 0:ok, at RallySel, pad 0:ok, at StageSel, pad 0:down, pad 0:down, pad 0:ok")
+if(NOT text MATCHES "at Category, pad 4:ok, at RallySel, pad 4:ok, at StageSel, pad 4:down, pad 4:down, pad 4:ok")
   message(FATAL_ERROR "Qel2 should play the script's pad steps on the mode's pages:\n${text}")
 endif()
 if(text MATCHES "race cannot be built")

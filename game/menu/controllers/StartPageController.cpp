@@ -119,10 +119,8 @@ void StartPageController::SelectPad(int32_t pad)
     if (pad <= CXR_InputDeviceSwitcher::kKeyboard) {
         if (ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
             CXR_InputDeviceSwitcher::MoveFirstSlot(*input, kMenuMap, input->GetSlotSource(kMenuMap, 0), pad);
-        // The race's maps are the keyboard's once they are loaded: pad 0 pressing start in
-        // a game the keyboard drives leaves the race to the keyboard.
-        const int32_t driving = CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice;
-        if (pad != 0 || driving != CXR_InputDeviceSwitcher::kKeyboard) SwapGameInputDevice(pad);
+        // The device that pressed start drives the race and photo mode too.
+        SwapGameInputDevice(pad);
         // The device chosen here holds over one the progression's load brings from a save.
         CXR_InputDeviceSwitcher::GetInstance()->m_bChosenThisRun = true;
     }

@@ -497,3 +497,38 @@ TEST(InputMng, TheSampleActionMapsDriveTheMenusFromKeyboardAndPad)
     input.Update(0.02f);
     EXPECT_EQ(Describe(Messages(input)), Describe({Msg(0, M::kJoy1Down), Msg(0, M::kButtonOk)}));
 }
+
+// The sample's menu maps (the ones the program loads, and the game's action map file): the
+// keyboard has a key for every menu input the first pad binds, and pressing that key gives
+// that input alone on the keyboard's UI pad. A whole stick axis is the pad's analogue
+// reading: the keyboard gives the stick by its four directions.
+TEST(InputMng, TheSampleKeyboardHasAKeyForEveryMenuInputOfThePad)
+{
+    const std::filesystem::path data = std::filesystem::weakly_canonical(
+        std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data");
+    for (const char* file : {"JoyMenuScript.tml", "GameActionMap.map"}) {
+        ZUN::CInputManager engine;
+        std::string error;
+        ASSERT_TRUE(engine.LoadActionMapFile((data / file).c_str(), &error)) << file << ": " << error;
+        engine.SetPadConnected(0, true);
+        CXR_ZInputMng input;
+        input.SetOwner(nullptr, &engine);
+        input.SetEnabledOnlyDefPad(4);
+        int padInputs = 0;
+        for (int code = 0; code < M::kCodeCount; ++code) {
+            ZUN::CInputManager::BoundControl pad, key;
+            if (!engine.FindBoundControl(M::kActionMapName, M::GetCodeHash(code), 0, pad) || pad.whole) continue;
+            ++padInputs;
+            ASSERT_TRUE(engine.FindBoundControl(M::kActionMapName, M::GetCodeHash(code), 4, key))
+                << file << ": no key for the pad's " << M::GetCodeName(code);
+            ASSERT_EQ(key.kind, ZUN::CInputManager::BoundControl::kKey) << file << ": " << M::GetCodeName(code);
+            engine.SetKey(key.name.c_str(), true);
+            input.Update(0.02f);
+            engine.SetKey(key.name.c_str(), false);
+            EXPECT_EQ(Describe(Messages(input)), Describe({Msg(4, code)}))
+                << file << ": the key " << key.name << " for " << M::GetCodeName(code);
+            input.Update(0.02f); // the release
+        }
+        EXPECT_GE(padInputs, 16) << file;
+    }
+}

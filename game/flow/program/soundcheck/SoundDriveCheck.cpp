@@ -299,12 +299,12 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
                      " >/dev/null"));
     std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
 
-    // The menus to the single stage by the pad (its car set-up left as it is); after the count-down (about four seconds),
+    // The menus to the single stage by the keyboard (its car set-up left as it is); after the count-down (about four seconds),
     // full throttle by the keyboard for twelve seconds.
-    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\n"
-                                             "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
-                                             "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
-                                             "6 pad 0:down\n12 pad 0:ok\nwait CarSetup\n6 pad 0:back\n"
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
+                                             "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
+                                             "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
                                              "wait Game\n110 key UP:down\n"
                                              "410 key UP:up\n420 end\n";
     const std::filesystem::path capture = m_folder / "drive.wav", trace = m_folder / "drive.csv";

@@ -105,17 +105,17 @@ protected:
     }
     // Waits until the start page takes input (its picture is written then).
     bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60 * QEL2_SLOWER); }
-    // The pad takes the menus to the single stage (its car set-up left as it is) and holds
+    // The keyboard takes the menus to the single stage (its car set-up left as it is) and holds
     // the handbrake through the count-down; the throttle is the player's key. The run ends
     // 8 s of wall time after "Game", however slow the frames: the test's keys and focus
     // changes, sent by wall-clock time from outside (6 s at most), must all come before it, or
     // a check reads a race that is already being left.
     static const char* RaceScript()
     {
-        return "wait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n0 pad 0:ok\n"
-               "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
-               "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
-               "6 pad 0:down\n12 pad 0:ok\nwait CarSetup\n6 pad 0:back\n9 key SPACE:down\n"
+        return "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
+               "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
+               "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
+               "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n9 key SPACE:down\n"
                "wait Game\n0 key SPACE:up\nwait seconds:8\n0 end\n";
     }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }

@@ -187,9 +187,9 @@ TEST_F(StartPageTest, TheDeviceThatPressedStartDrivesAsTheSwitchersAndEveryOther
         {kKeyboard, {kKeyboard}, kKeyboard, kKeyboard},
         {kKeyboard, {kKeyboard, kKeyboard}, kKeyboard, kKeyboard},
         {0, {kKeyboard}, kKeyboard, kKeyboard},
-        // The game started on the keyboard alone: pad 0's start leaves the race to it.
-        {kKeyboard, {0}, 0, kKeyboard},
-        {kKeyboard, {0, 0}, 0, kKeyboard},
+        // The game started on the keyboard alone: pad 0's start hands the race to pad 0.
+        {kKeyboard, {0}, 0, 0},
+        {kKeyboard, {0, 0}, 0, 0},
         {kKeyboard, {2}, 2, 2},
         {kKeyboard, {2, 2}, 2, 2},
         {kKeyboard, {2, 1}, 1, 1},
