@@ -716,6 +716,7 @@ void RaceMacroController::BindVehicleDamage()
     const CAbsRace* race = CurrentRace.Get();
     CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
     CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
+    m_bFinishDamageTaken = false;
     if (!damages || !car) return;
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->BindVehicleDamageRecord();
     damages->BindVehicle(car);
@@ -734,7 +735,8 @@ void RaceMacroController::ReleaseVehicleDamage()
 void RaceMacroController::KeepVehicleDamage()
 {
     VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
-    if (!damages || !damages->GetVehicle()) return;
+    if (!damages || (!damages->GetVehicle() && !m_bFinishDamageTaken)) return;
+    m_bFinishDamageTaken = false;
     ReleaseVehicleDamage();
     // Read back but not committed, the stage's damage would be dropped by the service park's
     // first reset and never reach the next stage's car.
@@ -838,6 +840,11 @@ void RaceMacroController::UnhookWreckEnd()
 void RaceMacroController::OnRaceOver()
 {
     if (m_overprint.m_eHudMode == GameData::OverprintConfig::kOnline) Overprints::IncrementOnlineModalCount(false);
+    const VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    if (damages && damages->GetVehicle()) {
+        ReleaseVehicleDamage();
+        m_bFinishDamageTaken = true;
+    }
     StartFinishReplay();
 }
 

@@ -182,7 +182,7 @@ public:
     void ReleaseVehicleDamage();
     // The stage is over: as ReleaseVehicleDamage, and what the car left it with becomes the
     // record's stage-start state, which the service park repairs from and the next stage
-    // starts with; nothing when no car is bound.
+    // starts with; nothing when no car is bound and none was taken at the race's end.
     void KeepVehicleDamage();
     // The world of a race, when it has one.
     static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
@@ -298,7 +298,10 @@ public:
     // The player is wrecked: the wreck effect of the race's current state starts, and its
     // end reaches OnWreckSequenceEnd. False when the state has no such effect or one runs.
     bool StartWreckSequence();
-    // The race is over: the HUD goes when the overprint config asks, the finish replay starts.
+    // The race is over: the HUD goes when the overprint config asks, the car's damage is
+    // taken as it crossed the line (the finish replay behind the end pages replays the cars'
+    // damage from the start, and the race may be left at any point of it), the finish replay
+    // starts.
     void OnRaceOver();
     // The finish replay plays (from the start the first time); false online or without a
     // replay module.
@@ -400,6 +403,8 @@ private:
     // ExitRace has handed the outcome back: the race is on its way out.
     bool m_bExitRun = false;
     bool m_bReplayShown = false;
+    // The car's damage was taken when the race ended; the race's leave keeps that.
+    bool m_bFinishDamageTaken = false;
     IObject* m_pObservedRace = nullptr;
     GameData::OverprintConfig m_overprint;
     FSMParameterList m_flowParameters;

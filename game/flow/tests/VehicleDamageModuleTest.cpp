@@ -228,6 +228,17 @@ TEST(VehicleDamageModule, TheRaceDirtiesTheCarAsTheRecordHoldsAndTheRecordKeepsW
         EXPECT_FLOAT_EQ(record.m_aDirtLevel[0], 0.8f);
         controller.PrepareRace();
         EXPECT_FLOAT_EQ(tread->GetLevel(0), 0.8f) << "the next stage's car starts as the last one ended";
+
+        // The race's end takes the car as it crossed the line: the finish replay behind the
+        // end pages winds the cars back from the start, and the race is left wherever it is.
+        tread->SetLevel(0, 0.6f);
+        controller.OnRaceOver();
+        EXPECT_EQ(module.GetVehicle(), nullptr);
+        tread->SetLevel(0, 0.2f);
+        controller.KeepVehicleDamage();
+        EXPECT_FLOAT_EQ(record.m_aDirtLevel[0], 0.6f) << "what the car finished with, not what the replay shows";
+        controller.PrepareRace();
+        EXPECT_FLOAT_EQ(tread->GetLevel(0), 0.6f);
         controller.ReleaseVehicleDamage();
         controller.DetachFromRace();
         CurrentRace = nullptr;
