@@ -520,16 +520,19 @@ protected:
         s_status = -1;
         s_said.clear();
     }
-    // The picture of `file` written by the one run of `script` with `extra` (its screenshots,
-    // "@" standing for the pictures' folder).
-    bool Shot(const char* script, const std::string& extra, const char* file, Picture& picture)
+    // Each suite names its script and the screenshots its run writes ("@" standing for the
+    // pictures' folder).
+    WindowScriptPictures(const char* script, const char* extra) : m_scriptName(script), m_extra(extra) {}
+
+    // The picture of `file` written by the suite's one run.
+    bool Shot(const char* file, Picture& picture)
     {
         if (!s_ran) {
             s_ran = true;
             s_folder = m_folder.string() + "-shots";
             std::filesystem::create_directories(s_folder);
-            m_script = std::string(QEL2_SCRIPTS "/") + script;
-            std::string arguments = "--game-window --windowed --resolution=1280x720 " + extra;
+            m_script = std::string(QEL2_SCRIPTS "/") + m_scriptName;
+            std::string arguments = std::string("--game-window --windowed --resolution=1280x720 ") + m_extra;
             for (size_t at = arguments.find('@'); at != std::string::npos; at = arguments.find('@', at))
                 arguments.replace(at, 1, s_folder);
             s_status = Run("", arguments, s_said);
@@ -547,6 +550,10 @@ protected:
     static inline bool s_ran = false;
     static inline int s_status = -1;
     static inline std::string s_folder, s_said;
+
+private:
+    const char* m_scriptName;
+    const char* m_extra;
 };
 
 // The single stage played by its committed script (scripts/single_stage.txt) with the pictures
@@ -554,11 +561,10 @@ protected:
 // the finish. The race runs once for every test of the fixture.
 class WindowSingleStage : public WindowScriptPictures {
 protected:
-    bool Shot(const char* file, Picture& picture)
+    WindowSingleStage()
+        : WindowScriptPictures("single_stage.txt",
+                               "--screenshot=wait:GameMode+5:@/mode.png --screenshot=wait:Results+5:@/results.png")
     {
-        return WindowScriptPictures::Shot(
-            "single_stage.txt", "--screenshot=wait:GameMode+5:@/mode.png --screenshot=wait:Results+5:@/results.png",
-            file, picture);
     }
 };
 
@@ -567,18 +573,17 @@ protected:
 // of the office as the player first opens it and of the staff hiring page.
 class WindowNewCareer : public WindowScriptPictures {
 protected:
-    bool Shot(const char* file, Picture& picture)
+    WindowNewCareer()
+        : WindowScriptPictures("career_office_hire.txt",
+                               "--answer=YES --screenshot=wait:CareerTeam+5:@/team.png "
+                               "--screenshot=wait:CareerDriver+5:@/driver.png "
+                               "--screenshot=wait:CareerCodriver+5:@/codriver.png "
+                               "--screenshot=wait:CareerTeamManager+5:@/manager.png "
+                               "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
+                               "--screenshot=wait:CareerMainMenu+5:@/hub.png "
+                               "--screenshot=wait:CareerOffice+5:@/office.png "
+                               "--screenshot=wait:CareerStaff+5:@/staff.png")
     {
-        return WindowScriptPictures::Shot("career_office_hire.txt",
-                                          "--answer=YES --screenshot=wait:CareerTeam+5:@/team.png "
-                                          "--screenshot=wait:CareerDriver+5:@/driver.png "
-                                          "--screenshot=wait:CareerCodriver+5:@/codriver.png "
-                                          "--screenshot=wait:CareerTeamManager+5:@/manager.png "
-                                          "--screenshot=wait:CareerChiefEngineer+5:@/engineer.png "
-                                          "--screenshot=wait:CareerMainMenu+5:@/hub.png "
-                                          "--screenshot=wait:CareerOffice+5:@/office.png "
-                                          "--screenshot=wait:CareerStaff+5:@/staff.png",
-                                          file, picture);
     }
 };
 
@@ -936,11 +941,10 @@ TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
 // menu before the stage and of the pause page.
 class WindowTimeAttackPause : public WindowScriptPictures {
 protected:
-    bool Shot(const char* file, Picture& picture)
+    WindowTimeAttackPause()
+        : WindowScriptPictures("time_attack_pause.txt",
+                               "--screenshot=wait:RaceMenu+10:@/menu.png --screenshot=wait:Pause+10:@/pause.png")
     {
-        return WindowScriptPictures::Shot("time_attack_pause.txt",
-                                          "--screenshot=wait:RaceMenu+10:@/menu.png --screenshot=wait:Pause+10:@/pause.png",
-                                          file, picture);
     }
 };
 
@@ -948,11 +952,10 @@ protected:
 // options hub and of the game options page, its third row focused.
 class WindowOptions : public WindowScriptPictures {
 protected:
-    bool Shot(const char* file, Picture& picture)
+    WindowOptions()
+        : WindowScriptPictures("options.txt",
+                               "--screenshot=wait:Options+10:@/hub.png --screenshot=wait:GameOptions+10:@/game.png")
     {
-        return WindowScriptPictures::Shot("options.txt",
-                                          "--screenshot=wait:Options+10:@/hub.png --screenshot=wait:GameOptions+10:@/game.png",
-                                          file, picture);
     }
 };
 
@@ -960,10 +963,10 @@ protected:
 // taken under its bar.
 class WindowReplay : public WindowScriptPictures {
 protected:
-    bool Shot(const char* file, Picture& picture)
+    WindowReplay()
+        : WindowScriptPictures("single_stage_replay.txt",
+                               "--screenshot=wait:Replay+20:@/replay.png")
     {
-        return WindowScriptPictures::Shot("single_stage_replay.txt", "--screenshot=wait:Replay+20:@/replay.png", file,
-                                          picture);
     }
 };
 
