@@ -9,6 +9,7 @@ namespace ZUN {
 namespace {
 std::array<uint8_t, 256> s_keys{};
 std::array<uint32_t, 256> s_presses{};
+uint32_t s_textInputs = 0;
 
 // Scan codes of the US keyboard's main block, by virtual key (0: none).
 uint32_t ScanCode(uint32_t vk)
@@ -65,6 +66,17 @@ void Keyboard::SetKeyDown(int32_t virtualKey, bool down)
 uint32_t Keyboard::GetPressCount(int32_t virtualKey)
 {
     return virtualKey < 0 || virtualKey > 255 ? 0 : s_presses[size_t(virtualKey)];
+}
+
+void Keyboard::NoteTextInput() { ++s_textInputs; }
+
+uint32_t Keyboard::GetTextInputCount() { return s_textInputs; }
+
+bool Keyboard::TypesText(int32_t virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255) return false;
+    const char16_t c = Character(uint32_t(virtualKey), false);
+    return c == kVkBack || c >= u' ';
 }
 
 void Keyboard::ReleaseAllKeys() { s_keys.fill(0); }
