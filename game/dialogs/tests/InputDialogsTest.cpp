@@ -199,14 +199,23 @@ TEST_F(InputDialogs, KeysThatAreMenuButtonsTypeTheNameAndPressNoButton)
     auto* keyboard = ViewAs<InputDialogKeyboard>(id);
     ASSERT_NE(keyboard, nullptr);
     const auto tap = [this](const char* key) {
+        // Held three frames, as a quick tap at the program's frame rate.
         ui.engine.SetKey(key, true);
-        Frame();
+        Frame(3);
         ui.engine.SetKey(key, false);
         Frame(2);
     };
-    for (const char* key : {"X", "P", "C", "1", "L", "Q", "BACKSPACE", "X"}) tap(key);
-    EXPECT_EQ(keyboard->GetText(), u"xpc1lx");
-    EXPECT_EQ(ViewAs<InputDialogKeyboard>(id), keyboard) << "the backspace did not leave";
+    struct Step {
+        const char* key;
+        const char16_t* text; // the text after the key
+    };
+    for (const Step& step : {Step{"X", u"x"}, Step{"P", u"xp"}, Step{"C", u"xpc"}, Step{"1", u"xpc1"},
+                             Step{"L", u"xpc1l"}, Step{"Q", u"xpc1lq"}, Step{"BACKSPACE", u"xpc1l"},
+                             Step{"X", u"xpc1lx"}}) {
+        tap(step.key);
+        ASSERT_EQ(ViewAs<InputDialogKeyboard>(id), keyboard) << step.key << ": the dialog is still there";
+        EXPECT_EQ(keyboard->GetText(), step.text) << step.key;
+    }
     EXPECT_TRUE(response.GetResponseId().IsEqual(kWaitingResponseId)) << "no answer yet";
     ui.engine.SetKey("RETURN", true);
     Frame(2);
