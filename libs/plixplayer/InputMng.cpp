@@ -1,8 +1,11 @@
 // The UI input manager: pad reading, repeats, releases and the per-pad filter.
 #include "libs/plixplayer/InputMng.h"
 
+#include <vector>
+
 #include "libs/plixplayer/PlayerCfg.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/Keyboard.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -82,6 +85,7 @@ CXR_ZInputMng::CXR_ZInputMng()
 {
     m_oLock.Init();
     for (int i = 0; i < kPadCount; ++i) m_abDefPads[i] = CXR_ZPlayerCfg::IsDefaultPad(i);
+    m_uiTextInputsSeen = ZUN::Keyboard::GetTextInputCount();
 }
 
 CXR_ZInputMng::~CXR_ZInputMng()
@@ -132,6 +136,14 @@ void CXR_ZInputMng::BindPad(int pad)
         r.repeatTimer = 0.0f;
         r.action = m_pInput->GetActionByHash(map, kCodes[code].hash);
         r.latch = r.action ? float(r.action->m_iValue) : -1.0f;
+        const std::vector<ZUN::CInputManager::BoundControl> controls =
+            r.action ? m_pInput->GetInputActionControls(kActionMapName, kCodes[code].hash, pad)
+                     : std::vector<ZUN::CInputManager::BoundControl>{};
+        r.typesText = !controls.empty();
+        for (const ZUN::CInputManager::BoundControl& c : controls)
+            if (c.kind != ZUN::CInputManager::BoundControl::kKey ||
+                !ZUN::Keyboard::TypesText(ZUN::Keyboard::VirtualKeyFromName(c.name)))
+                r.typesText = false;
     }
 }
 
@@ -173,6 +185,9 @@ void CXR_ZInputMng::Update(float dt)
 {
     ClearMessages();
     ScopedCriticalSection lock(m_oLock);
+    const uint32_t textInputs = ZUN::Keyboard::GetTextInputCount();
+    const bool typing = textInputs != m_uiTextInputsSeen;
+    m_uiTextInputsSeen = textInputs;
     for (int pad = 0; pad < kPadCount; ++pad) {
         Pad& p = m_aPads[pad];
         p.connected = IsDeviceConnected(pad);
@@ -186,6 +201,17 @@ void CXR_ZInputMng::Update(float dt)
                 continue;
             }
             const int32_t v = r.action ? r.action->m_iValue : 0;
+            if (typing && r.typesText) {
+                // The key types: let go for the menus, and held on past the typing it waits
+                // for its release like an input held at binding.
+                r.latch = float(v);
+                r.repeatTimer = 0.0f;
+                if (r.repeating) {
+                    r.repeating = false;
+                    QueueMessage({int8_t(pad), int8_t(code), 0, kRelease, v});
+                }
+                continue;
+            }
             if (r.action && float(v) > threshold) {
                 // The first press comes at once; the repeat timer then counts this frame's
                 // step before it is compared, so that a repeat falls on the frame that

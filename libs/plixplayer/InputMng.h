@@ -93,7 +93,11 @@ public:
     // The engine's device change notice, taken as event 0.
     void OnDeviceEvent(int pad, ZUN::eEngineInputDeviceEvent event) override;
 
-    // The frame's queue: cleared, then filled from the pads, then filtered.
+    // The frame's queue: cleared, then filled from the pads, then filtered. While a text field
+    // takes the typed keys (it read them since the last update), an input bound to keys that
+    // type text alone (letters, digits, the space, the backspace) gives nothing, as if let go,
+    // and one still held when the typing ends waits until it is let go: the keys type the text
+    // and press no menu button. Enter, Escape, Tab and the arrows stay the menu's.
     void Update(float dt);
     void EndFrame() {}
     void ClearMessages();
@@ -127,6 +131,8 @@ private:
         float latch = -1.0f; // the value at binding while it stays at or above the threshold
         float repeatTimer = 0.0f;
         bool repeating = false;
+        // Bound to keys that type text alone: no menu input while a text field takes them.
+        bool typesText = false;
     };
     struct Pad {
         ButtonRecord buttons[kCodeCount];
@@ -143,5 +149,7 @@ private:
     bool m_abDefPads[kPadCount];
     ZUN::CInputManager* m_pInput = nullptr;
     Pad m_aPads[kPadCount];
+    // The keyboard's count of text-field reads at the last update.
+    uint32_t m_uiTextInputsSeen = 0;
     CriticalSection m_oLock;
 };

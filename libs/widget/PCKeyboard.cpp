@@ -35,6 +35,7 @@ void CXR_PCKeyboard::Poll(float dt)
 {
     uint8_t states[256];
     ZUN::GetKeyboardState(states);
+    ZUN::Keyboard::NoteTextInput();
     // Presses before the first poll are not this keyboard's: a field opens on what is up.
     if (!m_bPressesRead)
         for (int32_t vk = 0; vk < 256; ++vk) m_aPresses[size_t(vk)] = ZUN::Keyboard::GetPressCount(vk);

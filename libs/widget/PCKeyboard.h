@@ -24,7 +24,8 @@ public:
     };
 
     // Reads the whole keyboard and reports every key that changed or repeats (the mouse
-    // buttons are not keys).
+    // buttons are not keys). Each read tells the menus that a text field takes the typed keys
+    // (ZUN::Keyboard::NoteTextInput), so that the keys that type press no menu button.
     void Poll(float dt);
     // Whether the key's step reports an event.
     static bool StepKey(KeyState& key, bool down, float dt);

@@ -2,6 +2,7 @@
 #include "platform/engine/Keyboard.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace ZUN {
@@ -9,6 +10,8 @@ namespace ZUN {
 namespace {
 std::array<uint8_t, 256> s_keys{};
 std::array<uint32_t, 256> s_presses{};
+// Read by the menus' input on the main thread; atomic so that a reader elsewhere stays defined.
+std::atomic<uint32_t> s_textInputs{0};
 
 // Scan codes of the US keyboard's main block, by virtual key (0: none).
 uint32_t ScanCode(uint32_t vk)
@@ -65,6 +68,17 @@ void Keyboard::SetKeyDown(int32_t virtualKey, bool down)
 uint32_t Keyboard::GetPressCount(int32_t virtualKey)
 {
     return virtualKey < 0 || virtualKey > 255 ? 0 : s_presses[size_t(virtualKey)];
+}
+
+void Keyboard::NoteTextInput() { s_textInputs.fetch_add(1, std::memory_order_relaxed); }
+
+uint32_t Keyboard::GetTextInputCount() { return s_textInputs.load(std::memory_order_relaxed); }
+
+bool Keyboard::TypesText(int32_t virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255) return false;
+    const char16_t c = Character(uint32_t(virtualKey), false);
+    return c == kVkBack || c >= u' ';
 }
 
 void Keyboard::ReleaseAllKeys() { s_keys.fill(0); }

@@ -35,6 +35,15 @@ void ReleaseAllKeys();
 // How often the key went down since the program started (0 for codes outside 0-255): a reader
 // that keeps the count it last saw learns of a press that was let go again before it looked.
 uint32_t GetPressCount(int32_t virtualKey);
+// A text field took the typed keys (its keyboard read them); the count of such reads lets the
+// menus learn that someone is typing: while a field takes the keys, a key that types is a
+// character, not also a menu button.
+void NoteTextInput();
+uint32_t GetTextInputCount();
+// Whether the key types in a text field: it gives a character of its own (a letter, a digit,
+// the space, punctuation) or is the backspace that takes one back. Enter, Escape, Tab and the
+// arrows do not.
+bool TypesText(int32_t virtualKey);
 // The code of a key name ("A", "7", "SPACE", "BACK" or "BACKSPACE", "RETURN" or "ENTER", "SHIFT",
 // "CONTROL", "ALT", "ESCAPE", "TAB", "LEFT", "RIGHT", "UP", "DOWN", "F1" to "F12"), or -1.
 int32_t VirtualKeyFromName(std::string_view name);

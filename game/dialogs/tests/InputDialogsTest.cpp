@@ -179,6 +179,52 @@ TEST_F(InputDialogs, ExtraOneClearsTheTextAndBackAborts)
     EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kAbort));
 }
 
+// The keyboard the player's (as a start page's Enter makes it), with the keys of the sample's
+// menu map: letters and digits that are also menu buttons (X the first extra button, which
+// empties the text, P start, 1 a button) type the name while the field takes the keys, the
+// backspace takes a letter back without leaving, and Enter confirms the name typed.
+TEST_F(InputDialogs, KeysThatAreMenuButtonsTypeTheNameAndPressNoButton)
+{
+    std::string error;
+    ASSERT_TRUE(ui.engine.LoadActionMaps("map PLIX_MENU_SCRIPT keyboard\nXR_BUTTON_OK key RETURN\n"
+                                         "XR_BUTTON_BACK key ESCAPE\nXR_BUTTON_CANCEL key BACKSPACE\n"
+                                         "XR_BUTTON1 key X\nXR_BUTTON2 key C\nXR_BUTTON_START key P\n"
+                                         "XR_BUTTON7 key 1\nXR_JOY1_RIGHT key L\n",
+                                         &error))
+        << error;
+    ui.player.GetInputMng().BindAllPads();
+    ui.player.GetInputMng().SetEnabledOnlyDefPad(4);
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"", 21);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    const auto tap = [this](const char* key) {
+        // Held three frames, as a quick tap at the program's frame rate.
+        ui.engine.SetKey(key, true);
+        Frame(3);
+        ui.engine.SetKey(key, false);
+        Frame(2);
+    };
+    struct Step {
+        const char* key;
+        const char16_t* text; // the text after the key
+    };
+    for (const Step& step : {Step{"X", u"x"}, Step{"P", u"xp"}, Step{"C", u"xpc"}, Step{"1", u"xpc1"},
+                             Step{"L", u"xpc1l"}, Step{"Q", u"xpc1lq"}, Step{"BACKSPACE", u"xpc1l"},
+                             Step{"X", u"xpc1lx"}}) {
+        tap(step.key);
+        ASSERT_EQ(ViewAs<InputDialogKeyboard>(id), keyboard) << step.key << ": the dialog is still there";
+        EXPECT_EQ(keyboard->GetText(), step.text) << step.key;
+    }
+    EXPECT_TRUE(response.GetResponseId().IsEqual(kWaitingResponseId)) << "no answer yet";
+    ui.engine.SetKey("RETURN", true);
+    Frame(2);
+    ui.engine.SetKey("RETURN", false);
+    Frame(8);
+    EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kTextEntered));
+    EXPECT_EQ(response.GetResponseValue().GetWString(), u"xpc1lx");
+}
+
 TEST_F(InputDialogs, AMaskedTextShowsOneXACharacter)
 {
     AsyncMessageResponse response;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/plixplayer/Player.h"
+#include "platform/engine/Keyboard.h"
 
 namespace {
 
@@ -531,4 +532,58 @@ TEST(InputMng, TheSampleKeyboardHasAKeyForEveryMenuInputOfThePad)
         }
         EXPECT_GE(padInputs, 16) << file;
     }
+}
+
+// While a text field takes the typed keys (its keyboard read them since the last update), the
+// sample keyboard's keys that type (letters, digits, the backspace) press no menu input; the
+// arrows, Enter, Escape and Tab still do. A typing key held when the typing starts is let go
+// for the menus, and one held on past the typing gives nothing until it is let go.
+TEST(InputMng, KeysThatTypeAreNoMenuInputsWhileATextFieldTakesThem)
+{
+    const std::filesystem::path maps = std::filesystem::weakly_canonical(
+        std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data/JoyMenuScript.tml");
+    ZUN::CInputManager engine;
+    std::string error;
+    ASSERT_TRUE(engine.LoadActionMapFile(maps.c_str(), &error)) << error;
+    CXR_ZInputMng input;
+    input.SetOwner(nullptr, &engine);
+    struct Case {
+        const char* key;
+        int code; // -1: no message while typing
+    };
+    const Case cases[] = {
+        {"X", -1}, {"C", -1}, {"V", -1}, {"B", -1}, {"1", -1}, {"2", -1}, {"3", -1}, {"Q", -1},
+        {"E", -1}, {"P", -1}, {"U", -1}, {"O", -1}, {"I", -1}, {"J", -1}, {"K", -1}, {"L", -1},
+        {"8", -1}, {"5", -1}, {"4", -1}, {"6", -1}, {"BACKSPACE", -1},
+        {"UP", M::kPovUp}, {"DOWN", M::kPovDown}, {"LEFT", M::kPovLeft}, {"RIGHT", M::kPovRight},
+        {"RETURN", M::kButtonOk}, {"ESCAPE", M::kButtonBack}, {"TAB", M::kButtonSelect},
+    };
+    for (const Case& c : cases) {
+        engine.SetKey(c.key, true);
+        ZUN::Keyboard::NoteTextInput();
+        input.Update(0.02f);
+        engine.SetKey(c.key, false);
+        EXPECT_EQ(Describe(Messages(input)), c.code < 0 ? "" : Describe({Msg(4, c.code)})) << c.key;
+        ZUN::Keyboard::NoteTextInput();
+        input.Update(0.02f); // the release
+    }
+
+    // X held before the field opens: pressed, then let go for the menus once typing starts.
+    engine.SetKey("X", true);
+    input.Update(0.02f);
+    EXPECT_EQ(Describe(Messages(input)), Describe({Msg(4, M::kButton1)}));
+    ZUN::Keyboard::NoteTextInput();
+    input.Update(0.02f);
+    EXPECT_EQ(Describe(Messages(input)), Describe({Msg(4, M::kButton1, M::kRelease)}));
+    // Held on once the field is gone: nothing until it is let go, then a press is a press.
+    for (int frame = 0; frame < 20; ++frame) {
+        input.Update(0.02f);
+        EXPECT_EQ(input.GetMessageCount(), 0u) << frame;
+    }
+    engine.SetKey("X", false);
+    input.Update(0.02f);
+    EXPECT_EQ(input.GetMessageCount(), 0u);
+    engine.SetKey("X", true);
+    input.Update(0.02f);
+    EXPECT_EQ(Describe(Messages(input)), Describe({Msg(4, M::kButton1)}));
 }

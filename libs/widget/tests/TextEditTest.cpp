@@ -68,6 +68,26 @@ TEST(PCKeyboard, MouseButtonsMakeNoKeyEventsAndShiftGivesTheSecondCharacter)
     keyboard.RemoveObserver(&heard);
 }
 
+// A text field's keyboard read is told to the menus once per poll, and the keys that type in
+// it are those with a character of their own or the backspace.
+TEST(PCKeyboard, EachPollTellsThatTextIsTakenAndTheKeysThatTypeAreKnown)
+{
+    CXR_PCKeyboard keyboard;
+    const uint32_t before = ZUN::Keyboard::GetTextInputCount();
+    keyboard.Poll(kStep);
+    keyboard.Poll(kStep);
+    EXPECT_EQ(ZUN::Keyboard::GetTextInputCount(), before + 2);
+    struct Case {
+        int32_t vk;
+        bool types;
+    };
+    for (const Case& c : {Case{'X', true}, Case{'3', true}, Case{ZUN::kVkSpace, true}, Case{0xBD, true},
+                          Case{ZUN::kVkBack, true}, Case{ZUN::kVkReturn, false}, Case{ZUN::kVkEscape, false},
+                          Case{ZUN::kVkTab, false}, Case{ZUN::kVkUp, false}, Case{ZUN::kVkShift, false},
+                          Case{ZUN::kVkF1, false}, Case{-1, false}, Case{256, false}})
+        EXPECT_EQ(ZUN::Keyboard::TypesText(c.vk), c.types) << c.vk;
+}
+
 struct Typing {
     Keys keys;
     Widgets::Utils::TextEdit edit{"Edit", nullptr, "TXT"};
