@@ -800,8 +800,10 @@ TEST(RaceHud, PhotoModesWayBackKeepsTheRacePausedUnderThePausePage)
         FlowTest::ParseXml parse;
         const std::string saved = ZUN::GetInstallRoot();
         ZUN::SetInstallRoot("/");
-        for (const char* name : flows)
-            EXPECT_TRUE(factory->LoadDescriptorFile((std::string(QEL_SAMPLE_FILES "/Data/FSM/") + name + ".xml").c_str()));
+        for (const char* name : flows) {
+            const std::string file = std::string(QEL_SAMPLE_FILES "/Data/FSM/") + name + ".xml";
+            EXPECT_TRUE(factory->LoadDescriptorFile(file.c_str()));
+        }
         ZUN::SetInstallRoot(saved.c_str());
         factory->ResolveTemplates();
     }
