@@ -1,5 +1,6 @@
 #include "game/flow/states/PauseRaceGameState.h"
 
+#include "fsm/MenuFSM.h"
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "platform/engine/String.h"
@@ -9,8 +10,21 @@ PauseRaceGameState::PauseRaceGameState(IFSMTransitionHandler* handler, const cha
 {
 }
 
+bool PauseRaceGameState::LeadsToAnotherPause() const
+{
+    const auto* flow = dynamic_cast<const MenuFSM*>(GetTransitionHandler());
+    if (!flow) return false;
+    for (const Transition& transition : GetTransitions()) {
+        if (!ZUN::EqualsNoCaseAscii(transition.label.view(), GetExitLabel().view())) continue;
+        return dynamic_cast<const PauseRaceGameState*>(flow->FindState(transition.target.view())) != nullptr;
+    }
+    return false;
+}
+
 void PauseRaceGameState::OnLeave()
 {
     LayeredViewState::OnLeave();
-    if (m_pRace && ZUN::EqualsNoCaseAscii(GetExitLabel().view(), "BACK")) m_pRace->ResumeRace();
+    // Photo mode's way back leads to the pause page again: the race stays paused under it.
+    if (m_pRace && ZUN::EqualsNoCaseAscii(GetExitLabel().view(), "BACK") && !LeadsToAnotherPause())
+        m_pRace->ResumeRace();
 }

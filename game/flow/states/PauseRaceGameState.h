@@ -1,5 +1,6 @@
 // The pause page over a paused race: left with "BACK" (any letter case) the race runs
-// again; any other way out leaves it paused for the state that follows.
+// again, unless that way leads to another paused state (photo mode back to the pause page);
+// any other way out leaves it paused for the state that follows.
 #pragma once
 #include "fsm/LayeredViewState.h"
 
@@ -17,5 +18,8 @@ public:
     void OnLeave() override;
 
 private:
+    // The exit label's transition ends in another state of this kind.
+    bool LeadsToAnotherPause() const;
+
     RaceMacroController* m_pRace;
 };

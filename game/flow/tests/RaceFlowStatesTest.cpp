@@ -787,6 +787,52 @@ TEST(RaceHud, ThePausePageResumesTheRaceOnlyWhenLeftWithBack)
     CurrentRace = nullptr;
 }
 
+// The sample's race flows: photo mode's way back leads to the pause page, under which the
+// race stays paused, and only the pause page's own way back lets it run again.
+TEST(RaceHud, PhotoModesWayBackKeepsTheRacePausedUnderThePausePage)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    auto factory = FlowTest::MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    const char* const flows[] = {"SingleStage", "Rally"};
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        for (const char* name : flows) {
+            const std::string file = std::string(QEL_SAMPLE_FILES "/Data/FSM/") + name + ".xml";
+            EXPECT_TRUE(factory->LoadDescriptorFile(file.c_str()));
+        }
+        ZUN::SetInstallRoot(saved.c_str());
+        factory->ResolveTemplates();
+    }
+    for (const std::string& report : factory->GetReports()) ADD_FAILURE() << report;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    for (const char* name : flows) {
+        SCOPED_TRACE(name);
+        FlowTest::FlowPtr flow(factory->CreateFSM(name, &controller, nullptr));
+        ASSERT_NE(flow, nullptr);
+        auto* photo = dynamic_cast<PauseRaceGameState*>(flow->FindState("PhotoMode"));
+        auto* pause = dynamic_cast<PauseRaceGameState*>(flow->FindState("Pause"));
+        ASSERT_NE(photo, nullptr);
+        ASSERT_NE(pause, nullptr);
+        ASSERT_TRUE(controller.PauseRace());
+        photo->SetExitLabel("BACK");
+        photo->OnLeave();
+        EXPECT_TRUE(race.IsPaused()) << "the pause page is back over the race";
+        pause->SetExitLabel("BACK");
+        pause->OnLeave();
+        EXPECT_FALSE(race.IsPaused());
+        EXPECT_TRUE(controller.PauseRace()) << "the next pause is a pause of its own";
+        race.SetPaused(false, 0);
+        Overprints::ResetVisibility();
+    }
+    CurrentRace = nullptr;
+}
+
 TEST(RaceRestart, TheRaceGoesBackToItsStartWithTheHudHiddenOnce)
 {
     RaceCleanup cleanup;
