@@ -988,6 +988,16 @@ std::vector<std::pair<uint32_t, uint32_t>> BarsDown(const Picture& picture, uint
     return runs;
 }
 
+// The column of bars `runs` (as `BarsDown` reads them, 360 wide from x 460) labelled one by
+// one with `names` of `words` words.
+void ExpectColumnLabels(const Picture& picture, const std::vector<std::pair<uint32_t, uint32_t>>& runs,
+                        const char* const* names, const uint32_t* words)
+{
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
+    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+}
+
 // The pause page's six buttons one below the other inside its panel (from (380, 120), 520 x
 // 570): each bar whole (56 high) and apart from the next, the last above the panel's bottom,
 // each with its name inside it.
@@ -1011,9 +1021,7 @@ TEST_F(WindowTimeAttackPause, ThePausePagesButtonsStandApartInsideItsPanelEachWi
     EXPECT_LE(runs.back().first + runs.back().second + 10, 690u) << "the last bar against the panel's bottom";
     const char* names[] = {"Back to the race", "Retire", "Restart the stage", "Leave the race", "Options", "Photo mode"};
     const uint32_t words[] = {4, 1, 3, 3, 1, 2};
-    std::vector<Bar> bars;
-    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
-    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+    ExpectColumnLabels(picture, runs, names, words);
 }
 
 // The race menu before the time attack's stage: its six buttons in three columns, each name
@@ -1049,9 +1057,7 @@ TEST_F(WindowOptions, TheOptionsHubsItemsStandAboveTheNavBarEachWithItsName)
     }
     const char* names[] = {"Game options", "Audio", "On-screen display", "Gamma", "Wheel", "Controls"};
     const uint32_t words[] = {2, 1, 2, 1, 1, 1};
-    std::vector<Bar> bars;
-    for (size_t i = 0; i < runs.size(); ++i) bars.push_back({names[i], 460, runs[i].first, 360, 56, words[i]});
-    ExpectLabelsInTheirBars(picture, bars.data(), bars.size(), 10, 150);
+    ExpectColumnLabels(picture, runs, names, words);
 }
 
 // The game options' description of the focused row (braking help: "Anti-lock brakes: the
