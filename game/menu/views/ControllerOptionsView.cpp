@@ -75,6 +75,9 @@ void ControllerOptionsView::OnShow()
     }
     m_pDropdown = FindWidget("MOV_dropdown");
     m_pController = FindWidget("IMG_controller");
+    // The prompt asks for a key only while an edit waits for one: hidden until the page's
+    // data says an edit runs.
+    if (m_pDropdown) m_pDropdown->SetVisible(false);
     // The device button's seven states, the switch chained inside it; both hear the page as
     // its plug-ins.
     m_oDeviceSwitch.SetNames("BTN_next", "BTN_prev", "TXT_value");
@@ -270,6 +273,9 @@ int32_t ControllerOptionsView::OnTransition(CXR_ZTransitionSlot& slot)
     }
     const int32_t row = RowOfButton(slot.name);
     if (row >= 0) {
+        // The prompt goes beside the row pressed, however the row was reached (a press by
+        // name gives it no focus change first).
+        PlaceDropdown(slot.name);
         SendEventToController("START_EDIT", ZUN::GVariant::FromInt(row));
         Row& r = m_aRows[size_t(row)];
         if (r.button) r.button->SetVisible(false);
