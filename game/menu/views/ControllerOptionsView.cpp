@@ -75,9 +75,6 @@ void ControllerOptionsView::OnShow()
     }
     m_pDropdown = FindWidget("MOV_dropdown");
     m_pController = FindWidget("IMG_controller");
-    // The prompt asks for a key only while an edit waits for one: hidden until the page's
-    // data says an edit runs.
-    if (m_pDropdown) m_pDropdown->SetVisible(false);
     // The device button's seven states, the switch chained inside it; both hear the page as
     // its plug-ins.
     m_oDeviceSwitch.SetNames("BTN_next", "BTN_prev", "TXT_value");

@@ -959,6 +959,17 @@ protected:
     }
 };
 
+// The controls page by its committed script (scripts/controls.txt): its picture as it opens,
+// the device button focused, and while its first row, pressed by name, waits for its new key.
+class WindowOptionsControls : public WindowScriptPictures {
+protected:
+    WindowOptionsControls()
+        : WindowScriptPictures("controls.txt", "--screenshot=wait:ControllerOptions+5:@/controls.png "
+                                               "--screenshot=wait:ControllerOptions+20:@/waiting.png")
+    {
+    }
+};
+
 // The replay of the single stage just driven (scripts/single_stage_replay.txt), its picture
 // taken under its bar.
 class WindowReplay : public WindowScriptPictures {
@@ -1083,6 +1094,70 @@ TEST_F(WindowOptions, TheGameOptionsDescriptionStaysOnTheScreen)
     EXPECT_GE(letters, 40u) << "the description's letters";
     EXPECT_LT(right + 40, 1280u) << "the description runs off the screen";
     std::printf("the description: %u pixels of ink, %u letters, its last column %u\n", pixels, letters, right);
+}
+
+// The controls page's dark parts: the device's picture frame (0x0C141C) and the key prompt's
+// box (black, nearly opaque, over the page, its bars and the edited row); the page's
+// background and bars are lighter.
+bool IsControlsDark(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) <= 32; }
+bool IsPromptBlack(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) <= 24; }
+
+// The controls page as it opens, the keyboard's thirteen rows (ten in the left column from
+// (60, 150), three in the right from (680, 150), 560 x 40, 48 apart): the title whole, no dark
+// box over its text (from (76, 38) to 960 across), each row's key name inside its bar ("Backspace"
+// the widest) and no key prompt while no key is awaited.
+TEST_F(WindowOptionsControls, TheTitleIsClearAndEveryKeyNameStaysInsideItsBar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("controls.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    uint32_t covered = 0, prompt = 0;
+    for (uint32_t y = 38; y < 78; ++y)
+        for (uint32_t x = 76; x < 960; ++x) covered += IsControlsDark(picture.At(x, y)) ? 1 : 0;
+    EXPECT_EQ(0u, covered) << "dark pixels over the title";
+    const Ink title = InkOf(picture, 60, 38, 1000, 78);
+    EXPECT_GE(title.pixels, 1500u) << "the title's ink";
+    EXPECT_EQ(8u, title.wordGaps) << "the title's nine words";
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) prompt += IsPromptBlack(picture.At(x, y)) ? 1 : 0;
+    EXPECT_EQ(0u, prompt) << "the key prompt's box with no key awaited";
+    struct Row {
+        uint32_t x, y;
+    };
+    std::vector<Row> rows;
+    for (uint32_t i = 0; i < 10; ++i) rows.push_back({60, 150 + 48 * i});
+    for (uint32_t i = 0; i < 3; ++i) rows.push_back({680, 150 + 48 * i});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "the row at (" << row.x << ", " << row.y << ")");
+        // The key name, right of the action's name: ink, ending inside the bar, none past it.
+        const Ink key = InkOf(picture, row.x + 300, row.y + 1, std::min(row.x + 620, 1280u), row.y + 39);
+        EXPECT_GE(key.pixels, 40u) << "the key name's ink";
+        EXPECT_LT(key.right + 4, row.x + 560) << "the key name runs to the bar's end";
+        EXPECT_TRUE(Inkless(picture, row.x + 560, row.y, std::min(row.x + 600, 1280u), row.y + 40))
+            << "the key name runs out of its bar";
+    }
+}
+
+// The first row pressed by its name: the key prompt's box beside that row (its offset (10,
+// 20) from the row's corner), nowhere else, while the page waits for the new key.
+TEST_F(WindowOptionsControls, ThePromptStandsBesideTheRowWaitingForItsKey)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("waiting.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto boxes = Patches(picture, IsPromptBlack, 2000);
+    ASSERT_EQ(1u, boxes.size()) << "the key prompt's box";
+    EXPECT_EQ(70u, boxes[0].left) << "the prompt's left against the row's";
+    EXPECT_EQ(170u, boxes[0].top) << "the prompt's top against the row's";
+    EXPECT_GE(boxes[0].right - boxes[0].left + 1, 400u) << "the prompt's width";
+    const Ink said = InkOf(picture, boxes[0].left, boxes[0].top, boxes[0].right, boxes[0].bottom);
+    EXPECT_GE(said.pixels, 500u) << "the prompt's text";
+    std::printf("the prompt: (%u, %u) to (%u, %u), %u pixels of ink\n", boxes[0].left, boxes[0].top, boxes[0].right,
+                boxes[0].bottom, said.pixels);
 }
 
 // The replay's bar over the race played back: its three buttons side by side ("Play /

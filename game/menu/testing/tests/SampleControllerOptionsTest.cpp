@@ -1,7 +1,8 @@
 // The sample's controls page on the bench, with its own descriptor, movie and the main menu's
 // flow, the keyboard's and the pads' game maps of the sample's scripts and the sample's
 // controller configurations: rows from the driving device's map, a new key captured after
-// its release, a held key of another action swapped, presses kept from the page while an
+// its release, a held key of another action swapped, the key prompt beside the row pressed
+// only while its key is awaited, presses kept from the page while an
 // edit runs, a revert, and a device that goes.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Widget.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputData.h"
@@ -200,6 +202,35 @@ TEST_F(Page, AnEditKeepsPressesFromThePageAndACancelInTheFrameItEndedIsIgnored)
     EXPECT_EQ(bench.GetStateName(), "ControllerOptions");
     // The release that ended the edit never reaches navigation.
     EXPECT_FALSE(page->OnInputRelease(press));
+}
+
+// A row pressed by its name (no focus change before it, as the menus' confirm by name does):
+// the prompt shows beside that row while the page waits for its key, and goes once the key
+// is bound.
+TEST_F(Page, ThePromptShowsBesideTheRowPressedOnlyWhileItsKeyIsAwaited)
+{
+    Widgets::Widget* prompt = page->FindWidget("MOV_dropdown");
+    ASSERT_TRUE(prompt && prompt->GetObject());
+    EXPECT_FALSE(prompt->GetObject()->IsVisible()) << "no key awaited on the page's opening";
+    for (const char* row : {"BTN_03", "BTN_10", "BTN_01"}) {
+        SCOPED_TRACE(row);
+        Widgets::Widget* button = page->FindWidget(row);
+        ASSERT_NE(button, nullptr);
+        CXR_ZTransitionSlot slot{};
+        std::snprintf(slot.name, sizeof slot.name, "%s", row);
+        page->OnTransition(slot);
+        bench.Play(2);
+        ASSERT_TRUE(controller->GetInputInfo().IsEditing);
+        EXPECT_TRUE(prompt->GetObject()->IsVisible()) << "the key awaited";
+        float x = 0.0f, y = 0.0f, rowX = 0.0f, rowY = 0.0f;
+        prompt->GetPosition(&x, &y);
+        button->GetPosition(&rowX, &rowY);
+        EXPECT_FLOAT_EQ(x, rowX + ControllerOptionsView::kDropdownOffsetX);
+        EXPECT_FLOAT_EQ(y, rowY + ControllerOptionsView::kDropdownOffsetY);
+        Tap("Q");
+        EXPECT_FALSE(controller->GetInputInfo().IsEditing);
+        EXPECT_FALSE(prompt->GetObject()->IsVisible()) << "the key bound";
+    }
 }
 
 TEST_F(Page, LoseChangesRestoresTheBindingsOfThePageOpeningAndSaveKeepsThem)
