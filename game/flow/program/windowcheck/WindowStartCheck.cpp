@@ -16,8 +16,10 @@
 // the career hub's information strip each of its texts. The time attack's race menu, the pause
 // page, the options hub, the game options page and the replay's bar keep each name inside its
 // bar, their bars apart inside their panel and above the nav bar, and the game options'
-// description on the screen; the online lobby's menu bar lies above the nav bar, each item's name
-// inside its bar. Run on a virtual X server (skipped, saying so, without a display).
+// description on the screen; the controls page shows its title clear of the device's picture,
+// each key name inside its bar and the key prompt beside the row waiting for its key, and only
+// then; the online lobby's menu bar lies above the nav bar, each item's name inside its bar. Run
+// on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
