@@ -1669,14 +1669,16 @@ protected:
 
 // The gallery's first thumbnail cell (160 x 100 from (40, 300), its picture 144 x 84 from 8 px
 // in) shows the photo's preview over the whole picture: magenta in its left half, green in
-// its right, once the save system has loaded it.
+// its right, once the save system has loaded it (the picture is taken 250 frames into the
+// page, the script leaving it 300 frames after the save system fell idle: a slow machine's
+// frames slow down with its loading).
 TEST_F(WindowGallery, TheThumbnailShowsTheSavedPhotosPreviewFromCornerToCorner)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string shot = (m_folder / "gallery.png").string();
     std::string said;
     ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=200000 "
-                         "--screenshot=wait:Gallery+150:" + shot,
+                         "--screenshot=wait:Gallery+250:" + shot,
                      said))
         << said;
     EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
