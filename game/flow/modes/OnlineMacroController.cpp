@@ -135,6 +135,7 @@ OnlineMacroController::~OnlineMacroController()
         if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(m_pManager->GetSession())) {
             own->SetDriverChoice(nullptr);
             own->SetOwnChoiceSource(nullptr);
+            own->SetStatsProvider(nullptr);
         }
         const ONLINE::OnlineSessionBase* session = m_pManager->GetSession();
         if (!session || session->IsInMatchPhase()) {
@@ -628,6 +629,9 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
     case ONLINE::OnlineManagerBase::kEventSessionCreated:
         if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session())) {
             session->SetChampionshipStandings(&m_pConfig->GetChampionship());
+            // The player's own record carries his short statistics (the row read from the
+            // service at login): the lobby shows his level from it and the others are sent it.
+            session->SetStatsProvider(&m_playerStats.GetStats());
             // A hosted match tells its spectators how the players race the current race.
             OLSpectatorRaceInfo::Install(*session);
             // The player's own record starts with the driver he chose, when the match's

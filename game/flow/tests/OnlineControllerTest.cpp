@@ -67,6 +67,7 @@
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OL_LobbyController.h"
 #include "game/online/OnlineSession.h"
+#include "game/online/PTK_OLPlayersListModel.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/db/Roster.h"
@@ -405,6 +406,32 @@ TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsStartsTheOwnRecordWithTheChosen
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(local->m_aChoiceIds[0], morgan.Get64());
     EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
+}
+
+// The lobby's level column reads the player's own short statistics (the row the mode read
+// from the service at login) from his game data in the session, which the mode hands it.
+TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsCarriesThePlayersShortStatisticsToTheLobbysLevel)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    GameData::OLPlayerShortStats& own = online.GetPlayerStatsModule().GetStats();
+    own.SetStatUInt32("OverallPoints", 4321);
+    own.SetValid(true);
+    OnlineSessionBase& session = ReachLobby(101);
+    auto* game = dynamic_cast<ONLINE::CXR_OnlineSession*>(&session);
+    ASSERT_NE(game, nullptr);
+    const ONLINE::PlayerGameData* data = game->FindGameData(session.GetLocalPlayerId());
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->m_ShortStats.m_bValid);
+    EXPECT_EQ(data->m_ShortStats.GetStatValue("OverallPoints"), 4321u);
+    // The player's row of the lobby's list shows the level of those points, not the placeholder.
+    PTK_OLPlayersListModel players(manager.get());
+    int32_t row = 0;
+    while (row <= players.GetLast() && session.GetNetPlayerIdAt(uint32_t(row)) != session.GetLocalPlayerId()) ++row;
+    ASSERT_LE(row, players.GetLast()) << "the player's own row";
+    TextLib::TextEntry level, expected;
+    ASSERT_TRUE(players.GetText(row, PTK_OLPlayersListModel::kTextLevelNumber, &level));
+    expected.SetNumber(DB::GetOnlineConfig().m_Ranks.GetRank(4321, nullptr, false));
+    EXPECT_EQ(level, expected);
 }
 
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)

@@ -18,8 +18,10 @@
 // bar, their bars apart inside their panel and above the nav bar, and the game options'
 // description on the screen; the controls page shows its title clear of the device's picture,
 // each key name inside its bar and the key prompt beside the row waiting for its key, and only
-// then; the online lobby's menu bar lies above the nav bar, each item's name inside its bar. Run
-// on a virtual X server (skipped, saying so, without a display).
+// then; the online lobby's menu bar lies above the nav bar, each item's name inside its bar, the
+// match creation page's create button above the panel of its rows; the picture gallery's
+// thumbnail shows the saved photo's preview over its whole picture. Run on a virtual X server
+// (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1652,4 +1654,120 @@ TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsNam
         const Bar bar{items[i].name, x, 548, 150, 48, 1};
         ExpectLabelsInTheirBars(picture, &bar, 1, 10, 100);
     }
+}
+
+// The online pages by their committed window script (scripts/window_online_pages.txt): the
+// match creation page's create button stands whole between the game mode's row and the panel
+// of the option rows, its name inside its bar.
+TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_online_pages.txt";
+    const std::string shot = (m_folder / "create.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
+                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
+                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineCreateMatch+100:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The panel (from x 450, left of the rows' and the button's bars at 460; 0x10203080 over
+    // the page's 0x182838) lies a little darker than the page's background: its top is the
+    // first row down that column unlike the page's colour just below the game mode's row.
+    const uint8_t* page = picture.At(455, 282);
+    uint32_t panelTop = 0;
+    for (uint32_t y = 282; y < 720 && panelTop == 0; ++y) {
+        const uint8_t* p = picture.At(455, y);
+        if (std::abs(p[0] - page[0]) + std::abs(p[1] - page[1]) + std::abs(p[2] - page[2]) >= 8) panelTop = y;
+    }
+    ASSERT_GT(panelTop, 0u) << "the rows' panel";
+    // Down the bars' left edge below the game mode's row: the create button's bar first, whole
+    // (56 high) and above the panel's top, then the panel's rows.
+    const auto runs = BarsDown(picture, 466, 282, 720);
+    ASSERT_GE(runs.size(), 2u) << "the create button's bar and the rows'";
+    EXPECT_EQ(56u, runs[0].second) << "the create button's bar runs into the rows";
+    EXPECT_LE(runs[0].first + runs[0].second + 4, panelTop) << "the create button over the rows' panel";
+    EXPECT_GE(runs[1].first, panelTop) << "the first row above its panel";
+    const Bar create{"Create", 460, runs[0].first, 360, 56, 1};
+    ExpectLabelsInTheirBars(picture, &create, 1, 10, 100);
+    std::printf("the create button from %u, %u high; the panel from %u, its first row from %u\n", runs[0].first,
+                runs[0].second, panelTop, runs[1].first);
+}
+
+// The picture gallery over a photo package in the player's save folder (the committed photo,
+// its preview painted here half magenta, half green, the package sealed again with its check
+// value), opened by the committed window gallery script (scripts/window_gallery.txt).
+class WindowGallery : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_gallery.txt";
+        std::ifstream in(QEL2_SAVES "/Photo8GATS9GSHE", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The preview: an image of the save format ("QTXS", 320 x 176, 4 bytes a pixel).
+        const uint8_t magic[] = {'Q', 'T', 'X', 'S', 0x40, 0x01, 0, 0, 0xB0, 0, 0, 0, 2, 0, 0, 0};
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(magic), std::end(magic));
+        ASSERT_NE(at, bytes.end()) << "the photo's preview";
+        const size_t pixels = size_t(at - bytes.begin()) + 24;
+        ASSERT_LE(pixels + kPreviewWidth * kPreviewHeight * 4, bytes.size());
+        for (uint32_t y = 0; y < kPreviewHeight; ++y)
+            for (uint32_t x = 0; x < kPreviewWidth; ++x) {
+                uint8_t* p = &bytes[pixels + (size_t(y) * kPreviewWidth + x) * 4];
+                const uint8_t magenta[] = {230, 40, 200, 255}, green[] = {40, 220, 60, 255};
+                std::memcpy(p, x < kPreviewWidth / 2 ? magenta : green, 4);
+            }
+        // The container's check value: a CRC-32 of all its bytes with its own word as zero,
+        // in the first entry of the table the footer's last 8 bytes count back to.
+        ASSERT_GE(bytes.size(), 12u);
+        uint64_t footer = 0;
+        for (int i = 7; i >= 0; --i) footer = (footer << 8) | bytes[bytes.size() - 8 + size_t(i)];
+        ASSERT_LE(footer, bytes.size());
+        const size_t check = bytes.size() - size_t(footer) + 4 + 36;
+        ASSERT_LE(check + 4, bytes.size());
+        std::memset(&bytes[check], 0, 4);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (uint8_t b : bytes) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int i = 0; i < 4; ++i) bytes[check + size_t(i)] = uint8_t(crc >> (8 * i));
+        std::filesystem::create_directories(m_folder / "appdata" / "Saves");
+        std::ofstream out(m_folder / "appdata" / "Saves" / "Photo8GATS9GSHE", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static constexpr uint32_t kPreviewWidth = 320, kPreviewHeight = 176;
+};
+
+// The gallery's first thumbnail cell (160 x 100 from (40, 300), its picture 144 x 84 from 8 px
+// in) shows the photo's preview over the whole picture: magenta in its left half, green in
+// its right, once the save system has loaded it (the picture is taken 250 frames into the
+// page, the script leaving it 300 frames after the save system fell idle: a slow machine's
+// frames slow down with its loading).
+TEST_F(WindowGallery, TheThumbnailShowsTheSavedPhotosPreviewFromCornerToCorner)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "gallery.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=200000 "
+                         "--screenshot=wait:Gallery+250:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    EXPECT_NE(said.find("Qel2 gallery: 1 pages, 1 photos listed"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto magenta = [](const uint8_t* p) { return p[0] >= 170 && p[1] <= 100 && p[2] >= 140; };
+    const auto green = [](const uint8_t* p) { return p[1] >= 170 && p[0] <= 100 && p[2] <= 120; };
+    const double left = Share(picture, 51, 311, 117, 389, magenta), right = Share(picture, 123, 311, 189, 389, green);
+    EXPECT_GE(left, 95.0) << "the preview's magenta half";
+    EXPECT_GE(right, 95.0) << "the preview's green half";
+    std::printf("the thumbnail: %.1f %% magenta on the left, %.1f %% green on the right\n", left, right);
 }
