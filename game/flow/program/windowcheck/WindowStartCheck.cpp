@@ -11,12 +11,12 @@
 // apart from it, no empty news box at the top centre; the career's first event shows the car in
 // the livery the player painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
 // preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
-// page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
+// page's buttons, each of its tabs and buttons with its name. The end-race and stage results pages lie over the race's HUD, which shows
 // beside them. A new career's team and people pages show their titles and each bar's text, and
 // the career hub's information strip each of its texts. The time attack's race menu, the pause
 // page, the options hub, the game options page and the replay's bar keep each name inside its
 // bar, their bars apart inside their panel and above the nav bar, and the game options'
-// description on the screen; the online lobby's menu bar lies above the nav bar, each item's name
+// description on the screen; the replay shows its picture where the race's HUD stands; the online lobby's menu bar lies above the nav bar, each item's name
 // inside its bar. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
