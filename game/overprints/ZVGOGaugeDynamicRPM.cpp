@@ -3,6 +3,8 @@
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -101,8 +103,20 @@ bool CXR_ZVGOGaugeDynamicRPM::OnObjectEvent(CXR_ZPlacedObj* object)
     return CXR_ZView::OnObjectEvent(object);
 }
 
+bool CXR_ZVGOGaugeDynamicRPM::CameraHidesGauge(const cameralib::CXR_Camera* camera)
+{
+    if (!camera) return false;
+    const cameralib::CXR_Camera::SXR_Params* params = camera->GetParams();
+    return !params || !params->m_bShowUserInterface;
+}
+
 void CXR_ZVGOGaugeDynamicRPM::Update(float dt)
 {
+    // The race's camera says whether the race's interface goes with its picture: the driving
+    // cameras do, the replay's and the finish line's film the cars without it.
+    CAbsRace* race = CurrentRace.Get();
+    cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;
+    m_bCameraHidesGauge = CameraHidesGauge(cameras ? cameras->GetActiveLeafCamera() : nullptr);
     CXR_ZView::Update(dt);
     if (!m_abHeld[kHeldChangeLight] && m_pRecord && m_pVehicle) {
         const CXR_PhysicsComponent* physics = m_pVehicle->GetPhysicsComponent();

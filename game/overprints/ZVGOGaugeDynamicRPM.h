@@ -16,6 +16,9 @@
 namespace DB {
 class Vehicle;
 }
+namespace cameralib {
+class CXR_Camera;
+}
 
 class CXR_ZVGOGaugeDynamicRPM : public CXR_ZView {
 public:
@@ -48,8 +51,13 @@ public:
     bool IsKilometreUnit() const { return m_bKilometreUnit; }
     void SetGaugeShown(bool on) { m_bGaugeShown = on; }
     bool IsGaugeShown() const { return m_bGaugeShown; }
-    // Whether the race camera leaves the gauge out (none of ours does yet).
+    // Whether the race camera leaves the gauge out: each update reads it from the race's
+    // active camera.
     void SetCameraHidesGauge(bool on) { m_bCameraHidesGauge = on; }
+    bool IsCameraHidingGauge() const { return m_bCameraHidesGauge; }
+    // A camera that does not show the race's interface hides the gauge; no camera hides
+    // nothing.
+    static bool CameraHidesGauge(const cameralib::CXR_Camera* camera);
 
     void SetHeld(Held element, bool held) { m_abHeld[element] = held; }
     bool IsHeld(Held element) const { return m_abHeld[element]; }

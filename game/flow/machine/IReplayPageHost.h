@@ -1,5 +1,6 @@
-// What the replay page asks of the race's macro controller: the race music plays while the
-// replay is shown, and leaving the replay silences the race's sounds and its music.
+// What the replay page asks of the race's macro controller: the race music plays and the race's
+// HUD hides while the replay is shown, and leaving the replay silences the race's sounds and its
+// music and brings the HUD back.
 #pragma once
 
 class IReplayPageHost {

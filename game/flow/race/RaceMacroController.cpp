@@ -394,6 +394,8 @@ void RaceMacroController::SetUpRaceView()
     while (Overprints::GetShowCount() > Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(false);
     while (Overprints::GetShowCount() < Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(true);
     Overprints::IncrementOnlineModalCount(false);
+    // The count starts again: a replay left another way than its own exit hides nothing now.
+    m_bReplayHidesHud = false;
     IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
     if (app) app->RequestFrameTimeReset();
     CAbsRace* race = CurrentRace.Get();
@@ -1089,10 +1091,21 @@ bool RaceMacroController::GetStageResults(GameData::EventResult& out) const
 void RaceMacroController::OnReplayShown()
 {
     if (IMusicGame* music = GetModule<IMusicGame>()) music->PlayTrack(1);
+    // A replay films the cars: the player's HUD of the live race goes while the replay is
+    // watched, photo mode over the paused replay included (the page comes back after it, and
+    // hides nothing more).
+    if (!m_bReplayHidesHud) {
+        Overprints::IncrementOnlineModalCount(false);
+        m_bReplayHidesHud = true;
+    }
 }
 
 void RaceMacroController::OnReplayLeft()
 {
     if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->ResetSounds();
     if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
+    if (m_bReplayHidesHud) {
+        Overprints::IncrementOnlineModalCount(true);
+        m_bReplayHidesHud = false;
+    }
 }

@@ -279,8 +279,8 @@ public:
     // without one.
     void AnnounceRewind() override;
     void EndRewind() override;
-    // The replay page is shown: the race music plays; it is left: the race's sounds and
-    // music stop.
+    // The replay page is shown: the race music plays and the race's HUD hides; it is left:
+    // the race's sounds and music stop and the HUD comes back.
     void OnReplayShown() override;
     // The current race's cars in their order (`FinishesBefore`; ghosts and idle cars left
     // out).
@@ -403,6 +403,8 @@ private:
     // ExitRace has handed the outcome back: the race is on its way out.
     bool m_bExitRun = false;
     bool m_bReplayShown = false;
+    // The replay page hid the race's HUD (one step of the show count) until the replay is left.
+    bool m_bReplayHidesHud = false;
     // The car's damage was taken when the race ended; the race's leave keeps that.
     bool m_bFinishDamageTaken = false;
     IObject* m_pObservedRace = nullptr;

@@ -579,6 +579,30 @@ TEST(RaceHud, PausesRewindsAndTheStartMoveTheShowCountInPairs)
     CurrentRace = nullptr;
 }
 
+// The replay page hides the race's HUD once while the replay is watched: shown again after
+// photo mode over it, it hides nothing more, and the replay's exit brings the HUD back.
+TEST(RaceHud, TheReplayPageHidesTheHudOnceUntilTheReplayIsLeft)
+{
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    FlowRace race;
+    CurrentRace = &race;
+    RaceController raceController;
+    RaceMacroController controller(nullptr, 0);
+    IReplayPageHost& host = controller;
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    host.OnReplayShown();
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+    host.OnReplayShown();
+    EXPECT_EQ(Overprints::GetShowCount(), 0) << "the page back from photo mode";
+    host.OnReplayLeft();
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    host.OnReplayLeft();
+    EXPECT_EQ(Overprints::GetShowCount(), 1) << "left once only";
+    CurrentRace = nullptr;
+}
+
 TEST(RaceHud, ANewRaceViewDropsTheHudRestoreTheRaceBeforeLeftPending)
 {
     Layers::LayerManager::GetInstance()->Reset();

@@ -12,6 +12,7 @@
 #include "platform/engine/ThreadManager.h"
 #include "game/overprints/ShortCircuitEffect.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "libs/cameralib/core/Camera.h"
 #include "game/overprints/ZVGOStartingGrid.h"
 #include "libs/gamelib/PhysicsComponent.h"
 
@@ -164,6 +165,24 @@ TEST(GaugeDynamicRPM, DrawnOnlyWithTheOptionOnWhileTheHudShowsAndTheCameraShowsI
     EXPECT_TRUE(gauge.GetKilometreImage().IsVisible());
     EXPECT_FALSE(gauge.GetMileImage().IsVisible());
     EXPECT_EQ(gauge.GetSpeed().GetUnit(), Widgets::Racing::Speed::kKmh);
+}
+
+// The race's camera decides whether the gauge goes with its picture: the driving cameras show
+// the race's interface, the replay's film the cars without it; no camera leaves the gauge on.
+TEST(GaugeDynamicRPM, ACameraThatDoesNotShowTheRacesInterfaceHidesTheGauge)
+{
+    cameralib::CXR_Camera::SXR_Params driving, replay;
+    driving.m_bShowUserInterface = true;
+    cameralib::CXR_Camera withInterface, without, unset;
+    withInterface.SetParams(&driving);
+    without.SetParams(&replay);
+    const struct {
+        const char* camera;
+        const cameralib::CXR_Camera* shown;
+        bool hides;
+    } cases[] = {{"none", nullptr, false}, {"driving", &withInterface, false}, {"replay", &without, true},
+                 {"without parameters", &unset, true}};
+    for (const auto& c : cases) EXPECT_EQ(c.hides, CXR_ZVGOGaugeDynamicRPM::CameraHidesGauge(c.shown)) << c.camera;
 }
 
 TEST(StartingGrid, TheLightsHideByEitherSemaphoreSwitchAndBeforeSetUpOnlyTheShowCountDecides)

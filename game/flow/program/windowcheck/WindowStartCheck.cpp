@@ -3,23 +3,24 @@
 // title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
 // picture; the main menu shows its title and each item's name; the party's count and driver
 // pages and the time attack's ghost page keep each label inside its bar (the ghost page's nav
-// bar its two buttons and no empty one above them), the championship's
-// standings show the event and the rally on lines of their own. Without a display or an OpenGL 3.3
-// core context the window is refused with the reason. The sample's single stage, 2 s into the
-// race, shows the world seen from behind the car: sky above, road and verge below, the car's paint
-// at the bottom centre, every program of the world compiled, the race's clock above the gauge,
-// apart from it, no empty news box at the top centre; the career's first event shows the car in
-// the livery the player painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres. Photo mode's first
-// preset shows its sepia grade and its vignetting's darkened corners on the screen, under the
-// page's buttons. The end-race and stage results pages lie over the race's HUD, which shows
-// beside them. A new career's team and people pages show their titles and each bar's text, and
-// the career hub's information strip each of its texts. The time attack's race menu, the pause
-// page, the options hub, the game options page and the replay's bar keep each name inside its
-// bar, their bars apart inside their panel and above the nav bar, and the game options'
-// description on the screen; the controls page shows its title clear of the device's picture,
-// each key name inside its bar and the key prompt beside the row waiting for its key, and only
-// then; the online lobby's menu bar lies above the nav bar, each item's name inside its bar, the
-// match creation page's create button above the panel of its rows; the picture gallery's
+// bar its two buttons and no empty one above them), the championship's standings show the event
+// and the rally on lines of their own. Without a display or an OpenGL 3.3 core context the window
+// is refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
+// from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
+// every program of the world compiled, the race's clock above the gauge, apart from it, no empty
+// news box at the top centre; the career's first event shows the car in the livery the player
+// painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres.
+// Photo mode's first preset shows its sepia grade and its vignetting's darkened corners on the
+// screen, under the page's buttons, each of its tabs and buttons with its name. The end-race and
+// stage results pages lie over the race's HUD, which shows beside them. A new career's team and
+// people pages show their titles and each bar's text, and the career hub's information strip each
+// of its texts. The time attack's race menu, the pause page, the options hub, the game options
+// page and the replay's bar keep each name inside its bar, their bars apart inside their panel and
+// above the nav bar, and the game options' description on the screen; the replay shows its
+// picture where the race's HUD stands; the controls page shows its title clear of the device's
+// picture, each key name inside its bar and the key prompt beside the row waiting for its key,
+// and only then; the online lobby's menu bar lies above the nav bar, each item's name inside its
+// bar, the match creation page's create button above the panel of its rows; the picture gallery's
 // thumbnail shows the saved photo's preview over its whole picture. Run on a virtual X server
 // (skipped, saying so, without a display).
 #include <gtest/gtest.h>
@@ -1194,6 +1195,46 @@ TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
     }
 }
 
+bool IsHudInk(const uint8_t* p);
+
+// While the replay plays, its page alone lies over the picture: where the live race's HUD
+// stands (the stage's name, the split bar with the player's place, the clock and the gauge
+// beside the replay's panel, (200, 560) to (1080, 680)), the replayed stage shows through,
+// with none of the HUD's ink nor the gauge's red needle.
+TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("replay.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto needle = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 90 && p[2] <= 60; };
+    const struct {
+        const char* area;
+        uint32_t left, top, right, bottom;
+    } areas[] = {{"the stage's name", 30, 40, 130, 80},
+                 {"the split bar", 900, 200, 1240, 232},
+                 {"the clock", 980, 340, 1240, 412},
+                 {"the gauge above the replay's panel", 980, 420, 1260, 560},
+                 {"the gauge right of the replay's panel", 1084, 560, 1260, 700}};
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.area);
+        uint32_t ink = 0, red = 0;
+        for (uint32_t y = a.top; y < a.bottom; ++y)
+            for (uint32_t x = a.left; x < a.right; ++x) {
+                ink += IsHudInk(picture.At(x, y)) ? 1 : 0;
+                red += needle(picture.At(x, y)) ? 1 : 0;
+            }
+        EXPECT_EQ(0u, ink) << "the HUD's ink";
+        EXPECT_EQ(0u, red) << "the gauge's needle";
+        std::printf("%s: %u pixels of the HUD's ink, %u of the needle's red\n", a.area, ink, red);
+    }
+    // The split bar's grey band gone: the sky behind it.
+    const double sky = Share(picture, 900, 200, 1240, 232, IsSky);
+    EXPECT_GE(sky, 95.0) << "sky where the split bar stands";
+    std::printf("the split bar's place: %.1f %% sky\n", sky);
+}
+
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
@@ -1554,6 +1595,88 @@ TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBor
     std::printf("photo mode: %.1f %% sepia (%.1f %% between the buttons), the Back button %.1f %% blue-grey, the "
                 "middle's brightness %.1f with the vignetting, %.1f without\n",
                 sepia, sepiaUnderButtons, button, middle, middleUnvignetted);
+}
+
+// The light ink of photo mode's labels over its bars (white, dimmed a little where the
+// grade lies over the page): its pixels and the gaps between its words, as `InkOf` reads them.
+Ink LabelInkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 160; };
+    Ink ink;
+    uint32_t gap = 0;
+    bool inked = false;
+    for (uint32_t x = left; x < right; ++x) {
+        uint32_t column = 0;
+        for (uint32_t y = top; y < bottom; ++y) column += light(picture.At(x, y)) ? 1 : 0;
+        if (column == 0) {
+            ++gap;
+            continue;
+        }
+        if (!inked) ink.left = x;
+        else if (gap >= 10) ++ink.wordGaps;
+        inked = true;
+        ink.right = x;
+        ink.pixels += column;
+        gap = 0;
+    }
+    return ink;
+}
+
+// Photo mode's camera options and camera bar name each tab and button inside its bar: aiming,
+// the four tabs and the five buttons; in the grading, the bar's buttons with the grading's
+// names. Each picture is taken within 2 s of the last press, before the page's interface
+// fades.
+TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string aiming = (m_folder / "aiming.png").string(), grading = (m_folder / "grading.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+25:" + aiming +
+                             " --screenshot=wait:PhotoMode+120:" + grading,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    // Every text the page shows is in the dictionaries.
+    EXPECT_EQ(said.find("is in no dictionary"), std::string::npos) << said;
+    struct Named {
+        const char* name;
+        uint32_t x, y, width, words;
+    };
+    const auto expectNames = [](const Picture& picture, const Named* bars, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const Named& bar = bars[i];
+            SCOPED_TRACE(bar.name);
+            // The text box 8 px in from the bar's left; the bar 40 high.
+            const Ink label = LabelInkOf(picture, bar.x + 1, bar.y + 4, bar.x + bar.width - 1, bar.y + 36);
+            EXPECT_GE(label.pixels, 80u) << "the label's ink";
+            EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
+            if (label.pixels > 0) {
+                EXPECT_GE(label.left, bar.x + 4) << "the label starts before its bar";
+                EXPECT_LT(label.right, bar.x + bar.width) << "the label runs out of its bar";
+            }
+            std::printf("%s: %u pixels of ink from %u to %u, %u word gaps\n", bar.name, label.pixels, label.left,
+                        label.right, label.wordGaps);
+        }
+    };
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(aiming, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    {
+        SCOPED_TRACE("aiming");
+        const Named bars[] = {{"Camera", 40, 40, 200, 1},          {"Framing", 250, 40, 170, 1},
+                              {"Move", 460, 40, 200, 1},           {"Up / down", 670, 40, 200, 3},
+                              {"Back", 56, 636, 160, 1},           {"Snapshot", 224, 636, 160, 1},
+                              {"Camera options", 392, 636, 276, 2}, {"Grading", 676, 636, 276, 1},
+                              {"Reset camera", 960, 636, 276, 2}};
+        expectNames(picture, bars, std::size(bars));
+    }
+    ASSERT_TRUE(QelTest::ReadPngFile(grading, picture.rgba, picture.width, picture.height)) << said;
+    {
+        SCOPED_TRACE("grading");
+        const Named bars[] = {{"Small panel", 392, 636, 276, 2}, {"Reset grading", 960, 636, 276, 2}};
+        expectNames(picture, bars, std::size(bars));
+    }
 }
 
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
