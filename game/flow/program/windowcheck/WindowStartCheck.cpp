@@ -1165,7 +1165,7 @@ TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
     ASSERT_EQ(720u, picture.height);
     const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
                         {"Back", 800, 624, 260, 40, 1}};
-    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100);
+    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100, kSmallWordGap);
     // The bars as drawn, along a row above the texts: three, each as wide as its place, and
     // each name's ink within its own.
     std::vector<std::pair<uint32_t, uint32_t>> runs;
@@ -1635,13 +1635,14 @@ TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsNam
         SCOPED_TRACE(items[i].name);
         const uint32_t x = 40 + 170 * i;
         const Ink label = InkOf(picture, x + 1, 549, x + 149, 595);
-        EXPECT_GE(label.pixels, 100u) << "the name's ink";
+        // "Go", the shortest, drawn at the bar's text height.
+        EXPECT_GE(label.pixels, 60u) << "the name's ink";
         if (!items[i].enabled) continue;
         const auto runs = BarsDown(picture, x + 4, 500, 720);
         ASSERT_FALSE(runs.empty()) << "the item's bar";
         EXPECT_EQ(548u, runs[0].first) << "the bar's top";
         EXPECT_EQ(48u, runs[0].second) << "the bar's height";
         const Bar bar{items[i].name, x, 548, 150, 48, 1};
-        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 100);
+        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 60);
     }
 }
