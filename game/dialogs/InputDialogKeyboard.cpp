@@ -113,4 +113,7 @@ void InputDialogKeyboard::OnShow(const Widgets::DialogTextParams& params, int32_
     }
     m_oField.SetMasked(m_bMasked, kMask);
     m_oField.Refresh();
+    // The field takes the keys from the dialog's first frame on, before the menus read that
+    // frame's inputs.
+    m_oField.GetKeyboard().Open();
 }

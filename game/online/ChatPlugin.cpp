@@ -60,6 +60,8 @@ ONLINE::OnlineSessionBase* ChatPlugin::Session() const
 
 void ChatPlugin::SetInputActive(bool active)
 {
+    // The input takes the keys from this frame on, before the menus read their inputs.
+    if (active && !m_bInputActive) m_oInput.GetKeyboard().Open();
     m_bInputActive = active;
     m_oMask.SetVisible(!active);
     m_oPageTable.SetEnabled(active);

@@ -58,6 +58,12 @@ void CXR_ZEditText::SetFontHeight(uint16_t height)
     if (m_pFont) m_pFont->SetHeight(height);
 }
 
+float CXR_ZEditText::GetTextSize() const
+{
+    const CXR_ZGlyph* space = m_pFont && m_uiFontHeight ? m_pFont->GetGlyph(32) : nullptr;
+    return space && space->m_vSize.y > 0.0f ? float(m_uiFontHeight) / space->m_vSize.y : 1.0f;
+}
+
 void CXR_ZEditText::SetColor(uint32_t argb, uint32_t index)
 {
     if (index >= kMaxColours) return;

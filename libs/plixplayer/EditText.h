@@ -61,7 +61,12 @@ public:
     // Takes over the caller's reference (null is refused: "NULL font assignment not valid!").
     void SetFont(CXR_ZFont* font);
     CXR_ZFont* GetFont() const { return m_pFont; }
+    // The height the page gives the text: its lines are drawn that tall (0: the font's own).
     void SetFontHeight(uint16_t height);
+    uint16_t GetFontHeight() const { return m_uiFontHeight; }
+    // What the font's glyphs are multiplied by to draw at the field's height: the height over
+    // the font's line height (its space's); 1 without a height, a font or a space.
+    float GetTextSize() const;
 
     // Colours: entry 0 is the text colour, entries 1 ... those of the colour markers.
     // An index past the table appends; an index of kMaxColours or more is ignored.

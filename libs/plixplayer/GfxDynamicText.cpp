@@ -28,12 +28,15 @@ void CXR_ZGfxDynamicText::SetText(const char16_t* text, int32_t verticalCode)
     CXR_ZFont* font = m_pOwner ? m_pOwner->GetFont() : nullptr;
     if (!text || !font) return;
     while (m_uiCount < kMaxChars && text[m_uiCount]) ++m_uiCount;
+    // The field's height: each glyph's transform scales its quad, and the pen moves by its
+    // scaled advance.
+    const float size = m_pOwner->GetTextSize();
     float total = 0, tallest = 0;
     for (uint32_t i = 0; i < m_uiCount; ++i) {
         m_apGlyphs[i] = font->GetCachedGlyph(text[i]);
         if (const CXR_ZGlyph* g = m_apGlyphs[i]) {
-            total += font->GetAdvance(*g);
-            tallest = std::max(tallest, g->m_vSize.y);
+            total += font->GetAdvance(*g) * size;
+            tallest = std::max(tallest, g->m_vSize.y * size);
         }
     }
     for (uint32_t i = m_uiCount; i < kMaxChars; ++i) m_apGlyphs[i] = nullptr;
@@ -52,8 +55,9 @@ void CXR_ZGfxDynamicText::SetText(const char16_t* text, int32_t verticalCode)
     y = std::floor(y + 0.5f);
     for (uint32_t i = 0; i < m_uiCount; ++i) {
         m_aTransforms[i] = ZUN::GMatrix::IDENTITY;
+        m_aTransforms[i].m[0][0] = m_aTransforms[i].m[1][1] = size;
         m_aTransforms[i].SetTranslation({x, y, 0.0f});
-        if (const CXR_ZGlyph* g = m_apGlyphs[i]) x += font->GetAdvance(*g);
+        if (const CXR_ZGlyph* g = m_apGlyphs[i]) x += font->GetAdvance(*g) * size;
     }
 }
 

@@ -33,7 +33,7 @@ void CXR_ZGfxSemistaticText::Layout(const char16_t* text, int32_t verticalCode, 
     m_iVerticalCode = verticalCode;
     const bool fits = LayoutText(text, m_pOwner->m_oBounds, m_pOwner->GetFont(), verticalCode,
                                  m_pOwner->GetAlignmentCode(), &m_oBounds, m_aGlyphs.data(), &m_uiCount,
-                                 CondensingOf(*m_pOwner), &m_fScale, &m_bTruncated);
+                                 CondensingOf(*m_pOwner), &m_fScale, &m_bTruncated, m_pOwner->GetTextSize());
     m_bOverflow = !fits;
     m_pText = text;
 }
@@ -54,7 +54,8 @@ bool CXR_ZGfxSemistaticText::Overflows(const CXR_ZPlacedObj* placed) const
     CXR_ZRect box;
     m_pOwner->GetBounds(placed, &box, true);
     return !LayoutText(m_pText, box, m_pOwner->GetFont(), CXR_ZEditText::VerticalCode(placed->GetVerticalAlignment()),
-                       m_pOwner->GetAlignmentCode(), nullptr, nullptr, nullptr, CondensingOf(*m_pOwner), nullptr);
+                       m_pOwner->GetAlignmentCode(), nullptr, nullptr, nullptr, CondensingOf(*m_pOwner), nullptr,
+                       nullptr, m_pOwner->GetTextSize());
 }
 
 bool CXR_ZGfxSemistaticText::IsSameText(const char16_t* text) const

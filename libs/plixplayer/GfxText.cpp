@@ -128,15 +128,19 @@ uint32_t CXR_ZGfxText::ApplyColour(uint32_t argb, const CXR_ZColorTransform& t)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-bool CXR_ZGfxText::LayoutText(const char16_t* text, const CXR_ZRect& box, const CXR_ZFont* font, int32_t verticalCode,
-                              int32_t horizontalCode, CXR_ZRect* outBounds, CXR_ZGlyph* glyphs, uint32_t* outCount,
-                              float condensing, float* outScale, bool* truncated)
+bool CXR_ZGfxText::LayoutText(const char16_t* text, const CXR_ZRect& stageBox, const CXR_ZFont* font,
+                              int32_t verticalCode, int32_t horizontalCode, CXR_ZRect* outBounds, CXR_ZGlyph* glyphs,
+                              uint32_t* outCount, float condensing, float* outScale, bool* truncated, float size)
 {
     if (outCount) *outCount = 0;
     if (outBounds) *outBounds = CXR_ZRect();
     if (outScale) *outScale = 1.0f;
     if (truncated) *truncated = false;
     if (!text || *text == 0 || !font) return true;
+    // Laid out in the font's units, in the box as the font sees it, and then brought to the
+    // stage: glyphs, advances and lines all grow by the size alike.
+    if (!(size > 0.0f) || !std::isfinite(size)) size = 1.0f;
+    const CXR_ZRect box{stageBox.left / size, stageBox.top / size, stageBox.right / size, stageBox.bottom / size};
 
     Layout l{font, glyphs};
     l.space = font->GetGlyph(32);
@@ -208,6 +212,8 @@ bool CXR_ZGfxText::LayoutText(const char16_t* text, const CXR_ZRect& box, const 
             const float slack = textWidth - lineWidths[g.m_uiLine] * scale;
             if (horizontalCode == kHCentre) g.m_vPosition.x += slack / 2;
             if (horizontalCode == kHRight) g.m_vPosition.x += slack;
+            g.m_vPosition = {g.m_vPosition.x * size, g.m_vPosition.y * size};
+            g.m_vSize = {g.m_vSize.x * size, g.m_vSize.y * size};
             g.m_aCorner[0] = {0, 0};
             g.m_aCorner[1] = {0, g.m_vSize.y};
             g.m_aCorner[2] = {g.m_vSize.x, 0};
@@ -215,7 +221,7 @@ bool CXR_ZGfxText::LayoutText(const char16_t* text, const CXR_ZRect& box, const 
         }
     if (outCount) *outCount = l.count;
     if (outScale) *outScale = scale;
-    if (outBounds) *outBounds = {ox, oy, ox + textWidth, oy + textHeight};
+    if (outBounds) *outBounds = {ox * size, oy * size, (ox + textWidth) * size, (oy + textHeight) * size};
     if (truncated) *truncated = cut;
     return fits;
 }

@@ -42,10 +42,11 @@ public:
 
     // Lays `text` out in `box`. With no glyph array it only measures. True when the text
     // fits the box's width at scale 1; a text past kMaxGlyphs or kMaxLines is cut there,
-    // answers false and sets `truncated`.
+    // answers false and sets `truncated`. `size` multiplies the font's glyphs, advances and
+    // line height (an edit text's GetTextSize: its lines as tall as its page says).
     static bool LayoutText(const char16_t* text, const CXR_ZRect& box, const CXR_ZFont* font, int32_t verticalCode,
                            int32_t horizontalCode, CXR_ZRect* outBounds, CXR_ZGlyph* glyphs, uint32_t* outCount,
-                           float condensing, float* outScale, bool* truncated = nullptr);
+                           float condensing, float* outScale, bool* truncated = nullptr, float size = 1.0f);
 
     // A packed colour through a colour transform.
     static uint32_t ApplyColour(uint32_t argb, const CXR_ZColorTransform& t);

@@ -31,6 +31,13 @@ bool CXR_PCKeyboard::StepKey(KeyState& key, bool down, float dt)
     return report;
 }
 
+void CXR_PCKeyboard::Open()
+{
+    ZUN::Keyboard::NoteTextInput();
+    for (int32_t vk = 0; vk < 256; ++vk) m_aPresses[size_t(vk)] = ZUN::Keyboard::GetPressCount(vk);
+    m_bPressesRead = true;
+}
+
 void CXR_PCKeyboard::Poll(float dt)
 {
     uint8_t states[256];

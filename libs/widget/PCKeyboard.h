@@ -27,6 +27,10 @@ public:
     // buttons are not keys). Each read tells the menus that a text field takes the typed keys
     // (ZUN::Keyboard::NoteTextInput), so that the keys that type press no menu button.
     void Poll(float dt);
+    // The field opens and takes the typed keys from now on: the menus learn it at once, so a
+    // key pressed on the frame it opens is no menu button for the menus' next read (which comes
+    // before the field's first poll); presses made before the opening are not this keyboard's.
+    void Open();
     // Whether the key's step reports an event.
     static bool StepKey(KeyState& key, bool down, float dt);
     // The character of the last event (0 for a key without one).

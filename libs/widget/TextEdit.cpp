@@ -121,7 +121,8 @@ void TextEdit::Refresh()
             float scale = 1.0f;
             CXR_ZRect line = field->m_oBounds;
             line.right = 1e9f; // one line at scale 1: only the width is wanted
-            CXR_ZGfxText::LayoutText(shown.c_str(), line, field->GetFont(), 1, 0, &bounds, nullptr, &count, 1.0f, &scale);
+            CXR_ZGfxText::LayoutText(shown.c_str(), line, field->GetFont(), 1, 0, &bounds, nullptr, &count, 1.0f, &scale,
+                                     nullptr, field->GetTextSize());
             const float overflow = (field->m_oBounds.right - field->m_oBounds.left) - (bounds.right - bounds.left);
             if (overflow < 0.0f) m_fOverflow = overflow;
         }

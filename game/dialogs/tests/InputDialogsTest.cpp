@@ -56,7 +56,9 @@ struct InputDialogs : Manager {
             return new Widgets::DialogView(movie);
         };
     }
-    uint64_t AskText(AsyncMessageResponse& response, const std::u16string& text, int32_t maxLenText)
+    // With `untilShown`, the frames run only up to the one whose end shows the keyboard.
+    uint64_t AskText(AsyncMessageResponse& response, const std::u16string& text, int32_t maxLenText,
+                     bool untilShown = false)
     {
         DialogManager::DialogParams params;
         params.Set("Title", ZUN::GVariant::FromWideText(u"YOUR NAME"));
@@ -64,7 +66,7 @@ struct InputDialogs : Manager {
         params.Set("Text", ZUN::GVariant::FromWideText(text));
         params.Set("MaxLenText", ZUN::GVariant::FromInt(maxLenText));
         const uint64_t id = manager.PostMessage(ZUN::CObjectId("VirtualKeyboard"), &response, nullptr, &params, 0);
-        Frame(5);
+        for (int frame = 0; frame < 5 && !(untilShown && ViewAs<InputDialogKeyboard>(id)); ++frame) Frame();
         return id;
     }
     template <typename View>
@@ -223,6 +225,34 @@ TEST_F(InputDialogs, KeysThatAreMenuButtonsTypeTheNameAndPressNoButton)
     Frame(8);
     EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kTextEntered));
     EXPECT_EQ(response.GetResponseValue().GetWString(), u"xpc1lx");
+}
+
+// The menus read a frame's inputs before the keyboard's field first polls the keys: a key
+// pressed on the first frame the keyboard shows gives the menus (the dialog's and any page's
+// beneath) no input, and types: X (the first extra button, which would empty the text) adds
+// its letter to the name the keyboard opened with.
+TEST_F(InputDialogs, AKeyPressedOnTheFrameTheKeyboardOpensTypesAndPressesNoButton)
+{
+    std::string error;
+    ASSERT_TRUE(ui.engine.LoadActionMaps("map PLIX_MENU_SCRIPT keyboard\nXR_BUTTON_OK key RETURN\n"
+                                         "XR_BUTTON_BACK key ESCAPE\nXR_BUTTON1 key X\n",
+                                         &error))
+        << error;
+    ui.player.GetInputMng().BindAllPads();
+    ui.player.GetInputMng().SetEnabledOnlyDefPad(4);
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"NAME", 21, true);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_EQ(keyboard->GetText(), u"NAME");
+    ui.engine.SetKey("X", true);
+    Frame();
+    EXPECT_EQ(ui.player.GetInputMng().GetMessageCount(), 0u) << "X gave the menus an input";
+    Frame(2);
+    ui.engine.SetKey("X", false);
+    Frame(2);
+    EXPECT_EQ(keyboard->GetText(), u"NAMEx");
+    EXPECT_TRUE(response.GetResponseId().IsEqual(kWaitingResponseId)) << "no answer";
 }
 
 TEST_F(InputDialogs, AMaskedTextShowsOneXACharacter)

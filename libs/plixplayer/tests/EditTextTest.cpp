@@ -2,6 +2,9 @@
 // sharing, bound texts laid out again at the next draw preparation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/GfxDynamicText.h"
@@ -9,10 +12,14 @@
 #include "libs/plixplayer/GfxStaticText.h"
 #include "libs/plixplayer/ISkinManager.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/text/ColourMarkup.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
 #include "libs/plixplayer/tests/TextTestSupport.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/Engine.h"
+#include "platform/render/RenderDevice.h"
 
 using namespace MovieTest;
 
@@ -208,6 +215,78 @@ TEST(EditText, AChangedBoundTextIsLaidOutAtTheNextPreparationOnly)
     EXPECT_EQ(r->GetGlyphCount(), 3u);
     EXPECT_FALSE(text.IsChanged());
     t.a->SetBoundText(nullptr);
+}
+
+// What one edit text of the 10 x 10 font showing "AB" in a field of that height, drawn by
+// the renderer of that kind, sent to the render device: the extent of its quads as the device
+// places them (each draw's vertices through its world transform).
+ZUN::GVector2 DrawnExtent(uint16_t height, uint8_t kind)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    CXR_ZPlayer player;
+    EXPECT_TRUE(player.InitRendering(&engine)) << player.GetLastError();
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineEditText(1, 0, 0, 600, 100, "NoSuchFont", 20, 0xFFFFFFFFu, "TITLE");
+    MovieWriter::Place p;
+    p.depth = 1;
+    p.character = 1;
+    w.PlaceObject2(p);
+    w.ShowFrame();
+    CXR_ZFlashFile* movie = Open(player, w.Finish(false));
+    if (!movie) return {};
+    movie->GetParser()->Parse(nullptr);
+    CXR_ZPlacedObj* placed = AtDepth(movie, 1);
+    if (!placed) return {};
+    auto* field = static_cast<CXR_ZEditText*>(placed->GetCharacter());
+    field->SetFont(TextTest::MemoryFont(u" AB", 10, 10));
+    field->SetFontHeight(height);
+    TextLib::TextEntry text;
+    text.SetText(u"AB");
+    placed->SetTextKind(kind);
+    placed->SetBoundText(&text);
+    player.Update(0.0f);
+    player.Draw(0.0f);
+    engine.GetThreadManager()->RunThirdHooks();
+    ZUN::CRenderDevice& device = *engine.GetRenderDevice();
+    device.BeginFrame();
+    player.Get2dManager()->Render(&device, 0.0f, 0.016f);
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind != ZUN::RenderEventKind::kDraw || !e.GetBufferDraw().pBuffer) continue;
+        const ZUN::SBufferDraw& d = e.GetBufferDraw();
+        for (uint32_t i = 0; i < d.vertexCount; ++i) {
+            float v[2];
+            std::memcpy(v, d.pBuffer->GetData() + size_t(d.firstVertex + d.minIndex + i) * d.stride, sizeof v);
+            const ZUN::GMatrix& m = d.world;
+            const float x = v[0] * m.m[0][0] + v[1] * m.m[1][0] + m.m[3][0];
+            const float y = v[0] * m.m[0][1] + v[1] * m.m[1][1] + m.m[3][1];
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    placed->SetBoundText(nullptr);
+    return left > right ? ZUN::GVector2{0.0f, 0.0f} : ZUN::GVector2{right - left, bottom - top};
+}
+
+// The height a field's page gives is the height its lines are drawn at, whatever its font's
+// own size: against the field of no height (the font's own 10), a field of height 20 and one
+// of 35 reach the render device 2 and 3.5 times as tall and as wide, in both kinds of
+// renderer.
+TEST(EditText, AFieldDrawsItsTextAtTheHeightItsPageGives)
+{
+    for (uint8_t kind : {CXR_ZEditText::kSemistatic, CXR_ZEditText::kDynamic}) {
+        const ZUN::GVector2 own = DrawnExtent(0, kind);
+        ASSERT_GT(own.x, 0.0f) << "kind " << int(kind) << ": the text was drawn";
+        ASSERT_GT(own.y, 0.0f);
+        for (uint16_t height : {20, 35}) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", kind " << int(kind));
+            const ZUN::GVector2 drawn = DrawnExtent(height, kind);
+            EXPECT_NEAR(drawn.y / own.y, height / 10.0f, 0.001f);
+            EXPECT_NEAR(drawn.x / own.x, height / 10.0f, 0.001f);
+        }
+    }
 }
 
 } // namespace

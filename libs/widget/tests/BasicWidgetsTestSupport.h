@@ -22,8 +22,9 @@ namespace WidgetTest {
 inline std::vector<uint8_t> WidgetMovie()
 {
     MovieWriter w(1280, 720, 30.0f);
-    w.DefineEditText(1, 0, 0, 200, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "AUTHORED");
-    w.DefineEditText(2, 0, 0, 4000, 400, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    // Height 10: the fields draw the page's 10 x 10 font at its own size.
+    w.DefineEditText(1, 0, 0, 200, 20, "NoSuchFont", 10, 0xFFFFFFFFu, "AUTHORED");
+    w.DefineEditText(2, 0, 0, 4000, 400, "NoSuchFont", 10, 0xFFFFFFFFu, "");
     w.DefineShape(3, 0, 0, 200, 200, 0xFF00FF00u);
     // A button whose shape holds the label and the icon.
     w.BeginSprite(4);

@@ -36,7 +36,8 @@ constexpr float kFieldWidth = 100.0f;
 std::vector<uint8_t> NavMovie(const std::vector<std::string>& buttons, float fieldWidth)
 {
     MovieWriter w(1280, 720, 30.0f);
-    w.DefineEditText(kField, 0, 0, int32_t(fieldWidth), 20, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    // Height 10: the 10 x 10 font at its own size.
+    w.DefineEditText(kField, 0, 0, int32_t(fieldWidth), 20, "NoSuchFont", 10, 0xFFFFFFFFu, "");
     w.BeginSprite(kFace);
     MovieWriter::Place label;
     label.character = kField;

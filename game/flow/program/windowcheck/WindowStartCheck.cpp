@@ -347,7 +347,15 @@ struct Ink {
     uint32_t Width() const { return pixels == 0 ? 0 : right - left + 1; }
 };
 
-Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+// Inkless columns between words (`wordGap`): a blank of the texts drawn 24 high or more is
+// wider than 10, of those drawn 18 to 22 high wider than 6, and the room between two letters
+// narrower.
+constexpr uint32_t kWordGap = 10, kSmallWordGap = 6;
+// Of texts 24 high whose blanks stand between round letters ("the stage").
+constexpr uint32_t kNarrowWordGap = 8;
+
+Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+          uint32_t wordGap = kWordGap)
 {
     Ink ink;
     uint32_t gap = 0;
@@ -360,7 +368,7 @@ Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, u
             continue;
         }
         if (!inked) ink.left = x;
-        else if (gap >= 10) ++ink.wordGaps;
+        else if (gap >= wordGap) ++ink.wordGaps;
         inked = true;
         ink.right = x;
         ink.pixels += column;
@@ -472,7 +480,8 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
 // name in white inside its bar, the first ("Game modes") its two words; the page's title
 // over them is "Main menu", two words and none of the items' labels: an item's name of one
 // word differs from it by its words, and the title showing the name of two words would be as
-// wide as that label's ink (the page draws both in the same face at the same size).
+// wide as that label's ink grown from the labels' height to the title's (the page draws both
+// in the same face, the labels 24 high, the title 28).
 TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -505,7 +514,7 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
         EXPECT_GE(label.Width(), 40u) << "the label's width";
         EXPECT_EQ(item.words - 1, label.wordGaps) << "the label's words";
         if (label.Width() == 0) continue;
-        const double asLabel = double(title.Width()) / label.Width();
+        const double asLabel = double(title.Width()) / (label.Width() * 28.0 / 24.0);
         if (label.wordGaps == title.wordGaps) {
             EXPECT_TRUE(asLabel < 0.94 || asLabel > 1.06) << "the title is as wide as this label: " << asLabel;
         }
@@ -650,8 +659,9 @@ TEST_F(WindowSingleStage, TheStageResultsShowEachDriversWholeName)
     // 300 x 28; the letters of each name without its blank. The player (Marc Aubert) leads;
     // the order of the simulated field behind him follows the run's draw, so the others'
     // names are read as a set: Owen Morgan, Sanna Laine (10 letters each), Eero Virta (9).
-    // Light ink over the rows' grey-blue (the player's row drawn in its own look).
-    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    // Bright ink over the rows' grey-blue (the player's row drawn in its own look): at the
+    // rows' height (18) the lighter edges of two letters may meet.
+    const auto light = [](const uint8_t* p) { return p[0] >= 200 && p[1] >= 200 && p[2] >= 200; };
     std::vector<uint32_t> letters;
     for (uint32_t r = 0; r < 4; ++r) {
         const uint32_t top = 210 + 34 * r;
@@ -686,12 +696,13 @@ bool Inkless(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
 // Each bar carries its label: ink inside its text box (8 px in from the bar's left, 6 px
 // down), its words, no ink in the `gap` columns right of the bar, and the bar's colour past
 // the label's last column (a bar narrower than its label ends under it).
-void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t count, uint32_t gap, uint32_t least)
+void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t count, uint32_t gap, uint32_t least,
+                             uint32_t wordGap = kWordGap)
 {
     for (size_t i = 0; i < count; ++i) {
         const Bar& bar = bars[i];
         SCOPED_TRACE(bar.name);
-        const Ink label = InkOf(picture, bar.x + 1, bar.y + 1, bar.x + bar.width - 1, bar.y + bar.height - 1);
+        const Ink label = InkOf(picture, bar.x + 1, bar.y + 1, bar.x + bar.width - 1, bar.y + bar.height - 1, wordGap);
         EXPECT_GE(label.pixels, least) << "the label's ink";
         EXPECT_EQ(bar.words - 1, label.wordGaps) << "the label's words";
         EXPECT_TRUE(Inkless(picture, bar.x + bar.width, bar.y, bar.x + bar.width + gap, bar.y + bar.height))
@@ -727,7 +738,7 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
         // Three bars of 180 x 48 side by side from (80, 130), 10 px apart: each shows its
         // count, one digit.
         const Bar counts[] = {{"2", 80, 130, 180, 48, 1}, {"3", 270, 130, 180, 48, 1}, {"4", 460, 130, 180, 48, 1}};
-        ExpectLabelsInTheirBars(picture, counts, 3, 10, 40);
+        ExpectLabelsInTheirBars(picture, counts, 3, 10, 40, kSmallWordGap);
     }
     {
         SCOPED_TRACE("the driver page");
@@ -738,11 +749,11 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
         const Bar cards[] = {{"Marc Aubert", 80, 130, 360, 48, 2}, {"Sanna Laine", 450, 130, 360, 48, 2},
                              {"Owen Morgan", 820, 130, 360, 48, 2}, {"Eero Virta", 80, 186, 360, 48, 2},
                              {"Lena Novak", 450, 186, 360, 48, 2},  {"Tomas Reyes", 820, 186, 360, 48, 2}};
-        ExpectLabelsInTheirBars(picture, cards, 6, 10, 150);
+        ExpectLabelsInTheirBars(picture, cards, 6, 10, 150, kSmallWordGap);
         // The two players' tabs at the bottom (170 x 56 from (80, 560), 10 px apart): "Player
         // 1" and "Player 2", each inside its own tab.
         const Bar players[] = {{"Player 1", 80, 560, 170, 56, 2}, {"Player 2", 260, 560, 170, 56, 2}};
-        ExpectLabelsInTheirBars(picture, players, 2, 10, 150);
+        ExpectLabelsInTheirBars(picture, players, 2, 10, 150, kSmallWordGap);
         // Two players, two tabs: where a third and a fourth would stand (from (440, 560) and
         // (620, 560)), the page's background only.
         const auto background = [](const uint8_t* p) {
@@ -769,13 +780,13 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
     ASSERT_EQ(1280u, picture.width);
     const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
                           {"Downloaded ghost", 840, 130, 370, 48, 2}};
-    ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80);
+    ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80, kSmallWordGap);
     // The nav bar shows the page's buttons, each with its text: "Confirm" (200 x 48 at
     // (600, 652)) and "Back" beside it (at (820, 652)); nothing above them, where the bar's
     // movie holds a button the page's list leaves out (at (600, 600)): the colours there are
     // the ones just left of it, row by row.
     const Bar buttons[] = {{"Confirm", 600, 652, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}};
-    ExpectLabelsInTheirBars(picture, buttons, 2, 10, 80);
+    ExpectLabelsInTheirBars(picture, buttons, 2, 10, 80, kSmallWordGap);
     uint32_t differing = 0;
     for (uint32_t y = 600; y < 648; ++y) {
         const uint8_t* beside = picture.At(570, y);
@@ -807,8 +818,8 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
     ASSERT_EQ(1280u, picture.width);
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
-    const Ink event = InkOf(picture, 200, 130, 1090, 166);
-    const Ink rally = InkOf(picture, 200, 170, 1090, 206);
+    const Ink event = InkOf(picture, 200, 130, 1090, 166, kSmallWordGap);
+    const Ink rally = InkOf(picture, 200, 170, 1090, 206, kSmallWordGap);
     EXPECT_GE(event.pixels, 600u) << "the event's ink";
     EXPECT_EQ(3u, event.wordGaps) << "the event's words";
     EXPECT_GE(rally.pixels, 150u) << "the rally's ink";
@@ -864,6 +875,64 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
     }
 }
 
+// The first and last rows holding ink of the index-th letter (from 0) of a line of ink in a
+// rectangle: the index-th run of inked columns, `inked` telling ink.
+struct InkRows {
+    uint32_t top = 0, bottom = 0;
+    bool any = false;
+    uint32_t Height() const { return any ? bottom - top + 1 : 0; }
+};
+
+template <typename Test>
+InkRows LetterRowsOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                     uint32_t index, Test inked)
+{
+    const auto column = [&](uint32_t x) {
+        for (uint32_t y = top; y < bottom; ++y)
+            if (inked(picture.At(x, y))) return true;
+        return false;
+    };
+    uint32_t x = left, letter = 0;
+    for (;;) {
+        while (x < right && !column(x)) ++x;
+        if (x >= right) return {};
+        if (letter++ == index) break;
+        while (x < right && column(x)) ++x;
+    }
+    InkRows rows;
+    for (; x < right && column(x); ++x)
+        for (uint32_t y = top; y < bottom; ++y)
+            if (inked(picture.At(x, y))) {
+                rows.top = rows.any ? std::min(rows.top, y) : y;
+                rows.bottom = rows.any ? std::max(rows.bottom, y) : y;
+                rows.any = true;
+            }
+    return rows;
+}
+
+// A text field draws at the height its page gives it, not at its font's own size: in the
+// team's name in its bar (a field 22 high), the capital E stands 22/28 as tall as the capital
+// Y of the page's title above it (a field 28 high), both in the page's one font ("QEL Rally
+// Team", "Your team"); drawn at the font's size the two would stand as tall.
+TEST_F(WindowNewCareer, TheTeamsNameStandsAtItsFieldsHeightAgainstTheTitle)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("team.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
+    // The title's text box at (96, 68), 40 high; the name's bar at (80, 130), 48 high.
+    const InkRows title = LetterRowsOf(picture, 90, 62, 900, 120, 0, light);
+    const InkRows name = LetterRowsOf(picture, 84, 132, 376, 178, 1, light);
+    ASSERT_GT(title.Height(), 8u) << "the title's Y";
+    ASSERT_GT(name.Height(), 8u) << "the name's E";
+    const float ratio = float(name.Height()) / float(title.Height());
+    EXPECT_NEAR(ratio, 22.0f / 28.0f, 0.08f) << name.Height() << " rows against " << title.Height();
+    std::printf("the title's Y: ink over rows %u to %u; the name's E: rows %u to %u\n", title.top, title.bottom,
+                name.top, name.bottom);
+}
+
 // The career's office as the player first opens it: the office's menu bar (400 x 48 from
 // (80, 130), 52 apart) with each area's name inside its bar, "Championship teams" the longest;
 // beside it the four staff slots (460 x 48 from (500, 240), 52 apart), each saying what it
@@ -879,12 +948,12 @@ TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
     const Bar areas[] = {{"Staff", 80, 130, 400, 48, 1},  {"Palmares", 80, 182, 400, 48, 1},
                          {"Sponsors", 80, 234, 400, 48, 1}, {"Events", 80, 286, 400, 48, 1},
                          {"Championship teams", 80, 338, 400, 48, 2}};
-    ExpectLabelsInTheirBars(picture, areas, 5, 10, 40);
+    ExpectLabelsInTheirBars(picture, areas, 5, 10, 40, kSmallWordGap);
     const Bar slots[] = {{"Empty slot", 500, 240, 460, 48, 2},
                          {"Reputation level 2 needed", 500, 292, 460, 48, 4},
                          {"Reputation level 1 needed", 500, 344, 460, 48, 4},
                          {"Reputation level 1 needed", 500, 396, 460, 48, 4}};
-    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150);
+    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150, kSmallWordGap);
 }
 
 // The staff hiring page as it opens on its one candidate: beside the candidates' bar (its
@@ -908,7 +977,7 @@ TEST_F(WindowNewCareer, TheStaffPageShowsTheTeamTheCandidateAndTheSalary)
     for (uint32_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i].text);
         const uint32_t top = 130 + 50 * i;
-        const Ink ink = InkOf(picture, 496, top, 1200, top + 40);
+        const Ink ink = InkOf(picture, 496, top, 1200, top + 40, kSmallWordGap);
         if (lines[i].words == 0) {
             EXPECT_EQ(0u, ink.pixels);
             continue;
@@ -1052,7 +1121,7 @@ TEST_F(WindowTimeAttackPause, TheRaceMenusButtonsShowTheirNamesInsideTheirBars)
     const Bar bars[] = {{"Start the stage", 80, 420, 340, 56, 3},     {"Leave the event", 80, 500, 340, 56, 3},
                         {"Car set-up", 440, 420, 340, 56, 2},         {"Service park", 440, 500, 340, 56, 2},
                         {"Rally overview", 800, 420, 440, 56, 2},     {"Championship overview", 800, 500, 440, 56, 2}};
-    ExpectLabelsInTheirBars(picture, bars, 6, 10, 150);
+    ExpectLabelsInTheirBars(picture, bars, 6, 10, 150, kNarrowWordGap);
 }
 
 // The options hub's six items one below the other, each bar whole above the nav bar (its grey
@@ -1176,7 +1245,7 @@ TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
     ASSERT_EQ(720u, picture.height);
     const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
                         {"Back", 800, 624, 260, 40, 1}};
-    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100);
+    ExpectLabelsInTheirBars(picture, bars, 3, 10, 100, kSmallWordGap);
     // The bars as drawn, along a row above the texts: three, each as wide as its place, and
     // each name's ink within its own.
     std::vector<std::pair<uint32_t, uint32_t>> runs;
@@ -1768,14 +1837,15 @@ TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsNam
         SCOPED_TRACE(items[i].name);
         const uint32_t x = 40 + 170 * i;
         const Ink label = InkOf(picture, x + 1, 549, x + 149, 595);
-        EXPECT_GE(label.pixels, 100u) << "the name's ink";
+        // "Go", the shortest, drawn at the bar's text height.
+        EXPECT_GE(label.pixels, 60u) << "the name's ink";
         if (!items[i].enabled) continue;
         const auto runs = BarsDown(picture, x + 4, 500, 720);
         ASSERT_FALSE(runs.empty()) << "the item's bar";
         EXPECT_EQ(548u, runs[0].first) << "the bar's top";
         EXPECT_EQ(48u, runs[0].second) << "the bar's height";
         const Bar bar{items[i].name, x, 548, 150, 48, 1};
-        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 100);
+        ExpectLabelsInTheirBars(picture, &bar, 1, 10, 60);
     }
 }
 

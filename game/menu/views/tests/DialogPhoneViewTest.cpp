@@ -37,8 +37,9 @@ constexpr uint16_t kTitleField = 1;
 std::vector<uint8_t> PhoneMovie(int32_t trackHeight)
 {
     MovieWriter w(1280, 720, 30.0f);
-    w.DefineEditText(kTitleField, 0, 0, 200, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "");
-    w.DefineEditText(kMessageField, 0, 0, 2000, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    // Height 10: the fields draw the 10 x 10 font at its own size.
+    w.DefineEditText(kTitleField, 0, 0, 200, 20, "NoSuchFont", 10, 0xFFFFFFFFu, "");
+    w.DefineEditText(kMessageField, 0, 0, 2000, 20, "NoSuchFont", 10, 0xFFFFFFFFu, "");
     w.DefineShape(3, 0, 0, 10, 10, 0xFF00FF00u);
     auto place = [&w](uint16_t depth, uint16_t character, const char* name, int32_t x, int32_t y) {
         MovieWriter::Place p;
