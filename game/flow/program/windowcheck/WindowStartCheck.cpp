@@ -354,27 +354,35 @@ constexpr uint32_t kWordGap = 10, kSmallWordGap = 6;
 // Of texts 24 high whose blanks stand between round letters ("the stage").
 constexpr uint32_t kNarrowWordGap = 8;
 
-Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-          uint32_t wordGap = kWordGap)
+// The ink `inked` tells in a rectangle, read column by column as `Ink` holds it.
+template <typename Inked>
+Ink InkWhere(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+             uint32_t wordGap, Inked inked)
 {
     Ink ink;
     uint32_t gap = 0;
-    bool inked = false;
+    bool started = false;
     for (uint32_t x = left; x < right; ++x) {
         uint32_t column = 0;
-        for (uint32_t y = top; y < bottom; ++y) column += IsWhite(picture.At(x, y)) ? 1 : 0;
+        for (uint32_t y = top; y < bottom; ++y) column += inked(picture.At(x, y)) ? 1 : 0;
         if (column == 0) {
             ++gap;
             continue;
         }
-        if (!inked) ink.left = x;
+        if (!started) ink.left = x;
         else if (gap >= wordGap) ++ink.wordGaps;
-        inked = true;
+        started = true;
         ink.right = x;
         ink.pixels += column;
         gap = 0;
     }
     return ink;
+}
+
+Ink InkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+          uint32_t wordGap = kWordGap)
+{
+    return InkWhere(picture, left, top, right, bottom, wordGap, IsWhite);
 }
 
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
@@ -1670,25 +1678,8 @@ TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBor
 // grade lies over the page): its pixels and the gaps between its words, as `InkOf` reads them.
 Ink LabelInkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
 {
-    const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 160; };
-    Ink ink;
-    uint32_t gap = 0;
-    bool inked = false;
-    for (uint32_t x = left; x < right; ++x) {
-        uint32_t column = 0;
-        for (uint32_t y = top; y < bottom; ++y) column += light(picture.At(x, y)) ? 1 : 0;
-        if (column == 0) {
-            ++gap;
-            continue;
-        }
-        if (!inked) ink.left = x;
-        else if (gap >= 10) ++ink.wordGaps;
-        inked = true;
-        ink.right = x;
-        ink.pixels += column;
-        gap = 0;
-    }
-    return ink;
+    return InkWhere(picture, left, top, right, bottom, kSmallWordGap,
+                    [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 160; });
 }
 
 // Photo mode's camera options and camera bar name each tab and button inside its bar: aiming,
