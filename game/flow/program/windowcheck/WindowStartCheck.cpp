@@ -840,6 +840,106 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
                 event.Width(), event.wordGaps, rally.pixels, rally.Width(), rally.wordGaps);
 }
 
+// The menus' bars, as read further down.
+bool IsBar(const uint8_t* p);
+
+// The championship calendar (the committed championship calendar script), its first row
+// focused: the panel shows the focused rally's picture over its whole size (the sample
+// rally's old town, (170, 150, 130), over a grey road band along its bottom quarter,
+// (60, 60, 60)), no white box of a picture the page never fills under it; the nav bar's
+// buttons each in its own place (200 wide, 20 apart: "Start", "Edit rally" and "Random" from
+// x 600, 820 and 1040 above, "Back" and "Official" from 820 and 1040 below), none run into
+// another, each text inside its bar.
+TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInTheirPlaces)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/championship_calendar.txt";
+    const std::string shot = (m_folder / "calendar.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Calendar+11:" + shot, said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The panel's picture (560 x 240 from (620, 160)): the town above, the road band below.
+    const auto near = [](int r, int g, int b) {
+        return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12; };
+    };
+    const double town = Share(picture, 630, 170, 1170, 330, near(170, 150, 130));
+    const double road = Share(picture, 630, 350, 1170, 395, near(60, 60, 60));
+    EXPECT_GE(town, 95.0) << "the picture's town";
+    EXPECT_GE(road, 95.0) << "the picture's road band";
+    EXPECT_EQ(0.0, Share(picture, 1020, 500, 1180, 580, IsWhite)) << "a white box under the picture";
+    // The nav bar's buttons along a row above their texts, each row's bars as drawn.
+    const auto barsAlong = [&](uint32_t y) {
+        std::vector<std::pair<uint32_t, uint32_t>> runs;
+        for (uint32_t x = 560; x < 1280; ++x) {
+            if (!IsBar(picture.At(x, y))) continue;
+            if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+            ++runs.back().second;
+        }
+        return runs;
+    };
+    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+    EXPECT_EQ((Runs{{600, 200}, {820, 200}, {1040, 200}}), barsAlong(603)) << "the buttons above";
+    EXPECT_EQ((Runs{{820, 200}, {1040, 200}}), barsAlong(655)) << "the buttons below";
+    const Bar buttons[] = {{"Start", 600, 600, 200, 48, 1},  {"Edit rally", 820, 600, 200, 48, 2},
+                           {"Random", 1040, 600, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1},
+                           {"Official", 1040, 652, 200, 48, 1}};
+    for (const Bar& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
+        EXPECT_GE(ink.pixels, 80u) << "the button's text";
+        EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
+        EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
+        EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
+    }
+    std::printf("the calendar's picture %.1f %% town, %.1f %% road band\n", town, road);
+}
+
+// The championship teams from a new career's office (the committed career championship teams
+// script): the sample's two teams in the first two slots (540 x 96 from (80, 130), 104 apart),
+// each with its name ("Ardena Works", "Boreal Racing") and under it the shares of the
+// reputation and of the respect it asks that the career reaches ("Reputation 0 %" and
+// "Respect 0 %" of the first, beyond a new career's reach, both at 100 % of the second, which
+// asks none); the slots of no team hidden: the page's background where the third stands.
+TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/career_qel_teams.txt";
+    const std::string shot = (m_folder / "teams.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 "
+                         "--screenshot=wait:CareerQELTeamSelection+5:" + shot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const char* teams[] = {"Ardena Works", "Boreal Racing"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(teams[i]);
+        const uint32_t top = 130 + 104 * i;
+        const Ink name = InkOf(picture, 84, top + 4, 616, top + 46);
+        const Ink reputation = InkOf(picture, 84, top + 50, 388, top + 92);
+        const Ink respect = InkOf(picture, 400, top + 50, 616, top + 92);
+        EXPECT_GE(name.pixels, 150u) << "the team's name";
+        EXPECT_EQ(1u, name.wordGaps) << "the name's words";
+        EXPECT_GE(reputation.pixels, 150u) << "the reputation's share";
+        EXPECT_EQ(2u, reputation.wordGaps) << "the reputation's words";
+        EXPECT_GE(respect.pixels, 100u) << "the respect's share";
+        EXPECT_EQ(2u, respect.wordGaps) << "the respect's words";
+        EXPECT_TRUE(Inkless(picture, 388, top + 50, 400, top + 92)) << "the reputation runs into the respect";
+        std::printf("%s: name %u pixels of ink, reputation %u to column %u, respect %u from %u to %u\n", teams[i], name.pixels,
+                    reputation.pixels, reputation.right, respect.pixels, respect.left, respect.right);
+    }
+    EXPECT_EQ(0.0, Share(picture, 80, 338, 620, 434, IsBar)) << "a slot without a team";
+}
+
 // The new career's team page and its four people's pages show their title and, on each bar of
 // the form, what it holds: the team's name, number and plate, each person's name, surname,
 // nation and gender, and the submit's "Confirm". The gender's bar names the person's gender
