@@ -925,8 +925,8 @@ TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
         SCOPED_TRACE(teams[i]);
         const uint32_t top = 130 + 104 * i;
         const Ink name = InkOf(picture, 84, top + 4, 616, top + 46);
-        const Ink reputation = InkOf(picture, 84, top + 50, 388, top + 92);
-        const Ink respect = InkOf(picture, 400, top + 50, 616, top + 92);
+        const Ink reputation = InkOf(picture, 84, top + 50, 388, top + 92, kSmallWordGap);
+        const Ink respect = InkOf(picture, 400, top + 50, 616, top + 92, kSmallWordGap);
         EXPECT_GE(name.pixels, 150u) << "the team's name";
         EXPECT_EQ(1u, name.wordGaps) << "the name's words";
         EXPECT_GE(reputation.pixels, 150u) << "the reputation's share";
