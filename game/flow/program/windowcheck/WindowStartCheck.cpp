@@ -1152,6 +1152,27 @@ protected:
     }
 };
 
+// The controls left with a change not kept (scripts/controls_leave_asked.txt): the page's
+// question whether to leave, its picture while it waits for the answer.
+class WindowOptionsLeaveControls : public WindowScriptPictures {
+protected:
+    WindowOptionsLeaveControls()
+        : WindowScriptPictures("controls_leave_asked.txt", "--screenshot=wait:ControllerOptions+80:@/asked.png")
+    {
+    }
+};
+
+// The controls page by the first pad (scripts/controls_pad_down.txt): as it opens and once
+// the pad's down was pressed.
+class WindowOptionsPadControls : public WindowScriptPictures {
+protected:
+    WindowOptionsPadControls()
+        : WindowScriptPictures("controls_pad_down.txt", "--screenshot=wait:ControllerOptions+5:@/opened.png "
+                                                        "--screenshot=wait:ControllerOptions+30:@/down.png")
+    {
+    }
+};
+
 // The replay of the single stage just driven (scripts/single_stage_replay.txt), its picture
 // taken under its bar.
 class WindowReplay : public WindowScriptPictures {
@@ -1167,6 +1188,9 @@ protected:
 // which neither the pages' dark backgrounds, the panels over the race nor the nav bar's grey
 // reach.
 bool IsBar(const uint8_t* p) { return p[2] >= 80 && p[2] >= p[0] + 30; }
+
+// The focused bar (0x4080C0): far bluer and lighter than the others (0x204060).
+bool IsFocusBar(const uint8_t* p) { return p[2] >= 160 && p[1] >= 100 && p[2] >= p[0] + 60; }
 
 // The runs of bar pixels down column `x` from `top` to `bottom`: where each begins and its
 // height.
@@ -1340,6 +1364,37 @@ TEST_F(WindowOptionsControls, ThePromptStandsBesideTheRowWaitingForItsKey)
     EXPECT_GE(said.pixels, 500u) << "the prompt's text";
     std::printf("the prompt: (%u, %u) to (%u, %u), %u pixels of ink\n", boxes[0].left, boxes[0].top, boxes[0].right,
                 boxes[0].bottom, said.pixels);
+}
+
+// The question before leaving the controls with a change not kept: its two answers side by
+// side (220 x 56 from (280, 460), 20 apart), "Yes", where the focus starts, and "No", each
+// with its name inside its bar.
+TEST_F(WindowOptionsLeaveControls, TheQuestionsAnswersShowTheirNamesTheFocusedOneToo)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("asked.png", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    const Bar answers[] = {{"Yes", 280, 460, 220, 56, 1}, {"No", 520, 460, 220, 56, 1}};
+    ExpectLabelsInTheirBars(picture, answers, 2, 10, 80);
+    EXPECT_TRUE(IsFocusBar(picture.At(284, 463))) << "the focus on \"Yes\"";
+}
+
+// The first pad's down on the controls page as it opens: the focus leaves the device button
+// (660 x 40 from (60, 80)) for the first row (560 x 40 from (60, 150)).
+TEST_F(WindowOptionsPadControls, ThePadsDownTakesTheFocusFromTheDeviceButtonToTheFirstRow)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture opened, down;
+    ASSERT_TRUE(Shot("opened.png", opened));
+    ASSERT_TRUE(Shot("down.png", down));
+    ASSERT_EQ(1280u, down.width);
+    ASSERT_EQ(720u, down.height);
+    EXPECT_TRUE(IsFocusBar(opened.At(66, 84))) << "the device button focused as the page opens";
+    EXPECT_FALSE(IsFocusBar(opened.At(66, 154))) << "the first row focused as the page opens";
+    EXPECT_FALSE(IsFocusBar(down.At(66, 84))) << "the device button still focused after the pad's down";
+    EXPECT_TRUE(IsFocusBar(down.At(66, 154))) << "the first row focused after the pad's down";
 }
 
 // The replay's bar over the race played back: its three buttons side by side ("Play /
