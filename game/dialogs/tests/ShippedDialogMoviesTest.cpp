@@ -8,16 +8,20 @@ using namespace DialogTest;
 
 namespace {
 
-// The sample's "Menu\dialog_1" to "Menu\dialog_3" built from their sources (before the
-// player points the installation at the tests' folder); an empty image for one that fails.
+// The sample's "Menu\dialog_1" to "Menu\dialog_3" built from their sources; an empty image
+// for one that fails.
 std::vector<std::vector<uint8_t>> BuildSampleDialogs(std::string& error)
 {
     std::vector<std::vector<uint8_t>> movies(3);
     ParseXmlText parse;
+    // Read from the sample's files as the installation, whatever an earlier test left it at.
+    const std::string previous = ZUN::GetInstallRoot();
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
     for (int n = 1; n <= 3; ++n) {
-        const std::string source = QEL_SAMPLE_FILES "/Menu/dialog_" + std::to_string(n) + ".mwf.xml";
+        const std::string source = "Menu/dialog_" + std::to_string(n) + ".mwf.xml";
         if (!MovieXmlSource::BuildFile(source.c_str(), &movies[size_t(n - 1)], &error)) movies[size_t(n - 1)].clear();
     }
+    ZUN::SetInstallRoot(previous.c_str());
     return movies;
 }
 

@@ -961,6 +961,10 @@ TEST_F(WindowMenuPages, TheChampionshipTeamsHintShowsItsButtonsTextAndTheOkClose
     EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     EXPECT_NE(said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
         << "the back after the ok reached the calendar: " << said;
+    // Had the ok gone through the hint to the page, it would have signed and left for the
+    // calendar at once, and the back would have left the calendar again.
+    EXPECT_NE(said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"), std::string::npos)
+        << said;
     Picture hint, calendar;
     ASSERT_TRUE(QelTest::ReadPngFile(hintShot, hint.rgba, hint.width, hint.height)) << said;
     ASSERT_TRUE(QelTest::ReadPngFile(calendarShot, calendar.rgba, calendar.width, calendar.height)) << said;
