@@ -940,6 +940,52 @@ TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
     EXPECT_EQ(0.0, Share(picture, 80, 338, 620, 434, IsBar)) << "a slot without a team";
 }
 
+// The sample cup's way to the championship team page, played without answers given
+// beforehand (the committed window tournament hint script): over the page its first-time
+// hint, whose one button (220 x 56 at (280, 460), focused) shows its text "Continue"; the
+// pad's ok closes it as a player's would, so the back that follows leaves the page for the
+// calendar: its title "Calendar" alone on the title's line (no longer the teams page's
+// "Championship teams", two words) and its first row "Today", the hint's text (from (280, 310))
+// gone.
+TEST_F(WindowMenuPages, TheChampionshipTeamsHintShowsItsButtonsTextAndTheOkClosesIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_tournament_hint.txt";
+    const std::string hintShot = (m_folder / "hint.png").string(), calendarShot = (m_folder / "calendar.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=20000 "
+                         "--screenshot=wait:CareerQELTeamSign+5:" + hintShot +
+                         " --screenshot=wait:CareerCalendar+5:" + calendarShot,
+                     said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    EXPECT_NE(said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
+        << "the back after the ok reached the calendar: " << said;
+    // Had the ok gone through the hint to the page, it would have signed and left for the
+    // calendar at once, and the back would have left the calendar again.
+    EXPECT_NE(said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"), std::string::npos)
+        << said;
+    Picture hint, calendar;
+    ASSERT_TRUE(QelTest::ReadPngFile(hintShot, hint.rgba, hint.width, hint.height)) << said;
+    ASSERT_TRUE(QelTest::ReadPngFile(calendarShot, calendar.rgba, calendar.width, calendar.height)) << said;
+    ASSERT_EQ(1280u, hint.width);
+    ASSERT_EQ(1280u, calendar.width);
+    const Ink button = InkOf(hint, 284, 464, 496, 512);
+    EXPECT_GE(button.pixels, 150u) << "the hint's button shows its text";
+    EXPECT_EQ(0u, button.wordGaps) << "\"Continue\", one word";
+    EXPECT_GE(button.left, 284u) << "the text runs out of its button";
+    EXPECT_LT(button.right, 496u) << "the text runs out of its button";
+    const Ink title = InkOf(calendar, 80, 70, 620, 108);
+    EXPECT_GE(title.pixels, 150u) << "the calendar's title";
+    EXPECT_EQ(0u, title.wordGaps) << "\"Calendar\", one word: not the teams page's title";
+    const Ink today = InkOf(calendar, 84, 134, 436, 174);
+    EXPECT_GE(today.pixels, 100u) << "the calendar's first row";
+    EXPECT_EQ(0u, today.wordGaps) << "\"Today\", one word";
+    EXPECT_TRUE(Inkless(calendar, 280, 310, 590, 370)) << "the hint's text is gone";
+    std::printf("the hint's button: %u pixels of ink from column %u to %u; the calendar's title %u, its row %u\n",
+                button.pixels, button.left, button.right, title.pixels, today.pixels);
+}
+
 // The new career's team page and its four people's pages show their title and, on each bar of
 // the form, what it holds: the team's name, number and plate, each person's name, surname,
 // nation and gender, and the submit's "Confirm". The gender's bar names the person's gender
