@@ -34,25 +34,8 @@ struct ShippedDialogMovies : testing::Test {
 
     void SetUp() override
     {
-        for (int n = 1; n <= 3; ++n) {
-            ASSERT_FALSE(movies[size_t(n - 1)].empty()) << buildError;
-            WriteBytes("Menu/dialog_" + std::to_string(n) + ".mwf", movies[size_t(n - 1)]);
-        }
-        Write("Data/ZOptions.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<PlixConfig>
-  <Dialog>
-    <Family Name="generic">
-      <Model Name="Menu\dialog_1.mwf" MainTextFont="DialogFont" MainTextWidth="720" MainTextHeight="160" NButtons="1"/>
-      <Model Name="Menu\dialog_2.mwf" MainTextFont="DialogFont" MainTextWidth="720" MainTextHeight="160" NButtons="2"/>
-      <Model Name="Menu\dialog_3.mwf" MainTextFont="DialogFont" MainTextWidth="720" MainTextHeight="160" NButtons="3"/>
-    </Family>
-  </Dialog>
-</PlixConfig>
-)");
-        CXR_ZPlayerCfg::ResetOptions();
-        std::string notes;
-        ParseXmlText parse;
-        ASSERT_TRUE(CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes)) << notes;
+        for (const std::vector<uint8_t>& movie : movies) ASSERT_FALSE(movie.empty()) << buildError;
+        InstallGenericFamily([this](int n) { return movies[size_t(n - 1)]; });
     }
     void TearDown() override { CXR_ZPlayerCfg::ResetOptions(); }
 

@@ -149,9 +149,11 @@ struct DialogInstallation {
     }
 };
 
-inline void InstallGenericFamily()
+// The generic family's three models, listed out of order: the movie of `n` buttons is
+// `movie(n)`.
+inline void InstallGenericFamily(const std::function<std::vector<uint8_t>(int)>& movie)
 {
-    for (int n = 1; n <= 3; ++n) WriteBytes("Menu/dialog_" + std::to_string(n) + ".mwf", DialogMovie(n));
+    for (int n = 1; n <= 3; ++n) WriteBytes("Menu/dialog_" + std::to_string(n) + ".mwf", movie(n));
     Write("Data/ZOptions.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <PlixConfig>
   <Dialog>
@@ -167,6 +169,12 @@ inline void InstallGenericFamily()
     std::string notes;
     ParseXmlText parse;
     ASSERT_TRUE(CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes)) << notes;
+}
+
+// The generic family with the support's own movies.
+inline void InstallGenericFamily()
+{
+    InstallGenericFamily([](int n) { return DialogMovie(n); });
 }
 
 // A stepped performance counter (at the counter's frequency, nanoseconds): tests move time
