@@ -21,8 +21,11 @@
 // picture, each key name inside its bar and the key prompt beside the row waiting for its key,
 // and only then; the online lobby's menu bar lies above the nav bar, each item's name inside its
 // bar, the match creation page's create button above the panel of its rows; the picture gallery's
-// thumbnail shows the saved photo's preview over its whole picture. Run on a virtual X server
-// (skipped, saying so, without a display).
+// thumbnail shows the saved photo's preview over its whole picture. The championship calendar
+// shows its rally's picture and its nav buttons apart, the championship teams page each team
+// with its shares, the first-time hint over it its button's text; the controls' leave question
+// both answers' names, the focused one too, and the pad's down takes the controls page's focus to
+// its first row. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
