@@ -549,7 +549,7 @@ protected:
     // pictures' folder).
     WindowScriptPictures(const char* script, const char* extra) : m_scriptName(script), m_extra(extra) {}
 
-    // The picture of `file` written by the suite's one run.
+    // The picture of `file` written by the suite's one run, of the window at 1280 x 720.
     bool Shot(const char* file, Picture& picture)
     {
         if (!s_ran) {
@@ -564,7 +564,10 @@ protected:
         }
         EXPECT_EQ(0, s_status) << s_said;
         EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
-        return QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height);
+        if (!QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height)) return false;
+        EXPECT_EQ(1280u, picture.width);
+        EXPECT_EQ(720u, picture.height);
+        return picture.width == 1280 && picture.height == 720;
     }
     static void TearDownTestSuite()
     {
@@ -635,8 +638,6 @@ TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("mode.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     struct Mode {
         const char* name;
         uint32_t y, words;
@@ -664,8 +665,6 @@ TEST_F(WindowSingleStage, TheStageResultsShowEachDriversWholeName)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("results.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     // The rows of the table (at (210, 210), 34 apart), the driver's text box 180 into the row,
     // 300 x 28; the letters of each name without its blank. The player (Marc Aubert) leads;
     // the order of the simulated field behind him follows the run's draw, so the others'
@@ -1016,8 +1015,6 @@ TEST_F(WindowNewCareer, TheTeamAndPeoplePagesShowTheirTitleAndEachBarsText)
         SCOPED_TRACE(page.file);
         Picture picture;
         ASSERT_TRUE(Shot(page.file, picture));
-        ASSERT_EQ(1280u, picture.width);
-        ASSERT_EQ(720u, picture.height);
         // The title's text box at (96, 68), the form's bars at (80, 130), 52 apart, 300 x 48.
         EXPECT_GE(InkOf(picture, 90, 68, 900, 108).Width(), page.titleWidth) << page.title;
         for (size_t b = 0; b < page.bars.size(); ++b) {
@@ -1076,8 +1073,6 @@ TEST_F(WindowNewCareer, TheTeamsNameStandsAtItsFieldsHeightAgainstTheTitle)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("team.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const auto light = [](const uint8_t* p) { return p[0] >= 176 && p[1] >= 176 && p[2] >= 176; };
     // The title's text box at (96, 68), 40 high; the name's bar at (80, 130), 48 high.
     const InkRows title = LetterRowsOf(picture, 90, 62, 900, 120, 0, light);
@@ -1100,8 +1095,6 @@ TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("office.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const Bar areas[] = {{"Staff", 80, 130, 400, 48, 1},  {"Palmares", 80, 182, 400, 48, 1},
                          {"Sponsors", 80, 234, 400, 48, 1}, {"Events", 80, 286, 400, 48, 1},
                          {"Championship teams", 80, 338, 400, 48, 2}};
@@ -1123,8 +1116,6 @@ TEST_F(WindowNewCareer, TheStaffPageShowsTheTeamTheCandidateAndTheSalary)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("staff.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     struct Line {
         const char* text;
         uint32_t words; // 0: nothing written
@@ -1156,8 +1147,6 @@ TEST_F(WindowNewCareer, TheHubsInformationStripShowsEachOfItsTexts)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("hub.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     struct Text {
         const char* name;
         uint32_t left, right;
@@ -1272,8 +1261,6 @@ TEST_F(WindowTimeAttackPause, ThePausePagesButtonsStandApartInsideItsPanelEachWi
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("pause.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     // Down the bars' left edge, left of their texts.
     const auto runs = BarsDown(picture, 466, 200, 720);
     ASSERT_EQ(6u, runs.size()) << "the buttons' bars";
@@ -1297,8 +1284,6 @@ TEST_F(WindowTimeAttackPause, TheRaceMenusButtonsShowTheirNamesInsideTheirBars)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("menu.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const Bar bars[] = {{"Start the stage", 80, 420, 340, 56, 3},     {"Leave the event", 80, 500, 340, 56, 3},
                         {"Car set-up", 440, 420, 340, 56, 2},         {"Service park", 440, 500, 340, 56, 2},
                         {"Rally overview", 800, 420, 440, 56, 2},     {"Championship overview", 800, 500, 440, 56, 2}};
@@ -1312,8 +1297,6 @@ TEST_F(WindowOptions, TheOptionsHubsItemsStandAboveTheNavBarEachWithItsName)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("hub.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const auto runs = BarsDown(picture, 466, 160, 720);
     ASSERT_EQ(6u, runs.size()) << "the items' bars";
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -1334,8 +1317,6 @@ TEST_F(WindowOptions, TheGameOptionsDescriptionStaysOnTheScreen)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("game.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     // The description's colour 0xC0D0E0: light, bluer than red, short of the labels' white.
     const auto light = [](const uint8_t* p) { return p[0] >= 150 && p[2] >= p[0] + 16 && !IsWhite(p); };
     uint32_t pixels = 0, right = 0, letters = LettersOf(picture, 0, 590, 1280, 632, light);
@@ -1366,8 +1347,6 @@ TEST_F(WindowOptionsControls, TheTitleIsClearAndEveryKeyNameStaysInsideItsBar)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("controls.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     uint32_t covered = 0, prompt = 0;
     for (uint32_t y = 38; y < 78; ++y)
         for (uint32_t x = 76; x < 960; ++x) covered += IsControlsDark(picture.At(x, y)) ? 1 : 0;
@@ -1402,8 +1381,6 @@ TEST_F(WindowOptionsControls, ThePromptStandsBesideTheRowWaitingForItsKey)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("waiting.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const auto boxes = Patches(picture, IsPromptBlack, 2000);
     ASSERT_EQ(1u, boxes.size()) << "the key prompt's box";
     EXPECT_EQ(70u, boxes[0].left) << "the prompt's left against the row's";
@@ -1423,8 +1400,6 @@ TEST_F(WindowOptionsLeaveControls, TheQuestionsAnswersShowTheirNamesTheFocusedOn
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("asked.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const Bar answers[] = {{"Yes", 280, 460, 220, 56, 1}, {"No", 520, 460, 220, 56, 1}};
     ExpectLabelsInTheirBars(picture, answers, 2, 10, 80);
     EXPECT_TRUE(IsFocusBar(picture.At(284, 463))) << "the focus on \"Yes\"";
@@ -1453,8 +1428,6 @@ TEST_F(WindowReplay, TheReplaysButtonsShowTheirNamesInsideTheirBars)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("replay.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const Bar bars[] = {{"Play / pause", 240, 624, 260, 40, 3}, {"Photo mode", 520, 624, 260, 40, 2},
                         {"Back", 800, 624, 260, 40, 1}};
     ExpectLabelsInTheirBars(picture, bars, 3, 10, 100, kSmallWordGap);
@@ -1487,8 +1460,6 @@ TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_TRUE(Shot("replay.png", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     const auto needle = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 90 && p[2] <= 60; };
     const struct {
         const char* area;
