@@ -49,6 +49,26 @@ struct Picture {
     const uint8_t* At(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
+// Reads the picture a run wrote into `file`: false, saying why, when there is none or it is not
+// of the window's size, `width` x `height` (`said`: what the run said, shown with a failure).
+bool ReadShot(const std::string& file, uint32_t width, uint32_t height, Picture& picture, const std::string& said)
+{
+    if (!QelTest::ReadPngFile(file, picture.rgba, picture.width, picture.height)) {
+        ADD_FAILURE() << "no picture read from " << file << "\n" << said;
+        return false;
+    }
+    EXPECT_EQ(width, picture.width) << file;
+    EXPECT_EQ(height, picture.height) << file;
+    return picture.width == width && picture.height == height;
+}
+
+// How a run in the window is made beside its script and its pictures: the window's size (every
+// picture is read at it), more switches, variables set for the run.
+struct Shooting {
+    uint32_t width = 1280, height = 720;
+    std::string extra, environment;
+};
+
 class WindowStart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,23 +99,44 @@ protected:
         said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
-    bool StartPage(const char* resolution, Picture& picture)
+    // Runs Qel2 in its window on `script` (a committed script's file name; empty: the
+    // fixture's), writing each of `shots`' pictures at its wait ("Main+30": 30 frames into the
+    // page Main): the run ends well, the driver reports no error on the way, and every picture
+    // is read at the window's size. A failure stops the test when the call is wrapped in
+    // ASSERT_NO_FATAL_FAILURE. What the run said is kept in `m_said`.
+    void Shoot(const std::string& script, std::initializer_list<std::pair<std::string, Picture*>> shots,
+               const Shooting& how = {})
     {
-        const std::string shot = (m_folder / "start.png").string();
-        std::string said;
-        EXPECT_EQ(0, Run("", std::string("--game-window --windowed --resolution=") + resolution +
-                                 " --screenshot=wait:Start:" + shot,
-                         said))
-            << said;
-        // The driver reported no error on the way.
-        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-        return QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height);
+        if (!script.empty()) m_script = QEL2_SCRIPTS "/" + script;
+        std::string arguments = "--game-window --windowed --resolution=" + std::to_string(how.width) + "x" +
+                                std::to_string(how.height) + (how.extra.empty() ? "" : " " + how.extra);
+        std::vector<std::string> files;
+        for (const auto& shot : shots) {
+            files.push_back((m_folder / ("shot" + std::to_string(files.size()) + ".png")).string());
+            // An earlier run's picture is never read as this one's.
+            std::error_code ignored;
+            std::filesystem::remove(files.back(), ignored);
+            arguments += " --screenshot=wait:" + shot.first + ":" + files.back();
+        }
+        ASSERT_EQ(0, Run(how.environment, arguments, m_said)) << m_said;
+        EXPECT_EQ(m_said.find("OpenGL error"), std::string::npos) << m_said;
+        size_t file = 0;
+        for (const auto& [wait, picture] : shots) {
+            SCOPED_TRACE("the picture at " + wait);
+            ASSERT_TRUE(ReadShot(files[file++], how.width, how.height, *picture, m_said));
+        }
+    }
+    // The one picture of a run, at `wait`.
+    void Shoot(const std::string& script, const std::string& wait, Picture& picture, const Shooting& how = {})
+    {
+        Shoot(script, {{wait, &picture}}, how);
     }
     static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
     std::filesystem::path m_folder;
     std::string m_script; // the input script (empty: to "Start" and end)
     std::string m_installation = QEL2_SAMPLE;
+    std::string m_said; // what the last run of `Shoot` said
 };
 
 // The single stage, driven by the committed script into the race.
@@ -112,17 +153,9 @@ protected:
     void ShootTheRace(Picture& picture, std::string& said, uint32_t width = 1280, uint32_t height = 720,
                       const std::string& extra = "")
     {
-        const std::string shot = (m_folder / "race.png").string();
-        const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
-        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=" + resolution + " --screenshot=wait:Game+150:" + shot +
-                                 (extra.empty() ? "" : " " + extra),
-                         said))
-            << said;
-        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+        Shoot("", "Game+150", picture, {.width = width, .height = height, .extra = extra});
+        said = m_said;
         EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
-        ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(width, picture.width);
-        ASSERT_EQ(height, picture.height);
     }
 };
 
@@ -401,9 +434,7 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1280x720", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture));
     // The page's background, 0x182838.
     ExpectNear(picture.At(100, 100), 0x18, 0x28, 0x38, 4);
     // The title's glyphs: white over at least 5 % of its rectangle.
@@ -427,9 +458,7 @@ TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseO
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1280x720", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture));
     const auto white = IsWhite;
     const auto inTitle = [](uint32_t x, uint32_t y) { return x >= 476 && x < 804 && y >= 208 && y < 248; };
     // White only inside the title's rectangle; there, the columns the ink takes (and its rows,
@@ -471,9 +500,7 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1024x768", picture));
-    ASSERT_EQ(1024u, picture.width);
-    ASSERT_EQ(768u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture, {.width = 1024, .height = 768}));
     // 97 rows at the top, 96 at the bottom; the page's background between them.
     for (uint32_t x : {0u, 512u, 1023u}) {
         for (uint32_t y : {0u, 50u, 96u, 672u, 700u, 767u}) {
@@ -496,15 +523,8 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
 TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_main_menu.txt";
-    const std::string shot = (m_folder / "main.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Main+30:" + shot, said)) << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_main_menu.txt", "Main+30", picture));
     // The bars' places (360 x 56, two columns of four) and the words of each item's name.
     struct Item {
         const char* name;
@@ -564,10 +584,7 @@ protected:
         }
         EXPECT_EQ(0, s_status) << s_said;
         EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
-        if (!QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height)) return false;
-        EXPECT_EQ(1280u, picture.width);
-        EXPECT_EQ(720u, picture.height);
-        return picture.width == 1280 && picture.height == 720;
+        return ReadShot(s_folder + "/" + file, 1280, 720, picture, s_said);
     }
     static void TearDownTestSuite()
     {
@@ -732,19 +749,12 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
 TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_party_pages.txt";
-    const std::string count = (m_folder / "count.png").string(), drivers = (m_folder / "drivers.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PlayerNumber+30:" + count +
-                             " --screenshot=wait:DriverSel+30:" + drivers,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    Picture picture;
+    Picture count, drivers;
+    ASSERT_NO_FATAL_FAILURE(
+        Shoot("window_party_pages.txt", {{"PlayerNumber+30", &count}, {"DriverSel+30", &drivers}}));
     {
         SCOPED_TRACE("the player count's page");
-        ASSERT_TRUE(QelTest::ReadPngFile(count, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(1280u, picture.width);
+        const Picture& picture = count;
         // Three bars of 180 x 48 side by side from (80, 130), 10 px apart: each shows its
         // count, one digit.
         const Bar counts[] = {{"2", 80, 130, 180, 48, 1}, {"3", 270, 130, 180, 48, 1}, {"4", 460, 130, 180, 48, 1}};
@@ -752,8 +762,7 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
     }
     {
         SCOPED_TRACE("the driver page");
-        ASSERT_TRUE(QelTest::ReadPngFile(drivers, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(1280u, picture.width);
+        const Picture& picture = drivers;
         // The six drivers' cards (360 x 48, two lines of three from (80, 130), 10 px and
         // 8 px apart), each with the driver's first name and surname.
         const Bar cards[] = {{"Marc Aubert", 80, 130, 360, 48, 2}, {"Sanna Laine", 450, 130, 360, 48, 2},
@@ -779,15 +788,8 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
 TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_ghost_page.txt";
-    const std::string shot = (m_folder / "ghosts.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GhostSel+30:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_ghost_page.txt", "GhostSel+30", picture));
     const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
                           {"Downloaded ghost", 840, 130, 370, 48, 2}};
     ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80, kSmallWordGap);
@@ -816,16 +818,8 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTheirOwn)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "standings.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=40000 "
-                         "--screenshot=wait:ChampionshipStandings+30:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "ChampionshipStandings+30", picture, {.extra = "--frames=40000"}));
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
     const Ink event = InkOf(picture, 200, 130, 1090, 166, kSmallWordGap);
@@ -855,16 +849,8 @@ bool IsBar(const uint8_t* p);
 TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInTheirPlaces)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/championship_calendar.txt";
-    const std::string shot = (m_folder / "calendar.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Calendar+11:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("championship_calendar.txt", "Calendar+11", picture));
     // The panel's picture (560 x 240 from (620, 160)): the town above, the road band below.
     const auto near = [](int r, int g, int b) {
         return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12; };
@@ -910,18 +896,8 @@ TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInThe
 TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/career_qel_teams.txt";
-    const std::string shot = (m_folder / "teams.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 "
-                         "--screenshot=wait:CareerQELTeamSelection+5:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("career_qel_teams.txt", "CareerQELTeamSelection+5", picture));
     const char* teams[] = {"Ardena Works", "Boreal Racing"};
     for (uint32_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(teams[i]);
@@ -952,26 +928,17 @@ TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
 TEST_F(WindowMenuPages, TheChampionshipTeamsHintShowsItsButtonsTextAndTheOkClosesIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_tournament_hint.txt";
-    const std::string hintShot = (m_folder / "hint.png").string(), calendarShot = (m_folder / "calendar.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=20000 "
-                         "--screenshot=wait:CareerQELTeamSign+5:" + hintShot +
-                         " --screenshot=wait:CareerCalendar+5:" + calendarShot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_NE(said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
-        << "the back after the ok reached the calendar: " << said;
+    Picture hint, calendar;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_tournament_hint.txt",
+                                  {{"CareerQELTeamSign+5", &hint}, {"CareerCalendar+5", &calendar}},
+                                  {.extra = "--frames=20000"}));
+    EXPECT_NE(m_said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
+        << "the back after the ok reached the calendar: " << m_said;
     // Had the ok gone through the hint to the page, it would have signed and left for the
     // calendar at once, and the back would have left the calendar again.
-    EXPECT_NE(said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"), std::string::npos)
-        << said;
-    Picture hint, calendar;
-    ASSERT_TRUE(QelTest::ReadPngFile(hintShot, hint.rgba, hint.width, hint.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(calendarShot, calendar.rgba, calendar.width, calendar.height)) << said;
-    ASSERT_EQ(1280u, hint.width);
-    ASSERT_EQ(1280u, calendar.width);
+    EXPECT_NE(m_said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"),
+              std::string::npos)
+        << m_said;
     const Ink button = InkOf(hint, 284, 464, 496, 512);
     EXPECT_GE(button.pixels, 150u) << "the hint's button shows its text";
     EXPECT_EQ(0u, button.wordGaps) << "\"Continue\", one word";
@@ -1413,8 +1380,6 @@ TEST_F(WindowOptionsPadControls, ThePadsDownTakesTheFocusFromTheDeviceButtonToTh
     Picture opened, down;
     ASSERT_TRUE(Shot("opened.png", opened));
     ASSERT_TRUE(Shot("down.png", down));
-    ASSERT_EQ(1280u, down.width);
-    ASSERT_EQ(720u, down.height);
     EXPECT_TRUE(IsFocusBar(opened.At(66, 84))) << "the device button focused as the page opens";
     EXPECT_FALSE(IsFocusBar(opened.At(66, 154))) << "the first row focused as the page opens";
     EXPECT_FALSE(IsFocusBar(down.At(66, 84))) << "the device button still focused after the pad's down";
@@ -1645,18 +1610,8 @@ TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
 TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string end = (m_folder / "end.png").string(), results = (m_folder / "results.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:EndRace+20:" + end +
-                             " --screenshot=wait:Results+20:" + results,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture endRace, stageResults;
-    ASSERT_TRUE(QelTest::ReadPngFile(end, endRace.rgba, endRace.width, endRace.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(results, stageResults.rgba, stageResults.width, stageResults.height)) << said;
-    ASSERT_EQ(1280u, endRace.width);
-    ASSERT_EQ(1280u, stageResults.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"EndRace+20", &endRace}, {"Results+20", &stageResults}}));
     // The split bar's light grey, drawn over a panel, against the panel's dark.
     const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 110; };
     // The start lights' green at full light.
@@ -1685,18 +1640,11 @@ TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "career.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--answer=YES --game-window --windowed --resolution=1280x720 --screenshot=wait:Game+50:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    // Drawn in its window, the game paints the car's textures on the GPU, none on the processor.
-    EXPECT_TRUE(std::regex_search(said, std::regex("Qel2 car textures painted: [1-9][0-9]* on the GPU, 0 on the processor\n")))
-        << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+50", picture, {.extra = "--answer=YES"}));
+    // Drawn in its window, the game paints the car's textures on the GPU, none on the processor.
+    EXPECT_TRUE(std::regex_search(m_said, std::regex("Qel2 car textures painted: [1-9][0-9]* on the GPU, 0 on the processor\n")))
+        << m_said;
     // The car's rear, where the sample's red showed with its stripe: the white the player
     // bought, on both sides of the middle, shaded low down by the body's occlusion layer
     // (0.75 of the paint there: a picture that reached the screen unpainted would show white
@@ -1717,15 +1665,8 @@ TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
 TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "rims.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+280:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "PhotoMode+280", picture));
     // The near side's wheels: the two largest patches of tyre black (the far side's show
     // slivers under the body, the livery's black edges are thin). In each, the rim's silver
     // over a tenth of the tyre's box at least, gathered round the box's middle.
@@ -1798,23 +1739,11 @@ bool IsSepia(const uint8_t* p)
 TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBorder)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string graded = (m_folder / "graded.png").string(), plain = (m_folder / "unvignetted.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+60:" + graded +
-                             " --screenshot=wait:PhotoMode+240:" + plain,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    // The vignetting was switched off by its slider, nothing else changed.
-    EXPECT_NE(said.find("preset 0 (Vintage) to none, 1 slider changes, last SETAFX_Vignetting +0.00"), std::string::npos)
-        << said;
     Picture vignetted, unvignetted;
-    ASSERT_TRUE(QelTest::ReadPngFile(graded, vignetted.rgba, vignetted.width, vignetted.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(plain, unvignetted.rgba, unvignetted.width, unvignetted.height)) << said;
-    ASSERT_EQ(1280u, vignetted.width);
-    ASSERT_EQ(720u, vignetted.height);
-    ASSERT_EQ(1280u, unvignetted.width);
-    ASSERT_EQ(720u, unvignetted.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"PhotoMode+60", &vignetted}, {"PhotoMode+240", &unvignetted}}));
+    // The vignetting was switched off by its slider, nothing else changed.
+    EXPECT_NE(m_said.find("preset 0 (Vintage) to none, 1 slider changes, last SETAFX_Vignetting +0.00"), std::string::npos)
+        << m_said;
     // The photo camera's picture between the page's strips at the top and the bottom, once the
     // page's buttons are gone: all of it in the sepia's hue (the world's own green, grey, red
     // and blue gone); with the buttons up, the band between them.
@@ -1864,15 +1793,10 @@ Ink LabelInkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t rig
 TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string aiming = (m_folder / "aiming.png").string(), grading = (m_folder / "grading.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+25:" + aiming +
-                             " --screenshot=wait:PhotoMode+120:" + grading,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture aiming, grading;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"PhotoMode+25", &aiming}, {"PhotoMode+120", &grading}}));
     // Every text the page shows is in the dictionaries.
-    EXPECT_EQ(said.find("is in no dictionary"), std::string::npos) << said;
+    EXPECT_EQ(m_said.find("is in no dictionary"), std::string::npos) << m_said;
     struct Named {
         const char* name;
         uint32_t x, y, width, words;
@@ -1893,10 +1817,6 @@ TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
                         label.right, label.wordGaps);
         }
     };
-    Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(aiming, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     {
         SCOPED_TRACE("aiming");
         const Named bars[] = {{"Camera", 40, 40, 200, 1},          {"Framing", 250, 40, 170, 1},
@@ -1904,13 +1824,12 @@ TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
                               {"Back", 56, 636, 160, 1},           {"Snapshot", 224, 636, 160, 1},
                               {"Camera options", 392, 636, 276, 2}, {"Grading", 676, 636, 276, 1},
                               {"Reset camera", 960, 636, 276, 2}};
-        expectNames(picture, bars, std::size(bars));
+        expectNames(aiming, bars, std::size(bars));
     }
-    ASSERT_TRUE(QelTest::ReadPngFile(grading, picture.rgba, picture.width, picture.height)) << said;
     {
         SCOPED_TRACE("grading");
         const Named bars[] = {{"Small panel", 392, 636, 276, 2}, {"Reset grading", 960, 636, 276, 2}};
-        expectNames(picture, bars, std::size(bars));
+        expectNames(grading, bars, std::size(bars));
     }
 }
 
@@ -1970,6 +1889,13 @@ protected:
         const int status = std::system(command.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
+    // A run on the test's service: its frames short and many, as long as a slow machine's
+    // matchmaking may need, hosting on a port of the system's choice.
+    Shooting OnTheService() const
+    {
+        return {.extra = "--frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0",
+                .environment = "QEL_ONLINE_SERVICE=127.0.0.1:" + m_port};
+    }
     std::filesystem::path m_service;
     std::string m_port;
 };
@@ -1981,18 +1907,8 @@ protected:
 TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "lobby.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
-                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
-                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineLobby+60:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "OnlineLobby+60", picture, OnTheService()));
     struct Item {
         const char* name;
         bool enabled;
@@ -2021,19 +1937,8 @@ TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsNam
 TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_online_pages.txt";
-    const std::string shot = (m_folder / "create.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
-                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
-                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineCreateMatch+100:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_online_pages.txt", "OnlineCreateMatch+100", picture, OnTheService()));
     // The panel (from x 450, left of the rows' and the button's bars at 460; 0x10203080 over
     // the page's 0x182838) lies a little darker than the page's background: its top is the
     // first row down that column unlike the page's colour just below the game mode's row.
@@ -2111,18 +2016,9 @@ protected:
 TEST_F(WindowGallery, TheThumbnailShowsTheSavedPhotosPreviewFromCornerToCorner)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "gallery.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=200000 "
-                         "--screenshot=wait:Gallery+250:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_NE(said.find("Qel2 gallery: 1 pages, 1 photos listed"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Gallery+250", picture, {.extra = "--frames=200000"}));
+    EXPECT_NE(m_said.find("Qel2 gallery: 1 pages, 1 photos listed"), std::string::npos) << m_said;
     const auto magenta = [](const uint8_t* p) { return p[0] >= 170 && p[1] <= 100 && p[2] >= 140; };
     const auto green = [](const uint8_t* p) { return p[1] >= 170 && p[0] <= 100 && p[2] <= 120; };
     const double left = Share(picture, 51, 311, 117, 389, magenta), right = Share(picture, 123, 311, 189, 389, green);
