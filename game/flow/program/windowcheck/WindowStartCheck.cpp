@@ -1,31 +1,6 @@
-// Qel2 in its window on the sample installation, as a person starting it sees the start page: the
-// picture written at the frame the input script reaches "Start" shows the page's background, its
-// title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
-// picture; the main menu shows its title and each item's name; the party's count and driver
-// pages and the time attack's ghost page keep each label inside its bar (the ghost page's nav
-// bar its two buttons and no empty one above them), the championship's standings show the event
-// and the rally on lines of their own. Without a display or an OpenGL 3.3 core context the window
-// is refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
-// from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
-// every program of the world compiled, the race's clock above the gauge, apart from it, no empty
-// news box at the top centre; the career's first event shows the car in the livery the player
-// painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres.
-// Photo mode's first preset shows its sepia grade and its vignetting's darkened corners on the
-// screen, under the page's buttons, each of its tabs and buttons with its name. The end-race and
-// stage results pages lie over the race's HUD, which shows beside them. A new career's team and
-// people pages show their titles and each bar's text, and the career hub's information strip each
-// of its texts. The time attack's race menu, the pause page, the options hub, the game options
-// page and the replay's bar keep each name inside its bar, their bars apart inside their panel and
-// above the nav bar, and the game options' description on the screen; the replay shows its
-// picture where the race's HUD stands; the controls page shows its title clear of the device's
-// picture, each key name inside its bar and the key prompt beside the row waiting for its key,
-// and only then; the online lobby's menu bar lies above the nav bar, each item's name inside its
-// bar, the match creation page's create button above the panel of its rows; the picture gallery's
-// thumbnail shows the saved photo's preview over its whole picture. The championship calendar
-// shows its rally's picture and its nav buttons apart, the championship teams page each team
-// with its shares, the first-time hint over it its button's text; the controls' leave question
-// both answers' names, the focused one too, and the pad's down takes the controls page's focus to
-// its first row. Run on a virtual X server (skipped, saying so, without a display).
+// Qel2 in its window on the sample installation: each check plays a committed input script (or
+// only starts the game to its start page) and reads the pictures the game writes of its window
+// on the way. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,6 +405,8 @@ void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 
 } // namespace
 
+// The picture written at the frame the input script reaches "Start" shows the start page's
+// background, its title in white and the focused button's colour, edge to edge.
 TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -454,6 +431,8 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
+// The start page's title in white, its four words apart inside its rectangle; nothing else on
+// the page is white.
 TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseOnThePageIsWhite)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -496,6 +475,7 @@ TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseO
     std::printf("title: %u runs of ink, %u word gaps, ink rows %u to %u\n", runs, wordGaps, top, bottom);
 }
 
+// At 4:3 the start page's 16:9 picture stands between black bars above and below it.
 TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelow)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -745,7 +725,8 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
     }
 }
 
-// The party's player count and driver pages (the committed window party pages script).
+// The party's player count and driver pages (the committed window party pages script) keep
+// each label inside its bar.
 TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -783,8 +764,8 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
 }
 
 // The time attack's ghost page (the committed window ghost page script): its three choices'
-// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost"; the nav
-// bar under it with the page's two buttons alone.
+// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost", keep
+// their labels inside; the nav bar under it shows the page's two buttons and no empty one above.
 TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1452,6 +1433,8 @@ TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
     std::printf("the split bar's place: %.1f %% sky\n", sky);
 }
 
+// Without a display the window is refused with the reason; asked to stay headless, the same
+// command line starts without a window.
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
@@ -1461,6 +1444,7 @@ TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
     EXPECT_EQ(0, Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--game-window --headless --windowed", said)) << said;
 }
 
+// A driver without an OpenGL 3.3 core context: the window is refused with the reason.
 TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
 {
     // Mesa's software rasteriser can be told to offer less; other drivers cannot.
@@ -1472,6 +1456,8 @@ TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
         << said;
 }
 
+// The sample's single stage 2 s into the race shows the world seen from behind the car: sky
+// above, road and verge below, the car's paint at the bottom centre, no empty news box on top.
 TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1637,6 +1623,7 @@ TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
                 barUnder, barBeside, lights, clockUnder, clockBeside);
 }
 
+// The career's first event shows the car in the livery the player painted it.
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1662,6 +1649,7 @@ TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
     std::printf("career race frame: the car's rear %.1f %% and %.1f %% shaded white, %.1f %% red\n", left, right, red);
 }
 
+// Photo mode turned to the car's side shows the silver rims inside the near wheels' tyres.
 TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1736,6 +1724,8 @@ bool IsSepia(const uint8_t* p)
     return hue >= 0.3 && hue <= 0.8;
 }
 
+// Photo mode's first preset shows its sepia grade on the screen, under the page's buttons too,
+// and its vignetting's darkened corners; the middle keeps its brightness.
 TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBorder)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1833,6 +1823,8 @@ TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
     }
 }
 
+// The generated stage's road shows its procedural picture in the tarmac's colour, its gravel
+// shoulder in its own.
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
