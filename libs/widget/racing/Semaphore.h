@@ -10,7 +10,13 @@ namespace Widgets::Racing {
 class Semaphore : public Widget {
 public:
     using Widget::Widget;
-    void AdvanceLights() { ++m_iStep; }
+    // One more lamp: the clip's frame after the step's (its first frame holds the dark
+    // lights, each later one lights the next lamp).
+    void AdvanceLights()
+    {
+        ++m_iStep;
+        GoToFrame(uint16_t(m_iStep + 1));
+    }
     void ResetLights()
     {
         m_iStep = 0;

@@ -2018,3 +2018,39 @@ TEST_F(WindowGallery, TheThumbnailShowsTheSavedPhotosPreviewFromCornerToCorner)
     EXPECT_GE(right, 95.0) << "the preview's green half";
     std::printf("the thumbnail: %.1f %% magenta on the left, %.1f %% green on the right\n", left, right);
 }
+
+// The single stage's count-down in the window (scripts/window_race.txt), with the pictures of
+// its start lights two seconds into the count-down and just after the start.
+class WindowStartLights : public WindowScriptPictures {
+protected:
+    WindowStartLights()
+        : WindowScriptPictures("window_race.txt", "--screenshot=wait:Game+50:@/counting.png "
+                                                  "--screenshot=wait:Game+110:@/started.png")
+    {
+    }
+};
+
+// The start lights count the start down lamp by lamp: late in the count-down each of the three
+// lamps shows its red, and just after the start all three are green and none is red.
+TEST_F(WindowStartLights, TheLampsLightRedThroughTheCountDownAndTurnGreenAtTheStart)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture counting, started;
+    ASSERT_TRUE(Shot("counting.png", counting));
+    ASSERT_TRUE(Shot("started.png", started));
+    const auto red = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 80 && p[2] <= 80; };
+    const auto green = [](const uint8_t* p) { return p[1] >= 160 && p[0] <= 100 && p[2] <= 120; };
+    // The lights' panel stands at (490, 80), its three lamps 60 x 60 at 15, 120 and 225 across,
+    // 15 down; each is read a little inside its edges.
+    for (const uint32_t left : {505u, 610u, 715u}) {
+        SCOPED_TRACE(testing::Message() << "the lamp at " << left);
+        const double countingRed = Share(counting, left + 5, 100, left + 55, 150, red);
+        const double startedGreen = Share(started, left + 5, 100, left + 55, 150, green);
+        const double startedRed = Share(started, left + 5, 100, left + 55, 150, red);
+        EXPECT_GE(countingRed, 95.0) << "red through the count-down";
+        EXPECT_GE(startedGreen, 95.0) << "green at the start";
+        EXPECT_EQ(startedRed, 0.0) << "no red after the start";
+        std::printf("start lamp at %u: %.1f %% red in the count-down, %.1f %% green and %.1f %% red after the start\n",
+                    left, countingRed, startedGreen, startedRed);
+    }
+}
