@@ -653,8 +653,9 @@ TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
         EXPECT_GE(label.pixels, 150u) << "the name's ink";
         EXPECT_EQ(mode.words - 1, label.wordGaps) << "the name's words";
     }
-    // Under the last mode, where the box is placed (460, 610), the page's background only.
-    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 638u}, {810u, 660u}})
+    // Under the last mode, where the box is placed (460, 610), the page's background only down
+    // to the nav bar (from y 632, drawn over the page).
+    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 625u}, {810u, 630u}})
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
