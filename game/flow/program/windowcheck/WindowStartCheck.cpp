@@ -650,8 +650,9 @@ TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
         EXPECT_GE(label.pixels, 150u) << "the name's ink";
         EXPECT_EQ(mode.words - 1, label.wordGaps) << "the name's words";
     }
-    // Under the last mode, where the box is placed (460, 610), the page's background only.
-    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 638u}, {810u, 660u}})
+    // Under the last mode, where the box is placed (460, 610), the page's background only down
+    // to the nav bar (from y 632, drawn over the page).
+    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 625u}, {810u, 630u}})
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
@@ -2052,5 +2053,53 @@ TEST_F(WindowStartLights, TheLampsLightRedThroughTheCountDownAndTurnGreenAtTheSt
         EXPECT_EQ(startedRed, 0.0) << "no red after the start";
         std::printf("start lamp at %u: %.1f %% red in the count-down, %.1f %% green and %.1f %% red after the start\n",
                     left, countingRed, startedGreen, startedRed);
+    }
+}
+
+// The rally calendar and the career calendar, each by its committed script, rested on.
+class WindowCalendarNavBars : public WindowStart {};
+
+// Both calendars draw the nav bar kept from the page before over their own full-screen page:
+// its buttons each in its place along their rows, each text inside its bar.
+TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInTheirPlaces)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        const char* script;
+        const char* phase;
+        Runs above, below;
+        std::vector<Bar> buttons;
+    };
+    const Case cases[] = {
+        {"rally_calendar.txt", "RallyCalendar", Runs{{600, 200}}, Runs{{820, 200}, {1040, 200}},
+         {{"Start", 600, 600, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}, {"Official order", 1040, 652, 200, 48, 2}}},
+        {"career_calendar.txt", "CareerCalendar", Runs{{820, 200}}, Runs{{600, 200}, {820, 200}},
+         {{"Skip", 820, 600, 200, 48, 1}, {"Subscribe", 600, 652, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}}},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.script);
+        Picture picture;
+        ASSERT_NO_FATAL_FAILURE(Shoot(page.script, std::string(page.phase) + "+11", picture));
+        const auto barsAlong = [&](uint32_t y) {
+            Runs runs;
+            for (uint32_t x = 560; x < 1280; ++x) {
+                if (!IsBar(picture.At(x, y))) continue;
+                if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+                ++runs.back().second;
+            }
+            return runs;
+        };
+        EXPECT_EQ(page.above, barsAlong(603)) << "the buttons above";
+        EXPECT_EQ(page.below, barsAlong(655)) << "the buttons below";
+        for (const Bar& button : page.buttons) {
+            SCOPED_TRACE(button.name);
+            const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
+            EXPECT_GE(ink.pixels, 80u) << "the button's text";
+            EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
+            EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
+            EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
+            std::printf("%s: %s from column %u to %u\n", page.phase, button.name, ink.left, ink.right);
+        }
     }
 }
