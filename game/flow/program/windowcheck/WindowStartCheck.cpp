@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -2102,4 +2103,63 @@ TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInT
             std::printf("%s: %s from column %u to %u\n", page.phase, button.name, ink.left, ink.right);
         }
     }
+}
+
+// Pixels of the rectangles given that differ from `panel` by more than a shade in any channel:
+// a dialog's panel drawn whole over the page shows none of the page's rows through it.
+static uint32_t UnlikePanel(const Picture& picture, const uint8_t* panel, const std::vector<std::array<uint32_t, 4>>& areas)
+{
+    uint32_t unlike = 0;
+    for (const auto& [left, top, right, bottom] : areas)
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = left; x < right; ++x) {
+                const uint8_t* p = picture.At(x, y);
+                unlike += std::abs(p[0] - panel[0]) > 1 || std::abs(p[1] - panel[1]) > 1 || std::abs(p[2] - panel[2]) > 1;
+            }
+    return unlike;
+}
+
+// The leave question's panel (800 x 360 from (240, 180)) lies whole over the controls page: where
+// it holds neither its text nor its answers, no row under it (their bars, actions and keys) shows.
+TEST_F(WindowOptionsLeaveControls, TheQuestionsPanelCoversTheRowsUnderIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("asked.png", picture));
+    // The panel's bottom right corner, clear of the page's rows.
+    const uint8_t* panel = picture.At(1030, 530);
+    const uint32_t unlike = UnlikePanel(picture, panel,
+                                        {{244, 184, 1036, 318}, {244, 370, 1036, 455}, {744, 460, 1036, 536}, {244, 520, 1036, 537}});
+    EXPECT_EQ(0u, unlike) << "pixels of the page's rows through the question's panel";
+    EXPECT_FALSE(IsBar(panel)) << "the panel's colour";
+}
+
+// The first-time hint over the championship teams page (the committed window tournament hint
+// script): its panel (800 x 360 from (240, 180)) above its text covers the teams' slots under it.
+TEST_F(WindowMenuPages, TheChampionshipTeamsHintsPanelCoversTheSlotsUnderIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_tournament_hint.txt", "CareerQELTeamSign+5", picture, {.extra = "--frames=20000"}));
+    const uint8_t* panel = picture.At(1030, 530);
+    EXPECT_EQ(0u, UnlikePanel(picture, panel, {{244, 184, 1036, 300}, {744, 460, 1036, 536}}))
+        << "pixels of the teams' slots through the hint's panel";
+}
+
+// The match creation page as it opens on the single stage (scripts/window_online_pages.txt): its
+// five rows in use (36 high, 40 apart from y 358) show their bars, the two it leaves unused none.
+TEST_F(WindowOnlineLobby, TheCreatePageShowsNoBarForTheRowsItLeavesUnused)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_online_pages.txt", "OnlineCreateMatch+100", picture, OnTheService()));
+    const auto runs = BarsDown(picture, 466, 350, 632);
+    ASSERT_EQ(5u, runs.size()) << "the rows' bars";
+    for (uint32_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(358u + 40 * i, runs[i].first) << "row " << i;
+        EXPECT_EQ(36u, runs[i].second) << "row " << i;
+        EXPECT_GE(InkOf(picture, 472, runs[i].first, 770, runs[i].first + 36, kSmallWordGap).pixels, 40u)
+            << "row " << i << "'s name";
+    }
+    EXPECT_EQ(0.0, Share(picture, 460, 558, 1120, 632, IsBar)) << "bars where the unused rows stand";
 }
