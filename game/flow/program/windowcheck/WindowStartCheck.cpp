@@ -822,6 +822,34 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
 // The menus' bars, as read further down.
 bool IsBar(const uint8_t* p);
 
+// The nav bar along the screen's bottom right: its buttons' bars along the row above (y 603)
+// and the row below (y 655), each bar's start and width as drawn, and each button's text
+// inside its bar with its words.
+using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+void ExpectNavBar(const Picture& picture, const Runs& above, const Runs& below, const std::vector<Bar>& buttons)
+{
+    const auto barsAlong = [&](uint32_t y) {
+        Runs runs;
+        for (uint32_t x = 560; x < 1280; ++x) {
+            if (!IsBar(picture.At(x, y))) continue;
+            if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+            ++runs.back().second;
+        }
+        return runs;
+    };
+    EXPECT_EQ(above, barsAlong(603)) << "the buttons above";
+    EXPECT_EQ(below, barsAlong(655)) << "the buttons below";
+    for (const Bar& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
+        EXPECT_GE(ink.pixels, 80u) << "the button's text";
+        EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
+        EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
+        EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
+        std::printf("the nav bar's %s from column %u to %u\n", button.name, ink.left, ink.right);
+    }
+}
+
 // The championship calendar (the committed championship calendar script), its first row
 // focused: the panel shows the focused rally's picture over its whole size (the sample
 // rally's old town, (170, 150, 130), over a grey road band along its bottom quarter,
@@ -843,30 +871,12 @@ TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInThe
     EXPECT_GE(town, 95.0) << "the picture's town";
     EXPECT_GE(road, 95.0) << "the picture's road band";
     EXPECT_EQ(0.0, Share(picture, 1020, 500, 1180, 580, IsWhite)) << "a white box under the picture";
-    // The nav bar's buttons along a row above their texts, each row's bars as drawn.
-    const auto barsAlong = [&](uint32_t y) {
-        std::vector<std::pair<uint32_t, uint32_t>> runs;
-        for (uint32_t x = 560; x < 1280; ++x) {
-            if (!IsBar(picture.At(x, y))) continue;
-            if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
-            ++runs.back().second;
-        }
-        return runs;
-    };
-    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
-    EXPECT_EQ((Runs{{600, 200}, {820, 200}, {1040, 200}}), barsAlong(603)) << "the buttons above";
-    EXPECT_EQ((Runs{{820, 200}, {1040, 200}}), barsAlong(655)) << "the buttons below";
-    const Bar buttons[] = {{"Start", 600, 600, 200, 48, 1},  {"Edit rally", 820, 600, 200, 48, 2},
-                           {"Random", 1040, 600, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1},
-                           {"Official", 1040, 652, 200, 48, 1}};
-    for (const Bar& button : buttons) {
-        SCOPED_TRACE(button.name);
-        const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
-        EXPECT_GE(ink.pixels, 80u) << "the button's text";
-        EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
-        EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
-        EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
-    }
+    ExpectNavBar(picture, {{600, 200}, {820, 200}, {1040, 200}}, {{820, 200}, {1040, 200}},
+                 {{"Start", 600, 600, 200, 48, 1},
+                  {"Edit rally", 820, 600, 200, 48, 2},
+                  {"Random", 1040, 600, 200, 48, 1},
+                  {"Back", 820, 652, 200, 48, 1},
+                  {"Official", 1040, 652, 200, 48, 1}});
     std::printf("the calendar's picture %.1f %% town, %.1f %% road band\n", town, road);
 }
 
@@ -2065,7 +2075,6 @@ class WindowCalendarNavBars : public WindowStart {};
 TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInTheirPlaces)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
     struct Case {
         const char* script;
         const char* phase;
@@ -2082,26 +2091,7 @@ TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInT
         SCOPED_TRACE(page.script);
         Picture picture;
         ASSERT_NO_FATAL_FAILURE(Shoot(page.script, std::string(page.phase) + "+11", picture));
-        const auto barsAlong = [&](uint32_t y) {
-            Runs runs;
-            for (uint32_t x = 560; x < 1280; ++x) {
-                if (!IsBar(picture.At(x, y))) continue;
-                if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
-                ++runs.back().second;
-            }
-            return runs;
-        };
-        EXPECT_EQ(page.above, barsAlong(603)) << "the buttons above";
-        EXPECT_EQ(page.below, barsAlong(655)) << "the buttons below";
-        for (const Bar& button : page.buttons) {
-            SCOPED_TRACE(button.name);
-            const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
-            EXPECT_GE(ink.pixels, 80u) << "the button's text";
-            EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
-            EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
-            EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
-            std::printf("%s: %s from column %u to %u\n", page.phase, button.name, ink.left, ink.right);
-        }
+        ExpectNavBar(picture, page.above, page.below, page.buttons);
     }
 }
 
