@@ -60,8 +60,7 @@ void CXR_ZEditText::SetFontHeight(uint16_t height)
 
 float CXR_ZEditText::GetTextSize() const
 {
-    const CXR_ZGlyph* space = m_pFont && m_uiFontHeight ? m_pFont->GetGlyph(32) : nullptr;
-    return space && space->m_vSize.y > 0.0f ? float(m_uiFontHeight) / space->m_vSize.y : 1.0f;
+    return CXR_ZGfxText::SizeForHeight(m_pFont, m_uiFontHeight);
 }
 
 void CXR_ZEditText::SetColor(uint32_t argb, uint32_t index)

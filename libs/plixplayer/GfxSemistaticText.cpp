@@ -71,24 +71,33 @@ void CXR_ZGfxSemistaticText::Draw(UI::MT_Renderer* layer, const ZUN::GMatrix& ma
 {
     if (m_uiCount == 0 || !layer || !m_pOwner) return;
     if (applyColour && colour != m_oApplied) m_oApplied = colour;
+    DrawGlyphs(layer, matrix, m_aGlyphs.data(), m_uiCount, m_pOwner->GetColor(0), m_pOwner->GetColorCount(),
+               applyColour, colour, drawArgument);
+}
+
+void CXR_ZGfxSemistaticText::DrawGlyphs(UI::MT_Renderer* layer, const ZUN::GMatrix& matrix, const CXR_ZGlyph* glyphs,
+                                        uint32_t count, const uint32_t* colours, uint32_t colourCount,
+                                        bool applyColour, const CXR_ZColorTransform& colour,
+                                        const uint32_t* drawArgument)
+{
+    if (count == 0 || !glyphs || !layer) return;
+    if (!colours) colourCount = 0;
     layer->PushTransform(matrix);
     static const int kOrder[6] = {0, 1, 2, 1, 3, 2};
     // The colour of the current entry, worked out again only at a marker.
     uint32_t colourIndex = 0;
     auto colourOf = [&](uint32_t index) {
-        const uint32_t* entry = m_pOwner->GetColor(index);
-        if (!entry) entry = m_pOwner->GetColor(0);
-        const uint32_t c = entry ? *entry : 0xFFFFFFFFu;
+        const uint32_t c = index < colourCount ? colours[index] : colourCount > 0 ? colours[0] : 0xFFFFFFFFu;
         return applyColour ? ApplyColour(c, colour) : c;
     };
     uint32_t current = colourOf(0);
-    ZUN::ITexture* texture = m_aGlyphs[0].m_pTexture;
-    for (uint32_t first = 0; first < m_uiCount; first += kBatchGlyphs) {
-        const uint32_t last = std::min(m_uiCount, first + kBatchGlyphs);
+    ZUN::ITexture* texture = glyphs[0].m_pTexture;
+    for (uint32_t first = 0; first < count; first += kBatchGlyphs) {
+        const uint32_t last = std::min(count, first + kBatchGlyphs);
         uint32_t vertices = 0;
         bool visible = false;
         for (uint32_t i = first; i < last; ++i) {
-            const CXR_ZGlyph& g = m_aGlyphs[i];
+            const CXR_ZGlyph& g = glyphs[i];
             if (g.m_bColourMarker) {
                 current = colourOf(++colourIndex);
                 continue;

@@ -17,6 +17,14 @@ public:
     bool Overflows(const CXR_ZPlacedObj* placed) const override;
     bool IsSameText(const char16_t* text) const override;
 
+    // Draws laid-out glyphs under `matrix` in batches of kBatchGlyphs: each colour marker
+    // moves on to the next entry of `colours` (entry 0 past the table), passed through
+    // `colour` when `applyColour` is set. The owner of a layout that is no edit text's (a
+    // static text's records) draws through it too.
+    static void DrawGlyphs(UI::MT_Renderer* layer, const ZUN::GMatrix& matrix, const CXR_ZGlyph* glyphs,
+                           uint32_t count, const uint32_t* colours, uint32_t colourCount, bool applyColour,
+                           const CXR_ZColorTransform& colour, const uint32_t* drawArgument);
+
     uint32_t GetGlyphCount() const { return m_uiCount; }
     uint32_t GetGlyphCapacity() const { return uint32_t(m_aGlyphs.size()); }
     const CXR_ZGlyph* GetGlyphs() const { return m_aGlyphs.data(); }

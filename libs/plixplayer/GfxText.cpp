@@ -128,6 +128,12 @@ uint32_t CXR_ZGfxText::ApplyColour(uint32_t argb, const CXR_ZColorTransform& t)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+float CXR_ZGfxText::SizeForHeight(const CXR_ZFont* font, uint16_t height)
+{
+    const CXR_ZGlyph* space = font && height ? font->GetGlyph(32) : nullptr;
+    return space && space->m_vSize.y > 0.0f ? float(height) / space->m_vSize.y : 1.0f;
+}
+
 bool CXR_ZGfxText::LayoutText(const char16_t* text, const CXR_ZRect& stageBox, const CXR_ZFont* font,
                               int32_t verticalCode, int32_t horizontalCode, CXR_ZRect* outBounds, CXR_ZGlyph* glyphs,
                               uint32_t* outCount, float condensing, float* outScale, bool* truncated, float size)

@@ -48,6 +48,11 @@ public:
                            int32_t horizontalCode, CXR_ZRect* outBounds, CXR_ZGlyph* glyphs, uint32_t* outCount,
                            float condensing, float* outScale, bool* truncated = nullptr, float size = 1.0f);
 
+    // What a font's glyphs are multiplied by to draw its lines `height` tall: the height over
+    // the font's line height (its space's); 1 without a height, a font or a space. Edit texts
+    // and static text records alike take their size from it.
+    static float SizeForHeight(const CXR_ZFont* font, uint16_t height);
+
     // A packed colour through a colour transform.
     static uint32_t ApplyColour(uint32_t argb, const CXR_ZColorTransform& t);
 

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/Character.h"
+#include "libs/plixplayer/Glyph.h"
 #include "libs/plixplayer/Rect.h"
 #include "libs/plixplayer/TextRecord.h"
 #include "platform/engine/Math.h"
@@ -27,6 +29,16 @@ public:
                       ZUN::GVector2* nearest) const override;
     bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const override;
     bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const override;
+    // Each record's words in its font and colour, laid out like an edit text's (the same
+    // layout, lines as tall as the record's height) from the top-left corner of the bounds
+    // moved by the record's offsets, and shown through the text's matrix and then the placed
+    // object's. A record is laid out again only when its text changes (another language).
+    void Draw(CXR_ZPlacedObj* placed) override;
+    // The glyphs of a record's last layout (null before it was first drawn), for checks.
+    const std::vector<CXR_ZGlyph>* GetRecordGlyphs(size_t index) const
+    {
+        return index < m_aLaidOut.size() ? &m_aLaidOut[index].glyphs : nullptr;
+    }
 
     // The record table is made once; a second call is refused ("The textrecords is already
     // set up!") and changes nothing.
@@ -43,4 +55,11 @@ public:
 private:
     size_t m_uiRecordCount = 0;
     std::unique_ptr<CXR_ZTextRecord[]> m_aRecords; // each holds one reference of its font
+    // One record's glyphs as last laid out, and the text and font they were laid out from.
+    struct LaidOut {
+        const char16_t* text = nullptr;
+        const CXR_ZFont* font = nullptr;
+        std::vector<CXR_ZGlyph> glyphs;
+    };
+    std::vector<LaidOut> m_aLaidOut;
 };

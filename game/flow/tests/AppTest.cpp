@@ -18,6 +18,11 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/CharacterMng.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/Text.h"
+#include "libs/plixplayer/Z2dManager.h"
+#include "ui/render/MT_Renderer.h"
 #include "libs/plixplayer/Font.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/plixplayer/PlixPreloader.h"
@@ -117,6 +122,44 @@ TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
         << "the page's texture library was loaded by its view";
     MemDeleteObject(page);
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
+}
+
+// The sample page's title is a static text: once the page has played in, it draws where its
+// frames bring it (80, 20), "Sample menu" laid out 40 high from the corner of its bounds.
+TEST_F(AppStart, TheSamplePagesTitleDrawsWhereThePageBringsIt)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    auto* factory = Widgets::Descriptors::CPageFactory::GetInstance();
+    ASSERT_NE(factory, nullptr);
+    CXR_ZPlayer* player = app.GetPlayer();
+    ASSERT_NE(player, nullptr);
+    Widgets::View* page = factory->CreatePage("Sample", true);
+    ASSERT_NE(page, nullptr);
+    CXR_ZFlashFile* movie = nullptr;
+    for (size_t i = 0; i < player->GetMovieCount(); ++i)
+        if (std::string(player->GetMovieAt(i)->GetFileName()) == "Menu\\Sample.mwf") movie = player->GetMovieAt(i);
+    ASSERT_NE(movie, nullptr);
+    for (int frame = 0; frame < 10; ++frame) player->Update(1.0f / 30.0f);
+    auto* title = dynamic_cast<CXR_ZText*>(movie->GetCharacterMng()->GetCharacter(3));
+    ASSERT_NE(title, nullptr) << "the title is character 3 of the sample's page";
+    player->Draw(0.0f);
+    // The player draws each movie on the layer of its render section.
+    std::vector<std::pair<float, float>> at;
+    CXR_Z2dManager* layers = player->Get2dManager();
+    ASSERT_NE(layers, nullptr);
+    for (size_t i = 0; i < layers->GetLayerCount(); ++i)
+        for (const UI::MT_Renderer::Record& r : layers->GetLayerAt(i)->GetRecords())
+            if (r.call == UI::MT_Renderer::kCharacter && r.kind == CXR_ZCharacter::kText && r.id == 3)
+                at.emplace_back(r.matrix[4], r.matrix[5]);
+    EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{80.0f, 20.0f}}));
+    const std::vector<CXR_ZGlyph>* glyphs = title->GetRecordGlyphs(0);
+    ASSERT_NE(glyphs, nullptr);
+    ASSERT_EQ(glyphs->size(), 11u) << "\"Sample menu\", its blank included";
+    EXPECT_NEAR(glyphs->front().m_vPosition.x, 0.0f, 0.01f);
+    EXPECT_NEAR(glyphs->front().m_vPosition.y, 0.0f, 0.01f);
+    for (const CXR_ZGlyph& g : *glyphs) EXPECT_NEAR(g.m_vSize.y, 40.0f, 0.01f) << "code " << g.m_uiCode;
+    MemDeleteObject(page);
 }
 
 // The online manager is the process's: an application ends the one it made, so that the next

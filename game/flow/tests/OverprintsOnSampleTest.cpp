@@ -28,6 +28,8 @@
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/tests/PlayTestSupport.h"
 #include "libs/plixplayer/Action.h"
+#include "libs/plixplayer/CharacterMng.h"
+#include "libs/plixplayer/Text.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -340,6 +342,69 @@ TEST_F(OverprintsOnSample, TheGaugeShowsTheCarsSpeedAndGearOfEachTenMillisecondF
         if (gauge->GetSpeed().GetSpeed() != kmh || gauge->GetGear().GetGearText() != gear) ++late;
     }
     EXPECT_EQ(late, 0) << "frames whose read-outs were a frame behind the car";
+    manager.UnloadBaseOverprint();
+    CurrentRace = nullptr;
+}
+
+// The wrong-way notice of the base overprint: while the car goes the right way its static
+// text "Wrong way" does not draw; turned round, from the play rules' fourth wrong-way step
+// the notice shows and its text draws where the notice stands, laid out 40 high from the
+// top-left corner of its bounds.
+TEST_F(OverprintsOnSample, TheWrongWayNoticeDrawsItsTextOnceTheCarIsTurnedRound)
+{
+    RaceTest::PlayRig rig(1);
+    rig.race.Activate();
+    RaceTest::Circuit c;
+    c.Draw(rig.play->EditTrackSpline(0));
+    rig.play->UpdateSplineRecords();
+    rig.Place(0, c.At(50.0f), c.Heading(50.0f));
+    rig.play->StartRace();
+    GameData::OverprintConfig config;
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetWrongWayController().GetTarget(), rig.manager->GetVehicle(0));
+    CXR_ZFlashFile* movie = nullptr;
+    for (size_t i = 0; i < player.GetMovieCount(); ++i)
+        if (std::string(player.GetMovieAt(i)->GetFileName()) == "Menu\\base_overprint.mwf") movie = player.GetMovieAt(i);
+    ASSERT_NE(movie, nullptr);
+    Overprints::ResetVisibility();
+    // Where the frame drew the notice's text (its world position), or nothing.
+    auto drawnAt = [&]() -> std::vector<std::pair<float, float>> {
+        player.Draw(0.0f);
+        std::vector<std::pair<float, float>> at;
+        for (const UI::MT_Renderer::Record& r : player.GetRenderer().GetRecords())
+            if (r.call == UI::MT_Renderer::kCharacter && r.kind == CXR_ZCharacter::kText && r.id == 2)
+                at.emplace_back(r.matrix[4], r.matrix[5]);
+        return at;
+    };
+    for (int i = 0; i < 3; ++i) {
+        rig.Place(0, c.At(50.0f + 2.0f * float(i)), c.Heading(50.0f));
+        rig.Step();
+        player.Update(0.04f);
+        EXPECT_TRUE(drawnAt().empty()) << "step " << i << " the right way";
+    }
+    auto* notice = dynamic_cast<CXR_ZText*>(movie->GetCharacterMng()->GetCharacter(2));
+    ASSERT_NE(notice, nullptr) << "the notice's text is character 2 of the sample's movie";
+    const ZUN::GVector3 h = c.Heading(56.0f);
+    std::vector<std::pair<int, bool>> seen;
+    for (int i = 0; i < 5; ++i) {
+        rig.Place(0, c.At(56.0f), {-h.x, -h.y, -h.z});
+        rig.Step();
+        player.Update(0.04f);
+        const auto at = drawnAt();
+        seen.emplace_back(rig.plays[0].GetWrongWayCounter(), !at.empty());
+        if (!at.empty()) {
+            EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{480.0f, 160.0f}})) << "MOV_wrongway's place";
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, false}, {4, true}, {4, true}}));
+    const std::vector<CXR_ZGlyph>* glyphs = notice->GetRecordGlyphs(0);
+    ASSERT_NE(glyphs, nullptr);
+    ASSERT_EQ(glyphs->size(), 9u) << "\"Wrong way\", its blank included";
+    EXPECT_NEAR(glyphs->front().m_vPosition.x, 20.0f, 0.01f);
+    EXPECT_NEAR(glyphs->front().m_vPosition.y, 16.0f, 0.01f);
+    for (const CXR_ZGlyph& g : *glyphs) EXPECT_NEAR(g.m_vSize.y, 40.0f, 0.01f) << "code " << g.m_uiCode;
     manager.UnloadBaseOverprint();
     CurrentRace = nullptr;
 }
