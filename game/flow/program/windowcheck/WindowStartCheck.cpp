@@ -2153,3 +2153,36 @@ TEST_F(WindowOnlineLobby, TheCreatePageShowsNoBarForTheRowsItLeavesUnused)
     }
     EXPECT_EQ(0.0, Share(picture, 460, 558, 1120, 632, IsBar)) << "bars where the unused rows stand";
 }
+
+// The car of the single stage turned round by the keyboard (scripts/window_wrong_way.txt):
+// the race's wrong-way notice is not there while the car goes the right way.
+class WindowWrongWay : public WindowStart {};
+
+// The notice's panel (320 x 80 at 480, 160) carries its static text "Wrong way" once the car
+// drives back up the stage: two words, 40 high, from the panel's corner plus (20, 16).
+TEST_F(WindowWrongWay, TheWrongWayNoticeShowsItsTextOnceTheCarIsTurnedRound)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    Picture ahead, turned;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_wrong_way.txt", {{"Game+150", &ahead}, {"Game+640", &turned}}));
+    // The panel's red, and the text's light ink on it (the panel lets little through).
+    auto isPanel = [](const uint8_t* p) { return p[0] >= 150 && p[1] <= 130 && p[2] <= 130 && p[0] >= p[1] + 60; };
+    auto isText = [](const uint8_t* p) { return p[0] >= 200 && p[1] >= 180 && p[2] >= 180; };
+    auto count = [](const Picture& picture, auto test) {
+        uint32_t n = 0;
+        for (uint32_t y = 160; y < 240; ++y)
+            for (uint32_t x = 480; x < 800; ++x) n += test(picture.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_LT(count(ahead, isPanel), 100u) << "no notice while the car goes the right way\n" << m_said;
+    EXPECT_GT(count(turned, isPanel), 320u * 80u / 2) << "the notice shows\n" << m_said;
+    const Ink text = InkWhere(turned, 480, 176, 800, 216, kWordGap, isText);
+    EXPECT_GE(text.left, 498u);
+    EXPECT_LE(text.left, 510u) << "the text starts 20 into the panel";
+    EXPECT_GT(text.Width(), 150u);
+    EXPECT_LT(text.right, 800u);
+    EXPECT_EQ(text.wordGaps, 1u) << "\"Wrong way\": two words";
+    // Nothing of the text above or below its 40-high line.
+    EXPECT_EQ(InkWhere(turned, 480, 160, 800, 176, kWordGap, isText).pixels, 0u);
+    EXPECT_EQ(InkWhere(turned, 480, 216, 800, 240, kWordGap, isText).pixels, 0u);
+}
