@@ -1,4 +1,4 @@
-// Static text characters: their table of text records.
+// Static text characters: their table of text records, and each record laid out and drawn.
 #include "libs/plixplayer/Text.h"
 
 #include <algorithm>
