@@ -2154,25 +2154,38 @@ TEST_F(WindowOnlineLobby, TheCreatePageShowsNoBarForTheRowsItLeavesUnused)
     EXPECT_EQ(0.0, Share(picture, 460, 558, 1120, 632, IsBar)) << "bars where the unused rows stand";
 }
 
-// The gauge's speed unit mark (28 x 14 at (1180, 630)) 2 s into the stage shows the player's
-// unit, kilometres an hour, as its letters "km/h": ink over part of its box only, in 4 runs.
-TEST_F(WindowRace, TheGaugesUnitMarkShowsTheLettersOfThePlayersUnit)
+// The single stage 2 s into the race (the committed window race scripts), its speed shown in
+// the unit the player set: kilometres an hour as the game starts, miles an hour once switched.
+struct GaugeUnitCase {
+    const char* script;
+    const char* letters;
+    uint32_t runs; // of ink, a column apart
+};
+
+class WindowGaugeUnits : public WindowStart, public ::testing::WithParamInterface<GaugeUnitCase> {};
+
+// The gauge's speed unit mark (28 x 14 at (1180, 630)) shows the letters of the player's unit,
+// "km/h" or "mph": ink over part of its box only, in as many runs as the letters make.
+TEST_P(WindowGaugeUnits, TheGaugesUnitMarkShowsTheLettersOfThePlayersUnit)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    std::string said;
+    const GaugeUnitCase& c = GetParam();
     Picture picture;
-    ShootTheRace(picture, said);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Shoot(c.script, "Game+150", picture, {.extra = "--frames=5000"}));
     const double inked = Share(picture, 1180, 630, 1208, 644, IsHudInk);
     // Letters one texel apart: a gap of a single column parts them.
     const Ink letters = InkWhere(picture, 1180, 630, 1208, 644, 1, IsHudInk);
     EXPECT_GE(inked, 10.0) << "the mark's ink";
     EXPECT_LE(inked, 50.0) << "the mark's ink: letters, not a filled box";
-    EXPECT_EQ(3u, letters.wordGaps) << "the four marks of \"km/h\"";
-    EXPECT_GE(letters.Width(), 16u) << "the letters' width";
-    std::printf("the gauge's unit mark: %.1f %% ink in %u runs, %u columns wide\n", inked, letters.wordGaps + 1,
-                letters.Width());
+    EXPECT_EQ(c.runs, letters.wordGaps + 1) << "the marks of \"" << c.letters << "\"";
+    EXPECT_GE(letters.Width(), 14u) << "the letters' width";
+    std::printf("the gauge's unit mark \"%s\": %.1f %% ink in %u runs, %u columns wide\n", c.letters, inked,
+                letters.wordGaps + 1, letters.Width());
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, WindowGaugeUnits,
+                         ::testing::Values(GaugeUnitCase{"window_race.txt", "km/h", 4},
+                                           GaugeUnitCase{"window_race_mph.txt", "mph", 3}));
 
 // The stage page by its committed window script: its panel shows the highlighted stage's
 // length and, below it, its picture (320 x 160 from (560, 300)): the first stage's green
