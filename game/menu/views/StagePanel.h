@@ -1,9 +1,9 @@
 // The stage panel of the stage pages ("MOV_stage_sel"): the stage's name, length (metres
 // or yards), difficulty bar, picture and map, its surfaces in up to five rows and the rally
 // logo; the stage's picture is loaded into the panel's movie while it is shown (see
-// `ImageTextureSlots`); with "MOV_info_switch" beside it, the player's statistics of the stage (the record
-// holder's car, name and time; how often the rally and the stage were raced and won). A
-// movie may leave out any part: the panel keeps it null and fills the rest.
+// `ImageTextureSlots`); with "MOV_info_switch" beside it, the player's statistics of the
+// stage (the record holder's car, name and time; how often the rally and the stage were
+// raced and won). A movie may leave out any part: the panel keeps it null and fills the rest.
 #pragma once
 #include <cstdint>
 

@@ -252,7 +252,8 @@ TEST(Player, ABitmapFillDrawsTheSpriteOfItsTexture)
     ASSERT_NE(0, key) << player.GetLastError();
     CXR_ZFlashFile* movie = player.FindMovie(key);
     // The sprite: the sheet's right half, its top quarter.
-    movie->GetTextureManager()->AddSprite(sheet, ZUN::CObjectId("UNIT_MARK"), {0.5f, 0.0f}, {1.0f, 0.25f}, false, false);
+    movie->GetTextureManager()->AddSprite(sheet, ZUN::CObjectId("UNIT_MARK"), {0.5f, 0.0f}, {1.0f, 0.25f}, false,
+                                          false);
     ZUN::ObjectRef::Release(sheet);
     player.Update(0.0f);
     const auto* shape = dynamic_cast<const CXR_ZShape*>(movie->GetCharacterMng()->GetCharacter(2));
