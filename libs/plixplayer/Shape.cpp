@@ -12,6 +12,7 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/QuadCurve.h"
 #include "ui/render/MT_Renderer.h"
+#include "ui/render/TextureEntry.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void CXR_ZShape::FillStyle::Apply(CXR_ZFillPath& path, const CXR_ZShape* shape) 
     ZUN::GMatrix texture = ZUN::GMatrix::IDENTITY;
     const bool isGradient = type == 0x10 || type == 0x12;
     const bool bitmap = type >= 0x40 && type <= 0x43;
+    // The bitmap's texture entry, when its movie's textures hold it: the fill shows its
+    // texels, the sprite's corner to corner over the bitmap's size.
+    const UI::TextureEntry* entry = nullptr;
     if ((isGradient || bitmap) && !(bitmap && bitmapId == 0xFFFF)) {
         // A fill matrix without an inverse maps every point to the gradient's or bitmap's origin.
         if (!D3DXMatrixInverse(&texture, nullptr, &matrix)) texture = ZUN::GMatrix{};
@@ -89,6 +93,7 @@ void CXR_ZShape::FillStyle::Apply(CXR_ZFillPath& path, const CXR_ZShape* shape) 
                 ZUN::GMatrix scale;
                 D3DXMatrixScaling(&scale, 1.0f / b->GetWidth(), 1.0f / b->GetHeight(), 1.0f);
                 ZUN::GMatrix::Multiply(texture, texture, scale);
+                entry = b->GetTexture() && b->GetTexture()->GetTexture() ? b->GetTexture() : nullptr;
             }
         }
     }
@@ -116,14 +121,15 @@ void CXR_ZShape::FillStyle::Apply(CXR_ZFillPath& path, const CXR_ZShape* shape) 
         case 0x43: {
             ZUN::GVector2 uv = TransformPoint(texture, p);
             if (!Finite(uv)) uv = zero;
+            if (entry) entry->TransformUV(&uv, uv);
             path.SetVertex(i, p, uv, 0xFFFFFFFFu);
             break;
         }
         default: return; // empty: colours nothing
         }
     }
-    // Bitmap characters carry no device texture yet: bitmap fills draw untextured.
-    if (bitmap) path.SetTexture(nullptr);
+    // A bitmap whose texture the movie does not hold draws untextured.
+    if (bitmap) path.SetTexture(entry ? entry->GetTexture() : nullptr);
 }
 
 void CXR_ZShape::LineStyle::Stroke(CXR_ZLinePath& path) const

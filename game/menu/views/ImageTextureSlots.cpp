@@ -55,5 +55,6 @@ void ImageTextureSlots<N>::Release()
     for (Slot& slot : m_aSlots) ReleaseSlot(slot);
 }
 
+template class ImageTextureSlots<1>;
 template class ImageTextureSlots<2>;
 template class ImageTextureSlots<3>;

@@ -3,7 +3,7 @@
 // movie when it is named and lets go of the one shown before, so that the movie holds one
 // picture per slot; the page lets go of them all when it goes. The rally calendar's panel has
 // two (the stage's background and its picture), the championship calendar's three (the
-// rally's backgrounds).
+// rally's backgrounds), the stage pages' panel one (the stage's picture).
 #pragma once
 #include <array>
 #include <cstddef>

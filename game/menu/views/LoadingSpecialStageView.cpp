@@ -11,6 +11,12 @@ LoadingSpecialStageView::LoadingSpecialStageView(CXR_ZFlashFile* movie, const ZU
     m_oAnimator.Init();
 }
 
+void LoadingSpecialStageView::OnDetach()
+{
+    m_oPanel.ReleasePictures();
+    LoadingBaseView::OnDetach();
+}
+
 void LoadingSpecialStageView::OnShow()
 {
     LoadingBaseView::OnShow();

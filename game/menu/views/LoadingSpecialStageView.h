@@ -30,6 +30,8 @@ public:
 
     // The loading page's parts, then the panel's; the animator plays the panel's clip.
     void OnShow() override;
+    // The stage's picture let go from the movie.
+    void OnDetach() override;
     // The panel from the page data, then the loading page's settings.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     void Update(float dt) override;

@@ -74,6 +74,12 @@ RaceMenuInfoBarView::TimeLine RaceMenuInfoBarView::FindTimeLine(const char* clip
     return line;
 }
 
+void RaceMenuInfoBarView::OnDetach()
+{
+    m_oStage.ReleasePictures();
+    View::OnDetach();
+}
+
 void RaceMenuInfoBarView::OnShow()
 {
     m_oHotSeat = FindDriverPanel("MOV_hot_seat");

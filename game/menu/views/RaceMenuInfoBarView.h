@@ -56,6 +56,8 @@ public:
     // "IMG_car_logo") and "TXT_scrolling"; with a driver picture the players' icons go into
     // the movie's textures; then the base.
     void OnShow() override;
+    // The stage's picture let go from the movie.
+    void OnDetach() override;
 
     const DriverPanel& GetHotSeat() const { return m_oHotSeat; }
     const DriverPanel& GetPowerStageHotSeat() const { return m_oHotSeatPowerStage; }

@@ -52,9 +52,11 @@ bool StagePanel::IsRallyIconHidden(const Widgets::View& view)
     return hide && hide->GetBool();
 }
 
-void StagePanel::Bind(const Widgets::View& view)
+void StagePanel::Bind(Widgets::View& view)
 {
+    pictures.Release();
     *this = StagePanel();
+    pictures.SetOwner(&view);
     clip = view.FindWidget("MOV_stage_sel");
     if (clip) {
         difficultyText = PanelChild<Widgets::Label>(clip, "TXT_difficulty");
@@ -62,6 +64,7 @@ void StagePanel::Bind(const Widgets::View& view)
         length = PanelChild<Widgets::Label>(clip, "TXT_lenght");
         terrainTitle = PanelChild<Widgets::Label>(clip, "TXT_terrain");
         picture = PanelChild<Widgets::Bitmap>(clip, "IMG_stage");
+        pictures.SetImages(0, picture, nullptr);
         rallyLogo = PanelChild<Widgets::Bitmap>(clip, "IMG_rallylogo_big");
         difficulty = PanelChild<Widgets::ProgressBar>(clip, "MOV_bar_difficulty");
         if (difficulty) difficulty->SetRange(0, kMaxDifficulty);
@@ -96,7 +99,10 @@ void StagePanel::ShowStage(const DataView::Stage& stage, bool metric)
         length->SetTextParameter(u"Length", PanelDecimal(shown).c_str());
     }
     ShowPanelPicture(map, stage.Icon);
-    ShowPanelPicture(picture, stage.Preview);
+    if (pictures.GetOwner() && pictures.GetOwner()->GetMovie())
+        pictures.Show(0, stage.Preview);
+    else
+        ShowPanelPicture(picture, stage.Preview);
     ShowName(stage);
     for (int r = 0; r < kTerrainRows; ++r) {
         const TerrainRow& row = terrains[r];

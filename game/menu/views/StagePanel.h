@@ -1,10 +1,13 @@
 // The stage panel of the stage pages ("MOV_stage_sel"): the stage's name, length (metres
 // or yards), difficulty bar, picture and map, its surfaces in up to five rows and the rally
-// logo; with "MOV_info_switch" beside it, the player's statistics of the stage (the record
-// holder's car, name and time; how often the rally and the stage were raced and won). A
-// movie may leave out any part: the panel keeps it null and fills the rest.
+// logo; the stage's picture is loaded into the panel's movie while it is shown (see
+// `ImageTextureSlots`); with "MOV_info_switch" beside it, the player's statistics of the
+// stage (the record holder's car, name and time; how often the rally and the stage were
+// raced and won). A movie may leave out any part: the panel keeps it null and fills the rest.
 #pragma once
 #include <cstdint>
+
+#include "game/menu/views/ImageTextureSlots.h"
 
 namespace DataView {
 struct GameSpecialStageStats;
@@ -53,11 +56,17 @@ public:
     // "MOV_bar_difficulty" (its range becomes 0 to 10), "IMG_bkg_track1" and the pairs
     // "IMG_terrain<n>"/"TXT_terrain<n>" (n from 1 to 5); then "MOV_info_switch" with
     // "IMG_car_logo", "TXT_player_name", "TXT_time", "TXT_races", "TXT_racestage",
-    // "TXT_victories" and "TXT_victoriestage". Everything found earlier is forgotten first.
-    void Bind(const Widgets::View& view);
+    // "TXT_victories" and "TXT_victoriestage". Everything found earlier is forgotten first,
+    // the picture shown let go; the view's movie takes the stage pictures from then on.
+    void Bind(Widgets::View& view);
+    // The stage's picture let go from the view's movie and from the image: what the view
+    // does when it goes.
+    void ReleasePictures() { pictures.Release(); }
 
     // Difficulty, length, map and picture, name and surfaces: rows past the stage's
-    // surfaces are hidden.
+    // surfaces are hidden. The picture (a texture file) is loaded into the view's movie and
+    // the one shown before let go; a view without a movie has nothing to load it into, and
+    // its image only takes the picture's name.
     void ShowStage(const DataView::Stage& stage, bool metric);
     void ShowName(const DataView::Stage& stage);
     // Nothing without the logo image or a name.
@@ -77,6 +86,8 @@ public:
     Widgets::ProgressBar* difficulty = nullptr;
     TerrainRow terrains[kTerrainRows];
     Statistics statistics;
+    // The one slot of the stage's picture.
+    ImageTextureSlots<1> pictures;
 };
 
 } // namespace FrontEnd

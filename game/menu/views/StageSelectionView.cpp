@@ -27,6 +27,12 @@ void StageSelectionView::ForgetMenuBar()
     m_pMenuBar = nullptr;
 }
 
+void StageSelectionView::OnDetach()
+{
+    m_oPanel.ReleasePictures();
+    View::OnDetach();
+}
+
 void StageSelectionView::OnShow()
 {
     View::OnShow();

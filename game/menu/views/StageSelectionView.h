@@ -34,6 +34,8 @@ public:
 
     // The panel's parts, the parent's menu bar observed, the animator on the panel's clip.
     void OnShow() override;
+    // The stage's picture let go from the movie.
+    void OnDetach() override;
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     void Update(float dt) override;
     int32_t OnFrameLabel(const char* label) override;

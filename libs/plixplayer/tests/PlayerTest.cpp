@@ -1,6 +1,7 @@
 #include "libs/plixplayer/Bitmap.h"
 #include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/Shape.h"
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
 
@@ -228,4 +229,53 @@ TEST(Player, TheAsynchronousTextureLoaderIsMadeOnlyWhenTheSettingIsOnAndServesEv
         EXPECT_EQ(player.FindMovie(b)->GetTextureManager()->GetLoader(), player.GetAsyncLoader());
     }
     CXR_ZPlayer::SetAsyncTextureLoading(false);
+}
+
+// A shape filled with a bitmap whose texture the movie's textures hold draws that texture's
+// texels: its corners take the corners of the sprite's rectangle of the sheet; a bitmap of a
+// texture the movie does not hold draws untextured.
+TEST(Player, ABitmapFillDrawsTheSpriteOfItsTexture)
+{
+    MovieWriter page(1280, 720, 30.0f);
+    page.DefineBitmap(1, "UNIT_MARK", 28, 14);
+    page.DefineBitmapShape(2, 0, 0, 28, 14, 1);
+    page.DefineBitmap(3, "NOT_HELD", 28, 14);
+    page.DefineBitmapShape(4, 0, 0, 28, 14, 3);
+    page.PlaceObject(2, 1, MovieWriter::Matrix());
+    page.PlaceObject(4, 2, MovieWriter::Matrix());
+    page.ShowFrame();
+    const std::vector<uint8_t> bytes = page.Finish();
+    ASSERT_FALSE(bytes.empty()) << page.GetError();
+    CXR_ZPlayer player;
+    ZUN::ITexture* sheet = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    const int32_t key = player.OpenMovieImage("Menu\\Gauge.mwf", bytes.data(), bytes.size(), false);
+    ASSERT_NE(0, key) << player.GetLastError();
+    CXR_ZFlashFile* movie = player.FindMovie(key);
+    // The sprite: the sheet's right half, its top quarter.
+    movie->GetTextureManager()->AddSprite(sheet, ZUN::CObjectId("UNIT_MARK"), {0.5f, 0.0f}, {1.0f, 0.25f}, false,
+                                          false);
+    ZUN::ObjectRef::Release(sheet);
+    player.Update(0.0f);
+    const auto* shape = dynamic_cast<const CXR_ZShape*>(movie->GetCharacterMng()->GetCharacter(2));
+    ASSERT_NE(nullptr, shape);
+    ASSERT_EQ(1u, shape->GetFillMeshes().size());
+    const CXR_ZMesh& mesh = shape->GetFillMeshes()[0];
+    EXPECT_EQ(sheet, mesh.GetTexture());
+    ASSERT_GE(mesh.GetVertexCount(), 3u);
+    float left = 2, right = -1, top = 2, bottom = -1;
+    for (const ZUN::GVector2& uv : mesh.GetShownUvs()) {
+        left = std::min(left, uv.x);
+        right = std::max(right, uv.x);
+        top = std::min(top, uv.y);
+        bottom = std::max(bottom, uv.y);
+    }
+    EXPECT_NEAR(0.5f, left, 1e-4f);
+    EXPECT_NEAR(1.0f, right, 1e-4f);
+    EXPECT_NEAR(0.0f, top, 1e-4f);
+    EXPECT_NEAR(0.25f, bottom, 1e-4f);
+    const auto* untextured = dynamic_cast<const CXR_ZShape*>(movie->GetCharacterMng()->GetCharacter(4));
+    ASSERT_NE(nullptr, untextured);
+    ASSERT_EQ(1u, untextured->GetFillMeshes().size());
+    EXPECT_EQ(nullptr, untextured->GetFillMeshes()[0].GetTexture());
+    player.CloseMovie(key);
 }

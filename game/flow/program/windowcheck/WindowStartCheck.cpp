@@ -2186,3 +2186,58 @@ TEST_F(WindowWrongWay, TheWrongWayNoticeShowsItsTextOnceTheCarIsTurnedRound)
     EXPECT_EQ(InkWhere(turned, 480, 160, 800, 176, kWordGap, isText).pixels, 0u);
     EXPECT_EQ(InkWhere(turned, 480, 216, 800, 240, kWordGap, isText).pixels, 0u);
 }
+
+// The single stage 2 s into the race (the committed window race scripts), its speed shown in
+// the unit the player set: kilometres an hour as the game starts, miles an hour once switched.
+struct GaugeUnitCase {
+    const char* script;
+    const char* letters;
+    uint32_t runs; // of ink, a column apart
+};
+
+class WindowGaugeUnits : public WindowStart, public ::testing::WithParamInterface<GaugeUnitCase> {};
+
+// The gauge's speed unit mark (28 x 14 at (1180, 630)) shows the letters of the player's unit,
+// "km/h" or "mph": ink over part of its box only, in as many runs as the letters make.
+TEST_P(WindowGaugeUnits, TheGaugesUnitMarkShowsTheLettersOfThePlayersUnit)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const GaugeUnitCase& c = GetParam();
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot(c.script, "Game+150", picture, {.extra = "--frames=5000"}));
+    const double inked = Share(picture, 1180, 630, 1208, 644, IsHudInk);
+    // Letters one texel apart: a gap of a single column parts them.
+    const Ink letters = InkWhere(picture, 1180, 630, 1208, 644, 1, IsHudInk);
+    EXPECT_GE(inked, 10.0) << "the mark's ink";
+    EXPECT_LE(inked, 50.0) << "the mark's ink: letters, not a filled box";
+    EXPECT_EQ(c.runs, letters.wordGaps + 1) << "the marks of \"" << c.letters << "\"";
+    EXPECT_GE(letters.Width(), 14u) << "the letters' width";
+    std::printf("the gauge's unit mark \"%s\": %.1f %% ink in %u runs, %u columns wide\n", c.letters, inked,
+                letters.wordGaps + 1, letters.Width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, WindowGaugeUnits,
+                         ::testing::Values(GaugeUnitCase{"window_race.txt", "km/h", 4},
+                                           GaugeUnitCase{"window_race_mph.txt", "mph", 3}));
+
+// The stage page by its committed window script: its panel shows the highlighted stage's
+// length and, below it, its picture (320 x 160 from (560, 300)): the first stage's green
+// climb, then the super special stage's brick red loop with its lap's length, as long a text
+// as the first stage's.
+TEST_F(WindowMenuPages, TheStagePageShowsEachStagesLengthAndPicture)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture first, special;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_stage_page.txt", {{"StageSel+20", &first}, {"StageSel+70", &special}}));
+    const auto near = [](int r, int g, int b) {
+        return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12; };
+    };
+    EXPECT_GE(Share(first, 570, 310, 870, 450, near(60, 110, 60)), 95.0) << "the first stage's picture";
+    EXPECT_GE(Share(special, 570, 310, 870, 450, near(150, 80, 60)), 95.0) << "the super special stage's picture";
+    // The length under the name (its text box 600 x 40 at (560, 248)): "200 m", then "714 m".
+    const Ink firstLength = InkOf(first, 560, 248, 1160, 288), specialLength = InkOf(special, 560, 248, 1160, 288);
+    ASSERT_GE(firstLength.pixels, 100u) << "the first stage's length";
+    EXPECT_GE(specialLength.Width() * 10, firstLength.Width() * 9) << "the super special stage's length as wide";
+    EXPECT_GE(specialLength.pixels * 10, firstLength.pixels * 7) << "the super special stage's length's ink";
+    std::printf("the stage page's lengths: %u and %u columns wide\n", firstLength.Width(), specialLength.Width());
+}

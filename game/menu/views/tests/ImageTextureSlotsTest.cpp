@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/dataviews/RallyRecords.h"
+#include "game/menu/views/StagePanel.h"
+#include "game/menu/views/tests/StagePanelClipSupport.h"
+
 #include <vector>
 
 #include "PhotoPageTestSupport.h"
@@ -124,6 +128,31 @@ TEST_F(Slots, ThreeSlotsEachHoldTheirOwnPicture)
     EXPECT_TRUE(Shows(images[0], "StageA.dds"));
     backgrounds.Release();
     EXPECT_EQ(Holds("StageA.dds") + Holds("StageB.dds"), 0);
+}
+
+// The stage pages' panel takes its one picture slot in the view it is bound to: the stage's
+// picture is loaded into the view's movie and shown, the one before let go, and the view
+// going lets go of it.
+TEST_F(Slots, TheStagePanelLoadsTheStagesPictureIntoItsViewsMovie)
+{
+    Widgets::Widget* clip = StagePanelTest::PanelClip();
+    clip->AddChild(MemNew<Widgets::Bitmap>("IMG_stage"));
+    page->AddWidget(clip);
+    FrontEnd::StagePanel panel;
+    panel.Bind(*page);
+    ASSERT_NE(panel.picture, nullptr);
+    DataView::Stage stage;
+    for (const char* name : {"StageA.dds", "StageB.dds"}) {
+        SCOPED_TRACE(name);
+        stage.Preview = name;
+        panel.ShowStage(stage, true);
+        EXPECT_TRUE(Shows(*panel.picture, name));
+        EXPECT_EQ(Holds(name), 1);
+    }
+    EXPECT_EQ(Holds("StageA.dds"), 0) << "the picture shown before";
+    panel.ReleasePictures();
+    EXPECT_EQ(Holds("StageB.dds"), 0);
+    EXPECT_TRUE(Shows(*panel.picture, nullptr));
 }
 
 } // namespace image_texture_slots_test
