@@ -219,6 +219,11 @@ bool LayerManager::AdvanceLayerChange(const LayerChangeParams& params)
     }
     m_current = m_requested;
     m_requested.Clear();
+    // The screen's pages draw in their layers' order: a page kept from the screen before
+    // (the nav bar) stays over the full-screen page a lower layer opened now.
+    for (int32_t position = 0; position < kLayerCount; ++position)
+        if (ViewLayer* layer = m_current.Get(position))
+            if (Widgets::View* page = layer->m_pPage) page->SetStack(position);
     m_iState = kStateOpened;
     return true;
 }

@@ -811,3 +811,29 @@ TEST_F(Pages, APageBuiltForALayerHasItsActionsBeforeItsControllerStarts)
         EXPECT_FALSE(page->GetMovie()->IsVisible()) << position;
     }
 }
+
+// A page kept from the state before draws over a page the new state opens at a lower position
+// (the nav bar kept over a full-screen page): the screen's movies stand in their layers' order.
+TEST_F(Pages, APageKeptAtAHigherPositionDrawsOverOneOpenedBelowIt)
+{
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "1,B,CtrlB") +
+                               Prop("Transition", "NEXT,Two") + "</State><State Type=\"LayeredViewState\" Name=\"Two\">" +
+                               Prop("View", "0,A,CtrlA") + Prop("View", "1,B,CtrlB") + Prop("View", "2,C,CtrlA") +
+                               "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    ASSERT_STREQ(Current(), "One");
+    Widgets::View* kept = PageAt(1);
+    ASSERT_NE(kept, nullptr);
+    menu->FireLabel("NEXT");
+    RunUntilRunning();
+    ASSERT_STREQ(Current(), "Two");
+    ASSERT_EQ(PageAt(1), kept);
+    ASSERT_EQ(player.GetMovieCount(), 3u);
+    // The player draws its movies in their order: A, then the kept B, then C.
+    const Widgets::View* pages[] = {PageAt(0), kept, PageAt(2)};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(pages[i], nullptr) << i;
+        EXPECT_EQ(player.GetMovieAt(i), pages[i]->GetMovie()) << "the page at position " << i;
+    }
+}

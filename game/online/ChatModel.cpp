@@ -1,6 +1,7 @@
 #include "game/online/ChatModel.h"
 
 #include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/GfxText.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_Table.h"
@@ -28,34 +29,30 @@ ONLINE::OnlineSessionBase* ChatModel::Session() const
     return manager ? manager->GetSession() : nullptr;
 }
 
-void ChatModel::SetLayout(float width, const CXR_ZFont* font)
+void ChatModel::SetLayout(float width, const CXR_ZFont* font, float size)
 {
     m_fLineWidth = width;
     m_pFont = font;
+    m_fTextSize = size;
 }
 
-float ChatModel::MeasureWidth(std::u16string_view text, const CXR_ZFont* font)
+float ChatModel::MeasureWidth(std::u16string_view text, const CXR_ZFont* font, float size)
 {
-    if (!font) return 0.0f;
-    float width = 0.0f;
-    bool inColourMark = false;
-    for (char16_t c : text) {
-        if (c == TextLib::kColourMarker) {
-            inColourMark = !inColourMark;
-            continue;
-        }
-        if (inColourMark) continue;
-        if (const CXR_ZGlyph* g = font->GetGlyph(c)) width += font->GetAdvance(*g);
-    }
-    return width;
+    if (!font || text.empty()) return 0.0f;
+    const std::u16string line(text);
+    // An empty box keeps the text on one line and, condensed by 1, at its own width.
+    CXR_ZRect bounds;
+    CXR_ZGfxText::LayoutText(line.c_str(), CXR_ZRect(), font, CXR_ZGfxText::kVTop, CXR_ZGfxText::kHLeft, &bounds,
+                             nullptr, nullptr, 1.0f, nullptr, nullptr, size);
+    return bounds.right - bounds.left;
 }
 
-std::u16string ChatModel::FitTextToWidth(std::u16string_view text, float width, const CXR_ZFont* font)
+std::u16string ChatModel::FitTextToWidth(std::u16string_view text, float width, const CXR_ZFont* font, float size)
 {
-    if (MeasureWidth(text, font) <= width) return std::u16string(text);
+    if (MeasureWidth(text, font, size) <= width) return std::u16string(text);
     std::u16string kept(text);
     std::u16string shown = kept + std::u16string(kEllipsis);
-    while (kept.size() > 1 && MeasureWidth(shown, font) > width) {
+    while (kept.size() > 1 && MeasureWidth(shown, font, size) > width) {
         kept.pop_back();
         shown = kept + std::u16string(kEllipsis);
     }
@@ -63,7 +60,7 @@ std::u16string ChatModel::FitTextToWidth(std::u16string_view text, float width, 
 }
 
 std::vector<std::u16string> ChatModel::WrapText(std::u16string_view text, float width, const CXR_ZFont* font,
-                                                uint32_t maxLines)
+                                                uint32_t maxLines, float size)
 {
     std::vector<std::u16string> lines;
     std::u16string_view rest = text;
@@ -71,7 +68,7 @@ std::vector<std::u16string> ChatModel::WrapText(std::u16string_view text, float 
         const size_t firstSpace = rest.find(u' ');
         std::u16string_view candidate = rest;
         bool cutShort = false;
-        while (MeasureWidth(candidate, font) > width) {
+        while (MeasureWidth(candidate, font, size) > width) {
             const size_t cut = candidate.rfind(u' ');
             // Only the first word would be left, or there is no space to break at: the
             // line is what fits of the rest, marked with "...", and wrapping ends.
@@ -82,7 +79,7 @@ std::vector<std::u16string> ChatModel::WrapText(std::u16string_view text, float 
             candidate = candidate.substr(0, cut);
         }
         if (cutShort) {
-            lines.push_back(FitTextToWidth(rest, width - kEllipsisRoom, font));
+            lines.push_back(FitTextToWidth(rest, width - kEllipsisRoom, font, size));
             break;
         }
         lines.emplace_back(candidate);
@@ -102,10 +99,10 @@ void ChatModel::AddEntry(const ONLINE::ChatLine& entry)
         text = message;
     } else {
         const std::u16string name =
-            FitTextToWidth(TextLib::EscapeColourMarkers(entry.m_sSenderName), kNameWidth, m_pFont);
+            FitTextToWidth(TextLib::EscapeColourMarkers(entry.m_sSenderName), kNameWidth, m_pFont, m_fTextSize);
         text.append(kNameColour).append(name).append(kMessageColour).append(message);
     }
-    for (std::u16string& line : WrapText(text, m_fLineWidth, m_pFont)) m_aLines.push_back(std::move(line));
+    for (std::u16string& line : WrapText(text, m_fLineWidth, m_pFont, kMaxEntryLines, m_fTextSize)) m_aLines.push_back(std::move(line));
     if (m_aLines.size() > kMaxLines) m_aLines.erase(m_aLines.begin(), m_aLines.end() - long(kMaxLines));
     NotifyListChanged();
 }
@@ -143,6 +140,6 @@ void ChatModel::LayOutFromTable(PTK_Table& table)
     if (!field) return;
     CXR_ZRect bounds;
     field->GetBounds(object, &bounds, false);
-    SetLayout(bounds.right - bounds.left, field->GetFont());
+    SetLayout(bounds.right - bounds.left, field->GetFont(), field->GetTextSize());
     Rebuild();
 }

@@ -33,11 +33,13 @@ public:
     // `session`: the session whose log is shown (none: the online manager's current one).
     explicit ChatModel(ONLINE::OnlineSessionBase* session = nullptr) : m_pSession(session) {}
 
-    // The width of a row's text and its font (not owned; the row's text object keeps it).
-    // Nothing is laid out while the width is 0.
-    void SetLayout(float width, const CXR_ZFont* font);
+    // The width of a row's text, its font (not owned; the row's text object keeps it) and
+    // the size its glyphs are drawn at (the row's text's GetTextSize). Nothing is laid out
+    // while the width is 0.
+    void SetLayout(float width, const CXR_ZFont* font, float size = 1.0f);
     float GetLineWidth() const { return m_fLineWidth; }
     const CXR_ZFont* GetFont() const { return m_pFont; }
+    float GetTextSize() const { return m_fTextSize; }
 
     // Every entry of the session's log again, oldest first.
     void Rebuild();
@@ -59,16 +61,18 @@ public:
     // Row r shows the r-th newest line.
     bool GetText(int32_t row, uint32_t column, TextLib::TextEntry* out) override;
 
-    // The laid-out width of a text in a font; colour marks take no room. No font: 0.
-    static float MeasureWidth(std::u16string_view text, const CXR_ZFont* font);
+    // The width of a text laid out on one line in a font at a size, as the row's text draws
+    // it (the text layout's own measure); colour marks take no room. No font: 0.
+    static float MeasureWidth(std::u16string_view text, const CXR_ZFont* font, float size = 1.0f);
     // The text when it fits; else the text with "..." after as many of its characters as
     // fit (one character at least).
-    static std::u16string FitTextToWidth(std::u16string_view text, float width, const CXR_ZFont* font);
+    static std::u16string FitTextToWidth(std::u16string_view text, float width, const CXR_ZFont* font,
+                                         float size = 1.0f);
     // Breaks the text at spaces into at most `maxLines` lines of the width. A first word
     // too long for its line, and a remainder without a space that is too long, end the
     // wrapping cut with "...".
     static std::vector<std::u16string> WrapText(std::u16string_view text, float width, const CXR_ZFont* font,
-                                                uint32_t maxLines = kMaxEntryLines);
+                                                uint32_t maxLines = kMaxEntryLines, float size = 1.0f);
 
 private:
     ONLINE::OnlineSessionBase* Session() const;
@@ -77,5 +81,6 @@ private:
     ONLINE::OnlineSessionBase* m_pSession;
     float m_fLineWidth = 0.0f;
     const CXR_ZFont* m_pFont = nullptr;
+    float m_fTextSize = 1.0f;
     std::vector<std::u16string> m_aLines;
 };

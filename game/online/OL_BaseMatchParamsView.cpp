@@ -173,7 +173,11 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
         Widgets::Switch* target = m_apSwitches[row];
         if (shown.kind < 0 || shown.kind >= GetOptionKindCount() || shown.kind == GetNoOptionKind()) {
             shown = Row{shown.kind, false, 0, 0, std::string(), TextLib::TextEntry("EMPTY_STRING", 0)};
-            if (target) target->SetReadOnly(true);
+            // A row the game mode leaves unused is not shown: no empty bar under the rows in use.
+            if (target) {
+                target->SetReadOnly(true);
+                target->SetVisible(false);
+            }
             continue;
         }
         Widgets::DynamicMetadataModel* model = m_aModels[size_t(shown.kind)].get();
@@ -197,6 +201,7 @@ void OL_BaseMatchParamsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* conte
             if (auto* label = dynamic_cast<Widgets::Label*>(root->FindChild("TXT_label")))
                 label->SetTextById(GetOptionLabelText(), uint16_t(shown.kind + 1));
         target->SetReadOnly(false);
+        target->SetVisible(true);
         if (target->GetValue() != index) target->ChangeValue(index, true);
         else target->Refresh();
     }

@@ -115,7 +115,7 @@ void SemaphoreController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
 {
     if (!HudRace::FromRace(sender) || !enabled || !widget || !widget->GetObject()) return;
     if (event == RaceEvent_CountdownStep) {
-        if (CurrentRace->GetSemaphoreState()) widget->AdvanceLights();
+        if (CurrentRace->GetSemaphoreState()) widget->ShowStep(int32_t(argument));
     } else if (event == RaceEvent_StateChanged) {
         if (argument == 3) widget->PlayLabel("FRM_finish");
         if (argument == 1) widget->ResetLights();

@@ -156,6 +156,10 @@ public:
     void SetLayer(int32_t layer) { m_iLayer = layer; }
     int32_t GetPosition() const { return m_iPosition; }
     void SetPosition(int32_t position) { m_iPosition = position; }
+    // The place of the movie's page among the menu layers of one screen: within a layer type
+    // and position a higher place draws over a lower, whichever movie was opened first.
+    int32_t GetStack() const { return m_iStack; }
+    void SetStack(int32_t stack) { m_iStack = stack; }
     const ZUN::CObjectId& GetRenderSection() const { return m_oRenderSection; }
     void SetRenderSection(const ZUN::CObjectId& id) { m_oRenderSection.Assign(id); }
     bool WantsFocus() const { return m_bWantsFocus; }
@@ -232,6 +236,7 @@ private:
     int32_t m_iLayer = 1;
     ZUN::CObjectId m_oRenderSection;
     int32_t m_iPosition = 1;
+    int32_t m_iStack = 0;
     bool m_bWantsFocus = false;
     bool m_bSkinSwitch = true;
     bool m_bBackgroundVisible = true;

@@ -18,6 +18,7 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 {
     if (a->GetLayer() != b->GetLayer()) return a->GetLayer() < b->GetLayer();
     if (a->GetPosition() != b->GetPosition()) return a->GetPosition() < b->GetPosition();
+    if (a->GetStack() != b->GetStack()) return a->GetStack() < b->GetStack();
     return a->GetKey() < b->GetKey();
 }
 } // namespace
@@ -167,6 +168,16 @@ void CXR_ZPlayer::SetMovieOrder(CXR_ZFlashFile* movie, int32_t layer, int32_t po
     if (was) m_aOpen.erase(it);
     movie->SetLayer(layer);
     movie->SetPosition(position);
+    if (was) AddMovie(movie);
+}
+
+void CXR_ZPlayer::SetMovieStack(CXR_ZFlashFile* movie, int32_t stack)
+{
+    if (movie->GetStack() == stack) return;
+    auto it = std::find(m_aOpen.begin(), m_aOpen.end(), movie);
+    const bool was = it != m_aOpen.end();
+    if (was) m_aOpen.erase(it);
+    movie->SetStack(stack);
     if (was) AddMovie(movie);
 }
 

@@ -74,6 +74,8 @@ public:
     size_t GetMovieCount() const { return m_aOpen.size(); }
     void CloseMovie(int32_t key);
     void SetMovieOrder(CXR_ZFlashFile* movie, int32_t layer, int32_t position);
+    // The movie's place among the menu layers (CXR_ZFlashFile::GetStack), re-sorted at once.
+    void SetMovieStack(CXR_ZFlashFile* movie, int32_t stack);
     void SetMovieRenderSection(CXR_ZFlashFile* movie, const ZUN::CObjectId& section);
     int32_t LoadInMemory(const char* name, bool releaseCharactersOnReset);
     bool UnloadFromMemory(int32_t inMemoryKey);

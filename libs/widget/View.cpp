@@ -696,6 +696,13 @@ int32_t View::LayerPositionFromText(std::string_view text)
     return kPositionDefault;
 }
 
+void View::SetStack(int32_t stack)
+{
+    if (CXR_ZFlashFile* movie = GetMovie(); m_pPlayer && movie) m_pPlayer->SetMovieStack(movie, stack);
+    for (View* child : m_aChildViews)
+        if (child) child->SetStack(stack);
+}
+
 void View::PlaceMovie(int32_t layer, int32_t position)
 {
     CXR_ZFlashFile* movie = GetMovie();

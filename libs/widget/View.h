@@ -279,6 +279,10 @@ public:
     // The drawing depth among the pages opened together (the layer position, or 0).
     void SetDepth(int32_t depth) { m_iDepth = depth; }
     int32_t GetDepth() const { return m_iDepth; }
+    // The page's place among the menu layers of the screen (its layer's position): its movie
+    // and those of its nested views draw over the pages of lower places, a page kept from the
+    // screen before as well as one opened with it.
+    void SetStack(int32_t stack);
     // The menu flow's transition object, for this view and its nested views.
     void SetMenuContext(CXR_ZDefaultTransitionBehaviour* context);
     CXR_ZDefaultTransitionBehaviour* GetMenuContext() const { return m_pMenuContext; }

@@ -61,6 +61,18 @@ TEST(ChatWrap, ColourMarksTakeNoRoomAndANameIsCutToFitWithDots)
     EXPECT_EQ(ChatModel::FitTextToWidth(u"abcdef", 5.0f, &f.font), u"a...") << "one character is always left";
 }
 
+TEST(ChatWrap, ALineDrawnAtTwiceTheFontsHeightWrapsAtHalfTheCharacters)
+{
+    TenUnitFont f;
+    // Glyphs 12 high in a row 24 high: drawn twice as wide, each character takes 20 units.
+    EXPECT_EQ(ChatModel::MeasureWidth(u"\u00F7GRAY\u00F7ab", &f.font, 2.0f), 40.0f);
+    EXPECT_EQ(ChatModel::FitTextToWidth(u"abcdefghijklmnop", 140.0f, &f.font, 2.0f), u"abcd...");
+    const std::vector<std::u16string> lines = {u"aaaa bbbb", u" cccc dddd", u" eeee ffff"};
+    EXPECT_EQ(ChatModel::WrapText(u"aaaa bbbb cccc dddd eeee ffff", 200.0f, &f.font, ChatModel::kMaxEntryLines, 2.0f),
+              lines);
+    for (const std::u16string& line : lines) EXPECT_LE(ChatModel::MeasureWidth(line, &f.font, 2.0f), 200.0f);
+}
+
 // A lobby with the local player and one whose name is 16 characters long.
 class ChatRows : public ::testing::Test {
 protected:
@@ -106,6 +118,20 @@ TEST_F(ChatRows, AnEntryShowsTheGreyNameAndTheMessageAndALongNameIsCut)
     EXPECT_EQ(Row(0), u"notice") << "row 0 is the newest";
     EXPECT_EQ(Row(1), model.GetLine(0));
     EXPECT_EQ(Row(2), u"<none>");
+}
+
+TEST_F(ChatRows, ALongMessageInARowTallerThanItsFontWrapsAtTheWidthItIsDrawnAt)
+{
+    // The row's text draws the 10-unit glyphs 1.5 times as large: 15 units each.
+    model.SetLayout(300.0f, &f.font, 1.5f);
+    ASSERT_TRUE(Say(u"one two three four five six seven eight nine ten", kLocal, true));
+    model.AddNewest();
+    ASSERT_EQ(model.GetLineCount(), 3u);
+    EXPECT_EQ(model.GetLine(0), u"one two three four");
+    EXPECT_EQ(model.GetLine(1), u" five six seven");
+    EXPECT_EQ(model.GetLine(2), u" eight nine ten");
+    for (size_t i = 0; i < model.GetLineCount(); ++i)
+        EXPECT_LE(ChatModel::MeasureWidth(model.GetLine(i), &f.font, 1.5f), 300.0f) << i;
 }
 
 TEST_F(ChatRows, AnotherPlayersColourMarksAreShownNotObeyed)

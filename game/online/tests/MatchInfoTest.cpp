@@ -925,4 +925,28 @@ TEST_F(MatchInfoPage, TheFocusedSwitchsDescriptionIsTheNavBarsText)
     EXPECT_EQ(alone.view.GetDescribed(), OL_BaseMatchParamsView::kDescribeNone);
 }
 
+// The rows a game mode leaves without an option are not shown, the rows in use are, and a
+// mode with more rows shows again the ones a mode with fewer hid.
+TEST_F(MatchInfoPage, TheRowsAGameModeLeavesUnusedAreNotShown)
+{
+    const struct Case {
+        int32_t mode;
+        int32_t inUse;
+    } cases[] = {{101, 5}, {102, 6}, {101, 5}, {103, 6}};
+    ParamsPage<OL_CreateMatchView, OL_CreateMatchController> page;
+    AddRowSwitches(page);
+    page.view.ReceiveData(&page.registry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        page.controller.HandleEvent("ChangedGameMode", ZUN::GVariant::FromInt(c.mode));
+        ASSERT_EQ(page.view.GetRowsInUse(), c.inUse);
+        for (int32_t row = 0; row < OL_BaseMatchParamsView::kRows; ++row) {
+            Widgets::Switch* shown = RowSwitch(page.view, row);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->IsVisible(), page.view.GetRow(row).enabled) << "row " << row;
+            EXPECT_EQ(shown->IsVisible(), row < c.inUse) << "row " << row;
+        }
+    }
+}
+
 } // namespace match_info_test

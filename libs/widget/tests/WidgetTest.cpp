@@ -260,6 +260,30 @@ TEST(Widget, PlayLabelQueuesAJumpOnTheBoundObjectsTimeline)
     EXPECT_EQ(1, page.Find("Clip")->GetBookMark()->GetFrame());
 }
 
+// Each count-down step lights one more lamp of the start lights: the clip stands on the frame
+// after the step's, and a restart puts it back on its first frame with the lamps dark. A
+// count-down run again (the replay of the race, which tells its steps again without a
+// restart) stands on its own steps' frames, not past them.
+TEST(Widget, TheStartLightsShowTheFrameAfterTheCountDownsStep)
+{
+    Widgets::Racing::Semaphore lights("Clip");
+    Page page;
+    page.Open({&lights});
+    lights.ResetLights();
+    ASSERT_EQ(1, page.Find("Clip")->GetBookMark()->GetFrame());
+    // The test's clip has four frames: two steps stand on its second and third, and again.
+    for (const int step : {1, 2, 1, 2}) {
+        lights.ShowStep(step);
+        page.Step();
+        EXPECT_EQ(step, lights.GetStep());
+        EXPECT_EQ(step + 1, page.Find("Clip")->GetBookMark()->GetFrame()) << "step " << step;
+        EXPECT_TRUE(page.Find("Clip")->GetBookMark()->IsStopped()) << "step " << step;
+    }
+    lights.ResetLights();
+    EXPECT_EQ(0, lights.GetStep());
+    EXPECT_EQ(1, page.Find("Clip")->GetBookMark()->GetFrame());
+}
+
 TEST(Widget, AnObjectRemovedByItsTimelineDetachesTheWidgetWhichReappliesItsOverridesAtTheNextAttach)
 {
     Widget box("Box");

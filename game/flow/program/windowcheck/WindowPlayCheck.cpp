@@ -105,6 +105,16 @@ protected:
     }
     // Waits until the start page takes input (its picture is written then).
     bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60 * QEL2_SLOWER); }
+    // Starts Qel2 in its window, waits for the window and for `shown`, the picture the game
+    // writes at the page the test plays from (within `seconds`), and gives the window the
+    // focus: its id in `window`. A failure stops the test inside ASSERT_NO_FATAL_FAILURE.
+    void StartFocused(const std::string& arguments, const std::filesystem::path& shown, int seconds, uint64_t& window)
+    {
+        window = StartShown(arguments);
+        ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+        ASSERT_TRUE(WaitForFile(shown, seconds)) << Said();
+        ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    }
     // The keyboard takes the menus to the single stage (its car set-up left as it is) and holds
     // the handbrake through the count-down; the throttle is the player's key. The run ends
     // 8 s of wall time after "Game", however slow the frames: the test's keys and focus
@@ -231,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(HeadlessAndInTheWindow, EndSignal,
 
 TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 {
-    const uint64_t window = StartShown("--stop-in=MainMenu");
-    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--stop-in=MainMenu", m_folder / "start.png", 60 * QEL2_SLOWER, window));
     // The window stands on the screen at the size asked for.
     ZUN::ScreenProbe screen;
     ASSERT_TRUE(screen.IsOpen());
@@ -241,8 +251,6 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     EXPECT_EQ(1280, placement.width);
     EXPECT_EQ(720, placement.height);
 
-    ASSERT_TRUE(WaitForStartPage()) << Said();
-    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
     // Tapped: down and up at once, quicker than a frame.
     const auto pressed = Clock::now();
     ASSERT_EQ(0, Xdo("key Return"));
@@ -262,10 +270,9 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
 {
     std::ofstream(m_folder / "start.txt") << RaceScript();
-    const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
-    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
-    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80 * QEL2_SLOWER)) << Said();
-    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Game:" + (m_folder / "game.png").string(),
+                                         m_folder / "game.png", 80 * QEL2_SLOWER, window));
     ASSERT_EQ(0, Xdo("keydown Up sleep 6 keyup Up"));
     EXPECT_EQ(0, m_child.Wait());
     const std::string said = Said();
@@ -527,10 +534,8 @@ TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
 
 TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
 {
-    const uint64_t window = StartShown("--stop-in=MainMenu");
-    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
-    ASSERT_TRUE(WaitForStartPage()) << Said();
-    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--stop-in=MainMenu", m_folder / "start.png", 60 * QEL2_SLOWER, window));
     ASSERT_EQ(0, Xdo("keydown F12 sleep 0.1 keyup F12"));
     // The first screenshot of the player's folder (under the application data the game was
     // given), written whole within a few seconds.
@@ -575,11 +580,10 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
     // The keyboard (device 4) starts the game, so that the menus take it from then on.
     std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 4:ok\nwait maybe:FirstBootInit\n0 pad 4:ok\n"
                                              "wait Main\nwait Options\n0 end\n";
-    const uint64_t window = StartShown("--screenshot=wait:Main:" + (m_folder / "main.png").string());
-    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
-    ASSERT_TRUE(WaitForFile(m_folder / "main.png", 60 * QEL2_SLOWER)) << Said();
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Main:" + (m_folder / "main.png").string(),
+                                         m_folder / "main.png", 60 * QEL2_SLOWER, window));
     const std::string game = std::to_string(window);
-    ASSERT_EQ(0, Xdo("windowfocus --sync " + game));
     // The middles of the main menu's entries 1 to 7 (two columns of 360 x 56 buttons on the
     // 1280 x 720 picture, which fills the window), then the first entry's.
     const struct {

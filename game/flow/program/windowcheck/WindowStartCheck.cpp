@@ -1,34 +1,10 @@
-// Qel2 in its window on the sample installation, as a person starting it sees the start page: the
-// picture written at the frame the input script reaches "Start" shows the page's background, its
-// title in white, the focused button's colour, and at 4:3 the black bars above and below the 16:9
-// picture; the main menu shows its title and each item's name; the party's count and driver
-// pages and the time attack's ghost page keep each label inside its bar (the ghost page's nav
-// bar its two buttons and no empty one above them), the championship's standings show the event
-// and the rally on lines of their own. Without a display or an OpenGL 3.3 core context the window
-// is refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
-// from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
-// every program of the world compiled, the race's clock above the gauge, apart from it, no empty
-// news box at the top centre; the career's first event shows the car in the livery the player
-// painted it; photo mode turned to the car's side shows the silver rims inside the wheels' tyres.
-// Photo mode's first preset shows its sepia grade and its vignetting's darkened corners on the
-// screen, under the page's buttons, each of its tabs and buttons with its name. The end-race and
-// stage results pages lie over the race's HUD, which shows beside them. A new career's team and
-// people pages show their titles and each bar's text, and the career hub's information strip each
-// of its texts. The time attack's race menu, the pause page, the options hub, the game options
-// page and the replay's bar keep each name inside its bar, their bars apart inside their panel and
-// above the nav bar, and the game options' description on the screen; the replay shows its
-// picture where the race's HUD stands; the controls page shows its title clear of the device's
-// picture, each key name inside its bar and the key prompt beside the row waiting for its key,
-// and only then; the online lobby's menu bar lies above the nav bar, each item's name inside its
-// bar, the match creation page's create button above the panel of its rows; the picture gallery's
-// thumbnail shows the saved photo's preview over its whole picture. The championship calendar
-// shows its rally's picture and its nav buttons apart, the championship teams page each team
-// with its shares, the first-time hint over it its button's text; the controls' leave question
-// both answers' names, the focused one too, and the pad's down takes the controls page's focus to
-// its first row. Run on a virtual X server (skipped, saying so, without a display).
+// Qel2 in its window on the sample installation: each check plays a committed input script (or
+// only starts the game to its start page) and reads the pictures the game writes of its window
+// on the way. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +23,26 @@ struct Picture {
     std::vector<uint8_t> rgba;
     uint32_t width = 0, height = 0;
     const uint8_t* At(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Reads the picture a run wrote into `file`: false, saying why, when there is none or it is not
+// of the window's size, `width` x `height` (`said`: what the run said, shown with a failure).
+bool ReadShot(const std::string& file, uint32_t width, uint32_t height, Picture& picture, const std::string& said)
+{
+    if (!QelTest::ReadPngFile(file, picture.rgba, picture.width, picture.height)) {
+        ADD_FAILURE() << "no picture read from " << file << "\n" << said;
+        return false;
+    }
+    EXPECT_EQ(width, picture.width) << file;
+    EXPECT_EQ(height, picture.height) << file;
+    return picture.width == width && picture.height == height;
+}
+
+// How a run in the window is made beside its script and its pictures: the window's size (every
+// picture is read at it), more switches, variables set for the run.
+struct Shooting {
+    uint32_t width = 1280, height = 720;
+    std::string extra, environment;
 };
 
 class WindowStart : public ::testing::Test {
@@ -79,23 +75,44 @@ protected:
         said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
-    bool StartPage(const char* resolution, Picture& picture)
+    // Runs Qel2 in its window on `script` (a committed script's file name; empty: the
+    // fixture's), writing each of `shots`' pictures at its wait ("Main+30": 30 frames into the
+    // page Main): the run ends well, the driver reports no error on the way, and every picture
+    // is read at the window's size. A failure stops the test when the call is wrapped in
+    // ASSERT_NO_FATAL_FAILURE. What the run said is kept in `m_said`.
+    void Shoot(const std::string& script, std::initializer_list<std::pair<std::string, Picture*>> shots,
+               const Shooting& how = {})
     {
-        const std::string shot = (m_folder / "start.png").string();
-        std::string said;
-        EXPECT_EQ(0, Run("", std::string("--game-window --windowed --resolution=") + resolution +
-                                 " --screenshot=wait:Start:" + shot,
-                         said))
-            << said;
-        // The driver reported no error on the way.
-        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-        return QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height);
+        if (!script.empty()) m_script = QEL2_SCRIPTS "/" + script;
+        std::string arguments = "--game-window --windowed --resolution=" + std::to_string(how.width) + "x" +
+                                std::to_string(how.height) + (how.extra.empty() ? "" : " " + how.extra);
+        std::vector<std::string> files;
+        for (const auto& shot : shots) {
+            files.push_back((m_folder / ("shot" + std::to_string(files.size()) + ".png")).string());
+            // An earlier run's picture is never read as this one's.
+            std::error_code ignored;
+            std::filesystem::remove(files.back(), ignored);
+            arguments += " --screenshot=wait:" + shot.first + ":" + files.back();
+        }
+        ASSERT_EQ(0, Run(how.environment, arguments, m_said)) << m_said;
+        EXPECT_EQ(m_said.find("OpenGL error"), std::string::npos) << m_said;
+        size_t file = 0;
+        for (const auto& [wait, picture] : shots) {
+            SCOPED_TRACE("the picture at " + wait);
+            ASSERT_TRUE(ReadShot(files[file++], how.width, how.height, *picture, m_said));
+        }
+    }
+    // The one picture of a run, at `wait`.
+    void Shoot(const std::string& script, const std::string& wait, Picture& picture, const Shooting& how = {})
+    {
+        Shoot(script, {{wait, &picture}}, how);
     }
     static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
     std::filesystem::path m_folder;
     std::string m_script; // the input script (empty: to "Start" and end)
     std::string m_installation = QEL2_SAMPLE;
+    std::string m_said; // what the last run of `Shoot` said
 };
 
 // The single stage, driven by the committed script into the race.
@@ -112,17 +129,9 @@ protected:
     void ShootTheRace(Picture& picture, std::string& said, uint32_t width = 1280, uint32_t height = 720,
                       const std::string& extra = "")
     {
-        const std::string shot = (m_folder / "race.png").string();
-        const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
-        ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=" + resolution + " --screenshot=wait:Game+150:" + shot +
-                                 (extra.empty() ? "" : " " + extra),
-                         said))
-            << said;
-        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+        Shoot("", "Game+150", picture, {.width = width, .height = height, .extra = extra});
+        said = m_said;
         EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
-        ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(width, picture.width);
-        ASSERT_EQ(height, picture.height);
     }
 };
 
@@ -397,13 +406,13 @@ void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 
 } // namespace
 
+// The picture written at the frame the input script reaches "Start" shows the start page's
+// background, its title in white and the focused button's colour, edge to edge.
 TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1280x720", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture));
     // The page's background, 0x182838.
     ExpectNear(picture.At(100, 100), 0x18, 0x28, 0x38, 4);
     // The title's glyphs: white over at least 5 % of its rectangle.
@@ -423,13 +432,13 @@ TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
+// The start page's title in white, its four words apart inside its rectangle; nothing else on
+// the page is white.
 TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseOnThePageIsWhite)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1280x720", picture));
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture));
     const auto white = IsWhite;
     const auto inTitle = [](uint32_t x, uint32_t y) { return x >= 476 && x < 804 && y >= 208 && y < 248; };
     // White only inside the title's rectangle; there, the columns the ink takes (and its rows,
@@ -467,13 +476,12 @@ TEST_F(WindowStart, TheTitleIsWrittenWordByWordInsideItsRectangleAndNothingElseO
     std::printf("title: %u runs of ink, %u word gaps, ink rows %u to %u\n", runs, wordGaps, top, bottom);
 }
 
+// At 4:3 the start page's 16:9 picture stands between black bars above and below it.
 TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelow)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_TRUE(StartPage("1024x768", picture));
-    ASSERT_EQ(1024u, picture.width);
-    ASSERT_EQ(768u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Start", picture, {.width = 1024, .height = 768}));
     // 97 rows at the top, 96 at the bottom; the page's background between them.
     for (uint32_t x : {0u, 512u, 1023u}) {
         for (uint32_t y : {0u, 50u, 96u, 672u, 700u, 767u}) {
@@ -496,15 +504,8 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
 TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_main_menu.txt";
-    const std::string shot = (m_folder / "main.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Main+30:" + shot, said)) << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_main_menu.txt", "Main+30", picture));
     // The bars' places (360 x 56, two columns of four) and the words of each item's name.
     struct Item {
         const char* name;
@@ -564,10 +565,7 @@ protected:
         }
         EXPECT_EQ(0, s_status) << s_said;
         EXPECT_EQ(s_said.find("OpenGL error"), std::string::npos) << s_said;
-        if (!QelTest::ReadPngFile(s_folder + "/" + file, picture.rgba, picture.width, picture.height)) return false;
-        EXPECT_EQ(1280u, picture.width);
-        EXPECT_EQ(720u, picture.height);
-        return picture.width == 1280 && picture.height == 720;
+        return ReadShot(s_folder + "/" + file, 1280, 720, picture, s_said);
     }
     static void TearDownTestSuite()
     {
@@ -653,8 +651,9 @@ TEST_F(WindowSingleStage, TheGameModePageShowsItsFiveModesByNameAndNoEmptyBar)
         EXPECT_GE(label.pixels, 150u) << "the name's ink";
         EXPECT_EQ(mode.words - 1, label.wordGaps) << "the name's words";
     }
-    // Under the last mode, where the box is placed (460, 610), the page's background only.
-    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 638u}, {810u, 660u}})
+    // Under the last mode, where the box is placed (460, 610), the page's background only down
+    // to the nav bar (from y 632, drawn over the page).
+    for (const auto& [x, y] : {std::pair{470u, 620u}, {640u, 625u}, {810u, 630u}})
         ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
 }
 
@@ -728,23 +727,17 @@ void ExpectLabelsInTheirBars(const Picture& picture, const Bar* bars, size_t cou
     }
 }
 
-// The party's player count and driver pages (the committed window party pages script).
+// The party's player count and driver pages (the committed window party pages script) keep
+// each label inside its bar.
 TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_party_pages.txt";
-    const std::string count = (m_folder / "count.png").string(), drivers = (m_folder / "drivers.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PlayerNumber+30:" + count +
-                             " --screenshot=wait:DriverSel+30:" + drivers,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    Picture picture;
+    Picture count, drivers;
+    ASSERT_NO_FATAL_FAILURE(
+        Shoot("window_party_pages.txt", {{"PlayerNumber+30", &count}, {"DriverSel+30", &drivers}}));
     {
         SCOPED_TRACE("the player count's page");
-        ASSERT_TRUE(QelTest::ReadPngFile(count, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(1280u, picture.width);
+        const Picture& picture = count;
         // Three bars of 180 x 48 side by side from (80, 130), 10 px apart: each shows its
         // count, one digit.
         const Bar counts[] = {{"2", 80, 130, 180, 48, 1}, {"3", 270, 130, 180, 48, 1}, {"4", 460, 130, 180, 48, 1}};
@@ -752,8 +745,7 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
     }
     {
         SCOPED_TRACE("the driver page");
-        ASSERT_TRUE(QelTest::ReadPngFile(drivers, picture.rgba, picture.width, picture.height)) << said;
-        ASSERT_EQ(1280u, picture.width);
+        const Picture& picture = drivers;
         // The six drivers' cards (360 x 48, two lines of three from (80, 130), 10 px and
         // 8 px apart), each with the driver's first name and surname.
         const Bar cards[] = {{"Marc Aubert", 80, 130, 360, 48, 2}, {"Sanna Laine", 450, 130, 360, 48, 2},
@@ -774,20 +766,13 @@ TEST_F(WindowMenuPages, ThePartysCountAndDriverPagesShowTheirLabelsInsideTheirBa
 }
 
 // The time attack's ghost page (the committed window ghost page script): its three choices'
-// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost"; the nav
-// bar under it with the page's two buttons alone.
+// bars (370 x 48 side by side from (80, 130), 10 px apart), the last "Downloaded ghost", keep
+// their labels inside; the nav bar under it shows the page's two buttons and no empty one above.
 TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_ghost_page.txt";
-    const std::string shot = (m_folder / "ghosts.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:GhostSel+30:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_ghost_page.txt", "GhostSel+30", picture));
     const Bar ghosts[] = {{"None", 80, 130, 370, 48, 1}, {"Your ghost", 460, 130, 370, 48, 2},
                           {"Downloaded ghost", 840, 130, 370, 48, 2}};
     ExpectLabelsInTheirBars(picture, ghosts, 3, 10, 80, kSmallWordGap);
@@ -816,16 +801,8 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTheirOwn)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "standings.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=40000 "
-                         "--screenshot=wait:ChampionshipStandings+30:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "ChampionshipStandings+30", picture, {.extra = "--frames=40000"}));
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
     const Ink event = InkOf(picture, 200, 130, 1090, 166, kSmallWordGap);
@@ -845,6 +822,34 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
 // The menus' bars, as read further down.
 bool IsBar(const uint8_t* p);
 
+// The nav bar along the screen's bottom right: its buttons' bars along the row above (y 603)
+// and the row below (y 655), each bar's start and width as drawn, and each button's text
+// inside its bar with its words.
+using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+void ExpectNavBar(const Picture& picture, const Runs& above, const Runs& below, const std::vector<Bar>& buttons)
+{
+    const auto barsAlong = [&](uint32_t y) {
+        Runs runs;
+        for (uint32_t x = 560; x < 1280; ++x) {
+            if (!IsBar(picture.At(x, y))) continue;
+            if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
+            ++runs.back().second;
+        }
+        return runs;
+    };
+    EXPECT_EQ(above, barsAlong(603)) << "the buttons above";
+    EXPECT_EQ(below, barsAlong(655)) << "the buttons below";
+    for (const Bar& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
+        EXPECT_GE(ink.pixels, 80u) << "the button's text";
+        EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
+        EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
+        EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
+        std::printf("the nav bar's %s from column %u to %u\n", button.name, ink.left, ink.right);
+    }
+}
+
 // The championship calendar (the committed championship calendar script), its first row
 // focused: the panel shows the focused rally's picture over its whole size (the sample
 // rally's old town, (170, 150, 130), over a grey road band along its bottom quarter,
@@ -855,16 +860,8 @@ bool IsBar(const uint8_t* p);
 TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInTheirPlaces)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/championship_calendar.txt";
-    const std::string shot = (m_folder / "calendar.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Calendar+11:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("championship_calendar.txt", "Calendar+11", picture));
     // The panel's picture (560 x 240 from (620, 160)): the town above, the road band below.
     const auto near = [](int r, int g, int b) {
         return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12; };
@@ -874,30 +871,12 @@ TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInThe
     EXPECT_GE(town, 95.0) << "the picture's town";
     EXPECT_GE(road, 95.0) << "the picture's road band";
     EXPECT_EQ(0.0, Share(picture, 1020, 500, 1180, 580, IsWhite)) << "a white box under the picture";
-    // The nav bar's buttons along a row above their texts, each row's bars as drawn.
-    const auto barsAlong = [&](uint32_t y) {
-        std::vector<std::pair<uint32_t, uint32_t>> runs;
-        for (uint32_t x = 560; x < 1280; ++x) {
-            if (!IsBar(picture.At(x, y))) continue;
-            if (runs.empty() || runs.back().first + runs.back().second != x) runs.push_back({x, 0});
-            ++runs.back().second;
-        }
-        return runs;
-    };
-    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
-    EXPECT_EQ((Runs{{600, 200}, {820, 200}, {1040, 200}}), barsAlong(603)) << "the buttons above";
-    EXPECT_EQ((Runs{{820, 200}, {1040, 200}}), barsAlong(655)) << "the buttons below";
-    const Bar buttons[] = {{"Start", 600, 600, 200, 48, 1},  {"Edit rally", 820, 600, 200, 48, 2},
-                           {"Random", 1040, 600, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1},
-                           {"Official", 1040, 652, 200, 48, 1}};
-    for (const Bar& button : buttons) {
-        SCOPED_TRACE(button.name);
-        const Ink ink = InkOf(picture, button.x - 20, button.y + 4, button.x + button.width + 20, button.y + button.height - 4);
-        EXPECT_GE(ink.pixels, 80u) << "the button's text";
-        EXPECT_EQ(button.words - 1, ink.wordGaps) << "the text's words";
-        EXPECT_GE(ink.left, button.x) << "the text runs out of its bar";
-        EXPECT_LT(ink.right + 4, button.x + button.width) << "the text runs out of its bar";
-    }
+    ExpectNavBar(picture, {{600, 200}, {820, 200}, {1040, 200}}, {{820, 200}, {1040, 200}},
+                 {{"Start", 600, 600, 200, 48, 1},
+                  {"Edit rally", 820, 600, 200, 48, 2},
+                  {"Random", 1040, 600, 200, 48, 1},
+                  {"Back", 820, 652, 200, 48, 1},
+                  {"Official", 1040, 652, 200, 48, 1}});
     std::printf("the calendar's picture %.1f %% town, %.1f %% road band\n", town, road);
 }
 
@@ -910,18 +889,8 @@ TEST_F(WindowChampionship, TheCalendarShowsTheRallysPictureAndItsNavButtonsInThe
 TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/career_qel_teams.txt";
-    const std::string shot = (m_folder / "teams.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 "
-                         "--screenshot=wait:CareerQELTeamSelection+5:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("career_qel_teams.txt", "CareerQELTeamSelection+5", picture));
     const char* teams[] = {"Ardena Works", "Boreal Racing"};
     for (uint32_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(teams[i]);
@@ -952,26 +921,17 @@ TEST_F(WindowMenuPages, TheChampionshipTeamsPageListsEachTeamWithWhatItAsks)
 TEST_F(WindowMenuPages, TheChampionshipTeamsHintShowsItsButtonsTextAndTheOkClosesIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_tournament_hint.txt";
-    const std::string hintShot = (m_folder / "hint.png").string(), calendarShot = (m_folder / "calendar.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=20000 "
-                         "--screenshot=wait:CareerQELTeamSign+5:" + hintShot +
-                         " --screenshot=wait:CareerCalendar+5:" + calendarShot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_NE(said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
-        << "the back after the ok reached the calendar: " << said;
+    Picture hint, calendar;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_tournament_hint.txt",
+                                  {{"CareerQELTeamSign+5", &hint}, {"CareerCalendar+5", &calendar}},
+                                  {.extra = "--frames=20000"}));
+    EXPECT_NE(m_said.find("at CareerQELTeamSign, pad 4:ok, pad 4:back, at CareerCalendar, end"), std::string::npos)
+        << "the back after the ok reached the calendar: " << m_said;
     // Had the ok gone through the hint to the page, it would have signed and left for the
     // calendar at once, and the back would have left the calendar again.
-    EXPECT_NE(said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"), std::string::npos)
-        << said;
-    Picture hint, calendar;
-    ASSERT_TRUE(QelTest::ReadPngFile(hintShot, hint.rgba, hint.width, hint.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(calendarShot, calendar.rgba, calendar.width, calendar.height)) << said;
-    ASSERT_EQ(1280u, hint.width);
-    ASSERT_EQ(1280u, calendar.width);
+    EXPECT_NE(m_said.find("Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerCalendar\n"),
+              std::string::npos)
+        << m_said;
     const Ink button = InkOf(hint, 284, 464, 496, 512);
     EXPECT_GE(button.pixels, 150u) << "the hint's button shows its text";
     EXPECT_EQ(0u, button.wordGaps) << "\"Continue\", one word";
@@ -1413,8 +1373,6 @@ TEST_F(WindowOptionsPadControls, ThePadsDownTakesTheFocusFromTheDeviceButtonToTh
     Picture opened, down;
     ASSERT_TRUE(Shot("opened.png", opened));
     ASSERT_TRUE(Shot("down.png", down));
-    ASSERT_EQ(1280u, down.width);
-    ASSERT_EQ(720u, down.height);
     EXPECT_TRUE(IsFocusBar(opened.At(66, 84))) << "the device button focused as the page opens";
     EXPECT_FALSE(IsFocusBar(opened.At(66, 154))) << "the first row focused as the page opens";
     EXPECT_FALSE(IsFocusBar(down.At(66, 84))) << "the device button still focused after the pad's down";
@@ -1487,6 +1445,8 @@ TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
     std::printf("the split bar's place: %.1f %% sky\n", sky);
 }
 
+// Without a display the window is refused with the reason; asked to stay headless, the same
+// command line starts without a window.
 TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
 {
     std::string said;
@@ -1496,6 +1456,7 @@ TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
     EXPECT_EQ(0, Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--game-window --headless --windowed", said)) << said;
 }
 
+// A driver without an OpenGL 3.3 core context: the window is refused with the reason.
 TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
 {
     // Mesa's software rasteriser can be told to offer less; other drivers cannot.
@@ -1507,6 +1468,8 @@ TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
         << said;
 }
 
+// The sample's single stage 2 s into the race shows the world seen from behind the car: sky
+// above, road and verge below, the car's paint at the bottom centre, no empty news box on top.
 TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1645,18 +1608,8 @@ TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
 TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string end = (m_folder / "end.png").string(), results = (m_folder / "results.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:EndRace+20:" + end +
-                             " --screenshot=wait:Results+20:" + results,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture endRace, stageResults;
-    ASSERT_TRUE(QelTest::ReadPngFile(end, endRace.rgba, endRace.width, endRace.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(results, stageResults.rgba, stageResults.width, stageResults.height)) << said;
-    ASSERT_EQ(1280u, endRace.width);
-    ASSERT_EQ(1280u, stageResults.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"EndRace+20", &endRace}, {"Results+20", &stageResults}}));
     // The split bar's light grey, drawn over a panel, against the panel's dark.
     const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 110; };
     // The start lights' green at full light.
@@ -1682,21 +1635,15 @@ TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
                 barUnder, barBeside, lights, clockUnder, clockBeside);
 }
 
+// The career's first event shows the car in the livery the player painted it.
 TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "career.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--answer=YES --game-window --windowed --resolution=1280x720 --screenshot=wait:Game+50:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    // Drawn in its window, the game paints the car's textures on the GPU, none on the processor.
-    EXPECT_TRUE(std::regex_search(said, std::regex("Qel2 car textures painted: [1-9][0-9]* on the GPU, 0 on the processor\n")))
-        << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+50", picture, {.extra = "--answer=YES"}));
+    // Drawn in its window, the game paints the car's textures on the GPU, none on the processor.
+    EXPECT_TRUE(std::regex_search(m_said, std::regex("Qel2 car textures painted: [1-9][0-9]* on the GPU, 0 on the processor\n")))
+        << m_said;
     // The car's rear, where the sample's red showed with its stripe: the white the player
     // bought, on both sides of the middle, shaded low down by the body's occlusion layer
     // (0.75 of the paint there: a picture that reached the screen unpainted would show white
@@ -1714,18 +1661,12 @@ TEST_F(WindowCareerRace, TheCarsBodyShowsTheLiveryThePlayerPaintedIt)
     std::printf("career race frame: the car's rear %.1f %% and %.1f %% shaded white, %.1f %% red\n", left, right, red);
 }
 
+// Photo mode turned to the car's side shows the silver rims inside the near wheels' tyres.
 TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "rims.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+280:" + shot, said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "PhotoMode+280", picture));
     // The near side's wheels: the two largest patches of tyre black (the far side's show
     // slivers under the body, the livery's black edges are thin). In each, the rim's silver
     // over a tenth of the tyre's box at least, gathered round the box's middle.
@@ -1795,26 +1736,16 @@ bool IsSepia(const uint8_t* p)
     return hue >= 0.3 && hue <= 0.8;
 }
 
+// Photo mode's first preset shows its sepia grade on the screen, under the page's buttons too,
+// and its vignetting's darkened corners; the middle keeps its brightness.
 TEST_F(WindowPhoto, TheScreenShowsThePhotoGradeAndTheVignettingDarkensOnlyTheBorder)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string graded = (m_folder / "graded.png").string(), plain = (m_folder / "unvignetted.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+60:" + graded +
-                             " --screenshot=wait:PhotoMode+240:" + plain,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    // The vignetting was switched off by its slider, nothing else changed.
-    EXPECT_NE(said.find("preset 0 (Vintage) to none, 1 slider changes, last SETAFX_Vignetting +0.00"), std::string::npos)
-        << said;
     Picture vignetted, unvignetted;
-    ASSERT_TRUE(QelTest::ReadPngFile(graded, vignetted.rgba, vignetted.width, vignetted.height)) << said;
-    ASSERT_TRUE(QelTest::ReadPngFile(plain, unvignetted.rgba, unvignetted.width, unvignetted.height)) << said;
-    ASSERT_EQ(1280u, vignetted.width);
-    ASSERT_EQ(720u, vignetted.height);
-    ASSERT_EQ(1280u, unvignetted.width);
-    ASSERT_EQ(720u, unvignetted.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"PhotoMode+60", &vignetted}, {"PhotoMode+240", &unvignetted}}));
+    // The vignetting was switched off by its slider, nothing else changed.
+    EXPECT_NE(m_said.find("preset 0 (Vintage) to none, 1 slider changes, last SETAFX_Vignetting +0.00"), std::string::npos)
+        << m_said;
     // The photo camera's picture between the page's strips at the top and the bottom, once the
     // page's buttons are gone: all of it in the sepia's hue (the world's own green, grey, red
     // and blue gone); with the buttons up, the band between them.
@@ -1864,15 +1795,10 @@ Ink LabelInkOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t rig
 TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string aiming = (m_folder / "aiming.png").string(), grading = (m_folder / "grading.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:PhotoMode+25:" + aiming +
-                             " --screenshot=wait:PhotoMode+120:" + grading,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture aiming, grading;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"PhotoMode+25", &aiming}, {"PhotoMode+120", &grading}}));
     // Every text the page shows is in the dictionaries.
-    EXPECT_EQ(said.find("is in no dictionary"), std::string::npos) << said;
+    EXPECT_EQ(m_said.find("is in no dictionary"), std::string::npos) << m_said;
     struct Named {
         const char* name;
         uint32_t x, y, width, words;
@@ -1893,10 +1819,6 @@ TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
                         label.right, label.wordGaps);
         }
     };
-    Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(aiming, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
     {
         SCOPED_TRACE("aiming");
         const Named bars[] = {{"Camera", 40, 40, 200, 1},          {"Framing", 250, 40, 170, 1},
@@ -1904,16 +1826,17 @@ TEST_F(WindowPhoto, EveryTabAndButtonOfPhotoModeShowsItsName)
                               {"Back", 56, 636, 160, 1},           {"Snapshot", 224, 636, 160, 1},
                               {"Camera options", 392, 636, 276, 2}, {"Grading", 676, 636, 276, 1},
                               {"Reset camera", 960, 636, 276, 2}};
-        expectNames(picture, bars, std::size(bars));
+        expectNames(aiming, bars, std::size(bars));
     }
-    ASSERT_TRUE(QelTest::ReadPngFile(grading, picture.rgba, picture.width, picture.height)) << said;
     {
         SCOPED_TRACE("grading");
         const Named bars[] = {{"Small panel", 392, 636, 276, 2}, {"Reset grading", 960, 636, 276, 2}};
-        expectNames(picture, bars, std::size(bars));
+        expectNames(grading, bars, std::size(bars));
     }
 }
 
+// The generated stage's road shows its procedural picture in the tarmac's colour, its gravel
+// shoulder in its own.
 TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1970,6 +1893,13 @@ protected:
         const int status = std::system(command.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
+    // A run on the test's service: its frames short and many, as long as a slow machine's
+    // matchmaking may need, hosting on a port of the system's choice.
+    Shooting OnTheService() const
+    {
+        return {.extra = "--frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0",
+                .environment = "QEL_ONLINE_SERVICE=127.0.0.1:" + m_port};
+    }
     std::filesystem::path m_service;
     std::string m_port;
 };
@@ -1981,18 +1911,8 @@ protected:
 TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsName)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "lobby.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
-                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
-                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineLobby+60:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "OnlineLobby+60", picture, OnTheService()));
     struct Item {
         const char* name;
         bool enabled;
@@ -2021,19 +1941,8 @@ TEST_F(WindowOnlineLobby, TheLobbysMenuBarStandsAboveTheNavBarEachItemWithItsNam
 TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    m_script = QEL2_SCRIPTS "/window_online_pages.txt";
-    const std::string shot = (m_folder / "create.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("QEL_ONLINE_SERVICE=127.0.0.1:" + m_port,
-                     "--game-window --windowed --resolution=1280x720 --frame-time=0.01 --frames=4000000 "
-                     "--wait-seconds=400 --hosting-port=0 --screenshot=wait:OnlineCreateMatch+100:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_online_pages.txt", "OnlineCreateMatch+100", picture, OnTheService()));
     // The panel (from x 450, left of the rows' and the button's bars at 460; 0x10203080 over
     // the page's 0x182838) lies a little darker than the page's background: its top is the
     // first row down that column unlike the page's colour just below the game mode's row.
@@ -2111,22 +2020,136 @@ protected:
 TEST_F(WindowGallery, TheThumbnailShowsTheSavedPhotosPreviewFromCornerToCorner)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const std::string shot = (m_folder / "gallery.png").string();
-    std::string said;
-    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --frames=200000 "
-                         "--screenshot=wait:Gallery+250:" + shot,
-                     said))
-        << said;
-    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
-    EXPECT_NE(said.find("Qel2 gallery: 1 pages, 1 photos listed"), std::string::npos) << said;
     Picture picture;
-    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
-    ASSERT_EQ(1280u, picture.width);
-    ASSERT_EQ(720u, picture.height);
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Gallery+250", picture, {.extra = "--frames=200000"}));
+    EXPECT_NE(m_said.find("Qel2 gallery: 1 pages, 1 photos listed"), std::string::npos) << m_said;
     const auto magenta = [](const uint8_t* p) { return p[0] >= 170 && p[1] <= 100 && p[2] >= 140; };
     const auto green = [](const uint8_t* p) { return p[1] >= 170 && p[0] <= 100 && p[2] <= 120; };
     const double left = Share(picture, 51, 311, 117, 389, magenta), right = Share(picture, 123, 311, 189, 389, green);
     EXPECT_GE(left, 95.0) << "the preview's magenta half";
     EXPECT_GE(right, 95.0) << "the preview's green half";
     std::printf("the thumbnail: %.1f %% magenta on the left, %.1f %% green on the right\n", left, right);
+}
+
+// The single stage's count-down in the window (scripts/window_race.txt), with the pictures of
+// its start lights two seconds into the count-down and just after the start.
+class WindowStartLights : public WindowScriptPictures {
+protected:
+    WindowStartLights()
+        : WindowScriptPictures("window_race.txt", "--screenshot=wait:Game+50:@/counting.png "
+                                                  "--screenshot=wait:Game+110:@/started.png")
+    {
+    }
+};
+
+// The start lights count the start down lamp by lamp: late in the count-down each of the three
+// lamps shows its red, and just after the start all three are green and none is red.
+TEST_F(WindowStartLights, TheLampsLightRedThroughTheCountDownAndTurnGreenAtTheStart)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture counting, started;
+    ASSERT_TRUE(Shot("counting.png", counting));
+    ASSERT_TRUE(Shot("started.png", started));
+    const auto red = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 80 && p[2] <= 80; };
+    const auto green = [](const uint8_t* p) { return p[1] >= 160 && p[0] <= 100 && p[2] <= 120; };
+    // The lights' panel stands at (490, 80), its three lamps 60 x 60 at 15, 120 and 225 across,
+    // 15 down; each is read a little inside its edges.
+    for (const uint32_t left : {505u, 610u, 715u}) {
+        SCOPED_TRACE(testing::Message() << "the lamp at " << left);
+        const double countingRed = Share(counting, left + 5, 100, left + 55, 150, red);
+        const double startedGreen = Share(started, left + 5, 100, left + 55, 150, green);
+        const double startedRed = Share(started, left + 5, 100, left + 55, 150, red);
+        EXPECT_GE(countingRed, 95.0) << "red through the count-down";
+        EXPECT_GE(startedGreen, 95.0) << "green at the start";
+        EXPECT_EQ(startedRed, 0.0) << "no red after the start";
+        std::printf("start lamp at %u: %.1f %% red in the count-down, %.1f %% green and %.1f %% red after the start\n",
+                    left, countingRed, startedGreen, startedRed);
+    }
+}
+
+// The rally calendar and the career calendar, each by its committed script, rested on.
+class WindowCalendarNavBars : public WindowStart {};
+
+// Both calendars draw the nav bar kept from the page before over their own full-screen page:
+// its buttons each in its place along their rows, each text inside its bar.
+TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInTheirPlaces)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    struct Case {
+        const char* script;
+        const char* phase;
+        Runs above, below;
+        std::vector<Bar> buttons;
+    };
+    const Case cases[] = {
+        {"rally_calendar.txt", "RallyCalendar", Runs{{600, 200}}, Runs{{820, 200}, {1040, 200}},
+         {{"Start", 600, 600, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}, {"Official order", 1040, 652, 200, 48, 2}}},
+        {"career_calendar.txt", "CareerCalendar", Runs{{820, 200}}, Runs{{600, 200}, {820, 200}},
+         {{"Skip", 820, 600, 200, 48, 1}, {"Subscribe", 600, 652, 200, 48, 1}, {"Back", 820, 652, 200, 48, 1}}},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.script);
+        Picture picture;
+        ASSERT_NO_FATAL_FAILURE(Shoot(page.script, std::string(page.phase) + "+11", picture));
+        ExpectNavBar(picture, page.above, page.below, page.buttons);
+    }
+}
+
+// Pixels of the rectangles given that differ from `panel` by more than a shade in any channel:
+// a dialog's panel drawn whole over the page shows none of the page's rows through it.
+static uint32_t UnlikePanel(const Picture& picture, const uint8_t* panel, const std::vector<std::array<uint32_t, 4>>& areas)
+{
+    uint32_t unlike = 0;
+    for (const auto& [left, top, right, bottom] : areas)
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = left; x < right; ++x) {
+                const uint8_t* p = picture.At(x, y);
+                unlike += std::abs(p[0] - panel[0]) > 1 || std::abs(p[1] - panel[1]) > 1 || std::abs(p[2] - panel[2]) > 1;
+            }
+    return unlike;
+}
+
+// The leave question's panel (800 x 360 from (240, 180)) lies whole over the controls page: where
+// it holds neither its text nor its answers, no row under it (their bars, actions and keys) shows.
+TEST_F(WindowOptionsLeaveControls, TheQuestionsPanelCoversTheRowsUnderIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("asked.png", picture));
+    // The panel's bottom right corner, clear of the page's rows.
+    const uint8_t* panel = picture.At(1030, 530);
+    const uint32_t unlike = UnlikePanel(picture, panel,
+                                        {{244, 184, 1036, 318}, {244, 370, 1036, 455}, {744, 460, 1036, 536}, {244, 520, 1036, 537}});
+    EXPECT_EQ(0u, unlike) << "pixels of the page's rows through the question's panel";
+    EXPECT_FALSE(IsBar(panel)) << "the panel's colour";
+}
+
+// The first-time hint over the championship teams page (the committed window tournament hint
+// script): its panel (800 x 360 from (240, 180)) above its text covers the teams' slots under it.
+TEST_F(WindowMenuPages, TheChampionshipTeamsHintsPanelCoversTheSlotsUnderIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_tournament_hint.txt", "CareerQELTeamSign+5", picture, {.extra = "--frames=20000"}));
+    const uint8_t* panel = picture.At(1030, 530);
+    EXPECT_EQ(0u, UnlikePanel(picture, panel, {{244, 184, 1036, 300}, {744, 460, 1036, 536}}))
+        << "pixels of the teams' slots through the hint's panel";
+}
+
+// The match creation page as it opens on the single stage (scripts/window_online_pages.txt): its
+// five rows in use (36 high, 40 apart from y 358) show their bars, the two it leaves unused none.
+TEST_F(WindowOnlineLobby, TheCreatePageShowsNoBarForTheRowsItLeavesUnused)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_online_pages.txt", "OnlineCreateMatch+100", picture, OnTheService()));
+    const auto runs = BarsDown(picture, 466, 350, 632);
+    ASSERT_EQ(5u, runs.size()) << "the rows' bars";
+    for (uint32_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(358u + 40 * i, runs[i].first) << "row " << i;
+        EXPECT_EQ(36u, runs[i].second) << "row " << i;
+        EXPECT_GE(InkOf(picture, 472, runs[i].first, 770, runs[i].first + 36, kSmallWordGap).pixels, 40u)
+            << "row " << i << "'s name";
+    }
+    EXPECT_EQ(0.0, Share(picture, 460, 558, 1120, 632, IsBar)) << "bars where the unused rows stand";
 }
