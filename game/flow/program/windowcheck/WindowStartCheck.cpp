@@ -2153,3 +2153,30 @@ TEST_F(WindowOnlineLobby, TheCreatePageShowsNoBarForTheRowsItLeavesUnused)
     }
     EXPECT_EQ(0.0, Share(picture, 460, 558, 1120, 632, IsBar)) << "bars where the unused rows stand";
 }
+
+// The finish replay behind the end-race page is filmed by the replay's cameras: where the
+// race's gauge stands beside the page, none of its red needle nor its read-out's ink.
+TEST_F(WindowRaceEnd, TheEndRacePageShowsTheFinishReplayWithoutTheGauge)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string end = (m_folder / "end.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:EndRace+20:" + end, said))
+        << said;
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(end, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The gauge's panel (980, 420) to (1260, 700): its needle and the gear's and speed's ink.
+    const auto needle = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 90 && p[2] <= 60; };
+    uint32_t red = 0, ink = 0;
+    for (uint32_t y = 420; y < 700; ++y)
+        for (uint32_t x = 980; x < 1260; ++x) {
+            red += needle(picture.At(x, y)) ? 1 : 0;
+            ink += IsHudInk(picture.At(x, y)) ? 1 : 0;
+        }
+    EXPECT_EQ(0u, red) << "the gauge's needle beside the end-race page";
+    EXPECT_EQ(0u, ink) << "the gauge's read-out beside the end-race page";
+    std::printf("the gauge's place beside the end-race page: %u pixels of the needle's red, %u of ink\n", red, ink);
+}

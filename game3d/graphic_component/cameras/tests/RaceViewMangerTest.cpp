@@ -812,7 +812,7 @@ TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
             {&human, 3, false, false, "Chase", true, false},
             {&computer, 2, false, false, "Cockpit", true, false},
             {&human, 2, false, false, "Cockpit", true, true},
-            {&human, 2, false, true, "Roadside", true, false},
+            {&human, 2, false, true, "Follow", true, false},
         };
         for (const auto& c : cases) {
             rig.field.cars[0]->physics.SetConfig(c.driver);
