@@ -603,6 +603,9 @@ TEST(RaceViewManger, ReplayAndRewindSwitches)
     EXPECT_EQ(rig.mng.GetResetMode(), 0);
     rig.mng.SetReplayCameras(false);
     EXPECT_TRUE(rig.mng.GetModeId().IsEmpty());
+    // The replay over, the cameras the player drives with are shown again.
+    rig.Frames(1);
+    EXPECT_EQ(rig.mng.GetCameras()->GetCurrentEntry(), rig.mng.GetGameCameras());
     // The target list publishes the rewind flag.
     const auto* rewind = rig.mng.GetQelTargetList()->FindStateVar(ZUN::CObjectId("Rewind"));
     ASSERT_NE(rewind, nullptr);
