@@ -54,4 +54,7 @@ public:
     // shown.
     virtual void SetLookBack(bool on) = 0;
     virtual bool IsLookingBack() const = 0;
+    // A replay is shown (or no more): the replay's cameras film it, which leave the race's
+    // interface out; off, the cameras the player drives with come back.
+    virtual void SetReplayCameras(bool on) = 0;
 };

@@ -10,6 +10,7 @@
 #include "game/codriver/CodriverComponent.h"
 #include "game/codriver/CodriverPacenotesController.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/CurrentRacePointer.h"
 #include "libs/gamelib/IRaceViewManager.h"
@@ -148,9 +149,14 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
         m_heard.reverb.push_back(At(on ? device.GetActiveReverb()->name : std::string("off"), stageDistance));
     }
 
-    // Where the listener stands: at the race camera's eye, the player's car near it.
+    // Where the listener stands: at the race camera's eye, the player's car near it. Not
+    // from the frame the finish replay starts in on: the replay's cameras have taken over
+    // (the first of them placed at once), and the listener heard from the race camera's
+    // place in that frame; a replay camera's listener stands where its own kind puts it.
     const float* listener = const_cast<ZUN::CSoundManager&>(device).GetListener()->GetPosition();
-    if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded())
+    const cameralib::CXR_CameraMng* cameras = race.GetCameraManager();
+    const bool replayed = cameras && cameras->IsInReplayMode();
+    if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded() && !replayed)
     {
         const float off = Distance(listener, views->GetEye());
         m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, off);

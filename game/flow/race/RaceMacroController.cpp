@@ -43,6 +43,7 @@
 #include "game/race/RaceState.h"
 #include "game/race/SaveScreenshotsRaceElement.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/IRaceViewManager.h"
 #include "libs/gamelib/Race.h"
 #include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/GDController.h"
@@ -765,6 +766,9 @@ RewindModule* RaceMacroController::GetRewindModule() const
 
 bool RaceMacroController::StopReplay()
 {
+    // The cameras the player drives with come back.
+    if (IRaceViewManager* views = CurrentRace.Get() ? CurrentRace->GetRaceViewManager() : nullptr)
+        views->SetReplayCameras(false);
     ReplayModule* replay = GetReplayModule();
     if (!replay) return false;
     replay->Pause();
@@ -858,6 +862,10 @@ bool RaceMacroController::StartFinishReplay()
         replay->Play();
         return true;
     }
+    // The replay's cameras film the finish replay: they leave the race's interface out (the
+    // gauge goes under the end-race page).
+    if (IRaceViewManager* views = CurrentRace.Get() ? CurrentRace->GetRaceViewManager() : nullptr)
+        views->SetReplayCameras(true);
     // No screenshots of the replay.
     if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(false);
     replay->StartReplay();

@@ -8,6 +8,7 @@
 
 #include "game/flow/program/App.h"
 #include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/race/RewindModule.h"
 #include "game/race/RaceStepController.h"
 #include "game/flow/race/VCR.h"
@@ -470,12 +471,14 @@ public:
         lookingBack = on;
     }
     bool IsLookingBack() const override { return lookingBack; }
+    void SetReplayCameras(bool on) override { replayCameras.push_back(on); }
 
     cameralib::CXR_CameraMng manager;
     CXR_BaseVehicle* followed = nullptr;
     int nextCameras = 0;
     std::vector<bool> lookBacks;
     bool lookingBack = false;
+    std::vector<bool> replayCameras;
 };
 
 LoggedCameras* g_madeCameras = nullptr;
@@ -563,6 +566,21 @@ TEST_F(CameraRig, CamerasOnNoDrawnCarAreLeftAlone)
         EXPECT_EQ(cameras->lookBacks, std::vector<bool>{false}) << "only the release's look ahead";
         cameras->lookBacks.clear();
     }
+}
+
+// The finish replay is filmed by the replay's cameras, which leave the race's interface out;
+// stopping the replay gives the race back its driving cameras.
+TEST_F(CameraRig, TheFinishReplayIsShownThroughTheReplaysCameras)
+{
+    Make();
+    RaceMacroController macro(nullptr, 0);
+    ASSERT_NE(macro.GetReplayModule(), nullptr);
+    EXPECT_TRUE(macro.StartFinishReplay());
+    EXPECT_EQ(cameras->replayCameras, std::vector<bool>{true});
+    EXPECT_TRUE(macro.IsReplayShown());
+    EXPECT_TRUE(macro.StopReplay());
+    EXPECT_EQ(cameras->replayCameras, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(macro.IsReplayShown());
 }
 
 // A pad pulled out of the game action map while racing asks for the pause every frame until

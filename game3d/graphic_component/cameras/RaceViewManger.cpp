@@ -470,6 +470,10 @@ void CXR_RaceViewManger::SetReplayCameras(bool on)
         if (m_pCameras && m_pReplayCameras) m_pCameras->SelectCamera(m_pReplayCameras);
     } else {
         m_modeId = ZUN::CObjectId::FromHash(ZUN::CObjectId::kEmpty);
+        // The replay's cameras give way to the ones the player drives with (a restarted
+        // stage is driven again).
+        if (m_bReplayActive && m_pCameras && m_pGameCameras && m_pCameras->GetCurrentEntry() == m_pReplayCameras)
+            m_pCameras->SelectCamera(m_pGameCameras);
     }
     m_bReplayActive = on;
 }

@@ -97,7 +97,7 @@ public:
     int GetGameCameraIndex() const;
     void SetGameCameraIndex(int index);
     bool IsOrbitCameraActive();
-    void SetReplayCameras(bool on);
+    void SetReplayCameras(bool on) override;
     void SetRewindActive(bool on) { m_bRewind = on; }
     bool IsRewindActive() const { return m_bRewind; }
     void SelectEndCamera(bool celebrate);

@@ -2241,3 +2241,23 @@ TEST_F(WindowMenuPages, TheStagePageShowsEachStagesLengthAndPicture)
     EXPECT_GE(specialLength.pixels * 10, firstLength.pixels * 7) << "the super special stage's length's ink";
     std::printf("the stage page's lengths: %u and %u columns wide\n", firstLength.Width(), specialLength.Width());
 }
+
+// The finish replay behind the end-race page is filmed by the replay's cameras: where the
+// race's gauge stands beside the page, none of its red needle nor its read-out's ink.
+TEST_F(WindowRaceEnd, TheEndRacePageShowsTheFinishReplayWithoutTheGauge)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "EndRace+20", picture));
+    // The gauge's panel (980, 420) to (1260, 700): its needle and the gear's and speed's ink.
+    const auto needle = [](const uint8_t* p) { return p[0] >= 180 && p[1] <= 90 && p[2] <= 60; };
+    uint32_t red = 0, ink = 0;
+    for (uint32_t y = 420; y < 700; ++y)
+        for (uint32_t x = 980; x < 1260; ++x) {
+            red += needle(picture.At(x, y)) ? 1 : 0;
+            ink += IsHudInk(picture.At(x, y)) ? 1 : 0;
+        }
+    EXPECT_EQ(0u, red) << "the gauge's needle beside the end-race page";
+    EXPECT_EQ(0u, ink) << "the gauge's read-out beside the end-race page";
+    std::printf("the gauge's place beside the end-race page: %u pixels of the needle's red, %u of ink\n", red, ink);
+}

@@ -603,6 +603,9 @@ TEST(RaceViewManger, ReplayAndRewindSwitches)
     EXPECT_EQ(rig.mng.GetResetMode(), 0);
     rig.mng.SetReplayCameras(false);
     EXPECT_TRUE(rig.mng.GetModeId().IsEmpty());
+    // The replay over, the cameras the player drives with are shown again.
+    rig.Frames(1);
+    EXPECT_EQ(rig.mng.GetCameras()->GetCurrentEntry(), rig.mng.GetGameCameras());
     // The target list publishes the rewind flag.
     const auto* rewind = rig.mng.GetQelTargetList()->FindStateVar(ZUN::CObjectId("Rewind"));
     ASSERT_NE(rewind, nullptr);
@@ -812,7 +815,7 @@ TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
             {&human, 3, false, false, "Chase", true, false},
             {&computer, 2, false, false, "Cockpit", true, false},
             {&human, 2, false, false, "Cockpit", true, true},
-            {&human, 2, false, true, "Roadside", true, false},
+            {&human, 2, false, true, "Follow", true, false},
         };
         for (const auto& c : cases) {
             rig.field.cars[0]->physics.SetConfig(c.driver);
@@ -831,6 +834,34 @@ TEST(RaceViewManger, TheShippedCamerasShowTheFollowedCarOrSeeItFromItsCockpit)
         m.SetReplayCameras(false);
         rig.field.cars[0]->physics.SetConfig(nullptr);
     }
+}
+
+// The shipped replay's still camera stands over the test stage, behind its start, and looks
+// down the road: its view meets the ground on the stage, well in from the start's edge.
+TEST(RaceViewManger, TheShippedRoadsideCameraLooksUpTheStage)
+{
+    ShippedInstallation shipped;
+    SceneFile scene;
+    ASSERT_NO_FATAL_FAILURE(shipped.LoadTestStage(scene));
+    ManagerRig rig;
+    rig.Load(&scene);
+    CXR_RaceViewManger& m = rig.mng;
+    m.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(1);
+    ASSERT_NE(m.GetReplayCameras(), nullptr);
+    m.SetReplayCameras(true);
+    m.GetReplayCameras()->RequestIndex(1);
+    rig.Frames(2);
+    ASSERT_STREQ(NameOf(m.GetActiveLeafCamera()), "Roadside");
+    // The stage: 12 m of road from its start edge at z = 0 up +z, the ground at height 0 there.
+    const ZUN::GVector3 eye = m.GetEye();
+    const ZUN::GVector3 look = m.GetTarget() - eye;
+    ASSERT_GT(eye.y, 0.5f) << "the eye stands over the ground";
+    ASSERT_LT(look.y, 0.0f) << "the camera looks down to the ground";
+    const ZUN::GVector3 ground = eye + look * (-eye.y / look.y);
+    EXPECT_GE(ground.z, 5.0f) << "where the view meets the ground, into the stage";
+    EXPECT_LE(std::fabs(ground.x), 6.0f) << "where the view meets the ground, on the road";
+    m.SetReplayCameras(false);
 }
 
 // Every race the program makes is seen through a race camera manager of its own from its
