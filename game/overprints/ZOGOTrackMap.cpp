@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libs/genericlib/PathUtils.h"
+#include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
@@ -151,9 +152,13 @@ void CXR_ZOGOTrackMap::PlaceMarker(Quad& quad, float x, float y) const
 
 void CXR_ZOGOTrackMap::UpdateOver(const Widgets::Widget& clip)
 {
+    // The clip's character's own bounds: the map draws under the clip's world matrix, so its
+    // window and markers are in the clip's units, not where the clip stands in its parent.
+    CXR_ZPlacedObj* object = clip.GetObject();
+    CXR_ZCharacter* character = object ? object->GetCharacter() : nullptr;
     CXR_ZRect bounds;
-    clip.GetLocalBounds(&bounds);
-    Update(clip.GetObject() ? &bounds : nullptr);
+    if (character) character->GetBounds(nullptr, &bounds, false);
+    Update(character ? &bounds : nullptr);
 }
 
 void CXR_ZOGOTrackMap::Update(const CXR_ZRect* clipBounds)

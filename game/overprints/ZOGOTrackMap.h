@@ -139,7 +139,8 @@ public:
     // One movie frame: lays the window out over the clip's bounds once (null or empty
     // bounds: not yet), then turns the map and places the markers from the provider.
     void Update(const CXR_ZRect* clipBounds);
-    // The same over the bounds of the clip the host bound the map to (none while unbound).
+    // The same over the bounds of the character of the clip the host bound the map to, in
+    // its own units (none while unbound).
     void UpdateOver(const Widgets::Widget& clip);
     // The same over the map's own clip.
     void UpdateBound() { UpdateOver(m_oBinding); }

@@ -409,4 +409,50 @@ TEST_F(OverprintsOnSample, TheWrongWayNoticeDrawsItsTextOnceTheCarIsTurnedRound)
     CurrentRace = nullptr;
 }
 
+// The base overprint's track map lays its window out over its clip in the clip's own units
+// ("Mov_Map": 200 x 160 from its corner, half as tall again below), zooms by the stage's map
+// scales and puts the player's marker at the window's centre, where the map draws the car.
+TEST_F(OverprintsOnSample, TheTrackMapsWindowAndPlayersMarkerStandInItsClipsOwnUnits)
+{
+    controller.SetUpRaceView();
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(base->GetTrackMapDataProvider(), nullptr);
+    player.Update(0.04f);
+    const CXR_ZOGOTrackMap& map = base->GetTrackMap();
+    ASSERT_TRUE(map.IsLaidOut());
+    CXR_ZPlacedObj* clip = base->GetTrackMapWidget().GetObject();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->GetLocalMatrix().m[3][0], 0.0f) << "the clip stands away from its movie's corner";
+    EXPECT_FLOAT_EQ(map.GetWindowWidth(), 200.0f);
+    EXPECT_FLOAT_EQ(map.GetWindowHeight(), 240.0f);
+    EXPECT_FLOAT_EQ(map.GetStripPosition(4).x, 200.0f) << "the window's outer bottom right corner";
+    EXPECT_FLOAT_EQ(map.GetStripPosition(4).y, 240.0f);
+    EXPECT_FLOAT_EQ(map.GetScaleX(), 1.0f) << "the stage's map scale";
+    EXPECT_FLOAT_EQ(map.GetScaleY(), 1.0f) << "the stage's map scale";
+    ASSERT_TRUE(map.IsPlayerMarkerShown());
+    const CXR_ZOGOTrackMap::Quad& marker = map.GetPlayerMarker();
+    EXPECT_FLOAT_EQ((marker[0].x + marker[3].x) / 2.0f, 100.0f) << "the window's centre across";
+    EXPECT_FLOAT_EQ((marker[0].y + marker[3].y) / 2.0f, 120.0f) << "the window's centre down";
+    EXPECT_FLOAT_EQ(marker[3].x - marker[0].x, 8.0f) << "eight units across at zoom 1";
+}
+
+// The single-stage overprint's rally information block holds the stage's acronym and the
+// rally's flag: the two show and hide with it.
+TEST_F(OverprintsOnSample, TheRallyInformationBlockHoldsTheStagesAcronymAndTheRallysFlag)
+{
+    controller.SetUpRaceView();
+    SingleStageView* main = manager.GetSingleStageView();
+    ASSERT_NE(main, nullptr);
+    player.Update(0.04f);
+    CXR_ZPlacedObj* block = main->GetRallyInfo().GetObject();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->IsVisible()) << "the sample's options show the rally information";
+    ASSERT_NE(main->GetStageLabel().GetObject(), nullptr);
+    ASSERT_NE(main->GetFlag().GetObject(), nullptr);
+    EXPECT_EQ(main->GetStageLabel().GetObject()->GetParent(), block) << "TXT_stage";
+    EXPECT_EQ(main->GetFlag().GetObject()->GetParent(), block) << "IMG_flag";
+    EXPECT_EQ(Shown(main->GetStageLabel()), u"SS1");
+}
+
 } // namespace overprints_on_sample_test
