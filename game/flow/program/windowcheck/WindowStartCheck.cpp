@@ -2261,3 +2261,74 @@ TEST_F(WindowRaceEnd, TheEndRacePageShowsTheFinishReplayWithoutTheGauge)
     EXPECT_EQ(0u, ink) << "the gauge's read-out beside the end-race page";
     std::printf("the gauge's place beside the end-race page: %u pixels of the needle's red, %u of ink\n", red, ink);
 }
+
+// The track map (its window 200 x 240 at (90, 460)) shows the test stage's road up its middle
+// on the map's ground, the player's marker at its centre; the rally panel its stage's acronym.
+TEST_F(WindowRace, TheTrackMapShowsTheRoadAndThePlayersMarkerAndTheRallyPanelTheStage)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    ShootTheRace(picture, said);
+    if (HasFatalFailure()) return;
+    const auto near = [](int r, int g, int b, int tolerance) {
+        return [=](const uint8_t* p) {
+            return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+        };
+    };
+    // The map picture's road (200, 196, 180) and ground (60, 90, 60); the player's marker in
+    // the sample's "TRACK_MAP_PLAYER_COLOR" (255, 96, 32).
+    const auto road = near(200, 196, 180, 24), ground = near(60, 90, 60, 12), marker = near(255, 96, 32, 40);
+    // Each row of the window's inside (the 20-unit fading border left out), but those the
+    // marker crosses: a band of road some 8 wide (the road's 12 m at 0.6375 map units a
+    // metre) near the window's middle, (190, 580), and only there.
+    uint32_t rows = 0, banded = 0;
+    for (uint32_t y = 484; y < 676; ++y) {
+        if (y >= 570 && y < 590) continue;
+        ++rows;
+        uint32_t inBand = 0, outside = 0;
+        for (uint32_t x = 114; x < 266; ++x)
+            if (road(picture.At(x, y))) (x >= 180 && x < 200 ? inBand : outside) += 1;
+        banded += inBand >= 5 && inBand <= 11 && outside == 0 ? 1 : 0;
+    }
+    EXPECT_GE(banded * 100, rows * 95) << "rows of the window crossed by the road's band at its middle";
+    // The map's ground either side of it.
+    const double left = Share(picture, 114, 484, 176, 676, ground), right = Share(picture, 204, 484, 266, 676, ground);
+    EXPECT_GE(left, 95.0) << "the map's ground left of the road";
+    EXPECT_GE(right, 95.0) << "the map's ground right of the road";
+    // The player's marker: 8 x 8 at the window's centre, on the road.
+    uint32_t dots = 0, dotLeft = 1280, dotRight = 0, dotTop = 720, dotBottom = 0;
+    for (uint32_t y = 484; y < 676; ++y)
+        for (uint32_t x = 114; x < 266; ++x)
+            if (marker(picture.At(x, y))) {
+                ++dots;
+                dotLeft = std::min(dotLeft, x), dotRight = std::max(dotRight, x);
+                dotTop = std::min(dotTop, y), dotBottom = std::max(dotBottom, y);
+            }
+    EXPECT_GE(dots, 36u) << "the player's marker";
+    EXPECT_LE(dots, 100u) << "the player's marker, a dot";
+    EXPECT_NEAR((dotLeft + dotRight) / 2.0, 190.0, 2.0) << "the marker across";
+    EXPECT_NEAR((dotTop + dotBottom) / 2.0, 580.0, 2.0) << "the marker down";
+    // The rally panel (240 x 48 at (32, 34)), darker than the sky beside it, holds the stage's
+    // acronym "SS1": one word, inside the panel's text box (160 x 36 at (40, 40)).
+    const int skyBlue = picture.At(300, 58)[2];
+    uint32_t panel = 0, panelPixels = 0;
+    for (uint32_t y = 34; y < 82; ++y)
+        for (uint32_t x = 32; x < 272; ++x) {
+            const bool text = x >= 40 && x < 200 && y >= 40 && y < 76, flag = x >= 216 && x < 264 && y >= 42 && y < 74;
+            if (text || flag) continue;
+            ++panelPixels;
+            panel += int(picture.At(x, y)[2]) <= skyBlue - 40 ? 1 : 0;
+        }
+    EXPECT_GE(panel * 100, panelPixels * 95) << "the rally panel's dark over the sky";
+    const Ink stage = InkOf(picture, 32, 34, 272, 82);
+    EXPECT_GE(stage.pixels, 100u) << "the stage's acronym";
+    EXPECT_EQ(stage.wordGaps, 0u) << "\"SS1\": one word";
+    EXPECT_GE(stage.left, 40u);
+    EXPECT_LT(stage.right, 200u) << "inside the panel's text box";
+    std::printf("the track map: %u of %u rows crossed by the road, ground %.1f %% and %.1f %% either side, the "
+                "marker %u pixels at (%.1f, %.1f); the rally panel %u of %u pixels dark, its stage's acronym %u "
+                "pixels from %u to %u\n",
+                banded, rows, left, right, dots, (dotLeft + dotRight) / 2.0, (dotTop + dotBottom) / 2.0, panel,
+                panelPixels, stage.pixels, stage.left, stage.right);
+}
