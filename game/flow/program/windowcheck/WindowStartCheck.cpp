@@ -1966,9 +1966,9 @@ TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
                 runs[0].second, panelTop, runs[1].first);
 }
 
-// The picture gallery over a photo package in the player's save folder (the committed photo,
-// its preview painted here half magenta, half green, the package sealed again with its check
-// value), opened by the committed window gallery script (scripts/window_gallery.txt).
+// The picture gallery over a photo package in the player's save folder (the sample's saved
+// photo, its preview painted here half magenta, half green, the package sealed again with its
+// check value), opened by the committed window gallery script (scripts/window_gallery.txt).
 class WindowGallery : public WindowStart {
 protected:
     void SetUp() override
