@@ -53,8 +53,9 @@ bool CompressTexture::RunAsync(CommandData* store)
                              : nullptr;
     if (!buffer) return false;
     ZUN::MemBufferOutputStream stream(buffer, size);
-    const bool icon = format == ZUN::kSaveTextureFormat2;
-    const int written = ZUN::SaveTextureToStream(texture, stream, format, icon ? 2 : 90, icon ? 16 : 0);
+    int32_t option1 = 0, option2 = 0;
+    ZUN::GetSaveTextureOptions(format, &option1, &option2);
+    const int written = ZUN::SaveTextureToStream(texture, stream, format, option1, option2);
     m_pBuffer = buffer;
     m_size = static_cast<uint32_t>(stream.GetSize());
     SetParam<uint8_t*>(BufferOutput(), store, m_pBuffer);

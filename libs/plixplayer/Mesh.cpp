@@ -1,11 +1,14 @@
 #include "libs/plixplayer/Mesh.h"
 
+#include <cmath>
+
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/FillPath.h"
 #include "libs/plixplayer/LinePath.h"
 #include "libs/plixplayer/Triangulate.h"
 #include "ui/render/MT_Renderer.h"
 #include "ui/render/Renderer.h"
+#include "ui/render/TextureEntry.h"
 
 void CXR_ZMesh::BuildFill(const CXR_ZFillPath& path)
 {
@@ -55,6 +58,7 @@ void CXR_ZMesh::CopyFrom(const CXR_ZMesh& o)
     m_pTexture = o.m_pTexture;
     m_pInitialTexture = o.m_pInitialTexture;
     m_initialMappedUvs = o.m_initialMappedUvs;
+    m_pictureUvs = o.m_pictureUvs;
     m_bDirty = o.m_bDirty;
 }
 
@@ -99,12 +103,34 @@ bool CXR_ZMesh::Draw(UI::MT_Renderer* renderer, bool hasTransform, const CXR_ZCo
     return renderer->DrawVertices(kind, &m_positions[0].x, &uvs[0].x, colours->data(), m_uiCount, texture, skin);
 }
 
-ZUN::ITexture* CXR_ZMesh::SetTexture(ZUN::ITexture* texture)
+ZUN::ITexture* CXR_ZMesh::SetTexture(ZUN::ITexture* texture, const UI::TextureEntry* sprite)
 {
     ZUN::ITexture* previous = m_pTexture;
     m_pTexture = texture;
-    if (texture) m_mappedUvs = m_uvs;
+    if (!texture) return previous;
+    if (m_pictureUvs.size() != m_uvs.size()) {
+        m_mappedUvs = m_uvs;
+        return previous;
+    }
+    m_mappedUvs.resize(m_pictureUvs.size());
+    for (size_t i = 0; i < m_pictureUvs.size(); ++i) {
+        if (sprite) sprite->TransformUV(&m_mappedUvs[i], m_pictureUvs[i]);
+        else m_mappedUvs[i] = m_pictureUvs[i];
+    }
     return previous;
+}
+
+void CXR_ZMesh::LayOverBounds(const CXR_ZRect& bounds)
+{
+    m_pictureUvs.clear();
+    if (m_pInitialTexture) return;
+    const float w = bounds.Width(), h = bounds.Height();
+    m_pictureUvs.reserve(m_positions.size());
+    for (const ZUN::GVector2& p : m_positions) {
+        // Bounds of no size (or of sizes too large to divide by) give the side's start.
+        const float u = w != 0.0f ? (p.x - bounds.left) / w : 0.0f, v = h != 0.0f ? (p.y - bounds.top) / h : 0.0f;
+        m_pictureUvs.push_back({std::isfinite(u) ? u : 0.0f, std::isfinite(v) ? v : 0.0f});
+    }
 }
 
 bool CXR_ZMesh::IntersectRay(const ZUN::GMatrix& m, const ZUN::GVector2& origin, const ZUN::GVector2& direction,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libs/plixplayer/ColorTransform.h"
+#include "libs/plixplayer/Rect.h"
 #include "platform/engine/Math.h"
 
 namespace ZUN {
@@ -13,7 +14,8 @@ class ITexture;
 }
 namespace UI {
 class MT_Renderer;
-}
+class TextureEntry;
+} // namespace UI
 class CXR_ZFillPath;
 class CXR_ZLinePath;
 
@@ -38,8 +40,16 @@ public:
     bool Draw(UI::MT_Renderer* renderer, bool hasTransform, const CXR_ZColorTransform& transform,
               const uint32_t* skin) ;
     // The texture shown from now on; null returns to the texture the mesh was built with.
-    // Returns the one shown before.
-    ZUN::ITexture* SetTexture(ZUN::ITexture* texture);
+    // Returns the one shown before. A mesh laid over bounds (below) shows it over them,
+    // through `sprite`'s rectangle of the texture when given.
+    ZUN::ITexture* SetTexture(ZUN::ITexture* texture, const UI::TextureEntry* sprite = nullptr);
+    // A mesh built without a texture (a plain colour or a gradient fill, a line) has no
+    // texture coordinates of its own, all (0, 0): a picture shown in it would be one texel
+    // stretched. Laid over `bounds` (its shape's), each vertex takes its place in them as
+    // its picture coordinates, (0, 0) at the top left corner to (1, 1) at the bottom right;
+    // a side of no length maps to 0. A mesh built with a texture keeps its own.
+    void LayOverBounds(const CXR_ZRect& bounds);
+    const std::vector<ZUN::GVector2>& GetPictureUvs() const { return m_pictureUvs; }
     // First hit of the ray on the mesh's edges, the positions moved by `matrix`.
     bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
                       ZUN::GVector2* hit) const;
@@ -80,5 +90,6 @@ private:
     ZUN::ITexture* m_pTexture = nullptr;        // not counted: the style's or the widget's
     ZUN::ITexture* m_pInitialTexture = nullptr;
     std::vector<ZUN::GVector2> m_initialMappedUvs;
+    std::vector<ZUN::GVector2> m_pictureUvs; // over the shape's bounds; empty: m_uvs serve
     bool m_bDirty = false;
 };

@@ -319,6 +319,9 @@ void CXR_ZShape::Build()
     BuildLines(lines);
     m_aLineMeshes.resize(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) m_aLineMeshes[i].BuildLine(lines[i]);
+    // A picture the widgets bind later covers the shape's rectangle, whatever its fill.
+    for (CXR_ZMesh& mesh : m_aFillMeshes) mesh.LayOverBounds(m_oBounds);
+    for (CXR_ZMesh& mesh : m_aLineMeshes) mesh.LayOverBounds(m_oBounds);
     // The source is not needed once the meshes stand.
     m_aFills.clear();
     m_aLines.clear();
@@ -398,8 +401,9 @@ bool CXR_ZShape::ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& 
     return RectContains(m_oBounds, matrix, point);
 }
 
-void CXR_ZShape::SetTexture(ZUN::ITexture* texture)
+void CXR_ZShape::SetTexture(const UI::TextureEntry* entry)
 {
-    for (CXR_ZMesh& mesh : m_aFillMeshes) mesh.SetTexture(texture);
-    for (CXR_ZMesh& mesh : m_aLineMeshes) mesh.SetTexture(texture);
+    ZUN::ITexture* texture = entry ? entry->GetTexture() : nullptr;
+    for (CXR_ZMesh& mesh : m_aFillMeshes) mesh.SetTexture(texture, entry);
+    for (CXR_ZMesh& mesh : m_aLineMeshes) mesh.SetTexture(texture, entry);
 }

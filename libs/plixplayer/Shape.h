@@ -11,6 +11,9 @@
 
 class CXR_ZFillPath;
 class CXR_ZLinePath;
+namespace UI {
+class TextureEntry;
+}
 
 class CXR_ZShape : public CXR_ZCharacter {
 public:
@@ -64,8 +67,10 @@ public:
     bool IsBuilt() const { return m_bBuilt; }
     // The colour of a gradient at a ratio (0-255), interpolated between its records.
     static uint32_t ColorAt(const std::vector<GradientStop>& gradient, uint8_t ratio);
-    // Shows another texture in every mesh (null: the one built with).
-    void SetTexture(ZUN::ITexture* texture);
+    // Shows another texture (a picture bound at run time) in every mesh (null: the one
+    // built with). The meshes built without a texture show it over the shape's bounds,
+    // corner to corner, through the entry's rectangle of its texture.
+    void SetTexture(const UI::TextureEntry* entry);
     const std::vector<CXR_ZMesh>& GetFillMeshes() const { return m_aFillMeshes; }
     const std::vector<CXR_ZMesh>& GetLineMeshes() const { return m_aLineMeshes; }
     bool HasFrameStep() const override { return false; }

@@ -21,7 +21,7 @@ bool Bitmap::BitmapDraw::PreDraw(float)
     if (!m_pTexture || !target) return false;
     UI::TextureEntry* entry = m_pTexture->Resolve();
     if (auto* shape = dynamic_cast<CXR_ZShape*>(target->GetCharacter()))
-        shape->SetTexture(entry ? entry->GetTexture() : nullptr);
+        shape->SetTexture(entry);
     return !m_pTexture->IsWaiting() && (entry || IsQaModeEnabled());
 }
 

@@ -46,6 +46,13 @@ bool WriteDeflated(MemBufferOutputStream& stream, const uint8_t* pixels, uint64_
 
 } // namespace
 
+void GetSaveTextureOptions(eSaveTexture format, int32_t* option1, int32_t* option2)
+{
+    const bool icon = format == kSaveTextureFormat2;
+    if (option1) *option1 = icon ? 2 : 90;
+    if (option2) *option2 = icon ? 16 : 0;
+}
+
 uint32_t BytesPerPixelOfSaveFormat(eSaveTexture format)
 {
     return format == kSaveTextureFormat3 || format == kSaveTextureFormat4 ? 3u : 4u;

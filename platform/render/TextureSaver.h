@@ -26,6 +26,9 @@ constexpr uint32_t kSaveReadBackTimeoutMs = 2000;
 // too small (nothing is written past its end).
 int SaveTextureToStream(const ITexture* texture, MemBufferOutputStream& stream, eSaveTexture format, int32_t option1,
                         int32_t option2);
+// The two header options photo mode writes with a format: 2 and 16 for the preview's
+// (format 2), 90 and 0 for the others.
+void GetSaveTextureOptions(eSaveTexture format, int32_t* option1, int32_t* option2);
 // Bytes a pixel of the format's pixels once unpacked.
 uint32_t BytesPerPixelOfSaveFormat(eSaveTexture format);
 // Whether the format's pixels are stored deflated.

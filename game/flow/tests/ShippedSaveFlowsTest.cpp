@@ -150,8 +150,7 @@ TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadB
     // preview, information and texts), in the player's save folder.
     const char* name = "Photo8GATS9GSHE";
     std::filesystem::create_directories(folder + "/Saves");
-    std::filesystem::copy_file(std::filesystem::path(QEL_SAMPLE_FILES) / "../../../game/flow/program/saves" / name,
-                               folder + "/Saves/" + name);
+    std::filesystem::copy_file(std::filesystem::path(QEL_SAMPLE_SAVES) / name, folder + "/Saves/" + name);
     {
         ImageUploadProvider provider(ISaveLayerAccess::Game());
         provider.SetImageSizeReader(&PhotoPackageCheck::ReadSize);
@@ -170,9 +169,26 @@ TEST_F(ShippedSaveFlows, AStoredPhotoLoadsForItsUploadWithOnlyTheFilesTheUploadB
         EXPECT_EQ(task->GetState(), NET::GSTaskState_Succeeded);
         EXPECT_TRUE(task->GetResult() == OnlineTaskResult(0, NET::GSTaskCode_Success))
             << "source " << task->GetResult().GetSource() << ", code " << task->GetResult().GetCode();
-        // The packed upload image and the preview are what would be sent.
-        EXPECT_EQ(provider.GetPhotoUpload().GetSize(), 12104u);
+        // The packed upload image and the preview are what would be sent: the sample photo's
+        // picture at 1280 x 720, deflated, and its 320 x 176 preview.
+        EXPECT_EQ(provider.GetPhotoUpload().GetSize(), 19955u);
         EXPECT_EQ(provider.GetPreviewSize(), 225304u);
+        // The preview is the photo's picture (sample/saves/): sky at its top, the red car's
+        // body in its middle, the road's grey under the car, each a texel of the picture.
+        const std::vector<uint8_t>& preview = provider.GetPreviewBuffer();
+        ASSERT_GE(preview.size(), size_t(225304));
+        const auto texel = [&](uint32_t x, uint32_t y) { return &preview[24 + (size_t(y) * 320 + x) * 4]; };
+        const struct {
+            const char* what;
+            uint32_t x, y;
+            uint8_t r, g, b;
+        } spots[] = {{"the sky", 20, 4, 110, 160, 220}, {"the car", 160, 110, 200, 30, 30}, {"the road", 40, 130, 90, 90, 95}};
+        for (const auto& spot : spots) {
+            const uint8_t* p = texel(spot.x, spot.y);
+            EXPECT_NEAR(p[0], spot.r, 4) << spot.what;
+            EXPECT_NEAR(p[1], spot.g, 4) << spot.what;
+            EXPECT_NEAR(p[2], spot.b, 4) << spot.what;
+        }
         provider.OnStepDone("LOADFILE", task);
         EXPECT_FALSE(provider.HasBuffers());
         task.Release();

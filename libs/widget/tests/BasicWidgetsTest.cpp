@@ -1,20 +1,29 @@
 // The basic widgets' bound names, start values and data properties: a button's text and
 // icon inside its object, a bar's step objects in chain order and its slider, its range and
-// value, a button a model takes out of navigation, a clipped image without axes.
+// value, a button a model takes out of navigation, a clipped image without axes, a picture
+// bound to a plain colour shape.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/Shape.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/View.h"
 #include "libs/widget/WrappedProperty.h"
+#include "libs/widget/tests/BasicWidgetsTestSupport.h"
 #include "libs/widget/tests/WidgetTestSupport.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureFormat.h"
+#include "platform/render/TextureSaver.h"
+#include "ui/render/TextureManager.h"
 
 namespace {
 
@@ -251,4 +260,60 @@ TEST(BasicWidgets, ASpriteButtonPassesItsSelectableFlagToTheButtonsDirectlyInsid
     EXPECT_TRUE(inner->GetNavigableFlag());
     MemDeleteObject(view);
     EXPECT_EQ(player.GetMovieCount(), 0u);
+}
+
+// A picture bound at run time to a bitmap whose shape is a plain colour (the widget page's
+// "Pic", 200 x 200) covers the shape corner to corner: the texel the draw samples at each
+// corner of the shape is the picture's texel of that corner, not its first texel stretched
+// over the whole shape; a sprite of a sheet shows its own rectangle of the sheet the same way.
+TEST(BasicWidgets, APictureBoundToAPlainColourShapeCoversItCornerToCorner)
+{
+    // A sheet of 4 x 2 texels, each of its own colour.
+    constexpr uint32_t kW = 4, kH = 2;
+    auto* sheet = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, sheet->Create(kW, kH, 1, ZUN::kFormatColor, 0, 0, 0, 0, 0));
+    auto* texels = static_cast<uint8_t*>(sheet->LockLevel(0));
+    ASSERT_NE(texels, nullptr);
+    for (uint32_t i = 0; i < kW * kH; ++i) {
+        const uint8_t bgra[4] = {uint8_t(10 + 30 * i), uint8_t(200 - 20 * i), uint8_t(i * 7), 255};
+        std::copy(bgra, bgra + 4, texels + 4 * i);
+    }
+    sheet->UnlockLevel(0);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ZUN::ReadTexturePixels(sheet, rgba));
+    const auto texel = [&](uint32_t x, uint32_t y) { return rgba[(y * kW + x) * 4] | rgba[(y * kW + x) * 4 + 1] << 8; };
+    const struct {
+        const char* what;
+        ZUN::GVector2 uv0, uv1;
+        uint32_t left, right; // the sheet's columns at the shape's left and right edges
+    } cases[] = {{"the whole picture", {0, 0}, {1, 1}, 0, 3}, {"the sheet's right half", {0.5f, 0}, {1, 1}, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Widgets::Bitmap picture("Pic");
+        WidgetTest::WidgetPage page;
+        page.Open({&picture});
+        ASSERT_TRUE(picture.IsBound());
+        page.movie->GetTextureManager()->AddSprite(sheet, ZUN::CObjectId("PICTURE"), c.uv0, c.uv1, false, false);
+        picture.SetTextureByName("PICTURE");
+        page.Step(1);
+        const auto* shape = dynamic_cast<const CXR_ZShape*>(picture.GetObject()->GetCharacter());
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(shape->GetFillMeshes().size(), 1u);
+        const CXR_ZMesh& mesh = shape->GetFillMeshes()[0];
+        ASSERT_EQ(mesh.GetTexture(), sheet);
+        ASSERT_GE(mesh.GetVertexCount(), 3u);
+        const std::vector<ZUN::GVector2>& uvs = mesh.GetShownUvs();
+        for (uint32_t i = 0; i < mesh.GetVertexCount(); ++i) {
+            const ZUN::GVector2& p = mesh.GetPositions()[i];
+            const bool right = p.x > 100, bottom = p.y > 100;
+            // The texel under the coordinate, a hair inside the sheet at its far edges.
+            const auto at = [](float t, uint32_t n) { return std::min(n - 1, uint32_t(std::max(0.0f, t * n + 1e-3f))); };
+            EXPECT_EQ(texel(at(uvs[i].x, kW), at(uvs[i].y, kH)), texel(right ? c.right : c.left, bottom ? 1 : 0))
+                << "the corner at (" << p.x << ", " << p.y << ")";
+        }
+        picture.ClearTexture();
+        page.Step(1);
+        EXPECT_EQ(mesh.GetTexture(), nullptr) << "the shape's own fill once the picture goes";
+    }
+    ZUN::ObjectRef::Release(sheet);
 }

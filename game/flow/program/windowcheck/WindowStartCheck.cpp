@@ -1966,9 +1966,9 @@ TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
                 runs[0].second, panelTop, runs[1].first);
 }
 
-// The picture gallery over a photo package in the player's save folder (the committed photo,
-// its preview painted here half magenta, half green, the package sealed again with its check
-// value), opened by the committed window gallery script (scripts/window_gallery.txt).
+// The picture gallery over a photo package in the player's save folder (the sample's saved
+// photo, its preview painted here half magenta, half green, the package sealed again with its
+// check value), opened by the committed window gallery script (scripts/window_gallery.txt).
 class WindowGallery : public WindowStart {
 protected:
     void SetUp() override
@@ -2221,9 +2221,10 @@ INSTANTIATE_TEST_SUITE_P(Units, WindowGaugeUnits,
                                            GaugeUnitCase{"window_race_mph.txt", "mph", 3}));
 
 // The stage page by its committed window script: its panel shows the highlighted stage's
-// length and, below it, its picture (320 x 160 from (560, 300)): the first stage's green
-// climb, then the super special stage's brick red loop with its lap's length, as long a text
-// as the first stage's.
+// length and, below it, its picture (320 x 160 from (560, 300)) over the whole of its plain
+// rectangle: the first stage's green climb, then the super special stage's brick red loop,
+// each with its road, the sand band of rows 20 to 25 of the 32 of the picture, across it
+// from y 400 to 430; the loop with its lap's length, as long a text as the first stage's.
 TEST_F(WindowMenuPages, TheStagePageShowsEachStagesLengthAndPicture)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -2232,8 +2233,12 @@ TEST_F(WindowMenuPages, TheStagePageShowsEachStagesLengthAndPicture)
     const auto near = [](int r, int g, int b) {
         return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12; };
     };
-    EXPECT_GE(Share(first, 570, 310, 870, 450, near(60, 110, 60)), 95.0) << "the first stage's picture";
-    EXPECT_GE(Share(special, 570, 310, 870, 450, near(150, 80, 60)), 95.0) << "the super special stage's picture";
+    const auto sand = near(200, 190, 170);
+    EXPECT_GE(Share(first, 570, 310, 870, 395, near(60, 110, 60)), 95.0) << "the first stage's picture";
+    EXPECT_GE(Share(first, 570, 404, 870, 426, sand), 95.0) << "the first stage's road";
+    EXPECT_GE(Share(first, 570, 435, 870, 455, near(60, 110, 60)), 95.0) << "the first stage's picture below its road";
+    EXPECT_GE(Share(special, 570, 310, 870, 395, near(150, 80, 60)), 95.0) << "the super special stage's picture";
+    EXPECT_GE(Share(special, 570, 404, 870, 426, sand), 95.0) << "the super special stage's road";
     // The length under the name (its text box 600 x 40 at (560, 248)): "200 m", then "714 m".
     const Ink firstLength = InkOf(first, 560, 248, 1160, 288), specialLength = InkOf(special, 560, 248, 1160, 288);
     ASSERT_GE(firstLength.pixels, 100u) << "the first stage's length";
