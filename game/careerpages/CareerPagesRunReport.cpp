@@ -466,6 +466,10 @@ void PrintCalendar(std::FILE* out)
                  "confirm %s, skip %s\n",
                  panel, Read(grid.Month.Get()).c_str(), days, lit.empty() ? "none" : lit.c_str(),
                  marked.empty() ? "none" : marked.c_str(), flags, stages, confirm.c_str(), skip.c_str());
+    // What the content's movie writes of it: its texts as bound to the data view.
+    if (const Widgets::View* content = FindOpenPage("CareerCalendarContent"))
+        std::fprintf(out, "Qel2 career calendar labels: %s\n",
+                     ShownLabels(*content, {"TXT_month", "TXT_event", "TXT_rally"}).c_str());
 }
 
 // The pre-race page's content: the sponsors, the objectives, the rally and the cars.

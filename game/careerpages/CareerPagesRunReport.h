@@ -6,7 +6,8 @@
 // new])], ..."), the
 // calendar's content and nav bar ("Qel2 career calendar: panel event|rally|both|none, month
 // M, N days (lit ...; marked ...), K flag(s), S stage(s), confirm RESPONSE|none, skip
-// shown|hidden"), what
+// shown|hidden", and the content's labels on view with their texts: "Qel2 career calendar
+// labels: TXT_month TEXT, ..."), what
 // the current objectives page showed ("Qel2 career objectives page: championship
 // shown|none, rally ..., stage ...", and its labels on view with their texts: "Qel2 career
 // objectives labels: TXT_rally TEXT, ..."), the amounts of the rewards page and its

@@ -144,9 +144,11 @@ void EventPagesWatch::ReadPauseBar(const PauseStaticMenuBarView& bar, const char
     else if (!rallyLogo || !*rallyLogo)
         m_sPauseBar = "rally logo none";
     else
-        m_sPauseBar = logo->GetTextureId() == ZUN::CObjectId(rallyLogo) ? std::string("rally logo ") + rallyLogo
-                      : logo->GetTextureId().IsEmpty()                  ? std::string("rally logo not shown")
-                                                                          : std::string("rally logo not the rally's");
+        // The logo is drawn only from a picture the bar's own movie holds.
+        m_sPauseBar = logo->GetTextureId() == ZUN::CObjectId(rallyLogo)
+                          ? std::string("rally logo ") + rallyLogo + (logo->GetTextureRef().GetEntry() ? "" : " not held")
+                      : logo->GetTextureId().IsEmpty() ? std::string("rally logo not shown")
+                                                       : std::string("rally logo not the rally's");
 }
 
 void EventPagesWatch::ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar)

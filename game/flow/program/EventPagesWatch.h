@@ -53,7 +53,8 @@ public:
     // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
     // "Qel2 race menu player icons: driver N ICON shown, ..." (each such time, the hot-seat
     // picture as PlayerPictureReading reads it; "driver 0 alone" without a hot seat),
-    // "Qel2 pause bar: rally logo shown|not the rally's|none" and
+    // "Qel2 pause bar: rally logo L[ not held]|not shown|not the rally's|none" (not held: the
+    // bar's movie holds no picture of the logo's name, so nothing is drawn) and
     // "Qel2 time attack bar: upload button shown|hidden" and
     // "Qel2 nation list page: flags F, ...; N of M shown; focus I F|none", each only for a
     // page seen.

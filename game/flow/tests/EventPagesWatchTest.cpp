@@ -48,7 +48,8 @@ TEST(EventPagesWatchTest, ThePauseBarsLogoIsReadAgainstTheRallysOwn)
         const char* said;
     } cases[] = {
         {"", "logo_coast", "rally logo not shown"},
-        {"logo_coast", "logo_coast", "rally logo logo_coast"},
+        // The bar has no movie to hold the picture: it is named but cannot be drawn.
+        {"logo_coast", "logo_coast", "rally logo logo_coast not held"},
         {"logo_sample", "logo_coast", "rally logo not the rally's"},
         {"logo_sample", "", "rally logo none"},
     };

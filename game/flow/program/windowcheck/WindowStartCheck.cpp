@@ -2337,3 +2337,57 @@ TEST_F(WindowRace, TheTrackMapShowsTheRoadAndThePlayersMarkerAndTheRallyPanelThe
                 banded, rows, left, right, dots, (dotLeft + dotRight) / 2.0, (dotTop + dotBottom) / 2.0, panel,
                 panelPixels, stage.pixels, stage.left, stage.right);
 }
+
+// The career calendar's content beside its menu bar (the committed career calendar script):
+// the current entry's month, event and rally each written on its own line in the panel.
+TEST_F(WindowCalendarNavBars, TheCareerCalendarsContentShowsTheEntrysMonthEventAndRally)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("career_calendar.txt", "CareerCalendar+11", picture));
+    // The texts' boxes, 520 x 36 from x 620 in the panel (560 x 420 from (600, 130)): the month
+    // "January", the event and the rally "First Steps Rally".
+    const struct {
+        const char* name;
+        uint32_t top, words;
+    } lines[] = {{"month", 140, 1}, {"event", 190, 3}, {"rally", 240, 3}};
+    for (const auto& line : lines) {
+        const Ink ink = InkOf(picture, 610, line.top, 1150, line.top + 36, kSmallWordGap);
+        EXPECT_GE(ink.pixels, 150u) << "the " << line.name << "'s ink";
+        EXPECT_EQ(line.words - 1, ink.wordGaps) << "the " << line.name << "'s words";
+        EXPECT_GE(ink.left, 618u) << "the " << line.name << " starts in its box";
+        std::printf("the calendar's %s: %u pixels of ink over %u columns, %u gaps\n", line.name, ink.pixels, ink.Width(),
+                    ink.wordGaps);
+    }
+    EXPECT_TRUE(Inkless(picture, 610, 290, 1150, 540)) << "nothing under the rally's line";
+}
+
+// The time attack's pause page (its committed script): the pause bar's big logo of the rally
+// run, the sample rally's picture spread over the logo's whole box (120 x 60 from (1100, 2)).
+TEST_F(WindowTimeAttackPause, ThePauseBarShowsTheRallysBigLogoOverItsBox)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("pause.png", picture));
+    const auto near = [](int r, int g, int b) {
+        return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24; };
+    };
+    // The logo's bands down its height (64 x 32 texels drawn at twice their size): the blue bar
+    // over its top quarter, white, the red band from a little under its middle, white again.
+    const struct {
+        const char* band;
+        uint32_t top, bottom;
+        int r, g, b;
+    } bands[] = {{"blue bar", 4, 14, 20, 40, 160},
+                 {"white under the bar", 19, 26, 235, 235, 235},
+                 {"red band", 30, 45, 200, 30, 30},
+                 {"white at the bottom", 49, 59, 235, 235, 235}};
+    for (const auto& band : bands) {
+        const double share = Share(picture, 1102, band.top, 1218, band.bottom, near(band.r, band.g, band.b));
+        EXPECT_GE(share, 95.0) << "the logo's " << band.band;
+        std::printf("the pause bar's logo: %.1f %% of its %s\n", share, band.band);
+    }
+    // Beside the box the bar's own background: the logo fills its box, no more.
+    EXPECT_EQ(0.0, Share(picture, 1222, 4, 1280, 58, near(20, 40, 160))) << "blue right of the logo";
+    EXPECT_EQ(0.0, Share(picture, 1040, 30, 1098, 45, near(200, 30, 30))) << "red left of the logo";
+}
