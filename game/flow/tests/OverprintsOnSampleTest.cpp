@@ -212,6 +212,40 @@ TEST_F(OverprintsOnSample, TheStandingsRowsComeInOneAfterTheOtherAndTheGapShowsT
     EXPECT_NE(clip->FindByName("TXT_your_pos"), nullptr) << "the gap stays until it is hidden";
 }
 
+// The gap's time text shows what the standings give it once its clip is on: the player's own
+// time when he leads alone, the signed gap to the driver he is measured against otherwise.
+TEST_F(OverprintsOnSample, TheGapsTimeTextShowsThePlayersTimeOrHisSignedGap)
+{
+    controller.SetUpRaceView();
+    SingleStageView* main = manager.GetSingleStageView();
+    ASSERT_NE(main, nullptr);
+    player.Update(0.04f);
+    GapWidget& gap = main->GetGap();
+    Widgets::Label& time = gap.GetSplitTime().GetTimeLabel();
+    // The composed text, placeholders filled from the sample's dictionaries.
+    auto composed = [&] {
+        TextLib::TextEntry text = time.GetText();
+        text.Resolve(&player.GetTextDictionarySet());
+        const char16_t* shown = text.GetRawText(&player.GetTextDictionarySet());
+        return std::u16string(shown ? shown : u"(none)");
+    };
+    const struct {
+        float gap;
+        bool relative;
+        const char16_t* shown;
+    } cases[] = {{8.32f, false, u"00:08.32"}, {-1.25f, true, u"-00:01.25"}, {65.5f, true, u"+01:05.50"},
+                 {0.5f, false, u"00:00.50"}};
+    // The first shown on the clip as it comes on, the others on the clip already showing.
+    gap.Hide();
+    player.Update(1.0f / 30.0f);
+    for (const auto& c : cases) {
+        gap.ShowPosition(1, 1, c.gap, c.relative, true);
+        player.Update(1.0f / 30.0f);
+        ASSERT_TRUE(time.IsBound()) << "the time text in the gap's clip, showing " << c.gap;
+        EXPECT_EQ(composed(), c.shown) << c.gap << (c.relative ? " relative" : " as a time");
+    }
+}
+
 // The single-stage overprint serves the time attack and the online race too: each finds the
 // player's marker and the news box of its layout in the sample's movie.
 TEST_F(OverprintsOnSample, EachLayoutFindsItsPlayerMarkerAndNewsBoxInTheSingleStageMovie)

@@ -1,6 +1,7 @@
 // Split times, gaps and lap counts.
 #include "libs/widget/racing/SplitTime.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +62,20 @@ void SplitTime::ShowGap(uint32_t flags)
     FormatTimeGap(label.GetText(), uint32_t(GetMinutes()), uint32_t(GetSeconds()), uint32_t(GetMilliseconds()), 2,
                   GetSign() == kNegative, m_bLongForm, flags);
     label.RefreshText();
+}
+
+void SplitTime::ShowTime(const char* format, float seconds, bool isSigned)
+{
+    m_szFormat = format ? format : "";
+    m_afGaps[0] = seconds;
+    m_bSigned = isSigned;
+    m_iLaps = kShowingTime;
+    m_bShowingGap = false;
+    SetTimeFormat(m_szFormat);
+    // A time without its sign has none to show: only a signed one keeps the gap's sign.
+    StoreTime(isSigned ? seconds : std::fabs(seconds));
+    // Every part is written: the format may have changed since the last time shown.
+    UpdateTimeText(kMilliseconds | kSign);
 }
 
 bool SplitTime::SetLaps(int32_t laps)

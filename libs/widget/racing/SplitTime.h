@@ -51,13 +51,9 @@ public:
         for (float& g : m_afGaps) g = kNoValue;
         m_bFlag = false;
     }
-    // The format is a text id's name, kept as given (the callers pass literals).
-    void ShowTime(const char* format, float seconds, bool isSigned)
-    {
-        m_szFormat = format ? format : "";
-        m_afGaps[0] = seconds;
-        m_bSigned = isSigned;
-    }
+    // Shows the time through the format text (a text id's name, kept as given: the callers
+    // pass literals), signed when asked; the label bound later shows it when it binds.
+    void ShowTime(const char* format, float seconds, bool isSigned);
     int32_t GetMode() const { return m_iMode; }
     float GetGap(int i) const { return m_afGaps[i]; }
     bool GetFlag() const { return m_bFlag; }

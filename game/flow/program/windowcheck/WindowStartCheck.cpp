@@ -2391,3 +2391,28 @@ TEST_F(WindowTimeAttackPause, ThePauseBarShowsTheRallysBigLogoOverItsBox)
     EXPECT_EQ(0.0, Share(picture, 1222, 4, 1280, 58, near(20, 40, 160))) << "blue right of the logo";
     EXPECT_EQ(0.0, Share(picture, 1040, 30, 1098, 45, near(200, 30, 30))) << "red left of the logo";
 }
+
+// After the stage, the stage results panel shows no square where the rally's logo stands (the
+// sample's rallies have none), and the gap bar beside the end-race page shows only its time.
+TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarOnlyItsTime)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture endRace, stageResults;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"EndRace+20", &endRace}, {"Results+20", &stageResults}}));
+    // The logo's place in the panel's top right corner, (1040, 90) to (1064, 114): none of
+    // the movie's own yellow stand-in.
+    const auto yellow = [](const uint8_t* p) { return p[0] >= 200 && p[1] >= 150 && p[2] <= 100; };
+    const double logo = Share(stageResults, 1036, 86, 1068, 118, yellow);
+    EXPECT_EQ(logo, 0.0) << "the logo's stand-in square on the stage results panel";
+    // The gap bar (900, 200) to (1240, 232) beside the end-race panel (its right edge at
+    // 960): the time's box (960, 200) to (1060, 232) shows a whole time (its eight characters
+    // over some 90 columns, a lone figure over 12), and no ink stands in the bar past it (the
+    // gap's colour marks are no ink).
+    const Ink time = InkWhere(endRace, 960, 202, 1062, 230, kSmallWordGap, IsHudInk);
+    const Ink past = InkWhere(endRace, 1062, 202, 1240, 230, kSmallWordGap, IsHudInk);
+    EXPECT_GE(time.Width(), 80u) << "the gap's time, from column " << time.left;
+    EXPECT_EQ(time.wordGaps, 0u) << "one time, no words";
+    EXPECT_EQ(past.pixels, 0u) << "ink in the gap bar past its time, from column " << past.left;
+    std::printf("the logo's place %.1f %% yellow; the gap's time %u columns wide, %u pixels of ink past it\n", logo,
+                time.Width(), past.pixels);
+}
