@@ -2,14 +2,19 @@
 
 #include <cstring>
 
+#include "game/codriver/CodriverComponent.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/overprints/RaceControllerLink.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleDamageConfig.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/racing/PlayerIcons.h"
 
 GenericOverprintView::GenericOverprintView(CXR_ZFlashFile* movie)
     : OverprintView(movie), m_oWrongWay("MOV_wrongway"), m_oPaceNote("MOV_arrows"), m_oRewindPc("MOV_rewind_pc"),
@@ -27,6 +32,26 @@ GenericOverprintView::GenericOverprintView(CXR_ZFlashFile* movie)
     m_oLapTime.SetLabelText(TextLib::TextEntry("EMPTY_STRING", 6));
     m_oLapTimeController.SetWidget(&m_oLapTime);
     m_oDamageController.SetWidget(&m_oDamage);
+    if (movie) {
+        // The pace-note signs' pictures and the small icons (the ghost switch's among them).
+        movie->LoadTexture(kArrowIconsSet);
+        Widgets::Racing::PlayerIcons::Load(movie);
+    }
+    AddDamageLevels(movie);
+}
+
+void GenericOverprintView::AddDamageLevels(CXR_ZFlashFile* movie)
+{
+    const DB::VehicleDamageConfig* config = DB::GetDamageConfig();
+    if (!config) return;
+    CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr;
+    for (size_t i = 0; i < config->m_aDamageLevels.Count(); ++i) {
+        const DB::DamageLevel& level = config->m_aDamageLevels[i];
+        // A colour the dictionary does not name leaves the part white.
+        uint32_t argb = kUnnamedDamageColour;
+        if (player && level.ColorName[0]) player->GetColorsDictionary().Find(ZUN::CObjectId(level.ColorName), &argb);
+        m_oDamage.AddDamageLevel(level.DamageStart, argb);
+    }
 }
 
 GenericOverprintView::~GenericOverprintView()
@@ -58,6 +83,11 @@ void GenericOverprintView::OnTargetChosen()
     m_oLapTimeController.SetTarget(GetTarget());
     m_oDamageController.SetTarget(GetTarget());
     m_oPaceNoteController.SetTarget(GetTarget());
+    // The arrows walk the co-driver's curve icons of the stage.
+    const CXR_BaseVehicle* target = GetTarget();
+    const auto* codriver = target ? dynamic_cast<const CodriverComponent*>(target->GetCodriverComponent()) : nullptr;
+    if (const CodriverPacenotesController* notes = codriver ? codriver->GetPacenotesController() : nullptr)
+        m_oPaceNoteController.SetIcons(&notes->GetNoteIcons());
     m_oGhostController.SetWidget(&m_oGhost);
 }
 
@@ -88,6 +118,7 @@ void GenericOverprintView::Setup(const GameData::OverprintConfig* config)
     m_oTrackMap.SetExtensions(0.0f, 0.5f);
     m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
     m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
+    m_oDamageController.SetDamageSource(config->m_pVehicleDamages);
     m_oLapTimeController.SetShowRaceTime(config->m_bSuperSpecial);
     OpenGauge(config->m_szGaugeName);
     m_oGhostController.SetEnabled(config->m_bGhostDisplay);

@@ -36,6 +36,9 @@ public:
     static constexpr const char* kDamageClip = "MOV_repair";
     // A block of the movie no race of ours shows.
     static constexpr const char* kTeamModeClip = "MOV_equipe_mode";
+    // The pace-note signs' pictures, named by the game configuration's pace-note icons.
+    static constexpr const char* kArrowIconsSet = "GfxPak/IconsArrows.lib";
+    static constexpr uint32_t kUnnamedDamageColour = 0xFFFFFFFF;
     // Where the rev needle rests while the short circuit drops it, in the needle's degrees.
     static constexpr float kRevNeedleRestDegrees = -36.0f;
 
@@ -86,6 +89,8 @@ protected:
     void OnTargetChosen() override;
 
 private:
+    // The damage configuration's levels, each in its named colour, reach the damage widget.
+    void AddDamageLevels(CXR_ZFlashFile* movie);
     void OpenGauge(const char* movie);
     void CloseGauge();
     // The effect's channels reach the gauge (after the step).

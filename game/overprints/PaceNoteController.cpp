@@ -59,6 +59,8 @@ void PaceNoteController::SetWidget(Widgets::Racing::PaceNote* w)
     lookAhead = config->m_uiNotesSpecialDistance;
     if (!widget) return;
     widget->SetIconIds(iconIds);
+    // The signs read the widget's own copy of the ids.
+    widget->SetTextureList(widget->GetIconIds().data(), iconCount);
     widget->SetVisible(false);
     labels.SetPublisher(&widget->GetLabelPublisher());
 }
@@ -112,8 +114,9 @@ bool PaceNoteController::StripVisible() const
 void PaceNoteController::Clear()
 {
     if (!hidden) {
-        if (widget) widget->HideSlots();
+        // Hidden first: the rewound slots' labels come back at once and are not for the queue.
         hidden = true;
+        if (widget) widget->HideSlots();
     }
     inSeen = outSeen = waitingForPhases = false;
     nextSlot = 0;
@@ -251,10 +254,13 @@ void PaceNoteController::Process(bool markedForm)
             q.state = kGoingOut;
             if (widget) widget->AnimateSlot(q.slot);
             break;
-        case kGone:
-            if (widget) widget->StopSlot(q.slot);
+        case kGone: {
+            // Off the queue before the slot rewinds: its first frame's label comes back at once.
+            const int slot = q.slot;
             queue.erase(queue.begin() + std::ptrdiff_t(i));
+            if (widget) widget->StopSlot(slot);
             continue;
+        }
         case kWaiting:
             if (waiting < 2 || !started) {
                 q.state = kComingIn;

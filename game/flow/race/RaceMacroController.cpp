@@ -38,6 +38,7 @@
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/director/GameFlowGlobals.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/damage/IVehicleDamages.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/race/RaceFsm.h"
 #include "game/race/RaceState.h"
@@ -402,6 +403,7 @@ void RaceMacroController::SetUpRaceView()
     CAbsRace* race = CurrentRace.Get();
     // The mode's damage module may have changed since the last race (a restart keeps it).
     m_pViewDamageModule = GetModule(ZUN::kIVehicleDamagesTypeDescriptor);
+    m_overprint.m_pVehicleDamages = dynamic_cast<IVehicleDamages*>(m_pViewDamageModule);
     if (s_pOverprintHost) s_pOverprintHost->OnRaceViewSetUp(*this, race);
     if (app) app->RefreshMenuInput();
     cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;

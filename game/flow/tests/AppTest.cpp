@@ -212,11 +212,11 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     ASSERT_NE(app.GetPlayer(), nullptr) << "the UI's movie player";
     EXPECT_EQ(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal(), app.GetPlayer()->GetTransitionBehaviour());
     EXPECT_EQ(app.GetPlayer(), CXR_ZPlayer::GetInstance());
-    // The sample's two screens and eight colours (one made from another by "Template"; the
-    // track map's player and the wheel graph's curve among them), and the skin's green named
-    // "SKIN" too, the player's skin manager.
+    // The sample's two screens and thirteen colours (one made from another by "Template"; the
+    // track map's player, the wheel graph's curve and the damage indicator's five levels among
+    // them), and the skin's green named "SKIN" too, the player's skin manager.
     EXPECT_EQ(2u, app.GetPlayer()->GetNavigationConfig().GetCount());
-    EXPECT_EQ(9u, app.GetPlayer()->GetColorsDictionary().GetCount());
+    EXPECT_EQ(14u, app.GetPlayer()->GetColorsDictionary().GetCount());
     const auto* skin = dynamic_cast<const RGBTechniqueSkinManager*>(app.GetPlayer()->GetSkinManager());
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(skin->IsSkinValid());

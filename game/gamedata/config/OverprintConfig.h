@@ -6,6 +6,8 @@
 
 #include "game/gamedata/config/VideoOptions.h"
 
+class IVehicleDamages;
+
 namespace GameData {
 
 class Options;
@@ -64,6 +66,9 @@ public:
     bool m_bSuperSpecial = false;
     // The base overprint tells when the ghost cars are switched on or off.
     bool m_bGhostDisplay = false;
+    // The mode's car damage record the HUD's damage indicator reads (set by the race view;
+    // null: the indicator keeps its colours).
+    IVehicleDamages* m_pVehicleDamages = nullptr;
     // Set by the online mode from its mode code.
     uint8_t m_ucOnlineMode = 0;
 

@@ -74,6 +74,44 @@ void PaceNote::ShowSign(int sign, int32_t icon)
     slot.PlayLabel(nullptr);
 }
 
+void PaceNote::ShowIcon(int slot, int32_t icon)
+{
+    Slot* s = GetSlot(slot);
+    if (!s) return;
+    s->icon = icon;
+    s->stopped = false;
+    ++s->animations;
+    ++m_uiShows;
+    ShowSign(slot, icon);
+}
+
+void PaceNote::AnimateSlot(int slot)
+{
+    Slot* s = GetSlot(slot);
+    if (!s) return;
+    ++s->animations;
+    ShowSign(slot, s->icon);
+}
+
+void PaceNote::StopSlot(int slot)
+{
+    Slot* s = GetSlot(slot);
+    if (!s) return;
+    s->stopped = true;
+    s->icon = -1;
+    Widget& clip = m_aSlotWidgets[slot];
+    if (!clip.IsBound()) return;
+    clip.SetVisible(false);
+    clip.RewindAnimation();
+}
+
+void PaceNote::HideSlots()
+{
+    for (Slot& s : m_aSlots) s = Slot{};
+    ++m_uiClears;
+    ResetSlots();
+}
+
 void PaceNote::RestartSlot(int slot)
 {
     if (slot < 0 || slot >= kSlots) return;

@@ -57,34 +57,16 @@ public:
     const std::vector<ZUN::CObjectId>& GetIconIds() const { return m_aIconIds; }
     Slot* GetSlot(int slot) { return slot >= 0 && slot < kSlots ? &m_aSlots[slot] : nullptr; }
     const Slot& PeekSlot(int slot) const { return m_aSlots[slot]; }
-    // Brings an icon into the slot (the in animation).
-    void ShowIcon(int slot, int32_t icon)
-    {
-        if (Slot* s = GetSlot(slot)) {
-            s->icon = icon;
-            s->stopped = false;
-            ++s->animations;
-            ++m_uiShows;
-        }
-    }
-    // The slot's next animation (the same call brings an icon in and takes it out).
-    void AnimateSlot(int slot)
-    {
-        if (Slot* s = GetSlot(slot)) ++s->animations;
-    }
-    void StopSlot(int slot)
-    {
-        if (Slot* s = GetSlot(slot)) {
-            s->stopped = true;
-            s->icon = -1;
-        }
-    }
+    // Brings an icon into the slot: its sign takes the icon's texture and its clip plays on
+    // to the frame where the icon stands (the in animation).
+    void ShowIcon(int slot, int32_t icon);
+    // The slot's next animation: its clip plays on from where it stopped (the same call
+    // brings an icon in and takes it out).
+    void AnimateSlot(int slot);
+    // The slot is done with: hidden and back at its clip's first frame for its next icon.
+    void StopSlot(int slot);
     // Every slot hidden and rewound.
-    void HideSlots()
-    {
-        for (Slot& s : m_aSlots) s = Slot{};
-        ++m_uiClears;
-    }
+    void HideSlots();
     uint32_t GetClearCount() const { return m_uiClears; }
     uint32_t GetShowCount() const { return m_uiShows; }
 

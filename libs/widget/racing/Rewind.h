@@ -13,18 +13,22 @@ namespace Widgets::Racing {
 
 class Rewind : public Widget {
 public:
-    // The remaining-count element as the rewind controller keeps it.
+    // The remaining-count element as the rewind controller keeps it: the number it is given
+    // is the one the widget's text shows.
     class Count {
     public:
+        explicit Count(Rewind* owner) : m_pOwner(owner) {}
         void SetNumber(uint32_t n)
         {
             m_uiNumber = n;
             ++m_uiChanges;
+            m_pOwner->SetCount(n);
         }
         uint32_t GetNumber() const { return m_uiNumber; }
         uint32_t GetChangeCount() const { return m_uiChanges; }
 
     private:
+        Rewind* m_pOwner;
         uint32_t m_uiNumber = 0;
         uint32_t m_uiChanges = 0;
     };
@@ -54,7 +58,7 @@ private:
     Bitmap m_oBitmap{"IMG_rewind"};
     ZUN::GFunctor1C<Rewind, uint32_t> m_oCountCallback{this, &Rewind::SetCount};
     int32_t m_iValue = 0;
-    Count m_oCount;
+    Count m_oCount{this};
 };
 
 } // namespace Widgets::Racing

@@ -389,6 +389,30 @@ TEST(PaceNoteOnScreen, AShownSignIsRefreshedForAFewFramesThenLeftAlone)
     for (int i = 0; i < PaceNote::kSlots; ++i) EXPECT_FALSE(note.GetSlotWidget(i).GetObject()->IsVisible()) << i;
 }
 
+// The strip's controller speaks in icons and slots: an icon brought in shows its sign in its
+// slot's clip, a slot done with or a cleared strip hides its clips again.
+TEST(PaceNoteOnScreen, AnIconBroughtInShowsItsSignAndAStoppedOrClearedSlotHidesIt)
+{
+    RacingTest::Overprint screen;
+    PaceNote note("MOV_arrows");
+    const ZUN::CObjectId icons[3] = {ZUN::CObjectId("ICON_NONE"), ZUN::CObjectId("ICON_LEFT"), ZUN::CObjectId("ICON_RIGHT")};
+    note.SetTextureList(icons, 3);
+    screen.Open({&note});
+    ASSERT_TRUE(note.GetSlotWidget(1).IsBound());
+    note.ShowIcon(1, 2);
+    EXPECT_TRUE(note.GetSlotWidget(1).GetObject()->IsVisible()) << "the icon's slot shows";
+    EXPECT_TRUE(note.GetSign(1).GetTextureId().IsEqual(icons[2])) << "with the icon's picture";
+    EXPECT_FALSE(note.GetSlotWidget(0).GetObject()->IsVisible()) << "the other slots stay hidden";
+    note.AnimateSlot(1);
+    EXPECT_TRUE(note.GetSlotWidget(1).GetObject()->IsVisible()) << "going out, the sign still shows";
+    note.StopSlot(1);
+    EXPECT_FALSE(note.GetSlotWidget(1).GetObject()->IsVisible()) << "a stopped slot hides";
+    note.ShowIcon(0, 1);
+    note.ShowIcon(2, 2);
+    note.HideSlots();
+    for (int i = 0; i < PaceNote::kSlots; ++i) EXPECT_FALSE(note.GetSlotWidget(i).GetObject()->IsVisible()) << i;
+}
+
 TEST(SpeedOnScreen, TheUnitPicturesBindBesideTheReadOut)
 {
     RacingTest::Overprint screen;

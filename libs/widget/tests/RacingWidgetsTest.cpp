@@ -366,6 +366,18 @@ TEST(Rewind, TheCountCallbackWritesTheLabel)
     EXPECT_EQ(Literal(rewind.GetLabel().GetText()), "3");
 }
 
+// The rewind controller shows the count through the widget's count element: its number is
+// the one the label writes.
+TEST(Rewind, TheCountElementsNumberIsTheOneTheLabelShows)
+{
+    Rewind rewind("MOV_rewind_pc");
+    rewind.GetCount()->SetNumber(4);
+    EXPECT_EQ(Literal(rewind.GetLabel().GetText()), "4");
+    rewind.GetCount()->SetNumber(0);
+    EXPECT_EQ(Literal(rewind.GetLabel().GetText()), "0");
+    EXPECT_EQ(rewind.GetCount()->GetChangeCount(), 2u);
+}
+
 // A queued message that records what the queue did with it.
 struct Message : TimedPriorityQueueElement {
     std::vector<std::string>* log;

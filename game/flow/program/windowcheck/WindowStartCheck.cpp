@@ -2416,3 +2416,48 @@ TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarOnlyItsTime)
     std::printf("the logo's place %.1f %% yellow; the gap's time %u columns wide, %u pixels of ink past it\n", logo,
                 time.Width(), past.pixels);
 }
+
+// The single stage with the pace-note arrows (scripts/window_race_arrows.txt): the stage's curve
+// signs come in as the car nears them, beside the race's rewinds left and damage indicator.
+TEST_F(WindowRace, TheHudShowsThePaceNoteArrowsTheRewindsLeftAndTheDamageIndicator)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture first, second;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_arrows.txt", {{"Game+150", &first}, {"Game+220", &second}}));
+    // The strip's slots (64 x 64 from (532, 260), 76 apart): a sign's yellow arrow on its dark
+    // disc, its head at the side it points to (8 to 16 texels in from that edge).
+    const auto yellow = [](const uint8_t* p) { return p[0] >= 190 && p[1] >= 150 && p[2] <= 110; };
+    const auto arrowIn = [&](const Picture& picture, uint32_t slot, uint32_t from, uint32_t to) {
+        const uint32_t left = 532 + 76 * slot;
+        return InkWhere(picture, left + from, 262, left + to, 322, kWordGap, yellow).pixels;
+    };
+    EXPECT_GE(arrowIn(first, 0, 0, 64), 300u) << "the first curve's sign in the first slot\n" << m_said;
+    EXPECT_GE(arrowIn(first, 0, 8, 16), 40u) << "its head on the left";
+    EXPECT_EQ(arrowIn(first, 0, 54, 64), 0u) << "and nothing on its right";
+    EXPECT_EQ(arrowIn(first, 1, 0, 64), 0u) << "the second curve is not near yet";
+    EXPECT_EQ(arrowIn(second, 0, 0, 64), 0u) << "past the first curve its sign has gone";
+    EXPECT_GE(arrowIn(second, 1, 0, 64), 300u) << "the second curve's sign in the second slot";
+    EXPECT_GE(arrowIn(second, 1, 48, 56), 40u) << "its head on the right";
+    EXPECT_EQ(arrowIn(second, 1, 0, 10), 0u) << "and nothing on its left";
+    // The rewinds' panel (220 x 56 at (1020, 260)): its title "Rewinds" from (1030, 272) and
+    // the count, one digit, from (1186, 268); light ink on the panel, dimmed with it while no
+    // rewind can be used.
+    const auto light = [](const uint8_t* p) { return p[0] >= 170 && p[1] >= 170 && p[2] >= 170; };
+    const Ink title = InkWhere(first, 1024, 264, 1180, 312, kWordGap, light);
+    const Ink count = InkWhere(first, 1180, 264, 1236, 312, kWordGap, light);
+    EXPECT_GE(title.Width(), 60u) << "the rewinds' title";
+    EXPECT_EQ(title.wordGaps, 0u) << "one word";
+    EXPECT_GE(count.pixels, 30u) << "the count";
+    EXPECT_LE(count.Width(), 30u) << "one digit";
+    // The damage indicator (100 x 150 at (300, 530)): the car's grey body down its middle and
+    // its light wheels at the four corners, on the panel.
+    const auto body = [](const uint8_t* p) {
+        return p[0] >= 140 && p[1] >= 140 && p[2] >= 140 && std::abs(p[0] - p[2]) <= 20;
+    };
+    EXPECT_GE(Share(first, 338, 580, 362, 640, body), 80.0) << "the body of the car";
+    for (const auto& [x, y] : std::vector<std::pair<uint32_t, uint32_t>>{{312, 554}, {376, 554}, {312, 628}, {376, 628}})
+        EXPECT_GE(Share(first, x + 2, y + 4, x + 10, y + 22, light), 80.0) << "the wheel at " << x << ", " << y;
+    EXPECT_LE(Share(first, 302, 532, 310, 548, light), 5.0) << "the panel's corner, no part";
+    std::printf("the curve signs: %u and %u yellow texels; the rewinds' title %u columns wide, the count %u\n",
+                arrowIn(first, 0, 0, 64), arrowIn(second, 1, 0, 64), title.Width(), count.Width());
+}

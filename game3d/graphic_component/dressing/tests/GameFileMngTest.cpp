@@ -212,7 +212,10 @@ TEST(GameFileMng, TheShippedFilesLoadThroughTheFixedNames)
     ZUN::TString error;
     ASSERT_TRUE(files.Load(&error)) << error;
     const CXR_GameConfig& c = *files.GetGameConfig();
-    EXPECT_EQ(c.m_PaceNoteIcons.size(), 3u);
+    // None, the left and right arrows and the caution sign.
+    EXPECT_EQ(c.m_PaceNoteIcons.size(), 4u);
+    EXPECT_EQ(c.m_PaceNoteIcons.at(1), "PaceNoteLeft.dds");
+    EXPECT_EQ(c.m_PaceNoteKeyIndices.at(ZUN::CObjectId("Right3")), 2) << "the test stage's second curve";
     EXPECT_EQ(files.GetNoteDelay(2), 500);
     EXPECT_NEAR(c.m_Damage.m_fHiAngleCollisionSpeed, 10.0f, 1e-4f) << "36 km/h, not the easy or normal value";
     EXPECT_NEAR(c.m_Damage.m_fSceneCollisionAngle, 0.5f, 1e-6f);
