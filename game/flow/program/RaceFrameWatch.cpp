@@ -407,7 +407,8 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     if (std::string wheels = CheckWheelSurfaces(drawnObjects, race, *body); !wheels.empty()) return wheels;
     // Rolling, the wheels turn from frame to frame, but for a wheel its brake holds: a car
     // braked to a stop without the anti-lock aid (as the computer parks the player's car
-    // after an online finish) slides on locked wheels.
+    // after an online finish) slides on locked wheels, and a wheel its brake lets go of in a
+    // frame turns again from the next (its record takes the spin a step late).
     const bool rolled = memory.valid && Distance(origin, memory.position) > 0.05f;
     std::string still;
     for (const auto& link : links) {
@@ -416,10 +417,11 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         const float angle = input->Wheels[i].m_fSpinAngle;
         const Physics::Wheel* wheel = physics->GetWheel(int(i));
         const bool braked = wheel && wheel->m_brake.GetEffectiveTorque() > 0.0f;
-        if (rolled && !braked && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
+        if (rolled && !braked && !memory.braked[i] && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
             still = "the car rolled " + std::to_string(Distance(origin, memory.position)) + " m and wheel " +
                     std::to_string(i) + " did not turn";
         memory.angles[i] = angle;
+        memory.braked[i] = braked;
     }
     memory.position = origin;
     memory.valid = true;

@@ -101,6 +101,7 @@ public:
         bool valid = false;
         ZUN::GVector3 position{0.0f, 0.0f, 0.0f};
         float angles[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        bool braked[4] = {false, false, false, false}; // the wheel's brake held in the frame before
     };
 
     // Reads every frame of the engine as it ends (one watch per engine).
