@@ -163,3 +163,22 @@ macro(qel_add_subdirs)
     add_subdirectory(${_d})
   endforeach()
 endmacro()
+
+# Tests that run their program on a virtual X server (cmake/OnVirtualDisplay.sh) each get a
+# server of their own, so several may run at once; but each draws with Mesa's software
+# rasteriser on every core and some wait on wall-clock time, so at most
+# QEL_VIRTUAL_DISPLAYS of them run together. Each test takes one of that many locks in
+# turn, in the order the tests are added.
+set(QEL_VIRTUAL_DISPLAYS 3 CACHE STRING "How many virtual-display tests may run at once")
+function(qel_on_virtual_display)
+  get_property(_next GLOBAL PROPERTY QEL_VIRTUAL_DISPLAY_NEXT)
+  if(NOT _next)
+    set(_next 0)
+  endif()
+  foreach(_test IN LISTS ARGN)
+    math(EXPR _slot "${_next} % ${QEL_VIRTUAL_DISPLAYS}")
+    set_tests_properties(${_test} PROPERTIES RESOURCE_LOCK virtual_display_${_slot})
+    math(EXPR _next "${_next} + 1")
+  endforeach()
+  set_property(GLOBAL PROPERTY QEL_VIRTUAL_DISPLAY_NEXT ${_next})
+endfunction()
