@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/flow/program/InRacePagesWatch.h"
 #include "game/overprints/ChallengeView.h"
 #include "game/overprints/GaugeControllers.h"
 #include "game/overprints/GenericOverprintView.h"
@@ -114,6 +115,16 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             seen.flagBound = flag->IsBound();
             seen.flagName = flag->GetFlagName();
             seen.flagShown = flag->GetTextureRef().GetEntry() != nullptr;
+        }
+        if (auto* main = dynamic_cast<SingleStageView*>(view)) {
+            const CXR_ZPlacedObj* label = main->GetStageLabel().GetObject();
+            const CXR_ZPlacedObj* panel = main->GetRallyInfo().GetObject();
+            seen.stage = true;
+            seen.stageBound = label != nullptr;
+            seen.stageInPanel = label && panel && label->GetParent() == panel;
+            const std::string shown = InRacePagesWatch::Shown(main->GetStageLabel().GetText(), player);
+            if (label && std::find(seen.stages.begin(), seen.stages.end(), shown) == seen.stages.end())
+                seen.stages.push_back(shown);
         }
         if (auto* hotSeat = dynamic_cast<HotSeatView*>(view)) {
             FlagImage& picture = hotSeat->GetPlayerPicture();
@@ -286,6 +297,14 @@ void RaceHudWatch::Print(std::FILE* out) const
                      (seen.flagName.empty() ? "the movie's own picture" : seen.flagName) +
                      (!seen.flagBound || seen.flagName.empty() ? "" : seen.flagShown ? " shown" : " not in its textures");
     if (!flags.empty()) std::fprintf(out, "Qel2 race HUD flags: %s\n", flags.c_str());
+    std::string stages;
+    for (const auto& [name, seen] : m_movies) {
+        if (!seen.stage) continue;
+        stages += (stages.empty() ? "" : ", ") + name + " TXT_stage" +
+                  (!seen.stageBound ? " not in the movie" : seen.stageInPanel ? " in MOV_SS" : " outside MOV_SS");
+        for (const std::string& shown : seen.stages) stages += ", " + shown;
+    }
+    if (!stages.empty()) std::fprintf(out, "Qel2 race HUD stages: %s\n", stages.c_str());
     std::string players;
     for (const auto& [name, seen] : m_movies) {
         if (!seen.playerPicture) continue;

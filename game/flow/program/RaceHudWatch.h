@@ -44,6 +44,13 @@ public:
         bool playerPicture = false;
         bool playerPictureBound = false;
         std::vector<std::pair<std::string, bool>> playerIcons;
+        // A main HUD view's stage acronym: whether its movie has it, whether it stands in the
+        // rally panel "MOV_SS" (shown and hidden with it), and the acronyms it showed, in the
+        // order first seen.
+        bool stage = false;
+        bool stageBound = false;
+        bool stageInPanel = false;
+        std::vector<std::string> stages;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture

@@ -16,9 +16,11 @@
 #include "game/overprints/GapWidget.h"
 #include "game/overprints/GaugeControllers.h"
 #include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceParticipants.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/RespawnController.h"
 #include "game/overprints/RespawnView.h"
@@ -487,6 +489,45 @@ TEST_F(OverprintsOnSample, TheRallyInformationBlockHoldsTheStagesAcronymAndTheRa
     EXPECT_EQ(main->GetStageLabel().GetObject()->GetParent(), block) << "TXT_stage";
     EXPECT_EQ(main->GetFlag().GetObject()->GetParent(), block) << "IMG_flag";
     EXPECT_EQ(Shown(main->GetStageLabel()), u"SS1");
+}
+
+// The single-stage and the party's hot-seat overprints each hold the rally information block,
+// its acronym the one of the stage's number in its rally, its flag beside it.
+TEST_F(OverprintsOnSample, EachMainOverprintsRallyBlockShowsTheAcronymOfTheStagesNumberInItsRally)
+{
+    controller.SetUpRaceView();
+    OverprintManager::Participants participants;
+    RaceParticipants::CollectCurrentRace(participants);
+    const struct {
+        int32_t mode;
+        int32_t stage;
+        const char16_t* acronym;
+    } cases[] = {{GameData::OverprintConfig::kSinglePlayer, 2, u"SS3"},
+                 {GameData::OverprintConfig::kHotSeat, 0, u"SS1"},
+                 {GameData::OverprintConfig::kHotSeat, 1, u"SS2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", stage " << c.stage);
+        // The race's own main overprint goes; the one of the case comes for the same race.
+        manager.UnloadRaceOverprint();
+        GameData::OverprintConfig config = controller.GetOverprintConfig();
+        config.m_eHudMode = c.mode;
+        config.m_uiCurrentStage = c.stage;
+        manager.LoadRaceOverprint(participants, &config);
+        SingleStageView* main = manager.GetSingleStageView();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(dynamic_cast<HotSeatView*>(main) != nullptr, c.mode == GameData::OverprintConfig::kHotSeat);
+        player.Update(0.04f);
+        CXR_ZPlacedObj* block = main->GetRallyInfo().GetObject();
+        ASSERT_NE(block, nullptr) << "MOV_SS";
+        EXPECT_TRUE(block->IsVisible()) << "the sample's options show the rally information";
+        ASSERT_NE(main->GetStageLabel().GetObject(), nullptr) << "TXT_stage";
+        ASSERT_NE(main->GetFlag().GetObject(), nullptr) << "IMG_flag";
+        EXPECT_EQ(main->GetStageLabel().GetObject()->GetParent(), block) << "TXT_stage";
+        EXPECT_EQ(main->GetFlag().GetObject()->GetParent(), block) << "IMG_flag";
+        EXPECT_EQ(Shown(main->GetStageLabel()), c.acronym);
+        // The view holds the case's configuration: it goes before the configuration does.
+        manager.UnloadRaceOverprint();
+    }
 }
 
 } // namespace overprints_on_sample_test

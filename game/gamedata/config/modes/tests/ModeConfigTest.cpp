@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/gamedata/config/modes/ChampionshipPartyConfig.h"
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
@@ -247,6 +248,39 @@ TEST_F(ModeGame, ARallyCountsItsStageWinsAndKnowsWhenEveryoneRetired)
     config.EndRace();
     config.EndRace();
     EXPECT_TRUE(config.AllPlayersRetired());
+}
+
+// The HUD of each race of a rally counts the stage in the rally (the acronym it shows is
+// that stage's), for one player and for every turn of a party alike.
+TEST_F(ModeGame, EachRaceOfARallyTellsTheHudItsStagesNumberInTheRally)
+{
+    for (const int32_t players : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        GameData::SinglePlayerRallyConfig single;
+        GameData::RallyPartyConfig party;
+        GameData::BaseRallyConfig& config = players > 1 ? static_cast<GameData::BaseRallyConfig&>(party) : single;
+        Choose(config.GetPlayerChoice(), players);
+        config.GetRallyConfig().ClearStages();
+        for (const ZUN::CObjectId& s : {kPointToPoint, kDown, kPointToPoint}) config.GetRallyConfig().AddStage(s);
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        config.StartEvent();
+        std::vector<int32_t> told;
+        for (int32_t stage = 0; stage < 3; ++stage) {
+            // The stage's first turn makes its race; the party's next turns find it ready.
+            for (int32_t turn = 0; turn < players; ++turn) {
+                ASSERT_EQ(config.StartNextRace(), turn == 0 ? EventContainer::kRaceReady : EventContainer::kNoRace)
+                    << "stage " << stage << ", turn " << turn;
+                ASSERT_EQ(config.GetCurrentPlayerIndex(), turn);
+                told.push_back(config.GetOverprintConfig().m_uiCurrentStage);
+                DriveStage(config.GetRootContainer(), players);
+                config.EndRace();
+            }
+            config.EndRace();
+        }
+        const std::vector<int32_t> stages = players > 1 ? std::vector<int32_t>{0, 0, 1, 1, 2, 2} : std::vector<int32_t>{0, 1, 2};
+        EXPECT_EQ(told, stages);
+    }
 }
 
 TEST_F(ModeGame, AChampionshipRunsRallyByRallyAndKeepsEachRallysHistory)
