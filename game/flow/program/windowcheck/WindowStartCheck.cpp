@@ -2415,7 +2415,7 @@ TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarIsHidden)
     const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap, IsHudInk);
     const double sky = Share(endRace, 962, 202, 1240, 230, IsSky);
     EXPECT_EQ(ink.pixels, 0u) << "ink in the gap bar's place, from column " << ink.left;
-    EXPECT_GE(sky, 90.0) << "the sky where the gap bar stood";
+    EXPECT_GE(sky, 98.0) << "the sky where the gap bar stood";
     std::printf("the logo's place %.1f %% yellow; %u pixels of ink in the gap bar's place, %.1f %% sky\n", logo,
                 ink.pixels, sky);
 }
