@@ -9,6 +9,9 @@ bool SingleStageStandingsController::IsRewinding() const { return viewManager &&
 
 void SingleStageStandingsController::StartSplit(int split, bool restore)
 {
+    // The race's end hid the gap on the time of the last split: the finish replay passing
+    // that split again must not bring it back.
+    if (raceOver) return;
     currentSplit = split;
     if (restore) {
         RecomputeLastPosition();
@@ -23,7 +26,7 @@ void SingleStageStandingsController::OnSplit(VData* entry, int split, bool resto
     if (superSpecialStage || !entry) return;
     if (IsTarget(entry)) {
         StartSplit(split, restore);
-    } else if (currentSplit >= 0 && stopwatch.GetRemainingMilliseconds() == 0 && split == currentSplit) {
+    } else if (!raceOver && currentSplit >= 0 && stopwatch.GetRemainingMilliseconds() == 0 && split == currentSplit) {
         ShowTable();
     }
 }
@@ -33,6 +36,7 @@ void SingleStageStandingsController::OnParticipantPassed(VData* entry, bool rest
     if (!entry || !entry->results) return;
     if (superSpecialStage) {
         const int split = entry->results->iLap - 1;
+        if (raceOver) return;
         if (IsTarget(entry)) {
             if (restore) {
                 currentSplit = split;

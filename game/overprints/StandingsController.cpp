@@ -54,6 +54,7 @@ void StandingsController::Reset()
     shownFor = 0.0f;
     showing = false;
     closed = false;
+    raceOver = false;
     std::fill(rowShown.begin(), rowShown.end(), false);
 }
 
@@ -137,6 +138,7 @@ void StandingsController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
     case RaceEvent_RaceEnded:
         Reset();
         closed = true;
+        raceOver = true;
         break;
     case RaceEvent_LapCompleted:
         OnParticipantPassed(reinterpret_cast<VData*>(argument), false);

@@ -38,6 +38,9 @@ public:
 
     bool IsShowing() const { return showing; }
     bool IsClosed() const { return closed; }
+    // From the race's end until the race is set back: the finish replay's counters move
+    // again, and no split shows the table or the player's gap from them.
+    bool IsRaceOver() const { return raceOver; }
     int GetRowCount() const { return int(rowEntries.size()); }
 
 protected:
@@ -55,4 +58,5 @@ protected:
     float shownFor = 0.0f;
     bool showing = false;
     bool closed = false;
+    bool raceOver = false;
 };

@@ -38,6 +38,7 @@
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
+#include "game/overprints/SingleStageView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
@@ -207,6 +208,18 @@ std::string ReadHudClockAgainst(float rowTime)
     return shown + " on the HUD's clock, " + row + " in the player's row (" + (shown == row ? "the same" : "differs") + ")";
 }
 
+// "hidden" while the single-stage HUD's gap shows no frame of its own, else "M:SS.HH shown" (its
+// time or signed gap as it holds it); "no HUD gap" without that HUD.
+std::string ReadHudGap()
+{
+    SingleStageView* view = OverprintManager::GetInstance()->GetSingleStageView();
+    if (!view) return "no HUD gap";
+    GapWidget& gap = view->GetGap();
+    if (gap.GetShownFrame() <= 0) return "hidden";
+    const Widgets::Racing::SplitTime& time = gap.GetSplitTime();
+    const std::string sign = time.IsSigned() ? (time.GetSign() == Widgets::Time::kNegative ? "-" : "+") : "";
+    return sign + ClockText(time.GetMinutes(), time.GetSeconds(), time.GetMilliseconds()) + " shown";
+}
 
 // Where the race's HUD stood to a page this frame: whether a movie of the HUD over the screen
 // (an overprint, the gauge) let itself be drawn (its view answers the player's before-frame
@@ -425,6 +438,7 @@ void InRacePagesWatch::OnFrame()
                 for (const DataView::BaseResultRow& row : standings.Results.Result)
                     if (row.State == DataView::HIGHLIGHTED) {
                         m_sHudClockAtResults = ReadHudClockAgainst(row.RaceTime);
+                        m_sHudGapAtResults = ReadHudGap();
                         player = "player " + std::to_string(row.Position) + (row.Retired ? " retired" : "");
                         break;
                     }
@@ -529,6 +543,8 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
     if (!m_sHudClockAtResults.empty())
         std::fprintf(out, "Qel2 race HUD clock at the stage results: %s\n", m_sHudClockAtResults.c_str());
+    if (!m_sHudGapAtResults.empty())
+        std::fprintf(out, "Qel2 race HUD gap at the stage results: %s\n", m_sHudGapAtResults.c_str());
     if (!m_aStageResultsShown.empty()) {
         std::string shown;
         for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;

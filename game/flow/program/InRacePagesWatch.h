@@ -38,7 +38,7 @@ public:
     // in D of N frames, over it in H, ..." (D: the frames the HUD was drawn in, H: those it was
     // drawn over the page in), "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 race HUD clock at the
-    // stage results: ...", "Qel2 rally standings: ..." and
+    // stage results: ...", "Qel2 race HUD gap at the stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
     // "Qel2 championship overview: ...",
     // "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
@@ -87,6 +87,8 @@ private:
     std::string m_sStageResults;
     // The HUD's clock against the player's row, as the stage results page last showed them.
     std::string m_sHudClockAtResults;
+    // The HUD's gap as the stage results page last found it: hidden since the race's end.
+    std::string m_sHudGapAtResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
     bool m_bStageResultsShown = false;

@@ -133,6 +133,39 @@ TEST(SingleStageStandings, GainingPlacesShowsTheGreenClipOnlyAfterTheFirstSplit)
     EXPECT_FLOAT_EQ(r.gap.GetSplitTime().GetGap(0), 2.0f);
 }
 
+// The race's end hides the gap on the last split's time; the finish replay then moves the
+// player's split counter again, which must neither bring the table nor the gap back until the
+// race is set back to its start.
+TEST(SingleStageStandings, AfterTheRaceEndsTheFinishReplaysSplitsShowNoTableNorGap)
+{
+    StandingsRig r(3);
+    r.Times(0, 12.0f, {11.0f, 13.0f});
+    r.field.SendPartial(0, 0);
+    r.controller.Update(0.02f);
+    ASSERT_EQ(r.gap.GetShownPosition(), 2);
+    r.field.race.Notify(RaceEvent_RaceEnded, 0);
+    EXPECT_TRUE(r.controller.IsRaceOver());
+    EXPECT_FALSE(r.controller.IsShowing());
+    // Times that a table shown again would show: the player first.
+    r.Times(0, 10.0f, {11.0f, 13.0f});
+    for (int kind : {1, 0}) {
+        RaceCounterEvent counter{r.field.Entry(0), 0, kind};
+        r.field.race.Notify(RaceEvent_SectorCounterChanged, uintptr_t(&counter));
+        r.controller.Update(0.02f);
+    }
+    r.field.SendPartial(0, 0);
+    r.controller.Update(0.02f);
+    EXPECT_FALSE(r.controller.IsPending());
+    EXPECT_FALSE(r.controller.IsShowing()) << "no table after the race's end";
+    EXPECT_EQ(r.gap.GetShownPosition(), 2) << "the gap was not shown again";
+    // Set back to the start, the next split shows the gap again.
+    r.field.race.Notify(RaceEvent_RunRestartedAtStart, 0);
+    EXPECT_FALSE(r.controller.IsRaceOver());
+    r.field.SendPartial(0, 0);
+    r.controller.Update(0.02f);
+    EXPECT_EQ(r.gap.GetShownPosition(), 1) << "the gap shown again";
+}
+
 TEST(HotSeatStandings, EveryHumanRowFeedsTheGapAndRowsWithoutAPlayerRecordHaveNoColour)
 {
     ScopedManualClock clock;

@@ -1602,9 +1602,10 @@ TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
 
 // The pages after the finish lie over the race's HUD, which the finish line gave back: the
 // HUD shows where no page is, and under a page's panel (0x101820 at 0xE0) only as dimly as
-// the world does. The end-race panel covers the HUD's split bar where it reaches into it; the
-// stage results panel covers the start lights (their green) and the left part of the HUD's
-// clock, whose right part shows beside the panel.
+// the world does. The end-race panel stays dark where the HUD's gap bar (hidden by the race's
+// end) would reach into it, the HUD's clock showing beside it; the stage results panel covers
+// the start lights (their green) and the left part of the HUD's clock, whose right part shows
+// beside the panel.
 TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1614,11 +1615,14 @@ TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
     const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 110; };
     // The start lights' green at full light.
     const auto green = [](const uint8_t* p) { return p[1] >= 160 && p[0] <= 100 && p[2] <= 120; };
-    // The end-race panel spans (320, 160) to (960, 580); the split bar (900, 200) to (1240, 232).
+    // The end-race panel spans (320, 160) to (960, 580); the gap bar's place (900, 200) to
+    // (1240, 232); the clock's time (990, 372) to (1230, 408), all of it beside the panel.
     const double barUnder = Share(endRace, 902, 202, 958, 230, light);
-    const double barBeside = Share(endRace, 1000, 202, 1200, 230, light);
-    EXPECT_LE(barUnder, 2.0) << "the HUD's split bar over the end-race page";
-    EXPECT_GE(barBeside, 50.0) << "the HUD's split bar beside the end-race page";
+    uint32_t clockBesideEndRace = 0;
+    for (uint32_t y = 372; y < 408; ++y)
+        for (uint32_t x = 990; x < 1230; ++x) clockBesideEndRace += IsHudInk(endRace.At(x, y)) ? 1 : 0;
+    EXPECT_LE(barUnder, 2.0) << "the HUD's gap bar over the end-race page";
+    EXPECT_GE(clockBesideEndRace, 100u) << "the HUD's clock beside the end-race page";
     // The stage results panel spans (190, 80) to (1090, 640); the start lights stand in it,
     // the clock's time (990, 372) to (1230, 408) across its right edge.
     const double lights = Share(stageResults, 190, 80, 1090, 640, green);
@@ -1630,9 +1634,10 @@ TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
     EXPECT_EQ(lights, 0.0) << "the start lights over the stage results page";
     EXPECT_EQ(0u, clockUnder) << "the HUD's clock over the stage results page";
     EXPECT_GE(clockBeside, 100u) << "the HUD's clock beside the stage results page";
-    std::printf("the HUD's split bar %.1f %% light under the end-race page, %.1f %% beside it; the start lights %.2f %% "
-                "of the stage results panel; the clock's ink %u pixels under the panel, %u beside it\n",
-                barUnder, barBeside, lights, clockUnder, clockBeside);
+    std::printf("the gap bar's place %.1f %% light under the end-race page, the clock's ink %u pixels beside it; the "
+                "start lights %.2f %% of the stage results panel; the clock's ink %u pixels under the panel, %u beside "
+                "it\n",
+                barUnder, clockBesideEndRace, lights, clockUnder, clockBeside);
 }
 
 // The career's first event shows the car in the livery the player painted it.
@@ -2393,8 +2398,9 @@ TEST_F(WindowTimeAttackPause, ThePauseBarShowsTheRallysBigLogoOverItsBox)
 }
 
 // After the stage, the stage results panel shows no square where the rally's logo stands (the
-// sample's rallies have none), and the gap bar beside the end-race page shows only its time.
-TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarOnlyItsTime)
+// sample's rallies have none), and beside the end-race page the gap bar is hidden, its last
+// split's time gone with it: the race's end hid it and the finish replay does not bring it back.
+TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarIsHidden)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture endRace, stageResults;
@@ -2404,17 +2410,14 @@ TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarOnlyItsTime)
     const auto yellow = [](const uint8_t* p) { return p[0] >= 200 && p[1] >= 150 && p[2] <= 100; };
     const double logo = Share(stageResults, 1036, 86, 1068, 118, yellow);
     EXPECT_EQ(logo, 0.0) << "the logo's stand-in square on the stage results panel";
-    // The gap bar (900, 200) to (1240, 232) beside the end-race panel (its right edge at
-    // 960): the time's box (960, 200) to (1060, 232) shows a whole time (its eight characters
-    // over some 90 columns, a lone figure over 12), and no ink stands in the bar past it (the
-    // gap's colour marks are no ink).
-    const Ink time = InkWhere(endRace, 960, 202, 1062, 230, kSmallWordGap, IsHudInk);
-    const Ink past = InkWhere(endRace, 1062, 202, 1240, 230, kSmallWordGap, IsHudInk);
-    EXPECT_GE(time.Width(), 80u) << "the gap's time, from column " << time.left;
-    EXPECT_EQ(time.wordGaps, 0u) << "one time, no words";
-    EXPECT_EQ(past.pixels, 0u) << "ink in the gap bar past its time, from column " << past.left;
-    std::printf("the logo's place %.1f %% yellow; the gap's time %u columns wide, %u pixels of ink past it\n", logo,
-                time.Width(), past.pixels);
+    // The gap bar's place (900, 200) to (1240, 232) beside the end-race panel (its right edge
+    // at 960): no ink of a time or a position there, and the sky where the bar's panel stood.
+    const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap, IsHudInk);
+    const double sky = Share(endRace, 962, 202, 1240, 230, IsSky);
+    EXPECT_EQ(ink.pixels, 0u) << "ink in the gap bar's place, from column " << ink.left;
+    EXPECT_GE(sky, 98.0) << "the sky where the gap bar stood";
+    std::printf("the logo's place %.1f %% yellow; %u pixels of ink in the gap bar's place, %.1f %% sky\n", logo,
+                ink.pixels, sky);
 }
 
 // The single stage with the pace-note arrows (scripts/window_race_arrows.txt): the stage's curve
