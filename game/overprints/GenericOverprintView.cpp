@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "game/codriver/CodriverComponent.h"
+#include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/overprints/RaceControllerLink.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/gamelib/AbsRace.h"
@@ -150,6 +152,15 @@ void GenericOverprintView::ApplyVideoOptions()
         m_pGauge->SetKilometreUnit(config->m_pPlayerVideo->m_bKMSpeedUnitActive);
         m_pGauge->SetGaugeShown(config->ShowGauge());
     }
+    // The co-driver's timing option: the game configuration's metres for it move the calls
+    // and the signs along the stage (later when positive); a timing it lists no delay for, or
+    // no options record, keeps the stage's own call points.
+    const GameData::Options* options = config->m_pOptions;
+    const float offset = options ? float(CXR_GameFileMng::GetInstance()->GetNoteDelay(options->GetCoDriverTiming())) : 0.0f;
+    m_oPaceNoteController.SetTimingOffset(offset);
+    const CXR_BaseVehicle* target = GetTarget();
+    if (auto* codriver = target ? dynamic_cast<CodriverComponent*>(target->GetCodriverComponent()) : nullptr)
+        codriver->SetPacenoteTiming(offset);
 }
 
 void GenericOverprintView::OpenGauge(const char* name)

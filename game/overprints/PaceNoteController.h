@@ -53,6 +53,7 @@ public:
     int GetNextIcon() const { return nextIcon; }
     bool IsHidden() const { return hidden; }
     bool IsFirstIcon() const { return firstIcon; }
+    float GetTimingOffset() const { return timingOffset; }
 
 private:
     float StageDistance() const;

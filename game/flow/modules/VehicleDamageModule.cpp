@@ -1,5 +1,7 @@
 #include "game/flow/modules/VehicleDamageModule.h"
 
+#include <algorithm>
+
 #include "game/flow/modules/VehicleDamageLinks.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
@@ -153,6 +155,18 @@ void VehicleDamageModule::UpdateDamages()
 float VehicleDamageModule::GetDamage(const char* partName) const
 {
     if (!m_pRecord || !partName || !*partName) return 0.0f;
-    const int32_t at = m_pRecord->FindElement(ZUN::CObjectId(partName));
+    const ZUN::CObjectId id(partName);
+    // A damage of the configuration (a part of the HUD's damage picture) is as damaged as
+    // the most damaged of its repair parts.
+    const DB::VehicleDamageConfig* config = GetDamageConfig();
+    if (const DB::VehicleDamage* const* damage = config ? config->m_aDamages.Get(id) : nullptr; damage && *damage) {
+        float highest = 0.0f;
+        for (const ZUN::CObjectId& element : (*damage)->m_aRepairComponents) {
+            const int32_t at = element.IsEmpty() ? -1 : m_pRecord->FindElement(element);
+            if (at >= 0) highest = std::max(highest, m_pRecord->GetCurrentLevel(size_t(at)));
+        }
+        return highest;
+    }
+    const int32_t at = m_pRecord->FindElement(id);
     return at >= 0 ? m_pRecord->GetCurrentLevel(size_t(at)) : 0.0f;
 }

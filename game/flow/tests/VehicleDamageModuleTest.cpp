@@ -100,6 +100,25 @@ TEST(VehicleDamageModule, AGroupAveragesItsPartsLevelsOrOneForABrokenPart)
     }
 }
 
+// The HUD's damage picture names the configuration's damages: each reads as damaged as the
+// most damaged of its repair parts; a repair part's own name reads its level.
+TEST(VehicleDamageModule, TheHudReadsADamageAsItsMostDamagedPart)
+{
+    const auto config = MakeConfig();
+    GameData::VehicleDamages record(config.get());
+    VehicleDamageModule module;
+    module.BindDamageConfig(config.get());
+    module.BindRecord(&record);
+    SetLevel(record, "RC_A", 0.5f);
+    SetLevel(record, "RC_B", 0.9f);
+    SetLevel(record, "RC_C", 0.2f);
+    const struct {
+        const char* name;
+        float damage;
+    } cases[] = {{"MIXED", 0.9f}, {"SMOOTH", 0.5f}, {"NONE", 0.0f}, {"RC_C", 0.2f}, {"MISSING", 0.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(module.GetDamage(c.name), c.damage) << c.name;
+}
+
 TEST(VehicleDamageModule, RepairsGoThroughTheBoundRecordAndNothingHappensWithoutOne)
 {
     const auto config = MakeConfig();

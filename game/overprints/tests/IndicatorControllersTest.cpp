@@ -1,6 +1,9 @@
-// The HUD's indicators: the damage outline's colours by level, the rewind count and its
-// dimming, and the ghost switch notice's two seconds.
+// The HUD's indicators: the damage outline's colours by level (also from the sample's damage
+// configuration), the rewind count and its dimming, and the ghost switch notice's two seconds.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "HudRaceSupport.h"
 #include "game/gamedata/damage/IVehicleDamages.h"
@@ -9,7 +12,12 @@
 #include "game/overprints/PhantomVisibilityController.h"
 #include "game/overprints/RewindOverprintController.h"
 #include "game/overprints/RaceControllerLink.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleDamageConfig.h"
 #include "libs/genericlib/PerformanceClock.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
@@ -96,6 +104,74 @@ TEST(DamageStatusController, TwoNoticesInAFrameCauseOneRefresh)
     controller.OnCollisionDamage();
     controller.Update(0.02f);
     EXPECT_EQ(damages.updates, 3) << "disabling does not stop refreshes";
+}
+
+// The car's damage read per damage of the configuration: the damages that cover the named
+// repair part are at the level given, the others undamaged.
+class OnePartDamaged : public IVehicleDamages {
+public:
+    OnePartDamaged(const DB::VehicleDamageConfig& c, const char* part, float level) : config(c), part(part), level(level) {}
+    void UpdateDamages() override {}
+    float GetDamage(const char* name) const override
+    {
+        const DB::VehicleDamage* const* damage = config.m_aDamages.Get(ZUN::CObjectId(name));
+        if (!damage || !*damage) return 0.0f;
+        for (const ZUN::CObjectId& component : (*damage)->m_aRepairComponents)
+            if (component.IsEqual(part)) return level;
+        return 0.0f;
+    }
+    const DB::VehicleDamageConfig& config;
+    ZUN::CObjectId part;
+    float level;
+};
+
+// The sample's damage configuration names the damage picture's parts: a damaged engine
+// tints the engine's picture with its level's colour, the undamaged parts the first level's.
+TEST(DamageStatusController, TheSamplesDamagedEngineTintsTheEnginePictureWithItsLevelsColour)
+{
+    // Read as the game reads it: a text file inside the installation.
+    const std::string installation = ZUN::GetInstallRoot();
+    const uint32_t xmlOptions = GetXmlManager()->GetOptions();
+    struct Restore {
+        ~Restore()
+        {
+            DB::DestroyDatabase();
+            GetXmlManager()->SetOptions(options);
+            ZUN::SetInstallRoot(root.c_str());
+        }
+        std::string root;
+        uint32_t options;
+    } restore{installation, xmlOptions};
+    GetXmlManager()->SetOptions(xmlOptions | CXR_AbsXmlMng::kOptionParseXml);
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+    ASSERT_NE(db, nullptr);
+    db->LoadDamageConfig();
+    for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+    const DB::VehicleDamageConfig* config = DB::GetDamageConfig();
+    ASSERT_NE(config, nullptr);
+    ASSERT_GE(config->m_aDamageLevels.Count(), 2u);
+    HudTest::HudRace race;
+    DamageStatus status("MOV_repair");
+    // Each level its own colour, registered as the base overprint registers them.
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < config->m_aDamageLevels.Count(); ++i) {
+        colours.push_back(0xFF000000u | uint32_t(0x10 * (i + 1)));
+        status.AddDamageLevel(config->m_aDamageLevels[i].DamageStart, colours.back());
+    }
+    const size_t top = config->m_aDamageLevels.Count() - 1;
+    OnePartDamaged damages(*config, "Engine", config->m_aDamageLevels[top].DamageStart);
+    DamageStatusController controller;
+    controller.SetWidget(&status);
+    controller.SetTarget(race.Car(0));
+    controller.SetDamageSource(&damages);
+    race.Send(RaceEvent_StateChanged, 1);
+    const Widgets::Image* engine = status.FindPart(ZUN::Hash64("IMG_engine"));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(HasColour(*engine, colours[top])) << "the engine at the last level's threshold";
+    EXPECT_TRUE(HasColour(*status.FindPart(ZUN::Hash64("IMG_gearsbox")), colours[0])) << "an undamaged part";
+    EXPECT_FALSE(status.FindPart(ZUN::Hash64("IMG_electronics"))->IsColorOverridden())
+        << "a picture no damage names keeps its own colours";
 }
 
 // The race controller as the HUD sees it through the link.

@@ -10,11 +10,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
+#include "game/codriver/CodriverComponent.h"
+#include "game/codriver/CodriverPacenotesController.h"
+#include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
@@ -32,6 +36,7 @@
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
 #include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -797,6 +802,47 @@ TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeith
     EXPECT_FALSE(base->GetRewindController().IsEnabled());
 }
 
+
+// The player's co-driver timing picks the game configuration's metres for it: the arrows and
+// the car's co-driver both take them, at set-up and again when the options change.
+TEST_F(OverprintManagerTest, TheCoDriverTimingOptionGivesTheArrowsAndTheCoDriverTheConfiguredMetres)
+{
+    HudTest::HudRace race(1);
+    CodriverComponent codriver;
+    codriver.Owner = race.Car(0);
+    codriver.Prepare();
+    ASSERT_NE(codriver.GetPacenotesController(), nullptr);
+    race.Car(0)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, &codriver);
+    std::map<int32_t, int32_t>& delays = CXR_GameFileMng::GetInstance()->GetGameConfig()->m_NoteDelays;
+    const std::map<int32_t, int32_t> saved = delays;
+    delays = {{GameData::AudioOptions::kVeryDelayed, 40}, {GameData::AudioOptions::kInGreatAdvance, -25}};
+    GameData::Options options;
+    options.SetCoDriverTiming(GameData::AudioOptions::kVeryDelayed);
+    config.SetOptions(&options, &video);
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    EXPECT_FLOAT_EQ(base->GetPaceNoteController().GetTimingOffset(), 40.0f) << "at set-up";
+    EXPECT_FLOAT_EQ(codriver.GetPacenotesController()->GetTimingOffset(), 40.0f) << "at set-up";
+    const struct {
+        int32_t timing;
+        float metres;
+    } cases[] = {{GameData::AudioOptions::kInGreatAdvance, -25.0f},
+                 {GameData::AudioOptions::kNormal, 0.0f}, // no delay listed
+                 {GameData::AudioOptions::kVeryDelayed, 40.0f}};
+    for (const auto& c : cases) {
+        options.SetCoDriverTiming(c.timing);
+        manager.ApplyVideoOptions();
+        EXPECT_FLOAT_EQ(base->GetPaceNoteController().GetTimingOffset(), c.metres) << c.timing;
+        EXPECT_FLOAT_EQ(codriver.GetPacenotesController()->GetTimingOffset(), c.metres) << c.timing;
+    }
+    config.SetOptions(nullptr, &video);
+    manager.ApplyVideoOptions();
+    EXPECT_FLOAT_EQ(base->GetPaceNoteController().GetTimingOffset(), 0.0f) << "no options record";
+    manager.UnloadBaseOverprint();
+    delays = saved;
+    race.Car(0)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
+}
 
 TEST_F(OverprintManagerTest, TheHotSeatOverprintShowsTheIconOfThePlayerAtTheWheel)
 {

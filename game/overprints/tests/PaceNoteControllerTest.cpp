@@ -1,6 +1,6 @@
 // The pace-note strip driven by a car on a straight stage: icons queued once each into the
 // slots in turn, a restart that skips the icons behind the car, a rewind behind an icon, a
-// queue that lost step with the strip, and the slots' animation labels.
+// queue that lost step with the strip, the slots' animation labels and the timing offset.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +131,28 @@ TEST(PaceNoteController, AQueueOfMoreThanFiveIsCleared)
     r.DriveTo(602.0f);
     EXPECT_EQ(r.strip.GetClearCount(), clears + 1);
     EXPECT_LE(r.controller->GetQueue().size(), 1u);
+}
+
+// The timing offset moves where each icon comes in: a delay of 30 m shows it 30 m later, an
+// advance of 30 m that much earlier.
+TEST(PaceNoteController, TheTimingOffsetMovesWhereEachIconComesIn)
+{
+    const float offsets[] = {0.0f, 30.0f, -30.0f};
+    float cameIn[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        PaceNoteRig r;
+        r.controller->SetTimingOffset(offsets[i]);
+        EXPECT_FLOAT_EQ(r.controller->GetTimingOffset(), offsets[i]);
+        r.DriveTo(0.0f);
+        while (r.at < 300.0f && r.QueuedDistances().size() < 2) {
+            r.at += 1.0f;
+            r.Frame();
+        }
+        ASSERT_EQ(r.QueuedDistances(), (std::vector<int32_t>{100, 200})) << offsets[i];
+        cameIn[i] = r.at;
+    }
+    EXPECT_FLOAT_EQ(cameIn[1] - cameIn[0], 30.0f) << "delayed";
+    EXPECT_FLOAT_EQ(cameIn[2] - cameIn[0], -30.0f) << "in advance";
 }
 
 TEST(PaceNoteController, TheStripHidesInReverseAndAtTheRaceEnd)

@@ -216,7 +216,9 @@ TEST(GameFileMng, TheShippedFilesLoadThroughTheFixedNames)
     EXPECT_EQ(c.m_PaceNoteIcons.size(), 4u);
     EXPECT_EQ(c.m_PaceNoteIcons.at(1), "PaceNoteLeft.dds");
     EXPECT_EQ(c.m_PaceNoteKeyIndices.at(ZUN::CObjectId("Right3")), 2) << "the test stage's second curve";
-    EXPECT_EQ(files.GetNoteDelay(2), 500);
+    EXPECT_EQ(files.GetNoteDelay(2), 10) << "the normal co-driver timing calls 10 m later";
+    EXPECT_EQ(files.GetNoteDelay(4), -20);
+    EXPECT_EQ(files.GetNoteDelay(3), 0) << "the players' first timing keeps the stage's call points";
     EXPECT_NEAR(c.m_Damage.m_fHiAngleCollisionSpeed, 10.0f, 1e-4f) << "36 km/h, not the easy or normal value";
     EXPECT_NEAR(c.m_Damage.m_fSceneCollisionAngle, 0.5f, 1e-6f);
     EXPECT_FLOAT_EQ(c.m_Damage.m_vBikeBikeCollisionArmMultiplier.y, 0.5f);
