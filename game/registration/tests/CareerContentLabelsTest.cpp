@@ -56,7 +56,6 @@ class CareerContentLabels : public ::testing::Test {
 protected:
     CareerContentLabels() : m_saved(GetXmlManager()->GetOptions())
     {
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         Registration::RegisterPageCreators(factory);
         factory.SetPlayer(&player);
         factory.SetDataViewSource(&views);
@@ -80,6 +79,8 @@ protected:
             ASSERT_NE(at, std::string::npos) << named;
             pages.replace(at, named.size(), path);
         }
+        // The movies are built from their sources first; the descriptors are then read as XML.
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         const std::string file = QelTest::TempFolder() + "CareerPages.xml";
         std::ofstream(file, std::ios::binary) << pages;
         ASSERT_TRUE(factory.LoadDescriptorFile(file.c_str()));
