@@ -493,6 +493,10 @@ void PrintPreRace(std::FILE* out)
                  int(page->BarDifficult.Get()), Read(page->LengthM.Get()).c_str(), maps.c_str(),
                  page->IsVehicle.Get() ? Read(page->EleCarName.Get()).c_str() : "any of the category",
                  Read(page->CarName.Get()).c_str(), int(page->BarRating.Get()));
+    // What the content's movie writes of it: its texts as bound to the data view.
+    if (const Widgets::View* content = FindOpenPage("CareerPreRaceContent"))
+        std::fprintf(out, "Qel2 career pre-race labels: %s\n",
+                     ShownLabels(*content, {"TXT_sponsor", "TXT_objective", "TXT_rally", "TXT_car"}).c_str());
 }
 
 // The race programme page's content: the focused programme and its event rows.
@@ -505,6 +509,9 @@ void PrintProgramme(std::FILE* out)
     std::fprintf(out, "Qel2 career programme page: programme %s %s (%s), %zu event row(s)\n",
                  Read(page->ProgramNumber.Get()).c_str(), Read(page->Name.Get()).c_str(),
                  page->Locked.Get() ? "locked" : "open", rows);
+    if (const Widgets::View* content = FindOpenPage("CareerProgramContent"))
+        std::fprintf(out, "Qel2 career programme labels: %s\n",
+                     ShownLabels(*content, {"TXT_program", "TXT_description", "TXT_events"}).c_str());
 }
 
 // The race programme page's picture strip: its pictures, the items its window covers and

@@ -7,7 +7,10 @@
 // calendar's content and nav bar ("Qel2 career calendar: panel event|rally|both|none, month
 // M, N days (lit ...; marked ...), K flag(s), S stage(s), confirm RESPONSE|none, skip
 // shown|hidden", and the content's labels on view with their texts: "Qel2 career calendar
-// labels: TXT_month TEXT, ..."), what
+// labels: TXT_month TEXT, ..."), the pre-race and programme pages' contents ("Qel2 career
+// pre-race page: ...", "Qel2 career programme page: ...", each followed by its content's
+// labels on view with their texts: "Qel2 career pre-race labels: TXT_sponsor TEXT, ...",
+// "Qel2 career programme labels: TXT_program TEXT, ..."), what
 // the current objectives page showed ("Qel2 career objectives page: championship
 // shown|none, rally ..., stage ...", and its labels on view with their texts: "Qel2 career
 // objectives labels: TXT_rally TEXT, ..."), the amounts of the rewards page and its

@@ -73,6 +73,13 @@ void EventPagesWatch::OnFrame()
     EndFrame();
 }
 
+std::string EventPagesWatch::DescribePicture(const std::string& texture, const Widgets::Bitmap* image)
+{
+    if (!image) return "missing";
+    if (texture.empty()) return "none";
+    return texture + (image->GetTextureRef().GetEntry() ? " held" : " not held");
+}
+
 void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
 {
     int32_t shown = 0;
@@ -101,6 +108,9 @@ void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
     backgrounds += " (" + std::to_string(held) + " of " + std::to_string(m_aBackgroundsSeen.size()) + " seen held)";
     if (m_aCalendarBackgrounds.empty() || m_aCalendarBackgrounds.back() != backgrounds)
         m_aCalendarBackgrounds.push_back(std::move(backgrounds));
+    const ImageTextureSlots<1>::Slot& logo = page.GetRallyLogo().GetSlot(0);
+    const std::string logoReading = DescribePicture(logo.texture, logo.image);
+    if (m_aCalendarLogos.empty() || m_aCalendarLogos.back() != logoReading) m_aCalendarLogos.push_back(logoReading);
 }
 
 void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
@@ -115,6 +125,8 @@ void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
     }
     line += ", ticker " + LabelText(page.GetScrolling(), page);
     m_sRaceMenu = line;
+    const FrontEnd::StagePanel& panel = page.GetStagePanel();
+    m_sRaceMenuLogo = DescribePicture(panel.pictures.GetSlot(FrontEnd::StagePanel::kRallyLogoSlot).texture, panel.rallyLogo);
 }
 
 void EventPagesWatch::ReadRaceMenuTurn(int32_t driverNumber, const RaceMenuInfoBarView& page)
@@ -190,8 +202,12 @@ void EventPagesWatch::Print(std::FILE* out) const
         std::string backgrounds;
         for (const std::string& reading : m_aCalendarBackgrounds) backgrounds += (backgrounds.empty() ? "" : "; then ") + reading;
         std::fprintf(out, "Qel2 calendar backgrounds: %s\n", backgrounds.c_str());
+        std::string logos;
+        for (const std::string& reading : m_aCalendarLogos) logos += (logos.empty() ? "" : "; then ") + reading;
+        std::fprintf(out, "Qel2 calendar logo: %s\n", logos.c_str());
     }
     if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu page: %s\n", m_sRaceMenu.c_str());
+    if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu logo: %s\n", m_sRaceMenuLogo.c_str());
     if (!m_aRaceMenuTurns.empty()) {
         std::string turns;
         for (const std::string& turn : m_aRaceMenuTurns) turns += (turns.empty() ? "" : ", ") + turn;

@@ -1,7 +1,7 @@
 // What the pages of an event showed the player, read at each frame's end: the championship's
 // calendar page (how many of its rows are up and whether its official mark is shown, each
-// change of the mark once, in the order it came), the race menu before a stage (the stage
-// named, the driver, the time attack's record, whether a ghost is shown and the scrolling
+// change of the mark once, in the order it came, and its focused rally's big logo), the race
+// menu before a stage (the stage named, the rally's big logo, the driver, the time attack's record, whether a ghost is shown and the scrolling
 // standings ticker; whose turn each coming of it named), the in-race menu's bars (the
 // pause bar's logo against the rally being run, the time attack bar's upload button) and
 // the nation list page (the flags on its menu bar, those its cells show, the focused one).
@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Widgets {
+class Bitmap;
 class View;
 }
 class CalendarSelectionView;
@@ -26,6 +27,10 @@ class DynamicMenuBarNewDataView;
 
 class EventPagesWatch {
 public:
+    // A picture a page loads by name into its movie: "none" without a name, else the name and
+    // "held" when the image draws it from the movie's textures, "not held" when it does not
+    // ("missing" for a page without the image).
+    static std::string DescribePicture(const std::string& texture, const Widgets::Bitmap* image);
     // One ended frame: each of the event's pages up on a layer is read.
     void OnFrame();
     // The readings of one page (the frame reader calls them for the pages it finds).
@@ -49,7 +54,10 @@ public:
     // "Qel2 calendar backgrounds: B shown twice, B, none (H of S seen held); then ..." (each
     // change of the panel's three backgrounds, and how many of the backgrounds seen the
     // page's movie still holds),
+    // "Qel2 calendar logo: L held|not held|none; then ..." (each change of the focused rally's
+    // big logo, as DescribePicture reads it),
     // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
+    // "Qel2 race menu logo: L held|not held|none" (the rally's big logo on the stage panel),
     // "Qel2 race menu turns: driver N D, ..." (each time the race menu came, whose turn),
     // "Qel2 race menu player icons: driver N ICON shown, ..." (each such time, the hot-seat
     // picture as PlayerPictureReading reads it; "driver 0 alone" without a hot seat),
@@ -76,7 +84,9 @@ private:
     std::vector<std::string> m_aOfficialMarks;
     std::vector<std::string> m_aCalendarBackgrounds;
     std::vector<std::string> m_aBackgroundsSeen;
+    std::vector<std::string> m_aCalendarLogos;
     std::string m_sRaceMenu;
+    std::string m_sRaceMenuLogo;
     // Each coming of the race menu, as last seen: "driver N D".
     std::vector<std::string> m_aRaceMenuTurns;
     // The same comings: "driver N ICON shown".

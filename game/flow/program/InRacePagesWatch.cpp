@@ -31,6 +31,7 @@
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/views/GammaCorrectionView.h"
+#include "game/flow/program/EventPagesWatch.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
@@ -297,6 +298,10 @@ void InRacePagesWatch::OnFrame()
             m_iPhotoLockedNow = locked;
             // The panel as the grading last showed it; before any grading, its lists as filled.
             const bool grading = photo->GetPhotoMode().State == DataView::eAFTER_EFFECTS;
+            if (photo->IsBound()) {
+                const ImageTextureSlots<1>::Slot& logo = photo->GetRallyLogo().GetSlot(0);
+                m_sPhotoLogo = EventPagesWatch::DescribePicture(logo.texture, logo.image);
+            }
             if (photo->IsBound() && (grading || !m_bPhotoPanelGraded)) {
                 m_sPhotoPanel = DescribePhotoPanel(*photo, photo->GetPlayer(), grading);
                 m_bPhotoPanelGraded = m_bPhotoPanelGraded || grading;
@@ -606,6 +611,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 photo page input: %d release(s) kept from the page while locked\n",
                      int(m_iPhotoLockedDone + m_iPhotoLockedNow));
     if (!m_sPhotoPanel.empty()) std::fprintf(out, "Qel2 photo effects panel: %s\n", m_sPhotoPanel.c_str());
+    if (!m_sPhotoLogo.empty()) std::fprintf(out, "Qel2 photo page logo: %s\n", m_sPhotoLogo.c_str());
     if (m_fRewindFrom < 0.0f) return;
     std::string bar = "bar unread";
     if (m_fRewindBarLowest >= 0.0f) {

@@ -41,7 +41,8 @@ public:
     // stage results: ...", "Qel2 race HUD gap at the stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
     // "Qel2 championship overview: ...",
-    // "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
+    // "Qel2 time attack results: ...", "Qel2 challenge result: ...", "Qel2 photo page logo: L
+    // held|not held|none" (the rally's big logo on the photo page) (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
@@ -83,6 +84,8 @@ private:
     // The photo page's effects panel as last shown while grading: its preset list, the
     // entries its switches show and its sliders' values (empty before it was seen).
     std::string m_sPhotoPanel;
+    // The photo page's rally logo as last seen (EventPagesWatch::DescribePicture).
+    std::string m_sPhotoLogo;
     bool m_bPhotoPanelGraded = false;
     std::string m_sStageResults;
     // The HUD's clock against the player's row, as the stage results page last showed them.

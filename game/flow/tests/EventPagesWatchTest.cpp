@@ -31,9 +31,11 @@ TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
         watch.ReadCalendar(page);
     }
     EXPECT_EQ(watch.GetOfficialMarks(), (std::vector<std::string>{"shown", "hidden", "shown"}));
-    // A page without background slots shows none, and holds none.
+    // A page without background slots shows none, and holds none; without its logo image the
+    // logo is missing.
     EXPECT_EQ(PrintedReport(watch), "Qel2 calendar page: 0 of 13 rows shown; official mark shown, hidden, shown\n"
-                                    "Qel2 calendar backgrounds: none, none, none (0 of 0 seen held)\n");
+                                    "Qel2 calendar backgrounds: none, none, none (0 of 0 seen held)\n"
+                                    "Qel2 calendar logo: missing\n");
 }
 
 TEST(EventPagesWatchTest, ThePauseBarsLogoIsReadAgainstTheRallysOwn)

@@ -38,6 +38,7 @@ CalendarSelectionView::CalendarSelectionView(CXR_ZFlashFile* movie, const ZUN::T
     : View(movie, name, parent)
 {
     m_oBackgrounds.SetOwner(this);
+    m_oRallyLogo.SetOwner(this);
     AddTextureLibrary(GetNavigationIconsLibraryName());
     std::vector<PTK_TextfieldMapListModel::Entry> counts;
     for (int32_t count = kFewestRallies; count <= kRows; ++count) {
@@ -107,6 +108,7 @@ void CalendarSelectionView::OnShow()
         for (const char* hidden : {"TXT_title_lenght", "TXT_lenght"})
             if (Widgets::Widget* widget = track->FindChild(hidden)) widget->SetVisible(false);
     }
+    m_oRallyLogo.SetImages(0, track ? m_pRallyLogo : nullptr, nullptr);
     // A background slot is one picture in both track clips: only where both clips have it.
     Widgets::Widget* twin = panel ? panel->FindChild("MOV_track1") : nullptr;
     for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot) {
@@ -120,6 +122,7 @@ void CalendarSelectionView::OnShow()
 void CalendarSelectionView::OnDetach()
 {
     m_oBackgrounds.Release();
+    m_oRallyLogo.Release();
     View::OnDetach();
 }
 
@@ -225,7 +228,8 @@ void CalendarSelectionView::FillPanel(const DataView::Rally* rally)
     if (!rally->Key.IsEqual(m_oShownRally)) {
         for (size_t slot = 0; slot < ImageTextureSlots3::kSlots; ++slot)
             m_oBackgrounds.Show(slot, slot < rally->Backgrounds.Count() ? rally->Backgrounds[slot] : nullptr);
-        if (m_pRallyLogo && rally->LogoBig && *rally->LogoBig) m_pRallyLogo->SetTextureByName(rally->LogoBig);
+        // A rally without a logo lets the one before go.
+        m_oRallyLogo.Show(0, rally->LogoBig);
     }
     m_oShownRally = rally->Key;
     SendEventToController("UPDATE_BOX3D", ZUN::GVariant());

@@ -40,9 +40,11 @@ public:
 
     // The switches with their models and rows, the focus on "BTN_num_rally", the panel (with
     // its three background slots "IMG_bkg_track1" to "IMG_bkg_track3", each shown in both
-    // "MOV_track" and "MOV_track1").
+    // "MOV_track" and "MOV_track1"; the rally's big logo "IMG_rallylogo_big" one slot of its
+    // own).
     void OnShow() override;
-    // The page leaves its movie: the backgrounds are let go while its textures are there.
+    // The page leaves its movie: the backgrounds and the logo are let go while its textures
+    // are there.
     void OnDetach() override;
     // The rallies and the stage numbers into the switches' models.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
@@ -58,6 +60,8 @@ public:
     Widgets::Label* GetTitle() const { return m_pTitle; }
     // The rally's backgrounds the panel shows, loaded into the page's movie a rally at a time.
     const ImageTextureSlots3& GetBackgrounds() const { return m_oBackgrounds; }
+    // The focused rally's big logo, loaded into the page's movie as its backgrounds are.
+    const ImageTextureSlots<1>& GetRallyLogo() const { return m_oRallyLogo; }
     // The rally the panel shows now (the empty id for none).
     const ZUN::CObjectId& GetShownRally() const { return m_oShownRally; }
 
@@ -82,4 +86,6 @@ private:
     Widgets::Bitmap* m_pRallyLogo = nullptr;
     ZUN::CObjectId m_oShownRally;
     ImageTextureSlots3 m_oBackgrounds;
+    // The movie draws the logo from its own textures: a name alone would leave its box.
+    ImageTextureSlots<1> m_oRallyLogo;
 };

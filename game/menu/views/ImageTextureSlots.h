@@ -3,7 +3,9 @@
 // movie when it is named and lets go of the one shown before, so that the movie holds one
 // picture per slot; the page lets go of them all when it goes. The rally calendar's panel has
 // two (the stage's background and its picture), the championship calendar's three (the
-// rally's backgrounds), the stage pages' panel one (the stage's picture).
+// rally's backgrounds) and one more for the rally's big logo, the stage pages' and the race
+// menu's panel two (the stage's picture and the rally's big logo), the pause bar and the
+// photo-mode page one each (the rally's big logo).
 #pragma once
 #include <array>
 #include <cstddef>

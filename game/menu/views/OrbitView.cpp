@@ -72,7 +72,10 @@ bool IsDownCode(int code) { return code == Code::kPovDown || code == Code::kJoy1
 
 } // namespace
 
-OrbitView::OrbitView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
+OrbitView::OrbitView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent)
+{
+    m_oRallyLogo.SetOwner(this);
+}
 
 OrbitView::~OrbitView()
 {
@@ -118,6 +121,12 @@ Widgets::Button* OrbitView::FindButton(Widgets::Widget* parent, const char* name
     return dynamic_cast<Widgets::Button*>(Find(parent, name));
 }
 
+void OrbitView::OnDetach()
+{
+    m_oRallyLogo.Release();
+    View::OnDetach();
+}
+
 void OrbitView::OnShow()
 {
     View::OnShow();
@@ -126,6 +135,7 @@ void OrbitView::OnShow()
     m_pFade = FindWidget("MOV_fade");
     if (!m_pFade) return;
     m_pRallyLogo = FindWidget("IMG_rallylogo_big");
+    m_oRallyLogo.SetImages(0, dynamic_cast<Widgets::Bitmap*>(m_pRallyLogo), nullptr);
     m_pQelLogo = FindWidget("IMG_qellogo_big");
     m_pCameraOptions = FindWidget("MOV_BTN_cam_op");
     m_pMove = Find(m_pCameraOptions, "BTN_move");
@@ -544,6 +554,8 @@ void OrbitView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
             m_bCustomPreset = read.ResolveRegistryPathInt(kCustomPresetQuery) != 0;
         if (!m_oPhotoMode.RefreshOnlyCameraInfo && m_oPhotoMode.State == DataView::eAFTER_EFFECTS)
             ReadPresetList(context);
+        if (!m_oPhotoMode.RefreshOnlyCameraInfo && read.CountRegistryPathResults(kRallyLogoQuery) > 0)
+            if (const char* logo = read.ResolveRegistryPathString(kRallyLogoQuery)) m_oRallyLogo.Show(0, logo);
         if (!m_oPhotoMode.RefreshOnlyCameraInfo) ShowStateBars();
         else if (m_oPhotoMode.State == DataView::eAIMING_CAMERA) ShowCameraInfo();
     }

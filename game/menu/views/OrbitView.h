@@ -13,6 +13,7 @@
 
 #include "game/dataviews/PhotoRecords.h"
 #include "game/menu/views/FrontEndViewDescriptors.h"
+#include "game/menu/views/ImageTextureSlots.h"
 #include "game/menu/views/PhotoModeObservers.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
@@ -59,6 +60,8 @@ public:
     // Binds the page's clips, bars and buttons; without "MOV_fade" only the flash and the
     // snapshot image, and the view then takes no input and no data.
     void OnShow() override;
+    // The rally's logo let go of before the page's movie goes.
+    void OnDetach() override;
     // The state's reaction to the released button (see the table in OrbitView.cpp); false
     // when the release was taken here.
     bool OnInputRelease(const SInputMessage& message) override;
@@ -68,7 +71,8 @@ public:
     // "FRM_snapshot", "FRM_small" and "FRM_big" after the base handling.
     int32_t OnFrameLabel(const char* label) override;
     // The photo mode's record copied whole, the navigation locked while the controller locks
-    // the input or the panel resizes, and the state's bars and texts.
+    // the input or the panel resizes, and the state's bars and texts; unless only the camera's
+    // information is refreshed, the rally's logo shows "Controller/RallyBigLogo" when given.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // The first data: the preset list and the record copied, the preset, frame and
     // colour-table switches filled.
@@ -93,6 +97,8 @@ public:
     const std::string& GetPendingCommand() const { return m_sPendingCommand; }
     const DataView::PhotoMode& GetPhotoMode() const { return m_oPhotoMode; }
     bool HasPhotoSprite() const { return m_bPhotoRegistered; }
+    // The rally's big logo as the page's movie holds it ("" none).
+    const ImageTextureSlots<1>& GetRallyLogo() const { return m_oRallyLogo; }
     ZUN::ITexture* GetPhotoTexture() const { return m_pPhotoTexture; }
     // The small editor's title text id, set with the pending command.
     const char* GetEditorTitle() const { return m_pEditorTitle; }
@@ -144,6 +150,8 @@ private:
 
     Widgets::Widget* m_pFade = nullptr;
     Widgets::Widget* m_pRallyLogo = nullptr;
+    // The logo is drawn from the page's movie's textures, so its picture is loaded there.
+    ImageTextureSlots<1> m_oRallyLogo;
     Widgets::Widget* m_pQelLogo = nullptr;
     Widgets::Widget* m_pPhoto = nullptr;
     Widgets::Widget* m_pFlash = nullptr;

@@ -64,8 +64,9 @@ void StagePanel::Bind(Widgets::View& view)
         length = PanelChild<Widgets::Label>(clip, "TXT_lenght");
         terrainTitle = PanelChild<Widgets::Label>(clip, "TXT_terrain");
         picture = PanelChild<Widgets::Bitmap>(clip, "IMG_stage");
-        pictures.SetImages(0, picture, nullptr);
+        pictures.SetImages(kPictureSlot, picture, nullptr);
         rallyLogo = PanelChild<Widgets::Bitmap>(clip, "IMG_rallylogo_big");
+        pictures.SetImages(kRallyLogoSlot, rallyLogo, nullptr);
         difficulty = PanelChild<Widgets::ProgressBar>(clip, "MOV_bar_difficulty");
         if (difficulty) difficulty->SetRange(0, kMaxDifficulty);
         map = PanelChild<Widgets::Bitmap>(clip, "IMG_bkg_track1");
@@ -99,10 +100,7 @@ void StagePanel::ShowStage(const DataView::Stage& stage, bool metric)
         length->SetTextParameter(u"Length", PanelDecimal(shown).c_str());
     }
     ShowPanelPicture(map, stage.Icon);
-    if (pictures.GetOwner() && pictures.GetOwner()->GetMovie())
-        pictures.Show(0, stage.Preview);
-    else
-        ShowPanelPicture(picture, stage.Preview);
+    ShowPicture(kPictureSlot, picture, stage.Preview);
     ShowName(stage);
     for (int r = 0; r < kTerrainRows; ++r) {
         const TerrainRow& row = terrains[r];
@@ -128,7 +126,15 @@ void StagePanel::ShowName(const DataView::Stage& stage)
 
 void StagePanel::ShowRallyLogo(const char* texture)
 {
-    ShowPanelPicture(rallyLogo, texture);
+    if (texture) ShowPicture(kRallyLogoSlot, rallyLogo, texture);
+}
+
+void StagePanel::ShowPicture(size_t slot, Widgets::Bitmap* image, const char* texture)
+{
+    if (pictures.GetOwner() && pictures.GetOwner()->GetMovie())
+        pictures.Show(slot, texture);
+    else
+        ShowPanelPicture(image, texture);
 }
 
 void StagePanel::ShowStatistics(const DataView::GameSpecialStageStats& stats)

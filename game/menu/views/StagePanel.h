@@ -1,10 +1,11 @@
 // The stage panel of the stage pages ("MOV_stage_sel"): the stage's name, length (metres
 // or yards), difficulty bar, picture and map, its surfaces in up to five rows and the rally
-// logo; the stage's picture is loaded into the panel's movie while it is shown (see
-// `ImageTextureSlots`); with "MOV_info_switch" beside it, the player's statistics of the
+// logo; the stage's picture and the rally's logo are loaded into the panel's movie while
+// they are shown (see `ImageTextureSlots`); with "MOV_info_switch" beside it, the player's statistics of the
 // stage (the record holder's car, name and time; how often the rally and the stage were
 // raced and won). A movie may leave out any part: the panel keeps it null and fills the rest.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "game/menu/views/ImageTextureSlots.h"
@@ -59,8 +60,8 @@ public:
     // "TXT_victories" and "TXT_victoriestage". Everything found earlier is forgotten first,
     // the picture shown let go; the view's movie takes the stage pictures from then on.
     void Bind(Widgets::View& view);
-    // The stage's picture let go from the view's movie and from the image: what the view
-    // does when it goes.
+    // The stage's picture and the rally's logo let go from the view's movie and from their
+    // images: what the view does when it goes.
     void ReleasePictures() { pictures.Release(); }
 
     // Difficulty, length, map and picture, name and surfaces: rows past the stage's
@@ -69,7 +70,9 @@ public:
     // its image only takes the picture's name.
     void ShowStage(const DataView::Stage& stage, bool metric);
     void ShowName(const DataView::Stage& stage);
-    // Nothing without the logo image or a name.
+    // Nothing without the logo image or a name. The logo (a texture file) is loaded into the
+    // view's movie as the stage's picture is, the one shown before let go; without a movie
+    // the image only takes the name.
     void ShowRallyLogo(const char* texture);
     // Nothing without the statistics clip; a record without a car shows the empty name.
     void ShowStatistics(const DataView::GameSpecialStageStats& stats);
@@ -86,8 +89,15 @@ public:
     Widgets::ProgressBar* difficulty = nullptr;
     TerrainRow terrains[kTerrainRows];
     Statistics statistics;
-    // The one slot of the stage's picture.
-    ImageTextureSlots<1> pictures;
+    // The slots of the stage's picture and of the rally's logo: the movie draws an image
+    // only from its own textures, so a name alone would leave the box the movie holds.
+    static constexpr size_t kPictureSlot = 0;
+    static constexpr size_t kRallyLogoSlot = 1;
+    ImageTextureSlots<2> pictures;
+
+private:
+    // Into the slot when the view has a movie to load it into, else the image takes the name.
+    void ShowPicture(size_t slot, Widgets::Bitmap* image, const char* texture);
 };
 
 } // namespace FrontEnd

@@ -2464,3 +2464,64 @@ TEST_F(WindowRace, TheHudShowsThePaceNoteArrowsTheRewindsLeftAndTheDamageIndicat
     std::printf("the curve signs: %u and %u yellow texels; the rewinds' title %u columns wide, the count %u\n",
                 arrowIn(first, 0, 0, 64), arrowIn(second, 1, 0, 64), title.Width(), count.Width());
 }
+
+// The sample rally's big logo (64 x 32 texels) spread over a page's logo box: the blue bar
+// over its top quarter, white, the red band from a little under its middle, white again,
+// each band over its whole width; beside the box, none of the logo's blue or red.
+void ExpectTheSampleRallysLogo(const Picture& picture, uint32_t left, uint32_t top, uint32_t width, uint32_t height,
+                               const char* page)
+{
+    const auto near = [](int r, int g, int b) {
+        return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24; };
+    };
+    // Each band between its first and last texel rows, 2 px kept off its edges.
+    const struct {
+        const char* band;
+        uint32_t from, to;
+        int r, g, b;
+    } bands[] = {{"blue bar", 0, 8, 20, 40, 160},
+                 {"white under the bar", 8, 14, 235, 235, 235},
+                 {"red band", 14, 24, 200, 30, 30},
+                 {"white at the bottom", 24, 32, 235, 235, 235}};
+    for (const auto& band : bands) {
+        const uint32_t y0 = top + band.from * height / 32 + 2, y1 = top + band.to * height / 32 - 2;
+        const double share = Share(picture, left + 2, y0, left + width - 2, y1, near(band.r, band.g, band.b));
+        EXPECT_GE(share, 95.0) << page << ": the logo's " << band.band;
+        std::printf("%s's logo: %.1f %% of its %s\n", page, share, band.band);
+    }
+    const uint32_t middle = top + 19 * height / 32;
+    EXPECT_EQ(0.0, Share(picture, left + width + 2, middle - 4, left + width + 40, middle + 4, near(200, 30, 30)))
+        << page << ": red right of the logo";
+    EXPECT_EQ(0.0, Share(picture, left - 40, middle - 4, left - 2, middle + 4, near(200, 30, 30)))
+        << page << ": red left of the logo";
+}
+
+// The time attack's race menu (its committed pause script): the stage panel's big logo of the
+// rally run, the sample rally's picture over the logo's whole box (64 x 64 from (500, 280)).
+TEST_F(WindowTimeAttackPause, TheRaceMenuShowsTheRallysBigLogoOverItsBox)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("menu.png", picture));
+    ExpectTheSampleRallysLogo(picture, 500, 280, 64, 64, "the race menu");
+}
+
+// The championship calendar (its committed script): the focused rally's big logo beside its
+// name, the sample rally's picture over the logo's whole box (160 x 80 from (1020, 410)).
+TEST_F(WindowChampionship, TheCalendarShowsTheFocusedRallysBigLogoOverItsBox)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("championship_calendar.txt", "Calendar+11", picture));
+    ExpectTheSampleRallysLogo(picture, 1020, 410, 160, 80, "the calendar");
+}
+
+// Photo mode in the single stage (its committed window script), aiming: the page's big logo
+// of the stage's rally, the sample rally's picture over its whole box (160 x 80 from (1080, 20)).
+TEST_F(WindowPhoto, PhotoModeShowsTheRallysBigLogoOverItsBox)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture aiming;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"PhotoMode+25", &aiming}}));
+    ExpectTheSampleRallysLogo(aiming, 1080, 20, 160, 80, "photo mode");
+}
