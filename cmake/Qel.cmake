@@ -168,17 +168,29 @@ endmacro()
 # server of their own, so several may run at once; but each draws with Mesa's software
 # rasteriser on every core and some wait on wall-clock time, so at most
 # QEL_VIRTUAL_DISPLAYS of them run together. Each test takes one of that many locks in
-# turn, in the order the tests are added.
+# turn, in the order the tests are added; with ALONE, each of the tests named takes all of
+# them (the runs that drive the window with real input and give the game seconds of the
+# wall clock to answer).
 set(QEL_VIRTUAL_DISPLAYS 3 CACHE STRING "How many virtual-display tests may run at once")
 function(qel_on_virtual_display)
+  cmake_parse_arguments(Q "ALONE" "" "" ${ARGN})
   get_property(_next GLOBAL PROPERTY QEL_VIRTUAL_DISPLAY_NEXT)
   if(NOT _next)
     set(_next 0)
   endif()
-  foreach(_test IN LISTS ARGN)
-    math(EXPR _slot "${_next} % ${QEL_VIRTUAL_DISPLAYS}")
-    set_tests_properties(${_test} PROPERTIES RESOURCE_LOCK virtual_display_${_slot})
-    math(EXPR _next "${_next} + 1")
+  set(_all "")
+  math(EXPR _last "${QEL_VIRTUAL_DISPLAYS} - 1")
+  foreach(_slot RANGE ${_last})
+    list(APPEND _all virtual_display_${_slot})
+  endforeach()
+  foreach(_test IN LISTS Q_UNPARSED_ARGUMENTS)
+    if(Q_ALONE)
+      set_tests_properties(${_test} PROPERTIES RESOURCE_LOCK "${_all}")
+    else()
+      math(EXPR _slot "${_next} % ${QEL_VIRTUAL_DISPLAYS}")
+      set_tests_properties(${_test} PROPERTIES RESOURCE_LOCK virtual_display_${_slot})
+      math(EXPR _next "${_next} + 1")
+    endif()
   endforeach()
   set_property(GLOBAL PROPERTY QEL_VIRTUAL_DISPLAY_NEXT ${_next})
 endfunction()
