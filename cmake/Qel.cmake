@@ -170,8 +170,15 @@ endmacro()
 # QEL_VIRTUAL_DISPLAYS of them run together. Each test takes one of that many locks in
 # turn, in the order the tests are added; with ALONE, each of the tests named takes all of
 # them (the runs that drive the window with real input and give the game seconds of the
-# wall clock to answer).
-set(QEL_VIRTUAL_DISPLAYS 3 CACHE STRING "How many virtual-display tests may run at once")
+# wall clock to answer). Under ThreadSanitizer they run one at a time: with several at once
+# the rasterizer's worker threads relock a mutex it has destroyed, which stops the
+# sanitizer's own deadlock detector.
+if(QEL_SANITIZE STREQUAL "thread")
+  set(_qel_displays 1)
+else()
+  set(_qel_displays 3)
+endif()
+set(QEL_VIRTUAL_DISPLAYS ${_qel_displays} CACHE STRING "How many virtual-display tests may run at once")
 function(qel_on_virtual_display)
   cmake_parse_arguments(Q "ALONE" "" "" ${ARGN})
   get_property(_next GLOBAL PROPERTY QEL_VIRTUAL_DISPLAY_NEXT)
