@@ -230,6 +230,7 @@ void CAbsRace::Update(int a, float dt, float simulated)
     else UpdateControllerFeedback();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
     UpdateVisuals(dt, simulated);
+    if (m_abPhaseSwitches[m_iPhase][kSwitchListener]) UpdateListener();
     if (m_pFlow) m_pFlow->Update(dt);
     if (m_pVehicleManager) m_pVehicleManager->UpdateSoundInputs(dt);
     if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
@@ -250,6 +251,11 @@ void CAbsRace::UpdateVisuals(float dt, float simulated)
     if (!m_pViewManager || m_pCameras != &m_pViewManager->GetCameraManager() || !m_pViewManager->IsLoaded()) return;
     m_pViewManager->UpdateRaceCameras(dt);
     OnViewUpdated(m_pViewManager->GetEye(), m_pViewManager->GetTarget());
+}
+
+void CAbsRace::UpdateListener()
+{
+    if (m_pVehicleManager) m_pVehicleManager->UpdateListener();
 }
 
 int CAbsRace::OnObjectEvent(IObject* sender, int code, uintptr_t data)

@@ -65,13 +65,19 @@ public:
     bool WasStartARestart() const { return m_bStartWasRestart; }
 
     // Once per rendered frame, after the frame's fixed steps (simulated: the time they
-    // covered): observers hear of the frame, the frame's visual update runs, and in the
-    // race-over phase the clock checks run.
+    // covered): observers hear of the frame, the frame's visual update runs, the sound
+    // listener takes the camera that update placed, then the flow and the rest of the frame;
+    // in the race-over phase the clock checks run.
     virtual void Update(int a, float dt, float simulated);
     // The frame's visuals, while the phase runs them: the race's own camera manager (when
     // it is the one the race is seen through and its cameras are loaded) takes the frame,
     // and its eye and target are handed to the race's view (OnViewUpdated).
     void UpdateVisuals(float dt, float simulated);
+    // The race's sound listener from the cameras as they stand, while the phase hears: run
+    // right after the frame's visual update, so that what is heard comes from the camera
+    // drawn in the same frame, whatever switched cameras before (a replay, the player) or
+    // switches them after it (the flow, the pages: heard and drawn from the next frame on).
+    void UpdateListener();
     // One fixed step: each slot's vehicle takes its input.
     virtual void FixedStep();
     // The schedule's updaters of this step, when the phase runs them. Always true.

@@ -259,7 +259,11 @@ void CXR_BaseVehicleManager::UpdateSoundInputs(float dt)
         if (v) v->UpdateFrame(dt);
     for (ISoundInputProvider* input : m_soundInputs)
         if (input) input->Update(dt);
-    if (m_pSoundListener) m_pSoundListener->Update(dt);
+}
+
+void CXR_BaseVehicleManager::UpdateListener()
+{
+    if (m_pSoundListener) m_pSoundListener->Update(0.0f);
 }
 
 ISoundInputProvider* CXR_BaseVehicleManager::GetSoundInput(int index) const

@@ -133,9 +133,12 @@ public:
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     // The race's graphics, made by the installed builder at Init (owned; null without one).
     RaceConstruction::RaceGraphics* GetRaceGraphics() const { return m_pGraphics; }
-    // Every race frame: each car's frame update (its bent bushes rise), each car's sound
-    // input (slot 8) hears the frame's time, then the race's sound listener.
+    // Every race frame: each car's frame update (its bent bushes rise), then each car's
+    // sound input (slot 8) hears the frame's time.
     void UpdateSoundInputs(float dt);
+    // The race's sound listener takes the cameras as they stand (the race calls it right
+    // after its cameras' frame).
+    void UpdateListener();
     // The race's sound listener the builder made with the race sounds (owned), or null.
     ISoundInputProvider* GetSoundListener() const { return m_pSoundListener; }
     // The sound input the manager made for the vehicle, or null.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundComponent.h"
@@ -15,6 +16,7 @@
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/genericlib/Memory.h"
 
@@ -86,6 +88,68 @@ protected:
 
     FollowingCameras m_cameras;
     cameralib::CXR_BaseTarget m_otherTarget;
+};
+
+// The race's own flow, as the game builds it, with something of the frame's flow work after
+// it: what a race state's camera element does when it switches cameras in the frame.
+class FlowWithWork : public RaceFlow {
+public:
+    static RaceFlow::Builder s_inner;
+    static std::function<void()> s_work;
+    static RaceFlow* Build(CAbsRace& race, const ZUN::CObjectId& mode)
+    {
+        RaceFlow* inner = s_inner ? s_inner(race, mode) : nullptr;
+        auto* flow = MemNew<FlowWithWork>();
+        if (flow) flow->m_pInner = inner;
+        else MemDeleteObject(inner);
+        return flow;
+    }
+    ~FlowWithWork() override { MemDeleteObject(m_pInner); }
+    void Restart() override
+    {
+        if (m_pInner) m_pInner->Restart();
+    }
+    void ChangeStateById(const ZUN::CObjectId& id) override
+    {
+        if (m_pInner) m_pInner->ChangeStateById(id);
+    }
+    int GetCurrentStateType() const override { return m_pInner ? m_pInner->GetCurrentStateType() : 0; }
+    AbsSemaphoreRaceState* GetSemaphoreState() const override { return m_pInner ? m_pInner->GetSemaphoreState() : nullptr; }
+    void PrePhysicsUpdate(const RaceStepContext& context) override
+    {
+        if (m_pInner) m_pInner->PrePhysicsUpdate(context);
+    }
+    void Update(float dt) override
+    {
+        if (m_pInner) m_pInner->Update(dt);
+        if (s_work) s_work();
+    }
+    void Shutdown(CAbsRace* race) override
+    {
+        if (m_pInner) m_pInner->Shutdown(race);
+    }
+
+private:
+    RaceFlow* m_pInner = nullptr;
+};
+RaceFlow::Builder FlowWithWork::s_inner = nullptr;
+std::function<void()> FlowWithWork::s_work;
+
+// The listener fed through a race whose flow switches cameras in the frame.
+class RaceSoundListenerSwitch : public RaceSoundListenerFeed {
+protected:
+    void SetUp() override
+    {
+        FlowWithWork::s_inner = RaceFlow::GetBuilder();
+        RaceFlow::SetBuilder(&FlowWithWork::Build);
+        RaceSoundListenerFeed::SetUp();
+    }
+    void TearDown() override
+    {
+        RaceSoundListenerFeed::TearDown();
+        FlowWithWork::s_work = nullptr;
+        RaceFlow::SetBuilder(FlowWithWork::s_inner);
+    }
 };
 
 TEST_F(RaceSoundInputs, AStartedRaceFeedsTheLocalCarsSoundInputEveryFrame)
@@ -250,6 +314,79 @@ TEST_F(RaceSoundListenerFeed, TheListenerFollowsTheRaceCameraAndTheCarItFollowsE
     }
     EXPECT_EQ(manager->GetFocus(), sound) << "the followed car's sound is the one heard up close";
     EXPECT_EQ(listener->GetCamera().type, m_cameras.mode) << "the camera the last frame showed";
+}
+
+// The frame's cameras are what is drawn; a camera switched later in the frame (by the race's
+// flow here, by the pages and the pause as well) is drawn from the next frame's cameras on,
+// and heard from there: never the new camera's kind at the old camera's place.
+TEST_F(RaceSoundListenerSwitch, ACameraSwitchedByTheFlowIsHeardFromTheFrameThatDrawsIt)
+{
+    CXR_SoundManager* manager = StartManager();
+    Manager()->SetupRaceSounds("");
+    ASSERT_NE(Manager()->GetSoundListener(), nullptr);
+    manager->SetRaceActive(true);
+    m_race->race->Start(1);
+    ASSERT_NE(dynamic_cast<FlowWithWork*>(m_race->race->GetRaceFlow()), nullptr) << "the race runs its flow";
+    m_race->race->SetCameraManager(&m_cameras);
+    cameralib::CXR_BaseTarget* carTarget = MemNew<cameralib::CXR_BaseTarget>();
+    ASSERT_NE(carTarget, nullptr);
+    m_car->SetCameraTarget(carTarget);
+    m_cameras.current = carTarget;
+    cameralib::CameraContext& view = m_cameras.GetContext();
+    view.up = {0.0f, 1.0f, 0.0f};
+
+    // The chase camera behind the car is drawn (type 3, heard as "outside far"); then the
+    // flow switches to a trackside camera (type 0, heard at the camera itself), whose place
+    // the next frame's cameras take.
+    const ZUN::GVector3 chase{0.0f, 2.0f, -6.0f}, trackside{12.0f, 5.0f, 40.0f};
+    view.position = chase;
+    view.interest = {0.0f, 1.0f, 10.0f};
+    m_cameras.mode = 3;
+    Frame();
+    const int chaseKind = RaceSoundListenerProvider::GetListenerKind(3);
+    ASSERT_EQ(manager->GetListener().GetInput().viewMode, chaseKind);
+
+    FlowWithWork::s_work = [&] { m_cameras.mode = 0; };
+    Frame();
+    FlowWithWork::s_work = nullptr;
+    const RaceSoundListener::Input& switched = manager->GetListener().GetInput();
+    EXPECT_EQ(switched.viewMode, chaseKind) << "the frame that switched still drew the chase camera";
+    EXPECT_EQ(switched.cameraPosition.z, chase.z);
+
+    view.position = trackside;
+    Frame();
+    const RaceSoundListener::Input& next = manager->GetListener().GetInput();
+    EXPECT_EQ(next.viewMode, RaceSoundListenerProvider::GetListenerKind(0)) << "drawn and heard from here";
+    EXPECT_EQ(next.cameraPosition.x, trackside.x);
+    EXPECT_EQ(next.cameraPosition.z, trackside.z);
+}
+
+// A paused race's frames leave the listener where the last heard frame put it, in every
+// pause kind; the running race places it again.
+TEST_F(RaceSoundListenerFeed, APausedRaceLeavesTheListenerWhereItWas)
+{
+    CXR_SoundManager* manager = StartManager();
+    Manager()->SetupRaceSounds("");
+    manager->SetRaceActive(true);
+    m_race->race->Start(1);
+    m_race->race->SetCameraManager(&m_cameras);
+    cameralib::CXR_BaseTarget* carTarget = MemNew<cameralib::CXR_BaseTarget>();
+    ASSERT_NE(carTarget, nullptr);
+    m_car->SetCameraTarget(carTarget);
+    m_cameras.current = carTarget;
+    m_cameras.mode = 3;
+    RaceSoundListener::Input mark;
+    mark.viewMode = 99;
+    for (int kind : {CAbsRace::kPhasePaused, CAbsRace::kPhaseForcedPause}) {
+        m_race->race->SetPaused(true, kind);
+        manager->SetListenerData(mark);
+        Frame();
+        EXPECT_EQ(manager->GetListener().GetInput().viewMode, 99) << "pause kind " << kind;
+        m_race->race->SetPaused(false, 0);
+        Frame();
+        EXPECT_EQ(manager->GetListener().GetInput().viewMode, RaceSoundListenerProvider::GetListenerKind(3))
+            << "after pause kind " << kind;
+    }
 }
 
 TEST_F(RaceSoundInputs, WithoutABuilderTheRaceMakesNoSounds)
