@@ -13,6 +13,7 @@
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/CurrentRacePointer.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/IRaceViewManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -23,6 +24,8 @@
 #include "platform/engine/SoundManager.h"
 #include "libs/soundlib/Sound.h"
 #include "platform/engine/XWaveBank.h"
+#include "libs/renderlib/scene/WorldScene.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -68,6 +71,39 @@ void RaceSoundWatch::OnFrame()
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
     const ZUN::CSoundManager* device = ZUN::CSoundManager::GetCurrent();
     if (flow && device && flow->GetCurrentStateId() == s_racing) ReadFrame(*race, *device);
+    if (race) ReadDrawnCamera(*race);
+}
+
+void RaceSoundWatch::ReadDrawnCamera(const CRace& race)
+{
+    if (&race != m_pDrawnRace) {
+        m_pDrawnRace = &race;
+        m_lastDrawnCamera.clear();
+    }
+    // Heard: the race's sounds play and its phase places the listener.
+    CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance();
+    if (!sounds || !sounds->IsRaceActive() || !race.GetPhaseSwitch(race.GetPhase(), CAbsRace::kSwitchListener)) return;
+    // Drawn: the first of the race world's scenes begun in the frame, and its camera.
+    const ZUN::CGameWorld* world = race.GetGameWorld();
+    const ZUN::CCamera* drawn = nullptr;
+    for (size_t i = 0; world && i < world->GetSceneListCount() && !drawn; ++i)
+        if (const RenderLib::CWorldScene* scene = world->GetSceneAt(i); scene && (scene->GetFlags() & 2))
+            drawn = scene->GetRenderCamera();
+    cameralib::CXR_CameraMng* cameras = race.GetCameraManager();
+    const cameralib::CXR_Camera* shown = cameras ? cameras->GetActiveLeafCamera() : nullptr;
+    if (!drawn || !shown) return;
+    const ZUN::GVector3& heard = sounds->GetListener().GetInput().cameraPosition;
+    const float at[3] = {heard.x, heard.y, heard.z};
+    const bool offDrawn = Distance(at, drawn->GetWorldPosition()) > 0.01f;
+    ++m_heard.drawnHeardFrames;
+    if (offDrawn) ++m_heard.listenerOffDrawn;
+    const cameralib::CXR_Camera::SXR_Params* params = shown->GetParams();
+    const std::string name = params ? static_cast<const char*>(params->m_szCameraName) : "";
+    if (!m_lastDrawnCamera.empty() && name != m_lastDrawnCamera) {
+        m_heard.switches.push_back(m_lastDrawnCamera + " to " + name);
+        if (offDrawn) ++m_heard.switchesHeardOffDrawn;
+    }
+    m_lastDrawnCamera = name;
 }
 
 void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& device)
@@ -151,8 +187,8 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
 
     // Where the listener stands: at the race camera's eye, the player's car near it. Not
     // from the frame the finish replay starts in on: the replay's cameras have taken over
-    // (the first of them placed at once), and the listener heard from the race camera's
-    // place in that frame; a replay camera's listener stands where its own kind puts it.
+    // (the first of them placed at once), and a replay camera's listener stands where its
+    // own kind puts it (ReadDrawnCamera follows those frames).
     const float* listener = const_cast<ZUN::CSoundManager&>(device).GetListener()->GetPosition();
     const cameralib::CXR_CameraMng* cameras = race.GetCameraManager();
     const bool replayed = cameras && cameras->IsInReplayMode();
@@ -194,4 +230,9 @@ void RaceSoundWatch::Print(std::FILE* out) const
                  "from the player's car\n",
                  double(m_heard.farthestFromEye), m_heard.framesOffEye, m_heard.firstFrameOffEye,
                  double(m_heard.farthestFromCar));
+    std::fprintf(out,
+                 "Qel2 race listener against the drawn camera: off it in %d of %d frames drawn and heard, camera "
+                 "switches %s, %d of them heard off it\n",
+                 m_heard.listenerOffDrawn, m_heard.drawnHeardFrames, Joined(m_heard.switches).c_str(),
+                 m_heard.switchesHeardOffDrawn);
 }

@@ -2,7 +2,10 @@
 // ("Game", from its start to the finish) on the engine's sound device: the voices that played
 // (by their wave's name), the player's co-driver's calls with the stage distance each came
 // at and the co-driver's waves each call played, the reverb's changes with theirs, and how far the sound listener stood from the race
-// camera's eye and from the player's car. The program's report prints them.
+// camera's eye and from the player's car. Apart, over every frame of a race drawn and heard
+// (replays and the pages over the race as well), whether the listener took its camera where
+// the race's picture was drawn from, and on which camera switches. The program's report
+// prints them.
 #pragma once
 #include <cstdio>
 #include <set>
@@ -36,6 +39,15 @@ public:
         float farthestFromCar = -1.0f;
         int framesOffEye = 0;     // frames whose listener stood more than 1 cm from the eye
         int firstFrameOffEye = 0; // the first of them (1 and up; 0: none)
+        // Frames of a race whose scenes were drawn while its listener was heard (racing or
+        // replayed), and of those the frames whose listener took its camera more than 1 cm
+        // from the drawn camera's eye.
+        int drawnHeardFrames = 0;
+        int listenerOffDrawn = 0;
+        // The camera switches among those frames ("Rear to Follow"), and the switches whose
+        // first frame was heard off the camera drawn.
+        std::vector<std::string> switches;
+        int switchesHeardOffDrawn = 0;
     };
 
     // The name a voice plays under: its wave-bank entry's, its loose file's, or "".
@@ -45,6 +57,9 @@ public:
     void OnFrame();
     // One racing frame of that race on that device.
     void ReadFrame(const CRace& race, const ZUN::CSoundManager& device);
+    // Any frame of that race: where its listener took its camera against where the
+    // race's picture was drawn from, and the switch of camera drawn.
+    void ReadDrawnCamera(const CRace& race);
 
     const Heard& GetHeard() const { return m_heard; }
     // The co-driver's wave speaking in this frame: its name and length ("L4 0.62 s"); "" when
@@ -64,6 +79,8 @@ private:
     std::string m_lastWave;
     std::string m_callWaves; // the last call's waves so far
     const void* m_pCodriver = nullptr;
+    std::string m_lastDrawnCamera; // the camera the last frame drawn and heard was drawn through
+    const void* m_pDrawnRace = nullptr;
     bool m_reverbKnown = false;
     bool m_reverbOn = false;
     unsigned long long m_reverbPreset = 0;
