@@ -174,8 +174,13 @@ void CXR_AIComponent::Initialise(const CXR_SampledSpline* const* lines, int line
     // The driver's throttle ramp: players' vehicles use the parameter.
     ThrottleFraction = Params->SplineThrottle_MultTreshold;
     AIConfig* config = AIConfig::GetInstance();
-    if (config && Owner && !Owner->LocalHuman && !Owner->SpecialHuman)
-        ThrottleFraction = config->FindDriver(Owner->m_oDriver.Get64()).SplineThrottle_MultTreshold;
+    const bool computer = Owner && !Owner->LocalHuman && !Owner->SpecialHuman;
+    if (config && computer) ThrottleFraction = config->FindDriver(Owner->m_oDriver.Get64()).SplineThrottle_MultTreshold;
+    OwnThrottleFraction = ThrottleFraction;
+    const CXR_PhysicsComponent* physics = GetPhysics();
+    const CVehicleCfg* participant = physics ? physics->GetConfig() : nullptr;
+    if (computer && participant && participant->HasAISpeedParameter())
+        OwnThrottleFraction = participant->m_fAISpeedParameter;
     if (const CXR_PhysicsComponent* p = GetPhysics()) {
         // What the tyres can give: gravity times the grip, less for braking on AI tyres.
         MaxAcceleration = 0.5f * kGravity * m_oGrip.Lateral;

@@ -257,6 +257,10 @@ public:
     float AimOffset = 0.0f;
     // The ramp width of this vehicle's driver (its record, or the parameter for players).
     float ThrottleFraction = 0.1f;
+    // The ramp width a car's computer driver takes in bends: the one its participant's
+    // configuration gives (a super special stage's opponent, by difficulty), else the
+    // driver's own.
+    float OwnThrottleFraction = 0.1f;
     ZUN::CObjectId Category;
 
     ZUN_METADATA_DECLARE(CXR_AIComponent);

@@ -87,7 +87,7 @@ void CXR_CarAIComponent::FollowSplinePedals(const CXR_SplineInfo* sample, float 
         GetFollower().GetCurrentSample() ? GetCurvature(GetCurrentLine(), GetFollower().GetCurrentSampleIndex()) : 0.0f;
     if (t > speed && RaceTime - BrakeOnTime > 0.2f) {
         if (!SharpTurn) {
-            SetInput(kThrottle, ThrottleRamp(straight ? 0.01f : ThrottleFraction, t));
+            SetInput(kThrottle, ThrottleRamp(straight ? 0.01f : OwnThrottleFraction, t));
             if (sharp && t < H && R < std::fabs(hereCurvature) && speed > 5.0f) SetInput(kHandbrake, 127);
         } else if (sharp && OnCurve()) {
             SetInput(kHandbrake, 127);

@@ -93,7 +93,7 @@ void CVehicleCfg::Construct()
     m_oCategory = ZUN::CObjectId();
     m_oTrack = ZUN::CObjectId();
     m_iSide = m_iDisplaySide = 0;
-    m_fAISpeedParameter = 0.1f;
+    m_fAISpeedParameter = kNoAISpeedParameter;
     m_uiColour = 0;
     m_fTargetTime = 0.0f;
     Results.Clear();

@@ -100,9 +100,14 @@ public:
     // The side of a super special stage the car starts on, and the side it is shown on.
     int32_t m_iSide = 0;
     int32_t m_iDisplaySide = 0;
-    // How hard the computer drives the car (the head-to-head opponent of a super special
-    // stage is set by the simulated field).
-    float m_fAISpeedParameter = 0.1f;
+    // How hard the computer drives the car: the width of its throttle ramp in bends, as a
+    // fraction of the target speed (0.1 lifts from 90 % of it; wider is slower). The
+    // head-to-head opponent of a super special stage is given it by the simulated field;
+    // kNoAISpeedParameter leaves the driver's own tuning.
+    static constexpr float kNoAISpeedParameter = -1.0f;
+    float m_fAISpeedParameter = kNoAISpeedParameter;
+    // Whether a game mode gave the car a usable one (finite, 0 to 1).
+    bool HasAISpeedParameter() const { return m_fAISpeedParameter >= 0.0f && m_fAISpeedParameter <= 1.0f; }
     // The car's own colour, packed A8R8G8B8 (a party player's colour); 0: the livery's.
     uint32_t m_uiColour = 0;
     // The time the participant races against, in seconds (a time attack's stage record);

@@ -2,6 +2,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modes/ConfigBlocks.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -9,6 +10,9 @@
 
 SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) : GameModeMacroController(package)
 {
+    // The player's race options from the main menu's package: the opponents' level sets the
+    // pace of the head-to-head opponent (without them every level raced as the easiest).
+    m_Config.SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
     // The player's options: the race's overlays follow its display options.
     m_Config.SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_Config.GetPlayerChoice());

@@ -317,6 +317,35 @@ TEST_F(SampleDatabase, RostersDamageConfigurationAndReferenceTimesLoadWithTheRes
     EXPECT_FLOAT_EQ(times->m_aCategories[0].m_afTimes[4], 300.5f);
 }
 
+// A super special stage's reference times are its laps, each from the start: the simulated
+// field's time of every lap the stage runs (the opponent's when the player retires before
+// him, the rally's reference time of a closing super special) comes from them, so each of
+// the sample's super special stages has one per lap, growing, the last its total.
+TEST_F(SampleDatabase, EverySuperSpecialStagesReferenceTimesGiveEachOfItsLapsFromTheStart)
+{
+    ZUN::CGrowableArray<ZUN::CObjectId> stages;
+    DB::CollectSuperSpecialStageTracks(stages);
+    size_t checked = 0;
+    for (const ZUN::CObjectId& id : stages) {
+        const DB::Track* track = DB::FindTrack(id);
+        const DB::IdealStageTimes* times = DB::FindIdealStageTimes(id);
+        // A pack's stage that is not loaded has no record here.
+        if (!track || !times) continue;
+        ASSERT_GE(track->m_iLapCount, 1);
+        ASSERT_LE(track->m_iLapCount, int32_t(DB::kIdealTimeCount) - 1);
+        for (const DB::IdealCategoryTimes& category : times->m_aCategories) {
+            float before = 0.0f;
+            for (int32_t lap = 0; lap < track->m_iLapCount; ++lap) {
+                EXPECT_GT(category.m_afTimes[lap], before) << "lap " << lap + 1;
+                before = category.m_afTimes[lap];
+            }
+            EXPECT_FLOAT_EQ(category.m_afTimes[DB::kIdealTimeCount - 1], before) << "the total";
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2u) << "the test and coast rallies' super special stages";
+}
+
 TEST_F(SampleDatabase, StagesFindTheirRallyAndTyreAndPlayerConfigsTheirNumbers)
 {
     const DB::Rally* sample = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"));
