@@ -190,13 +190,19 @@ void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen)
     Widgets::Racing::SplitTimeBar& progress = view.GetProgress();
     seen.progressBound = progress.IsBound();
     seen.progressShown += onScreen(progress) ? 1 : 0;
-    const Widgets::Racing::Standings& standings = view.GetStandings();
+    Widgets::Racing::Standings& standings = view.GetStandings();
     seen.standingsBound = standings.IsBound();
-    seen.standingsShown += onScreen(standings) ? 1 : 0;
+    const bool standingsOn = onScreen(standings);
+    seen.standingsShown += standingsOn ? 1 : 0;
+    // The rows the controller gave the table, and the movie's lines that show them.
     seen.tableUp += standings.IsTableShown() ? 1 : 0;
     int rows = 0;
     for (int r = 0; r < standings.GetRowCount(); ++r) rows += standings.IsRowShown(r) ? 1 : 0;
     seen.mostRows = std::max(seen.mostRows, rows);
+    bool lines = false;
+    for (int i = 0; i < standings.GetLineCount(); ++i)
+        lines = lines || onScreen(standings.GetLine(i)) || onScreen(standings.GetOwnLine(i));
+    seen.linesDrawn += standingsOn && lines ? 1 : 0;
     GapWidget& gap = view.GetGap();
     seen.gapBound = gap.IsBound();
     const bool gapOn = onScreen(gap);
@@ -349,7 +355,8 @@ void RaceHudWatch::Print(std::FILE* out) const
         splits += (splits.empty() ? "" : "; ") + name + " " + part("MOV_progress", seen.progressBound, seen.progressShown) +
                   ", " + part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
                   std::to_string(seen.tableUp) + " with at most " + std::to_string(seen.mostRows) +
-                  (seen.mostRows == 1 ? " row, " : " rows, ") + part("MOV_player_gap", seen.gapBound, seen.gapShown) +
+                  (seen.mostRows == 1 ? " row" : " rows") + ", its lines on the screen in " +
+                  std::to_string(seen.linesDrawn) + ", " + part("MOV_player_gap", seen.gapBound, seen.gapShown) +
                   ", showing a position in " + std::to_string(seen.gapPositionFrames) + ": " +
                   (positions.empty() ? "none" : positions);
     }
