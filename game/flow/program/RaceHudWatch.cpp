@@ -125,6 +125,7 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             const std::string shown = InRacePagesWatch::Shown(main->GetStageLabel().GetText(), player);
             if (label && std::find(seen.stages.begin(), seen.stages.end(), shown) == seen.stages.end())
                 seen.stages.push_back(shown);
+            ReadSplitParts(*main, seen);
         }
         if (auto* hotSeat = dynamic_cast<HotSeatView*>(view)) {
             FlagImage& picture = hotSeat->GetPlayerPicture();
@@ -175,6 +176,43 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             uint32_t colour = 0;
             if (texture && ReadTexel(*texture, u, v, colour)) ++picture->underCar[colour];
         }
+    }
+}
+
+void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen)
+{
+    // A clip counts as on the screen while its object is in the movie and shown.
+    const auto onScreen = [](const CXR_ZCallbackInterface& widget) {
+        const CXR_ZPlacedObj* object = widget.GetObject();
+        return object && object->IsVisible();
+    };
+    seen.splits = true;
+    Widgets::Racing::SplitTimeBar& progress = view.GetProgress();
+    seen.progressBound = progress.IsBound();
+    seen.progressShown += onScreen(progress) ? 1 : 0;
+    Widgets::Racing::Standings& standings = view.GetStandings();
+    seen.standingsBound = standings.IsBound();
+    const bool standingsOn = onScreen(standings);
+    seen.standingsShown += standingsOn ? 1 : 0;
+    // The rows the controller gave the table, and the movie's lines that show them.
+    seen.tableUp += standings.IsTableShown() ? 1 : 0;
+    int rows = 0;
+    for (int r = 0; r < standings.GetRowCount(); ++r) rows += standings.IsRowShown(r) ? 1 : 0;
+    seen.mostRows = std::max(seen.mostRows, rows);
+    bool lines = false;
+    for (int i = 0; i < standings.GetLineCount(); ++i)
+        lines = lines || onScreen(standings.GetLine(i)) || onScreen(standings.GetOwnLine(i));
+    seen.linesDrawn += standingsOn && lines ? 1 : 0;
+    GapWidget& gap = view.GetGap();
+    seen.gapBound = gap.IsBound();
+    const bool gapOn = onScreen(gap);
+    seen.gapShown += gapOn ? 1 : 0;
+    // Its clip's frames from 2 on hold the position and the time; frame 0 is empty.
+    if (gapOn && gap.GetShownFrame() > 0) {
+        ++seen.gapPositionFrames;
+        const int32_t position = gap.GetShownPosition();
+        if (std::find(seen.gapPositions.begin(), seen.gapPositions.end(), position) == seen.gapPositions.end())
+            seen.gapPositions.push_back(position);
     }
 }
 
@@ -305,6 +343,24 @@ void RaceHudWatch::Print(std::FILE* out) const
         for (const std::string& shown : seen.stages) stages += ", " + shown;
     }
     if (!stages.empty()) std::fprintf(out, "Qel2 race HUD stages: %s\n", stages.c_str());
+    std::string splits;
+    for (const auto& [name, seen] : m_movies) {
+        if (!seen.splits) continue;
+        const auto part = [](const char* object, bool bound, int shown) {
+            return std::string(object) + (bound ? " bound" : " not in the movie") + " shown in " +
+                   std::to_string(shown) + " racing frames";
+        };
+        std::string positions;
+        for (const int32_t p : seen.gapPositions) positions += (positions.empty() ? "" : ", ") + std::to_string(p);
+        splits += (splits.empty() ? "" : "; ") + name + " " + part("MOV_progress", seen.progressBound, seen.progressShown) +
+                  ", " + part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
+                  std::to_string(seen.tableUp) + " with at most " + std::to_string(seen.mostRows) +
+                  (seen.mostRows == 1 ? " row" : " rows") + ", its lines on the screen in " +
+                  std::to_string(seen.linesDrawn) + ", " + part("MOV_player_gap", seen.gapBound, seen.gapShown) +
+                  ", showing a position in " + std::to_string(seen.gapPositionFrames) + ": " +
+                  (positions.empty() ? "none" : positions);
+    }
+    if (!splits.empty()) std::fprintf(out, "Qel2 race HUD split parts: %s\n", splits.c_str());
     std::string players;
     for (const auto& [name, seen] : m_movies) {
         if (!seen.playerPicture) continue;

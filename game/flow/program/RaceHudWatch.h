@@ -16,6 +16,7 @@ class ITexture;
 } // namespace ZUN
 
 class CXR_ZOGOTrackMap;
+class SingleStageView;
 class CXR_ZView;
 
 class RaceHudWatch {
@@ -51,6 +52,18 @@ public:
         bool stageBound = false;
         bool stageInPanel = false;
         std::vector<std::string> stages;
+        // A main HUD view's split parts: whether its movie has the progress strip
+        // "MOV_progress", the standings "MOV_standings" and the player's gap
+        // "MOV_player_gap", and the racing frames each clip was on the screen in; of the
+        // standings the racing frames its table (the rows its controller gave it) was up in,
+        // the most rows it held and the racing frames a line of the movie showed a row in, of
+        // the gap the racing frames it showed a position in and the positions, in the order
+        // first shown.
+        bool splits = false;
+        bool progressBound = false, standingsBound = false, gapBound = false;
+        int progressShown = 0, standingsShown = 0, tableUp = 0, linesDrawn = 0, gapShown = 0, gapPositionFrames = 0;
+        int mostRows = 0;
+        std::vector<int32_t> gapPositions;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -96,6 +109,10 @@ public:
     // movie's own picture, ..." for the main HUD views (shown or not said of a bound picture
     // given a flag), "Qel2 race HUD player pictures: NAME IMG_player bound|not in the movie,
     // ICON shown|not in its textures, ...|the movie's own picture" for the hot-seat views,
+    // "Qel2 race HUD split parts: NAME MOV_progress bound|not in the movie shown in N racing
+    // frames, MOV_standings bound|... shown in N racing frames, its table up in T with at
+    // most R rows, its lines on the screen in L, MOV_player_gap bound|... shown in N racing
+    // frames, showing a position in G: P, Q, ...|none; ..." for the main HUD views,
     // "Qel2 race track map places: NAME S m per map unit, car across at U, up
     // from V0 to V1; ..." (an entry a view and map description, in the order of the views'
     // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
@@ -126,6 +143,8 @@ public:
 
 private:
     void ReadRespawnPlays();
+    // What a main HUD view's split parts show this racing frame.
+    static void ReadSplitParts(SingleStageView& view, Seen& seen);
     // What the base overprint's gauge shows against the player's car, this racing frame.
     void ReadGaugeReadOuts(CXR_ZView* view);
     // The map's draws since the last frame end that read it (any frame, racing or not).

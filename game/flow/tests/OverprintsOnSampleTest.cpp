@@ -530,4 +530,70 @@ TEST_F(OverprintsOnSample, EachMainOverprintsRallyBlockShowsTheAcronymOfTheStage
     }
 }
 
+
+// The single-stage and the party's hot-seat overprints each hold the progress strip with the
+// player's marker, the standings with their rows and the player's gap with its parts, each
+// clip shown and hidden by its own option.
+TEST_F(OverprintsOnSample, EachMainOverprintHoldsTheProgressStripTheStandingsAndThePlayersGap)
+{
+    controller.SetUpRaceView();
+    OverprintManager::Participants participants;
+    RaceParticipants::CollectCurrentRace(participants);
+    const float frame = 1.0f / 30.0f + 1e-4f;
+    for (const int32_t mode : {GameData::OverprintConfig::kSinglePlayer, GameData::OverprintConfig::kHotSeat}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        manager.UnloadRaceOverprint();
+        GameData::OverprintConfig config = controller.GetOverprintConfig();
+        config.m_eHudMode = mode;
+        // The player wants every part of the HUD.
+        GameData::VideoOptions video;
+        video.SetAllHudElements(true);
+        config.m_pPlayerVideo = &video;
+        manager.LoadRaceOverprint(participants, &config);
+        SingleStageView* main = manager.GetSingleStageView();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(dynamic_cast<HotSeatView*>(main) != nullptr, mode == GameData::OverprintConfig::kHotSeat);
+        player.Update(0.04f);
+        Widgets::Racing::SplitTimeBar& progress = main->GetProgress();
+        ASSERT_TRUE(progress.IsBound()) << "MOV_progress";
+        Widgets::Racing::SplitTimeBar::Marker* own = progress.GetMarker(0);
+        ASSERT_NE(own, nullptr);
+        ASSERT_TRUE(own->image.IsBound()) << "the player's marker";
+        EXPECT_STREQ(own->image.GetObject()->GetInstanceName(), "MOV_your_pos_SP");
+        EXPECT_TRUE(own->label.IsBound()) << "the marker's position";
+        Widgets::Racing::Standings& standings = main->GetStandings();
+        ASSERT_TRUE(standings.IsBound()) << "MOV_standings";
+        for (int row = 0; row < SingleStageView::kStandingsRows; ++row) {
+            EXPECT_TRUE(standings.GetLine(row).IsBound()) << "row " << row;
+            EXPECT_TRUE(standings.GetOwnLine(row).IsBound()) << "the player's row " << row;
+        }
+        GapWidget& gap = main->GetGap();
+        ASSERT_TRUE(gap.IsBound()) << "MOV_player_gap";
+        gap.ShowPosition(2, 3, -1.25f, true, true);
+        player.Update(frame);
+        EXPECT_NE(gap.GetObject()->FindByName("TXT_your_pos"), nullptr) << "the gap's position";
+        EXPECT_TRUE(gap.GetGreen().IsBound()) << "a place gained";
+        EXPECT_TRUE(gap.GetGreen().IsVisible());
+        // The race's permissions switch each clip off alone, then all back on.
+        const struct {
+            const char* name;
+            bool GameData::VideoOptions::*option;
+            Widgets::Widget* widget;
+        } clips[] = {{"MOV_progress", &GameData::VideoOptions::m_bSplitTimeBar, &progress},
+                     {"MOV_standings", &GameData::VideoOptions::m_bOpponentGaps, &standings},
+                     {"MOV_player_gap", &GameData::VideoOptions::m_bYourGap, &gap}};
+        for (const auto& off : clips) {
+            for (const auto& c : clips) config.m_HudSettings.*c.option = &c != &off;
+            main->ApplyVideoOptions();
+            for (const auto& c : clips)
+                EXPECT_EQ(c.widget->GetObject()->IsVisible(), &c != &off) << c.name << " with " << off.name << " off";
+        }
+        for (const auto& c : clips) config.m_HudSettings.*c.option = true;
+        main->ApplyVideoOptions();
+        for (const auto& c : clips) EXPECT_TRUE(c.widget->GetObject()->IsVisible()) << c.name;
+        // The view holds the case's configuration: it goes before the configuration does.
+        manager.UnloadRaceOverprint();
+    }
+}
+
 } // namespace overprints_on_sample_test

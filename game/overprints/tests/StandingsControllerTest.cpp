@@ -3,6 +3,8 @@
 // table and the online names take.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "HudRaceSupport.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GapWidget.h"
@@ -19,7 +21,11 @@ int g_asserts = 0;
 void CountAssert(const char*, const char*) { ++g_asserts; }
 
 struct StandingsRig {
-    explicit StandingsRig(int n, int rows = 5) : field(n), table("TABLE", rows)
+    // The single stage's split standings, or the hot seat's.
+    explicit StandingsRig(int n, int rows = 5, bool hotSeat = false)
+        : field(n), table("TABLE", rows),
+          owned(hotSeat ? std::make_unique<HotSeatStandingsController>() : std::make_unique<SingleStageStandingsController>()),
+          controller(*owned)
     {
         for (int i = 0; i < n; ++i)
             field.settings.Partecipant[size_t(i)]->SetParticipantId(ParticipantId(ZUN::CObjectId(("P" + std::to_string(i)).c_str())));
@@ -51,7 +57,8 @@ struct StandingsRig {
     Widgets::Racing::Standings table;
     GapWidget gap{"TXT_your_pos", "MOV_time", "MOV_gap_green", "MOV_gap_red", "MOV_gap_yellow"};
     DefaultStandingsDataProvider provider;
-    SingleStageStandingsController controller;
+    std::unique_ptr<SingleStageStandingsController> owned;
+    SingleStageStandingsController& controller;
 };
 
 TEST(SingleStageStandings, FiveRowsWithThePlayerTenthShowTheLeaderThenSevenToTen)
@@ -135,35 +142,38 @@ TEST(SingleStageStandings, GainingPlacesShowsTheGreenClipOnlyAfterTheFirstSplit)
 
 // The race's end hides the gap on the last split's time; the finish replay then moves the
 // player's split counter again, which must neither bring the table nor the gap back until the
-// race is set back to its start.
+// race is set back to its start: the single stage's standings and the hot seat's alike.
 TEST(SingleStageStandings, AfterTheRaceEndsTheFinishReplaysSplitsShowNoTableNorGap)
 {
-    StandingsRig r(3);
-    r.Times(0, 12.0f, {11.0f, 13.0f});
-    r.field.SendPartial(0, 0);
-    r.controller.Update(0.02f);
-    ASSERT_EQ(r.gap.GetShownPosition(), 2);
-    r.field.race.Notify(RaceEvent_RaceEnded, 0);
-    EXPECT_TRUE(r.controller.IsRaceOver());
-    EXPECT_FALSE(r.controller.IsShowing());
-    // Times that a table shown again would show: the player first.
-    r.Times(0, 10.0f, {11.0f, 13.0f});
-    for (int kind : {1, 0}) {
-        RaceCounterEvent counter{r.field.Entry(0), 0, kind};
-        r.field.race.Notify(RaceEvent_SectorCounterChanged, uintptr_t(&counter));
+    for (const bool hotSeat : {false, true}) {
+        SCOPED_TRACE(hotSeat ? "hot seat" : "single stage");
+        StandingsRig r(3, 5, hotSeat);
+        r.Times(0, 12.0f, {11.0f, 13.0f});
+        r.field.SendPartial(0, 0);
         r.controller.Update(0.02f);
+        ASSERT_EQ(r.gap.GetShownPosition(), 2);
+        r.field.race.Notify(RaceEvent_RaceEnded, 0);
+        EXPECT_TRUE(r.controller.IsRaceOver());
+        EXPECT_FALSE(r.controller.IsShowing());
+        // Times that a table shown again would show: the player first.
+        r.Times(0, 10.0f, {11.0f, 13.0f});
+        for (int kind : {1, 0}) {
+            RaceCounterEvent counter{r.field.Entry(0), 0, kind};
+            r.field.race.Notify(RaceEvent_SectorCounterChanged, uintptr_t(&counter));
+            r.controller.Update(0.02f);
+        }
+        r.field.SendPartial(0, 0);
+        r.controller.Update(0.02f);
+        EXPECT_FALSE(r.controller.IsPending());
+        EXPECT_FALSE(r.controller.IsShowing()) << "no table after the race's end";
+        EXPECT_EQ(r.gap.GetShownPosition(), 2) << "the gap was not shown again";
+        // Set back to the start, the next split shows the gap again.
+        r.field.race.Notify(RaceEvent_RunRestartedAtStart, 0);
+        EXPECT_FALSE(r.controller.IsRaceOver());
+        r.field.SendPartial(0, 0);
+        r.controller.Update(0.02f);
+        EXPECT_EQ(r.gap.GetShownPosition(), 1) << "the gap shown again";
     }
-    r.field.SendPartial(0, 0);
-    r.controller.Update(0.02f);
-    EXPECT_FALSE(r.controller.IsPending());
-    EXPECT_FALSE(r.controller.IsShowing()) << "no table after the race's end";
-    EXPECT_EQ(r.gap.GetShownPosition(), 2) << "the gap was not shown again";
-    // Set back to the start, the next split shows the gap again.
-    r.field.race.Notify(RaceEvent_RunRestartedAtStart, 0);
-    EXPECT_FALSE(r.controller.IsRaceOver());
-    r.field.SendPartial(0, 0);
-    r.controller.Update(0.02f);
-    EXPECT_EQ(r.gap.GetShownPosition(), 1) << "the gap shown again";
 }
 
 TEST(HotSeatStandings, EveryHumanRowFeedsTheGapAndRowsWithoutAPlayerRecordHaveNoColour)

@@ -2367,36 +2367,6 @@ TEST_F(WindowCalendarNavBars, TheCareerCalendarsContentShowsTheEntrysMonthEventA
     EXPECT_TRUE(Inkless(picture, 610, 290, 1150, 540)) << "nothing under the rally's line";
 }
 
-// The time attack's pause page (its committed script): the pause bar's big logo of the rally
-// run, the sample rally's picture spread over the logo's whole box (120 x 60 from (1100, 2)).
-TEST_F(WindowTimeAttackPause, ThePauseBarShowsTheRallysBigLogoOverItsBox)
-{
-    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    Picture picture;
-    ASSERT_TRUE(Shot("pause.png", picture));
-    const auto near = [](int r, int g, int b) {
-        return [=](const uint8_t* p) { return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24; };
-    };
-    // The logo's bands down its height (64 x 32 texels drawn at twice their size): the blue bar
-    // over its top quarter, white, the red band from a little under its middle, white again.
-    const struct {
-        const char* band;
-        uint32_t top, bottom;
-        int r, g, b;
-    } bands[] = {{"blue bar", 4, 14, 20, 40, 160},
-                 {"white under the bar", 19, 26, 235, 235, 235},
-                 {"red band", 30, 45, 200, 30, 30},
-                 {"white at the bottom", 49, 59, 235, 235, 235}};
-    for (const auto& band : bands) {
-        const double share = Share(picture, 1102, band.top, 1218, band.bottom, near(band.r, band.g, band.b));
-        EXPECT_GE(share, 95.0) << "the logo's " << band.band;
-        std::printf("the pause bar's logo: %.1f %% of its %s\n", share, band.band);
-    }
-    // Beside the box the bar's own background: the logo fills its box, no more.
-    EXPECT_EQ(0.0, Share(picture, 1222, 4, 1280, 58, near(20, 40, 160))) << "blue right of the logo";
-    EXPECT_EQ(0.0, Share(picture, 1040, 30, 1098, 45, near(200, 30, 30))) << "red left of the logo";
-}
-
 // After the stage, the stage results panel shows no square where the rally's logo stands (the
 // sample's rallies have none), and beside the end-race page the gap bar is hidden, its last
 // split's time gone with it: the race's end hid it and the finish replay does not bring it back.
@@ -2494,6 +2464,16 @@ void ExpectTheSampleRallysLogo(const Picture& picture, uint32_t left, uint32_t t
         << page << ": red right of the logo";
     EXPECT_EQ(0.0, Share(picture, left - 40, middle - 4, left - 2, middle + 4, near(200, 30, 30)))
         << page << ": red left of the logo";
+}
+
+// The time attack's pause page (its committed script): the pause bar's big logo of the rally
+// run, the sample rally's picture spread over the logo's whole box (120 x 60 from (1100, 2)).
+TEST_F(WindowTimeAttackPause, ThePauseBarShowsTheRallysBigLogoOverItsBox)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(Shot("pause.png", picture));
+    ExpectTheSampleRallysLogo(picture, 1100, 2, 120, 60, "the pause bar");
 }
 
 // The time attack's race menu (its committed pause script): the stage panel's big logo of the
