@@ -29,7 +29,12 @@ struct Case {
     std::vector<BodySpec> bodies;
     // Whether some step of the case makes a predictive contact (Bullet's sweep finds a hit).
     bool predicts;
+    // The wall a trigger (no contact response), or in a group the moving bodies' masks leave out.
+    bool wallIsTrigger = false;
+    bool wallFilteredOut = false;
 };
+
+constexpr int kWallGroup = 1 << 6;
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -40,8 +45,9 @@ struct Scene {
         if (race) world = MakeWorld<btRaceDynamicsWorld>();
         else world = MakeWorld<btDiscreteDynamicsWorld>();
         world->setGravity(btVector3(0, -9.81f, 0));
-        AddStatic(floorShape, btVector3(0, -0.5f, 0));
-        AddStatic(wallShape, btVector3(6, 1, 0));
+        AddStatic(floorShape, btVector3(0, -0.5f, 0), 0);
+        btRigidBody* wall = AddStatic(wallShape, btVector3(6, 1, 0), c.wallFilteredOut ? kWallGroup : 0);
+        if (c.wallIsTrigger) wall->setCollisionFlags(wall->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         for (const BodySpec& spec : c.bodies) {
             btTransform pose(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 0.4f), spec.position);
             btRigidBody::btRigidBodyConstructionInfo info(spec.kinematic ? 0.0f : 800.0f, nullptr, &boxShape);
@@ -55,7 +61,8 @@ struct Scene {
             body->setCcdMotionThreshold(spec.ccdThreshold);
             body->setCcdSweptSphereRadius(spec.sweptRadius);
             if (spec.kinematic || !spec.sleeping) body->setActivationState(DISABLE_DEACTIVATION);
-            world->addRigidBody(body.get());
+            if (c.wallFilteredOut) world->addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter & ~kWallGroup);
+            else world->addRigidBody(body.get());
             if (spec.sleeping) body->setActivationState(ISLAND_SLEEPING);
             moving.push_back(body.get());
             bodies.push_back(std::move(body));
@@ -66,12 +73,14 @@ struct Scene {
         for (auto& body : bodies) world->removeRigidBody(body.get());
     }
 
-    void AddStatic(btCollisionShape& shape, const btVector3& at)
+    btRigidBody* AddStatic(btCollisionShape& shape, const btVector3& at, int group)
     {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &shape);
         info.m_startWorldTransform.setOrigin(at);
         bodies.push_back(std::make_unique<btRigidBody>(info));
-        world->addRigidBody(bodies.back().get());
+        if (group) world->addRigidBody(bodies.back().get(), group, btBroadphaseProxy::AllFilter);
+        else world->addRigidBody(bodies.back().get());
+        return bodies.back().get();
     }
 
     // A world of the kind that tells how many predictive contacts its last step made.
@@ -152,6 +161,10 @@ const Case kCases[] = {
       {btVector3(-2, 0.3f, -4), kZero, kZero, 0.15f, 0.0f, false, true},
       {btVector3(-10, 1, 0), btVector3(150, 0, 0), kZero, 0.1f, 0.2f, false, false}},
      true},
+    {"ThroughATriggerWall", {{btVector3(0, 1, 0), btVector3(120, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false}}, false,
+     true, false},
+    {"ThroughAWallTheFilterLeavesOut",
+     {{btVector3(0, 1, 0), btVector3(120, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false}}, false, false, true},
 };
 
 class RaceDynamicsWorldTest : public ::testing::TestWithParam<Case> {};
