@@ -11,8 +11,8 @@ public:
 protected:
     // Bullet's predictive contacts. Bullet predicts each moving body's transform here from
     // the same pose, velocities and step it predicted it from a moment before (the
-    // interpolation transform of the unconstrained motion), only to see whether the body
-    // moves far enough for a sweep. That transform is read back for the test; a body that
-    // moves far enough goes through Bullet's own sweep and contact, in the bodies' order.
+    // interpolation transform of the unconstrained motion): that transform is read back, both
+    // for the test whether the body moves far enough for a sweep and for the sweep itself.
+    // The sweep's filter, the contact it makes and the bodies' order are Bullet's.
     void createPredictiveContacts(btScalar timeStep) override;
 };
