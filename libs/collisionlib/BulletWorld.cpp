@@ -26,6 +26,7 @@
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
+#include "libs/collisionlib/RaceDynamicsWorld.h"
 #include "libs/collisionlib/Ragdoll.h"
 #include "libs/collisionlib/SpringConstraint.h"
 #include "libs/collisionlib/TerrainMeshShape.h"
@@ -203,8 +204,8 @@ BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int pe
         g_physicsLog.Log(1, "BulletWorld: the Bullet world could not be built");
         return;
     }
-    m_poDynamicsWorld = MakeBullet<btDiscreteDynamicsWorld>(m_poDispatcher.get(), m_poBroadphase.get(), m_poSolver.get(),
-                                                            m_poCollisionConfiguration.get());
+    m_poDynamicsWorld = MakeBullet<btRaceDynamicsWorld>(m_poDispatcher.get(), m_poBroadphase.get(), m_poSolver.get(),
+                                                        m_poCollisionConfiguration.get());
     if (!m_poDynamicsWorld) return;
     m_poDynamicsWorld->setInternalTickCallback(TickCallback, nullptr);
     m_poDynamicsWorld->setGravity(btVector3(0, -m_fGravity, 0));
