@@ -5,6 +5,7 @@
 #include "game/overprints/RaceObserver.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceEvents.h"
 
 DamageStatusController::DamageStatusController() { HudRace::Observe(this); }
@@ -22,15 +23,33 @@ void DamageStatusController::Update(float)
 
 void DamageStatusController::OnNotify(IObject* sender, int32_t event, uintptr_t state)
 {
-    if (event != RaceEvent_StateChanged || !HudRace::FromRace(sender) || !target) return;
-    if (state == 1 || state == 5) {
-        DamageComponent* damage = target->GetDamageComponent();
-        if (damage && !subscriber.GetPublisher()) {
-            subscriber.SetListener(this);
-            subscriber.SetPublisher(&damage->GetObservers());
-        }
-    }
+    if (event != RaceEvent_StateChanged || !HudRace::FromRace(sender)) return;
+    OnRaceState(state);
+}
+
+void DamageStatusController::JoinRace()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    // Whatever state the race is in, its first was announced before: the car's damage is
+    // followed from now on.
+    LinkToDamage();
+    OnRaceState(uintptr_t(race->GetCurrentStateType()));
+}
+
+void DamageStatusController::OnRaceState(uintptr_t state)
+{
+    if (!target) return;
+    if (state == 1 || state == 5) LinkToDamage();
     if (state == 1 || state == 2) Refresh();
+}
+
+void DamageStatusController::LinkToDamage()
+{
+    DamageComponent* damage = target ? target->GetDamageComponent() : nullptr;
+    if (!damage || subscriber.GetPublisher()) return;
+    subscriber.SetListener(this);
+    subscriber.SetPublisher(&damage->GetObservers());
 }
 
 void DamageStatusController::Refresh()

@@ -23,6 +23,12 @@ public:
     // Refreshes when a refresh is pending (also while disabled).
     void Update(float dt) override;
     void OnNotify(IObject* sender, int32_t event, uintptr_t state) override;
+    // Joins the current race as it stands: the race's set-up restarts its flow (announcing
+    // its first state) before the race's HUD is loaded, and an offline race passes its states
+    // before the start without an announcement, so a HUD waiting for them would never follow
+    // the car's damage. Links to the target's damage component, then takes the race's
+    // current state as if announced now.
+    void JoinRace();
     void Refresh();
 
     // The damage component's notices: a change or a reset asks for a refresh.
@@ -38,6 +44,12 @@ public:
     const std::vector<std::pair<std::string, float>>& GetParts() const { return parts; }
 
 private:
+    // A race state change: links to the target's damage component at states 1 and 5,
+    // refreshes at states 1 and 2.
+    void OnRaceState(uintptr_t state);
+    // Once: the target's damage component's notices reach this controller.
+    void LinkToDamage();
+
     std::vector<std::pair<std::string, float>> parts;
     IVehicleDamages* damageSource = nullptr;
     bool refreshPending = false;

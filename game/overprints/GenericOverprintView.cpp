@@ -121,6 +121,8 @@ void GenericOverprintView::Setup(const GameData::OverprintConfig* config)
     m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
     m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
     m_oDamageController.SetDamageSource(config->m_pVehicleDamages);
+    // The race announced its first state before this view was made.
+    m_oDamageController.JoinRace();
     m_oLapTimeController.SetShowRaceTime(config->m_bSuperSpecial);
     OpenGauge(config->m_szGaugeName);
     m_oGhostController.SetEnabled(config->m_bGhostDisplay);

@@ -6,6 +6,7 @@
 
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/overprints/ChallengeView.h"
+#include "game/overprints/DamageStatus.h"
 #include "game/overprints/GaugeControllers.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/HotSeatView.h"
@@ -18,6 +19,8 @@
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleDamageConfig.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
@@ -28,8 +31,10 @@
 #include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
+#include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
@@ -104,7 +109,11 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
         // The HUD's views answer the player's before-frame question by reading the show
         // count and the options only: asked again here. Other movies count as drawn.
         CXR_ZView* view = movie->GetView();
-        if (dynamic_cast<GenericOverprintView*>(view)) ReadGaugeReadOuts(view);
+        if (dynamic_cast<GenericOverprintView*>(view)) {
+            ReadGaugeReadOuts(view);
+            ReadDamageTints(view);
+            ReadGhostNotice(view);
+        }
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
         FlagImage* flag = nullptr;
@@ -274,6 +283,51 @@ void RaceHudWatch::ReadNavigatorTarget(const ZUN::CRenderDevice& device)
     m_target.frames += drawn;
 }
 
+void RaceHudWatch::ReadDamageTints(CXR_ZView* view)
+{
+    const DB::VehicleDamageConfig* config = DB::GetDamageConfig();
+    if (!config) return;
+    const DamageStatus& picture = static_cast<GenericOverprintView*>(view)->GetDamageStatus();
+    const std::vector<DamageStatus::Level>& levels = picture.GetLevels();
+    if (m_damageTints.empty())
+        for (size_t i = 0; i < config->m_aDamages.Count(); ++i)
+            if (const DB::VehicleDamage* damage = config->m_aDamages[i].value) m_damageTints.push_back({damage->m_szName, {}});
+    for (auto& [part, seen] : m_damageTints) {
+        // What the movie draws the picture with: its object's colour override.
+        const Widgets::Image* image = picture.FindPart(ZUN::Hash64(part.c_str()));
+        const CXR_ZPlacedObj* object = image ? image->GetObject() : nullptr;
+        const CXR_ZColorTransform* colour = object ? object->GetColorTransformOverride() : nullptr;
+        std::string tint = !object ? "not in the movie" : !colour ? "untinted" : "";
+        if (colour) {
+            const uint32_t rgb = uint32_t(colour->add[0] & 0xFF) << 16 | uint32_t(colour->add[1] & 0xFF) << 8 |
+                                 uint32_t(colour->add[2] & 0xFF);
+            for (size_t l = 0; l < levels.size() && l < config->m_aDamageLevels.Count() && tint.empty(); ++l)
+                if ((levels[l].colour & 0xFFFFFF) == rgb) tint = config->m_aDamageLevels[l].ColorName;
+            if (tint.empty()) {
+                char text[16];
+                std::snprintf(text, sizeof(text), "#%06X", unsigned(rgb));
+                tint = text;
+            }
+        }
+        if (seen.empty() || seen.back() != tint) seen.push_back(tint);
+    }
+}
+
+void RaceHudWatch::ReadGhostNotice(CXR_ZView* view)
+{
+    PhantomVisibilityWidget& notice = static_cast<GenericOverprintView*>(view)->GetGhostSwitch();
+    const CXR_ZPlacedObj* object = notice.GetObject();
+    const bool shown = object && object->IsVisible();
+    if (shown) {
+        const std::string text = InRacePagesWatch::Shown(notice.GetLabel().GetText(), CXR_ZPlayer::GetInstance());
+        // A new switch while shown restarts the notice: a new entry when its text changes.
+        if (!m_bGhostNoticeShown || m_ghostNotices.empty() || m_ghostNotices.back().text != text)
+            m_ghostNotices.push_back({text, 0});
+        ++m_ghostNotices.back().frames;
+    }
+    m_bGhostNoticeShown = shown;
+}
+
 void RaceHudWatch::ReadGaugeReadOuts(CXR_ZView* view)
 {
     const CXR_ZVGOGaugeDynamicRPM* gauge = static_cast<GenericOverprintView*>(view)->GetGauge();
@@ -404,6 +458,18 @@ void RaceHudWatch::Print(std::FILE* out) const
         }
     if (!pictures.empty()) std::fprintf(out, "Qel2 race track map pictures: %s\n", pictures.c_str());
     std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
+    std::string tints;
+    for (const auto& [part, seen] : m_damageTints) {
+        tints += (tints.empty() ? "" : ", ") + part;
+        for (size_t i = 0; i < seen.size(); ++i) tints += (i ? " then " : " ") + seen[i];
+    }
+    if (!tints.empty()) std::fprintf(out, "Qel2 race HUD damage tints: %s\n", tints.c_str());
+    if (!tints.empty()) {
+        std::string notices;
+        for (const GhostNotice& notice : m_ghostNotices)
+            notices += (notices.empty() ? "" : ", ") + notice.text + " in " + std::to_string(notice.frames) + " racing frames";
+        std::fprintf(out, "Qel2 race HUD ghost switch notices: %s\n", notices.empty() ? "none" : notices.c_str());
+    }
     if (m_target.name.empty()) return;
     std::string movies;
     for (const std::string& m : m_target.movies) movies += (movies.empty() ? "" : ", ") + m;

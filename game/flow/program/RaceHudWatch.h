@@ -118,7 +118,10 @@ public:
     // names, then of the descriptions' first racing frames), "Qel2 race track map pictures:
     // NAME PICTURE under the car #RRGGBB P%, ...; ..." (an entry a view and picture in the
     // same order, its three most frequent colours, each share rounded down), "Qel2 race
-    // ghosts: N at most" (the most ghost cars raced against at once in a racing frame), and,
+    // ghosts: N at most" (the most ghost cars raced against at once in a racing frame), "Qel2
+    // race HUD damage tints: PART TINT[ then TINT ...], ..." (the damage picture's parts as
+    // GetDamageTints gives them, once a racing frame had the base overprint), "Qel2 race HUD
+    // ghost switch notices: TEXT in N racing frames, ..." (none: "none"), and,
     // once the navigator's texture exists, "Qel2 race navigator target: NAME WxH through
     // camera class 0xCCCCCCCC, drawn into by MOVIE ..., in N racing frames, D draws, M of the
     // map picture".
@@ -133,6 +136,19 @@ public:
     int GetSpeedShownFrames() const { return m_iSpeedShown; }
     int GetGearShownFrames() const { return m_iGearShown; }
     size_t GetMostGhosts() const { return m_uiMostGhosts; }
+    // The base overprint's damage picture ("MOV_repair"): for each damage of the damage
+    // configuration, in its order, its part picture's tints in the racing frames, each named
+    // by the damage level whose colour the movie's object was given ("untinted" before any,
+    // "#RRGGBB" for a colour of no level, "not in the movie" for a picture its movie lacks),
+    // a tint listed once each time it changes.
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& GetDamageTints() const { return m_damageTints; }
+    // The base overprint's ghost switch notice ("MOV_ghost"): each time the movie showed it in
+    // the racing frames, the text it showed and in how many racing frames in a row.
+    struct GhostNotice {
+        std::string text;
+        int frames = 0;
+    };
+    const std::vector<GhostNotice>& GetGhostNotices() const { return m_ghostNotices; }
     uint32_t GetCamerasAtRacing() const { return m_uiCamerasAtRacing; }
     // By the movie's file name without its folder and extension.
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
@@ -147,6 +163,10 @@ private:
     static void ReadSplitParts(SingleStageView& view, Seen& seen);
     // What the base overprint's gauge shows against the player's car, this racing frame.
     void ReadGaugeReadOuts(CXR_ZView* view);
+    // The tint of each damaged part's picture in the base overprint, this racing frame.
+    void ReadDamageTints(CXR_ZView* view);
+    // Whether the base overprint's movie shows its ghost switch notice, this racing frame.
+    void ReadGhostNotice(CXR_ZView* view);
     // The map's draws since the last frame end that read it (any frame, racing or not).
     uint32_t TakeMapDraws(const CXR_ZOGOTrackMap& map);
     void ReadNavigatorTarget(const ZUN::CRenderDevice& device);
@@ -162,6 +182,9 @@ private:
     int m_iRespawnPlays = 0;
     int m_iRespawnPlaysBefore = 0;
     size_t m_uiMostGhosts = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_damageTints;
+    std::vector<GhostNotice> m_ghostNotices;
+    bool m_bGhostNoticeShown = false;
     // The engine cameras the object manager had made by the first racing frame.
     uint32_t m_uiCamerasAtRacing = 0;
     std::map<std::string, Seen> m_movies;

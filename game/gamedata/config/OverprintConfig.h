@@ -64,13 +64,12 @@ public:
     float m_fMapScaleY = 1.0f;
     int32_t m_iLapCount = 5;
     bool m_bSuperSpecial = false;
-    // The base overprint tells when the ghost cars are switched on or off.
+    // The base overprint tells when the ghost cars are switched on or off: set by the online
+    // mode from its mode code.
     bool m_bGhostDisplay = false;
     // The mode's car damage record the HUD's damage indicator reads (set by the race view;
     // null: the indicator keeps its colours).
     IVehicleDamages* m_pVehicleDamages = nullptr;
-    // Set by the online mode from its mode code.
-    uint8_t m_ucOnlineMode = 0;
 
     ZUN_METADATA_DECLARE(OverprintConfig);
 };

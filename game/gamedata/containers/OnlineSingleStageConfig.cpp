@@ -76,7 +76,9 @@ bool OnlineSingleStageConfig::StartNextRace(ZUN::TString* error)
     if (car) o.m_szGaugeName = car->m_szGaugeName.c_str();
     o.m_bSuperSpecial = DB::IsTrackSuperSpecialStage(track->GetId());
     o.m_iLapCount = o.m_bSuperSpecial ? track->m_iLapCount : 5;
-    o.m_ucOnlineMode = mode == DB::OnlineConfig::kModeSeriesBySuperSpecialPoints ? 0 : 1;
+    // The ghost switch's notice shows in every online mode but the series by super special
+    // stage points.
+    o.m_bGhostDisplay = mode != DB::OnlineConfig::kModeSeriesBySuperSpecialPoints;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HudRaceSupport.h"
+#include "game/components/DamageComponent.h"
 #include "game/gamedata/damage/IVehicleDamages.h"
 #include "game/overprints/DamageStatus.h"
 #include "game/overprints/DamageStatusController.h"
@@ -104,6 +105,32 @@ TEST(DamageStatusController, TwoNoticesInAFrameCauseOneRefresh)
     controller.OnCollisionDamage();
     controller.Update(0.02f);
     EXPECT_EQ(damages.updates, 3) << "disabling does not stop refreshes";
+}
+
+// The race announces its first state before its HUD is loaded and passes the states before
+// the start silently: a controller that joins it follows the car's damage all the same.
+TEST(DamageStatusController, JoiningARaceAlreadyUnderWayFollowsTheCarsDamage)
+{
+    HudTest::HudRace race;
+    DamageComponent damage;
+    race.Car(0)->SetDamageComponent(&damage);
+    DamageStatus status("MOV_repair");
+    CountingDamages damages;
+    {
+        DamageStatusController controller;
+        controller.SetWidget(&status);
+        controller.SetTarget(race.Car(0));
+        controller.SetDamageSource(&damages);
+        damage.GetObservers().NotifyAll(&DamageObserver::OnCollisionDamage);
+        controller.Update(0.02f);
+        EXPECT_EQ(damages.updates, 0) << "not following the car before it joins";
+        controller.JoinRace();
+        EXPECT_TRUE(controller.IsLinked());
+        damage.GetObservers().NotifyAll(&DamageObserver::OnCollisionDamage);
+        controller.Update(0.02f);
+        EXPECT_EQ(damages.updates, 1) << "the car's hit refreshes in the next frame";
+    }
+    race.Car(0)->SetDamageComponent(nullptr);
 }
 
 // The car's damage read per damage of the configuration: the damages that cover the named

@@ -118,7 +118,7 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         int32_t laps;
         bool superSpecial;
         int32_t currentStage;
-        uint8_t modeByte;
+        bool ghostNotice; // the HUD tells when the ghosts are switched
         const char* mapFile; // the stage's own map description
     } cases[] = {
         {101, &kPointToPoint, 5, false, 0, 1, "Data\\Tracks\\TestStage\\TestStage"},
@@ -152,7 +152,7 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         EXPECT_EQ(o.m_eHudMode, GameData::OverprintConfig::kOnline);
         EXPECT_EQ(o.m_iLapCount, c.laps);
         EXPECT_EQ(o.m_bSuperSpecial, c.superSpecial);
-        EXPECT_EQ(o.m_ucOnlineMode, c.modeByte);
+        EXPECT_EQ(o.m_bGhostDisplay, c.ghostNotice);
         const DB::Vehicle* car = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, choice.m_aoPilotKey[0]);
         ASSERT_NE(car, nullptr);
         EXPECT_EQ(o.m_szGaugeName, car->m_szGaugeName.c_str());
