@@ -131,7 +131,13 @@ void StandingsController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
 {
     if (!enabled || !target || !CurrentRace.Get()) return;
     if (!HudRace::FromRace(sender)) {
-        if (event == 0 && widget && sender == static_cast<IObject*>(widget)) Reset();
+        // The movie played the table off: it may come again at the next split, but not
+        // after the race's end.
+        if (event == 0 && widget && sender == static_cast<IObject*>(widget)) {
+            const bool over = raceOver;
+            Reset();
+            if (over) closed = raceOver = true;
+        }
         return;
     }
     switch (event) {
@@ -139,6 +145,7 @@ void StandingsController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
         Reset();
         closed = true;
         raceOver = true;
+        if (widget && widget->IsTableShown()) widget->HideTable();
         break;
     case RaceEvent_LapCompleted:
         OnParticipantPassed(reinterpret_cast<VData*>(argument), false);
