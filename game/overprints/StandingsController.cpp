@@ -94,8 +94,18 @@ void StandingsController::RefreshRows()
     }
 }
 
+void StandingsController::TakeTableOff()
+{
+    if (!tableOff) return;
+    tableOff = false;
+    // The table may come again at the next split, but not after the race's end.
+    if (raceOver) return;
+    Reset();
+}
+
 void StandingsController::Update(float dt)
 {
+    TakeTableOff();
     if (!enabled || !target || closed) return;
     UpdateShowing(dt);
     RefreshRows();
@@ -131,7 +141,9 @@ void StandingsController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
 {
     if (!enabled || !target || !CurrentRace.Get()) return;
     if (!HudRace::FromRace(sender)) {
-        if (event == 0 && widget && sender == static_cast<IObject*>(widget)) Reset();
+        // The movie played the table off: reset at the next frame, out of the movie's own
+        // parse that reports it (the reset moves the gap's clip).
+        if (event == 0 && widget && sender == static_cast<IObject*>(widget)) tableOff = true;
         return;
     }
     switch (event) {
@@ -139,6 +151,7 @@ void StandingsController::OnNotify(IObject* sender, int32_t event, uintptr_t arg
         Reset();
         closed = true;
         raceOver = true;
+        if (widget && widget->IsTableShown()) widget->HideTable();
         break;
     case RaceEvent_LapCompleted:
         OnParticipantPassed(reinterpret_cast<VData*>(argument), false);

@@ -49,6 +49,8 @@ protected:
     // Hides the table once it has stood for kShowSeconds.
     void UpdateShowing(float dt);
     VData* FindEntry(const CXR_BaseVehicle* vehicle) const;
+    // The reset the movie asked for by playing the table off, if it did.
+    void TakeTableOff();
 
     VData* targetEntry = nullptr;
     std::vector<VData*> rowEntries;
@@ -59,4 +61,5 @@ protected:
     bool showing = false;
     bool closed = false;
     bool raceOver = false;
+    bool tableOff = false;
 };

@@ -198,7 +198,19 @@ void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen)
     seen.splits = true;
     Widgets::Racing::SplitTimeBar& progress = view.GetProgress();
     seen.progressBound = progress.IsBound();
-    seen.progressShown += onScreen(progress) ? 1 : 0;
+    const bool progressOn = onScreen(progress);
+    seen.progressShown += progressOn ? 1 : 0;
+    // The strip's sector bars filled and its cars' markers moved off the bar's start.
+    bool filled = false, moved = false;
+    for (int i = 0; i < Widgets::Racing::SplitTimeBar::kSectorSlots; ++i)
+        if (const Widgets::ClippedImage* bar = progress.GetSectorBar(i))
+            filled = filled || (onScreen(*bar) && bar->GetFractionY() > 0.0f);
+    for (int i = 0; i < Widgets::Racing::SplitTimeBar::kMarkers; ++i)
+        if (Widgets::Racing::SplitTimeBar::Marker* marker = progress.GetMarker(i))
+            moved = moved || (onScreen(marker->image) && marker->image.IsTransformOverridden() &&
+                              marker->image.GetTransform()(3, 1) != 0.0f);
+    seen.sectorsFilled += progressOn && filled ? 1 : 0;
+    seen.markersMoved += progressOn && moved ? 1 : 0;
     Widgets::Racing::Standings& standings = view.GetStandings();
     seen.standingsBound = standings.IsBound();
     const bool standingsOn = onScreen(standings);
@@ -407,7 +419,8 @@ void RaceHudWatch::Print(std::FILE* out) const
         std::string positions;
         for (const int32_t p : seen.gapPositions) positions += (positions.empty() ? "" : ", ") + std::to_string(p);
         splits += (splits.empty() ? "" : "; ") + name + " " + part("MOV_progress", seen.progressBound, seen.progressShown) +
-                  ", " + part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
+                  ", its sectors filled in " + std::to_string(seen.sectorsFilled) + ", its markers moved in " +
+                  std::to_string(seen.markersMoved) + ", " + part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
                   std::to_string(seen.tableUp) + " with at most " + std::to_string(seen.mostRows) +
                   (seen.mostRows == 1 ? " row" : " rows") + ", its lines on the screen in " +
                   std::to_string(seen.linesDrawn) + ", " + part("MOV_player_gap", seen.gapBound, seen.gapShown) +

@@ -55,12 +55,14 @@ public:
         // A main HUD view's split parts: whether its movie has the progress strip
         // "MOV_progress", the standings "MOV_standings" and the player's gap
         // "MOV_player_gap", and the racing frames each clip was on the screen in; of the
-        // standings the racing frames its table (the rows its controller gave it) was up in,
+        // strip the racing frames a sector bar of it was filled in and those a car's marker
+        // stood along it (off the bar's start) in; of the standings the racing frames its table (the rows its controller gave it) was up in,
         // the most rows it held and the racing frames a line of the movie showed a row in, of
         // the gap the racing frames it showed a position in and the positions, in the order
         // first shown.
         bool splits = false;
         bool progressBound = false, standingsBound = false, gapBound = false;
+        int sectorsFilled = 0, markersMoved = 0;
         int progressShown = 0, standingsShown = 0, tableUp = 0, linesDrawn = 0, gapShown = 0, gapPositionFrames = 0;
         int mostRows = 0;
         std::vector<int32_t> gapPositions;
@@ -110,7 +112,7 @@ public:
     // given a flag), "Qel2 race HUD player pictures: NAME IMG_player bound|not in the movie,
     // ICON shown|not in its textures, ...|the movie's own picture" for the hot-seat views,
     // "Qel2 race HUD split parts: NAME MOV_progress bound|not in the movie shown in N racing
-    // frames, MOV_standings bound|... shown in N racing frames, its table up in T with at
+    // frames, its sectors filled in F, its markers moved in M, MOV_standings bound|... shown in N racing frames, its table up in T with at
     // most R rows, its lines on the screen in L, MOV_player_gap bound|... shown in N racing
     // frames, showing a position in G: P, Q, ...|none; ..." for the main HUD views,
     // "Qel2 race track map places: NAME S m per map unit, car across at U, up

@@ -105,6 +105,11 @@ TEST(SingleStageStandings, TheTableStandsFiveSecondsThenCloses)
     EXPECT_FALSE(r.controller.IsShowing());
     EXPECT_TRUE(r.controller.IsClosed());
     EXPECT_FALSE(r.table.IsTableShown());
+    // Its movie reports the table played off: from the next frame the next split may show it.
+    r.table.OnLabel("FRM_hidden");
+    EXPECT_TRUE(r.controller.IsClosed()) << "not reset inside the movie's report";
+    r.controller.Update(0.0f);
+    EXPECT_FALSE(r.controller.IsClosed());
 }
 
 TEST(SingleStageStandings, ASplitDuringARewindStartsTheStopwatchButShowsNothing)
@@ -155,6 +160,12 @@ TEST(SingleStageStandings, AfterTheRaceEndsTheFinishReplaysSplitsShowNoTableNorG
         r.field.race.Notify(RaceEvent_RaceEnded, 0);
         EXPECT_TRUE(r.controller.IsRaceOver());
         EXPECT_FALSE(r.controller.IsShowing());
+        EXPECT_FALSE(r.table.IsTableShown()) << "the race's end takes the table down";
+        // Its movie then reports the table played off: the race stays over.
+        r.table.OnLabel("FRM_hidden");
+        r.controller.Update(0.02f);
+        EXPECT_TRUE(r.controller.IsRaceOver());
+        EXPECT_TRUE(r.controller.IsClosed());
         // Times that a table shown again would show: the player first.
         r.Times(0, 10.0f, {11.0f, 13.0f});
         for (int kind : {1, 0}) {

@@ -204,11 +204,14 @@ void SplitTimeBar::ResetSectors(uint32_t colour)
     for (Sector& s : m_aSectors) s = Sector{0.0f, colour};
     for (Bar& b : m_aRecordBars) b.shown = false;
     ++m_uiResets;
+    Reset(colour);
 }
 
 void SplitTimeBar::FillSector(int sector, float ratio)
 {
-    if (sector >= 0 && sector < kMaxSectors) m_aSectors[sector].fill = ratio;
+    if (sector < 0 || sector >= kMaxSectors) return;
+    m_aSectors[sector].fill = ratio;
+    SetSectorProgress(uint32_t(sector), ratio);
 }
 
 void SplitTimeBar::ColourSector(int sector, uint32_t colour)
@@ -216,11 +219,15 @@ void SplitTimeBar::ColourSector(int sector, uint32_t colour)
     if (sector < 0 || sector >= kMaxSectors) return;
     m_aSectors[sector].colour = colour;
     m_aSectors[sector].fill = 1.0f;
+    CompleteSector(uint32_t(sector), colour);
 }
 
+// Bar i is marker i: the player's bar is the player's marker.
 void SplitTimeBar::HideBar(int i)
 {
-    if (i >= 0 && i < kMaxBars) m_aRecordBars[i].shown = false;
+    if (i < 0 || i >= kMaxBars) return;
+    m_aRecordBars[i].shown = false;
+    SetMarkerVisible(i, false);
 }
 
 void SplitTimeBar::PlaceBar(int i, int sector, float ratio)
@@ -229,6 +236,8 @@ void SplitTimeBar::PlaceBar(int i, int sector, float ratio)
     m_aRecordBars[i].shown = true;
     m_aRecordBars[i].sector = sector;
     m_aRecordBars[i].ratio = ratio;
+    if (sector >= 0) MoveMarker(i, uint32_t(sector), ratio);
+    SetMarkerVisible(i, true);
 }
 
 void SplitTimeBar::SetBarName(int i, const TextLib::TextEntry& name)
@@ -236,11 +245,14 @@ void SplitTimeBar::SetBarName(int i, const TextLib::TextEntry& name)
     if (i < 0 || i >= kMaxBars) return;
     m_aRecordBars[i].name.Assign(name);
     m_aRecordBars[i].named = true;
+    SetMarkerText(i, name);
 }
 
 void SplitTimeBar::SetBarColour(int i, uint32_t colour)
 {
-    if (i >= 0 && i < kMaxBars) m_aRecordBars[i].colour = colour;
+    if (i < 0 || i >= kMaxBars) return;
+    m_aRecordBars[i].colour = colour;
+    SetMarkerColour(i, colour);
 }
 
 } // namespace Widgets::Racing

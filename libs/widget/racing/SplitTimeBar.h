@@ -71,7 +71,9 @@ public:
     const char* GetPlayerMarkerName() const { return m_sPlayerMarkerName.c_str(); }
     const char* GetPlainWidgetName() const { return m_sPlainWidgetName.c_str(); }
 
-    // The split-time controller's record of what it drew (kept whether bound or not).
+    // The split-time controller's record of what it drew (kept whether bound or not); each
+    // operation also draws it on the movie: a sector's fill and colour on its bar, bar i on
+    // marker i.
     static constexpr int kMaxSectors = 16;
     static constexpr int kMaxBars = 21;
     struct Sector {

@@ -235,6 +235,20 @@ void Standings::SetNameAutoScale(bool on)
     }
 }
 
+PilotEvent::Record Standings::ToRecord(const Row& row)
+{
+    Record record;
+    record.participantKey = row.isPlayer ? PilotEvent::kPlayerKey : 0;
+    record.nameIndex = row.rosterIndex;
+    record.number = row.driver;
+    record.position = row.position;
+    record.time = row.time;
+    record.isGap = row.showGap ? 1 : 0;
+    record.hasImageColour = row.hasColour ? 1 : 0;
+    record.imageColour = row.colour;
+    return record;
+}
+
 bool Standings::ShowRow(int r, const Row& row)
 {
     if (r < 0 || r >= GetRowCount()) return false;
@@ -242,6 +256,11 @@ bool Standings::ShowRow(int r, const Row& row)
     m_aSlots[size_t(r)].row = row;
     m_aSlots[size_t(r)].shown = true;
     m_bTableShown = true;
+    // A new row comes in after the one above it; a row shown already changes in place.
+    if (r < m_uiRowCount) {
+        if (fresh) ShowRow(ToRecord(row), r);
+        else UpdateRow(ToRecord(row), r);
+    }
     return fresh;
 }
 
@@ -249,6 +268,8 @@ void Standings::HideTable()
 {
     m_bTableShown = false;
     ++m_uiHides;
+    // The movie plays the table out; its "FRM_hidden" then clears the lines.
+    if (IsBound()) Hide();
 }
 
 void Standings::SetNames(const TextLib::TextEntry* names, int count)

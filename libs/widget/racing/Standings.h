@@ -84,10 +84,12 @@ public:
 
     // The standings controller's record of the rows (kept whether bound or not).
     int GetRowCount() const { return int(m_aSlots.size()); }
-    // A row shown for the first time returns true; a shown row is updated in place.
+    // A row shown for the first time returns true; a shown row is updated in place. The
+    // line of the same index shows it (the player's own line for the player's row).
     bool ShowRow(int r, const Row& row);
     bool IsRowShown(int r) const { return r >= 0 && r < GetRowCount() && m_aSlots[size_t(r)].shown; }
     const Row& GetRow(int r) const { return m_aSlots[size_t(r)].row; }
+    // Plays the table off the screen (while bound).
     void HideTable();
     bool IsTableShown() const { return m_bTableShown; }
     uint32_t GetHideCount() const { return m_uiHides; }
@@ -107,6 +109,9 @@ private:
         bool valid = false;
     };
     static bool IsSameRecord(const Record& a, const Record& b);
+    // What a line shows of a row: the name by the roster index, the hot-seat marker in the
+    // row's colour.
+    static Record ToRecord(const Row& row);
     // Every line is filled again at its next update (its names, texts or times changed).
     void ForgetShown();
 

@@ -133,6 +133,55 @@ TEST_F(StandingsOnScreen, ThePlayersRecordsGoToTheOwnLinesAndHideTheOtherLine)
 
 // Filling a line restarts its clip: a line is filled again only when its record or time form
 // changed, or it was hidden since; the same record leaves the line and its clip as they are.
+// The standings controllers give rows: each reaches the movie's line of its index, the
+// player's on the own line; a row given again changes its line in place, and the table
+// taken down plays its clip off to "FRM_hidden".
+TEST_F(StandingsOnScreen, TheControllersRowsShowOnTheMoviesLines)
+{
+    Standings::Row leader;
+    leader.rosterIndex = 1;
+    leader.position = 1;
+    leader.time = 61.5f;
+    leader.hasColour = false;
+    Standings::Row player;
+    player.isPlayer = true;
+    player.rosterIndex = 0;
+    player.position = 4;
+    player.time = 2.25f;
+    player.showGap = true;
+    player.colour = 0xFF0000FFu;
+
+    const uint32_t playedBefore = table.GetPlayedCount();
+    EXPECT_TRUE(table.ShowRow(0, leader));
+    EXPECT_EQ(table.GetPlayedCount(), playedBefore + 1) << "the first line starts the table's clip";
+    EXPECT_TRUE(table.ShowRow(3, player));
+    PilotEvent& first = table.GetLine(0);
+    PilotEvent& own = table.GetOwnLine(3);
+    EXPECT_TRUE(first.IsVisible());
+    EXPECT_TRUE(first.GetObject()->IsVisible());
+    EXPECT_EQ(Literal(first.GetNameLabel().GetText()), "BRUNO");
+    EXPECT_EQ(Literal(first.GetPositionLabel().GetText()), "1");
+    EXPECT_FALSE(first.GetHotSeatImage().IsVisible());
+    EXPECT_TRUE(own.IsVisible());
+    EXPECT_FALSE(table.GetLine(3).IsVisible());
+    EXPECT_EQ(Literal(own.GetNameLabel().GetText()), "ANNA");
+    EXPECT_EQ(Literal(own.GetPositionLabel().GetText()), "4");
+    EXPECT_TRUE(own.GetTime().IsShowingGap());
+    EXPECT_TRUE(own.GetHotSeatImage().IsVisible()) << "the row's colour marks the hot-seat line";
+    EXPECT_EQ(table.GetPendingCount(), 1u) << "line 3 waits for the end of line 2";
+
+    player.position = 2;
+    const uint32_t played = table.GetPlayedCount();
+    EXPECT_FALSE(table.ShowRow(3, player));
+    EXPECT_EQ(Literal(own.GetPositionLabel().GetText()), "2");
+    EXPECT_EQ(table.GetPlayedCount(), played) << "a row shown already changes in place";
+    EXPECT_EQ(table.GetPendingCount(), 1u);
+
+    table.HideTable();
+    EXPECT_FALSE(table.IsTableShown());
+    EXPECT_STREQ(table.GetLastPlayedLabel(), "FRM_hidden");
+}
+
 TEST_F(StandingsOnScreen, ALineIsFilledAgainOnlyWhenWhatItShowsChanged)
 {
     PilotEvent& line = table.GetLine(2);
@@ -349,6 +398,27 @@ TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)
     EXPECT_FALSE(bar.GetSectorBar(3)->IsColorOverridden()) << "not a sector of this stage";
     bar.SetMarkerVisible(4, true);
     bar.Reset(0xFF0000FFu);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 0.0f);
+    EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
+
+    // The split-time controller's operations draw on the movie too: a sector's fill and
+    // colour on its bar, bar i on marker i.
+    bar.FillSector(1, 0.25f);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(1)->GetFractionY(), 0.25f * 5.0f / 3.0f);
+    EXPECT_FLOAT_EQ(bar.GetGradientBar(1)->GetFractionY(), 0.25f * 5.0f / 3.0f);
+    bar.ColourSector(0, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 5.0f / 3.0f);
+    EXPECT_TRUE(bar.GetSectorBar(0)->IsColorOverridden());
+    bar.PlaceBar(4, 2, 0.5f);
+    EXPECT_TRUE(bar.GetMarker(4)->image.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), -(step * 0.5f + 2.0f * step));
+    bar.SetBarColour(4, 0xFF123456u);
+    EXPECT_TRUE(bar.GetMarker(4)->image.IsColorOverridden());
+    bar.HideBar(4);
+    EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
+    bar.PlaceBar(4, 2, 0.5f);
+    bar.ResetSectors(0xFF0000FFu);
     EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 0.0f);
     EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
     EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
