@@ -10,10 +10,9 @@
 AcademyMacroController::AcademyMacroController(void* package)
     : GameModeMacroController(package), m_pConfig(std::make_unique<GameData::AcademyConfig>())
 {
-    // Of the main menu's package the academy takes the options only: the challenge names its
-    // own driver, car and stage.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
-    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
+    // Of the main menu's package the academy takes the player's options only: the challenge
+    // names its own driver, car and stage.
+    TakePlayerOptions(*m_pConfig, package);
     m_challenge.BindConfiguration(m_pConfig.get());
     RegisterModule(&m_sequence);
     RegisterModule(&m_challenge);

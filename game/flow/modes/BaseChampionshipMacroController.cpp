@@ -1,6 +1,7 @@
 #include "game/flow/modes/BaseChampionshipMacroController.h"
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "libs/db/Database.h"
@@ -56,8 +57,8 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
                                                                  const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
-    // The player's options: the race's overlays follow its display options.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    // The player's display and race options: every stage of every rally is raced with them.
+    TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     m_playerChoices.SetCustomCalendarConfig(&m_pConfig->GetChampConfig());
     RegisterModule(&m_playerChoices);

@@ -1,6 +1,7 @@
 #include "game/flow/modes/BaseRallyMacroController.h"
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "libs/db/Database.h"
@@ -32,8 +33,8 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
                                                    const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, names.newGameStep), m_pConfig(std::move(config)), m_names(names)
 {
-    // The player's options: the race's overlays follow its display options.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    // The player's display and race options: every stage of the rally is raced with them.
+    TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     // The stage list the menus store is the rally's own.
     m_playerChoices.SetCustomRallyConfig(&m_pConfig->GetRallyConfig());

@@ -18,3 +18,18 @@ void PointConfigBlocks(void* packageObject, std::initializer_list<ConfigBlock> b
 // there, such as the main menu's "Options"); null without a package, without storage, when
 // the package does not declare the member or the member is not a pointer.
 void* FindConfigBlock(void* packageObject, const char* name);
+
+namespace GameData {
+class Options;
+class RaceOptions;
+} // namespace GameData
+
+// Hands a mode's configuration the player's records from the main menu's package: the
+// display options (the race's overlays follow them) and the race options (the damage, the
+// opponents' level, the rewinds and the driving aids every race of the mode is run with).
+// Either is null when the package has none, and the race then runs with the defaults.
+template <class Config> void TakePlayerOptions(Config& config, void* packageObject)
+{
+    config.SetOptions(static_cast<GameData::Options*>(FindConfigBlock(packageObject, "Options")));
+    config.SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(packageObject, "RaceOptions")));
+}

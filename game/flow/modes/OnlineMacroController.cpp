@@ -77,8 +77,7 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     // The player's display and race options from the main menu's package, as every other
     // mode takes them: the race's HUD (the rev gauge, the start lights, the stage time)
     // shows only what they ask for, and without them it showed neither gauge nor lights.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
-    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
+    TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetChoices(&m_pConfig->GetPlayerChoice());
     // The online results pages read the race's rows from here while the series has none.
     OLMatchSource::SetRaceResults(&m_pConfig->GetResults());

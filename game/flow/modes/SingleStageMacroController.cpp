@@ -54,12 +54,10 @@ SingleStageMacroController::SingleStageMacroController(void* package)
     m_phantomProvider.SetHelper(m_pPhantomSaveHelper.get());
     m_pSaveSystem = GetModule<ISaveSystemModule>();
     if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
-    // The player's race options (the rewinds a race allows, the opponents' level) from the
-    // main menu's package: without them every stage was raced with none.
-    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
-    // The player's display options: the race's overlays (the rev gauge, the stage time, the
-    // damage) follow them.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    // The player's race options (the rewinds a race allows, the opponents' level) and display
+    // options (the race's overlays: the rev gauge, the stage time, the damage) from the main
+    // menu's package: without them every stage was raced with none.
+    TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     RegisterModule(&m_pStageGhost->GetModule());

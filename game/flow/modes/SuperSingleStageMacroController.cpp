@@ -10,11 +10,10 @@
 
 SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) : GameModeMacroController(package)
 {
-    // The player's race options from the main menu's package: the opponents' level sets the
-    // pace of the head-to-head opponent (without them every level raced as the easiest).
-    m_Config.SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
-    // The player's options: the race's overlays follow its display options.
-    m_Config.SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    // The player's display and race options from the main menu's package: the opponents'
+    // level sets the pace of the head-to-head opponent (without them every level raced as
+    // the easiest).
+    TakePlayerOptions(m_Config, package);
     m_playerChoices.SetCurrentRecord(&m_Config.GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();

@@ -19,12 +19,10 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
       m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
-    // The player's options: the race's overlays follow its display options.
-    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
-    // The player's race options (the rewinds a race allows, the opponents' level) from the
-    // main menu's package, as the single stage takes them: without them every run was raced
-    // with none.
-    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
+    // The player's display options (the race's overlays) and race options (the rewinds a
+    // race allows, the opponents' level) from the main menu's package, as the single stage
+    // takes them: without them every run was raced with none.
+    TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,48 @@ TEST_F(ChampGame, APartysTurnsAreTheCurrentSlotOfThePlayerChoices)
     }
     EXPECT_EQ(mode.GetReturnLabel().view(), "GoToEndChamp");
     Release(mode);
+}
+
+TEST_F(ChampGame, EachStageOfEachRallyIsRacedWithThePlayersRaceOptionsFromTheMainMenusPackage)
+{
+    for (int32_t players : {1, 2}) {
+        SCOPED_TRACE(players);
+        modetest::MainMenuPackage menu;
+        std::unique_ptr<BaseChampionshipMacroController> mode;
+        if (players == 1) mode = std::make_unique<SinglePlayerChampionshipMacroController>(&menu.package);
+        else mode = std::make_unique<ChampionshipPartyMacroController>(&menu.package);
+        // The menus' choices only: the options are the package's.
+        SetPlayers(players);
+        GameData::BaseChampionshipConfig& config = mode->GetConfig();
+        config.GetPlayerChoice() = choice;
+        config.GetChampConfig().ClearRallies();
+        for (int32_t r = 0; r < 2; ++r) {
+            GameData::ChampionshipContainer::RallyItem rally;
+            rally.Rally = kSampleRally;
+            rally.AddStage(kPointToPoint);
+            ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
+        }
+        ModeFlow flow;
+        Connect(*mode, flow);
+        FSMLabel out;
+        mode->OnEvent(FSMLabel("START_GAME"), out);
+        for (int32_t rally = 0; rally < 2; ++rally) {
+            SCOPED_TRACE(rally);
+            ASSERT_TRUE(mode->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            ASSERT_EQ(config.GetCurrentRallyIndex(), rally);
+            auto* container = static_cast<GameData::BaseStageContainer*>(
+                config.GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
+            ASSERT_NE(container, nullptr);
+            modetest::ExpectThePlayersRaceOptions(menu, config.GetRaceEvent(), container->GetRaceSettings());
+            for (int32_t turn = 0; turn < players; ++turn) {
+                if (turn > 0) ASSERT_TRUE(mode->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+                DriveStage(*mode, players);
+                mode->OnRaceExit(FSMLabel("FromRace"));
+                mode->OnLabel(FSMLabel("FromRace"));
+            }
+        }
+        Release(*mode);
+    }
 }
 
 // The lone player's championship races each stage against its stored ghost, as the rally does.

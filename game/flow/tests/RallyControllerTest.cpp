@@ -330,6 +330,43 @@ TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
     Release(mode);
 }
 
+TEST_F(RallyGame, EachStageIsRacedWithThePlayersRaceOptionsFromTheMainMenusPackage)
+{
+    for (int32_t players : {1, 2}) {
+        SCOPED_TRACE(players);
+        modetest::MainMenuPackage menu;
+        std::unique_ptr<BaseRallyMacroController> mode;
+        if (players == 1) mode = std::make_unique<SinglePlayerRallyMacroController>(&menu.package);
+        else mode = std::make_unique<RallyPartyMacroController>(&menu.package);
+        // The menus' choices only: the options are the package's.
+        SetPlayers(players);
+        GameData::BaseRallyConfig& config = mode->GetConfig();
+        config.GetPlayerChoice() = choice;
+        config.GetRallyConfig().ClearStages();
+        config.GetRallyConfig().AddStage(kPointToPoint);
+        config.GetRallyConfig().AddStage(kDown);
+        ModeFlow flow;
+        Connect(*mode, flow);
+        Start(*mode, flow);
+        for (int32_t stage = 0; stage < 2; ++stage) {
+            SCOPED_TRACE(stage);
+            FSMLabel out;
+            ASSERT_TRUE(mode->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            auto* container = static_cast<GameData::BaseStageContainer*>(
+                config.GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
+            ASSERT_NE(container, nullptr);
+            modetest::ExpectThePlayersRaceOptions(menu, config.GetRaceEvent(), container->GetRaceSettings());
+            for (int32_t turn = 0; turn < players; ++turn) {
+                if (turn > 0) ASSERT_TRUE(mode->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+                DriveStage(*mode, players, false);
+                mode->OnRaceExit(FSMLabel("FromRace"));
+                mode->OnLabel(FSMLabel("FromRace"));
+            }
+        }
+        Release(*mode);
+    }
+}
+
 TEST_F(RallyGame, APartysNextDriverRacesTheRunsDrivenBeforeHimOnTheStage)
 {
     ModeFlow flow;

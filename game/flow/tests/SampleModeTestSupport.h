@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/director/MainMenuMacroController.h"
+#include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/genericlib/DataPackageClass.h"
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
@@ -89,5 +95,37 @@ protected:
 
     std::string savedRoot;
 };
+
+// The package the main menu hands the mode it starts, as the game builds it: its blocks
+// point at the main menu's records, the player's race options set to light damage and the
+// opponents' level 2 (the defaults are full damage and level 0).
+struct MainMenuPackage {
+    MainMenuPackage()
+    {
+        GameData::RaceOptions& race = *menu.GetProgression()->GetRaceOptions();
+        race.SetDamageMultiplier(ZUN::CObjectId("DAMAGE_LOW"));
+        race.SetOpponentsLevel(2);
+        menu.RegisterConfigBlocks(&package);
+        menu.LoadConfigBlocks(&package);
+    }
+    GameData::RaceOptions* RaceOptions() const { return menu.GetProgression()->GetRaceOptions(); }
+
+    CMainMenuMacroController menu;
+    ZUN::Metadata::DataPackageClass package{"InformationsPackage"};
+};
+
+// The race a mode hands over is run with the main menu's race options: the event reads
+// them (the opponents' level) and the race's settings carry the sample's light damage.
+inline void ExpectThePlayersRaceOptions(const MainMenuPackage& menu, const GameData::RaceEvent* event,
+                                        const CAbsRaceSettings& settings)
+{
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->m_pRaceOptions, menu.RaceOptions());
+    EXPECT_EQ(event->GetDifficulty(), 2);
+    EXPECT_FLOAT_EQ(settings.DamageMultiplier, 0.5f);
+    EXPECT_FLOAT_EQ(settings.GraphicalDamageMultiplier, 0.75f);
+    EXPECT_FLOAT_EQ(settings.DamageImpulseMultiplier, 0.5f);
+    EXPECT_FLOAT_EQ(settings.m_fWreckDamageMultiplier, 0.25f);
+}
 
 } // namespace modetest
