@@ -28,13 +28,23 @@ void HiddenBehaviour::Update(BehaviourInput* input)
     int32_t value = 0;
     if (m_uiClassId == kClassAlwaysHidden) value = 1;
     else if (m_uiClassId == kClassFollowInput) value = input && input->m_bHidden ? 1 : 0;
-    m_controllers.clear();
+    // The controllers in item and object order, a batch at a time on the stack: the lock is
+    // taken once a batch (once an update for nearly every behaviour), nothing is allocated.
+    BufferController* batch[kWriteBatch];
+    size_t gathered = 0;
     for (size_t i = 0; i < GetItemCount(); ++i) {
         const GraphicItem* item = GetItem(i);
-        for (size_t k = 0; k < item->GetObjectCount(); ++k)
-            if (BufferController* controller = item->GetEntry(k).controller) m_controllers.push_back(controller);
+        for (size_t k = 0; k < item->GetObjectCount(); ++k) {
+            BufferController* controller = item->GetEntry(k).controller;
+            if (!controller) continue;
+            batch[gathered++] = controller;
+            if (gathered == kWriteBatch) {
+                BufferController::SetValueOnAll(batch, gathered, value, BufferController::kValueHidden);
+                gathered = 0;
+            }
+        }
     }
-    BufferController::SetValueOnAll(m_controllers.data(), m_controllers.size(), value, BufferController::kValueHidden);
+    if (gathered) BufferController::SetValueOnAll(batch, gathered, value, BufferController::kValueHidden);
 }
 
 } // namespace GCLib

@@ -1,13 +1,11 @@
 // Shows or hides the objects of its items: one class under three ids, following the
 // input's hidden flag, always hiding, or always showing.
 #pragma once
-#include <vector>
+#include <cstddef>
 
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 
 namespace GCLib {
-
-class BufferController;
 
 class HiddenBehaviour : public GraphicBehaviourInterface {
 public:
@@ -16,15 +14,14 @@ public:
     static constexpr uint32_t kClassNeverHidden = 0x081E2209u;
 
     explicit HiddenBehaviour(uint32_t classId = kClassFollowInput) : m_uiClassId(classId) {}
+    // The most controllers written under one taking of the buffer controllers' lock.
+    static constexpr size_t kWriteBatch = 64;
+
     uint32_t GetClassId() const override { return m_uiClassId; }
     void Update(BehaviourInput* input) override;
 
 private:
     uint32_t m_uiClassId;
-    // The items' controllers in item and object order, gathered each update so that the
-    // value goes to them all under the buffer controllers' lock taken once; the list keeps
-    // its room from update to update.
-    std::vector<BufferController*> m_controllers;
 };
 
 } // namespace GCLib

@@ -249,31 +249,33 @@ TEST(HiddenBehaviours, EachClassWritesItsHiddenValue)
         {HiddenBehaviour::kClassAlwaysHidden, false, 1}, {HiddenBehaviour::kClassNeverHidden, true, 0},
     };
     gctest::SyncPoint sync;
-    // Two items of two objects each: the value reaches every object of every item, the
-    // second update as well as the first.
+    // Two items whose objects fill more than two of the behaviour's write batches, a batch
+    // ending inside the first item and one at the second's last object: the value reaches
+    // every object of every item, the second update as well as the first.
+    const size_t counts[2] = {HiddenBehaviour::kWriteBatch - 1, HiddenBehaviour::kWriteBatch + 2};
     for (const Case& c : cases) {
-        TRef<ZUN::CObject3d> objects[2][2];
+        std::vector<TRef<ZUN::CObject3d>> objects[2];
         GraphicItem items[2];
         GraphicBehaviourInterface* behaviour = CreateBehaviour(c.classId);
         ASSERT_NE(behaviour, nullptr);
         EXPECT_EQ(behaviour->GetClassId(), c.classId);
         for (int i = 0; i < 2; ++i) {
-            for (int k = 0; k < 2; ++k) {
-                objects[i][k] = TRef<ZUN::CObject3d>(new ZUN::CObject3d());
-                objects[i][k]->SetId(uint64_t(10 * i + k + 1));
-                ASSERT_EQ(items[i].AddObject(objects[i][k].Get(), ""), size_t(k + 1));
+            for (size_t k = 0; k < counts[i]; ++k) {
+                objects[i].emplace_back(new ZUN::CObject3d());
+                objects[i][k]->SetId(uint64_t(1000 * i + k + 1));
+                ASSERT_EQ(items[i].AddObject(objects[i][k].Get(), ""), k + 1);
             }
             behaviour->AddItem(&items[i]);
         }
         BehaviourInput input;
         input.m_bHidden = c.inputHidden;
         for (int round = 0; round < 2; ++round) {
-            for (auto& pair : objects)
-                for (auto& object : pair) object->SetHidden(c.written == 0);
+            for (auto& list : objects)
+                for (auto& object : list) object->SetHidden(c.written == 0);
             behaviour->Update(&input);
             sync.Sync();
             for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 2; ++k)
+                for (size_t k = 0; k < counts[i]; ++k)
                     EXPECT_EQ(objects[i][k]->IsHidden(), c.written == 1)
                         << std::hex << c.classId << std::dec << " item " << i << " object " << k << " round " << round;
         }
