@@ -60,6 +60,7 @@ void WheelBehaviour::Update(BehaviourInput* input)
     WheelsBehaviourInterface::Update(input);
     if (WereWheelsRebound()) {
         m_WheelEntries.clear();
+        m_WheelEntries.reserve(GetWheelItemCount());
         for (size_t i = 0; i < GetWheelItemCount(); ++i) {
             const GraphicItem* item = GetWheelItem(i);
             m_WheelEntries.push_back({item ? item->GetNameHash() : 0, FirstTagged(item, "BRAKE"), FirstTagged(item, "TYRE")});
