@@ -33,10 +33,19 @@ PhantomObject* SuperSpecialStageSplitTimeDataProvider::Ghost(int i) const
 
 float SuperSpecialStageSplitTimeDataProvider::LapLength() const
 {
+    // The lap the cars' distances to the finish count in: their play component's. On a
+    // circuit that is the line's length; on an open line the race measures it from the grid
+    // to the finish line, which a short line (one without its 100 m before the start and
+    // past the finish) makes shorter than the line less 200, even none at all.
+    for (int i = 0; i < VehicleCount(); ++i) {
+        const CXR_BaseVehicle* v = manager->GetVehicle(i);
+        const CXR_PlayComponent* play = v ? v->GetPlayComponent() : nullptr;
+        if (play && play->GetLapLength() > 0.0f) return play->GetLapLength();
+    }
     const CXR_PlayManager* play = manager ? manager->GetPlayManager() : nullptr;
     const CXR_SampledSpline* spline = play ? play->GetTrackSpline(0) : nullptr;
     if (!spline) return 0.0f;
-    // An open line ends 200 m short of its length.
+    // Without a car: an open line ends 200 m short of its length.
     return spline->IsClosed() ? spline->GetLength() : spline->GetLength() - 200.0f;
 }
 

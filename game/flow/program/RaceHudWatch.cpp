@@ -134,7 +134,7 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             const std::string shown = InRacePagesWatch::Shown(main->GetStageLabel().GetText(), player);
             if (label && std::find(seen.stages.begin(), seen.stages.end(), shown) == seen.stages.end())
                 seen.stages.push_back(shown);
-            ReadSplitParts(*main, seen);
+            ReadSplitParts(*main, seen, movie->GetKey(), shown);
         }
         if (auto* hotSeat = dynamic_cast<HotSeatView*>(view)) {
             FlagImage& picture = hotSeat->GetPlayerPicture();
@@ -188,7 +188,7 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
     }
 }
 
-void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen)
+void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen, int32_t movieKey, const std::string& stage)
 {
     // A clip counts as on the screen while its object is in the movie and shown.
     const auto onScreen = [](const CXR_ZCallbackInterface& widget) {
@@ -211,6 +211,12 @@ void RaceHudWatch::ReadSplitParts(SingleStageView& view, Seen& seen)
                               marker->image.GetTransform()(3, 1) != 0.0f);
     seen.sectorsFilled += progressOn && filled ? 1 : 0;
     seen.markersMoved += progressOn && moved ? 1 : 0;
+    if (seen.splitRaces.empty() || seen.splitRaces.back().movieKey != movieKey)
+        seen.splitRaces.push_back({movieKey, stage});
+    Seen::SplitRace& race = seen.splitRaces.back();
+    ++race.frames;
+    race.filled += progressOn && filled ? 1 : 0;
+    race.moved += progressOn && moved ? 1 : 0;
     Widgets::Racing::Standings& standings = view.GetStandings();
     seen.standingsBound = standings.IsBound();
     const bool standingsOn = onScreen(standings);
@@ -416,11 +422,17 @@ void RaceHudWatch::Print(std::FILE* out) const
             return std::string(object) + (bound ? " bound" : " not in the movie") + " shown in " +
                    std::to_string(shown) + " racing frames";
         };
+        std::string races;
+        for (const Seen::SplitRace& race : seen.splitRaces)
+            races += (races.empty() ? "" : ", ") + race.stage + " unfilled in " +
+                     std::to_string(race.frames - race.filled) + " and its markers unmoved in " +
+                     std::to_string(race.frames - race.moved) + " of " + std::to_string(race.frames) + " racing frames";
         std::string positions;
         for (const int32_t p : seen.gapPositions) positions += (positions.empty() ? "" : ", ") + std::to_string(p);
         splits += (splits.empty() ? "" : "; ") + name + " " + part("MOV_progress", seen.progressBound, seen.progressShown) +
                   ", its sectors filled in " + std::to_string(seen.sectorsFilled) + ", its markers moved in " +
-                  std::to_string(seen.markersMoved) + ", " + part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
+                  std::to_string(seen.markersMoved) + ", race by race: " + (races.empty() ? "none" : races) + ", " +
+                  part("MOV_standings", seen.standingsBound, seen.standingsShown) + ", its table up in " +
                   std::to_string(seen.tableUp) + " with at most " + std::to_string(seen.mostRows) +
                   (seen.mostRows == 1 ? " row" : " rows") + ", its lines on the screen in " +
                   std::to_string(seen.linesDrawn) + ", " + part("MOV_player_gap", seen.gapBound, seen.gapShown) +

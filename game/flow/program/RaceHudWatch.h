@@ -66,6 +66,16 @@ public:
         int progressShown = 0, standingsShown = 0, tableUp = 0, linesDrawn = 0, gapShown = 0, gapPositionFrames = 0;
         int mostRows = 0;
         std::vector<int32_t> gapPositions;
+        // The strip race by race (each opening of the movie is a race of its own): the
+        // stage acronym the race showed, its racing frames, and those the strip was on the
+        // screen with a sector bar filled in and with a marker along it (the report gives the
+        // racing frames without).
+        struct SplitRace {
+            int32_t movieKey = 0;
+            std::string stage;
+            int frames = 0, filled = 0, moved = 0;
+        };
+        std::vector<SplitRace> splitRaces;
     };
     // Where a HUD view's track map placed the car on its picture under one map description
     // (a stage's): the map's ground scale (world units per map unit) and the texture
@@ -112,7 +122,8 @@ public:
     // given a flag), "Qel2 race HUD player pictures: NAME IMG_player bound|not in the movie,
     // ICON shown|not in its textures, ...|the movie's own picture" for the hot-seat views,
     // "Qel2 race HUD split parts: NAME MOV_progress bound|not in the movie shown in N racing
-    // frames, its sectors filled in F, its markers moved in M, MOV_standings bound|... shown in N racing frames, its table up in T with at
+    // frames, its sectors filled in F, its markers moved in M, race by race: STAGE unfilled in
+    // U and its markers unmoved in V of N racing frames, ..., MOV_standings bound|... shown in N racing frames, its table up in T with at
     // most R rows, its lines on the screen in L, MOV_player_gap bound|... shown in N racing
     // frames, showing a position in G: P, Q, ...|none; ..." for the main HUD views,
     // "Qel2 race track map places: NAME S m per map unit, car across at U, up
@@ -162,7 +173,9 @@ public:
 private:
     void ReadRespawnPlays();
     // What a main HUD view's split parts show this racing frame.
-    static void ReadSplitParts(SingleStageView& view, Seen& seen);
+    // The movie's key tells one race's opening of it from the next; the stage is the
+    // acronym the view shows.
+    static void ReadSplitParts(SingleStageView& view, Seen& seen, int32_t movieKey, const std::string& stage);
     // What the base overprint's gauge shows against the player's car, this racing frame.
     void ReadGaugeReadOuts(CXR_ZView* view);
     // The tint of each damaged part's picture in the base overprint, this racing frame.

@@ -1,6 +1,7 @@
 // The split-time strip's stage provider over a car on a stage with split markers and the
 // ghost register: bars, sectors and their bounds, colours; the split points the race's
-// track line marks, the sample stage's among them.
+// track line marks, the sample stage's among them. The lap race's provider over a short
+// open line: its lap fills as the car covers it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
 #include "game/phantom/PhantomObject.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "libs/collisionlib/SampledSpline.h"
@@ -170,6 +172,41 @@ TEST(DefaultSplitTimeBarDataProvider, GhostBarsAreTheActiveGhostsInRegisterOrder
     EXPECT_FALSE(provider.GetColour(3, colour));
     PhantomsRegister::SetCurrent(nullptr);
     EXPECT_EQ(provider.GetBarCount(), 1);
+}
+
+TEST(SuperSpecialStageSplitTimeDataProvider, ALapOfAShortOpenLineFillsAsTheCarCoversIt)
+{
+    // Lines of a lap race run from the grid to the finish line: one 300 m long with its
+    // finish 40 m before its end (not the 100 m before the start and past the finish a road
+    // stage's line has), and one of 200 m, which has nothing left once 200 m are taken off.
+    const struct {
+        float length, finish;
+        int laps;
+    } lines[] = {{300.0f, 260.0f, 1}, {200.0f, 190.0f, 1}, {300.0f, 260.0f, 2}};
+    for (const auto& line : lines) {
+        HudTest::HudRace race(1, line.laps);
+        RaceTest::DrawStage(race.rig.play->EditTrackSpline(0), line.length);
+        race.rig.play->UpdateSplineRecords();
+        race.rig.play->SetFinishLineCount(1);
+        race.rig.play->RegisterFinishLine(0, {0.0f, 0.0f, line.finish});
+        race.rig.Place(0, {0.0f, 0.0f, 10.0f});
+        race.rig.play->StartRace();
+        SuperSpecialStageSplitTimeDataProvider provider;
+        const float lap = line.finish - 10.0f;
+        EXPECT_NEAR(provider.Boundary(0), lap * float(line.laps), 0.5f) << line.length;
+        float z = 10.0f;
+        for (const float share : {0.25f, 0.5f, 0.75f}) {
+            for (; z <= 10.0f + share * lap; z += 1.0f) {
+                race.rig.Place(0, {0.0f, 0.0f, z});
+                race.rig.Step();
+            }
+            ASSERT_EQ(provider.GetSector(0), 0) << line.length;
+            const float length = provider.GetSectorStart(0) - provider.GetSectorEnd(0);
+            ASSERT_NEAR(length, lap, 0.5f) << line.length;
+            // What the strip fills and where it puts the car's marker: the lap's covered share.
+            EXPECT_NEAR(1.0f - provider.GetProgress(0) / length, share, 0.01f) << line.length << " at " << share;
+        }
+    }
 }
 
 } // namespace
