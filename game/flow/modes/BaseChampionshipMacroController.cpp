@@ -58,6 +58,9 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
     : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
     // The player's display and race options: every stage of every rally is raced with them.
+    // Of the package's records the championship takes these two only: its choices start
+    // from a fresh record (its category page and calendar make them), and the player's last
+    // choices are not written by it.
     TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     m_playerChoices.SetCustomCalendarConfig(&m_pConfig->GetChampConfig());

@@ -36,6 +36,11 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
     // The player's display and race options: every stage of the rally is raced with them.
     TakePlayerOptions(*m_pConfig, package);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    // The rally starts from the player's last choices (his category, rally and driver, his
+    // set-ups), and the choices made on its pages become his last ones: the main menu saves
+    // them with the progression. Without the package the rally starts from a fresh record.
+    if (auto* last = static_cast<GameData::PlayerChoice*>(FindConfigBlock(package, "PlayerChoice")))
+        m_playerChoices.SetChoices(last);
     // The stage list the menus store is the rally's own.
     m_playerChoices.SetCustomRallyConfig(&m_pConfig->GetRallyConfig());
     RegisterModule(&m_playerChoices);

@@ -288,6 +288,36 @@ TEST_F(ChampGame, EachStageOfEachRallyIsRacedWithThePlayersRaceOptionsFromTheMai
     }
 }
 
+// Of the main menu's package the championship takes the options only: its choices start
+// afresh (the official category, the roster's first driver) whatever the player's last
+// choices were, and the choices made on its pages are not written into them.
+TEST_F(ChampGame, AChampionshipStartsFromFreshChoicesAndLeavesThePlayersLastOnesAsTheyWere)
+{
+    for (int32_t players : {1, 2}) {
+        SCOPED_TRACE(players);
+        modetest::MainMenuPackage menu;
+        GameData::PlayerChoice& last = menu.SetLastChoices();
+        const GameData::PlayerChoice before = last;
+        std::unique_ptr<BaseChampionshipMacroController> mode;
+        if (players == 1) mode = std::make_unique<SinglePlayerChampionshipMacroController>(&menu.package);
+        else mode = std::make_unique<ChampionshipPartyMacroController>(&menu.package);
+        const GameData::PlayerChoice& own = mode->GetConfig().GetPlayerChoice();
+        EXPECT_TRUE(own.m_oRallyKey.IsEmpty());
+        EXPECT_EQ(own.m_oTeamCategoryKey, ZUN::CObjectId("QEL"));
+        EXPECT_EQ(own.m_aoPilotKey[0], kAubert);
+        IPlayerChoices* choices = mode->GetModule<IPlayerChoices>();
+        ASSERT_NE(choices, nullptr);
+        ASSERT_TRUE(choices->SetPilot(0, kVirta));
+        ASSERT_TRUE(choices->SetRally(kSampleRally));
+        choices->SetTeamCategory(ZUN::CObjectId("SQEL"));
+        EXPECT_EQ(own.m_oRallyKey, kSampleRally);
+        EXPECT_EQ(last.m_oRallyKey, before.m_oRallyKey);
+        EXPECT_EQ(last.m_oTeamCategoryKey, before.m_oTeamCategoryKey);
+        for (int32_t slot = 0; slot < GameData::PlayerChoice::kPlayerSlots; ++slot)
+            EXPECT_EQ(last.m_aoPilotKey[slot], before.m_aoPilotKey[slot]) << slot;
+    }
+}
+
 // The lone player's championship races each stage against its stored ghost, as the rally does.
 TEST_F(ChampGame, ALonePlayerRacesTheStagesStoredGhost)
 {

@@ -367,6 +367,67 @@ TEST_F(RallyGame, EachStageIsRacedWithThePlayersRaceOptionsFromTheMainMenusPacka
     }
 }
 
+TEST_F(RallyGame, ARallyStartsFromThePlayersLastChoicesAndLeavesHisNewOnesInTheMainMenusPackage)
+{
+    const ZUN::CObjectId kSampleRally("RALLY_SAMPLE");
+    for (int32_t players : {1, 2}) {
+        SCOPED_TRACE(players);
+        modetest::MainMenuPackage menu;
+        GameData::PlayerChoice& last = menu.SetLastChoices();
+        std::unique_ptr<BaseRallyMacroController> mode;
+        if (players == 1) mode = std::make_unique<SinglePlayerRallyMacroController>(&menu.package);
+        else mode = std::make_unique<RallyPartyMacroController>(&menu.package);
+        GameData::BaseRallyConfig& config = mode->GetConfig();
+        // The rally's pages open on the last choices.
+        EXPECT_EQ(config.GetPlayerChoice().m_oRallyKey, last.m_oRallyKey);
+        EXPECT_EQ(config.GetPlayerChoice().m_oTeamCategoryKey, last.m_oTeamCategoryKey);
+        EXPECT_EQ(config.GetPlayerChoice().m_aoPilotKey[0], kLaine);
+        // The rally's pages, through the mode's choices: the lone player's category page
+        // keeps his driver (the category's roster has him); the party's pages set the number
+        // of players, the party's roster and the second player's driver.
+        IPlayerChoices* choices = mode->GetModule<IPlayerChoices>();
+        ASSERT_NE(choices, nullptr);
+        if (players == 1) {
+            choices->SetTeamCategory(ZUN::CObjectId("QEL"));
+        } else {
+            ASSERT_TRUE(choices->SetNumPlayers(2));
+            choices->SetRoster(ZUN::CObjectId("ROSTER_PARTY"));
+            ASSERT_TRUE(choices->SetPilot(1, kMorgan));
+        }
+        ASSERT_TRUE(choices->SetRally(kSampleRally));
+        // What the player chose is his last choice now, saved with the progression.
+        EXPECT_EQ(last.m_oRallyKey, kSampleRally);
+        EXPECT_EQ(last.m_aoPilotKey[0], kLaine);
+        EXPECT_EQ(last.m_aoPilotKey[1], players == 1 ? ZUN::CObjectId() : kMorgan);
+        config.GetRallyConfig().ClearStages();
+        config.GetRallyConfig().AddStage(kPointToPoint);
+        config.GetRallyConfig().AddStage(kDown);
+        ModeFlow flow;
+        Connect(*mode, flow);
+        Start(*mode, flow);
+        // Each stage is raced by the player's drivers in their cars of the roster.
+        const ZUN::CObjectId drivers[] = {kLaine, kMorgan};
+        const ZUN::CObjectId cars[] = {ZUN::CObjectId("CAR_ARDENA_A1"), ZUN::CObjectId("CAR_BOREAL_B4")};
+        for (int32_t stage = 0; stage < 2; ++stage) {
+            for (int32_t turn = 0; turn < players; ++turn) {
+                SCOPED_TRACE(::testing::Message() << "stage " << stage << " turn " << turn);
+                FSMLabel out;
+                ASSERT_TRUE(mode->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+                ASSERT_EQ(config.GetCurrentPlayerIndex(), turn);
+                ASSERT_NE(config.GetRaceEvent(), nullptr);
+                const CVehicleCfg* car = config.GetRaceEvent()->FindVehicle(Player(turn));
+                ASSERT_NE(car, nullptr);
+                EXPECT_EQ(*car->GetPilot(), drivers[turn]);
+                EXPECT_EQ(*car->GetVehicle(), cars[turn]);
+                DriveStage(*mode, players, false);
+                mode->OnRaceExit(FSMLabel("FromRace"));
+                mode->OnLabel(FSMLabel("FromRace"));
+            }
+        }
+        Release(*mode);
+    }
+}
+
 TEST_F(RallyGame, APartysNextDriverRacesTheRunsDrivenBeforeHimOnTheStage)
 {
     ModeFlow flow;

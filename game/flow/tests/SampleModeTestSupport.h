@@ -109,6 +109,16 @@ struct MainMenuPackage {
         menu.LoadConfigBlocks(&package);
     }
     GameData::RaceOptions* RaceOptions() const { return menu.GetProgression()->GetRaceOptions(); }
+    // The player's last choices in the main menu's record, as a rally leaves them: the coast
+    // rally, the official category, Sanna Laine at the wheel (not the roster's first driver).
+    GameData::PlayerChoice& SetLastChoices()
+    {
+        GameData::PlayerChoice& last = *menu.GetProgression()->GetPlayerChoice();
+        last.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE_COAST");
+        last.m_oTeamCategoryKey = ZUN::CObjectId("QEL");
+        last.m_aoPilotKey[0] = containerstest::kLaine;
+        return last;
+    }
 
     CMainMenuMacroController menu;
     ZUN::Metadata::DataPackageClass package{"InformationsPackage"};
