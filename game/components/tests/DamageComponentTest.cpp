@@ -27,6 +27,20 @@ std::string BuildImage(const std::string& sourcePath, const std::string& name)
 
 std::string BuildSettingsImage() { return BuildImage(std::string(QEL_TEST_DATA) + "/DamageSettingsTest.xml", "Settings"); }
 
+// The sample installation's own settings, as the game reads them.
+std::string BuildSampleImage()
+{
+    const std::string image = QelTest::TempFolder() + "damagecomponent_Sample";
+    CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
+    EXPECT_NE(source, nullptr);
+    if (!source) return image + ".xml";
+    EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
+    EXPECT_TRUE(source->PrecomputeBinaryData());
+    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
+    GetXmlManager()->Close(source);
+    return image + ".xml";
+}
+
 class Heavy : public DamageVehicleValues {
 public:
     float GetSteeringAngle() const override { return 0.0f; }
@@ -274,23 +288,17 @@ TEST(DamageComponent, EffectsFromTheFileActOnTheVehicleAndTheComponent)
 
 TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
 {
-    const std::string image = QelTest::TempFolder() + "damagecomponent_Sample";
-    CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
-    ASSERT_TRUE(source->PrecomputeBinaryData());
-    ASSERT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
-    GetXmlManager()->Close(source);
+    const std::string image = BuildSampleImage();
 
     Heavy car;
     DamageComponent d;
     d.SetVehicleValues(&car);
-    d.Init((image + ".xml").c_str());
+    d.Init(image.c_str());
     ASSERT_NE(d.GetSettings(), nullptr);
     EXPECT_EQ(d.GetSettings()->GetZoneCount(), 3u);
     EXPECT_EQ(d.GetSettings()->ScratchEffect.Count(), 2u);
-    EXPECT_EQ(d.GetParts().EveryStep.Count(), 2u);
-    EXPECT_EQ(d.GetParts().OnCollision.Count(), 8u);
+    EXPECT_EQ(d.GetParts().EveryStep.Count(), 3u) << "the radiator, the overheat and the gearbox";
+    EXPECT_EQ(d.GetParts().OnCollision.Count(), 7u);
     EXPECT_TRUE(d.GetMissingSettings().empty());
     ASSERT_EQ(d.GetParts().Skipped.size(), 1u) << "the damaged turbo of a car without one";
 
@@ -302,13 +310,65 @@ TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
 
     DamageComponent e;
     e.SetVehicleValues(&car);
-    e.Init((image + ".xml").c_str());
+    e.Init(image.c_str());
     NET::BitStream in(out.GetWriteData(), out.GetByteLength());
     e.ReadState(in);
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), 0.3f);
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Gearbox")), 1.0f);
     EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchRear")), 0.6f, 1e-6f);
     EXPECT_EQ(e.Wreck.Health, 0.25f);
+}
+
+// The sample's gearbox wears while the engine turns past its limiter, the more the nearer it
+// is to its highest speed, and from nothing else: not from hits, not from a respawn.
+TEST(DamageComponent, TheSampleGearboxWearsFromOverRevvingAndNothingElse)
+{
+    // The sample car's engine: its limiter at 7500 rpm, its highest speed 1.3 times that.
+    class Engine : public Heavy {
+    public:
+        float GetEngineAngularSpeed() const override { return rpm / 9.549296f; }
+        float GetOverRevSpeed() const override { return 7500.0f; }
+        float GetRevLimit() const override { return 9750.0f; }
+        float rpm = 0.0f;
+    };
+    const std::string image = BuildSampleImage();
+    const uint64_t gearbox = ZUN::Hash64("Gearbox");
+    const float dt = 1.0f / 60.0f;
+    const struct Case {
+        const char* what;
+        float rpm;
+        bool respawning;
+        float hit;
+        float seconds;
+        float level;
+    } cases[] = {
+        {"just below the limiter", 7400.0f, false, 0.0f, 10.0f, 0.0f},
+        {"half way to the highest speed for 4 s: a tenth of its life", 8625.0f, false, 0.0f, 4.0f, 0.1f},
+        {"at the highest speed for 10 s: half of it", 9750.0f, false, 0.0f, 10.0f, 0.5f},
+        {"held there for 20 s: wrecked", 9750.0f, false, 0.0f, 21.0f, 1.0f},
+        {"respawned every step below the limiter", 6000.0f, true, 0.0f, 10.0f, 0.0f},
+        {"hit head-on every step below the limiter", 6000.0f, false, 5000.0f, 2.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine car;
+        car.rpm = c.rpm;
+        DamageComponent d;
+        d.SetVehicleValues(&car);
+        d.Init(image.c_str());
+        ASSERT_NE(d.GetParts().Find("Gearbox"), nullptr);
+        const int steps = int(c.seconds * 60.0f + 0.5f);
+        // Into the sample's front zone, which the engine's damage reads.
+        DamageComponent::Collision hit = FrontHit(c.hit);
+        hit.Point[2] = 0.9f;
+        for (int i = 0; i < steps; ++i) {
+            if (c.hit > 0.0f) d.OnCollision(hit);
+            d.SetRespawning(c.respawning);
+            d.Update(dt);
+        }
+        EXPECT_NEAR(d.GetDamageLevel(gearbox), c.level, 2e-3f);
+        if (c.hit > 0.0f) EXPECT_GT(d.GetDamageLevel(ZUN::Hash64("Engine")), 0.0f) << "the hits do count";
+    }
 }
 
 TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)

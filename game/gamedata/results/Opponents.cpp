@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/db/Database.h"
@@ -44,6 +46,26 @@ void ReadRubberband(const CXR_XmlElement* table, Opponents::RubberbandEntry* ent
     });
 }
 
+// An AI speed entry's "Parameter": a decimal number from 0 to 1, blanks around it allowed;
+// anything else leaves the entry's value as it was and answers why. `shown`: the text as a
+// report quotes it, cut short.
+const char* ReadAISpeedParameter(const CXR_XmlElement* element, float* parameter, std::string* shown)
+{
+    const std::u16string_view value16 = element->GetValue();
+    *shown = ZUN::Utf16ToUtf8(value16.substr(0, ZUN::Utf16CutPoint(value16, 40)));
+    const std::string text = ZUN::Utf16ToUtf8(value16);
+    const size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return "is not a number";
+    const size_t end = text.find_last_not_of(" \t\r\n") + 1;
+    const std::string number = text.substr(begin, end - begin);
+    char* stop = nullptr;
+    const double value = std::strtod(number.c_str(), &stop);
+    if (stop != number.c_str() + number.size()) return "is not a number";
+    if (!(value >= 0.0 && value <= 1.0)) return "is not within 0 to 1";
+    *parameter = float(value);
+    return nullptr;
+}
+
 } // namespace
 
 float RubberbandMultiplier(const Opponents::RubberbandEntry& entry, float gap)
@@ -71,16 +93,23 @@ bool Opponents::Load(ZUN::TString* error) { return LoadFile(kConfigFile, error);
 
 bool Opponents::LoadFile(const char* path, ZUN::TString* error)
 {
-    ZUN::TString overflow;
-    if (!DB::ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { overflow = Read(root); })) return false;
-    if (overflow.empty()) return true;
-    if (error) *error = ZUN::TString(path) + ": entries past the tables' room left out in" + overflow;
+    ZUN::TString overflow, refused;
+    if (!DB::ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { overflow = Read(root, &refused); }))
+        return false;
+    if (overflow.empty() && refused.empty()) return true;
+    if (error) {
+        *error = ZUN::TString(path) + ":";
+        if (!overflow.empty()) *error += " entries past the tables' room left out in" + overflow;
+        if (!overflow.empty() && !refused.empty()) *error += ";";
+        if (!refused.empty()) *error += " " + refused;
+    }
     return false;
 }
 
-ZUN::TString Opponents::Read(const CXR_XmlElement* root)
+ZUN::TString Opponents::Read(const CXR_XmlElement* root, ZUN::TString* refused)
 {
     ZUN::TString report;
+    if (refused) refused->clear();
     auto note = [&](const char* table, size_t count) {
         if (count) report += " " + ZUN::TString(table) + " (" + std::to_string(count) + ")";
     };
@@ -130,8 +159,15 @@ ZUN::TString Opponents::Read(const CXR_XmlElement* root)
             DB::ForEachChildElement(table, [&](const CXR_XmlElement* child) {
                 AISpeedEntry entry;
                 DB::ForEachChildElement(child, [&](const CXR_XmlElement* value) {
-                    XmlReadFloatIfNamed(&entry.PerformanceRange, value, u"PerformanceRange") ||
-                        XmlReadFloatIfNamed(&entry.Parameter, value, u"Parameter");
+                    if (XmlReadFloatIfNamed(&entry.PerformanceRange, value, u"PerformanceRange")) return;
+                    if (!XmlIsNamed(value, u"Parameter")) return;
+                    std::string shown;
+                    const char* why = ReadAISpeedParameter(value, &entry.Parameter, &shown);
+                    if (!why || !refused) return;
+                    if (!refused->empty()) *refused += "; ";
+                    // Entries are counted from 1, as a reader of the file counts them.
+                    *refused += "AISpeedPar entry " + std::to_string(m_aAISpeedPar.Count() + 1) + ": Parameter \"" +
+                                shown + "\" " + why;
                 });
                 m_aAISpeedPar.PushBack(entry);
             });

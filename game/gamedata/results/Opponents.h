@@ -60,7 +60,9 @@ public:
         float MinTime = 1.0f;
         float MaxTime = 1.0f;
     };
-    // Thresholds in ascending "PerformanceRange": the AI driving parameter of a place.
+    // Thresholds in ascending "PerformanceRange": the AI driving parameter of a place. The
+    // car takes its "Parameter" as a fraction, 0 to 1: any other value is refused at load
+    // and the entry keeps the one it had.
     struct AISpeedEntry {
         float PerformanceRange = 0.0f;
         float Parameter = 0.1f;
@@ -77,12 +79,13 @@ public:
     // Reads the game's configuration file.
     bool Load(ZUN::TString* error = nullptr);
     // Reads a configuration file. False, with the reason, when it cannot be read (nothing
-    // changed then), and also when it lists more entries than a table holds: those are
-    // left out, the rest is taken, and the reason names the tables.
+    // changed then), and also when it lists more entries than a table holds or a value the
+    // game cannot use: those are left out, the rest is taken, and the reason names them.
     bool LoadFile(const char* path, ZUN::TString* error);
     // Reads a configuration document's root; answers the names of the tables that listed
-    // too many entries (empty when none did).
-    ZUN::TString Read(const CXR_XmlElement* root);
+    // too many entries (empty when none did). `refused`, when given, gets the values left
+    // out, each with its place and why ("; " between them; empty when none was).
+    ZUN::TString Read(const CXR_XmlElement* root, ZUN::TString* refused = nullptr);
 
     void SetScale(float scale) { m_fScale = scale; }
     void ResetScale() { m_fScale = 1.0f; }

@@ -122,6 +122,80 @@ TEST_F(OpponentsTest, EntriesPastTheTablesAreLeftOutAndReported)
     EXPECT_FALSE(m_opponents.LoadFile((QelTest::TempFolder() + "NoOpponents.xml").c_str(), &error));
 }
 
+// The car takes its AI speed parameter as a fraction from 0 to 1: the reader takes every
+// number within it and refuses, with the entry and the reason, anything else, the entry
+// then keeping the value it had.
+TEST_F(OpponentsTest, AnAISpeedParameterOutsideZeroToOneOrNotANumberIsRefusedWithItsReason)
+{
+    const struct Case {
+        const char* element;
+        float parameter;
+        const char* refused;
+    } cases[] = {
+        {"<Parameter>0.5</Parameter>", 0.5f, ""},
+        {"<Parameter>0</Parameter>", 0.0f, ""},
+        {"<Parameter>1</Parameter>", 1.0f, ""},
+        {"<Parameter>1.0</Parameter>", 1.0f, ""},
+        {"<Parameter>.25</Parameter>", 0.25f, ""},
+        {"<Parameter>5e-1</Parameter>", 0.5f, ""},
+        {"<Parameter>\n  0.75\n</Parameter>", 0.75f, ""},
+        {"<parameter>0.3</parameter>", 0.3f, ""},
+        {"", 0.1f, ""},
+        {"<Parameter>1.5</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"1.5\" is not within 0 to 1"},
+        {"<Parameter>-0.2</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"-0.2\" is not within 0 to 1"},
+        {"<Parameter>1.0001</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"1.0001\" is not within 0 to 1"},
+        {"<Parameter>inf</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"inf\" is not within 0 to 1"},
+        {"<Parameter>nan</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"nan\" is not within 0 to 1"},
+        {"<Parameter>fast</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"fast\" is not a number"},
+        {"<Parameter>0,5</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"0,5\" is not a number"},
+        {"<Parameter>0.5 s</Parameter>", 0.1f, "AISpeedPar entry 2: Parameter \"0.5 s\" is not a number"},
+        {"<Parameter/>", 0.1f, "AISpeedPar entry 2: Parameter \"\" is not a number"},
+        {"<Parameter>0.6</Parameter><Parameter>2</Parameter>", 0.6f,
+         "AISpeedPar entry 2: Parameter \"2\" is not within 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Opponents opponents;
+        const std::string xml = std::string("<OpponentsConfig><AISpeedPar><E><Parameter>0.2</Parameter></E><E>") +
+                                "<PerformanceRange>1.0</PerformanceRange>" + c.element +
+                                "</E><E><Parameter>0.9</Parameter></E></AISpeedPar></OpponentsConfig>";
+        dbtest::XmlText doc("OppParameter.xml", xml);
+        ASSERT_NE(doc.Root(), nullptr);
+        ZUN::TString refused = "left from before";
+        EXPECT_EQ(opponents.Read(doc.Root(), &refused), "");
+        EXPECT_EQ(refused, c.refused);
+        ASSERT_EQ(opponents.m_aAISpeedPar.Count(), 3u) << "a refused value keeps its entry";
+        EXPECT_FLOAT_EQ(opponents.m_aAISpeedPar[1].Parameter, c.parameter);
+        EXPECT_FLOAT_EQ(opponents.m_aAISpeedPar[1].PerformanceRange, 1.0f);
+        EXPECT_FLOAT_EQ(opponents.m_aAISpeedPar[0].Parameter, 0.2f);
+        EXPECT_FLOAT_EQ(opponents.m_aAISpeedPar[2].Parameter, 0.9f);
+    }
+
+    // The load fails with the file and every refusal, the rest taken; the game's start-up
+    // passes the reason on as the opponents step's note.
+    std::string path = dbtest::WriteText("OppRefused.xml", "<O><AISpeedPar><E><Parameter>7</Parameter></E>"
+                                                           "<E><Parameter>0.4</Parameter></E>"
+                                                           "<E><Parameter>x</Parameter></E></AISpeedPar></O>");
+    Opponents opponents;
+    ZUN::TString error;
+    EXPECT_FALSE(opponents.LoadFile(path.c_str(), &error));
+    EXPECT_NE(error.find("OppRefused.xml: AISpeedPar entry 1: Parameter \"7\" is not within 0 to 1; AISpeedPar entry 3: "
+                         "Parameter \"x\" is not a number"),
+              std::string::npos)
+        << error;
+    ASSERT_EQ(opponents.m_aAISpeedPar.Count(), 3u);
+    EXPECT_FLOAT_EQ(opponents.m_aAISpeedPar[1].Parameter, 0.4f);
+
+    // The sample's own file: every entry usable, nothing refused.
+    Opponents sample;
+    const std::string file =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) /
+                                          "../../../../sample/installation/files/Data/OpponentsConfig.xml")
+            .string();
+    ASSERT_TRUE(sample.LoadFile(file.c_str(), &error)) << error;
+    EXPECT_EQ(sample.m_aAISpeedPar.Count(), 3u);
+}
+
 TEST_F(OpponentsTest, EqualGapBoundsGiveFixedTimesScaledByDifficultyAndScale)
 {
     m_opponents.m_aGaps[0] = {1.1f, 1.1f};

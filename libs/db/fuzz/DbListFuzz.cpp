@@ -88,7 +88,8 @@ void ReadTables(const CXR_XmlElement* root)
 
     // The same image as the opponents' tuning, and a simulation over what was read.
     GameData::Opponents opponents;
-    (void)opponents.Read(root);
+    ZUN::TString refusedValues;
+    (void)opponents.Read(root, &refusedValues);
     opponents.SetReferenceData(&times, &skills);
     const ZUN::CObjectId ids[2] = {ZUN::CObjectId("FUZZ_DRIVER"), ZUN::CObjectId()};
     opponents.Simulate(7, ZUN::CObjectId("FUZZ_STAGE"), ZUN::CObjectId("FUZZ_CATEGORY"), 3, 2, ids);
