@@ -26,7 +26,8 @@ public:
     {
         if (result.m_hitCollisionObject == m_poMe) return 1.0f;
         if (!result.m_hitCollisionObject->hasContactResponse()) return 1.0f;
-        const btVector3 relativeVelocity = (m_convexToWorld - m_convexFromWorld) - btVector3(0, 0, 0);
+        // The body hit is taken as still: the motion relative to it is the sweep's own.
+        const btVector3 relativeVelocity = m_convexToWorld - m_convexFromWorld;
         // A motion away from the contact normal (or into a slight penetration) has no impact.
         if (result.m_hitNormalLocal.dot(relativeVelocity) >= -m_fAllowedPenetration) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
