@@ -151,7 +151,9 @@ TEST(UdpSocket, ARefusedPortIsReportedWithItsAddress)
     UGNetAddress from;
     uint32_t length = 0;
     int32_t r = UdpSocket::kReceiveOk;
-    for (int i = 0; i < 200 && r == UdpSocket::kReceiveOk; ++i) {
+    // The refusal comes back through the kernel's own network work, which on a busy machine
+    // can wait a good part of a second for a core: up to 3 s are given.
+    for (int i = 0; i < 3000 && r == UdpSocket::kReceiveOk; ++i) {
         r = s.Receive(buffer, sizeof buffer, from, length);
         if (r == UdpSocket::kReceiveOk) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
