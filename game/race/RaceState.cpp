@@ -34,18 +34,29 @@ RaceState::~RaceState()
 
 void RaceState::Init(const RaceElement::Config* config, CAbsRace* race)
 {
+    ForgetCast();
     RaceElement::Init(config, race);
     if (auto* own = dynamic_cast<const Config*>(config)) m_elements.Init(own->Element, race);
+}
+
+void RaceState::SetConfig(const RaceElement::Config* config)
+{
+    ForgetCast();
+    RaceElement::SetConfig(config);
 }
 
 void RaceState::Shutdown(CAbsRace* race)
 {
     m_elements.Shutdown(race);
     RaceElement::Shutdown(race);
+    ForgetCast();
 }
 
 EOldRaceState RaceState::GetStateType() const
 {
-    auto* own = dynamic_cast<const Config*>(m_pConfig);
-    return own ? own->m_oldState : ERaceState_NotValid;
+    if (m_pConfig != m_pCastFrom) {
+        m_pCastFrom = m_pConfig;
+        m_pOwnConfig = dynamic_cast<const Config*>(m_pConfig);
+    }
+    return m_pOwnConfig ? m_pOwnConfig->m_oldState : ERaceState_NotValid;
 }

@@ -32,16 +32,30 @@ public:
     ~RaceState() override;
 
     void Init(const RaceElement::Config* config, CAbsRace* race) override;
+    void SetConfig(const RaceElement::Config* config) override;
     void Shutdown(CAbsRace* race) override;
     void Enter(const RaceTransitionContext& context) override { m_elements.EnterAll(context); }
     void PrePhysicsUpdate(const RaceStepContext& context) override { m_elements.PrePhysicsUpdateAll(context); }
     void Update(float dt) override { m_elements.UpdateAll(dt); }
     void Exit(const RaceTransitionContext& context) override { m_elements.ExitAll(context); }
 
-    // The configured type, 0 without a configuration.
+    // The configured type, 0 without a configuration (or with one of another class).
     EOldRaceState GetStateType() const;
     const RaceElementManager& GetElements() const { return m_elements; }
 
 protected:
     RaceElementManager m_elements;
+
+private:
+    // The configuration as a state's, cast once for the configuration it was cast from:
+    // the race asks the current state's type many times a step. Forgotten whenever the
+    // state takes or lets go of a configuration, so that a new one at a freed one's address
+    // is cast again.
+    void ForgetCast()
+    {
+        m_pCastFrom = nullptr;
+        m_pOwnConfig = nullptr;
+    }
+    mutable const RaceElement::Config* m_pCastFrom = nullptr;
+    mutable const Config* m_pOwnConfig = nullptr;
 };

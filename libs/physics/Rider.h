@@ -14,6 +14,7 @@ namespace Physics {
 class Rider : public VehicleElement {
 public:
     uint64_t GetClassId() const override;
+    const Rider* AsRider() const final { return this; }
 
     // Full: the position and the speed as raw floats, then the fall as one bit. Compact: the
     // position over the race world's extents in 24 bits a component, the speed over

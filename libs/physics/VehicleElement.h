@@ -13,6 +13,7 @@ class BitStream;
 
 namespace Physics {
 
+class Rider;
 class Vehicle;
 
 class VehicleElement {
@@ -50,6 +51,10 @@ public:
     virtual bool ReadState(NET::BitStream& stream) { return true; }
     virtual void WriteCompactState(NET::BitStream& stream) const {}
     virtual bool ReadCompactState(NET::BitStream& stream) { return true; }
+
+    // The element as a bike's rider, null for every other element: the cameras look for
+    // the rider among a vehicle's elements every frame, without a cast through each.
+    virtual const Rider* AsRider() const { return nullptr; }
 
     Vehicle* GetVehicle() const { return m_vehicle; }
     const Properties* GetElementProperties() const { return m_properties; }

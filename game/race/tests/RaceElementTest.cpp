@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 #include "RaceFlowTestSupport.h"
 #include "game/race/SemaphoreRaceState.h"
@@ -86,4 +88,43 @@ TEST(RaceElement, ClassIdsAreTheHashesOfTheirNames)
         ASSERT_NE(e, nullptr);
         MemDeleteObject(e);
     }
+}
+
+// A state's type is its configuration's as it stands, whichever configuration it holds: one
+// taken in place of another, one of another class (no type), one made where a freed one was.
+TEST(RaceState, TypeFollowsTheConfigurationItHolds)
+{
+    RaceState::Config started, finished;
+    started.m_oldState = ERaceState_RaceStarted;
+    finished.m_oldState = ERaceState_RaceFinished;
+    LoggingElement::Config other;
+    RaceState state;
+    EXPECT_EQ(state.GetStateType(), ERaceState_NotValid);
+    state.Init(&started, nullptr);
+    EXPECT_EQ(state.GetStateType(), ERaceState_RaceStarted);
+    started.m_oldState = ERaceState_SemaphoreCounting;
+    EXPECT_EQ(state.GetStateType(), ERaceState_SemaphoreCounting) << "the configuration's value as it stands";
+    state.SetConfig(&finished);
+    EXPECT_EQ(state.GetStateType(), ERaceState_RaceFinished);
+    state.SetConfig(&other);
+    EXPECT_EQ(state.GetStateType(), ERaceState_NotValid);
+    state.SetConfig(&started);
+    EXPECT_EQ(state.GetStateType(), ERaceState_SemaphoreCounting);
+
+    // A configuration of another class made in the storage of the one the state held.
+    alignas(std::max_align_t) unsigned char storage[sizeof(RaceState::Config) + sizeof(LoggingElement::Config)];
+    auto* inPlace = new (storage) RaceState::Config;
+    inPlace->m_oldState = ERaceState_BeforeSemaphore;
+    state.SetConfig(inPlace);
+    EXPECT_EQ(state.GetStateType(), ERaceState_BeforeSemaphore);
+    inPlace->~Config();
+    auto* replaced = new (storage) LoggingElement::Config;
+    state.SetConfig(replaced);
+    EXPECT_EQ(state.GetStateType(), ERaceState_NotValid);
+    state.Shutdown(nullptr);
+    EXPECT_EQ(state.GetStateType(), ERaceState_NotValid);
+    replaced->~Config();
+    state.Init(&finished, nullptr);
+    EXPECT_EQ(state.GetStateType(), ERaceState_RaceFinished);
+    state.Shutdown(nullptr);
 }

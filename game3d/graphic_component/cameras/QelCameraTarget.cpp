@@ -256,7 +256,7 @@ const Physics::Rider* CXR_QelCameraTarget::RiderOf(Physics::Vehicle* sim)
 {
     if (!sim) return nullptr;
     for (Physics::VehicleElement* e : sim->GetElements())
-        if (const auto* rider = dynamic_cast<const Physics::Rider*>(e)) return rider;
+        if (const Physics::Rider* rider = e->AsRider()) return rider;
     return nullptr;
 }
 

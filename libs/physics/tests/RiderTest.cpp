@@ -10,6 +10,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
+#include "libs/physics/Driver.h"
 #include "libs/physics/FrameAxes.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/PhysicsRider.h"
@@ -332,6 +333,23 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
     MemDeleteObject(chassis);
     MemDeleteObject(boxShape);
     MemDeleteObject(world);
+}
+
+// Each kind of rider answers as a rider for itself; an element that is no rider (the
+// driver, a sprung mass of its own) answers none.
+TEST(Riders, EachRiderAnswersAsARiderAndOtherElementsDoNot)
+{
+    Vehicle bike{2};
+    MXRider::Properties mx = Seated();
+    PhysicsRider::Properties physics;
+    DriverProperties driver;
+    ElementPtr<VehicleElement> elements[] = {ElementPtr<VehicleElement>(mx.CreateElement(bike)),
+                                             ElementPtr<VehicleElement>(physics.CreateElement(bike)),
+                                             ElementPtr<VehicleElement>(driver.CreateElement(bike))};
+    for (const auto& e : elements) ASSERT_NE(e, nullptr);
+    EXPECT_EQ(elements[0]->AsRider(), static_cast<const Rider*>(static_cast<MXRider*>(elements[0].get())));
+    EXPECT_EQ(elements[1]->AsRider(), static_cast<const Rider*>(static_cast<PhysicsRider*>(elements[1].get())));
+    EXPECT_EQ(elements[2]->AsRider(), nullptr);
 }
 
 } // namespace RiderTest
