@@ -38,6 +38,8 @@ public:
     void SetTarget(int) override {}
     void RefreshResults() override {}
     void SortBySplit(int) override {}
+    // The local participant's slot, 0 before he is known.
+    int GetPlayerBar() override { return Local() ? localIndex : 0; }
 
     // The split points' track distances (each counts 100 short of it; up to four are
     // used), in place of the race's.

@@ -29,6 +29,8 @@ public:
     void SetTarget(int) override {}
     void RefreshResults() override {}
     void SortBySplit(int) override {}
+    // Bar 0, the player's car; bar 1 the ghost.
+    int GetPlayerBar() override { return 0; }
 
 private:
     CXR_BaseVehicleManager* manager = nullptr;

@@ -32,6 +32,8 @@ public:
     void SetTarget(int) override {}
     void RefreshResults() override;
     void SortBySplit(int split) override;
+    // Bar 0, the human car, wherever it stands in the race.
+    int GetPlayerBar() override { return 0; }
 
     // The split markers by their track distances, in place of the race's (up to 10; each
     // counts as its distance to the finish line, and a missing one counts 0).

@@ -13,6 +13,12 @@ SplitTimeBarController::~SplitTimeBarController() { HudRace::Leave(this); }
 
 bool SplitTimeBarController::IsRewinding() const { return viewManager && viewManager->IsRewindActive(); }
 
+int SplitTimeBarController::PlayerBar() const
+{
+    const int bar = provider ? provider->GetPlayerBar() : 0;
+    return bar < 0 ? 0 : bar;
+}
+
 void SplitTimeBarController::SetTarget(CXR_BaseVehicle* vehicle)
 {
     target = vehicle;
@@ -36,6 +42,7 @@ void SplitTimeBarController::SetDataProvider(IDataProvider* p)
     provider->SetTarget(targetIndex);
     barCount = provider->GetBarCount();
     if (widget) {
+        widget->SetPlayerBar(PlayerBar());
         TextLib::TextEntry name;
         for (int i = 0; i < barCount; ++i) {
             if (!provider->IsBarActive(i)) continue;
@@ -49,7 +56,9 @@ void SplitTimeBarController::SetDataProvider(IDataProvider* p)
 void SplitTimeBarController::Update(float)
 {
     if (!enabled || !target || !provider || !widget) return;
-    const int s = provider->GetSector(TargetBar());
+    // The player's bar gives the sector the strip fills.
+    const int playerBar = PlayerBar();
+    const int s = provider->GetSector(playerBar);
     if (s > 254 || frozen) return;
     if (s != currentSector) {
         currentSector = s;
@@ -58,8 +67,8 @@ void SplitTimeBarController::Update(float)
             bestProgress = -1.0f;
         }
     }
-    // The lap races' bars are the race's vehicles; the other providers put the player first.
-    const int playerBar = lapMode ? TargetBar() : 0;
+    // Drawn on the player's marker, every other bar on the opponents' markers in order.
+    widget->SetPlayerBar(playerBar);
     TextLib::TextEntry name;
     for (int i = 0; i < barCount; ++i) {
         if (!provider->IsBarActive(i)) {
@@ -160,7 +169,7 @@ void SplitTimeBarController::OnNotify(IObject* sender, int32_t event, uintptr_t 
         } else if (argument == 3) {
             ResetBar();
             bestProgress = -1.0f;
-            currentSector = provider->GetSector(TargetBar());
+            currentSector = provider->GetSector(PlayerBar());
             provider->RefreshSector();
             provider->RefreshResults();
         }

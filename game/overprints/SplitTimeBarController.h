@@ -13,8 +13,8 @@ class CXR_RaceViewManger;
 
 class SplitTimeBarController : public TVehicleTargetController<Widgets::Racing::SplitTimeBar>, public IObject {
 public:
-    // Where the numbers come from; i is a bar, bar 0 the player where a provider has one.
-    // Distances are what is still to go (to the finish or to a challenge's target).
+    // Where the numbers come from; i is a bar. Distances are what is still to go (to the
+    // finish or to a challenge's target).
     class IDataProvider {
     public:
         virtual ~IDataProvider() = default;
@@ -32,6 +32,11 @@ public:
         virtual void SetTarget(int index) = 0;
         virtual void RefreshResults() = 0;
         virtual void SortBySplit(int split) = 0;
+        // The player's own bar: the one whose progress fills the strip and whose marker is
+        // the player's. A provider numbers its bars its own way (the player first, or the
+        // race's cars by index, or the online participants by slot), so the player's bar
+        // is not always the player's place in the race; 0 when there is no player.
+        virtual int GetPlayerBar() = 0;
     };
 
     // The split index of the finish.
@@ -74,7 +79,7 @@ public:
 
 private:
     bool IsRewinding() const;
-    int TargetBar() const { return targetIndex < 0 ? 0 : targetIndex; }
+    int PlayerBar() const;
 
     int barCount = 1;
     int currentSector = -1;

@@ -28,6 +28,8 @@ public:
     void SetTarget(int index) override { targetBar = index; }
     void RefreshResults() override;
     void SortBySplit(int lap) override;
+    // The target's car, its bar being its index in the race.
+    int GetPlayerBar() override { return targetBar < 0 ? 0 : targetBar; }
 
     // The distance still to go at the start of lap n (0 past the race's laps).
     float Boundary(int n) const;

@@ -171,4 +171,16 @@ TEST(OLSplitTimeBar, TheLocalPlayersBarShowsHisPlaceWhenItChangesOrWhenAskedTo)
     EXPECT_EQ(p.GetLastPosition(), 1);
 }
 
+// The player's own bar is the local participant's slot, the first or not.
+TEST(OLSplitTimeBar, ThePlayersBarIsTheLocalParticipantsSlot)
+{
+    for (const int local : {0, 1, 2}) {
+        OnlineField field(3, local);
+        OLSplitTimeBarDataProvider p = StageProvider();
+        EXPECT_EQ(p.GetPlayerBar(), local);
+    }
+    ASSERT_EQ(CurrentRace.Get(), nullptr);
+    EXPECT_EQ(OLSplitTimeBarDataProvider(false, 0).GetPlayerBar(), 0) << "nobody local: the first bar";
+}
+
 } // namespace OnlineRecordsTest

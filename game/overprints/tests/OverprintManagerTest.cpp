@@ -79,6 +79,7 @@ struct RecordingSplitTimes : SplitTimeBarController::IDataProvider {
     void SetTarget(int) override { ++journal.targets; }
     void RefreshResults() override {}
     void SortBySplit(int) override {}
+    int GetPlayerBar() override { return 0; }
     Journal& journal;
 };
 

@@ -1,18 +1,23 @@
 // The split-time strip: the player's fill only moves forward except while rewinding, bars
 // before their sector or past the last split, sectors without length, and the sector colours
-// from the providers' rankings over a race's participants.
+// from the providers' rankings over a race's participants; the fill and the player's marker
+// follow the player's own bar when he is not the race's first car.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "HudRaceSupport.h"
 #include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/SplitTimeBarController.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
+#include "game/phantom/PhantomObject.h"
+#include "game/phantom/PhantomsRegister.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/widget/tests/RacingTestSupport.h"
 
 namespace {
 
@@ -49,7 +54,9 @@ public:
     void SetTarget(int) override {}
     void RefreshResults() override {}
     void SortBySplit(int) override {}
+    int GetPlayerBar() override { return playerBar; }
     Bar bars[3];
+    int playerBar = 0;
 };
 
 struct BarRig {
@@ -252,6 +259,100 @@ TEST(SplitTimeBarController, BarsTakeTheirOwnColoursOrTheOneBarColour)
     r.controller.SetPerBarColours(false);
     r.controller.Update(0.02f);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.bar.GetBar(i).colour, 0xFFABCDEFu) << i;
+}
+
+} // namespace
+
+namespace {
+
+// The fill follows the bar the provider names the player's, whichever bar that is (the
+// online participants are bars by slot, the joiner's not the first).
+TEST(SplitTimeBarController, TheStripFillsWithThePlayersOwnBar)
+{
+    for (const bool lapMode : {false, true}) {
+        BarRig r;
+        r.controller.lapMode = lapMode;
+        TableProvider p;
+        p.bars[0] = {true, 900.0f, 1000.0f, 750.0f, 0}; // 0.4 of its sector
+        p.bars[1] = {true, 800.0f, 1000.0f, 750.0f, 0}; // 0.8: the player's
+        p.playerBar = 1;
+        r.controller.SetDataProvider(&p);
+        r.controller.Update(0.02f);
+        EXPECT_NEAR(r.bar.GetSector(0).fill, 0.8f, 1e-5f) << (lapMode ? "laps" : "splits");
+        EXPECT_EQ(r.bar.GetPlayerBar(), 1) << "the widget draws it on the player's marker";
+    }
+}
+
+// A stage raced by three cars, the player's the third, against a ghost: the strip fills in
+// the player's sector as far as he has come, his marker (the one the set-up gave him among
+// the movie's markers, at his place in the race) follows him, the first opponent's marker
+// shows the ghost and no marker stands for nobody.
+TEST(SplitTimeBarController, ThePlayersMarkerFollowsHimWhenHeIsNotTheRacesFirstCar)
+{
+    HudTest::HudRace race(3);
+    // A 1000 m line, its finish line at z = 800 and one split where it reaches z = 400.
+    RaceTest::DrawStage(race.rig.play->EditTrackSpline(0), 1000.0f, [](int i) { return uint8_t(i * 2 < 400 ? 0 : 1); });
+    race.rig.play->UpdateSplineRecords();
+    race.rig.play->SetFinishLineCount(1);
+    race.rig.play->RegisterFinishLine(0, {0.0f, 0.0f, 800.0f});
+    constexpr int kPlayer = 2;
+    for (int i = 0; i < 3; ++i) {
+        race.rig.Physics(i).ClearStateBits(CXR_PhysicsComponent::kStatePlayerDriven | CXR_PhysicsComponent::kStateAIDriven);
+        race.rig.Physics(i).SetStateBits(i == kPlayer ? CXR_PhysicsComponent::kStatePlayerDriven : CXR_PhysicsComponent::kStateAIDriven);
+        race.rig.Place(i, {0.0f, 0.0f, 10.0f});
+    }
+    race.rig.play->StartRace();
+    PhantomsRegister ghosts;
+    PhantomObject ghost;
+    ghost.SetActive(true);
+    ghosts.Add(&ghost);
+    PhantomsRegister::SetCurrent(&ghosts);
+
+    RacingTest::Overprint screen;
+    Widgets::Racing::SplitTimeBar bar("MOV_split_bar");
+    // As the single-stage view sets it up: two sectors, the player's marker at his place.
+    bar.SetSectors(2);
+    bar.Setup(kPlayer);
+    bar.SetPlayerMarkerName("MOV_your_pos_SP");
+    screen.Open({&bar});
+    SplitTimeBarController controller;
+    controller.SetWidget(&bar);
+    controller.SetTarget(race.Car(kPlayer));
+    ASSERT_EQ(controller.GetTargetIndex(), kPlayer);
+    DefaultSplitTimeBarDataProvider provider;
+    controller.SetDataProvider(&provider);
+    controller.ResetBar();
+    // Halfway through the second sector.
+    for (float z = 10.0f; z <= 600.0f; z += 1.0f) {
+        race.rig.Place(kPlayer, {0.0f, 0.0f, z});
+        race.rig.Step();
+        controller.Update(0.04f);
+    }
+    PhantomsRegister::SetCurrent(nullptr);
+    ASSERT_EQ(provider.GetSector(0), 1);
+    EXPECT_EQ(controller.GetCurrentSector(), 1);
+    EXPECT_NEAR(bar.GetSector(1).fill, 0.5f, 0.01f) << "the player's sector, as far as he came";
+    const auto marker = [&bar](const char* name) -> const Widgets::Image* {
+        for (int m = 0; m < Widgets::Racing::SplitTimeBar::kMarkers; ++m) {
+            const Widgets::Image& image = bar.GetMarker(m)->image;
+            if (image.IsBound() && std::string(image.GetObject()->GetInstanceName()) == name) return &image;
+        }
+        return nullptr;
+    };
+    const Widgets::Image* own = marker("MOV_your_pos_SP");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->IsVisible());
+    const float step = (bar.GetBarEnd() - bar.GetBarStart()) / 2.0f;
+    EXPECT_NEAR(own->GetTransform()(3, 1), -(step * 0.5f + step), std::fabs(step) * 0.01f) << "halfway up the second sector";
+    const Widgets::Image* first = marker("MOV_opponent_00");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsVisible()) << "the ghost";
+    EXPECT_FLOAT_EQ(first->GetTransform()(3, 1), 0.0f) << "the ghost has not started";
+    for (int k = 1; k < Widgets::Racing::SplitTimeBar::kMarkers - 1; ++k) {
+        const Widgets::Image* other = marker(RacingTest::Numbered("MOV_opponent_%02d", k).c_str());
+        ASSERT_NE(other, nullptr) << k;
+        EXPECT_FALSE(other->IsVisible()) << "MOV_opponent_" << k;
+    }
 }
 
 } // namespace

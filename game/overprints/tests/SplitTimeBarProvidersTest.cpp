@@ -209,4 +209,19 @@ TEST(SuperSpecialStageSplitTimeDataProvider, ALapOfAShortOpenLineFillsAsTheCarCo
     }
 }
 
+// The stage's bars put the human car first wherever it stands in the race; the lap race's
+// bars are the race's cars, the player's his own place.
+TEST(SplitTimeBarProviders, ThePlayersBarIsTheStagesFirstAndTheLapRacesTargetsPlace)
+{
+    HudTest::HudRace race(3);
+    DefaultSplitTimeBarDataProvider stage;
+    SuperSpecialStageSplitTimeDataProvider laps;
+    for (const int target : {-1, 0, 1, 2}) {
+        stage.SetTarget(target);
+        laps.SetTarget(target);
+        EXPECT_EQ(stage.GetPlayerBar(), 0) << target;
+        EXPECT_EQ(laps.GetPlayerBar(), target < 0 ? 0 : target) << target;
+    }
+}
+
 } // namespace

@@ -222,12 +222,30 @@ void SplitTimeBar::ColourSector(int sector, uint32_t colour)
     CompleteSector(uint32_t(sector), colour);
 }
 
-// Bar i is marker i: the player's bar is the player's marker.
+void SplitTimeBar::SetPlayerBar(int bar)
+{
+    if (bar == m_iPlayerBar) return;
+    m_iPlayerBar = bar;
+    for (int m = 0; m < kMarkers; ++m) SetMarkerVisible(m, false);
+}
+
+int SplitTimeBar::MarkerOfBar(int bar) const
+{
+    if (bar < 0) return -1;
+    const int player = int(m_uiPlayerIndex);
+    if (bar == m_iPlayerBar) return player < kMarkers ? player : -1;
+    // The k-th opponent bar goes on the k-th marker the set-up gave an opponent, the one
+    // named "MOV_opponent_" and k.
+    const int k = bar < m_iPlayerBar ? bar : bar - 1;
+    const int marker = k < player ? k : k + 1;
+    return marker < kMarkers ? marker : -1;
+}
+
 void SplitTimeBar::HideBar(int i)
 {
     if (i < 0 || i >= kMaxBars) return;
     m_aRecordBars[i].shown = false;
-    SetMarkerVisible(i, false);
+    SetMarkerVisible(MarkerOfBar(i), false);
 }
 
 void SplitTimeBar::PlaceBar(int i, int sector, float ratio)
@@ -236,8 +254,9 @@ void SplitTimeBar::PlaceBar(int i, int sector, float ratio)
     m_aRecordBars[i].shown = true;
     m_aRecordBars[i].sector = sector;
     m_aRecordBars[i].ratio = ratio;
-    if (sector >= 0) MoveMarker(i, uint32_t(sector), ratio);
-    SetMarkerVisible(i, true);
+    const int marker = MarkerOfBar(i);
+    if (sector >= 0) MoveMarker(marker, uint32_t(sector), ratio);
+    SetMarkerVisible(marker, true);
 }
 
 void SplitTimeBar::SetBarName(int i, const TextLib::TextEntry& name)
@@ -245,14 +264,14 @@ void SplitTimeBar::SetBarName(int i, const TextLib::TextEntry& name)
     if (i < 0 || i >= kMaxBars) return;
     m_aRecordBars[i].name.Assign(name);
     m_aRecordBars[i].named = true;
-    SetMarkerText(i, name);
+    SetMarkerText(MarkerOfBar(i), name);
 }
 
 void SplitTimeBar::SetBarColour(int i, uint32_t colour)
 {
     if (i < 0 || i >= kMaxBars) return;
     m_aRecordBars[i].colour = colour;
-    SetMarkerColour(i, colour);
+    SetMarkerColour(MarkerOfBar(i), colour);
 }
 
 } // namespace Widgets::Racing

@@ -72,8 +72,9 @@ public:
     const char* GetPlainWidgetName() const { return m_sPlainWidgetName.c_str(); }
 
     // The split-time controller's record of what it drew (kept whether bound or not); each
-    // operation also draws it on the movie: a sector's fill and colour on its bar, bar i on
-    // marker i.
+    // operation also draws it on the movie: a sector's fill and colour on its bar, a bar on
+    // its marker (the player's bar on the player's marker, the others on the opponents'
+    // markers in their order).
     static constexpr int kMaxSectors = 16;
     static constexpr int kMaxBars = 21;
     struct Sector {
@@ -88,6 +89,13 @@ public:
         TextLib::TextEntry name;
         bool named = false;
     };
+    // Which of the controller's bars is the player's (0 until told). Another one hides the
+    // markers: each bar is drawn again on its own.
+    void SetPlayerBar(int bar);
+    int GetPlayerBar() const { return m_iPlayerBar; }
+    // The marker a bar is drawn on; -1 for none (the player's bar when the set-up gave every
+    // marker to the opponents, or a bar past the markers).
+    int MarkerOfBar(int bar) const;
     void ResetSectors(uint32_t colour);
     void FillSector(int sector, float ratio);
     void ColourSector(int sector, uint32_t colour);
@@ -118,6 +126,7 @@ private:
 
     Sector m_aSectors[kMaxSectors];
     Bar m_aRecordBars[kMaxBars];
+    int m_iPlayerBar = 0;
     uint32_t m_uiResets = 0;
 };
 

@@ -403,7 +403,7 @@ TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)
     EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
 
     // The split-time controller's operations draw on the movie too: a sector's fill and
-    // colour on its bar, bar i on marker i.
+    // colour on its bar, a bar on its marker.
     bar.FillSector(1, 0.25f);
     EXPECT_FLOAT_EQ(bar.GetSectorBar(1)->GetFractionY(), 0.25f * 5.0f / 3.0f);
     EXPECT_FLOAT_EQ(bar.GetGradientBar(1)->GetFractionY(), 0.25f * 5.0f / 3.0f);
@@ -411,17 +411,65 @@ TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)
     EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 5.0f / 3.0f);
     EXPECT_TRUE(bar.GetSectorBar(0)->IsColorOverridden());
     bar.PlaceBar(4, 2, 0.5f);
-    EXPECT_TRUE(bar.GetMarker(4)->image.IsVisible());
-    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), -(step * 0.5f + 2.0f * step));
+    EXPECT_TRUE(bar.GetMarker(3)->image.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetMarker(3)->image.GetTransform()(3, 1), -(step * 0.5f + 2.0f * step));
     bar.SetBarColour(4, 0xFF123456u);
-    EXPECT_TRUE(bar.GetMarker(4)->image.IsColorOverridden());
+    EXPECT_TRUE(bar.GetMarker(3)->image.IsColorOverridden());
     bar.HideBar(4);
-    EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
+    EXPECT_FALSE(bar.GetMarker(3)->image.IsVisible());
     bar.PlaceBar(4, 2, 0.5f);
     bar.ResetSectors(0xFF0000FFu);
     EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 0.0f);
-    EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
-    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
+    EXPECT_FALSE(bar.GetMarker(3)->image.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetMarker(3)->image.GetTransform()(3, 1), 0.0f);
+}
+
+// The player's bar is drawn on the player's marker wherever the set-up put it, the other
+// bars on the opponents' markers in their order, whichever bar the player's is.
+TEST(SplitTimeBarOnScreen, EachBarIsDrawnOnTheMarkerOfTheCarItStandsFor)
+{
+    const struct {
+        uint32_t playerMarker;
+        int playerBar;
+        const char* shown[4]; // the clip bars 0 to 3 are drawn on
+    } cases[] = {
+        {0, 0, {"MOV_your_pos_SP", "MOV_opponent_00", "MOV_opponent_01", "MOV_opponent_02"}},
+        {2, 0, {"MOV_your_pos_SP", "MOV_opponent_00", "MOV_opponent_01", "MOV_opponent_02"}},
+        {2, 2, {"MOV_opponent_00", "MOV_opponent_01", "MOV_your_pos_SP", "MOV_opponent_02"}},
+        {1, 3, {"MOV_opponent_00", "MOV_opponent_01", "MOV_opponent_02", "MOV_your_pos_SP"}},
+        {16, 1, {"MOV_opponent_00", nullptr, "MOV_opponent_01", "MOV_opponent_02"}},
+    };
+    for (const auto& c : cases) {
+        RacingTest::Overprint screen;
+        SplitTimeBar bar("MOV_split_bar");
+        bar.SetSectors(4);
+        bar.Setup(c.playerMarker);
+        bar.SetPlayerMarkerName("MOV_your_pos_SP");
+        screen.Open({&bar});
+        ASSERT_NE(bar.GetBarEnd(), SplitTimeBar::kUnseen);
+        ASSERT_NE(bar.GetBarStart(), SplitTimeBar::kUnseen);
+        bar.SetPlayerBar(c.playerBar);
+        bar.ResetSectors(0u);
+        const float step = (bar.GetBarEnd() - bar.GetBarStart()) / 4.0f;
+        for (int i = 0; i < 4; ++i) bar.PlaceBar(i, i, 0.5f);
+        for (int i = 0; i < 4; ++i) {
+            const int marker = bar.MarkerOfBar(i);
+            if (!c.shown[i]) {
+                EXPECT_EQ(marker, -1) << "the player's bar without a marker of its own";
+                continue;
+            }
+            ASSERT_GE(marker, 0) << c.playerMarker << " bar " << i;
+            const Widgets::Image& image = bar.GetMarker(marker)->image;
+            ASSERT_TRUE(image.IsBound()) << c.playerMarker << " bar " << i;
+            EXPECT_STREQ(image.GetObject()->GetInstanceName(), c.shown[i]) << c.playerMarker << " bar " << i;
+            EXPECT_TRUE(image.IsVisible()) << c.shown[i];
+            EXPECT_FLOAT_EQ(image.GetTransform()(3, 1), -(step * 0.5f + float(i) * step)) << c.shown[i];
+        }
+        // Markers no bar stands for stay hidden.
+        int shown = 0;
+        for (int m = 0; m < SplitTimeBar::kMarkers; ++m) shown += bar.GetMarker(m)->image.IsVisible() ? 1 : 0;
+        EXPECT_EQ(shown, c.shown[1] ? 4 : 3) << c.playerMarker;
+    }
 }
 
 TEST(PaceNoteOnScreen, AShownSignIsRefreshedForAFewFramesThenLeftAlone)
