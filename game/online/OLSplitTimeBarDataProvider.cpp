@@ -98,14 +98,15 @@ int OLSplitTimeBarDataProvider::GetSector(int i)
     return kSplits;
 }
 
-float OLSplitTimeBarDataProvider::GetSectorEnd(int i)
+// A stretch runs from its start, the larger distance to go, to its end, the smaller.
+float OLSplitTimeBarDataProvider::GetSectorStart(int i)
 {
     const int g = GetSector(i);
     if (sectorMode) return Boundary(g);
     return g > 0 ? Threshold(g - 1) : finishDistance;
 }
 
-float OLSplitTimeBarDataProvider::GetSectorStart(int i)
+float OLSplitTimeBarDataProvider::GetSectorEnd(int i)
 {
     const int g = GetSector(i);
     if (sectorMode) return Boundary(g + 1);
@@ -114,8 +115,8 @@ float OLSplitTimeBarDataProvider::GetSectorStart(int i)
 
 float OLSplitTimeBarDataProvider::GetProgress(int i)
 {
-    const float start = GetSectorStart(i);
-    return std::min(GetDistance(i) - start, GetSectorEnd(i) - start);
+    const float end = GetSectorEnd(i);
+    return std::min(GetDistance(i) - end, GetSectorStart(i) - end);
 }
 
 bool OLSplitTimeBarDataProvider::SegmentTime(const OnlineParticipantRecord& r, int a, float& time) const

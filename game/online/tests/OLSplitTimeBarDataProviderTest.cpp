@@ -59,7 +59,7 @@ TEST(OLSplitTimeBar, EachBarIsPlacedWithinTheStretchBetweenTheSplitsAroundIt)
         float progress;
         int splitsPassed;
         int group;
-        float end, start, inStretch;
+        float start, end, inStretch;
     };
     const Case cases[] = {
         {1300.0f, 0, 0, 1500.0f, 1100.0f, 200.0f}, // before the first split: from the start
@@ -75,8 +75,8 @@ TEST(OLSplitTimeBar, EachBarIsPlacedWithinTheStretchBetweenTheSplitsAroundIt)
         r.progress = c.progress;
         for (int s = 0; s < 4; ++s) r.splitTimes[s] = s < c.splitsPassed ? 30.0f * float(s + 1) : 0.0f;
         EXPECT_EQ(p.GetSector(1), c.group) << c.progress;
-        EXPECT_EQ(p.GetSectorEnd(1), c.end) << c.progress;
         EXPECT_EQ(p.GetSectorStart(1), c.start) << c.progress;
+        EXPECT_EQ(p.GetSectorEnd(1), c.end) << c.progress;
         EXPECT_EQ(p.GetProgress(1), c.inStretch) << c.progress;
     }
 }
@@ -90,15 +90,15 @@ TEST(OLSplitTimeBar, InSectorModeTheStretchesAreTheLaps)
     r.progressCounter = 1; // one lap done
     r.progress = 1800.0f;
     EXPECT_EQ(p.GetSector(1), 1);
-    EXPECT_EQ(p.GetSectorEnd(1), 2000.0f);
-    EXPECT_EQ(p.GetSectorStart(1), 1000.0f);
+    EXPECT_EQ(p.GetSectorStart(1), 2000.0f);
+    EXPECT_EQ(p.GetSectorEnd(1), 1000.0f);
     EXPECT_EQ(p.GetProgress(1), 800.0f);
     r.progressCounter = 2;
     r.progress = 600.0f;
-    EXPECT_EQ(p.GetSectorEnd(1), 1000.0f);
-    EXPECT_EQ(p.GetSectorStart(1), 0.0f) << "past the last lap boundary";
+    EXPECT_EQ(p.GetSectorStart(1), 1000.0f);
+    EXPECT_EQ(p.GetSectorEnd(1), 0.0f) << "past the last lap boundary";
     r.progressCounter = 3;
-    EXPECT_EQ(p.GetSectorEnd(1), 0.0f);
+    EXPECT_EQ(p.GetSectorStart(1), 0.0f);
 }
 
 TEST(OLSplitTimeBar, TheLocalPlayerLeadsAStretchWhenNobodyWhoDroveItTookLess)
