@@ -371,7 +371,11 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
     // queued whole must leave no gap in the channel's numbering, or an ordered receiver
     // would wait for it for ever.
     const uint32_t cost = MessageCost(size);
-    if (!HasRoomFor(cost)) return RefuseSend(droppable, AbstractNetworkManager::kErrorSendQueueFull);
+    // A message that may be dropped leaves the last quarter of the queue's room to those that
+    // may not: states sent faster than the link carries them would otherwise fill it, and the
+    // next message that must go would find no room and end the link.
+    const uint32_t reserve = droppable ? m_uiSendCap / 4 : 0;
+    if (!HasRoomFor(cost + reserve)) return RefuseSend(droppable, AbstractNetworkManager::kErrorSendQueueFull);
     const uint8_t* data = stream.GetData();
     NetPacket single;
     std::vector<NetPacket, LockedHeapAllocator<NetPacket>> many;

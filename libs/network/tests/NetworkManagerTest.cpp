@@ -1182,6 +1182,31 @@ TEST_F(ManagerTest, SendsPastALinksCapAreRefusedAndOneThatMayNotBeDroppedEndsThe
     EXPECT_EQ(a.manager.GetConnectionState(0xC3, nullptr), AbstractNetConnection::kConnected);
 }
 
+// States sent faster than a link carries them must not crowd out what may not be dropped:
+// the last quarter of the link's queue is kept for messages that must go.
+TEST_F(ManagerTest, MessagesThatMayBeDroppedLeaveTheQueuesLastQuarterToThoseThatMayNot)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const std::string body = NetTest::Pattern(900, 5);
+    const uint32_t cost = UGNetConnection::MessageCost(uint32_t(body.size()));
+    const uint32_t quarter = ab->GetSendCap() / 4;
+    // b never acknowledges: a's reliable messages wait in its queue until a quarter is left.
+    for (int i = 0; i < 400 && ab->GetSendRoom() >= quarter + cost; ++i)
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(body), 5, kQueueDefault, kModeDefault, 0));
+    ASSERT_LT(ab->GetSendRoom(), quarter + cost);
+    ASSERT_GT(ab->GetSendRoom(), 2 * cost);
+    // A state of the same size no longer fits beside the quarter; a message that must go does.
+    const std::string state = NetTest::Pattern(900, 6);
+    EXPECT_FALSE(a.manager.SendTo(0xB2, Message(state), 2, kQueueDefault, kModeDefault, 0)) << "a state";
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    EXPECT_EQ(ab->GetRefusedSendCount(), 1u);
+    EXPECT_TRUE(a.manager.SendTo(0xB2, Message(state), 5, kQueueDefault, kModeDefault, 0)) << "a reliable message";
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+}
+
 TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
 {
     Endpoint a(0xA1), b(0xB2);
