@@ -32,9 +32,17 @@ struct Case {
     // The wall a trigger (no contact response), or in a group the moving bodies' masks leave out.
     bool wallIsTrigger = false;
     bool wallFilteredOut = false;
+    // The static bodies left to settle into the broadphase's second tree.
+    bool staticsSettle = false;
+    // A grid of this many resting boxes beside the moving bodies.
+    int restingBoxes = 0;
+    // The moving bodies' swept spheres take this radius after the first rounds (0: they keep theirs).
+    float laterSweptRadius = 0.0f;
 };
 
 constexpr int kWallGroup = 1 << 6;
+
+const btVector3 kZero(0, 0, 0);
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -45,10 +53,15 @@ struct Scene {
         if (race) world = MakeWorld<btRaceDynamicsWorld>();
         else world = MakeWorld<btDiscreteDynamicsWorld>();
         world->setGravity(btVector3(0, -9.81f, 0));
+        if (c.staticsSettle) world->setForceUpdateAllAabbs(false);
         AddStatic(floorShape, btVector3(0, -0.5f, 0), 0);
         btRigidBody* wall = AddStatic(wallShape, btVector3(6, 1, 0), c.wallFilteredOut ? kWallGroup : 0);
         if (c.wallIsTrigger) wall->setCollisionFlags(wall->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        for (const BodySpec& spec : c.bodies) {
+        std::vector<BodySpec> specs = c.bodies;
+        for (int i = 0; i < c.restingBoxes; ++i)
+            specs.push_back({btVector3(-30.0f + 6.0f * float(i % 10), 0.31f, -40.0f + 8.0f * float(i / 10)), kZero, kZero,
+                             0.15f, 0.0f, false, false});
+        for (const BodySpec& spec : specs) {
             btTransform pose(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 0.4f), spec.position);
             btRigidBody::btRigidBodyConstructionInfo info(spec.kinematic ? 0.0f : 800.0f, nullptr, &boxShape);
             if (!spec.kinematic) boxShape.calculateLocalInertia(800.0f, info.m_localInertia);
@@ -143,8 +156,6 @@ struct Scene {
     std::vector<btRigidBody*> moving;
 };
 
-const btVector3 kZero(0, 0, 0);
-
 const Case kCases[] = {
     {"SlowBodiesNeverSweep", {{btVector3(0, 1, 0), btVector3(1, 0, 0.5f), btVector3(0, 0.3f, 0), 0.15f, 0.0f, false, false},
                               {btVector3(-4, 0.3f, 3), btVector3(0, -2, 0), kZero, 0.15f, 0.0f, false, false}},
@@ -165,6 +176,23 @@ const Case kCases[] = {
      true, false},
     {"ThroughAWallTheFilterLeavesOut",
      {{btVector3(0, 1, 0), btVector3(120, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false}}, false, false, true},
+    {"FastBodiesIntoEachOther",
+     {{btVector3(-3, 1, 0), btVector3(90, 0, 0), kZero, 0.1f, 0.2f, false, false},
+      {btVector3(3, 1, 0.3f), btVector3(-90, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false},
+      {btVector3(0.2f, 1, -4), btVector3(0, 0, 140), kZero, 0.1f, 0.25f, false, false}},
+     true},
+    {"WallAndFloorInTheSecondTree",
+     {{btVector3(0, 1, 0), btVector3(120, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false},
+      {btVector3(0, 3, 3), btVector3(0, -150, 0), btVector3(2, 0, 1), 0.1f, 0.2f, false, false}},
+     true, false, false, true},
+    {"MoreBodiesThanListed",
+     {{btVector3(0, 1, 0), btVector3(120, 0, 0), btVector3(0, 1, 0), 0.1f, 0.2f, false, false},
+      {btVector3(-30, 1, -40.2f), btVector3(0, 0, 150), kZero, 0.1f, 0.2f, false, false}},
+     true, false, false, false, btRaceDynamicsWorld::kMostBodiesListed},
+    // Flying past the wall's end without turning, the grown sphere clips it.
+    {"SweptSphereGrowsPastTheWall",
+     {{btVector3(-20, 3, 12.5f), btVector3(60, 0, 0), kZero, 0.1f, 0.2f, false, false}},
+     false, false, false, false, 0, 3.0f},
 };
 
 class RaceDynamicsWorldTest : public ::testing::TestWithParam<Case> {};
@@ -173,12 +201,23 @@ TEST_P(RaceDynamicsWorldTest, StepsToBulletsOwnBits)
 {
     const Case& c = GetParam();
     Scene bullet(c, false), race(c, true);
+    bool predictedGrown = false;
     for (int round = 0; round < 6; ++round) {
+        if (round == 3 && c.laterSweptRadius > 0.0f)
+            for (Scene* scene : {&bullet, &race})
+                for (btRigidBody* body : scene->moving) body->setCcdSweptSphereRadius(c.laterSweptRadius);
         const bool bulletPredicted = bullet.Run(10);
         const bool racePredicted = race.Run(10);
         EXPECT_EQ(racePredicted, bulletPredicted) << "round " << round;
+        if (round >= 3) predictedGrown = predictedGrown || racePredicted;
         ASSERT_EQ(race.State(), bullet.State()) << "round " << round;
     }
+    // The cases stand for what they name: the statics settled, or more bodies than are listed.
+    if (c.staticsSettle) EXPECT_GT(race.broadphase.m_sets[1].m_leaves, 0);
+    if (c.laterSweptRadius > 0.0f) EXPECT_TRUE(predictedGrown);
+    if (c.restingBoxes)
+        EXPECT_GT(race.broadphase.m_sets[0].m_leaves + race.broadphase.m_sets[1].m_leaves,
+                  btRaceDynamicsWorld::kMostBodiesListed);
 }
 
 TEST_P(RaceDynamicsWorldTest, SweepsWhereBulletSweeps)
