@@ -14,8 +14,13 @@ PhantomVisibilityController::~PhantomVisibilityController()
 
 void PhantomVisibilityController::SetWidget(PhantomVisibilityWidget* w)
 {
+    // A widget let go of while it shows the notice would have nobody left to hide it.
+    if (showing && widget && widget != w) widget->SetVisible(false);
     widget = w;
     if (widget) widget->SetVisible(false);
+    // The attached widget starts hidden, and "showing" says what it shows: a notice wiped by
+    // the attach is over.
+    showing = false;
 }
 
 void PhantomVisibilityController::SetEnabled(bool on)

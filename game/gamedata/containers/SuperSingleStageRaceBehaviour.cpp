@@ -5,6 +5,8 @@
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/Opponents.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 
@@ -21,6 +23,17 @@ CVehicleCfg* FindOpponentCar(const RaceEvent& race)
 
 int32_t LapsOf(const RaceEvent& race) { return race.m_pRaceSettings ? race.m_pRaceSettings->NumLaps : 1; }
 
+// A super special stage's track runs laps, and a place's times are its laps, each from the
+// start. A duel of the cup may run on a road stage instead (one lap): there the times are the
+// stage's four splits and, last, its finish, and a place's result is read as any stage's is.
+// A track the database does not know keeps the lap reading.
+bool RunsLaps(const RaceEvent& race)
+{
+    if (!race.m_pRaceSettings) return true;
+    const DB::Track* track = DB::FindTrack(race.m_pRaceSettings->Track);
+    return !track || track->m_bIsSuperSingleStage;
+}
+
 } // namespace
 
 void SuperSingleStageRaceBehaviour::GenerateResults(RaceEvent& race)
@@ -32,7 +45,8 @@ void SuperSingleStageRaceBehaviour::GenerateResults(RaceEvent& race)
     CVehicleCfg* opponent = FindOpponentCar(race);
     if (opponent && count < LevellingStandings::kMaxDrivers) drivers[count++] = opponent->Pilot;
     DefaultRaceEventBehaviour::SimulateField(race, this, drivers, count, !race.simulatedCars.Empty());
-    DefaultRaceEventBehaviour::ApplyToSimulatedCars(race, true, LapsOf(race), true);
+    const bool laps = RunsLaps(race);
+    DefaultRaceEventBehaviour::ApplyToSimulatedCars(race, laps, laps ? LapsOf(race) : 0, true);
     if (opponent) {
         if (const Opponents* opponents = Opponents::GetInstance())
             opponent->m_fAISpeedParameter = opponents->GetAISpeedParameter(opponent->Pilot, race.GetDifficulty());
@@ -47,6 +61,8 @@ void SuperSingleStageRaceBehaviour::OnVehicleFinished(RaceEvent& race, CVehicleC
     if (lap < 0 || lap >= int32_t(OpponentSlot::kTimeCount)) return;
     Opponents* opponents = Opponents::GetInstance();
     if (!opponents) return;
+    // On a road stage lap 0 is the whole stage: the fit puts the opponent's finish into the
+    // field's first time, which the one-lap reading below gives every car as its race time.
     opponents->FitSlotsToParticipant(lap, vehicle.Results.fLapTimeHistory[lap], vehicle.ParticipantHash.GetId());
     DefaultRaceEventBehaviour::ApplyToSimulatedCars(race, true, LapsOf(race), false);
 }
@@ -62,7 +78,8 @@ void SuperSingleStageRaceBehaviour::OnPlayerRetired(RaceEvent& race)
     const Opponents* opponents = Opponents::GetInstance();
     if (!opponent || opponent->Results.bFinish || !opponents) return;
     ZUN::CObjectId driver = opponent->Pilot;
-    opponents->ApplySimulatedResult(driver, opponent->Results, true, LapsOf(race));
+    const bool laps = RunsLaps(race);
+    opponents->ApplySimulatedResult(driver, opponent->Results, laps, laps ? LapsOf(race) : 0);
     if (race.m_pResults) race.m_pResults->SetResult(opponent->ParticipantHash, opponent->Pilot, opponent->Results, true);
 }
 

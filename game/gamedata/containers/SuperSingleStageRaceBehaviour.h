@@ -1,5 +1,6 @@
 // The behaviour of a super special stage: the player races one opponent side by side while
-// the rest of the field is simulated lap by lap, fitted to the opponent's real laps.
+// the rest of the field is simulated lap by lap, fitted to the opponent's real laps (on a
+// road stage, one lap: the field's times are its splits and finish, as any stage's).
 #pragma once
 #include "game/gamedata/containers/RaceEventBehaviour.h"
 

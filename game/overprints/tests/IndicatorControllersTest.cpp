@@ -277,6 +277,42 @@ TEST(PhantomVisibilityController, TwoSwitchesWithinTwoSecondsStayUntilTwoSeconds
     EXPECT_FALSE(controller.IsShowing());
 }
 
+// A view attaches its widget again (a new camera target) or another one while a notice shows:
+// the attached widget starts hidden, no notice is left on the one let go of, and the
+// controller no longer counts a notice as showing.
+TEST(PhantomVisibilityController, AttachingAWidgetEndsTheNoticeOnScreenAndInTheFlag)
+{
+    for (bool sameWidget : {true, false}) {
+        SCOPED_TRACE(sameWidget ? "the same widget again" : "another widget");
+        ScopedManualClock clock;
+        FakeRaceController raceController;
+        PhantomVisibilityWidget first("MOV_ghost");
+        PhantomVisibilityWidget second("MOV_ghost");
+        PhantomVisibilityController controller;
+        controller.SetWidget(&first);
+        raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 1);
+        ASSERT_TRUE(first.IsVisible());
+        ASSERT_TRUE(controller.IsShowing());
+        clock.AdvanceMs(500);
+        PhantomVisibilityWidget& attached = sameWidget ? first : second;
+        controller.SetWidget(&attached);
+        EXPECT_FALSE(attached.IsVisible());
+        EXPECT_FALSE(first.IsVisible()) << "no notice left on screen";
+        EXPECT_EQ(controller.IsShowing(), attached.IsVisible()) << "the flag says what the widget shows";
+        // A switch after the attach shows the notice for its full two seconds.
+        raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 0);
+        EXPECT_TRUE(attached.IsVisible());
+        EXPECT_TRUE(controller.IsShowing());
+        clock.AdvanceMs(1999);
+        controller.Update(0.02f);
+        EXPECT_TRUE(attached.IsVisible());
+        clock.AdvanceMs(1);
+        controller.Update(0.02f);
+        EXPECT_FALSE(attached.IsVisible());
+        EXPECT_FALSE(controller.IsShowing());
+    }
+}
+
 TEST(PhantomVisibilityController, DisablingHidesAtOnceAndOtherSendersAreIgnored)
 {
     ScopedManualClock clock;

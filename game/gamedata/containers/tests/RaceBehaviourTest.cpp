@@ -202,6 +202,80 @@ TEST_F(BehaviourGame, ASuperSpecialStageRacesTheOpponentOnTheLapTrack)
     pool.Release(stage);
 }
 
+// A duel may run on a road stage (one lap), whose simulated times are its four splits and its
+// finish; a lap track's are its laps, each from the start, a one-lap super special's too.
+TEST_F(BehaviourGame, ADuelsSimulatedTimesAreReadAsItsTrackRunsThem)
+{
+    struct Case {
+        const char* track;
+        int32_t laps;
+        bool roadStage;
+    };
+    const Case cases[] = {
+        {"TRACK_TEST_UP", 1, true},
+        {"TRACK_TEST_SSS", 2, false},
+        {"TRACK_COAST_SSS", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track);
+        choice.m_oTrackKey = ZUN::CObjectId(c.track);
+        choice.m_aoOpponent[0] = kMorgan;
+        auto* stage = Take<GameData::SuperSingleStageContainer>(GameData::kSuperSingleStageContainerType);
+        ASSERT_EQ(stage->StartNextRace(&race), EventContainer::kRaceReady);
+        ASSERT_EQ(race->m_pRaceSettings->NumLaps, c.laps);
+        race->PrepareRaceResults();
+        const Opponents* opponents = Opponents::GetInstance();
+        auto timesOf = [&](const ZUN::CObjectId& driver) {
+            const int32_t p = opponents->FindSlot(driver);
+            EXPECT_GE(p, 0);
+            return p >= 0 ? opponents->GetSlot(p) : GameData::OpponentSlot();
+        };
+        // What a place's result must hold: the finish and the splits on a road stage, the
+        // laps (the last one the race time) on a lap track.
+        auto expectRead = [&](const CAbsVehicleResults& r, const GameData::OpponentSlot& slot) {
+            if (c.roadStage) {
+                EXPECT_EQ(r.iLap, 1);
+                EXPECT_EQ(r.fRaceTime, slot.Times[4]) << "the stage's finish";
+                EXPECT_GT(r.fRaceTime, slot.Times[3]) << "after the last split";
+                for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(r.fBestPartialTime[j], slot.Times[j]) << j;
+            } else {
+                EXPECT_EQ(r.iLap, c.laps);
+                EXPECT_EQ(r.fRaceTime, slot.Times[c.laps - 1]) << "the last lap, from the start";
+                for (int32_t j = 0; j < c.laps; ++j) EXPECT_EQ(r.fLapTimeHistory[j], slot.Times[j]) << j;
+            }
+        };
+        // The two readings differ on every track of the table, so each case tells them apart.
+        EXPECT_NE(timesOf(kMorgan).Times[0], timesOf(kMorgan).Times[4]);
+
+        ASSERT_EQ(race->simulatedCars.Count(), 2u);
+        for (CVehicleCfg* car : race->simulatedCars) expectRead(car->Results, timesOf(car->Pilot));
+
+        // The player retires before the opponent finished: the opponent gets his place's result.
+        CVehicleCfg* opponent = race->FindVehicle(ParticipantId(kMorgan));
+        ASSERT_NE(opponent, nullptr);
+        race->OnRaceLabel("END_RACE_RETIRED");
+        const GameData::OpponentSlot morgan = timesOf(kMorgan);
+        expectRead(opponent->Results, morgan);
+        const auto* item = static_cast<const GameData::SingleStageItemResults*>(results.FindResult(ParticipantId(kMorgan)));
+        ASSERT_NE(item, nullptr);
+        if (!morgan.Retired)
+            EXPECT_FLOAT_EQ(item->GetLapResults().GetTotalLapTime(), c.roadStage ? morgan.Times[4] : morgan.Times[c.laps - 1]);
+
+        // The opponent's first lap (a road stage's whole run) fits the field to it: on a road
+        // stage every simulated car's race time is then a finish on the opponent's scale.
+        const float run = c.roadStage ? 290.0f : 30.0f;
+        opponent->Results.iLap = 1;
+        opponent->Results.fLapTimeHistory[0] = run;
+        race->OnRaceEvent(RaceEvent::kVehicleFinished, opponent, 0);
+        for (CVehicleCfg* car : race->simulatedCars) {
+            EXPECT_EQ(car->Results.fRaceTime, timesOf(car->Pilot).Times[c.laps - 1]);
+            if (c.laps == 1) EXPECT_NEAR(car->Results.fRaceTime, run, run * 0.05f);
+        }
+        pool.Release(stage);
+        results.Clear(false);
+    }
+}
+
 TEST_F(BehaviourGame, ASimulatedSuperSpecialStageDrivesNoCar)
 {
     GameData::SuperSingleStageContainer::Config config;
