@@ -159,6 +159,7 @@ bool ServiceConnection::Receive(int timeoutMs, std::string& error)
     const int ready = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
     if (ready <= 0) return true;
     uint8_t buffer[16384];
+    bool closed = false;
     for (;;) {
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (n > 0) {
@@ -167,9 +168,9 @@ bool ServiceConnection::Receive(int timeoutMs, std::string& error)
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
-        error = "the online service closed the connection";
-        Close();
-        return false;
+        // What the service sent before it closed the connection is still its answer.
+        closed = true;
+        break;
     }
     OnlineService::Frame frame;
     while (m_input.Next(frame)) {
@@ -182,6 +183,11 @@ bool ServiceConnection::Receive(int timeoutMs, std::string& error)
     }
     if (m_input.Damaged()) {
         error = m_input.Error();
+        Close();
+        return false;
+    }
+    if (closed) {
+        error = "the online service closed the connection";
         Close();
         return false;
     }
@@ -201,16 +207,21 @@ bool ServiceConnection::Take(uint32_t requestId, KitReply& out)
 
 bool ServiceConnection::WaitFor(uint32_t requestId, OnlineService::FrameKind kind, int timeoutMs, std::string& error)
 {
-    const int64_t deadline = NowMs() + timeoutMs;
-    for (;;) {
+    auto queued = [&] {
         for (const KitReply& r : m_replies)
             if (r.requestId == requestId && r.kind == kind) return true;
+        return false;
+    };
+    const int64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        if (queued()) return true;
         const int64_t left = deadline - NowMs();
         if (left <= 0) {
             error = "no answer from the online service in " + std::to_string(timeoutMs) + " ms";
             return false;
         }
-        if (!Receive(int(left), error)) return false;
+        // A reply that came in just before the connection ended is still the answer.
+        if (!Receive(int(left), error)) return queued();
     }
 }
 

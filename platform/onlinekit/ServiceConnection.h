@@ -36,7 +36,8 @@ public:
     // Sends a finished frame whole; false (and the connection closed) when it cannot.
     bool Send(const std::vector<uint8_t>& frame, std::string& error);
     // Reads what has arrived, waiting at most timeoutMs for the first bytes. Replies are
-    // queued; a damaged reply closes the connection and says why.
+    // queued, those the service sent just before it closed the connection too; a damaged
+    // reply closes the connection and says why.
     bool Receive(int timeoutMs, std::string& error);
     // Takes the next reply queued for this request, or an unasked notice for id 0.
     bool Take(uint32_t requestId, KitReply& out);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,13 @@ inline Child Start(const std::vector<std::string>& args, const std::string& erro
     argv.push_back(const_cast<char*>(kProgram.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     c.pid = ::fork();
     if (c.pid == 0) {
+        // A test that stops early (a failed assertion) must not leave a service running that
+        // holds the test runner's output open: the program ends with the test.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
         ::dup2(toChild[0], 0);
         ::dup2(fromChild[1], 1);
         if (!errorFile.empty()) {
