@@ -69,6 +69,30 @@ private:
 
 BufferController::BufferController() : ZUN::CController(kControllerId) {}
 
+// The helpers of every write are inline: each frame's writes reach thousands of controllers,
+// and a call out of the library (interposable, so never inlined) for each one was most of
+// their cost.
+inline void BufferController::Register()
+{
+    if (!m_handle.IsInvalid() || !m_pManager) return;
+    m_pManager->Register(this);
+}
+
+inline void BufferController::MarkWorldStale()
+{
+    // Descendants see the change through the stamp of this controller's next world matrix.
+    m_bWorldValid = false;
+}
+
+inline void BufferController::WriteValue(int32_t value, int index)
+{
+    if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
+    ValueEntry& entry = m_values[static_cast<size_t>(index)];
+    entry.pending = true;
+    entry.value = value;
+    Register();
+}
+
 BufferController::~BufferController()
 {
     if (m_pManager && !m_handle.IsInvalid()) m_pManager->Unregister(m_handle);
@@ -108,17 +132,35 @@ void BufferController::Initialize(BufferControllersManager* manager)
     m_bInitialized = true;
 }
 
-int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
+inline void BufferController::WriteMatrix(const ZUN::GMatrix& matrix, int index)
 {
-    if (!m_bInitialized || index < 0) return 0;
-    WriteGuard guard(m_pManager);
     if (static_cast<size_t>(index) >= m_matrices.size()) m_matrices.resize(static_cast<size_t>(index) + 1);
     MatrixEntry& entry = m_matrices[static_cast<size_t>(index)];
     entry.pending = true;
     entry.matrix = matrix;
     if (index == 0) MarkWorldStale();
     Register();
+}
+
+int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
+{
+    if (!m_bInitialized || index < 0) return 0;
+    WriteGuard guard(m_pManager);
+    WriteMatrix(matrix, index);
     return 1;
+}
+
+void BufferController::SetMatrixOnAll(BufferController* const* controllers, const ZUN::GMatrix* matrices, size_t count,
+                                      int index)
+{
+    if (!controllers || !matrices || index < 0) return;
+    HeldLock lock;
+    for (size_t i = 0; i < count; ++i) {
+        BufferController* c = controllers[i];
+        if (!c || !c->m_bInitialized) continue;
+        lock.Hold(c->m_pManager);
+        c->WriteMatrix(matrices[i], index);
+    }
 }
 
 int BufferController::SetTranslation(const ZUN::GVector3& translation)
@@ -140,15 +182,6 @@ int BufferController::SetValue(int32_t value, int index)
     WriteGuard guard(m_pManager);
     WriteValue(value, index);
     return 1;
-}
-
-void BufferController::WriteValue(int32_t value, int index)
-{
-    if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
-    ValueEntry& entry = m_values[static_cast<size_t>(index)];
-    entry.pending = true;
-    entry.value = value;
-    Register();
 }
 
 template <class ControllerAt>
@@ -266,23 +299,11 @@ bool BufferController::Apply()
     return applied;
 }
 
-void BufferController::MarkWorldStale()
-{
-    // Descendants see the change through the stamp of this controller's next world matrix.
-    m_bWorldValid = false;
-}
-
 uint64_t BufferController::NextWorldStamp()
 {
     // Stamps are never reused, so a controller made where a removed one was is not taken for it.
     static std::atomic<uint64_t> s_next{0};
     return s_next.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-void BufferController::Register()
-{
-    if (!m_handle.IsInvalid() || !m_pManager) return;
-    m_pManager->Register(this);
 }
 
 ZUN::GMatrix GetObjectDrivingMatrix(const ZUN::CObject3d* object)

@@ -178,6 +178,36 @@ TEST_F(BufferControllers, ControllersFoundBeforehandTakeTheValueTogether)
     }
 }
 
+// Matrices written together go each to the controller at its position, in list order (a
+// controller listed twice ends with the later one), with the world matrices following; null
+// entries and controllers not yet initialised are passed over, and the lock is free after.
+TEST_F(BufferControllers, MatricesWrittenTogetherReachTheControllersAtTheirPositions)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    TRef<BufferController> loose(new BufferController());
+    BufferController* ca = BufferController::Attach(a.Get());
+    BufferController* cb = BufferController::Attach(b.Get());
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(a.Get()).Equals(GMatrix::IDENTITY));
+    const std::vector<BufferController*> controllers = {ca, nullptr, loose.Get(), cb, ca};
+    const std::vector<GMatrix> matrices = {Translation(1, 0, 0), Translation(2, 0, 0), Translation(3, 0, 0),
+                                           Translation(4, 0, 0), Translation(5, 0, 0)};
+    BufferController::SetMatrixOnAll(controllers.data(), matrices.data(), controllers.size(), 0);
+    EXPECT_EQ(loose->GetBufferedMatrix(0), nullptr);
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(a.Get()).Equals(Translation(5, 0, 0)));
+    EXPECT_TRUE(GCLib::GetObjectDrivingMatrix(b.Get()).Equals(Translation(4, 0, 0)));
+    EXPECT_TRUE(Manager().IsRegistered(cb->GetHandle()));
+    bool free = false;
+    std::thread other([&] {
+        free = ZUN::TryEnterCriticalSection(Manager().GetWriteLock().Native());
+        if (free) Manager().GetWriteLock().Leave();
+    });
+    other.join();
+    EXPECT_TRUE(free);
+    Sync();
+    EXPECT_TRUE(a->GetLocalMatrix().Equals(Translation(5, 0, 0)));
+    EXPECT_TRUE(b->GetLocalMatrix().Equals(Translation(4, 0, 0)));
+}
+
 // The race's loader builds a car on its own thread and hides its wheels' other surfaces
 // while the game thread goes through its sync points: no matrix arrives torn, and the last
 // of the loader's writes is what the object ends with.
