@@ -20,7 +20,7 @@ ZUN::CController* MakeBufferController()
 // The class is known as soon as the library is loaded.
 const bool s_bufferControllerRegistered = (BufferController::RegisterClass(), true);
 
-// The manager's lock around one write, when there is a manager.
+// The manager's lock around a write or a run of writes, when there is a manager.
 class WriteGuard {
 public:
     explicit WriteGuard(BufferControllersManager* manager) : m_pLock(manager ? &manager->GetWriteLock() : nullptr)
@@ -36,33 +36,6 @@ public:
 
 private:
     CriticalSection* m_pLock;
-};
-
-// The lock of the manager written into last, held until another manager's is needed or
-// the writes are done.
-class HeldLock {
-public:
-    HeldLock() = default;
-    ~HeldLock() { Release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    void Hold(BufferControllersManager* manager)
-    {
-        if (m_bHeld && manager == m_pManager) return;
-        Release();
-        m_pManager = manager;
-        m_bHeld = true;
-        if (m_pManager) m_pManager->GetWriteLock().Enter();
-    }
-
-private:
-    void Release()
-    {
-        if (m_bHeld && m_pManager) m_pManager->GetWriteLock().Leave();
-        m_bHeld = false;
-    }
-    BufferControllersManager* m_pManager = nullptr;
-    bool m_bHeld = false;
 };
 
 } // namespace
@@ -86,7 +59,9 @@ inline void BufferController::MarkWorldStale()
 
 inline void BufferController::WriteValue(int32_t value, int index)
 {
-    if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
+    // An initialised controller has the level and hidden entries from the start.
+    if (index > kValueHidden && static_cast<size_t>(index) >= m_values.size())
+        m_values.resize(static_cast<size_t>(index) + 1);
     ValueEntry& entry = m_values[static_cast<size_t>(index)];
     entry.pending = true;
     entry.value = value;
@@ -154,13 +129,9 @@ void BufferController::SetMatrixOnAll(BufferController* const* controllers, cons
                                       int index)
 {
     if (!controllers || !matrices || index < 0) return;
-    HeldLock lock;
-    for (size_t i = 0; i < count; ++i) {
-        BufferController* c = controllers[i];
-        if (!c || !c->m_bInitialized) continue;
-        lock.Hold(c->m_pManager);
-        c->WriteMatrix(matrices[i], index);
-    }
+    WriteOnAll(
+        count, [controllers](size_t i) { return controllers[i]; },
+        [matrices, index](BufferController* c, size_t i) { c->WriteMatrix(matrices[i], index); });
 }
 
 int BufferController::SetTranslation(const ZUN::GVector3& translation)
@@ -184,28 +155,43 @@ int BufferController::SetValue(int32_t value, int index)
     return 1;
 }
 
-template <class ControllerAt>
-void BufferController::WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index)
+template <class ControllerAt, class Write>
+void BufferController::WriteOnAll(size_t count, ControllerAt controllerAt, Write write)
 {
-    HeldLock lock;
-    for (size_t i = 0; i < count; ++i) {
-        BufferController* c = controllerAt(i);
-        if (!c || !c->m_bInitialized) continue;
-        lock.Hold(c->m_pManager);
-        c->WriteValue(value, index);
+    // Each controller is asked for once, in order; a run of controllers of one manager is
+    // written under one taking of its lock, and a controller of another manager ends the run.
+    size_t i = 0;
+    auto next = [&]() -> BufferController* {
+        while (i < count) {
+            BufferController* c = controllerAt(i++);
+            if (c && c->m_bInitialized) return c;
+        }
+        return nullptr;
+    };
+    for (BufferController* c = next(); c;) {
+        BufferControllersManager* const manager = c->m_pManager;
+        WriteGuard guard(manager);
+        do {
+            write(c, i - 1);
+            c = next();
+        } while (c && c->m_pManager == manager);
     }
 }
 
 void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index)
 {
     if (!objects || index < 0) return;
-    WriteOnAll(count, [objects](size_t i) { return Attach(objects[i]); }, value, index);
+    WriteOnAll(
+        count, [objects](size_t i) { return Attach(objects[i]); },
+        [value, index](BufferController* c, size_t) { c->WriteValue(value, index); });
 }
 
 void BufferController::SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index)
 {
     if (!controllers || index < 0) return;
-    WriteOnAll(count, [controllers](size_t i) { return controllers[i]; }, value, index);
+    WriteOnAll(
+        count, [controllers](size_t i) { return controllers[i]; },
+        [value, index](BufferController* c, size_t) { c->WriteValue(value, index); });
 }
 
 const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const

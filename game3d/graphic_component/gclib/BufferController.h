@@ -92,10 +92,11 @@ private:
     // SetValue's and SetMatrix's writes, the lock already held.
     void WriteValue(int32_t value, int index);
     void WriteMatrix(const ZUN::GMatrix& matrix, int index);
-    // The value written into each controller `controllerAt` gives (null ones skipped), the
-    // managers' locks taken once for each run of controllers of one manager.
-    template <class ControllerAt>
-    static void WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index);
+    // `write(controller, position)` for each controller `controllerAt` gives (null and
+    // uninitialised ones skipped), the managers' locks taken once for each run of
+    // controllers of one manager.
+    template <class ControllerAt, class Write>
+    static void WriteOnAll(size_t count, ControllerAt controllerAt, Write write);
     void MarkWorldStale();
     static uint64_t NextWorldStamp();
     void Register();

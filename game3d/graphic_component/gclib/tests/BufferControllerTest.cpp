@@ -178,6 +178,27 @@ TEST_F(BufferControllers, ControllersFoundBeforehandTakeTheValueTogether)
     }
 }
 
+// Entries past the level and the hidden value are made on their first write, alone or
+// written together.
+TEST_F(BufferControllers, AValueEntryPastTheHiddenOneIsMadeOnItsFirstWrite)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    BufferController* ca = BufferController::Attach(a.Get());
+    BufferController* cb = BufferController::Attach(b.Get());
+    EXPECT_EQ(ca->GetBufferedValue(2), nullptr);
+    ASSERT_EQ(ca->SetValue(7, 2), 1);
+    ASSERT_NE(ca->GetBufferedValue(2), nullptr);
+    EXPECT_EQ(*ca->GetBufferedValue(2), 7);
+    BufferController* both[] = {ca, cb};
+    BufferController::SetValueOnAll(both, 2, 9, 4);
+    for (const BufferController* c : both) {
+        ASSERT_NE(c->GetBufferedValue(4), nullptr);
+        EXPECT_EQ(*c->GetBufferedValue(4), 9);
+    }
+    EXPECT_EQ(*ca->GetBufferedValue(2), 7);
+    EXPECT_EQ(cb->GetBufferedValue(2), nullptr) << "the entries between stay empty";
+}
+
 // Matrices written together go each to the controller at its position, in list order (a
 // controller listed twice ends with the later one), with the world matrices following; null
 // entries and controllers not yet initialised are passed over, and the lock is free after.
