@@ -20,7 +20,7 @@ ZUN::CController* MakeBufferController()
 // The class is known as soon as the library is loaded.
 const bool s_bufferControllerRegistered = (BufferController::RegisterClass(), true);
 
-// The manager's lock around one write, when there is a manager.
+// The manager's lock around a write or a run of writes, when there is a manager.
 class WriteGuard {
 public:
     explicit WriteGuard(BufferControllersManager* manager) : m_pLock(manager ? &manager->GetWriteLock() : nullptr)
@@ -38,36 +38,35 @@ private:
     CriticalSection* m_pLock;
 };
 
-// The lock of the manager written into last, held until another manager's is needed or
-// the writes are done.
-class HeldLock {
-public:
-    HeldLock() = default;
-    ~HeldLock() { Release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    void Hold(BufferControllersManager* manager)
-    {
-        if (m_bHeld && manager == m_pManager) return;
-        Release();
-        m_pManager = manager;
-        m_bHeld = true;
-        if (m_pManager) m_pManager->GetWriteLock().Enter();
-    }
-
-private:
-    void Release()
-    {
-        if (m_bHeld && m_pManager) m_pManager->GetWriteLock().Leave();
-        m_bHeld = false;
-    }
-    BufferControllersManager* m_pManager = nullptr;
-    bool m_bHeld = false;
-};
-
 } // namespace
 
 BufferController::BufferController() : ZUN::CController(kControllerId) {}
+
+// The helpers of every write are inline: each frame's writes reach thousands of controllers,
+// and a call out of the library (interposable, so never inlined) for each one was most of
+// their cost.
+inline void BufferController::Register()
+{
+    if (!m_handle.IsInvalid() || !m_pManager) return;
+    m_pManager->Register(this);
+}
+
+inline void BufferController::MarkWorldStale()
+{
+    // Descendants see the change through the stamp of this controller's next world matrix.
+    m_bWorldValid = false;
+}
+
+inline void BufferController::WriteValue(int32_t value, int index)
+{
+    // An initialised controller has the level and hidden entries from the start.
+    if (index > kValueHidden && static_cast<size_t>(index) >= m_values.size())
+        m_values.resize(static_cast<size_t>(index) + 1);
+    ValueEntry& entry = m_values[static_cast<size_t>(index)];
+    entry.pending = true;
+    entry.value = value;
+    Register();
+}
 
 BufferController::~BufferController()
 {
@@ -108,17 +107,31 @@ void BufferController::Initialize(BufferControllersManager* manager)
     m_bInitialized = true;
 }
 
-int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
+inline void BufferController::WriteMatrix(const ZUN::GMatrix& matrix, int index)
 {
-    if (!m_bInitialized || index < 0) return 0;
-    WriteGuard guard(m_pManager);
     if (static_cast<size_t>(index) >= m_matrices.size()) m_matrices.resize(static_cast<size_t>(index) + 1);
     MatrixEntry& entry = m_matrices[static_cast<size_t>(index)];
     entry.pending = true;
     entry.matrix = matrix;
     if (index == 0) MarkWorldStale();
     Register();
+}
+
+int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
+{
+    if (!m_bInitialized || index < 0) return 0;
+    WriteGuard guard(m_pManager);
+    WriteMatrix(matrix, index);
     return 1;
+}
+
+void BufferController::SetMatrixOnAll(BufferController* const* controllers, const ZUN::GMatrix* matrices, size_t count,
+                                      int index)
+{
+    if (!controllers || !matrices || index < 0) return;
+    WriteOnAll(
+        count, [controllers](size_t i) { return controllers[i]; },
+        [matrices, index](BufferController* c, size_t i) { c->WriteMatrix(matrices[i], index); });
 }
 
 int BufferController::SetTranslation(const ZUN::GVector3& translation)
@@ -142,37 +155,43 @@ int BufferController::SetValue(int32_t value, int index)
     return 1;
 }
 
-void BufferController::WriteValue(int32_t value, int index)
+template <class ControllerAt, class Write>
+void BufferController::WriteOnAll(size_t count, ControllerAt controllerAt, Write write)
 {
-    if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
-    ValueEntry& entry = m_values[static_cast<size_t>(index)];
-    entry.pending = true;
-    entry.value = value;
-    Register();
-}
-
-template <class ControllerAt>
-void BufferController::WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index)
-{
-    HeldLock lock;
-    for (size_t i = 0; i < count; ++i) {
-        BufferController* c = controllerAt(i);
-        if (!c || !c->m_bInitialized) continue;
-        lock.Hold(c->m_pManager);
-        c->WriteValue(value, index);
+    // Each controller is asked for once, in order; a run of controllers of one manager is
+    // written under one taking of its lock, and a controller of another manager ends the run.
+    size_t i = 0;
+    auto next = [&]() -> BufferController* {
+        while (i < count) {
+            BufferController* c = controllerAt(i++);
+            if (c && c->m_bInitialized) return c;
+        }
+        return nullptr;
+    };
+    for (BufferController* c = next(); c;) {
+        BufferControllersManager* const manager = c->m_pManager;
+        WriteGuard guard(manager);
+        do {
+            write(c, i - 1);
+            c = next();
+        } while (c && c->m_pManager == manager);
     }
 }
 
 void BufferController::SetValueOnAll(ZUN::CObject3d* const* objects, size_t count, int32_t value, int index)
 {
     if (!objects || index < 0) return;
-    WriteOnAll(count, [objects](size_t i) { return Attach(objects[i]); }, value, index);
+    WriteOnAll(
+        count, [objects](size_t i) { return Attach(objects[i]); },
+        [value, index](BufferController* c, size_t) { c->WriteValue(value, index); });
 }
 
 void BufferController::SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index)
 {
     if (!controllers || index < 0) return;
-    WriteOnAll(count, [controllers](size_t i) { return controllers[i]; }, value, index);
+    WriteOnAll(
+        count, [controllers](size_t i) { return controllers[i]; },
+        [value, index](BufferController* c, size_t) { c->WriteValue(value, index); });
 }
 
 const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const
@@ -266,23 +285,11 @@ bool BufferController::Apply()
     return applied;
 }
 
-void BufferController::MarkWorldStale()
-{
-    // Descendants see the change through the stamp of this controller's next world matrix.
-    m_bWorldValid = false;
-}
-
 uint64_t BufferController::NextWorldStamp()
 {
     // Stamps are never reused, so a controller made where a removed one was is not taken for it.
     static std::atomic<uint64_t> s_next{0};
     return s_next.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-void BufferController::Register()
-{
-    if (!m_handle.IsInvalid() || !m_pManager) return;
-    m_pManager->Register(this);
 }
 
 ZUN::GMatrix GetObjectDrivingMatrix(const ZUN::CObject3d* object)

@@ -56,6 +56,12 @@ public:
     // every frame need not look its objects' controllers up each time.
     static void SetValueOnAll(BufferController* const* controllers, size_t count, int32_t value, int index);
 
+    // Each matrix into the entry of the controller at its position (null or uninitialised
+    // controllers passed over), in list order, each manager's lock taken once for a run of
+    // its controllers: as many SetMatrix calls, for a behaviour that moves several parts.
+    static void SetMatrixOnAll(BufferController* const* controllers, const ZUN::GMatrix* matrices, size_t count,
+                               int index);
+
     // The pending entry, or null when nothing waits there.
     const ZUN::GMatrix* GetBufferedMatrix(int index) const;
     const int32_t* GetBufferedValue(int index) const;
@@ -83,12 +89,14 @@ private:
         bool pending = false;
         int32_t value = 0;
     };
-    // SetValue's write, the lock already held.
+    // SetValue's and SetMatrix's writes, the lock already held.
     void WriteValue(int32_t value, int index);
-    // The value written into each controller `controllerAt` gives (null ones skipped), the
-    // managers' locks taken once for each run of controllers of one manager.
-    template <class ControllerAt>
-    static void WriteOnAll(size_t count, ControllerAt controllerAt, int32_t value, int index);
+    void WriteMatrix(const ZUN::GMatrix& matrix, int index);
+    // `write(controller, position)` for each controller `controllerAt` gives (null and
+    // uninitialised ones skipped), the managers' locks taken once for each run of
+    // controllers of one manager.
+    template <class ControllerAt, class Write>
+    static void WriteOnAll(size_t count, ControllerAt controllerAt, Write write);
     void MarkWorldStale();
     static uint64_t NextWorldStamp();
     void Register();

@@ -32,9 +32,9 @@ void HiddenBehaviour::Update(BehaviourInput* input)
     // taken once a batch (once an update for nearly every behaviour), nothing is allocated.
     BufferController* batch[kWriteBatch];
     size_t gathered = 0;
-    for (size_t i = 0; i < GetItemCount(); ++i) {
+    for (size_t i = 0, items = GetItemCount(); i < items; ++i) {
         const GraphicItem* item = GetItem(i);
-        for (size_t k = 0; k < item->GetObjectCount(); ++k) {
+        for (size_t k = 0, objects = item->GetObjectCount(); k < objects; ++k) {
             BufferController* controller = item->GetEntry(k).controller;
             if (!controller) continue;
             batch[gathered++] = controller;

@@ -47,9 +47,11 @@ GraphicItem* WheelBehaviour::BindSurfaceVariant(uint32_t index)
     if (!item) return nullptr;
     m_VariantObjects.clear();
     m_VariantControllers.clear();
+    m_uiMissingControllers = 0;
     for (size_t k = 0; k < item->GetObjectCount(); ++k) {
         m_VariantObjects.push_back(item->GetEntry(k).object);
         m_VariantControllers.push_back(BufferController::Attach(item->GetEntry(k).object));
+        if (!m_VariantControllers.back()) ++m_uiMissingControllers;
     }
     m_bResetPending = true;
     return item;
@@ -71,11 +73,29 @@ void WheelBehaviour::Update(BehaviourInput* input)
         HideSurfaceVariants();
     }
     if (!input) return;
-    for (size_t k = 0; k < m_VariantControllers.size(); ++k)
-        if (!m_VariantControllers[k]) m_VariantControllers[k] = BufferController::Attach(m_VariantObjects[k]);
+    if (m_uiMissingControllers) {
+        m_uiMissingControllers = 0;
+        for (size_t k = 0; k < m_VariantControllers.size(); ++k) {
+            if (!m_VariantControllers[k]) m_VariantControllers[k] = BufferController::Attach(m_VariantObjects[k]);
+            if (!m_VariantControllers[k]) ++m_uiMissingControllers;
+        }
+    }
     BufferController::SetValueOnAll(m_VariantControllers.data(), m_VariantControllers.size(), input->m_bHidden ? 1 : 0,
                                     BufferController::kValueHidden);
     if (input->GetClassId() != BehaviourInputVehicle::kClassId) return;
+    // The parts' matrices in wheel order, brake before tyre, a batch at a time under one
+    // taking of the buffer controllers' lock.
+    BufferController* targets[kMatrixBatch];
+    ZUN::GMatrix matrices[kMatrixBatch];
+    size_t gathered = 0;
+    auto add = [&](BufferController* target) -> ZUN::GMatrix& {
+        if (gathered == kMatrixBatch) {
+            BufferController::SetMatrixOnAll(targets, matrices, gathered, 0);
+            gathered = 0;
+        }
+        targets[gathered] = target;
+        return matrices[gathered++];
+    };
     const auto& wheels = static_cast<const BehaviourInputVehicle*>(input)->Wheels;
     for (const BehaviourInputVehicle::WheelInput& wheel : wheels) {
         const WheelEntry* entry = nullptr;
@@ -86,20 +106,20 @@ void WheelBehaviour::Update(BehaviourInput* input)
             }
         if (!entry) continue;
         if (entry->brake && PassesLevelTest(entry->brake->GetOwner(), m_uiMaxAnimatedLevel, true)) {
-            ZUN::GMatrix brake = wheel.m_mRotation;
+            ZUN::GMatrix& brake = add(entry->brake);
+            brake = wheel.m_mRotation;
             brake.SetTranslation(wheel.m_vHub);
-            entry->brake->SetMatrix(brake, 0);
         }
         if (entry->tyre) {
             const float a = wheel.m_fSpinAngle;
             // A model of no radius keeps its size rather than dividing by zero.
             const float r = wheel.m_fModelRadius != 0.0f ? wheel.m_fRadius / wheel.m_fModelRadius : 1.0f;
             const float c = r * std::cos(a), s = r * std::sin(a);
-            ZUN::GMatrix tyre;
-            tyre.SetElements(r, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, wheel.m_vCentre.x, wheel.m_vCentre.y, wheel.m_vCentre.z, 1);
-            entry->tyre->SetMatrix(tyre, 0);
+            const ZUN::GVector3& at = wheel.m_vCentre;
+            add(entry->tyre) = ZUN::GMatrix{{{r, 0, 0, 0}, {0, c, s, 0}, {0, -s, c, 0}, {at.x, at.y, at.z, 1}}};
         }
     }
+    BufferController::SetMatrixOnAll(targets, matrices, gathered, 0);
 }
 
 } // namespace GCLib

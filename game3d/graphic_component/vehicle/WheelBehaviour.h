@@ -2,6 +2,7 @@
 // radius and placed at the wheel centre; each brake follows the wheel's steering and
 // suspension at the hub. Also shows the wheel variant that suits the track surface.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     static constexpr uint32_t kVariantCount = 5;
     // The wheel variant items by surface index.
     static const char* const kVariantNames[kVariantCount];
+    // The most part matrices written under one taking of the buffer controllers' lock.
+    static constexpr size_t kMatrixBatch = 8;
 
     struct WheelEntry {
         uint64_t wheelId = 0;
@@ -45,6 +48,8 @@ private:
     // Their buffer controllers, found when the variant is chosen (an object that had none
     // then is looked at again at the next update).
     std::vector<BufferController*> m_VariantControllers;
+    // How many of them are still null.
+    size_t m_uiMissingControllers = 0;
     bool m_bResetPending = true;
     std::vector<WheelEntry> m_WheelEntries;
 };

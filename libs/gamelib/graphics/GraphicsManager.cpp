@@ -1156,8 +1156,10 @@ void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourIn
         input.WiperAngleLeft = -cockpit->GetWiperSweep(0).phase;
         input.WiperAngleRight = -cockpit->GetWiperSweep(1).phase;
     }
-    if (auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(Child(vehicle.GetGraphicComponent(), kVehicleKey)))
-        FillWheels(*body, input, frame);
+    // The component's own class test rather than a dynamic cast: this runs for every car each frame.
+    GraphicComponentInterface* body = Child(vehicle.GetGraphicComponent(), kVehicleKey);
+    if (body && body->IsKindOf(GCLib::GraphicComponentVehicle::kClassId))
+        FillWheels(*static_cast<GCLib::GraphicComponentVehicle*>(body), input, frame);
 }
 
 void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body, BehaviourInputVehicle& input,

@@ -178,6 +178,57 @@ TEST_F(BufferControllers, ControllersFoundBeforehandTakeTheValueTogether)
     }
 }
 
+// Entries past the level and the hidden value are made on their first write, alone or
+// written together.
+TEST_F(BufferControllers, AValueEntryPastTheHiddenOneIsMadeOnItsFirstWrite)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    BufferController* ca = BufferController::Attach(a.Get());
+    BufferController* cb = BufferController::Attach(b.Get());
+    EXPECT_EQ(ca->GetBufferedValue(2), nullptr);
+    ASSERT_EQ(ca->SetValue(7, 2), 1);
+    ASSERT_NE(ca->GetBufferedValue(2), nullptr);
+    EXPECT_EQ(*ca->GetBufferedValue(2), 7);
+    BufferController* both[] = {ca, cb};
+    BufferController::SetValueOnAll(both, 2, 9, 4);
+    for (const BufferController* c : both) {
+        ASSERT_NE(c->GetBufferedValue(4), nullptr);
+        EXPECT_EQ(*c->GetBufferedValue(4), 9);
+    }
+    EXPECT_EQ(*ca->GetBufferedValue(2), 7);
+    EXPECT_EQ(cb->GetBufferedValue(2), nullptr) << "the entries between stay empty";
+}
+
+// Matrices written together go each to the controller at its position, in list order (a
+// controller listed twice ends with the later one), with the world matrices following; null
+// entries and controllers not yet initialised are passed over, and the lock is free after.
+TEST_F(BufferControllers, MatricesWrittenTogetherReachTheControllersAtTheirPositions)
+{
+    TRef<CObject3d> a(new CObject3d()), b(new CObject3d());
+    TRef<BufferController> loose(new BufferController());
+    BufferController* ca = BufferController::Attach(a.Get());
+    BufferController* cb = BufferController::Attach(b.Get());
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(a.Get()).Equals(GMatrix::IDENTITY));
+    const std::vector<BufferController*> controllers = {ca, nullptr, loose.Get(), cb, ca};
+    const std::vector<GMatrix> matrices = {Translation(1, 0, 0), Translation(2, 0, 0), Translation(3, 0, 0),
+                                           Translation(4, 0, 0), Translation(5, 0, 0)};
+    BufferController::SetMatrixOnAll(controllers.data(), matrices.data(), controllers.size(), 0);
+    EXPECT_EQ(loose->GetBufferedMatrix(0), nullptr);
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(a.Get()).Equals(Translation(5, 0, 0)));
+    EXPECT_TRUE(GCLib::GetObjectDrivingMatrix(b.Get()).Equals(Translation(4, 0, 0)));
+    EXPECT_TRUE(Manager().IsRegistered(cb->GetHandle()));
+    bool free = false;
+    std::thread other([&] {
+        free = ZUN::TryEnterCriticalSection(Manager().GetWriteLock().Native());
+        if (free) Manager().GetWriteLock().Leave();
+    });
+    other.join();
+    EXPECT_TRUE(free);
+    Sync();
+    EXPECT_TRUE(a->GetLocalMatrix().Equals(Translation(5, 0, 0)));
+    EXPECT_TRUE(b->GetLocalMatrix().Equals(Translation(4, 0, 0)));
+}
+
 // The race's loader builds a car on its own thread and hides its wheels' other surfaces
 // while the game thread goes through its sync points: no matrix arrives torn, and the last
 // of the loader's writes is what the object ends with.

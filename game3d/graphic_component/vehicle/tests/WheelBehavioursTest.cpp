@@ -22,6 +22,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/ThreadManager.h"
+#include "platform/render/ControllerManager.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -136,6 +137,38 @@ TEST_F(Wheels, TheCarTyreTurnsAboutItsAxleScaledToThePhysicsWheelAtTheCentre)
     EXPECT_TRUE(brake->Equals(hub)) << "the wheel's steering and suspension, at the hub";
 }
 
+// More parts than one batch of matrix writes holds: every tyre and brake still takes its
+// own wheel's matrix.
+TEST_F(Wheels, EveryWheelOfALongCarMovesItsOwnParts)
+{
+    WheelBehaviour wheels;
+    constexpr int kWheels = int(WheelBehaviour::kMatrixBatch) + 1;
+    std::vector<GraphicItem*> parts;
+    for (int i = 0; i < kWheels; ++i) {
+        parts.push_back(Item("Wheel" + std::to_string(i), {"TYRE", "BRAKE"}));
+        wheels.AddItem(parts.back());
+    }
+    ASSERT_TRUE(wheels.Initialize(&owner));
+    BehaviourInputVehicle in;
+    for (int i = 0; i < kWheels; ++i) {
+        auto& w = AddWheel(in, ("Wheel" + std::to_string(i)).c_str());
+        w.m_fModelRadius = w.m_fRadius = 0.3f;
+        w.m_vCentre = GVector3{float(i), 1.0f, 0.0f};
+        w.m_vHub = GVector3{float(i), 2.0f, 0.0f};
+    }
+    wheels.Update(&in);
+    for (int i = 0; i < kWheels; ++i) {
+        const GMatrix* tyre = Buffered(parts[size_t(i)]->GetEntry(0).object);
+        const GMatrix* brake = Buffered(parts[size_t(i)]->GetEntry(1).object);
+        ASSERT_NE(tyre, nullptr) << i;
+        ASSERT_NE(brake, nullptr) << i;
+        EXPECT_EQ(tyre->m[3][0], float(i)) << i;
+        EXPECT_EQ(tyre->m[3][1], 1.0f) << i;
+        EXPECT_EQ(brake->m[3][0], float(i)) << i;
+        EXPECT_EQ(brake->m[3][1], 2.0f) << i;
+    }
+}
+
 TEST_F(Wheels, ABrakeBufferedBeyondLevelTwoStaysWhileItsTyreTurns)
 {
     WheelBehaviour wheels;
@@ -179,6 +212,32 @@ TEST_F(Wheels, TheChosenSurfaceVariantIsShownAndTheOthersHidden)
     ASSERT_TRUE(bare.Initialize(&owner));
     EXPECT_EQ(bare.BindSurfaceVariant(1), nullptr);
     EXPECT_EQ(bare.BindSurfaceVariant(7), nullptr);
+}
+
+// A variant object that could be given no buffer controller when its variant was chosen is
+// given one at a later update, and then follows the hidden flag like the others.
+TEST_F(Wheels, AVariantObjectLeftWithoutAControllerGetsOneLater)
+{
+    struct FactoryBack {
+        ~FactoryBack() { BufferController::RegisterClass(); }
+    } restore;
+    ZUN::ControllerManager::Register(BufferController::kControllerId, [] { return static_cast<ZUN::CController*>(nullptr); });
+    WheelBehaviour wheels;
+    GraphicItem* variant = Item(WheelBehaviour::kVariantNames[2], {"", ""});
+    wheels.AddItem(variant);
+    ASSERT_TRUE(wheels.Initialize(&owner));
+    ASSERT_EQ(wheels.BindSurfaceVariant(2), variant);
+    BehaviourInputVehicle in;
+    wheels.Update(&in);
+    ASSERT_EQ(BufferController::Get(variant->GetEntry(0).object), nullptr);
+    BufferController::RegisterClass();
+    wheels.Update(&in);
+    for (size_t k = 0; k < variant->GetObjectCount(); ++k) {
+        const BufferController* c = BufferController::Get(variant->GetEntry(k).object);
+        ASSERT_NE(c, nullptr) << k;
+        ASSERT_NE(c->GetBufferedValue(BufferController::kValueHidden), nullptr) << k;
+        EXPECT_EQ(*c->GetBufferedValue(BufferController::kValueHidden), 0) << k;
+    }
 }
 
 TEST_F(Wheels, TheWheelItemsAreRebuiltWhenTheWheelCountChanges)
