@@ -18,6 +18,11 @@ if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
 endif()
 
+# A library's calls to its own functions go to its own definitions: nothing replaces them
+# from outside, so the compiler may inline them (a race step calls many small steps of the
+# cars, their graphics and their drivers across each library's files).
+add_compile_options(-fno-semantic-interposition)
+
 # Sanitizer builds (each in a build folder of its own, see scripts/common.sh): every target,
 # tests and fuzz corpus replays included, is instrumented, and the first report ends the
 # program. AddressSanitizer with UndefinedBehaviorSanitizer builds unoptimised: at -O1 its

@@ -38,9 +38,9 @@ private:
     // kept by the body's place among the moving bodies.
     struct SweptBox {
         const btCollisionObject* body = nullptr;
-        btMatrix3x3 basis;
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
         btScalar radius = 0;
-        btVector3 min, max;
+        btVector3 min{0, 0, 0}, max{0, 0, 0};
     };
     const SweptBox& BoxOf(int index, const btCollisionObject& body, const btSphereShape& sphere, const btMatrix3x3& basis);
     // Bullet's convex sweep of the shape from one transform to the other over the listed
@@ -51,7 +51,7 @@ private:
     // basis: the closest hit of a body it may collide with and moves into (false for none).
     struct SweepHit {
         btScalar fraction = 1.f;
-        btVector3 normal;
+        btVector3 normal{0, 0, 0};
         const btCollisionObject* object = nullptr;
     };
     bool SweepBody(btRigidBody& body, int index, const btVector3& target, SweepHit& o_hit);

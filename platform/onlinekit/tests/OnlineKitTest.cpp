@@ -279,10 +279,11 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     EXPECT_EQ(owner, session);
     EXPECT_FALSE(refusedCalled);
 
-    // A connection that goes away refuses whoever still waits.
+    // A connection that goes away refuses whoever still waits: the service is gone before it
+    // could answer (an answer sent before it went would still be the answer).
+    m_service.Stop();
     std::string late = "unset";
     ASSERT_EQ(guest.CompetitionReportIntention(false, [&](const std::string& id) { late = id; }), 0);
-    m_service.Stop();
     ASSERT_TRUE(kittest::Until([&] { guest.CompetitionThink(); }, [&] { return late != "unset"; }));
     EXPECT_TRUE(late.empty());
 }
