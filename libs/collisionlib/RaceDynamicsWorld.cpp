@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "libs/collisionlib/TerrainMeshShape.h"
+
 namespace {
 
 // Bullet's sweep of a moving body for its predictive contact: the closest hit of a body that
@@ -136,10 +138,19 @@ void btRaceDynamicsWorld::Sweep(const SweptBox& box, const btConvexShape* shape,
     // the order they are listed. Each box is grown by the shape's and tested as Bullet's ray
     // test does, each axis' entry and exit worked out from the face the ray meets first and last.
     const btVector3& origin = from.getOrigin();
+    // Most bodies lie far from the sweep across the ground: the segment's box, grown by the
+    // shape's and by far more than the rounding of the test below, refuses on x or z a body
+    // that the test would refuse.
+    auto slack = [](btScalar v) { return btScalar(1e-3) + btFabs(v) * btScalar(1e-5); };
+    const btVector3& end = to.getOrigin();
+    const btScalar x0 = btMin(origin.x(), end.x()) + box.min.x(), x1 = btMax(origin.x(), end.x()) + box.max.x();
+    const btScalar z0 = btMin(origin.z(), end.z()) + box.min.z(), z1 = btMax(origin.z(), end.z()) + box.max.z();
+    const btScalar nearX0 = x0 - slack(x0), nearX1 = x1 + slack(x1), nearZ0 = z0 - slack(z0), nearZ1 = z1 + slack(z1);
     for (int i = 0; i < m_iListed; ++i) {
         const btDbvtNode* leaf = m_apoListed[i];
         const btVector3& lo = leaf->volume.Mins();
         const btVector3& hi = leaf->volume.Maxs();
+        if (hi.x() < nearX0 || lo.x() > nearX1 || hi.z() < nearZ0 || lo.z() > nearZ1) continue;
         auto entry = [&](int k) { return ((signs[k] ? hi[k] - box.min[k] : lo[k] - box.max[k]) - origin[k]) * inverse[k]; };
         auto exit = [&](int k) { return ((signs[k] ? lo[k] - box.max[k] : hi[k] - box.min[k]) - origin[k]) * inverse[k]; };
         // The test refuses a box the ray enters past its end or leaves before its start along
@@ -160,9 +171,13 @@ void btRaceDynamicsWorld::Sweep(const SweptBox& box, const btConvexShape* shape,
         // A sweep that hit at its start ends there.
         if (callback.m_closestHitFraction == btScalar(0.f)) return;
         auto* object = static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
-        if (callback.needsCollision(object->getBroadphaseHandle()))
-            objectQuerySingle(shape, from, to, object, object->getCollisionShape(), object->getWorldTransform(), callback,
-                              0.f);
+        if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+        // The terrain's triangles are asked for only where the sweep may reach down to them.
+        const btCollisionShape* target = object->getCollisionShape();
+        if (target->getShapeType() == kTerrainShapeType &&
+            static_cast<const btTerrainMeshShape*>(target)->SweepMeetsNothing(*shape, from, to, object->getWorldTransform()))
+            continue;
+        objectQuerySingle(shape, from, to, object, target, object->getWorldTransform(), callback, 0.f);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/BulletConvert.h"
@@ -88,7 +89,9 @@ void btTerrainMeshShape::BuildGrid()
     // or an old file).
     btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     ZUN::CGrowableArray<CollisionLib::TerrainTriangleGrid::Box> boxes;
-    if (!boxes.Resize(size_t(count))) {
+    // Each triangle's highest corner, as the box test of the triangles handed out finds it.
+    ZUN::CGrowableArray<float> tops;
+    if (!boxes.Resize(size_t(count)) || !tops.Resize(size_t(count))) {
         m_sIndexError = "terrain index: out of memory";
         return;
     }
@@ -101,7 +104,9 @@ void btTerrainMeshShape::BuildGrid()
         CollisionLib::TerrainTriangleGrid::Box& box = boxes[size_t(i)];
         box.x0 = box.x1 = t.m_apoVertex[0]->x;
         box.z0 = box.z1 = t.m_apoVertex[0]->z;
+        btVector3 top = c[0];
         for (int k = 0; k < 3; ++k) {
+            top.setMax(c[k]);
             box.x0 = std::min(box.x0, t.m_apoVertex[k]->x);
             box.x1 = std::max(box.x1, t.m_apoVertex[k]->x);
             box.z0 = std::min(box.z0, t.m_apoVertex[k]->z);
@@ -109,6 +114,9 @@ void btTerrainMeshShape::BuildGrid()
             mn.setMin(c[k]);
             mx.setMax(c[k]);
         }
+        tops[size_t(i)] = (std::isnan(c[0].y()) || std::isnan(c[1].y()) || std::isnan(c[2].y()))
+                              ? std::numeric_limits<float>::quiet_NaN()
+                              : float(top.y());
         usable = true;
     }
     if (usable && (m_boundsMin.x() > m_boundsMax.x() || m_boundsMin.y() > m_boundsMax.y() ||
@@ -116,7 +124,8 @@ void btTerrainMeshShape::BuildGrid()
         m_boundsMin = mn;
         m_boundsMax = mx;
     }
-    m_oGrid.Build(boxes, m_sIndexError);
+    if (m_oGrid.Build(boxes, m_sIndexError)) m_oCeiling.Build(boxes, tops, m_sIndexError);
+    if (!m_sIndexError.empty()) m_oGrid.Clear();
 }
 
 void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -131,6 +140,10 @@ void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const
     // The grid names the triangles of the map it was built over; a map reloaded with other
     // triangles is not searched.
     if (!map || !map->IsAvailable() || m_oGrid.Empty() || m_oGrid.GetItemCount() != size_t(map->GetTriangleCount()))
+        return;
+    // A box above the highest triangle of every cell it covers meets none in the box test below.
+    if (m_oCeiling.IsAbove(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()), float(aabbMax.z()),
+                           float(aabbMin.y())))
         return;
     // The grid passes over the triangles whose x and z extent misses the box by the boxes it
     // keeps, made from the vertices with the comparisons of btVector3's setMin and setMax: the
@@ -148,4 +161,24 @@ void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const
         if (TestAabbAgainstAabb2(tmin, tmax, aabbMin, aabbMax) && !PlaneClearOfBox(corners, aabbMin, aabbMax))
             callback->processTriangle(corners, 0, index);
     });
+}
+
+bool btTerrainMeshShape::SweepMeetsNothing(const btConvexShape& cast, const btTransform& from, const btTransform& to,
+                                           const btTransform& placed) const
+{
+    // In place, the sweep's box is the cast shape's box in its end basis around the segment
+    // between the two origins. It is grown by a little more than any rounding of its sums
+    // before it is held against the ceiling: a larger box is above the ceiling only when the
+    // one the sweep asks for is.
+    if (m_oCeiling.Empty() || !(placed.getBasis() == btMatrix3x3::getIdentity()) || !placed.getOrigin().isZero()) return false;
+    btVector3 castMin, castMax;
+    cast.getAabb(btTransform(to.getBasis()), castMin, castMax);
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    lo += castMin;
+    hi += castMax;
+    auto down = [](btScalar v) { return float(v - (btScalar(1e-3) + btFabs(v) * btScalar(1e-5))); };
+    auto up = [](btScalar v) { return float(v + (btScalar(1e-3) + btFabs(v) * btScalar(1e-5))); };
+    return m_oCeiling.IsAbove(down(lo.x()), up(hi.x()), down(lo.z()), up(hi.z()), down(lo.y()));
 }

@@ -5,9 +5,11 @@
 // there.
 #pragma once
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
 
 #include <cstdint>
 
+#include "libs/collisionlib/TerrainCeiling.h"
 #include "libs/collisionlib/TerrainTriangleGrid.h"
 #include "platform/engine/String.h"
 
@@ -35,6 +37,12 @@ public:
     // triangles of each height-map cell there (part 0, the cell's material index).
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
+    // Whether Bullet's convex sweep of the shape from one transform to the other against this
+    // shape placed at `placed` certainly hands its callback no triangle: the sweep's box lies
+    // above the terrain's ceiling there. False whenever that is not certain (the shape moved,
+    // a height map, a box that is not one).
+    bool SweepMeetsNothing(const btConvexShape& cast, const btTransform& from, const btTransform& to,
+                           const btTransform& placed) const;
     void setLocalScaling(const btVector3& scaling) override { m_localScaling = scaling; }
     const btVector3& getLocalScaling() const override { return m_localScaling; }
     void calculateLocalInertia(btScalar, btVector3& o_inertia) const override { o_inertia.setValue(0, 0, 0); }
@@ -53,5 +61,6 @@ private:
     btVector3 m_boundsMin{0, 0, 0};
     btVector3 m_boundsMax{0, 0, 0};
     CollisionLib::TerrainTriangleGrid m_oGrid;
+    CollisionLib::TerrainCeiling m_oCeiling;
     ZUN::TString m_sIndexError;
 };

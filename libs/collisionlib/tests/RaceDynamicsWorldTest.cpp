@@ -10,7 +10,10 @@
 #include <ostream>
 #include <vector>
 
+#include "SurfaceTestSupport.h"
+#include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/RaceDynamicsWorld.h"
+#include "libs/collisionlib/TerrainMeshShape.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ struct Case {
     int restingBoxes = 0;
     // The moving bodies' swept spheres take this radius after the first rounds (0: they keep theirs).
     float laterSweptRadius = 0.0f;
+    // The floor is the track terrain's shape over rolling hills, not a box.
+    bool hills = false;
 };
 
 constexpr int kWallGroup = 1 << 6;
@@ -54,7 +59,16 @@ struct Scene {
         else world = MakeWorld<btDiscreteDynamicsWorld>();
         world->setGravity(btVector3(0, -9.81f, 0));
         if (c.staticsSettle) world->setForceUpdateAllAabbs(false);
-        AddStatic(floorShape, btVector3(0, -0.5f, 0), 0);
+        if (c.hills) {
+            SurfaceTest::EnsureTestMaterials();
+            const std::vector<uint8_t> bytes = SurfaceTest::RollingHillsMap();
+            EXPECT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
+            terrain = std::make_unique<btTerrainMeshShape>(&map);
+            EXPECT_TRUE(terrain->GetIndexError().empty()) << terrain->GetIndexError();
+            AddStatic(*terrain, kZero, 0);
+        } else {
+            AddStatic(floorShape, btVector3(0, -0.5f, 0), 0);
+        }
         btRigidBody* wall = AddStatic(wallShape, btVector3(6, 1, 0), c.wallFilteredOut ? kWallGroup : 0);
         if (c.wallIsTrigger) wall->setCollisionFlags(wall->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         std::vector<BodySpec> specs = c.bodies;
@@ -150,6 +164,8 @@ struct Scene {
     btBoxShape boxShape{btVector3(0.9f, 0.3f, 2.0f)};
     btBoxShape floorShape{btVector3(50, 0.5f, 50)};
     btBoxShape wallShape{btVector3(0.05f, 3, 10)};
+    CXR_AdjMap map;
+    std::unique_ptr<btTerrainMeshShape> terrain;
     std::function<int()> predictiveCount;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -193,6 +209,13 @@ const Case kCases[] = {
     {"SweptSphereGrowsPastTheWall",
      {{btVector3(-20, 3, 12.5f), btVector3(60, 0, 0), kZero, 0.1f, 0.2f, false, false}},
      false, false, false, false, 0, 3.0f},
+    // Over the terrain's triangles: one body dropped into the hills, one skimming over them,
+    // one driving along them, past the sweeps' ceiling and below it.
+    {"IntoAndOverTheHills",
+     {{btVector3(30, 6, 30), btVector3(0, -150, 0), btVector3(2, 0, 1), 0.1f, 0.2f, false, false},
+      {btVector3(10, 2.5f, 20), btVector3(45, 0, 8), kZero, 0.1f, 0.2f, false, false},
+      {btVector3(20, 1.6f, 45), btVector3(0, -1, -40), btVector3(0, 0.5f, 0), 0.1f, 0.2f, false, false}},
+     true, false, false, false, 0, 0.0f, true},
 };
 
 class RaceDynamicsWorldTest : public ::testing::TestWithParam<Case> {};

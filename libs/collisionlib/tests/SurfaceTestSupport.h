@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -150,6 +151,29 @@ inline std::vector<uint8_t> BuildStrip(int columns, int rows, float cell, const 
         b.SetBorderCode(vid(0, r), vid(0, r + 1), 7);
         b.SetBorderCode(vid(columns, r), vid(columns, r + 1), 7);
     }
+    ZUN::CGrowableArray<uint8_t> bytes;
+    ZUN::TString error;
+    if (!b.Build(bytes, error)) return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Rolling ground over a 60 m square of 3 m cells (x and z from 0), a metre up and down.
+inline float Hills(float x, float z) { return std::sin(x * 0.21f) * std::cos(z * 0.17f) + 0.3f * std::sin(z * 0.5f); }
+
+inline std::vector<uint8_t> RollingHillsMap()
+{
+    constexpr int kCells = 20;
+    constexpr float kCell = 3.0f;
+    CollisionLib::AdjMapBuilder b;
+    auto vid = [](int c, int r) { return r * (kCells + 1) + c; };
+    for (int r = 0; r <= kCells; ++r)
+        for (int c = 0; c <= kCells; ++c) b.AddVertex(ZUN::GVector3{c * kCell, Hills(c * kCell, r * kCell), r * kCell});
+    b.BeginGroup("TARMAC");
+    for (int r = 0; r < kCells; ++r)
+        for (int c = 0; c < kCells; ++c) {
+            b.AddTriangle(vid(c, r), vid(c + 1, r), vid(c + 1, r + 1));
+            b.AddTriangle(vid(c, r), vid(c + 1, r + 1), vid(c, r + 1));
+        }
     ZUN::CGrowableArray<uint8_t> bytes;
     ZUN::TString error;
     if (!b.Build(bytes, error)) return {};
