@@ -184,17 +184,23 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
     const btTransform& transform = convex->getWorldTransform();
     const int count = poly->getNumVertices();
     if (count <= 0) return;
-    // A box's corners are worked out here as the box itself gives them (each half extent
-    // with the margin, times 1 or 0 less times 0 or 1), saving a virtual call a corner.
-    const bool box = poly->getShapeType() == BOX_SHAPE_PROXYTYPE && count == 8;
-    const btVector3 h = box ? static_cast<const btBoxShape*>(poly)->getHalfExtentsWithMargin() : btVector3(0, 0, 0);
+    // A box's corners are worked out once a call, as the box itself gives them: a half extent
+    // with the margin times 1 less itself times 0, or times 0 less itself times 1, is for a
+    // positive finite extent the extent or 0 less it, bit for bit. Any other box asks the shape.
+    const bool isBox = poly->getShapeType() == BOX_SHAPE_PROXYTYPE && count == 8;
+    const btVector3 h = isBox ? static_cast<const btBoxShape*>(poly)->getHalfExtentsWithMargin() : btVector3(0, 0, 0);
+    const bool box = isBox && h.x() > 0 && h.y() > 0 && h.z() > 0 && h.x() < BT_LARGE_FLOAT && h.y() < BT_LARGE_FLOAT &&
+                     h.z() < BT_LARGE_FLOAT;
+    btVector3 corners[8];
+    if (box) {
+        const btVector3 n = btVector3(0, 0, 0) - h;
+        for (int i = 0; i < 8; ++i)
+            corners[i] = transform * btVector3((i & 1) ? n.x() : h.x(), (i & 2) ? n.y() : h.y(), (i & 4) ? n.z() : h.z());
+    }
     auto vertex = [&](int i) {
+        if (box) return corners[i];
         btVector3 v;
-        if (box)
-            v = btVector3(h.x() * (1 - (i & 1)) - h.x() * (i & 1), h.y() * (1 - ((i & 2) >> 1)) - h.y() * ((i & 2) >> 1),
-                          h.z() * (1 - ((i & 4) >> 2)) - h.z() * ((i & 4) >> 2));
-        else
-            poly->getVertex(i, v);
+        poly->getVertex(i, v);
         return transform * v;
     };
     const btVector3 origin = transform.getOrigin();
