@@ -225,6 +225,27 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
         return;
     }
 
+    // A box standing over its follower's triangle, every corner inside it, is where a walk
+    // to each corner stays: each corner's ground is that triangle's plane under it, checked
+    // in the walk's order (V0, Vn-1, ..., V1), with nothing walked.
+    const CXR_StcTriangle& under = f.GetTriangle();
+    if (box && under.HasVertices()) {
+        bool inside = true;
+        for (int i = 0; i < 8 && inside; ++i) inside = under.Contains(float(corners[i].x()), float(corners[i].z()));
+        if (inside) {
+            const btVector3 n = ToBt(under.m_vNormal);
+            auto ground = [&](int i) {
+                const ZUN::GVector3 p = FromBt(corners[i]);
+                const float height = under.GetHeight(p.x, p.z);
+                const float d = height - p.y;
+                if (d > 0.0f) AddContact(result, n, ToBt(ZUN::GVector3{p.x, height, p.z}), -d * n.y(), f.GetTriangleIndex());
+            };
+            ground(0);
+            for (int b = 7; b >= 1; --b) ground(b);
+            return;
+        }
+    }
+
     // Walk one follower around the vertices (V0, Vn-1, ..., V1, back to V0): each step only
     // crosses the triangles between neighbouring vertices. The contacts read the followers'
     // places and triangles, never their surface fields, so those are not refreshed.
