@@ -80,6 +80,22 @@ void BM_StageWith21ComputerDrivers(benchmark::State& state)
 }
 BENCHMARK(BM_StageWith21ComputerDrivers)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A fixed chain of dependent floating-point steps (no memory, no calls), timed beside the
+// race: the host's own speed at the moment. A race that runs slower while this does too
+// ran on a slower host, not slower code.
+void BM_HostReferenceLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double x = 1.0001;
+        for (long i = 0; i < 200000000L; ++i) {
+            x = x * 1.0000001 + 1e-9;
+            if (x > 2.0) x -= 1.0;
+        }
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_HostReferenceLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
