@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "libs/collisionlib/AdjMapFollower.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/TerrainTriangleGrid.h"
 #include "libs/network/BitStream.h"
 #include "cmake/TestTempFolder.h"
 
@@ -131,15 +133,16 @@ inline Bytes TiledHeightMapFile(int32_t w, int32_t h, int32_t tx, int32_t tz, ZU
     return b;
 }
 
-// A flat strip along +z: `columns` cells across (x from 0, `cell` wide), `rows` cells long.
-// Column c's material is materials[c]; the outer long edges carry border code 7.
+// A strip along +z: `columns` cells across (x from 0, `cell` wide), `rows` cells long, each
+// vertex at the ground's height there. Column c's material is materials[c]; the outer long
+// edges carry border code 7.
 inline std::vector<uint8_t> BuildStrip(int columns, int rows, float cell, const std::vector<std::string>& materials,
-                                       float height = 0.0f)
+                                       const std::function<float(float, float)>& ground)
 {
     CollisionLib::AdjMapBuilder b;
     auto vid = [&](int c, int r) { return r * (columns + 1) + c; };
     for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= columns; ++c) b.AddVertex(ZUN::GVector3{c * cell, height, r * cell});
+        for (int c = 0; c <= columns; ++c) b.AddVertex(ZUN::GVector3{c * cell, ground(c * cell, r * cell), r * cell});
     for (int c = 0; c < columns; ++c) {
         b.BeginGroup(materials[size_t(c)]);
         for (int r = 0; r < rows; ++r) {
@@ -157,28 +160,42 @@ inline std::vector<uint8_t> BuildStrip(int columns, int rows, float cell, const 
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The same strip, flat at the given height.
+inline std::vector<uint8_t> BuildStrip(int columns, int rows, float cell, const std::vector<std::string>& materials,
+                                       float height = 0.0f)
+{
+    return BuildStrip(columns, rows, cell, materials, [height](float, float) { return height; });
+}
+
 // Rolling ground over a 60 m square of 3 m cells (x and z from 0), a metre up and down.
 inline float Hills(float x, float z) { return std::sin(x * 0.21f) * std::cos(z * 0.17f) + 0.3f * std::sin(z * 0.5f); }
 
 inline std::vector<uint8_t> RollingHillsMap()
 {
-    constexpr int kCells = 20;
-    constexpr float kCell = 3.0f;
-    CollisionLib::AdjMapBuilder b;
-    auto vid = [](int c, int r) { return r * (kCells + 1) + c; };
-    for (int r = 0; r <= kCells; ++r)
-        for (int c = 0; c <= kCells; ++c) b.AddVertex(ZUN::GVector3{c * kCell, Hills(c * kCell, r * kCell), r * kCell});
-    b.BeginGroup("TARMAC");
-    for (int r = 0; r < kCells; ++r)
-        for (int c = 0; c < kCells; ++c) {
-            b.AddTriangle(vid(c, r), vid(c + 1, r), vid(c + 1, r + 1));
-            b.AddTriangle(vid(c, r), vid(c + 1, r + 1), vid(c, r + 1));
-        }
-    ZUN::CGrowableArray<uint8_t> bytes;
-    ZUN::TString error;
-    if (!b.Build(bytes, error)) return {};
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return BuildStrip(20, 20, 3.0f, std::vector<std::string>(20, "TARMAC"), Hills);
 }
+
+// The horizontal box of a grid item.
+inline CollisionLib::TerrainTriangleGrid::Box GridBox(float x0, float x1, float z0, float z1)
+{
+    CollisionLib::TerrainTriangleGrid::Box b;
+    b.x0 = x0;
+    b.x1 = x1;
+    b.z0 = z0;
+    b.z1 = z1;
+    return b;
+}
+
+// A fixed pseudo-random sequence in [0, 1) from the given seed.
+struct Draws {
+    explicit Draws(uint32_t seed) : state(seed) {}
+    float Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    }
+    uint32_t state;
+};
 
 // A follower the test owns, given back to the pool it came from.
 struct FollowerDeleter {

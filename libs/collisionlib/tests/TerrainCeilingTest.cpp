@@ -21,30 +21,6 @@
 using CollisionLib::TerrainCeiling;
 using Box = CollisionLib::TerrainTriangleGrid::Box;
 
-namespace {
-
-Box QueryBox(float x0, float x1, float z0, float z1)
-{
-    Box b;
-    b.x0 = x0;
-    b.x1 = x1;
-    b.z0 = z0;
-    b.z1 = z1;
-    return b;
-}
-
-// A fixed pseudo-random sequence in [0, 1).
-struct Draws {
-    uint32_t state = 2024;
-    float Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1u << 24);
-    }
-};
-
-} // namespace
-
 TEST(TerrainCeiling, AboveOnlyWhenEveryMeetingTriangleIsLower)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -56,13 +32,13 @@ TEST(TerrainCeiling, AboveOnlyWhenEveryMeetingTriangleIsLower)
     };
     // Small triangles over a 400 m square at heights up to 30 m, a long one, one whose top is
     // not a number.
-    Draws random;
+    SurfaceTest::Draws random(2024);
     for (int i = 0; i < 3000; ++i) {
         const float x = 400.0f * random.Next(), z = 400.0f * random.Next();
-        add(QueryBox(x, x + 6.0f * random.Next(), z, z + 6.0f * random.Next()), 30.0f * random.Next());
+        add(SurfaceTest::GridBox(x, x + 6.0f * random.Next(), z, z + 6.0f * random.Next()), 30.0f * random.Next());
     }
-    add(QueryBox(0.0f, 400.0f, 200.0f, 201.0f), 12.0f); // a long one across the whole square
-    add(QueryBox(100.0f, 101.0f, 100.0f, 101.0f), nan);
+    add(SurfaceTest::GridBox(0.0f, 400.0f, 200.0f, 201.0f), 12.0f); // a long one across the whole square
+    add(SurfaceTest::GridBox(100.0f, 101.0f, 100.0f, 101.0f), nan);
     TerrainCeiling ceiling;
     ZUN::TString error;
     ASSERT_TRUE(ceiling.Build(boxes, tops, error)) << error;
@@ -79,7 +55,7 @@ TEST(TerrainCeiling, AboveOnlyWhenEveryMeetingTriangleIsLower)
     int above = 0, below = 0;
     for (int i = 0; i < 20000; ++i) {
         const float x = -20.0f + 440.0f * random.Next(), z = -20.0f + 440.0f * random.Next();
-        const Box q = QueryBox(x, x + 3.0f * random.Next(), z, z + 3.0f * random.Next());
+        const Box q = SurfaceTest::GridBox(x, x + 3.0f * random.Next(), z, z + 3.0f * random.Next());
         const float y = 40.0f * random.Next();
         const bool fast = ceiling.IsAbove(q.x0, q.x1, q.z0, q.z1, y);
         if (fast) EXPECT_TRUE(slowAbove(q, y)) << "box at " << x << ' ' << z << " floor " << y;
@@ -92,10 +68,10 @@ TEST(TerrainCeiling, AboveOnlyWhenEveryMeetingTriangleIsLower)
     // The edges of the answer, on a few triangles of their own.
     boxes.Clear();
     tops.Clear();
-    add(QueryBox(0.0f, 10.0f, 0.0f, 10.0f), 5.0f);
-    add(QueryBox(50.0f, 51.0f, 50.0f, 51.0f), nan);
-    add(QueryBox(80.0f, 70.0f, 20.0f, 30.0f), 1000.0f); // no box (x backwards): takes no part
-    add(QueryBox(290.0f, 300.0f, 290.0f, 300.0f), 0.0f);
+    add(SurfaceTest::GridBox(0.0f, 10.0f, 0.0f, 10.0f), 5.0f);
+    add(SurfaceTest::GridBox(50.0f, 51.0f, 50.0f, 51.0f), nan);
+    add(SurfaceTest::GridBox(80.0f, 70.0f, 20.0f, 30.0f), 1000.0f); // no box (x backwards): takes no part
+    add(SurfaceTest::GridBox(290.0f, 300.0f, 290.0f, 300.0f), 0.0f);
     ASSERT_TRUE(ceiling.Build(boxes, tops, error)) << error;
     struct Case {
         const char* what;
@@ -103,20 +79,20 @@ TEST(TerrainCeiling, AboveOnlyWhenEveryMeetingTriangleIsLower)
         float y;
         bool above;
     } cases[] = {
-        {"beside everything", QueryBox(400.0f, 401.0f, 400.0f, 401.0f), -100.0f, true},
-        {"touching a top", QueryBox(5.0f, 6.0f, 5.0f, 6.0f), 5.0f, false},
-        {"just over a top", QueryBox(5.0f, 6.0f, 5.0f, 6.0f), 5.001f, true},
-        {"beside a top, sharing its edge", QueryBox(10.0f, 12.0f, 3.0f, 4.0f), 4.0f, false},
-        {"far over a top that is not a number", QueryBox(50.2f, 50.3f, 50.2f, 50.3f), 1e30f, false},
-        {"where only the box that is no box lies", QueryBox(74.0f, 76.0f, 24.0f, 26.0f), 0.0f, true},
-        {"a floor that is not a number", QueryBox(5.0f, 6.0f, 5.0f, 6.0f), nan, false},
-        {"a box that is not a number", QueryBox(nan, 6.0f, 5.0f, 6.0f), 1000.0f, false},
-        {"a box too large to look at", QueryBox(100.0f, 300.0f, 100.0f, 300.0f), 1000.0f, false},
+        {"beside everything", SurfaceTest::GridBox(400.0f, 401.0f, 400.0f, 401.0f), -100.0f, true},
+        {"touching a top", SurfaceTest::GridBox(5.0f, 6.0f, 5.0f, 6.0f), 5.0f, false},
+        {"just over a top", SurfaceTest::GridBox(5.0f, 6.0f, 5.0f, 6.0f), 5.001f, true},
+        {"beside a top, sharing its edge", SurfaceTest::GridBox(10.0f, 12.0f, 3.0f, 4.0f), 4.0f, false},
+        {"far over a top that is not a number", SurfaceTest::GridBox(50.2f, 50.3f, 50.2f, 50.3f), 1e30f, false},
+        {"where only the box that is no box lies", SurfaceTest::GridBox(74.0f, 76.0f, 24.0f, 26.0f), 0.0f, true},
+        {"a floor that is not a number", SurfaceTest::GridBox(5.0f, 6.0f, 5.0f, 6.0f), nan, false},
+        {"a box that is not a number", SurfaceTest::GridBox(nan, 6.0f, 5.0f, 6.0f), 1000.0f, false},
+        {"a box too large to look at", SurfaceTest::GridBox(100.0f, 300.0f, 100.0f, 300.0f), 1000.0f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(ceiling.IsAbove(c.q.x0, c.q.x1, c.q.z0, c.q.z1, c.y), c.above) << c.what;
 
     // A triangle wider than a few cells raises the ceiling everywhere.
-    add(QueryBox(0.0f, 300.0f, 100.0f, 101.0f), 12.0f);
+    add(SurfaceTest::GridBox(0.0f, 300.0f, 100.0f, 101.0f), 12.0f);
     ASSERT_TRUE(ceiling.Build(boxes, tops, error)) << error;
     EXPECT_FALSE(ceiling.IsAbove(200.0f, 201.0f, 200.0f, 201.0f, 11.0f));
     EXPECT_TRUE(ceiling.IsAbove(200.0f, 201.0f, 200.0f, 201.0f, 13.0f));
@@ -162,7 +138,7 @@ TEST(TerrainCeiling, ASweepPassedOverWouldHaveMetNoTriangle)
 
     // Spheres the size of a chassis' swept sphere, moving up to a metre a step in any
     // direction, from under the ground to two metres above it.
-    Draws random;
+    SurfaceTest::Draws random(2024);
     int passed = 0, fed = 0, hits = 0;
     for (int i = 0; i < 6000; ++i) {
         const float x = 2.0f + 56.0f * random.Next(), z = 2.0f + 56.0f * random.Next();

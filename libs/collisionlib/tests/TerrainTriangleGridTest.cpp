@@ -25,26 +25,6 @@ using Box = TerrainTriangleGrid::Box;
 
 namespace {
 
-Box MakeBox(float x0, float x1, float z0, float z1)
-{
-    Box b;
-    b.x0 = x0;
-    b.x1 = x1;
-    b.z0 = z0;
-    b.z1 = z1;
-    return b;
-}
-
-// A fixed pseudo-random sequence in [0, 1).
-struct Sequence {
-    uint32_t state = 12345;
-    float Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1u << 24);
-    }
-};
-
 std::set<uint32_t> Found(const TerrainTriangleGrid& grid, const Box& q)
 {
     std::set<uint32_t> found;
@@ -68,31 +48,31 @@ std::set<uint32_t> Meeting(const ZUN::CGrowableArray<Box>& boxes, const Box& q)
 TEST(TerrainTriangleGrid, QueriesFindEveryTriangleWhoseBoxMeetsTheQuery)
 {
     // Small triangles over a 1 km square, slivers across it, a few spanning it, one point.
-    Sequence r;
+    SurfaceTest::Draws r(12345);
     ZUN::CGrowableArray<Box> boxes;
     for (int i = 0; i < 3000; ++i) {
         const float x = r.Next() * 1000.0f, z = r.Next() * 1000.0f;
-        boxes.PushBack(MakeBox(x, x + r.Next() * 5.0f, z, z + r.Next() * 5.0f));
+        boxes.PushBack(SurfaceTest::GridBox(x, x + r.Next() * 5.0f, z, z + r.Next() * 5.0f));
     }
     for (int i = 0; i < 50; ++i) {
         const float z = r.Next() * 1000.0f;
-        boxes.PushBack(MakeBox(0.0f, 1000.0f, z, z + 0.5f));
-        boxes.PushBack(MakeBox(z, z + 0.5f, 0.0f, 1000.0f));
+        boxes.PushBack(SurfaceTest::GridBox(0.0f, 1000.0f, z, z + 0.5f));
+        boxes.PushBack(SurfaceTest::GridBox(z, z + 0.5f, 0.0f, 1000.0f));
     }
-    for (int i = 0; i < 5; ++i) boxes.PushBack(MakeBox(-10.0f, 1010.0f, -10.0f, 1010.0f));
-    boxes.PushBack(MakeBox(500.0f, 500.0f, 500.0f, 500.0f));
+    for (int i = 0; i < 5; ++i) boxes.PushBack(SurfaceTest::GridBox(-10.0f, 1010.0f, -10.0f, 1010.0f));
+    boxes.PushBack(SurfaceTest::GridBox(500.0f, 500.0f, 500.0f, 500.0f));
 
     TerrainTriangleGrid grid;
     ZUN::TString error;
     ASSERT_TRUE(grid.Build(boxes, error)) << error;
     EXPECT_EQ(grid.GetItemCount(), boxes.Count());
 
-    std::vector<Box> queries = {MakeBox(500.0f, 500.0f, 500.0f, 500.0f),  MakeBox(-5.0f, 2000.0f, -5.0f, 2000.0f),
-                                MakeBox(-20.0f, -15.0f, 0.0f, 1000.0f),   MakeBox(1005.0f, 1006.0f, 3.0f, 4.0f),
-                                MakeBox(999.9f, 1000.0f, 999.9f, 1000.0f), MakeBox(250.0f, 260.0f, 0.0f, 1000.0f)};
+    std::vector<Box> queries = {SurfaceTest::GridBox(500.0f, 500.0f, 500.0f, 500.0f),  SurfaceTest::GridBox(-5.0f, 2000.0f, -5.0f, 2000.0f),
+                                SurfaceTest::GridBox(-20.0f, -15.0f, 0.0f, 1000.0f),   SurfaceTest::GridBox(1005.0f, 1006.0f, 3.0f, 4.0f),
+                                SurfaceTest::GridBox(999.9f, 1000.0f, 999.9f, 1000.0f), SurfaceTest::GridBox(250.0f, 260.0f, 0.0f, 1000.0f)};
     for (int i = 0; i < 200; ++i) {
         const float x = r.Next() * 1100.0f - 50.0f, z = r.Next() * 1100.0f - 50.0f, size = r.Next() * 30.0f;
-        queries.push_back(MakeBox(x, x + size, z, z + size * r.Next()));
+        queries.push_back(SurfaceTest::GridBox(x, x + size, z, z + size * r.Next()));
     }
     for (const Box& q : queries) {
         // The grid hands over candidates of the query's cells; those whose boxes meet the
@@ -110,26 +90,26 @@ TEST(TerrainTriangleGrid, QueriesFindEveryTriangleWhoseBoxMeetsTheQuery)
 // query at an edge or a corner meets it.
 TEST(TerrainTriangleGrid, TheMeetingQueryIsThePlainOneLessTheMissesInItsOrder)
 {
-    Sequence r;
+    SurfaceTest::Draws r(12345);
     ZUN::CGrowableArray<Box> boxes;
     for (int i = 0; i < 2000; ++i) {
         const float x = r.Next() * 400.0f, z = r.Next() * 400.0f;
-        boxes.PushBack(MakeBox(x, x + r.Next() * 8.0f, z, z + r.Next() * 8.0f));
+        boxes.PushBack(SurfaceTest::GridBox(x, x + r.Next() * 8.0f, z, z + r.Next() * 8.0f));
     }
     for (int i = 0; i < 20; ++i) {
         const float z = r.Next() * 400.0f;
-        boxes.PushBack(MakeBox(0.0f, 400.0f, z, z + 0.25f));
+        boxes.PushBack(SurfaceTest::GridBox(0.0f, 400.0f, z, z + 0.25f));
     }
-    boxes.PushBack(MakeBox(100.0f, 110.0f, 100.0f, 110.0f));
+    boxes.PushBack(SurfaceTest::GridBox(100.0f, 110.0f, 100.0f, 110.0f));
     TerrainTriangleGrid grid;
     ZUN::TString error;
     ASSERT_TRUE(grid.Build(boxes, error)) << error;
 
-    std::vector<Box> queries = {MakeBox(110.0f, 120.0f, 110.0f, 120.0f), MakeBox(90.0f, 100.0f, 104.0f, 105.0f),
-                                MakeBox(-50.0f, 500.0f, -50.0f, 500.0f), MakeBox(600.0f, 700.0f, 0.0f, 10.0f)};
+    std::vector<Box> queries = {SurfaceTest::GridBox(110.0f, 120.0f, 110.0f, 120.0f), SurfaceTest::GridBox(90.0f, 100.0f, 104.0f, 105.0f),
+                                SurfaceTest::GridBox(-50.0f, 500.0f, -50.0f, 500.0f), SurfaceTest::GridBox(600.0f, 700.0f, 0.0f, 10.0f)};
     for (int i = 0; i < 300; ++i) {
         const float x = r.Next() * 420.0f - 10.0f, z = r.Next() * 420.0f - 10.0f, size = r.Next() * 12.0f;
-        queries.push_back(MakeBox(x, x + size, z, z + size * r.Next()));
+        queries.push_back(SurfaceTest::GridBox(x, x + size, z, z + size * r.Next()));
     }
     size_t handed = 0;
     for (const Box& q : queries) {
@@ -156,28 +136,28 @@ TEST(TerrainTriangleGrid, SizeStaysLinearInTheTriangleCountWhateverTheShape)
 {
     struct Case {
         const char* what;
-        std::function<Box(int, Sequence&)> box;
+        std::function<Box(int, SurfaceTest::Draws&)> box;
     };
     const int n = 16000;
     const Case cases[] = {
-        {"every triangle spans the track", [](int i, Sequence&) {
-             return MakeBox(-1000.0f - float(i) * 0.01f, 1000.0f, -1000.0f, 1000.0f + float(i) * 0.01f);
+        {"every triangle spans the track", [](int i, SurfaceTest::Draws&) {
+             return SurfaceTest::GridBox(-1000.0f - float(i) * 0.01f, 1000.0f, -1000.0f, 1000.0f + float(i) * 0.01f);
          }},
-        {"half tiny, half spanning", [](int i, Sequence& r) {
+        {"half tiny, half spanning", [](int i, SurfaceTest::Draws& r) {
              const float x = r.Next() * 2000.0f - 1000.0f, z = r.Next() * 2000.0f - 1000.0f;
-             return i % 2 ? MakeBox(x, x + 0.1f, z, z + 0.1f) : MakeBox(-1000.0f, 1000.0f, -1000.0f, 1000.0f);
+             return i % 2 ? SurfaceTest::GridBox(x, x + 0.1f, z, z + 0.1f) : SurfaceTest::GridBox(-1000.0f, 1000.0f, -1000.0f, 1000.0f);
          }},
-        {"a thin strip 10 km long", [](int i, Sequence&) {
-             return MakeBox(float(i) * 0.625f, float(i) * 0.625f + 1.0f, 0.0f, 0.001f);
+        {"a thin strip 10 km long", [](int i, SurfaceTest::Draws&) {
+             return SurfaceTest::GridBox(float(i) * 0.625f, float(i) * 0.625f + 1.0f, 0.0f, 0.001f);
          }},
-        {"everything at one point", [](int, Sequence&) { return MakeBox(3.0f, 3.0f, 4.0f, 4.0f); }},
-        {"coordinates near the float limit", [](int i, Sequence& r) {
+        {"everything at one point", [](int, SurfaceTest::Draws&) { return SurfaceTest::GridBox(3.0f, 3.0f, 4.0f, 4.0f); }},
+        {"coordinates near the float limit", [](int i, SurfaceTest::Draws& r) {
              const float x = (r.Next() - 0.5f) * 3.0e38f, z = (r.Next() - 0.5f) * 3.0e38f;
-             return i % 3 ? MakeBox(x, x + 1.0e30f, z, z + 1.0e30f) : MakeBox(-3.0e38f, 3.0e38f, -3.0e38f, 3.0e38f);
+             return i % 3 ? SurfaceTest::GridBox(x, x + 1.0e30f, z, z + 1.0e30f) : SurfaceTest::GridBox(-3.0e38f, 3.0e38f, -3.0e38f, 3.0e38f);
          }},
     };
     for (const Case& c : cases) {
-        Sequence r;
+        SurfaceTest::Draws r(12345);
         ZUN::CGrowableArray<Box> boxes;
         for (int i = 0; i < n; ++i) boxes.PushBack(c.box(i, r));
         TerrainTriangleGrid grid;
@@ -188,7 +168,7 @@ TEST(TerrainTriangleGrid, SizeStaysLinearInTheTriangleCountWhateverTheShape)
         EXPECT_LE(grid.GetCellCount(), 4 * size_t(n)) << c.what;
         EXPECT_LE(grid.GetLevelCount(), 40u) << c.what;
         // Every triangle stays reachable.
-        const Box all = MakeBox(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+        const Box all = SurfaceTest::GridBox(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                                 -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
         EXPECT_EQ(Found(grid, all).size(), size_t(n)) << c.what;
     }
@@ -198,24 +178,24 @@ TEST(TerrainTriangleGrid, BoxesThatAreNoBoxesTakeNoPart)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     ZUN::CGrowableArray<Box> boxes;
-    boxes.PushBack(MakeBox(0.0f, 1.0f, 0.0f, 1.0f));
-    boxes.PushBack(MakeBox(nan, 1.0f, 0.0f, 1.0f));
-    boxes.PushBack(MakeBox(0.0f, inf, 0.0f, 1.0f));
-    boxes.PushBack(MakeBox(2.0f, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(SurfaceTest::GridBox(0.0f, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(SurfaceTest::GridBox(nan, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(SurfaceTest::GridBox(0.0f, inf, 0.0f, 1.0f));
+    boxes.PushBack(SurfaceTest::GridBox(2.0f, 1.0f, 0.0f, 1.0f));
     boxes.PushBack(Box{});
-    boxes.PushBack(MakeBox(5.0f, 6.0f, 5.0f, 6.0f));
+    boxes.PushBack(SurfaceTest::GridBox(5.0f, 6.0f, 5.0f, 6.0f));
     TerrainTriangleGrid grid;
     ZUN::TString error;
     ASSERT_TRUE(grid.Build(boxes, error)) << error;
-    EXPECT_EQ(Found(grid, MakeBox(-10.0f, 10.0f, -10.0f, 10.0f)), (std::set<uint32_t>{0, 5}));
-    EXPECT_TRUE(Found(grid, MakeBox(nan, 10.0f, -10.0f, 10.0f)).empty());
-    EXPECT_TRUE(Found(grid, MakeBox(20.0f, 30.0f, 20.0f, 30.0f)).empty());
+    EXPECT_EQ(Found(grid, SurfaceTest::GridBox(-10.0f, 10.0f, -10.0f, 10.0f)), (std::set<uint32_t>{0, 5}));
+    EXPECT_TRUE(Found(grid, SurfaceTest::GridBox(nan, 10.0f, -10.0f, 10.0f)).empty());
+    EXPECT_TRUE(Found(grid, SurfaceTest::GridBox(20.0f, 30.0f, 20.0f, 30.0f)).empty());
 
     ZUN::CGrowableArray<Box> none;
     none.PushBack(Box{});
     ASSERT_TRUE(grid.Build(none, error));
     EXPECT_TRUE(grid.Empty());
-    EXPECT_TRUE(Found(grid, MakeBox(-10.0f, 10.0f, -10.0f, 10.0f)).empty());
+    EXPECT_TRUE(Found(grid, SurfaceTest::GridBox(-10.0f, 10.0f, -10.0f, 10.0f)).empty());
 }
 
 namespace {
@@ -350,7 +330,7 @@ TEST(TerrainTriangleGrid, ShapeLeavesOutTrianglesWhosePlanePassesClearOfTheBox)
 
     // No ray inside a box loses its hit: every box whose diagonal hits the slope gets the
     // triangle; many boxes near the slope do not.
-    Sequence random;
+    SurfaceTest::Draws random(12345);
     int hits = 0, left = 0;
     for (int i = 0; i < 4000; ++i) {
         const btVector3 lo(1.0f + 4.0f * random.Next(), 0.0f + 6.0f * random.Next(), 1.0f + 4.0f * random.Next());
