@@ -124,8 +124,16 @@ void btTerrainMeshShape::BuildGrid()
         m_boundsMin = mn;
         m_boundsMax = mx;
     }
-    if (m_oGrid.Build(boxes, m_sIndexError)) m_oCeiling.Build(boxes, tops, m_sIndexError);
+    if (m_oGrid.Build(boxes, m_sIndexError) && m_oCeiling.Build(boxes, tops, m_sIndexError)) {
+        m_poCeilingMap = map;
+        m_uiCeilingGeneration = map->GetSurfaceGeneration();
+    }
     if (!m_sIndexError.empty()) m_oGrid.Clear();
+}
+
+bool btTerrainMeshShape::CeilingHolds(const CXR_AdjMap* map) const
+{
+    return map && map == m_poCeilingMap && map->GetSurfaceGeneration() == m_uiCeilingGeneration && !m_oCeiling.Empty();
 }
 
 void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -142,8 +150,8 @@ void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const
     if (!map || !map->IsAvailable() || m_oGrid.Empty() || m_oGrid.GetItemCount() != size_t(map->GetTriangleCount()))
         return;
     // A box above the highest triangle of every cell it covers meets none in the box test below.
-    if (m_oCeiling.IsAbove(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()), float(aabbMax.z()),
-                           float(aabbMin.y())))
+    if (CeilingHolds(map) && m_oCeiling.IsAbove(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()),
+                                                float(aabbMax.z()), float(aabbMin.y())))
         return;
     // The grid passes over the triangles whose x and z extent misses the box by the boxes it
     // keeps, made from the vertices with the comparisons of btVector3's setMin and setMax: the
@@ -170,7 +178,8 @@ bool btTerrainMeshShape::SweepMeetsNothing(const btConvexShape& cast, const btTr
     // between the two origins. It is grown by a little more than any rounding of its sums
     // before it is held against the ceiling: a larger box is above the ceiling only when the
     // one the sweep asks for is.
-    if (m_oCeiling.Empty() || !(placed.getBasis() == btMatrix3x3::getIdentity()) || !placed.getOrigin().isZero()) return false;
+    if (!CeilingHolds(m_poCeilingMap) || !(placed.getBasis() == btMatrix3x3::getIdentity()) || !placed.getOrigin().isZero())
+        return false;
     btVector3 castMin, castMax;
     cast.getAabb(btTransform(to.getBasis()), castMin, castMax);
     btVector3 lo = from.getOrigin(), hi = from.getOrigin();

@@ -16,6 +16,7 @@
 namespace CollisionLib {
 class Terrain;
 }
+class CXR_AdjMap;
 
 // Bullet's custom concave type number; Bullet also uses it for its signed-distance shape,
 // so every algorithm slot for it must be ours.
@@ -55,6 +56,8 @@ public:
 
 private:
     void BuildGrid();
+    // Whether the ceiling stands for the given map's triangles as they are now.
+    bool CeilingHolds(const CXR_AdjMap* map) const;
 
     CollisionLib::Terrain* m_poTerrain;
     btVector3 m_localScaling{1, 1, 1};
@@ -62,5 +65,9 @@ private:
     btVector3 m_boundsMax{0, 0, 0};
     CollisionLib::TerrainTriangleGrid m_oGrid;
     CollisionLib::TerrainCeiling m_oCeiling;
+    // The map and load the ceiling was made from: a load of other triangles in its place
+    // leaves the ceiling unused.
+    const CXR_AdjMap* m_poCeilingMap = nullptr;
+    uint32_t m_uiCeilingGeneration = 0;
     ZUN::TString m_sIndexError;
 };

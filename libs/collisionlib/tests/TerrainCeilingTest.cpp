@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "SurfaceTestSupport.h"
@@ -170,4 +171,22 @@ TEST(TerrainCeiling, ASweepPassedOverWouldHaveMetNoTriangle)
     const btTransform high(btQuaternion::getIdentity(), btVector3(30, 50, 30));
     EXPECT_TRUE(terrain.SweepMeetsNothing(sphere, high, high, ground.getWorldTransform()));
     EXPECT_FALSE(terrain.SweepMeetsNothing(sphere, high, high, moved));
+
+    // Loaded again with the ground 5 m higher, the map's triangles are asked for again: the
+    // ceiling made from the first load no longer stands for them.
+    {
+        const std::vector<uint8_t> raised = SurfaceTest::BuildStrip(20, 20, 3.0f, std::vector<std::string>(20, "TARMAC"),
+                                                                    [](float x, float z) { return SurfaceTest::Hills(x, z) + 5.0f; });
+        ASSERT_EQ(map.LoadFromMemory(raised.data(), raised.size()), 0) << map.GetLoadError();
+        btSphereShape ball(0.2f);
+        const float above = SurfaceTest::Hills(30, 30) + 5.0f;
+        const btTransform from(btQuaternion::getIdentity(), btVector3(30, above + 1.0f, 30));
+        const btTransform to(btQuaternion::getIdentity(), btVector3(30, above - 1.0f, 30));
+        EXPECT_FALSE(terrain.SweepMeetsNothing(ball, from, to, ground.getWorldTransform()));
+        terrain.fed = 0;
+        btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
+        btCollisionWorld::objectQuerySingle(&ball, from, to, &ground, &terrain, ground.getWorldTransform(), result, 0.0f);
+        EXPECT_GT(terrain.fed, 0u);
+        EXPECT_TRUE(result.hasHit());
+    }
 }
