@@ -47,8 +47,8 @@ bool TerrainCeiling::Build(const ZUN::CGrowableArray<TerrainTriangleGrid::Box>& 
     }
     if (!(m_dMinX <= m_dMaxX)) return true; // nothing to cover: every query may meet
     const double w = m_dMaxX - m_dMinX, h = m_dMaxZ - m_dMinZ;
-    m_dCellSize = std::max({kMinCellSize, w / 1024.0, h / 1024.0, std::sqrt(w * h / double(kMostCells))});
-    m_dInverseCellSize = 1.0 / m_dCellSize;
+    const double cellSize = std::max({kMinCellSize, w / 1024.0, h / 1024.0, std::sqrt(w * h / double(kMostCells))});
+    m_dInverseCellSize = 1.0 / cellSize;
     m_uiCellsX = uint32_t(w * m_dInverseCellSize) + 1;
     m_uiCellsZ = uint32_t(h * m_dInverseCellSize) + 1;
     if (!m_oTop.Resize(size_t(m_uiCellsX) * m_uiCellsZ)) {

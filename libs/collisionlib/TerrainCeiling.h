@@ -14,7 +14,8 @@ namespace CollisionLib {
 
 class TerrainCeiling {
 public:
-    // Most cells the grid has; cells are at least kMinCellSize across.
+    // About the most cells the grid has (at most 1,025 a side); cells are at least
+    // kMinCellSize across.
     static constexpr size_t kMostCells = size_t(1) << 20;
     static constexpr double kMinCellSize = 2.0;
     // A triangle covering more cells than this raises one ceiling over the whole terrain.
@@ -44,7 +45,6 @@ private:
     CellRange CellsOf(double x0, double x1, double z0, double z1) const;
 
     double m_dMinX = 0.0, m_dMaxX = 0.0, m_dMinZ = 0.0, m_dMaxZ = 0.0;
-    double m_dCellSize = 1.0;
     double m_dInverseCellSize = 1.0;
     uint32_t m_uiCellsX = 0, m_uiCellsZ = 0;
     ZUN::CGrowableArray<float> m_oTop;
