@@ -7,6 +7,7 @@
 
 #include "OnlineRaceSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "libs/genericlib/PerformanceClock.h"
 
 namespace OnlineTest {
 
@@ -339,6 +340,8 @@ struct ScopedHandshakeFactory {
 TEST(RaceOnline, WithAHandshakeEveryMachineStartsAtTheAgreedCountDownEndAndALateOneOnTheHostsSignal)
 {
     ScopedHandshakeFactory installed(&IdleHandshake::Make);
+    // The network clock stands still between the readings below, however slowly this runs.
+    ScopedManualClock clock;
     for (const int local : {0, 1}) {
         SCOPED_TRACE(local == 0 ? "host" : "client");
         OnlineRig rig(2, local, 0);
