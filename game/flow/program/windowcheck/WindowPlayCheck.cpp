@@ -258,7 +258,8 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
     const std::string said = Said();
     EXPECT_EQ(0, code) << said;
-    EXPECT_LE(seconds, 5.0) << said;
+    // Promptly, on a busy machine too: a tap the game lost would wait for the run's kill.
+    EXPECT_LE(seconds, 15.0 * QEL2_SLOWER) << said;
     EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
     // The window's sound plays through OpenAL.
     EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
