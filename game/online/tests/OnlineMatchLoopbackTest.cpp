@@ -61,13 +61,22 @@ struct LoopbackMachine {
     } manager{&mm};
 };
 
+constexpr float kFrame = 0.02f;
+
+// The match's clock (network time, time-outs against the other machine) is driven by hand and
+// moved on by the frames' own time, half of it after each machine's frame: the machines'
+// clock, their frames and the race's steps keep one pace however slowly the run goes.
+void AdvanceHalfFrame(ScopedManualClock& clock, float dt) { clock.AdvanceUs(uint64_t(double(dt) * 500000.0)); }
+
 // Frames of both machines (the manager's whole frame: match maker, session, its own step)
-// until the condition holds; false after five seconds.
-bool Frames(const std::vector<LoopbackMachine*>& machines, const std::function<bool()>& done)
+// until the condition holds; false after five seconds of them.
+bool Frames(ScopedManualClock& clock, const std::vector<LoopbackMachine*>& machines, const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (LoopbackMachine* m : machines) m->manager.Update(0.02f);
+    for (int frame = 0; frame < 250; ++frame) {
+        for (LoopbackMachine* m : machines) {
+            m->manager.Update(kFrame);
+            AdvanceHalfFrame(clock, kFrame);
+        }
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -204,6 +213,7 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
         ~Installed() { NetRaceMng::SetStartHandshakeFactory(saved); }
         INetStartHandshake::Factory saved = NetRaceMng::GetStartHandshakeFactory();
     } installed;
+    ScopedManualClock clock;
     LoopbackMachine host(0x100, "host"), joiner(0x200, "joiner");
 
     // The host creates a single-stage match on the sample stage, chosen by the host.
@@ -215,7 +225,7 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     ASSERT_TRUE(description.SetUInt("rally", Fold("RALLY_SAMPLE")));
     ASSERT_TRUE(description.SetUInt("track", Fold("TRACK_TEST_DOWN")));
     host.manager.CreateMatch(description);
-    ASSERT_TRUE(Frames({&host}, [&] { return host.Session() && host.mm.GetState() == NET::kStateInLobby; }));
+    ASSERT_TRUE(Frames(clock, {&host}, [&] { return host.Session() && host.mm.GetState() == NET::kStateInLobby; }));
     CXR_OnlineSession& hostSession = *host.Session();
     EXPECT_TRUE(hostSession.IsHost());
     // The host's spectators hear of the race that follows his session, as the game's online
@@ -230,10 +240,10 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     server.hasPrivate = true;
     NET::ListedNetHost listing(std::make_unique<NET::ListedServerRecord>(server, std::map<std::string, int32_t>{}));
     joiner.mm.JoinSession(&listing);
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joiner.Session() != nullptr; }));
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] { return joiner.Session() != nullptr; }));
     // The welcome block itself names the host (nothing else has told the joiner of him yet).
     EXPECT_TRUE(joiner.Session()->HasPlayer(0x100)) << "the host's record from the welcome block";
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         CXR_OnlineSession* s = joiner.Session();
         return s && joiner.mm.GetState() == NET::kStateInLobby && s->FindGameData(0x100) && s->FindGameData(0x200) &&
                hostSession.FindGameData(0x200) && s->HasPlayer(0x100) && hostSession.HasPlayer(0x200) &&
@@ -253,11 +263,11 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     // Both ready; the host starts; the roster completes and the slot table reaches the joiner.
     joinerSession.SetReady(true);
     hostSession.SetReady(true);
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return hostSession.GetPlayerStatus(0x200) == OnlineSessionBase::kStatusReady && hostSession.AllPlayersReady();
     }));
     hostSession.StartMatch();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return host.mm.GetState() == NET::kStateInGame && joiner.mm.GetState() == NET::kStateInGame &&
                joinerSession.GetSlotTable().size() == 2;
     })) << "host state " << host.mm.GetState() << " joiner state " << joiner.mm.GetState();
@@ -296,7 +306,7 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     }
     hostSession.NotifyLocalLoaded();
     joinerSession.NotifyLocalLoaded();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return (hostRace->Manager().GetParticipant(1)->flags & NetRaceParticipant::kLoaded) &&
                (joinerRace->Manager().GetParticipant(0)->flags & NetRaceParticipant::kLoaded);
     })) << "each race hears the other machine loaded";
@@ -308,14 +318,12 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     for (StageRace* r : racing)
         ASSERT_NE(dynamic_cast<SynchronizationHelper*>(r->Manager().GetStartHandshake()), nullptr) << r->slot;
     uint32_t startedAt[2] = {0, 0};
-    const auto startDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!(startedAt[0] && startedAt[1])) {
-        ASSERT_LT(std::chrono::steady_clock::now(), startDeadline)
-            << "no agreed start: the host's flow " << hostRace->race.Flow().type << ", the joiner's "
+    for (int frame = 0; !(startedAt[0] && startedAt[1]); ++frame) {
+        ASSERT_LT(frame, 750) << "no agreed start in 15 s: the host's flow " << hostRace->race.Flow().type << ", the joiner's "
             << joinerRace->race.Flow().type;
         for (int i = 0; i < 2; ++i) {
             StageRace& r = *racing[i];
-            r.Manager().Update(0.02f);
+            r.Manager().Update(kFrame);
             if (startedAt[i]) continue;
             if (r.race.GetCurrentStateType() == 2 && r.race.IsStartTimeReached()) r.race.StartRacing();
             // The joiner may as well start on the host's start signal, sent as the host starts.
@@ -324,7 +332,10 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
                 r.race.BeginRace();
             }
         }
-        for (LoopbackMachine* m : {&host, &joiner}) m->manager.Update(0.02f);
+        for (LoopbackMachine* m : {&host, &joiner}) {
+            m->manager.Update(kFrame);
+            AdvanceHalfFrame(clock, kFrame);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     for (int i = 0; i < 2; ++i) {
@@ -350,12 +361,13 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     // is in on both machines; each sees the other's car on the way.
     StageRace* races[2] = {hostRace.get(), joinerRace.get()};
     float hostSeenOnJoiner = 0.0f, joinerSeenOnHost = 0.0f;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int step = 0; !(hostRace->Manager().AllResultsReceived() && joinerRace->Manager().AllResultsReceived()); ++step) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "step " << step;
         ASSERT_LT(step, 1000);
         for (StageRace* r : races) r->Step();
-        for (LoopbackMachine* m : {&host, &joiner}) m->manager.Update(kStep);
+        for (LoopbackMachine* m : {&host, &joiner}) {
+            m->manager.Update(kStep);
+            AdvanceHalfFrame(clock, kStep);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (step == 200) {
             hostSeenOnJoiner = joinerRace->Manager().GetPhantomTable().GetSlot(0)->GetPosition().z;
@@ -435,12 +447,12 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     // The race ends on both; each closes its race and the host brings everyone back (69).
     host.mm.EndGame();
     joiner.mm.EndGame();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return host.mm.GetState() == NET::kStateEnded && joiner.mm.GetState() == NET::kStateEnded;
     }));
     hostSession.EnterRacePhase();
     joinerSession.EnterRacePhase();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return host.mm.GetState() == NET::kStateInLobby && joiner.mm.GetState() == NET::kStateInLobby &&
                hostSession.GetPhase() == OnlineSessionBase::kPhaseLobby &&
                joinerSession.GetPhase() == OnlineSessionBase::kPhaseLobby;
@@ -452,13 +464,13 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
     // The joiner leaves, then the host, the menus' way: no match and no session remain, and
     // nothing was reported as failing.
     joinerSession.LeaveSession();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+    ASSERT_TRUE(Frames(clock, {&host, &joiner}, [&] {
         return joiner.mm.GetState() == NET::kStateIdle && !hostSession.HasPlayer(0x200);
     }));
     EXPECT_EQ(joiner.manager.GetSession(), nullptr);
     EXPECT_EQ(hostSession.FindGameData(0x200), nullptr);
     hostSession.LeaveSession();
-    ASSERT_TRUE(Frames({&host}, [&] { return host.mm.GetState() == NET::kStateIdle; }));
+    ASSERT_TRUE(Frames(clock, {&host}, [&] { return host.mm.GetState() == NET::kStateIdle; }));
     EXPECT_EQ(host.manager.GetSession(), nullptr);
     EXPECT_TRUE(host.manager.failures.empty());
     EXPECT_TRUE(joiner.manager.failures.empty());

@@ -48,6 +48,10 @@ protected:
 
 TEST_F(MatchOnLoopback, CreateJoinStartEndAndLeave)
 {
+    // The lobby's clock is read on both machines: a hand-driven clock, moved only by the
+    // frames that synchronise it, gives both readings one instant and the round trips equal
+    // halves however slowly the run goes (until then it stands still).
+    ScopedManualClock clock;
     Machine host(0x100, "host"), joiner(0x200, "joiner");
     Create(host);
     EXPECT_TRUE(host.mm.IsHost());
@@ -82,7 +86,7 @@ TEST_F(MatchOnLoopback, CreateJoinStartEndAndLeave)
     EXPECT_EQ(host.mm.GetSlotCounters().m_uiUsedPublic, 2u);
 
     // The lobby's clock: the joiner's requests to the host synchronise it.
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joiner.mm.IsClockSynchronised(); }, 0.25f));
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joiner.mm.IsClockSynchronised(); }, 0.25f, &clock));
     EXPECT_NEAR(double(joiner.mm.GetNetTime()), double(host.mm.GetNetTime()), 50.0);
 
     host.mm.StartGame();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_SessionSearch.h"
@@ -81,12 +82,19 @@ struct Machine {
     NET::CGS_NetMatchMaker mm;
 };
 
-// Frame steps of every machine until the condition holds (at most five seconds).
-inline bool Frames(const std::vector<Machine*>& machines, const std::function<bool()>& done, float dt = 0.02f)
+// Frame steps of every machine until the condition holds (at most five seconds). With a
+// hand-driven clock each machine's step moves it on by a millisecond, as a quick run's steps
+// take on the real clock, so that a message and its answer take equal times however long the
+// steps really take.
+inline bool Frames(const std::vector<Machine*>& machines, const std::function<bool()>& done, float dt = 0.02f,
+                   ScopedManualClock* clock = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (Machine* m : machines) m->mm.Update(dt);
+        for (Machine* m : machines) {
+            m->mm.Update(dt);
+            if (clock) clock->AdvanceMs(1);
+        }
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -466,7 +466,9 @@ TEST_F(OneServiceProcess, WrongLoginsPipelinedByFourClientsLeaveTheServiceAnswer
 
 TEST_F(OneServiceProcess, AtItsMostConnectionsNewOnesWaitAndIdleOnesWithoutALoginClose)
 {
-    const uint16_t port = Serve({"--max-connections=3", "--idle-timeout=1"});
+    // The idle time-out runs on the service's real clock from each connection's start: long
+    // enough that a slow run still sees the fourth wait before the idle ones are closed.
+    const uint16_t port = Serve({"--max-connections=3", "--idle-timeout=3"});
     Client kept, a, b;
     ConnectAs(kept, port, "host");
     Connect(a, port);

@@ -2,8 +2,8 @@
 # The start of an online race between two processes on one machine: a host and a joiner,
 # each one machine of the netsync test program, over UDP on the loopback interface. Both
 # must pass the start handshake, agree on one start time and begin the count-down at it:
-# not before, and within the frame that reaches it (40 ms, with 60 more for a busy machine),
-# on the steady clock both share.
+# not before, and in the frame that reaches it (the frame before began short of it, however
+# long a busy machine's frames take), on the steady clock both share.
 set -u
 tests=$1 dir=$2
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
@@ -19,9 +19,13 @@ echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
 value() { sed -n "s/^$1 \([0-9]*\)$/\1/p" "$2"; }
 hostStart=$(value "start time" "$dir/host.log") joinStart=$(value "start time" "$dir/join.log")
 hostAt=$(value "started at" "$dir/host.log") joinAt=$(value "started at" "$dir/join.log")
-[ -n "$hostStart" ] && [ -n "$joinStart" ] && [ -n "$hostAt" ] && [ -n "$joinAt" ] || { echo "a machine did not start"; exit 1; }
+hostBefore=$(value "frame before at" "$dir/host.log") joinBefore=$(value "frame before at" "$dir/join.log")
+[ -n "$hostStart" ] && [ -n "$joinStart" ] && [ -n "$hostAt" ] && [ -n "$joinAt" ] &&
+  [ -n "$hostBefore" ] && [ -n "$joinBefore" ] || { echo "a machine did not start"; exit 1; }
 [ "$hostStart" = "$joinStart" ] || { echo "start times differ: $hostStart and $joinStart"; exit 1; }
-for at in $hostAt $joinAt; do
-  [ $at -ge $hostStart ] && [ $((at - hostStart)) -lt 100 ] || { echo "a count-down began at $at, not at $hostStart"; exit 1; }
+for pair in "$hostAt $hostBefore" "$joinAt $joinBefore"; do
+  set -- $pair
+  [ $1 -ge $hostStart ] && [ $2 -lt $hostStart ] ||
+    { echo "a count-down began at $1, not at $hostStart in the frame after the one begun at $2"; exit 1; }
 done
 echo "both began at the start time $hostStart: $((hostAt - hostStart)) and $((joinAt - hostStart)) ms into their frames"

@@ -62,8 +62,13 @@ TEST(StartTwoProcesses, OneMachinePassesTheHandshakeWithTheOtherProcess)
     }
     machine.SetUpRace();
 
-    // Real frames of 40 ms until this machine's count-down begins (20 s at the most).
+    // Real frames of 40 ms until this machine's count-down begins (20 s at the most). The
+    // clock's reading as each frame begins: the frame before the one that began the count-down
+    // had not yet reached the start, however long a busy machine's frames take.
+    uint64_t frameBegan = 0, previousFrameBegan = 0;
     for (int frame = 0; frame < 500 && !machine.events.startedAt; ++frame) {
+        previousFrameBegan = frameBegan;
+        frameBegan = PerformanceClock::NowMicroseconds() / 1000;
         machine.race.AdjustTimeStep(kLoopbackStep);
         machine.transport.Update();
         machine.transport.Flush();
@@ -71,8 +76,9 @@ TEST(StartTwoProcesses, OneMachinePassesTheHandshakeWithTheOtherProcess)
     }
     ASSERT_NE(machine.events.startedAt, 0u) << "handshake state " << machine.sync->GetState();
     EXPECT_FALSE(machine.sync->IsLateStart());
-    std::printf("start time %u\nstarted at %llu\n", machine.sync->GetStartTime(),
-                static_cast<unsigned long long>(machine.events.startedAt));
+    std::printf("start time %u\nstarted at %llu\nframe before at %llu\n", machine.sync->GetStartTime(),
+                static_cast<unsigned long long>(machine.events.startedAt),
+                static_cast<unsigned long long>(previousFrameBegan));
     // The host stays a little longer, so that what the joiner still needs reaches it.
     for (int frame = 0; host && frame < 25; ++frame) {
         machine.transport.Update();
