@@ -143,6 +143,10 @@ bool SkinWindow::Open(const std::string& title, int x, int y, int width, int hei
     // The window keeps the X window it was made with: an accelerated framebuffer would
     // replace it on the first draw and lose its shape and place.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click is a click even when it comes with the window's focus: the display library
+    // would drop a press it reads within a few milliseconds of the focus arriving, and a
+    // launcher still busy opening reads the two together, losing the player's first click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     GameWindow::LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();

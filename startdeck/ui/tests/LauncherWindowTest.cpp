@@ -547,6 +547,27 @@ TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
 }
 
 // The audio page's 10 ms timer runs while that page is in front and sleeps behind the others.
+// The player's first click on a launcher still busy opening reaches it together with the
+// focus the window was given: it is a click like any other, not one the focus took.
+TEST_F(OnScreen, AClickThatComesWithTheFocusIsTaken)
+{
+    if (std::getenv("QEL_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "a window manager decides where the focus goes";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    window->Paint();
+    Settle();
+    ASSERT_EQ(open.dialog.ShownPage(), 0);
+    const uint64_t other = probe.OpenPlainWindow(probe.ScreenWidth() - 60, probe.ScreenHeight() - 60, 40, 40);
+    ASSERT_NE(other, 0u);
+    // While the launcher reads nothing, the focus goes to the other window and comes back
+    // with a click on the graphics page button: the launcher reads them all in one turn.
+    const std::string launcher = std::to_string(window->Window().NativeId());
+    ASSERT_EQ(0, std::system(("xdotool windowfocus --sync " + std::to_string(other) + " windowfocus --sync " + launcher +
+                              " mousemove --window " + launcher + " 100 260 click 1 >/dev/null 2>&1")
+                                 .c_str()));
+    for (int i = 0; i < 100 && open.dialog.ShownPage() != 3; ++i) window->Step(10);
+    EXPECT_EQ(open.dialog.ShownPage(), 3) << "the click that came with the focus was dropped";
+}
+
 TEST_F(OnScreen, APagesTimerRunsOnlyWhileItsPageIsShown)
 {
     window->Paint();
