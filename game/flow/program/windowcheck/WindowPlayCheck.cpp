@@ -28,6 +28,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Whatever a check started that would outlive it under its own time-out (the shell and the
+// game behind its child, the game a launcher went on to): every process naming the check's
+// folder. A game left running keeps its window on the display the next check plays on,
+// where that check's keys could go to it.
+void EndProcessesNaming(const std::filesystem::path& folder)
+{
+    // A check skipped before it made its folder has nothing to end.
+    if (folder.empty() || !folder.has_filename()) return;
+    const std::string mark = folder.string() + "/";
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc", error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error)) {
+        const std::string number = it->path().filename().string();
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(it->path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(mark) != std::string::npos) std::system(("kill -KILL " + number + " 2>/dev/null").c_str());
+    }
+}
+
 class WindowPlay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        EndProcessesNaming(m_folder);
         if (m_child.IsRunning()) m_child.Kill();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -164,6 +185,7 @@ protected:
     }
     void TearDown() override
     {
+        EndProcessesNaming(m_folder);
         if (m_child.IsRunning()) m_child.Kill();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
