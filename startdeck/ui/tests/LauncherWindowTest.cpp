@@ -546,7 +546,6 @@ TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
     EXPECT_FALSE(window->Step(0));
 }
 
-// The audio page's 10 ms timer runs while that page is in front and sleeps behind the others.
 // The player's first click on a launcher still busy opening reaches it together with the
 // focus the window was given: it is a click like any other, not one the focus took.
 TEST_F(OnScreen, AClickThatComesWithTheFocusIsTaken)
@@ -568,6 +567,7 @@ TEST_F(OnScreen, AClickThatComesWithTheFocusIsTaken)
     EXPECT_EQ(open.dialog.ShownPage(), 3) << "the click that came with the focus was dropped";
 }
 
+// The audio page's 10 ms timer runs while that page is in front and sleeps behind the others.
 TEST_F(OnScreen, APagesTimerRunsOnlyWhileItsPageIsShown)
 {
     window->Paint();
