@@ -61,7 +61,12 @@ void CodriverVoiceInputProvider::OnCodriverNotification(const CodriverNotificati
         break;
     case CodriverNotification::kPacenotes:
         if (const auto* n = dynamic_cast<const CodriverPacenotesNotification*>(&notification)) {
-            m_pacenotes = *n;
+            // Calls passed while earlier ones still wait join them, up to the block's size:
+            // none passed is lost for having come close behind another.
+            if (!m_bPacenotes) m_pacenotes = *n;
+            else
+                for (uint32_t i = 0; i < n->NoteCount && m_pacenotes.NoteCount < CodriverPacenotesNotification::kMaxNotes; ++i)
+                    m_pacenotes.Notes[m_pacenotes.NoteCount++] = n->Notes[i];
             m_bPacenotes = true;
         }
         break;
@@ -157,15 +162,22 @@ void CodriverVoiceInputProvider::Step(float dt, const RaceState& race, const Car
     // A paused race is heard through the voice's replay limiters, as a replay is.
     input->SetReplay(m_bReplay || race.Paused);
 
-    // Comments keep a least gap between them; within it, calls that would come late are
-    // dropped rather than kept.
     if (m_fGapTimer <= 2.0f * m_fMinimumGap) m_fGapTimer += dt;
-    if (m_fGapTimer < m_fMinimumGap) {
+    const bool running = race.ClockRunning && !race.AllFinished && !race.OverSent;
+    // The stage's calls are no comments: a call point passed within a comment's gap is
+    // written as any other, so that a touch never costs the driver the next corner.
+    if (m_bPacenotes && running && !race.VehicleFinished && !race.PacenotesGated && MayWrite(Kind::kPacenote)) {
+        VoicePacenoteRequest block;
+        m_pacenotes.FillRequest(block);
+        input->SetPacenoteRequest(block);
+        Said(Kind::kPacenote);
         m_bPacenotes = false;
+    }
+    // Comments keep a least gap between them; what would come within it is forgotten.
+    if (m_fGapTimer < m_fMinimumGap) {
         m_fImpulse = 0.0f;
         return;
     }
-    const bool running = race.ClockRunning && !race.AllFinished && !race.OverSent;
 
     // 0: a crash, only for a real collision that reaches the threshold; else a scream when
     // the car flies off below the road.
@@ -190,13 +202,6 @@ void CodriverVoiceInputProvider::Step(float dt, const RaceState& race, const Car
         input->SetDamageRequest(block);
         Said(Kind::kDamage);
         m_bDamage = false;
-    }
-    if (m_bPacenotes && running && !race.VehicleFinished && !race.PacenotesGated && MayWrite(Kind::kPacenote)) {
-        VoicePacenoteRequest block;
-        m_pacenotes.FillRequest(block);
-        input->SetPacenoteRequest(block);
-        Said(Kind::kPacenote);
-        m_bPacenotes = false;
     }
     if (m_bRace && MayWrite(Kind::kRallyChampionship)) {
         if (PhaseAllows(Kind::kRallyChampionship)) {

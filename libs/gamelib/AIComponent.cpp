@@ -450,7 +450,11 @@ float CXR_AIComponent::GetTargetSpeed() const
     const int size = int(p.Speeds.Count());
     if (size == 0) return 0.0f;
     const int own = Follower.GetCurrentSampleIndex();
-    int a = own + int(GetSpeed() * 0.25f);
+    // A quarter of a second ahead; a speed that is no finite number (a car the race is about
+    // to put back) or absurd looks no farther than its own sample.
+    const float speed = GetSpeed();
+    const int ahead = std::isfinite(speed) && speed > 0.0f ? int(std::min(speed * 0.25f, float(size))) : 0;
+    int a = own + ahead;
     if (a >= size) a = line->IsClosed() ? a % size : own;
     const float v = p.Speeds[size_t(std::min(a, size - 1))];
     if (ProfilesOnly || CanReachProfile()) return v;

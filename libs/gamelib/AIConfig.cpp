@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/physics/RangeRow.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -196,8 +197,14 @@ void AIConfig::ReadParams(const CXR_XmlElement& root, const char* source, std::s
                 Note(report, source, name + " is not a number; it keeps its value");
                 continue;
             }
-            if (key->real) m_params.*(key->real) = float(x);
-            else if (key->whole) {
+            if (key->real) {
+                const Physics::RangeRow row{key->name, key->min, key->max};
+                if (!row.Holds(float(x))) {
+                    Note(report, source, row.Refusal(float(x)) + "; it keeps its value");
+                    continue;
+                }
+                m_params.*(key->real) = float(x);
+            } else if (key->whole) {
                 if (x < -1e6 || x > 1e6) {
                     Note(report, source, name + " is out of range; it keeps its value");
                     continue;
@@ -216,18 +223,24 @@ void AIConfig::ReadDrivers(const CXR_XmlElement& root, const char* source, std::
         const char16_t* keyText = e->FindAttribute(std::string_view("key"));
         const std::string key = keyText ? Narrow(keyText, 256) : std::string();
         DriverRecord& record = FindOrInsertLocked(ZUN::CObjectId::HashOf(key));
+        // Qualifying paces are shares of the reference time; the throttle ramp is a share of
+        // the target speed, which it divides.
         const struct {
-            const char* name;
+            Physics::RangeRow row;
             float DriverRecord::*field;
-        } values[] = {{"MaxQualTimeRatio", &DriverRecord::MaxQualTimeRatio},
-                      {"MinQualTimeRatio", &DriverRecord::MinQualTimeRatio},
-                      {"SplineThrottle_MultTreshold", &DriverRecord::SplineThrottle_MultTreshold}};
+        } values[] = {{{"MaxQualTimeRatio", 0.5f, 2.0f}, &DriverRecord::MaxQualTimeRatio},
+                      {{"MinQualTimeRatio", 0.5f, 2.0f}, &DriverRecord::MinQualTimeRatio},
+                      {{"SplineThrottle_MultTreshold", 0.001f, 1.0f}, &DriverRecord::SplineThrottle_MultTreshold}};
         for (const auto& v : values) {
-            const char16_t* text = e->FindAttribute(std::string_view(v.name));
+            const char16_t* text = e->FindAttribute(std::string_view(v.row.key));
             if (!text) continue;
             double x = 0.0;
             if (!ParseNumber(Narrow(text, 64), x)) {
-                Note(report, source, "Driver \"" + key + "\": " + v.name + " is not a number");
+                Note(report, source, "Driver \"" + key + "\": " + v.row.key + " is not a number");
+                continue;
+            }
+            if (!v.row.Holds(float(x))) {
+                Note(report, source, "Driver \"" + key + "\": " + v.row.Refusal(float(x)) + "; it keeps its value");
                 continue;
             }
             record.*(v.field) = float(x);

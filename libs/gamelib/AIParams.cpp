@@ -13,18 +13,21 @@ bool SameIgnoringCase(const char* a, const char* b)
     }
 }
 
-#define QEL_AI_REAL(n) {#n, &AIParams::n, nullptr, nullptr}
-#define QEL_AI_WHOLE(n) {#n, nullptr, &AIParams::n, nullptr}
-#define QEL_AI_FLAG(n) {#n, nullptr, nullptr, &AIParams::n}
+// Distances, speeds, times and factors of a computer driver stay well within 10,000 (metres,
+// m/s, seconds); the keys that steer and pace it have ranges of their own.
+#define QEL_AI_REAL(n) {#n, &AIParams::n, nullptr, nullptr, -10000.0f, 10000.0f}
+#define QEL_AI_REAL_IN(n, lo, hi) {#n, &AIParams::n, nullptr, nullptr, lo, hi}
+#define QEL_AI_WHOLE(n) {#n, nullptr, &AIParams::n, nullptr, -1e6f, 1e6f}
+#define QEL_AI_FLAG(n) {#n, nullptr, nullptr, &AIParams::n, 0.0f, 0.0f}
 
 const AIParams::Key kKeys[] = {
     QEL_AI_WHOLE(FollowerNOfNodes),
     QEL_AI_REAL(BlockedCheck_Count),
     QEL_AI_REAL(OutOfTrack_Self),
-    QEL_AI_REAL(SplineThrottle_MultTreshold),
-    QEL_AI_REAL(SplineBrake_MultTreshold),
-    QEL_AI_REAL(GetTarget_SpeedFactor),
-    QEL_AI_REAL(AngleSteerFactor),
+    QEL_AI_REAL_IN(SplineThrottle_MultTreshold, 0.001f, 1.0f),
+    QEL_AI_REAL_IN(SplineBrake_MultTreshold, 0.001f, 1.0f),
+    QEL_AI_REAL_IN(GetTarget_SpeedFactor, 0.0f, 10.0f),
+    QEL_AI_REAL_IN(AngleSteerFactor, 0.0f, 20.0f),
     QEL_AI_REAL(FollowSplineTarget_Treshold),
     QEL_AI_REAL(LeaveAccAngle),
     QEL_AI_WHOLE(NodesAtSpeedZero),
@@ -38,8 +41,8 @@ const AIParams::Key kKeys[] = {
     QEL_AI_REAL(AutoBrake_MaxBlend),
     QEL_AI_REAL(AutoCountersteer_Duration),
     QEL_AI_REAL(AutoCountersteer_Angle),
-    QEL_AI_REAL(AutoCountersteer_TargetAngleSteerFactor),
-    QEL_AI_REAL(RaceFinishedBrakeDelay),
+    QEL_AI_REAL_IN(AutoCountersteer_TargetAngleSteerFactor, 0.0f, 20.0f),
+    QEL_AI_REAL_IN(RaceFinishedBrakeDelay, 0.0f, 10.0f),
     QEL_AI_REAL(OutOfTrackOpponent),
     QEL_AI_REAL(OvertakeDistance),
     QEL_AI_REAL(AvoidDistance),
@@ -86,6 +89,7 @@ const AIParams::Key kKeys[] = {
 };
 
 #undef QEL_AI_REAL
+#undef QEL_AI_REAL_IN
 #undef QEL_AI_WHOLE
 #undef QEL_AI_FLAG
 

@@ -109,12 +109,15 @@ struct AIParams {
     const AIRallyCategory* FindCategory(const ZUN::CObjectId& category) const;
 
     // A parameter by its file name, compared without regard to case: the kind and the
-    // member it fills. Null for a name that is no parameter.
+    // member it fills, and for a real the values a computer driver can drive with (a value
+    // outside is refused and the parameter keeps its value). Null for a name that is no
+    // parameter.
     struct Key {
         const char* name;
         float AIParams::*real;
         int32_t AIParams::*whole;
         bool AIParams::*flag;
+        float min, max;
     };
     static const Key* FindKey(const char* name);
     static const Key* GetKeys(size_t& count);

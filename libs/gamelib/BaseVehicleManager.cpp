@@ -335,6 +335,13 @@ void CXR_BaseVehicleManager::StepPhysics(float dt)
 
 void CXR_BaseVehicleManager::PostPhysicsStep(float dt)
 {
+    // Before the damage, the co-driver, the computer drivers or the race read a car: one
+    // whose state the step left without a number is put back, or its run ends.
+    for (int i = 0; i < GetVehicleCount(); ++i) {
+        CXR_BaseVehicle* v = GetVehicle(i);
+        CXR_PhysicsComponent* physics = v ? v->GetPhysicsComponent() : nullptr;
+        if (physics && !physics->PutBackIfNotFinite() && m_pRace) m_pRace->FinishVehicleByIndex(i);
+    }
     for (CXR_BaseVehicle* v : m_vehicles)
         if (v) v->PostPhysicsUpdate(dt);
     m_fAccumulatedTime += dt;

@@ -775,6 +775,21 @@ void CXR_PhysicsComponent::Respawn(bool atSample, int sampleOffset, const CXR_Sp
     for (Physics::VehicleRespawnObserver* o : m_respawnObservers) o->OnRespawn();
 }
 
+bool CXR_PhysicsComponent::PutBackIfNotFinite()
+{
+    if (IsStateFinite()) return true;
+    g_physicsComponentLog.Log(1, "the car's state is no longer finite; it is put back on the road");
+    ImpactPending = false;
+    Respawn(true, 0, nullptr);
+    if (IsStateFinite()) return true;
+    // Off any line, or the fault lies deeper than the motion: it stops where it is.
+    m_oReference.m_vPos = ZUN::GVector3::ZERO;
+    m_oReference.m_qOrientation = ZUN::GQuaternion::IDENTITY;
+    m_oReference.UpdateMatrix();
+    StopMotion();
+    return false;
+}
+
 void CXR_PhysicsComponent::SaveDeformations()
 {
     m_deformationError.clear();

@@ -196,6 +196,10 @@ public:
     // moved on by the offset), at rest, heading along the road; listeners hear event 108.
     // Spots the world reports blocked are left for ones further back.
     void Respawn(bool atSample, int sampleOffset, const CXR_SplineInfo* sample);
+    // After a physics step: a car whose state is no longer finite is put back on the road at
+    // rest where its line last had it (no impact reported, its speed is no number). False
+    // when it still is not finite afterwards: the race ends its run.
+    bool PutBackIfNotFinite();
     // For a start or restart: at position + direction * distance with the rotation.
     void PlaceAt(const ZUN::GVector3& position, const ZUN::GMatrix& rotation, const ZUN::GVector3& direction,
                  bool fullReset, float distance);

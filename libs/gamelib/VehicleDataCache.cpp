@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/physics/Damper.h"
+#include "libs/physics/RangeRow.h"
 #include "libs/physics/TransmissionPart.h"
 #include "libs/physics/XmlText.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -650,6 +651,15 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
 {
     using D = GameVehicleProperties::Damage;
     float* v = damage.values;
+    // A side's factors share out a hit among the parts; a part's damage is a share of its
+    // ruin; a speed range is a change of speed in km/h and what it multiplies a hit by.
+    const auto ranged = [&](const CXR_XmlElement& c, const char* attribute, const std::string& key, float min,
+                            float max) {
+        const float value = FloatAttribute(c, attribute, m_fault);
+        if (!Physics::RangeRow{"", min, max}.Holds(value) && m_fault.empty())
+            m_fault = Physics::RangeRow::Refusal(key, value, min, max);
+        return value;
+    };
     ForEachChild(e, [&](const CXR_XmlElement& c) {
         const ZUN::TString name = NameOf(c);
         int side = -1;
@@ -657,9 +667,9 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
         if (name == "RearCollisionDamages") side = 1;
         if (name == "SideCollisionDamages") side = 2;
         if (side >= 0) {
-            v[D::kEngineFactor + side] = FloatAttribute(c, "engine", m_fault);
-            v[D::kSteerFactor + side] = FloatAttribute(c, "steer", m_fault);
-            v[D::kBrakesFactor + side] = FloatAttribute(c, "brakes", m_fault);
+            v[D::kEngineFactor + side] = ranged(c, "engine", "DamageProperties." + name + ".engine", 0.0f, 10.0f);
+            v[D::kSteerFactor + side] = ranged(c, "steer", "DamageProperties." + name + ".steer", 0.0f, 10.0f);
+            v[D::kBrakesFactor + side] = ranged(c, "brakes", "DamageProperties." + name + ".brakes", 0.0f, 10.0f);
         } else if (name == "SpeedRange") {
             const char16_t* indexText = c.FindAttribute(std::string_view("index"));
             const int32_t index = indexText ? IntOf(ZUN::Utf16ToUtf8(indexText), "SpeedRange.index", m_fault) : -1;
@@ -667,14 +677,12 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
                 Report("Damage: SpeedRange index %d has no slot (0 to %d); dropped", index, D::kSpeedRangeCount - 1);
                 return;
             }
-            v[D::kSpeedRanges + 2 * index] = FloatAttribute(c, "maxDeltaSpeed", m_fault);
-            v[D::kSpeedRanges + 2 * index + 1] = FloatAttribute(c, "damageMultiplier", m_fault);
-        } else if (name == "Engine") {
-            v[D::kEngineMax] = FloatAttribute(c, "maxDamage", m_fault);
-        } else if (name == "Steer") {
-            v[D::kSteerMax] = FloatAttribute(c, "maxDamage", m_fault);
-        } else if (name == "Brakes") {
-            v[D::kBrakesMax] = FloatAttribute(c, "maxDamage", m_fault);
+            const std::string key = "DamageProperties.SpeedRange[" + std::to_string(index) + "].";
+            v[D::kSpeedRanges + 2 * index] = ranged(c, "maxDeltaSpeed", key + "maxDeltaSpeed", 0.0f, 1000.0f);
+            v[D::kSpeedRanges + 2 * index + 1] = ranged(c, "damageMultiplier", key + "damageMultiplier", 0.0f, 100.0f);
+        } else if (name == "Engine" || name == "Steer" || name == "Brakes") {
+            const int slot = name == "Engine" ? D::kEngineMax : name == "Steer" ? D::kSteerMax : D::kBrakesMax;
+            v[slot] = ranged(c, "maxDamage", "DamageProperties." + name + ".maxDamage", 0.0f, 1.0f);
         } else {
             Report("Damage: unknown key %s", name.c_str());
         }

@@ -5,6 +5,7 @@
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/RangeRow.h"
 #include "libs/physics/XmlText.h"
 
 namespace Physics {
@@ -65,9 +66,25 @@ bool TerrainsLoader::ReadTerrain(const CXR_XmlElement& e)
     // A material named twice has one record, which the second element updates.
     TerrainProperties& t = m_roData.TerrainForMaterial(*material);
     t.material = *material;
+    // The values as the file writes them: fFriction is a share of the wheel's load that the
+    // ground holds back (sand, deep gravel), speeds are km/h, the dirt a percentage.
+    static const RangeRow kRows[] = {
+        {"fFriction", 0.0f, 2.0f},
+        {"fMinSpeed", 0.0f, 1000.0f},
+        {"fMaxSpeed", 0.0f, 1000.0f},
+        {"fBumpIntensity", 0.0f, 100.0f},
+        {"fBumpLength", 0.0f, 1000.0f},
+        {"MaxDirtPercentage", 0.0f, 100.0f},
+        {"TimeToMaxDirtMultiplier", 0.0f, 1000.0f},
+        {"fLeanThreshold", -1000.0f, 1000.0f},
+        {"ForceFeedbackFriction", 0.0f, 100.0f},
+        {"SpeedWithHighestRumble", 0.0f, 1000.0f},
+    };
     for (const CXR_XmlElement* c = X::FirstElement(e); c; c = X::NextElementAfter(*c)) {
         const ZUN::TString name = X::Name(*c);
         const float value = c->GetFloat(0.0f);
+        for (const RangeRow& row : kRows)
+            if (name == row.key && !row.Holds(value)) return Fail(*c, row.Refusal(value).c_str());
         if (name == "fFriction") t.fFriction = value;
         else if (name == "fMinSpeed") t.fMinSpeed = value / 3.6f; // km/h in the file
         else if (name == "fMaxSpeed") t.fMaxSpeed = value / 3.6f;
@@ -84,7 +101,12 @@ bool TerrainsLoader::ReadTerrain(const CXR_XmlElement& e)
             // A key without a generator leaves the terrain on its own saw tooth.
             if (!key.empty()) t.m_bumpGenerator = m_roGenerators.FindBumpGenerator(ZUN::CObjectId(key));
             const ZUN::TString multiplier = X::Attribute(*c, "multiplier");
-            if (!multiplier.empty()) t.m_bumpMultiplier = X::Number(multiplier);
+            if (!multiplier.empty()) {
+                const float m = X::Number(multiplier);
+                const RangeRow row{"multiplier", 0.0f, 100.0f};
+                if (!row.Holds(m)) return Fail(*c, row.Refusal(m).c_str());
+                t.m_bumpMultiplier = m;
+            }
         }
     }
     return false;

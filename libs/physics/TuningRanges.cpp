@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/physics/AerodynamicEffect.h"
+#include "libs/physics/AntiRollBar.h"
 #include "libs/physics/AntilockBrakingSystem.h"
 #include "libs/physics/Differential.h"
+#include "libs/physics/DriverAerodynamicEffect.h"
+#include "libs/physics/RangeRow.h"
 
 namespace Physics {
 
@@ -16,13 +20,31 @@ using Data = Vehicle::DataProperties;
 
 std::string OutOfRange(const std::string& key, float value, float min, float max)
 {
-    char text[200];
-    std::snprintf(text, sizeof(text), "\"%s\" is %g, not within %g to %g", key.c_str(), double(value), double(min),
-                  double(max));
-    return text;
+    return RangeRow::Refusal(key, value, min, max);
 }
 
-bool Within(float value, float min, float max) { return std::isfinite(value) && value >= min && value <= max; }
+bool Within(float value, float min, float max) { return RangeRow{"", min, max}.Holds(value); }
+
+float DamperForce(const Wheel::Properties& w, float Damper::Properties::*force)
+{
+    return w.suspension.m_damperProperties ? w.suspension.m_damperProperties->*force : 0.0f;
+}
+
+// What the vehicle's elements add to the chassis: an anti-roll bar's stiffness, the lift of a
+// wing (-1000 would wreck the car at the start) and the air's drag (below 0 it pushes the car).
+std::string CheckElementRanges(const VehicleElement::Properties* p)
+{
+    if (const auto* bar = dynamic_cast<const AntiRollBar::Properties*>(p))
+        return RangeRow{"AntiRollBar.Stiffness", 0.0f, 500000.0f}.Refusal(bar->Stiffness);
+    if (const auto* aero = dynamic_cast<const AerodynamicEffect::Properties*>(p))
+        return RangeRow{"AerodynamicEffect.Lift", -10.0f, 10.0f}.Refusal(aero->Lift);
+    if (const auto* drag = dynamic_cast<const DriverAerodynamicEffect::Properties*>(p)) {
+        std::string fault = RangeRow{"DriverAerodynamicEffect.fAirDrag", 0.0f, 5.0f}.Refusal(drag->fAirDrag);
+        return fault.empty() ? RangeRow{"DriverAerodynamicEffect.fAirDragNeutral", 0.0f, 5.0f}.Refusal(drag->fAirDragNeutral)
+                             : fault;
+    }
+    return "";
+}
 
 // Every differential of the drivetrain tree: its balances are shares of the torque.
 std::string CheckDifferential(const TransmissionPart::Properties* part, const std::string& path, int depth = 0)
@@ -63,8 +85,21 @@ const TuningRanges::Entry TuningRanges::kTable[] = {
     {"Rear.fMass", 0.5f, 500.0f, [](const Data& d) { return d.Rear.fMass; }},
     {"Front.fInertia", 0.001f, 100.0f, [](const Data& d) { return d.Front.fInertia; }},
     {"Rear.fInertia", 0.001f, 100.0f, [](const Data& d) { return d.Rear.fInertia; }},
-    {"Front.suspension.m_maxCompression", 0.0f, 1.0f, [](const Data& d) { return d.Front.suspension.m_maxCompression; }},
-    {"Rear.suspension.m_maxCompression", 0.0f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_maxCompression; }},
+    // A travel of 0 leaves the wheel no room: the car sits on its bump stops and never gets going.
+    {"Front.suspension.m_maxCompression", 0.01f, 1.0f, [](const Data& d) { return d.Front.suspension.m_maxCompression; }},
+    {"Rear.suspension.m_maxCompression", 0.01f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_maxCompression; }},
+    // Below 0 the rest compression is derived from the load; above the travel the wheel hangs in the air.
+    {"Front.suspension.m_restCompression", -1.0f, 1.0f, [](const Data& d) { return d.Front.suspension.m_restCompression; }},
+    {"Rear.suspension.m_restCompression", -1.0f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_restCompression; }},
+    // A damper stronger than this turns one substep's compression speed into a launch.
+    {"Front.suspension.m_damperProperties.fCompressionMaxForce", 0.0f, 200000.0f,
+     [](const Data& d) { return DamperForce(d.Front, &Damper::Properties::fCompressionMaxForce); }},
+    {"Rear.suspension.m_damperProperties.fCompressionMaxForce", 0.0f, 200000.0f,
+     [](const Data& d) { return DamperForce(d.Rear, &Damper::Properties::fCompressionMaxForce); }},
+    {"Front.suspension.m_damperProperties.fReboundMaxForce", 0.0f, 200000.0f,
+     [](const Data& d) { return DamperForce(d.Front, &Damper::Properties::fReboundMaxForce); }},
+    {"Rear.suspension.m_damperProperties.fReboundMaxForce", 0.0f, 200000.0f,
+     [](const Data& d) { return DamperForce(d.Rear, &Damper::Properties::fReboundMaxForce); }},
     {"Front.suspension.m_extraCompression", 0.0f, 1.0f,
      [](const Data& d) { return d.Front.suspension.m_extraCompression; }},
     {"Rear.suspension.m_extraCompression", 0.0f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_extraCompression; }},
@@ -92,7 +127,14 @@ std::string TuningRanges::Check(const Vehicle::DataProperties& data, int wheelCo
 {
     for (const Entry& e : kTable) {
         const float v = e.get(data);
-        if (!Within(v, e.min, e.max)) return OutOfRange(e.key, v, e.min, e.max);
+        std::string fault = RangeRow{e.key, e.min, e.max}.Refusal(v);
+        if (!fault.empty()) return fault;
+    }
+    for (const auto& [name, wheel] : {std::pair{"Front", &data.Front}, std::pair{"Rear", &data.Rear}}) {
+        const Suspension::Properties& s = wheel->suspension;
+        if (s.m_restCompression >= 0.0f && !(s.m_restCompression < s.m_maxCompression))
+            return "\"" + std::string(name) + ".suspension.m_restCompression\" is " + std::to_string(s.m_restCompression) +
+                   ", not below \"" + name + ".suspension.m_maxCompression\" (" + std::to_string(s.m_maxCompression) + ")";
     }
     const Engine::Properties& engine = data.Engine;
     if (!(engine.fRpmIdle < engine.fRpmLimiter))
@@ -111,6 +153,7 @@ std::string TuningRanges::Check(const Vehicle::DataProperties& data, int wheelCo
     for (const VehicleElement::Properties* p : data.VehicleElement) {
         if (const auto* abs = dynamic_cast<const AntilockBrakingSystem::Properties*>(p))
             fault = CheckWheelList("ABS", abs->Wheels, wheelCount);
+        if (fault.empty()) fault = CheckElementRanges(p);
         if (!fault.empty()) return fault;
     }
     return "";

@@ -99,6 +99,12 @@ public:
     const ZUN::CObjectId& GetId() const { return m_oId; }
     const ZUN::TString& GetName() const { return m_sName; }
     size_t GetEntryCount() const { return m_entries.size(); }
+    // Calls f with every entry, in the order of their terrain and condition ids.
+    template <typename F>
+    void ForEachEntry(F&& f) const
+    {
+        for (const auto& [key, entry] : m_entries) f(entry);
+    }
 
 private:
     using Key = std::pair<uint64_t, uint64_t>;

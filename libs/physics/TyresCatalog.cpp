@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libs/collisionlib/PhysicsLog.h"
+#include "libs/physics/RangeRow.h"
 #include "libs/physics/XmlText.h"
 #include "libs/xmllib/XMLParser.h"
 
@@ -141,15 +142,21 @@ bool TyresCatalogParser::ParseGrip(const CXR_XmlElement& e, TyreProperties::Grip
         if (kind == "LongitudinalGrip" || kind == "SideGrip") {
             TyreProperties::GripProperties::Grip& curve = kind == "SideGrip" ? grip.sideGrip : grip.longitudinalGrip;
             // A missing attribute keeps the value the entry started with.
+            // A grip of 0 or below, or a slip threshold of 0, leaves the tyre without a curve
+            // (the force divides by the threshold); a reduction above 1 has no shape.
             const struct {
-                const char* key;
+                RangeRow row;
                 float* value;
-            } fields[] = {{"gripPeak", &curve.peakValue},
-                          {"slipThreshold", &curve.slipThreshold},
-                          {"gripReduction", &curve.gripReduction}};
+            } fields[] = {{{"gripPeak", 0.01f, 5.0f}, &curve.peakValue},
+                          {{"slipThreshold", 0.001f, 10.0f}, &curve.slipThreshold},
+                          {{"gripReduction", 0.0f, 1.0f}, &curve.gripReduction}};
             for (const auto& f : fields) {
-                const ZUN::TString text = X::Attribute(*c, f.key);
-                if (!text.empty()) *f.value = X::Number(text);
+                const ZUN::TString text = X::Attribute(*c, f.row.key);
+                if (text.empty()) continue;
+                const float value = X::Number(text);
+                const std::string fault = f.row.Refusal(value);
+                if (!fault.empty()) return Fail(*c, fault.c_str());
+                *f.value = value;
             }
         } else if (kind == "ColdTyreGripPercentage") {
             grip.coldTyreGripPercentage = X::Fraction(c->GetFloat(0.0f));
@@ -167,24 +174,32 @@ bool TyresCatalogParser::ParseGrip(const CXR_XmlElement& e, TyreProperties::Grip
 namespace {
 
 struct NumberField {
-    const char* element;
+    RangeRow row; // the element's name and the values a tyre can take
     float* value;
 };
 
-// Sets each field whose element is a child; false on an element of another name.
+// Sets each field whose element is a child; on an element of another name or a value out of
+// its field's range, the element and why, with the fields read before it set.
 template <size_t N>
-bool ReadNumbers(const CXR_XmlElement& e, const NumberField (&fields)[N], const CXR_XmlElement** unknown)
+bool ReadNumbers(const CXR_XmlElement& e, const NumberField (&fields)[N], const CXR_XmlElement** refused,
+                 std::string& why)
 {
     for (const CXR_XmlElement* c = X::FirstElement(e); c; c = X::NextElementAfter(*c)) {
         const ZUN::TString kind = X::Name(*c);
         const NumberField* field = nullptr;
         for (const NumberField& f : fields)
-            if (kind == f.element) field = &f;
+            if (kind == f.row.key) field = &f;
         if (!field) {
-            *unknown = c;
+            *refused = c;
             return false;
         }
-        *field->value = c->GetFloat(0.0f);
+        const float value = c->GetFloat(0.0f);
+        why = field->row.Refusal(value);
+        if (!why.empty()) {
+            *refused = c;
+            return false;
+        }
+        *field->value = value;
     }
     return true;
 }
@@ -193,24 +208,30 @@ bool ReadNumbers(const CXR_XmlElement& e, const NumberField (&fields)[N], const 
 
 bool TyresCatalogParser::ParseHeating(const CXR_XmlElement& e, TyreProperties::HeatingProperties& h)
 {
-    const NumberField fields[] = {{"MaxHeating", &h.maxHeating},
-                                  {"HeatingSpeed", &h.heatingSpeed},
-                                  {"CoolingSpeed", &h.coolingSpeed},
-                                  {"HeatingSpeedSkidding", &h.heatingSpeedSkidding},
-                                  {"CoolingSpeedSkidding", &h.coolingSpeedSkidding}};
-    const CXR_XmlElement* unknown = nullptr;
-    return ReadNumbers(e, fields, &unknown) ? false : Fail(*unknown, "not a part of a Heating");
+    // Heat is a share of the tyre's working temperature; speeds are shares per second.
+    const NumberField fields[] = {{{"MaxHeating", 0.0f, 10.0f}, &h.maxHeating},
+                                  {{"HeatingSpeed", 0.0f, 100.0f}, &h.heatingSpeed},
+                                  {{"CoolingSpeed", 0.0f, 100.0f}, &h.coolingSpeed},
+                                  {{"HeatingSpeedSkidding", 0.0f, 100.0f}, &h.heatingSpeedSkidding},
+                                  {{"CoolingSpeedSkidding", 0.0f, 100.0f}, &h.coolingSpeedSkidding}};
+    const CXR_XmlElement* refused = nullptr;
+    std::string why;
+    if (ReadNumbers(e, fields, &refused, why)) return false;
+    return Fail(*refused, why.empty() ? "not a part of a Heating" : why.c_str());
 }
 
 bool TyresCatalogParser::ParseDecay(const CXR_XmlElement& e, TyreProperties::DecayProperties& d)
 {
-    const NumberField fields[] = {{"Linearity", &d.linearity},
-                                  {"StartDistance", &d.startDistance},
-                                  {"SkidDecayFraction", &d.skidDecayFraction},
-                                  {"SkidDecayFactor", &d.skidDecayFactor},
-                                  {"BurnOutDecayFactor", &d.burnOutDecayFactor}};
-    const CXR_XmlElement* unknown = nullptr;
-    return ReadNumbers(e, fields, &unknown) ? false : Fail(*unknown, "not a part of a Decay");
+    // Distances in metres (a tyre wears within a season's stages); factors are shares.
+    const NumberField fields[] = {{{"Linearity", 0.0f, 100.0f}, &d.linearity},
+                                  {{"StartDistance", 0.0f, 1e7f}, &d.startDistance},
+                                  {{"SkidDecayFraction", 0.0f, 1.0f}, &d.skidDecayFraction},
+                                  {{"SkidDecayFactor", 0.0f, 100.0f}, &d.skidDecayFactor},
+                                  {{"BurnOutDecayFactor", 0.0f, 100.0f}, &d.burnOutDecayFactor}};
+    const CXR_XmlElement* refused = nullptr;
+    std::string why;
+    if (ReadNumbers(e, fields, &refused, why)) return false;
+    return Fail(*refused, why.empty() ? "not a part of a Decay" : why.c_str());
 }
 
 bool TyresCatalogParser::ParseDirt(const CXR_XmlElement& e, TyreProperties::DirtProperties& d)
@@ -218,7 +239,12 @@ bool TyresCatalogParser::ParseDirt(const CXR_XmlElement& e, TyreProperties::Dirt
     for (const CXR_XmlElement* c = X::FirstElement(e); c; c = X::NextElementAfter(*c)) {
         const ZUN::TString kind = X::Name(*c);
         if (kind == "GripPercentage") d.gripPercentage = X::Fraction(c->GetFloat(0.0f));
-        else if (kind == "DistanceToCover") d.distanceToCover = c->GetFloat(0.0f);
+        else if (kind == "DistanceToCover") {
+            const float value = c->GetFloat(0.0f);
+            const std::string why = RangeRow{"DistanceToCover", 0.0f, 1e6f}.Refusal(value);
+            if (!why.empty()) return Fail(*c, why.c_str());
+            d.distanceToCover = value;
+        }
         else return Fail(*c, "not a part of a Dirt");
     }
     return false;

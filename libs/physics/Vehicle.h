@@ -308,6 +308,10 @@ public:
     // neutral (a running engine runs on), so no stored spin drives the car back to its
     // old speed.
     void StopMotion();
+    // Whether the vehicle stands anywhere at all: its frame's place, momenta and orientation,
+    // its engine's speed and its wheels' places and spins are finite numbers. The race puts a
+    // car that fails this back on the road before anything reads it.
+    bool IsStateFinite() const;
     // Jumps the chassis to a pose another peer sent, velocity given.
     void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity);
     // Takes one draw of the race's generator (its state word) as the vehicle's own seed.

@@ -254,6 +254,22 @@ void Vehicle::StopMotion()
     SyncChassisBody(true);
 }
 
+bool Vehicle::IsStateFinite() const
+{
+    const auto finite = [](const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    const CIReference& frame = m_oReference;
+    const ZUN::GQuaternion& q = frame.m_qOrientation;
+    if (!finite(frame.m_vPos) || !finite(frame.m_vLMomentum) || !finite(frame.m_vAMomentum) || !finite(frame.m_vSpeed) ||
+        !(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+        return false;
+    if (!std::isfinite(m_oEngine.GetSpeed())) return false;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        const Wheel& wheel = m_poWheels[i];
+        if (!finite(wheel.m_vPos) || !std::isfinite(wheel.GetRotationSpeed())) return false;
+    }
+    return true;
+}
+
 void Vehicle::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity)
 {
     CIReference& frame = m_oReference;

@@ -2,9 +2,11 @@
 // message trees and the voice's message list with a configuration and a pack for each kind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "game/audio/CodriverVoiceInput.h"
 #include "game/audio/CodriverVoicePlayer.h"
 #include "game/codriver/CodriverMessageNode.h"
 #include "game/codriver/CodriverPacenotesController.h"
@@ -12,6 +14,7 @@
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -87,6 +90,26 @@ TEST_F(CodriverSampleData, EveryKindOfSpeechHasAConfigurationAndAPackUnderTheMal
             EXPECT_TRUE(Exists(pack.substr(0, pack.size() - 4) + ".xwb.txt")) << pack;
         }
     EXPECT_EQ(kinds, CodriverVoicePlayer::kKindCount);
+}
+
+// A call cut off is never said again: the comments a touch of the car brings (the crash, the
+// damage) wait below the pace notes and never cut in.
+TEST_F(CodriverSampleData, NoCommentOfATouchCutsAPaceNote)
+{
+    ScopedXmlDocument list("Sfx\\Voice\\Messages.xml");
+    ASSERT_TRUE(list.IsLoaded());
+    int priority[CodriverVoicePlayer::kKindCount] = {};
+    bool immediately[CodriverVoicePlayer::kKindCount] = {};
+    for (CXR_XmlElement* e : SoundXml::ElementChildren(list.GetRoot()))
+        for (int kind = 0; kind < CodriverVoicePlayer::kKindCount; ++kind) {
+            if (!SoundXml::NameIs(e, CodriverVoicePlayer::kElementNames[kind])) continue;
+            priority[kind] = std::atoi(ZUN::Utf16ToUtf8(e->GetAttribute("priority")).c_str());
+            immediately[kind] = std::atoi(ZUN::Utf16ToUtf8(e->GetAttribute("play_immediately")).c_str()) != 0;
+        }
+    for (int kind : {int(CodriverVoiceInput::kCrash), int(CodriverVoiceInput::kDamage)}) {
+        EXPECT_FALSE(immediately[kind]) << CodriverVoicePlayer::kElementNames[kind];
+        EXPECT_LT(priority[kind], priority[CodriverVoiceInput::kPacenote]) << CodriverVoicePlayer::kElementNames[kind];
+    }
 }
 
 } // namespace

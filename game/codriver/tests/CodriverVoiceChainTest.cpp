@@ -271,7 +271,24 @@ TEST_F(CodriverVoiceProvider, NoticesBecomeRequestsOfTheirKindsAndTheGameModesPh
     EXPECT_EQ(Take(), (std::vector<int>{Kind::kPacenote}));
     EXPECT_EQ(input->GetPacenoteRequest().Notes[0].Id, ZUN::CObjectId("R3"));
 
+    // A crash comment's gap holds back other comments, never the calls: those passed within
+    // it are written, and two passed while the first still waits are written together.
+    provider.OnCollision(50.0f);
+    provider.Step(0.016f, race, fast);
+    EXPECT_EQ(Take(), (std::vector<int>{Kind::kCrash}));
+    notes.Notes[0].Id = ZUN::CObjectId("LONG");
+    codriver.Publish(notes);
+    notes.Notes[0].Id = ZUN::CObjectId("CAUTION");
+    codriver.Publish(notes);
+    provider.Step(0.016f, race, fast);
+    EXPECT_LT(provider.GetGapTimer(), 1.0f) << "still within the gap";
+    EXPECT_EQ(Take(), (std::vector<int>{Kind::kPacenote}));
+    ASSERT_EQ(input->GetPacenoteRequest().NoteCount, 2);
+    EXPECT_EQ(input->GetPacenoteRequest().Notes[0].Id, ZUN::CObjectId("LONG"));
+    EXPECT_EQ(input->GetPacenoteRequest().Notes[1].Id, ZUN::CObjectId("CAUTION"));
+
     // No pace notes once the car finished.
+    notes.Notes[0].Id = ZUN::CObjectId("R3");
     codriver.Publish(notes);
     race.VehicleFinished = true;
     provider.Step(0.016f, race, fast);

@@ -246,13 +246,20 @@ endif()
 if(CMAKE_MATCH_1 GREATER 24)
   message(FATAL_ERROR "Qel2's co-driver should call the first corner ahead of it:\n${text}")
 endif()
-# ... and spoke: the report gives each call the co-driver's waves that started after it (a
-# crash or split comment may cut in), the first call's first word its own, every wave as long
-# as a spoken word.
+# ... and spoke: the report gives each call the co-driver's waves that started after it, the
+# first call's first word its own, every wave as long as a spoken word. A crash or split comment
+# may come between the words, never instead of one: every call's words are heard, in order.
 if(NOT text MATCHES "Qel2 race call waves: L4 Long: L4 [01]\\.[0-9][0-9] s[^\n]*; TIME: [^\n]*; R3 Caution: [^\n]*; Over Finish: [^\n]*\n")
   message(FATAL_ERROR "Qel2 should report the waves the co-driver's calls played, the first call's word first:\n${text}")
 endif()
 string(REGEX MATCH "Qel2 race call waves: [^\n]*" waves "${text}")
+set(said "")
+foreach(word L4 Long R3 Caution Over Finish)
+  string(APPEND said "[:,] ${word} [0-9]+\\.[0-9][0-9] s[^\n]*")
+endforeach()
+if(NOT waves MATCHES "${said}$")
+  message(FATAL_ERROR "Qel2's co-driver should say every word of every call (left four, long, right three, caution, over, finish), in order:\n${waves}")
+endif()
 string(REGEX MATCHALL "[A-Za-z0-9]+ [0-9]+\\.[0-9][0-9] s" played "${waves}")
 foreach(wave IN LISTS played)
   if(NOT wave MATCHES " (0\\.(1[5-9]|[2-9][0-9])|1\\.([0-4][0-9]|50)) s$")

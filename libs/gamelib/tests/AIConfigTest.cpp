@@ -183,6 +183,50 @@ TEST_F(ConfigFiles, DriversAreFoundByTheirKeyAndALaterEntryOverwrites)
     EXPECT_EQ(bo.MaxQualTimeRatio, 1.0f);
 }
 
+TEST_F(ConfigFiles, ValuesOutOfTheirRangesKeepTheOldOnesAndAreNamedByFileAndKey)
+{
+    struct Case {
+        const char* element; // a parameter with its crafted value
+        const char* key;
+        float AIParams::*field;
+    };
+    const Case cases[] = {
+        {"<AngleSteerFactor>1e9</AngleSteerFactor>", "AngleSteerFactor", &AIParams::AngleSteerFactor},
+        {"<AngleSteerFactor>nan</AngleSteerFactor>", "AngleSteerFactor", &AIParams::AngleSteerFactor},
+        {"<SplineThrottle_MultTreshold>0</SplineThrottle_MultTreshold>", "SplineThrottle_MultTreshold",
+         &AIParams::SplineThrottle_MultTreshold},
+        {"<SplineBrake_MultTreshold>-2</SplineBrake_MultTreshold>", "SplineBrake_MultTreshold",
+         &AIParams::SplineBrake_MultTreshold},
+        {"<AutoCountersteer_TargetAngleSteerFactor>inf</AutoCountersteer_TargetAngleSteerFactor>",
+         "AutoCountersteer_TargetAngleSteerFactor", &AIParams::AutoCountersteer_TargetAngleSteerFactor},
+        {"<RaceFinishedBrakeDelay>-1</RaceFinishedBrakeDelay>", "RaceFinishedBrakeDelay", &AIParams::RaceFinishedBrakeDelay},
+        {"<OvertakeDistance>1e30</OvertakeDistance>", "OvertakeDistance", &AIParams::OvertakeDistance},
+    };
+    for (const Case& c : cases) {
+        config.GetParams().*c.field = 0.5f;
+        std::string report;
+        const std::string path = Write("Crafted.xml", std::string("<AIParams><G>") + c.element + "</G></AIParams>");
+        ASSERT_TRUE(config.LoadParams(path.c_str(), &report));
+        EXPECT_EQ(config.GetParams().*c.field, 0.5f) << c.element;
+        // Out of range or no number at all: the line names the file and the key.
+        EXPECT_NE(report.find("Crafted.xml: "), std::string::npos) << report;
+        EXPECT_NE(report.find(c.key), std::string::npos) << report;
+    }
+    std::string report;
+    const std::string path = Write("CraftedDrivers.xml", R"(<AI_Drivers>
+  <Driver key="Anna" SplineThrottle_MultTreshold="0.2" MaxQualTimeRatio="1.1"/>
+  <Driver key="Anna" SplineThrottle_MultTreshold="-1" MaxQualTimeRatio="1e9" MinQualTimeRatio="nan"/>
+</AI_Drivers>)");
+    ASSERT_TRUE(config.LoadDrivers(path.c_str(), &report));
+    const AIConfig::DriverRecord anna = config.FindDriver(ZUN::Hash64("Anna"));
+    EXPECT_FLOAT_EQ(anna.SplineThrottle_MultTreshold, 0.2f);
+    EXPECT_FLOAT_EQ(anna.MaxQualTimeRatio, 1.1f);
+    EXPECT_FLOAT_EQ(anna.MinQualTimeRatio, 1.0f);
+    EXPECT_NE(report.find("CraftedDrivers.xml: Driver \"Anna\": "), std::string::npos) << report;
+    for (const char* key : {"\"SplineThrottle_MultTreshold\" is -1", "\"MaxQualTimeRatio\" is 1e+09", "MinQualTimeRatio is not"})
+        EXPECT_NE(report.find(key), std::string::npos) << key << ": " << report;
+}
+
 TEST_F(ConfigFiles, MissingFilesKeepTheValuesAndSaySo)
 {
     config.GetParams().AngleSteerFactor = 3.0f;

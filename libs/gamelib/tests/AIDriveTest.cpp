@@ -254,3 +254,43 @@ TEST_F(AIRace, APlayerSlidingOutOfABendIsCounterSteeredWhenTheHelpIsOn)
 }
 
 } // namespace AIDriveTest
+
+namespace AIDriveTest {
+
+// A car whose state a step left without a number (a NaN from a crafted file or a blown-up
+// contact) is put back on the road at rest before the damage, the co-driver or the computer
+// drivers read it; until then the computer's braking help looks no farther than its own spot.
+TEST_F(AIRace, ACarWhoseStateTurnsToNoNumberIsPutBackOnTheRoadBeforeAnythingReadsIt)
+{
+    const float dt = GetRaceCycleLength();
+    for (int step = 0; step < int(3.0f / dt); ++step) Step();
+    ASSERT_GT(cars[1]->m_fSpeed, 5.0f);
+    const float before = Along(1);
+
+    const float nan = std::nanf("");
+    cars[1]->m_fSpeed = nan;
+    const float target = ai[1].GetTargetSpeed();
+    EXPECT_TRUE(std::isfinite(target) && target > 0.0f) << target;
+
+    cars[1]->m_oReference.m_vLMomentum = {nan, 0.0f, nan};
+    cars[1]->m_oReference.m_vSpeed = {nan, 0.0f, nan};
+    ASSERT_FALSE(cars[1]->IsStateFinite());
+    race.VehiclesPostPhysicsStep(dt);
+    EXPECT_TRUE(cars[1]->IsStateFinite());
+    EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 1);
+    EXPECT_FALSE(race.GetVData(1)->results->bFinish) << "put back, not ended";
+    const CXR_SplineInfo* at = plays[1].GetCurrentSample();
+    ASSERT_NE(at, nullptr);
+    const ZUN::GVector3 off = cars[1]->m_oReference.m_vPos - at->m_vPosition;
+    EXPECT_LT(std::sqrt(off.x * off.x + off.z * off.z), 8.0f) << "on the road where its line had it";
+
+    // It drives on from there, a number all the way.
+    for (int step = 0; step < int(3.0f / dt); ++step) {
+        Step();
+        ASSERT_TRUE(cars[1]->IsStateFinite()) << step;
+    }
+    EXPECT_GT(Along(1), before) << "on along the stage";
+    EXPECT_GT(cars[1]->m_fSpeed, 3.0f);
+}
+
+} // namespace AIDriveTest

@@ -20,8 +20,12 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/network/BitStream.h"
+#include "libs/physics/AerodynamicEffect.h"
+#include "libs/physics/AntiRollBar.h"
 #include "libs/physics/AntilockBrakingSystem.h"
+#include "libs/physics/Damper.h"
 #include "libs/physics/Differential.h"
+#include "libs/physics/DriverAerodynamicEffect.h"
 #include "libs/physics/StateRanges.h"
 #include "libs/physics/TuningRanges.h"
 #include "libs/physics/Wheel.h"
@@ -88,6 +92,16 @@ protected:
 private:
     RaceTest::SampleInstallation m_files;
 };
+
+// Every element of the tuning of the kind E gets the crafted change.
+template <typename E>
+std::function<void(Tuning&)> EachElement(std::function<void(E&)> change)
+{
+    return [change](Tuning& t) {
+        for (Physics::VehicleElement::Properties* p : t.VehicleElement)
+            if (auto* e = dynamic_cast<E*>(p)) change(*e);
+    };
+}
 
 // A skeleton file of two points, the second with one value crafted; why it is refused.
 std::string RefuseSkeleton(float PhysicsAnimators::DeformableSkeletonFile::Point::*value, float crafted)
@@ -160,6 +174,26 @@ TEST_F(RangeTables, EveryKindRefusesAValueOutOfItsRangeByName)
              for (Physics::VehicleElement::Properties* p : t.VehicleElement)
                  if (auto* abs = dynamic_cast<Physics::AntilockBrakingSystem::Properties*>(p)) abs->Wheels.PushBack(9);
          })},
+        // A lift of -1000 wrecks the car at the start, a drag below 0 pushes it on, a travel of
+        // 0 or a rest compression of 5 leave it on its bump stops so that it never finishes.
+        {"tuning", "\"AerodynamicEffect.Lift\"",
+         tuning(EachElement<Physics::AerodynamicEffect::Properties>([](auto& e) { e.Lift = -1000.0f; }))},
+        {"tuning", "\"DriverAerodynamicEffect.fAirDrag\"",
+         tuning(EachElement<Physics::DriverAerodynamicEffect::Properties>([](auto& e) { e.fAirDrag = -5.0f; }))},
+        {"tuning", "\"DriverAerodynamicEffect.fAirDrag\"",
+         tuning(EachElement<Physics::DriverAerodynamicEffect::Properties>([](auto& e) { e.fAirDrag = 1e9f; }))},
+        {"tuning", "\"AntiRollBar.Stiffness\"",
+         tuning(EachElement<Physics::AntiRollBar::Properties>([](auto& e) { e.Stiffness = 1e12f; }))},
+        {"tuning", "\"Front.suspension.m_maxCompression\"",
+         tuning([](Tuning& t) { t.Front.suspension.m_maxCompression = 0.0f; })},
+        {"tuning", "\"Rear.suspension.m_restCompression\"",
+         tuning([](Tuning& t) { t.Rear.suspension.m_restCompression = 5.0f; })},
+        {"tuning", "\"Front.suspension.m_restCompression\"",
+         tuning([](Tuning& t) { t.Front.suspension.m_restCompression = t.Front.suspension.m_maxCompression; })},
+        {"tuning", "\"Front.suspension.m_damperProperties.fCompressionMaxForce\"",
+         tuning([](Tuning& t) { t.Front.suspension.m_damperProperties->fCompressionMaxForce = 1e15f; })},
+        {"tuning", "\"Rear.suspension.m_damperProperties.fReboundMaxForce\"",
+         tuning([](Tuning& t) { t.Rear.suspension.m_damperProperties->fReboundMaxForce = 1e15f; })},
         {"state", "Wheel.fRotSpeed", state([this] { car->GetWheel(1)->SetRotationSpeed(1e30f); })},
         {"state", "Wheel.fRotSpeed", state([this] { car->GetWheel(2)->SetRotationSpeed(1e6f); })},
         {"state", "Reference.Position.y", state([this] { car->m_oReference.m_vPos.y = -1e6f; })},

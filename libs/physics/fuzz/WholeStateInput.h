@@ -20,21 +20,7 @@ inline void Require(bool condition)
 }
 
 // Whether the vehicle stands anywhere at all: its frame, its engine and its wheels finite.
-inline bool IsFiniteVehicle(const Physics::Vehicle& vehicle)
-{
-    const auto finite = [](const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    const CIReference& frame = vehicle.m_oReference;
-    const ZUN::GQuaternion& q = frame.m_qOrientation;
-    if (!finite(frame.m_vPos) || !finite(frame.m_vLMomentum) || !finite(frame.m_vAMomentum) ||
-        !(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
-        return false;
-    if (!std::isfinite(vehicle.GetEngine().GetSpeed())) return false;
-    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
-        const Physics::Wheel* wheel = vehicle.GetWheel(i);
-        if (wheel && (!finite(wheel->m_vPos) || !std::isfinite(wheel->GetRotationSpeed()))) return false;
-    }
-    return true;
-}
+inline bool IsFiniteVehicle(const Physics::Vehicle& vehicle) { return vehicle.IsStateFinite(); }
 
 // state(): the vehicle's exact state now; move(): a few steps on whatever was taken, after
 // which the vehicle must still be finite.

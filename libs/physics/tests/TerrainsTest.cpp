@@ -130,6 +130,18 @@ TEST(Terrains, FilesTheLoaderRefuses)
         {"a terrain without material", "<T><TerrainsList><Terrain/></TerrainsList></T>", "Terrain: a Terrain needs a material"},
         {"an unknown material", "<T><TerrainsList><Terrain material='LAVA'/></TerrainsList></T>",
          "Terrain: an unknown material: LAVA"},
+        // Values out of their range, refused by key.
+        {"a friction of 100", "<T><TerrainsList><Terrain material='TARMAC'><fFriction>100</fFriction></Terrain></TerrainsList></T>",
+         "fFriction: \"fFriction\" is 100, not within 0 to 2"},
+        {"a friction that is no number",
+         "<T><TerrainsList><Terrain material='TARMAC'><fFriction>nan</fFriction></Terrain></TerrainsList></T>",
+         "fFriction: \"fFriction\" is nan"},
+        {"a negative top speed",
+         "<T><TerrainsList><Terrain material='TARMAC'><fMaxSpeed>-10</fMaxSpeed></Terrain></TerrainsList></T>",
+         "fMaxSpeed: \"fMaxSpeed\" is -10"},
+        {"a generator multiplier of 1e9",
+         "<T><TerrainsList><Terrain material='TARMAC'><UseBumpGenerator key='A' multiplier='1e9'/></Terrain></TerrainsList></T>",
+         "UseBumpGenerator: \"multiplier\" is 1e+09"},
     };
     for (const Case& c : cases) {
         root.Write("Terrains.xml", c.text);

@@ -136,6 +136,11 @@ TEST(TyresCatalog, FilesTheLoadersRefuse)
     const std::string rootName = TyresCatalog::kRootElement;
     // A catalogue file around the tyres given.
     const auto catalogFile = [&](const std::string& tyres) { return "<" + rootName + ">" + tyres + "</" + rootName + ">"; };
+    // A tyre whose one grip curve has the attributes given.
+    const auto gripCurve = [&](const std::string& attributes) {
+        return catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Grip><LongitudinalGrip " + attributes +
+                           "/></Grip></Terrain></Tyre>");
+    };
 
     struct Case {
         const char* what;
@@ -184,6 +189,24 @@ TEST(TyresCatalog, FilesTheLoadersRefuse)
         {"an unknown dirt part",
          catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Dirt><Mud/></Dirt></Terrain></Tyre>"),
          "Mud: not a part of a Dirt", 0},
+        // Values out of the range a tyre can drive with, refused by key.
+        {"a grip peak that is no number", gripCurve("gripPeak='nan'"), "LongitudinalGrip: \"gripPeak\" is nan", 0},
+        {"a grip peak below 0", gripCurve("gripPeak='-1'"), "\"gripPeak\" is -1, not within", 0},
+        {"a grip peak of 1e9", gripCurve("gripPeak='1e9'"), "\"gripPeak\" is 1e+09, not within", 0},
+        {"a slip threshold of 0", gripCurve("slipThreshold='0'"), "\"slipThreshold\" is 0, not within", 0},
+        {"a grip reduction above 1", gripCurve("gripReduction='3'"), "\"gripReduction\" is 3, not within", 0},
+        {"a heating below 0",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Heating><MaxHeating>-1</MaxHeating>"
+                     "</Heating></Terrain></Tyre>"),
+         "MaxHeating: \"MaxHeating\" is -1", 0},
+        {"a decay distance that is no number",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Decay><StartDistance>inf</StartDistance>"
+                     "</Decay></Terrain></Tyre>"),
+         "\"StartDistance\" is inf", 0},
+        {"a dirt distance below 0",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Dirt><DistanceToCover>-5</DistanceToCover>"
+                     "</Dirt></Terrain></Tyre>"),
+         "\"DistanceToCover\" is -5", 0},
     };
     for (const Case& c : cases) {
         write("Catalog.xml", c.catalog);
