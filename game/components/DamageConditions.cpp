@@ -186,7 +186,8 @@ void TimedInOverRev::Update(float dt)
     const float rpm = v->GetEngineAngularSpeed() * kRadPerSecondToRpm;
     const float overRev = v->GetOverRevSpeed();
     if (rpm > overRev) {
-        const float share = Ratio(rpm - overRev, v->GetRevLimit() - overRev);
+        float share = Ratio(rpm - overRev, v->GetRevLimit() - overRev);
+        if (FromShare > 0.0f) share = share > FromShare ? (share - FromShare) / (1.0f - FromShare) : 0.0f;
         Value = TimeToLive > 0.0f ? share * dt / TimeToLive : share;
     }
 }
@@ -280,7 +281,12 @@ GenericFunctionPtr DamageLoading::LoadAt(const CXR_XmlElement* element, const Da
             s_damageLog.Log(1, "Damage: TimedInOverRev has no positive TimeToLive, dropped");
             return nullptr;
         }
-        return std::make_unique<TimedInOverRev>(host, ttl);
+        const float from = FloatAttribute(element, "FromShare"); // 0 when not given
+        if (!(from >= 0.0f && from < 1.0f)) {
+            s_damageLog.Log(1, "Damage: TimedInOverRev has a FromShare of %g, not within 0 to below 1; dropped", double(from));
+            return nullptr;
+        }
+        return std::make_unique<TimedInOverRev>(host, ttl, from);
     }
     if (name == "IsBroken") {
         const std::string key = Attribute(element, "key");

@@ -186,10 +186,16 @@ public:
     bool NotTurbo;
 };
 
+// Wear past the engine's limiter, by the share of the way to its highest speed. Below
+// FromShare of that way nothing wears: the few revs an engine bounces past its limiter at a
+// launch are no abuse; above it the wear runs from 0 there to the whole at the top speed.
 class TimedInOverRev final : public GenericFunction {
 public:
     static constexpr float kRadPerSecondToRpm = 9.549296f;
-    TimedInOverRev(const DamageConditionHost* host, float timeToLive) : m_pHost(host), TimeToLive(timeToLive) {}
+    TimedInOverRev(const DamageConditionHost* host, float timeToLive, float fromShare = 0.0f)
+        : m_pHost(host), TimeToLive(timeToLive), FromShare(fromShare)
+    {
+    }
     void Reset() override { Value = 0.0f; }
     bool Evaluate() override { return Value > 0.0f; }
     float GetValue() override { return Value; }
@@ -200,6 +206,7 @@ private:
 
 public:
     float TimeToLive;
+    float FromShare; // within [0, 1)
     float Value = 0.0f;
 };
 

@@ -31,18 +31,20 @@ void DamageEffectFactor::Move(float d)
     m_pTarget->SetFactor(m_factor, m_wheel, 1.0f - std::min(std::max(loss, 0.0f), 1.0f));
 }
 
+// Several parts move one factor (the engine, the radiator and overheating all take engine
+// power): each takes back only the share it applied, so the others' losses stay.
 void DamageEffectFactor::Restore()
 {
     if (!m_pTarget) return;
     if (m_factor == DamageEffectTarget::kTurboEfficiency && !m_pTarget->HasTurbo()) return;
-    m_pTarget->SetFactor(m_factor, m_wheel, 1.0f);
+    Move(-Applied);
 }
 
 void DamageEffectGearsEngage::Move(float d) { m_pTarget->SetGearEngage(m_pTarget->GetGearEngage() + d); }
 
 void DamageEffectGearsEngage::Restore()
 {
-    if (m_pTarget) m_pTarget->SetGearEngage(0.0f);
+    if (m_pTarget) m_pTarget->SetGearEngage(m_pTarget->GetGearEngage() - Applied);
 }
 
 void DamageEffectSteeringAngle::Move(float d)

@@ -343,7 +343,10 @@ TEST(DamageComponent, TheSampleGearboxWearsFromOverRevvingAndNothingElse)
         float level;
     } cases[] = {
         {"just below the limiter", 7400.0f, false, 0.0f, 10.0f, 0.0f},
-        {"half way to the highest speed for 4 s: a tenth of its life", 8625.0f, false, 0.0f, 4.0f, 0.1f},
+        {"200 rpm past the limiter, as a launch bounces it, for 10 s: nothing", 7700.0f, false, 0.0f, 10.0f, 0.0f},
+        // The first fifth of the way to the highest speed wears nothing; from there the wear
+        // runs to the whole: three fifths of the way is half of it.
+        {"three fifths of the way to the highest speed for 4 s: a tenth of its life", 8850.0f, false, 0.0f, 4.0f, 0.1f},
         {"at the highest speed for 10 s: half of it", 9750.0f, false, 0.0f, 10.0f, 0.5f},
         {"held there for 20 s: wrecked", 9750.0f, false, 0.0f, 21.0f, 1.0f},
         {"respawned every step below the limiter", 6000.0f, true, 0.0f, 10.0f, 0.0f},

@@ -219,6 +219,31 @@ TEST(DamageConditions, TimedInOverRevScalesWithTheRevs)
     EXPECT_FALSE(t.Evaluate());
 }
 
+// A launch bounces the engine a little past its limiter: below the share it starts from,
+// nothing wears; above it the wear runs from 0 to the whole at the top speed.
+TEST(DamageConditions, TimedInOverRevWearsNothingBelowTheShareItStartsFrom)
+{
+    FakeHost host;
+    const float span = host.vehicle.revLimit - host.vehicle.overRev;
+    TimedInOverRev t(&host, 4.0f, 0.2f);
+    struct Case {
+        float share; // of the way from the limiter to the top speed
+        float wear;  // per second, as a share of the whole over TimeToLive
+    };
+    for (const Case c : {Case{0.05f, 0.0f}, Case{0.19f, 0.0f}, Case{0.6f, 0.5f}, Case{1.0f, 1.0f}}) {
+        host.vehicle.omega = (host.vehicle.overRev + c.share * span) / TimedInOverRev::kRadPerSecondToRpm;
+        t.Update(0.2f);
+        EXPECT_NEAR(t.GetValue(), c.wear * 0.2f / 4.0f, 1e-5f) << c.share;
+        EXPECT_EQ(t.Evaluate(), c.wear > 0.0f) << c.share;
+    }
+    FakeHost other;
+    for (const char* from : {"-0.1", "1", "7"})
+        EXPECT_EQ(XmlCondition(std::string("<TimedInOverRev TimeToLive=\"20\" FromShare=\"") + from + "\"/>", &other).fn,
+                  nullptr)
+            << from;
+    EXPECT_NE(XmlCondition("<TimedInOverRev TimeToLive=\"20\" FromShare=\"0.2\"/>", &other).fn, nullptr);
+}
+
 TEST(DamageConditions, IsBrokenFollowsThePartAndJumpsAtTheEnd)
 {
     FakeHost host;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "game/components/DamageEffects.h"
 #include "game/components/DamageablePart.h"
 #include "libs/network/BitStream.h"
@@ -61,6 +64,55 @@ TEST(DamageEffects, EnginePowerInTwoRisesEqualsOneAndRestores)
     EXPECT_FLOAT_EQ(car.factors[0][0], 1.0f);
     e.Apply(1.0f, true);
     EXPECT_NEAR(car.factors[0][0], 0.7f, 1e-6f);
+}
+
+// The engine, the radiator and overheating all take engine power. A rally's carry-over sets
+// each part's level and a repair sets one back to 0: each part takes back only its own
+// share, so the factor always carries the sum of amount × level over the parts.
+TEST(DamageEffects, PartsSharingAFactorKeepTheSumOfTheirLossesThroughACarryOverAndARepair)
+{
+    Car car;
+    struct Part {
+        const char* key;
+        float amount;
+    };
+    const Part kinds[] = {{"Engine", 0.3f}, {"Radiator", 0.2f}, {"Overheat", 0.1f}};
+    std::vector<std::unique_ptr<DamageablePart>> parts;
+    for (const Part& k : kinds) {
+        parts.push_back(std::make_unique<DamageablePart>(nullptr, k.key, "Engine"));
+        parts.back()->AddEffect(std::make_unique<DamageEffectFactor>(&car, DamageEffectTarget::kEnginePower, 0, k.amount));
+    }
+    float& power = car.factors[DamageEffectTarget::kEnginePower][0];
+    const auto expected = [&] {
+        float loss = 0.0f;
+        for (size_t i = 0; i < parts.size(); ++i) loss += kinds[i].amount * parts[i]->GetLevel();
+        return 1.0f - loss;
+    };
+    struct Step {
+        const char* what;
+        size_t part;
+        float level;
+        float power;
+    };
+    const Step steps[] = {
+        {"the engine carried over at level 1", 0, 1.0f, 0.7f},
+        {"the radiator carried over at half", 1, 0.5f, 0.6f},
+        {"overheating carried over at level 1", 2, 1.0f, 0.5f},
+        {"the radiator repaired", 1, 0.0f, 0.6f},
+        {"the engine carried over again at half", 0, 0.5f, 0.75f},
+        {"overheating repaired", 2, 0.0f, 0.85f},
+        {"the engine repaired", 0, 0.0f, 1.0f},
+    };
+    for (const Step& st : steps) {
+        parts[st.part]->SetLevel(st.level);
+        EXPECT_NEAR(power, st.power, 1e-5f) << st.what;
+        EXPECT_NEAR(power, expected(), 1e-5f) << st.what;
+    }
+    // Damage gathered in the race on top of a carried-over level adds to the others' share.
+    parts[1]->SetLevel(0.5f);
+    parts[0]->SetLevel(1.0f);
+    parts[1]->Reset(true);
+    EXPECT_NEAR(power, 0.7f, 1e-5f) << "a part reset gives back its own share only";
 }
 
 TEST(DamageEffects, FactorsStayWithinZeroAndOne)
@@ -140,7 +192,18 @@ TEST(DamageEffects, GearsEngageAndUpGearsBlocked)
     engage.Apply(0.5f, false);
     EXPECT_FLOAT_EQ(car.engage, 0.1f);
     engage.Restore();
+    engage.ResetApplied(); // as its part's reset does
     EXPECT_FLOAT_EQ(car.engage, 0.0f);
+    // A second gearbox part's engage stays when the first is restored.
+    DamageEffectGearsEngage other(&car, 0.4f);
+    other.Apply(0.5f, false);
+    engage.Apply(0.5f, false);
+    EXPECT_NEAR(car.engage, 0.3f, 1e-6f);
+    engage.Restore();
+    engage.ResetApplied();
+    EXPECT_NEAR(car.engage, 0.2f, 1e-6f);
+    other.Restore();
+    EXPECT_NEAR(car.engage, 0.0f, 1e-6f);
 
     DamageEffectUpGearsBlocked blocked(&car);
     car.random = 0.3f; // b = 5: smallest k with 0.3 ≤ k / 5 is 2, g = 3

@@ -71,6 +71,9 @@ void RaceSoundWatch::OnFrame()
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
     const ZUN::CSoundManager* device = ZUN::CSoundManager::GetCurrent();
     if (flow && device && flow->GetCurrentStateId() == s_racing) ReadFrame(*race, *device);
+    // Past the line the co-driver still says the calls he had to say: his words are heard on
+    // after the racing frames, belonging to the last call reached.
+    else if (flow && device && m_heard.frames > 0) ReadCodriverWave(SpokenWave());
     if (race) ReadDrawnCamera(*race);
 }
 
@@ -104,6 +107,28 @@ void RaceSoundWatch::ReadDrawnCamera(const CRace& race)
         if (offDrawn) ++m_heard.switchesHeardOffDrawn;
     }
     m_lastDrawnCamera = name;
+}
+
+// The wave the co-driver speaks, if any: its name and length.
+std::string RaceSoundWatch::SpokenWave()
+{
+    std::string wave;
+    if (const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance())
+        if (const CXR_SoundComponent* focus = sounds->GetFocus())
+            if (const CodriverVoicePlayer* voice = focus->GetCodriverVoicePlayer())
+                if (const VoiceMessage* message = voice->GetCurrentMessage())
+                    if (const CXR_Sound* sound = message->GetSound(message->GetCurrentSound()); sound && sound->IsPlaying()) {
+                        wave = sound->GetName();
+                        if (const ZUN::ISound* played = sound->GetEngineSound()) {
+                            const ZUN::WaveBankFile::Entry* entry = nullptr;
+                            ZUN::CXWaveBank::FindIndex(played->GetBoundIndex(), &entry);
+                            char length[32];
+                            std::snprintf(length, sizeof length, " %.2f s",
+                                          entry && entry->sampleRate ? double(entry->frameCount) / entry->sampleRate : 0.0);
+                            if (entry) wave += length;
+                        }
+                    }
+    return wave;
 }
 
 void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& device)
@@ -156,24 +181,7 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
             m_callWaves = words + ":";
         }
     }
-    // The wave the co-driver speaks, if any: each new one belongs to the last call reached.
-    std::string wave;
-    if (const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance())
-        if (const CXR_SoundComponent* focus = sounds->GetFocus())
-            if (const CodriverVoicePlayer* voice = focus->GetCodriverVoicePlayer())
-                if (const VoiceMessage* message = voice->GetCurrentMessage())
-                    if (const CXR_Sound* sound = message->GetSound(message->GetCurrentSound()); sound && sound->IsPlaying()) {
-                        wave = sound->GetName();
-                        if (const ZUN::ISound* played = sound->GetEngineSound()) {
-                            const ZUN::WaveBankFile::Entry* entry = nullptr;
-                            ZUN::CXWaveBank::FindIndex(played->GetBoundIndex(), &entry);
-                            char length[32];
-                            std::snprintf(length, sizeof length, " %.2f s",
-                                          entry && entry->sampleRate ? double(entry->frameCount) / entry->sampleRate : 0.0);
-                            if (entry) wave += length;
-                        }
-                    }
-    ReadCodriverWave(wave);
+    ReadCodriverWave(SpokenWave());
 
     // The reverb the device plays, at each change.
     const bool on = device.GetActiveReverb() != nullptr;

@@ -65,6 +65,8 @@ public:
     // The co-driver's wave speaking in this frame: its name and length ("L4 0.62 s"); "" when
     // none speaks. A wave that started since the last frame is added to the last call's.
     void ReadCodriverWave(const std::string& wave);
+    // The co-driver's wave speaking in this frame, as ReadCodriverWave takes it.
+    static std::string SpokenWave();
 
     // "Qel2 race sound: ..." lines: the voices, the calls, where they were made against their
     // points and corners ("Qel2 race call points: race 1: D (point P, corner C), ...; race 2:

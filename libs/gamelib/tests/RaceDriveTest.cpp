@@ -3,6 +3,7 @@
 // analogue pad read through the input peripheral into the car each race step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "DrivingWorldSetup.h"
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
+#include "game/components/DamageComponent.h"
 #include "game/input/InputPeripheral.h"
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
@@ -60,7 +62,8 @@ protected:
         ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\n"
                                          "MODE0_ACCELERATE axis RT +\n"
                                          "MODE0_RIGHT axis LX +\n"
-                                         "MODE0_LEFT axis LX -\n"));
+                                         "MODE0_LEFT axis LX -\n"
+                                         "MODE0_REARBRAKE axis LT +\n"));
         input.SetPadConnected(0, true);
         for (InputPeripheral& p : pads) {
             p.SetControlMode(0);
@@ -136,6 +139,35 @@ TEST_F(ShippedRace, ThePlayersPadDrivesTheirCarAndNoOtherSlotsInputGetsIn)
     EXPECT_GT(cars[0]->m_oReference.m_vPos.z - startZ, 10.0f) << "the pad drove the car up the stage";
     EXPECT_NEAR(cars[1]->m_oReference.m_vPos.z, parkedZ[0], 0.5f);
     EXPECT_NEAR(cars[2]->m_oReference.m_vPos.z, parkedZ[1], 0.5f);
+}
+
+// A clean launch as the player gives it, the trigger held down from a standstill with the
+// aids on: the engine meets its limiter on the way, and the sample's damage data wear no
+// part of the car for it (the service page lists any damage above 0).
+TEST_F(ShippedRace, AFullThrottleLaunchWearsNoPartOfTheCar)
+{
+    DamageComponent damage;
+    CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(0);
+    vehicle->SetDamageComponent(&damage);
+    vehicle->ResetForRaceStart();
+    ASSERT_NE(damage.GetSettings(), nullptr);
+    race.SetInputPeripheral(0, &pads[0]);
+    input.SetAxis(0, "RT", 1.0f);
+    const float limiter = cars[0]->GetEngine().GetProperties().fRpmLimiter;
+    float highest = 0.0f;
+    const float dt = GetRaceCycleLength();
+    // The handbrake through three seconds of count-down with the throttle down, then away.
+    input.SetAxis(0, "LT", 1.0f);
+    for (int s = 0; s < int(8.0f / dt); ++s) {
+        if (s == int(3.0f / dt)) input.SetAxis(0, "LT", 0.0f);
+        Step();
+        race.VehiclesPostPhysicsStep(dt);
+        highest = std::max(highest, cars[0]->GetEngine().GetRpm());
+    }
+    EXPECT_GE(highest, limiter) << "the launch reached the limiter";
+    EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f);
+    EXPECT_FALSE(damage.HasDamage());
+    vehicle->SetDamageComponent(nullptr);
 }
 
 } // namespace RaceDriveTest
