@@ -94,6 +94,30 @@ bool IsLooseObject(const btCollisionObject* body)
     return object && (object->GetCollisionBehaviourType() & kBehaviourResting);
 }
 
+// A loose object once knocked loose is pushed aside, to the side of the hitter's centre it
+// stands on: the contact's normal leans that way, so that the object slips off the hitter's
+// front and comes to rest behind it instead of riding ahead of it, hit again and again (hit
+// dead centre it takes one side).
+void ThrowAside(btManifoldPoint& point, const btCollisionObject* loose, const btCollisionObject* hitter)
+{
+    constexpr btScalar kLean = 0.7f; // about 35 degrees off the hit's line
+    // Still standing (kinematic until a strong hit), it takes the hit as it comes: the hit's
+    // strength is what knocks it loose. Bullet gives a lasting contact a fresh normal each step
+    // (through this callback), so the lean never adds up.
+    if (loose->isStaticOrKinematicObject()) return;
+    const btVector3 n = point.m_normalWorldOnB;
+    btVector3 across = n.cross(btVector3(0.0f, 1.0f, 0.0f));
+    if (across.length2() < 1e-6f) return; // a hit from above or below has no side
+    across.normalize();
+    const btVector3 offset = loose->getWorldTransform().getOrigin() - hitter->getWorldTransform().getOrigin();
+    // The normal's sense that pushes the loose body away from the hitter.
+    const btScalar away = n.dot(offset) >= 0.0f ? 1.0f : -1.0f;
+    const btScalar side = offset.dot(across) >= 0.0f ? 1.0f : -1.0f;
+    const btVector3 push = (n * away + across * (kLean * side)).normalized();
+    if (!std::isfinite(push.x()) || !std::isfinite(push.y()) || !std::isfinite(push.z())) return;
+    point.m_normalWorldOnB = push * away;
+}
+
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                   const btCollisionObjectWrapper* wrap1, int, int index1)
 {
@@ -114,7 +138,9 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
         otherRestitution = r0;
     } else {
         point.m_combinedFriction = btClamped(f0 * f1, -kMaxCombinedFriction, kMaxCombinedFriction);
-        point.m_combinedRestitution = IsLooseObject(body0) || IsLooseObject(body1) ? std::max(r0, r1) : r0 * r1;
+        const bool loose0 = IsLooseObject(body0), loose1 = IsLooseObject(body1);
+        point.m_combinedRestitution = loose0 || loose1 ? std::max(r0, r1) : r0 * r1;
+        if (loose0 != loose1) ThrowAside(point, loose0 ? body0 : body1, loose0 ? body1 : body0);
         return true;
     }
     const CollisionLib::Terrain* terrain = terrainShape->GetTerrain();

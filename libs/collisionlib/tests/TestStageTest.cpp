@@ -43,12 +43,13 @@ protected:
     CXR_SampledSpline spline;
 };
 
-TEST_F(TestStage, StripIs200By12MetresOfTarmacBetweenGrassVerges)
+// 300 m: the finish line at 190 m leaves 110 m of run-out.
+TEST_F(TestStage, StripIs300By12MetresOfTarmacBetweenGrassVerges)
 {
-    EXPECT_EQ(map.GetTriangleCount(), 120);
+    EXPECT_EQ(map.GetTriangleCount(), 180);
     EXPECT_EQ(map.GetBoundsMin().z, 0.0f);
-    EXPECT_EQ(map.GetBoundsMax().z, 200.0f);
-    for (float z : {5.0f, 100.0f, 195.0f}) {
+    EXPECT_EQ(map.GetBoundsMax().z, 300.0f);
+    for (float z : {5.0f, 100.0f, 195.0f, 295.0f}) {
         float right = 0, left = 0;
         int hint = -1;
         map.MeasureRoadExtent(ZUN::GVector3{0.0f, 0.02f * z, z}, ZUN::GVector3{1, 0, 0}, right, left, hint);
@@ -82,7 +83,7 @@ TEST_F(TestStage, CarDrivingTheCentreLineSeesTarmacThenTheVergeThenTheFence)
 
 TEST_F(TestStage, EverySampleOfTheCentreLineLiesOnTheTarmac)
 {
-    ASSERT_EQ(spline.GetSampleCount(), 101);
+    ASSERT_EQ(spline.GetSampleCount(), 151);
     for (int i = 0; i < spline.GetSampleCount(); ++i) {
         const CXR_SplineInfo& s = spline.GetSample(i);
         EXPECT_TRUE(CXR_AdjMap::IsRoadSurface(s.m_iTriangle, map)) << i;

@@ -160,6 +160,11 @@ TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheRepl
     input.SetAxis(0, "RT", 0.0f);
     for (int s = 0; s < 150; ++s) Step();
     const ZUN::GVector3 rested = Position(cone);
+    // Knocked off, not ridden ahead: the car, on the throttle the whole way, has left it far
+    // behind on the run-out.
+    ZUN::GVector3 low, carHalf;
+    car->GetBody()->GetLocalBounds(low, carHalf);
+    EXPECT_LT(rested.z, car->m_oReference.m_vPos.z - carHalf.z - 50.0f) << "left behind by the car";
     NET::BitStream objects;
     processor->KeyMovedSet().Insert(0);
     manager->CaptureObjects(objects);
