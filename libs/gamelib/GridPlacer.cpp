@@ -12,6 +12,44 @@
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/PlayManager.h"
+
+namespace {
+
+ZUN::GVector3 Unit(const ZUN::GVector3& v)
+{
+    const float length = v.Length();
+    return length > 1e-6f && std::isfinite(length) ? v * (1.0f / length) : ZUN::GVector3{0.0f, 0.0f, 0.0f};
+}
+
+// The point `distance` back along the line from a sample, between the two samples it falls
+// within, with the line's direction and side there; false past an open line's start.
+bool PointBehind(const CXR_SampledSpline& line, const CXR_SplineInfo& from, float distance, ZUN::GVector3& point,
+                 ZUN::GVector3& direction, ZUN::GVector3& side)
+{
+    const float length = line.GetLength();
+    const CXR_SplineInfo* at = &from;
+    float run = 0.0f;
+    for (int guard = 0; guard <= line.GetSampleCount(); ++guard) {
+        const CXR_SplineInfo* back = line.GetSampleAtOffset(at, -1);
+        if (!back) return false;
+        // Distances fall along the line; a closed line's seam jumps back by its length.
+        float d = back->m_fDistanceToEnd - at->m_fDistanceToEnd;
+        if (d < 0.0f) d += length;
+        if (run + d >= distance && d > 0.0f) {
+            const float t = (distance - run) / d;
+            point = at->m_vPosition + (back->m_vPosition - at->m_vPosition) * t;
+            direction = Unit(at->m_vPosition - back->m_vPosition);
+            side = Unit(at->m_vSide * (1.0f - t) + back->m_vSide * t);
+            return direction.LengthSq() > 0.0f && side.LengthSq() > 0.0f;
+        }
+        run += d;
+        at = back;
+    }
+    return false;
+}
+
+} // namespace
 
 void GridPlacer::GridPose(const Marker& entry, bool offsetBack, ZUN::GVector3& position, ZUN::GVector3& direction)
 {
@@ -66,14 +104,35 @@ bool GridPlacer::PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSectio
     ZUN::GVector3 last, lastDir;
     GridPose(grid.Point[size_t(entries - 1)], back, last, lastDir);
     const float spacing = GridSpacing(grid);
+    // The places beyond the markers follow the stage's line back from the last entry, in its
+    // lane (its offset across the line), so that they stay on the road where the line turns.
+    const CXR_PlayManager* play = manager.GetPlayManager();
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    const CXR_SplineInfo* lastOnLine = line && line->GetSampleCount() > 1 ? line->FindNearestSample(last) : nullptr;
+    float lane = 0.0f, alongFromSample = 0.0f;
+    if (lastOnLine) {
+        const ZUN::GVector3 side = Unit(lastOnLine->m_vSide);
+        lane = (last - lastOnLine->m_vPosition).Dot(side);
+        // The last entry may stand a little before or past its nearest sample.
+        alongFromSample = (lastOnLine->m_vPosition - last).Dot(line->GetSampleUnitTangent(lastOnLine));
+        // A line that runs against the grid is no guide behind it.
+        if (line->GetSampleUnitTangent(lastOnLine).Dot(lastDir) <= 0.0f || side.LengthSq() == 0.0f) lastOnLine = nullptr;
+    }
     for (int i = 0; i < count; ++i) {
         Pose& pose = poses[size_t(i)];
         if (i < entries) {
             GridPose(grid.Point[size_t(i)], back, pose.at, pose.dir);
             continue;
         }
-        pose.dir = lastDir;
-        pose.at = last - lastDir * (spacing * float(i - entries + 1));
+        const float behind = spacing * float(i - entries + 1);
+        ZUN::GVector3 onLine, side;
+        if (lastOnLine && PointBehind(*line, *lastOnLine, behind + alongFromSample, onLine, pose.dir, side)) {
+            pose.at = onLine + side * lane;
+        } else {
+            // Without a line, or past an open line's start: straight behind the last entry.
+            pose.dir = lastDir;
+            pose.at = last - lastDir * behind;
+        }
         CXR_BaseVehicle* v = manager.GetVehicle(i);
         CXR_PhysicsComponent* car = v ? v->GetPhysicsComponent() : nullptr;
         // A car that follows no stage's ground stands where it is put.
@@ -85,7 +144,7 @@ bool GridPlacer::PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSectio
                 std::snprintf(text, sizeof(text),
                               "the \"StartingGrid\" markers hold %d places and car %d finds no ground %.1f m behind "
                               "the last",
-                              entries, i, double(spacing * float(i - entries + 1)));
+                              entries, i, double(behind));
                 *why = text;
             }
             return false;

@@ -24,7 +24,9 @@ public:
 
     // Every vehicle on the grid entry of its own index, facing its direction, the play
     // component told the grid's first point. The vehicles beyond the entries stand in single
-    // file behind the last entry, along its direction, GridSpacing apart, each on the ground.
+    // file behind the last entry, GridSpacing apart along the stage's line, in the last
+    // entry's lane and facing along the line (straight behind it along its direction where
+    // there is no line to follow), each on the ground.
     // False, with nothing placed and why in `why` (naming "StartingGrid"), when the grid has
     // no entry or a spot behind it has no ground under it.
     static bool PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid, std::string* why = nullptr);

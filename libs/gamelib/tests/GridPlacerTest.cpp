@@ -111,6 +111,41 @@ TEST(GridPlacer, VehiclesGoOnTheirGridEntriesOrAlongTheLine)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.x, 7.0f, 1e-6f) << i;
 }
 
+// Where the line turns, the places beyond the grid's markers follow it back from the last
+// entry, the grid's spacing apart, in that entry's lane and facing along the line: on a
+// circuit of 64 m radius, cars lined up straight behind would stand off the road.
+TEST(GridPlacer, ThePlacesBeyondTheMarkersFollowTheTurningLineInTheLastEntrysLane)
+{
+    RaceTest::PlayRig rig(6);
+    RaceTest::Circuit circuit;
+    circuit.n = 200; // 400 m round
+    circuit.Draw(rig.play->EditTrackSpline(0));
+    rig.play->UpdateSplineRecords();
+    // Two entries 10 m apart on the circuit, the last 2 m inside the line (towards its centre).
+    MarkerSection grid;
+    for (float along : {60.0f, 50.0f}) {
+        Marker m;
+        const ZUN::GVector3 inward = circuit.At(along) * (-1.0f / circuit.Radius());
+        m.Position = circuit.At(along) + inward * (along == 50.0f ? 2.0f : -2.0f);
+        m.Direction = circuit.Heading(along);
+        grid.Point.PushBack(m);
+    }
+    ASSERT_TRUE(GridPlacer::PlaceOnGrid(*rig.manager, grid));
+    const float spacing = GridPlacer::GridSpacing(grid);
+    EXPECT_NEAR(spacing, 10.0f, 0.5f);
+    for (int i = 2; i < 6; ++i) {
+        const float along = 50.0f - spacing * float(i - 1);
+        const ZUN::GVector3 inward = circuit.At(along) * (-1.0f / circuit.Radius());
+        const ZUN::GVector3 want = circuit.At(along) + inward * 2.0f;
+        const ZUN::GVector3 at = rig.Physics(i).m_oReference.m_vPos;
+        EXPECT_NEAR(at.x, want.x, 0.3f) << "car " << i << " at " << along << " m";
+        EXPECT_NEAR(at.z, want.z, 0.3f) << "car " << i << " at " << along << " m";
+        const ZUN::GVector3 heading = circuit.Heading(along);
+        const ZUN::GMatrix& r = rig.Physics(i).m_oReference.m_mRotation;
+        EXPECT_GT(r.m[2][0] * heading.x + r.m[2][2] * heading.z, 0.995f) << "car " << i << " faces along the line";
+    }
+}
+
 // A race of computer-driven cars on a 400 m circuit, 20 m apart from 40 m on; the first
 // the player's.
 struct RestartRig {
