@@ -31,6 +31,9 @@ void StateFollowSpline::Update()
     CXR_BaseVehicle* ahead = car.FindAvoidTarget();
     if (!ahead) ahead = car.FindCarToFollow();
     if (ahead) car.BrakeBehind(*ahead);
+    // A car held up behind another (the back of a big grid waiting for the pack to leave)
+    // is not stuck: only standing with the road clear ahead for 3 s puts it back.
+    if (ahead) car.StoppedSteps = 0;
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
         const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
         if (Vehicle) Vehicle->Respawn(true, 0, at);
