@@ -36,12 +36,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/VehicleObservers.h"
 #include "game3d/resources/ResourceNames.h"
 #include "game/components/PhysicsSimulation.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
@@ -246,6 +248,78 @@ public:
                         double(car->m_oReference.m_vPos.y), double(car->m_oReference.m_vPos.z));
     }
     int count = 0;
+};
+
+// Each car's contacts with the other cars: the seconds it spends touching one, and the hits
+// after a finish (the finished car's or the other's) by the speed at which the two closed
+// on each other in the step before they touched. Printed for the full-field runs: how much
+// a pack rubs and piles up past the line.
+class ContactWatch {
+public:
+    ContactWatch(CXR_PhysicsComponent* const* cars, int count) : m_cars(cars, cars + count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_links.push_back(std::make_unique<Link>(*this, i));
+            if (cars[i]) cars[i]->SubscribeBodyCollisions(m_links.back()->link);
+        }
+        m_seconds.assign(size_t(count), 0.0f);
+        m_touching.assign(size_t(count * count), 0);
+        m_touched.assign(size_t(count * count), 0);
+        m_velocity.assign(size_t(count), ZUN::GVector3{});
+    }
+    // After each race step: which pairs touch, and the cars' velocities for the next step.
+    void Step(float dt, const std::vector<bool>& finished)
+    {
+        const size_t n = m_cars.size();
+        for (size_t i = 0; i < n; ++i) {
+            bool any = false;
+            for (size_t j = 0; j < n; ++j) {
+                const size_t k = i * n + j;
+                if (m_touching[k] && !m_touched[k] && i < j && (finished[i] || finished[j])) {
+                    const float closing = m_closing[k];
+                    worstAfterFinish = std::max(worstAfterFinish, closing);
+                    if (closing > kHardHit) ++hardAfterFinish;
+                }
+                any = any || m_touching[k];
+                m_touched[k] = m_touching[k];
+                m_touching[k] = 0;
+            }
+            if (any) m_seconds[i] += dt;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (m_cars[i]) m_velocity[i] = m_cars[i]->m_oReference.m_vSpeed;
+    }
+    float Seconds(int i) const { return m_seconds[size_t(i)]; }
+    static constexpr float kHardHit = 2.0f; // m/s
+    float worstAfterFinish = 0.0f;
+    int hardAfterFinish = 0;
+
+private:
+    struct Link : Physics::VehicleCollisionsObserver {
+        Link(ContactWatch& w, int i) : watch(w), index(i) {}
+        void OnCollision(const Physics::CollisionReport& r) override { watch.Note(index, r); }
+        ContactWatch& watch;
+        int index;
+        SubscriberHelper<Physics::VehicleCollisionsObserver> link{this};
+    };
+    void Note(int i, const Physics::CollisionReport& r)
+    {
+        const size_t n = m_cars.size();
+        for (size_t j = 0; j < n; ++j) {
+            if (int(j) == i || !m_cars[j] || m_cars[j]->GetBody() != r.otherObject) continue;
+            const size_t a = std::min(size_t(i), j), b = std::max(size_t(i), j);
+            const ZUN::GVector3 relative = m_velocity[size_t(i)] - m_velocity[j];
+            const float closing = std::fabs(relative.Dot(r.normal));
+            for (size_t k : {size_t(i) * n + j, j * n + size_t(i)}) m_touching[k] = 1;
+            if (m_closing.size() != n * n) m_closing.assign(n * n, 0.0f);
+            m_closing[a * n + b] = std::max(m_touched[a * n + b] ? 0.0f : m_closing[a * n + b], closing);
+        }
+    }
+    std::vector<CXR_PhysicsComponent*> m_cars;
+    std::vector<std::unique_ptr<Link>> m_links;
+    std::vector<float> m_seconds, m_closing;
+    std::vector<uint8_t> m_touching, m_touched;
+    std::vector<ZUN::GVector3> m_velocity;
 };
 
 // Where each car starts: printed, on the ground and apart. Empty when they stand so.
@@ -466,10 +540,15 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
     wrong += CheckStartPoses(cars, drivers + 1);
+    ContactWatch contacts(cars, drivers + 1);
+    std::vector<bool> finished(size_t(drivers + 1), false);
     if (wrong.empty())
         finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
-            for (int i = 0; i <= drivers; ++i)
+            for (int i = 0; i <= drivers; ++i) {
                 if (cars[i]) topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
+                finished[size_t(i)] = finishes.FinishTime(i) > 0.0f;
+            }
+            contacts.Step(GetRaceCycleLength(), finished);
         });
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
@@ -477,9 +556,9 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     std::printf("raced %.1f s\n", double(installed.Time()));
     for (int i = 0; i <= drivers && cars[i]; ++i) {
         const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
-        std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, at (%.0f, %.0f, %.0f)\n", i,
-                    i == 0 ? "the player's, driven" : "computer", double(finishes.FinishTime(i)), respawns[i].count,
-                    double(topSpeed[i]), double(at.x), double(at.y), double(at.z));
+        std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, %.1f s in contact, at (%.0f, %.0f, %.0f)\n",
+                    i, i == 0 ? "the player's, driven" : "computer", double(finishes.FinishTime(i)), respawns[i].count,
+                    double(topSpeed[i]), double(contacts.Seconds(i)), double(at.x), double(at.y), double(at.z));
         if (finishes.FinishTime(i) < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
         // A full field queues into the first bend from a grid 100 m long: only a small one
         // finishes close together.
@@ -487,6 +566,8 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
             wrong += " car " + std::to_string(i) + " more than 25 % slower;";
         if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
     }
+    std::printf("contacts after a finish: %d above %.0f m/s, the hardest at %.1f m/s\n", contacts.hardAfterFinish,
+                double(ContactWatch::kHardHit), double(contacts.worstAfterFinish));
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
     // The race's final state, which work on the race's speed must leave as it is.
