@@ -2,6 +2,7 @@
 // records per material, material friction and restitution, bump generators and tyre
 // catalogues.
 #pragma once
+#include <string>
 #include "libs/collisionlib/MaterialPhysics.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/TerrainProperties.h"
@@ -18,6 +19,8 @@ public:
     // Reads the part's file into the part (and into the data's tables); true on failure.
     virtual bool Load(WorldData& data, const char* path) = 0;
     virtual bool IsEmpty() const = 0;
+    // Why the last load failed (the file and what was wrong); empty when it did not.
+    virtual std::string LoadError() const { return std::string(); }
 };
 
 struct WorldData {

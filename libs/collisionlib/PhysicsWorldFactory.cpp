@@ -40,20 +40,29 @@ bool WorldFactory::LoadMaterialPhysics(const char* path, const CollisionLib::Mat
 
 bool WorldFactory::LoadData()
 {
+    m_sLoadError.clear();
     // Terrain records and bump generators belong to the vehicle simulation: without its
     // reader there is nothing to load yet.
     if (!m_oData.terrainsLoaded && m_oData.bumpGenerators) {
         bool failed = m_oData.bumpGenerators->Load(m_oData, m_sTerrainsPath.c_str());
         m_oData.terrainsLoaded = !failed;
-        if (failed) return true;
+        if (failed) {
+            m_sLoadError = m_oData.bumpGenerators->LoadError();
+            return true;
+        }
     }
     if (!m_oData.materialPhysicsLoaded) {
         const CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
-        if (!catalog || LoadMaterialPhysics(m_sMaterialPhysicsPath.c_str(), *catalog)) return true;
+        if (!catalog || LoadMaterialPhysics(m_sMaterialPhysicsPath.c_str(), *catalog)) {
+            m_sLoadError = std::string(m_sMaterialPhysicsPath.c_str()) + ": cannot be loaded";
+            return true;
+        }
     }
     if (m_oData.tyreCatalogues && m_oData.tyreCatalogues->IsEmpty() &&
-        m_oData.tyreCatalogues->Load(m_oData, m_sTyresPath.c_str()))
+        m_oData.tyreCatalogues->Load(m_oData, m_sTyresPath.c_str())) {
+        m_sLoadError = m_oData.tyreCatalogues->LoadError();
         return true;
+    }
     return false;
 }
 

@@ -31,6 +31,8 @@ public:
     // Loads, in this order and only what is not loaded yet: terrains, material physics,
     // tyre catalogues. True when a load failed (the later ones are not tried).
     bool LoadData();
+    // Why the last LoadData failed: the file and the key or what was wrong.
+    const std::string& GetLoadError() const { return m_sLoadError; }
     // A new world over the shared data, owned by the caller; null when the data does not
     // load or no world can be built.
     World* CreateWorld();
@@ -54,6 +56,7 @@ private:
     ZUN::TFixedStringA<256> m_sMaterialPhysicsPath{kMaterialPhysicsPath};
     ZUN::TFixedStringA<256> m_sTyresPath{kTyresPath};
     MaterialPhysicsReader m_pfnMaterialPhysicsReader = ReadMaterialPhysicsFile;
+    std::string m_sLoadError;
 };
 
 } // namespace Physics

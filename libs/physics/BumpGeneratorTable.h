@@ -34,6 +34,7 @@ public:
     bool Load(WorldData& data, const char* path) override;
     bool IsEmpty() const override { return m_generators.empty(); }
     const ZUN::TString& GetLastError() const { return m_sLastError; }
+    std::string LoadError() const override { return m_sLastError; }
     void SetLastError(const ZUN::TString& error) { m_sLastError = error; }
 
 private:

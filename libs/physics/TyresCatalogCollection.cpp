@@ -100,7 +100,9 @@ const TyreProperties* TyresCatalogCollection::FindTyreWithoutDryEntry(const ZUN:
 
 bool TyresCatalogCollection::Load(WorldData& data, const char* path)
 {
-    if (LoadCollection(path)) return true;
+    // For the race a catalogue refused (a value out of its range) refuses the whole: its
+    // tyres would run without the grip the file meant.
+    if (LoadCollection(path) || !m_sLastError.empty()) return true;
     // A wheel on a terrain picks the tyre's "Dry" entry there, or its default "Dry" one;
     // a tyre type without either cannot run on that terrain.
     ZUN::CObjectId bound[CollisionLib::kMaxMaterials];

@@ -34,6 +34,7 @@ public:
     size_t GetCatalogCount() const { return m_catalogs.Count(); }
     TyresCatalog* GetCatalog(size_t i) const { return m_catalogs[i]; }
     const ZUN::TString& GetLastError() const { return m_sLastError; }
+    std::string LoadError() const override { return m_sLastError; }
 
 private:
     friend class TyresCollectionParser;

@@ -87,7 +87,7 @@ bool InstalledRace::LoadRaceData(std::string& why)
     }
     Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
     if (!Physics::LoadVehicleWorldData(*factory)) {
-        why = "the shared physics data cannot be loaded";
+        why = "the shared physics data cannot be loaded: " + factory->GetLoadError();
         return false;
     }
     // The race's world as the game ships it: rigid bodies on Bullet.

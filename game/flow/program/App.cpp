@@ -781,7 +781,11 @@ bool CXR_App::LoadGameData()
     };
     m_sLastError.clear();
     step("materials", LoadMaterials());
-    step("terrains, material physics and tyres", Physics::LoadVehicleWorldData(*Physics::WorldFactory::GetInstance()));
+    {
+        const bool loaded = Physics::LoadVehicleWorldData(*Physics::WorldFactory::GetInstance());
+        if (!loaded) m_sLastError = Physics::WorldFactory::GetInstance()->GetLoadError();
+        step("terrains, material physics and tyres", loaded);
+    }
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
     step("cloth settings", PhysicsAnimators::LoadClothDictionary("Data/Physics/ClothSettings.xml", &m_sLastError));
     step("vehicle properties", Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));

@@ -1,0 +1,54 @@
+# racedemo on a copy of the sample installation whose "data.mix" carries one crafted file:
+# the race is refused with a message naming the file and the key, never a signal.
+#   cmake -DRACEDEMO=... -DMIXTOOL=... -DBMLTOOL=... -DROOT=<sample root> -DSRC=<sample sources>
+#         -DWORK=<work folder> -P CraftedDataCheck.cmake
+# Each case: the source file (under SRC), the text replaced in it, its crafted value, and the
+# words the refusal must hold.
+set(cases
+  "Data/Physics/Tyres/Tarmac.xml|gripPeak=\"1.1\"|gripPeak=\"nan\"|Tarmac.xml: [^\n]*\"gripPeak\" is nan"
+  "Data/Physics/Tyres/Tarmac.xml|slipThreshold=\"0.15\"|slipThreshold=\"0\"|Tarmac.xml: [^\n]*\"slipThreshold\" is 0"
+  "Data/Physics/Terrains.xml|<fFriction>0.5</fFriction>|<fFriction>100</fFriction>|Terrains.xml: [^\n]*\"fFriction\" is 100"
+  "Data/Physics/Vehicles/TestCar/PlayerData.xml|fAirDrag=\"0.35\"|fAirDrag=\"-5\"|PlayerData.xml: \"DriverAerodynamicEffect.fAirDrag\" is -5"
+  "Data/Physics/Vehicles/TestCar/PlayerData.xml|Lift=\"0.3\"|Lift=\"-1000\"|PlayerData.xml: \"AerodynamicEffect.Lift\" is -1000"
+  "Data/Physics/Vehicles/TestCar/PlayerData.xml|<fMaxTravel>0.2</fMaxTravel>|<fMaxTravel>0</fMaxTravel>|PlayerData.xml: \"[A-Za-z]+.suspension.m_maxCompression\" is 0")
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(tree ${WORK}/tree)
+execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${tree} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mixtool cannot extract ${ROOT}/data.mix")
+endif()
+set(index 0)
+foreach(case IN LISTS cases)
+  math(EXPR index "${index} + 1")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 source)
+  list(GET parts 1 from)
+  list(GET parts 2 to)
+  list(GET parts 3 expect)
+  file(READ ${SRC}/${source} text)
+  string(FIND "${text}" "${from}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${source} holds no '${from}' to craft")
+  endif()
+  string(REPLACE "${from}" "${to}" text "${text}")
+  file(WRITE ${WORK}/crafted.xml "${text}")
+  string(REGEX REPLACE "\\.xml$" ".bml" image "${source}")
+  # The sample's original image back in the tree, then this case's crafted one over it.
+  execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${tree} OUTPUT_QUIET)
+  execute_process(COMMAND ${BMLTOOL} to-bml ${WORK}/crafted.xml ${tree}/${image} RESULT_VARIABLE rc)
+  set(root ${WORK}/root${index})
+  file(MAKE_DIRECTORY ${root})
+  file(COPY ${ROOT}/mixfiles.lst DESTINATION ${root})
+  execute_process(COMMAND ${MIXTOOL} create ${root}/data.mix ${tree} RESULT_VARIABLE rc2 OUTPUT_QUIET)
+  if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
+    message(FATAL_ERROR "the crafted ${source} cannot be packed")
+  endif()
+  execute_process(COMMAND ${RACEDEMO} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc MATCHES "^[0-9]+$" OR rc EQUAL 0 OR rc GREATER 127)
+    message(FATAL_ERROR "racedemo with '${to}' in ${source} should end refusing it, not with ${rc}:\n${out}${err}")
+  endif()
+  if(NOT "${out}${err}" MATCHES "${expect}")
+    message(FATAL_ERROR "racedemo with '${to}' in ${source} should name the file and the key ('${expect}'):\n${out}${err}")
+  endif()
+endforeach()
