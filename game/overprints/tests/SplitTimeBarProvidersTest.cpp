@@ -107,10 +107,10 @@ TEST(DefaultSplitTimeBarDataProvider, TheSampleStageLoadedAsTheRaceLoadsItEndsIt
     ZUN::SetInstallRoot("/");
     ASSERT_TRUE(loaded) << why;
 
-    // Its one split is where the line reaches z = 100 (rising 2 m over 100 m on the way
-    // from there to the line's end at z = 200).
+    // Its one split is where the line reaches z = 100 (rising 4 m over 200 m on the way
+    // from there to the line's end at z = 300, past the finish's run-out).
     ASSERT_EQ(race.rig.play->GetSplitMarkerCount(), 1);
-    const float toEnd = 100.0f * std::sqrt(1.0f + 0.02f * 0.02f);
+    const float toEnd = 200.0f * std::sqrt(1.0f + 0.02f * 0.02f);
     EXPECT_NEAR(race.rig.play->GetSplitMarker(0), toEnd, 0.01f);
     DefaultSplitTimeBarDataProvider provider;
     EXPECT_EQ(provider.GetSector(0), 0);
