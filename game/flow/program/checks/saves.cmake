@@ -1,0 +1,28 @@
+# The save layer's checks through the game's own flows.
+
+# A progression the game refused at start, damaged and answered "Continue", or stored by a
+# later version and answered "Ok", stays byte for byte while each mode saves its own event
+# and, with it, the progression (RefusedProgressionCheck.cmake).
+find_program(QEL_GZIP gzip)
+if(QEL_DD AND QEL_GZIP)
+  set(_refused_modes
+      "rally|Saves/Rally*|Qel2 menus: in Race, flow Rally, state RaceMenu\n"
+      "championship|Saves/Championship*|Qel2 menus: in Race, flow Championship, state RaceMenu\n"
+      "career|Saves/Career/*|Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+      "party|Saves/PartyRally*|Qel2 menus: in Race, flow [A-Za-z]+, state RaceMenu\n")
+  foreach(_fault damaged newer)
+    foreach(_mode IN LISTS _refused_modes)
+      string(REPLACE "|" ";" _mode "${_mode}")
+      list(GET _mode 0 _name)
+      list(GET _mode 1 _save)
+      list(GET _mode 2 _expect)
+      add_test(NAME qel2_refused_progression_${_fault}_${_name}
+               COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DDD=${QEL_DD}
+                       -DGZIP=${QEL_GZIP} -DFAULT=${_fault}
+                       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/refusedprogression_${_fault}_${_name}
+                       -DSCRIPT=${QEL2_MENU_SCRIPTS}/refused_progression_${_name}.txt "-DMODE_SAVE=${_save}"
+                       "-DEXPECT=${_expect}"
+                       -P ${CMAKE_CURRENT_SOURCE_DIR}/RefusedProgressionCheck.cmake)
+    endforeach()
+  endforeach()
+endif()
