@@ -26,3 +26,13 @@ if(QEL_DD AND QEL_GZIP)
     endforeach()
   endforeach()
 endif()
+
+# A rally's or championship's way out abandons the event and deletes its save, so each asks
+# first in a question of its own (rally_leave.txt; the championship's race menu in
+# qel2_championship_leave): the race menu's back, answered "No", keeps the rally on its race
+# menu; the pause page's leave, answered "Yes", abandons it.
+add_test(NAME qel2_rally_leave
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/rallyleave
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_leave.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at RaceMenu, pad 4:back, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:right, pad 4:ok, at RaceMenu, pad 4:ok, [^\n]*at Pause, confirm BTN_leave, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:ok, at GameMode, end\n;Qel2 dialog texts: [^\n]*DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\", DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\";Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountRallies SUCCESS, SaveRally SUCCESS, LoadPhantom SKIPPED, DeleteRally SUCCESS, SaveProgression SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
