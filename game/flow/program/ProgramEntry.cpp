@@ -956,10 +956,13 @@ int RunProgram(int argc, const char* const* argv)
             std::printf("Qel2: the player quit after %lld frames\n", (long long)s_program->GetEngine()->GetFrameCount());
             PrintReport(*s_program);
         });
-    // 2: the player quit the dialog; nothing is started.
-    if (program.ShowDialog() == 2) {
+    // 2: the player quit the dialog; 3: another game plays from the same player folder (the
+    // launcher said so). Nothing is started either way.
+    const int shown = program.ShowDialog();
+    if (shown == 2 || shown == 3) {
         program.DestroyEngine();
-        return 0;
+        if (shown == 3) std::fprintf(stderr, "Qel2: nothing is started while another instance runs\n");
+        return shown == 3 ? 1 : 0;
     }
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {

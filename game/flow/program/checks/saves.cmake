@@ -36,3 +36,13 @@ add_test(NAME qel2_rally_leave
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_leave.txt
                  "-DEXPECT=Qel2 inputs: [^\n]*at RaceMenu, pad 4:back, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:right, pad 4:ok, at RaceMenu, pad 4:ok, [^\n]*at Pause, confirm BTN_leave, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:ok, at GameMode, end\n;Qel2 dialog texts: [^\n]*DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\", DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\";Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountRallies SUCCESS, SaveRally SUCCESS, LoadPhantom SKIPPED, DeleteRally SUCCESS, SaveProgression SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# A second game on the same player folder starts nothing, however it is started
+# (SecondInstanceCheck.cmake; the launcher's PLAY and Enter in startdeck_tests).
+find_program(QEL_FLOCK flock)
+if(QEL_FLOCK)
+  add_test(NAME qel2_second_instance_refused
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DFLOCK=${QEL_FLOCK}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/secondinstance
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/SecondInstanceCheck.cmake)
+endif()
