@@ -46,3 +46,10 @@ if(QEL_FLOCK)
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/secondinstance
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/SecondInstanceCheck.cmake)
 endif()
+
+# A rally's stage raced on the sample prints no warning of the sample's own data (the respawn
+# page's entry label, the replay's budgets of the track objects and the cars' skeletons).
+add_test(NAME qel2_sample_race_quiet
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/sampleracequiet
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_saved.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/QuietRaceCheck.cmake)
