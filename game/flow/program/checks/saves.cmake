@@ -53,3 +53,19 @@ add_test(NAME qel2_sample_race_quiet
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/sampleracequiet
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_saved.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/QuietRaceCheck.cmake)
+
+# A program started where no installation lies (a plain build/bin/Qel2) says how to name one.
+add_test(NAME qel2_without_installation
+         COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--no-window;--frames=10" -DCODE=1
+                 "-DMESSAGE=the start-up failed at: archives listed in mixfiles.lst[^\n]*\nQel2: [^\n]* holds no installation; name one with --installation=FOLDER [(]a build's own sample: --installation=build/sample[)]"
+                 -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
+set_tests_properties(qel2_without_installation PROPERTIES ENVIRONMENT "QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/withoutinstallation")
+
+# DISPLAY set to nothing names no display: the launcher and the game run without a window
+# (and end when the script does) instead of waiting in a window nobody sees.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
+add_test(NAME qel2_empty_display
+         COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--installation=${QEL_SAMPLE_ROOT};--frame-time=0.04;--frames=20000;--report;--input-script=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt" -DCODE=0
+                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+                 -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
+set_tests_properties(qel2_empty_display PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/appdata;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/config")
