@@ -69,3 +69,21 @@ add_test(NAME qel2_empty_display
                  "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
                  -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
 set_tests_properties(qel2_empty_display PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/appdata;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/config")
+
+# A modder's stage that names no render pipeline races drawing nothing, and the program says
+# so; one whose lines are damaged is refused naming the file, and the menus come back
+# (StageDataCheck.cmake, over the sample's archive taken apart and made again).
+if(QEL_DD)
+  add_test(NAME qel2_stage_without_pipeline
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                   -DDD=${QEL_DD} -DFAULT=no_pipeline -DWORK=${CMAKE_CURRENT_BINARY_DIR}/stagewithoutpipeline
+                   -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                   "-DEXPECT=Qel2: race construction: Data.Tracks.TestStage.TestStage[.]scn: the stage names no \"RenderPipeFile\": the race world has no scenes and draws nothing\n;Qel2 race states: [^\n]*SingleStage/Game, [^\n]*SingleStage/Results, "
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/StageDataCheck.cmake)
+  add_test(NAME qel2_stage_damaged_lines
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                   -DDD=${QEL_DD} -DFAULT=damaged_lines -DWORK=${CMAKE_CURRENT_BINARY_DIR}/stagedamagedlines
+                   -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_refused.txt
+                   "-DEXPECT=Qel2: the race cannot be built: Data.Tracks.TestStage.TestStage[.]buf: the track lines cannot be read: [^\n]+\n;Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/LoadingOut, [^\n]*SingleStage/__Idle__\n;Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/StageDataCheck.cmake)
+endif()
