@@ -96,7 +96,9 @@ string(REPLACE "@REFUSED@" "${dialog}" script "${script}")
 get_filename_component(name ${SCRIPT} NAME)
 file(WRITE ${WORK}/${name} "${script}")
 qel2_play(${WORK}/${name} "with ${name} over the ${FAULT} progression" 900)
-set(expected "Qel2 dialogs: ${dialog}[,\n]" "Qel2 inputs: at Start, [^\n]*, at dialog:${dialog}, [^\n]*, end\n" ${EXPECT})
+# The question names the file it is about, by the package's own text.
+set(expected "Qel2 dialogs: ${dialog}[,\n]" "Qel2 dialog texts: ${dialog} \"Your progression (is damaged|was saved by a later version)"
+             "Qel2 inputs: at Start, [^\n]*, at dialog:${dialog}, [^\n]*, end\n" "Qel2 missing texts: none\n" ${EXPECT})
 foreach(pattern IN LISTS expected)
   if(NOT text MATCHES "${pattern}")
     message(FATAL_ERROR "Qel2 with ${name} over the ${FAULT} progression should report '${pattern}':\n${text}")

@@ -87,3 +87,9 @@ if(QEL_DD)
                    "-DEXPECT=Qel2: the race cannot be built: Data.Tracks.TestStage.TestStage[.]buf: the track lines cannot be read: [^\n]+\n;Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/LoadingOut, [^\n]*SingleStage/__Idle__\n;Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/StageDataCheck.cmake)
 endif()
+
+# Every text the save packages name has its text (SaveNamesCheck.cmake); the save dialogs'
+# names themselves in qel2_refused_progression_* ("Your progression is damaged ...").
+add_test(NAME qel2_save_names_have_texts
+         COMMAND ${CMAKE_COMMAND} -DFILES=${CMAKE_SOURCE_DIR}/sample/installation/files
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/SaveNamesCheck.cmake)
