@@ -93,3 +93,11 @@ endif()
 add_test(NAME qel2_save_names_have_texts
          COMMAND ${CMAKE_COMMAND} -DFILES=${CMAKE_SOURCE_DIR}/sample/installation/files
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/SaveNamesCheck.cmake)
+
+# The new career's team page is no dead end: its back gives the new career up for the main
+# menu, nothing of it saved, and the mode enters again (career_team_back.txt).
+add_test(NAME qel2_career_team_back
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/careerteamback
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_team_back.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at CareerTeam, pad 0:back, at Main, confirm BTN_icon_04, at CareerTeam, pad 0:back, at Main, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountCareers SUCCESS, CountCareers SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
