@@ -220,9 +220,13 @@ void CareerTeamCustomizationController::HandleEvent(const char* name, const ZUN:
         RepaintPreview();
         FrontEnd::FireLabel(*this, "PROCEED");
     } else if (FrontEnd::EventIs(name, "BACK")) {
+        // A back drops the edits not submitted; with none to drop the page is left (the flow
+        // gives the new career up), so that back is never a dead end.
+        const bool edited = m_bEdited;
         LoadFromModule();
         Show();
         RepaintPreview();
+        if (!edited) FrontEnd::FireLabel(*this, "BACK");
     } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
         CareerTutorialStepDialog::ShowStepDialogOnce(*this);
     }

@@ -171,7 +171,13 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     AttachRaceResources(data);
     AttachVehicleGraphics(data);
     race.LoadMarkers();
-    race.LoadTrackLines();
+    // A stage whose lines cannot be read has no finish: its race could never end, so it is
+    // refused with the file and the reason, as a ground that cannot be read is.
+    if (!race.LoadTrackLines()) {
+        data.m_report += race.GetLoadReport();
+        data.SetFailed();
+        return true;
+    }
     // After the markers and lines: the cameras follow the racing line.
     race.SetupCameras();
     race.CreateChallengeGhosts(&race.GetPhantoms());

@@ -3,9 +3,11 @@
 #include "libs/iolib/MixerRTLib.h"
 
 #include <cstring>
+#include <string>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PathUtils.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/FileWrapper.h"
@@ -198,47 +200,69 @@ bool CMixerRTLib::IndexEntry(const std::string& name, const MixEntry* record)
 void CMixerRTLib::ReadHeader()
 {
     ScopedCriticalSection g(TableLock());
+    // The callback's text stays the one the player is shown; the archive and what is wrong
+    // with it go to the program's report beside it.
+    auto damaged = [this](const std::string& reason) {
+        ReportSink::Send("archive", m_path + ": " + std::string(kDamagedMessage) + " " + reason);
+        ReportIOError(kDamagedMessage);
+    };
     m_pCache->Seek(0);
     unsigned char header[MixFormat::kHeaderSize] = {};
     int64_t got = Read(header, int64_t(sizeof header));
     ZUN::ByteReader hr(header, got > 0 ? size_t(got) : 0);
     MixHeader h = ReadMixHeader(hr);
-    if (int64_t(h.tableOffset) >= m_length || h.version != MixFormat::kVersion) {
-        ReportIOError(kDamagedMessage);
+    if (got != int64_t(sizeof header)) {
+        damaged("its header is cut short (" + std::to_string(got > 0 ? got : 0) + " of " +
+                std::to_string(MixFormat::kHeaderSize) + " bytes)");
+        return;
+    }
+    if (h.version != MixFormat::kVersion) {
+        damaged("version " + std::to_string(h.version) + ", not " + std::to_string(MixFormat::kVersion));
+        return;
+    }
+    if (int64_t(h.tableOffset) >= m_length) {
+        damaged("its table at offset " + std::to_string(h.tableOffset) + " lies past its end (" +
+                std::to_string(m_length) + " bytes)");
+        return;
+    }
+    if (h.entryCount < 0) {
+        damaged("a negative entry count (" + std::to_string(h.entryCount) + ")");
         return;
     }
     m_pCache->Seek(int64_t(h.tableOffset));
-    bool badEntry = false;
+    int32_t badEntries = 0;
     for (int32_t i = 0; i < h.entryCount; ++i) {
+        const std::string at = "record " + std::to_string(i + 1) + " of " + std::to_string(h.entryCount);
         // A table that stops short is reported once: its count may announce billions of records.
         if (m_pCache->Tell() >= m_length) {
-            ReportIOError(kDamagedMessage);
+            damaged("its table ends at " + at);
             break;
         }
         unsigned char rec[4 + MixFormat::kMaxNameLength + MixFormat::kRecordFixedSize - 4];
         if (Read(rec, 4) != 4) {
-            ReportIOError(kDamagedMessage);
+            damaged("its table ends inside " + at);
             break;
         }
         uint32_t n = PeekMixNameLength(rec, 4);
         if (n == 0 || n > MixFormat::kMaxNameLength) {
-            ReportIOError(kDamagedMessage);
+            damaged(at + ": a name of " + std::to_string(n) + " bytes (1 to " +
+                    std::to_string(MixFormat::kMaxNameLength) + ")");
             break;
         }
         int64_t rest = int64_t(n + MixFormat::kRecordFixedSize - 4);
         if (Read(rec + 4, rest) != rest) {
-            ReportIOError(kDamagedMessage);
+            damaged("its table ends inside " + at);
             break;
         }
         ZUN::ByteReader rr(rec, size_t(4 + rest));
         MixTableRecord record;
         if (!ReadMixRecord(rr, record)) {
-            ReportIOError(kDamagedMessage);
+            damaged(at + " cannot be read");
             break;
         }
         // No entry is made whose bytes lie outside the archive.
         if (!MixEntryFits(record.entry, uint64_t(m_length))) {
-            badEntry = true;
+            ++badEntries;
             continue;
         }
         MixEntry* slot = TakeEntryRecord();
@@ -249,7 +273,8 @@ void CMixerRTLib::ReadHeader()
             break;
         }
     }
-    if (badEntry) ReportIOError(kDamagedMessage);
+    if (badEntries)
+        damaged(std::to_string(badEntries) + " entries whose bytes lie outside the archive were left out");
 }
 
 int64_t CMixerRTLib::Read(void* buffer, int64_t count) { return m_pCache ? m_pCache->StreamRead(buffer, count) : 0; }

@@ -304,6 +304,24 @@ void PC_SaveDevice::AddListed(const PackageDescriptor& package, const std::strin
     if (slot >= 0 && size_t(slot) < kMaxSlots) record.slots.set(size_t(slot));
 }
 
+std::string PC_SaveDevice::KeptPath(const PackageInstance& instance) const
+{
+    return instance.package && instance.package->isMultiSlot ? m_root + instance.name : InstancePath(instance);
+}
+
+void PC_SaveDevice::KeepAsItIs(const PackageInstance& instance)
+{
+    if (!instance.package || instance.name.empty()) return;
+    std::lock_guard guard(m_listLock);
+    m_kept.insert(KeptPath(instance));
+}
+
+bool PC_SaveDevice::IsKeptAsItIs(const PackageInstance& instance) const
+{
+    std::lock_guard guard(m_listLock);
+    return m_kept.count(KeptPath(instance)) != 0;
+}
+
 EResult PC_SaveDevice::Save(PackageInstance& instance, uint64_t& needed)
 {
     needed = 0;
@@ -315,6 +333,9 @@ EResult PC_SaveDevice::Save(PackageInstance& instance, uint64_t& needed)
     ZUN::SaveIoError io = ZUN::CreateSaveFolder(folder, kFolderMode, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     EnsureName(instance);
+    if (IsKeptAsItIs(instance))
+        return Fail(kResultAutosaveDisabled, "\"" + KeptPath(instance) +
+                                                 "\" was refused when it was read and is kept as it is in this run");
     if (!instance.textsReady) FillDisplayTexts(instance);
     EResult result;
     if (!instance.package->isMultiSlot) {
@@ -668,11 +689,14 @@ EResult PC_SaveDevice::Delete(PackageInstance& instance)
         std::lock_guard guard(m_listLock);
         auto p = m_instanceList.find(instance.package->packageId);
         if (p != m_instanceList.end()) p->second.instances.erase(instance.name);
+        m_kept.erase(KeptPath(instance));
         return kResultSuccess;
     }
     const ZUN::SaveIoError io = ZUN::RemoveSaveFile(InstancePath(instance), &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     std::lock_guard guard(m_listLock);
+    // The player chose to delete it: what is saved next may take its place.
+    m_kept.erase(KeptPath(instance));
     auto p = m_instanceList.find(instance.package->packageId);
     if (p != m_instanceList.end()) {
         auto r = p->second.instances.find(instance.name);

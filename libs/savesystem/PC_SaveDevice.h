@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,13 @@ public:
     // The device counts no more than this as free (a quota; tests use it to run short).
     void LimitFreeSpace(uint64_t bytes) { m_uiFreeLimit = bytes; }
 
+    // A file the game refused when it read it (damaged, or stored by a later version) stays
+    // as it is for the rest of the run: a save over it is refused with
+    // kResultAutosaveDisabled until the player deletes it. Multi-slot packages are kept by
+    // their folder, whose shared "Main" every slot's save writes.
+    void KeepAsItIs(const PackageInstance& instance);
+    bool IsKeptAsItIs(const PackageInstance& instance) const;
+
     // Why the last operation failed: the file, the offset or entry, and what was wrong.
     const std::string& GetLastError() const { return m_lastError; }
     // The reason of a refusal found outside the device (a load the game's objects refused).
@@ -130,6 +138,8 @@ private:
                        SelectableObj* plain);
     void EnsureName(PackageInstance& instance) const;
     std::string InstancePath(const PackageInstance& instance) const;
+    // What KeepAsItIs remembers of an instance: its container, or its folder.
+    std::string KeptPath(const PackageInstance& instance) const;
     EResult Fail(EResult result, std::string reason);
     void AddListed(const PackageDescriptor& package, const std::string& name, int32_t slot);
 
@@ -137,6 +147,7 @@ private:
     std::function<std::u16string(const TextEntryRef&)> m_textResolver;
     std::string m_lastError;
     uint64_t m_uiFreeLimit = UINT64_MAX;
+    std::set<std::string> m_kept; // under m_listLock: loads and saves run on the worker
 };
 
 } // namespace SaveSystem

@@ -440,8 +440,12 @@ EResult SaveSystemCore::Perform(Work& work)
 
 EResult SaveSystemCore::Complete(Work& work, EResult performed)
 {
-    if (work.request->m_iKind != OperationRequest::kLoad || performed != kResultSuccess) return performed;
-    return ApplyLoad(work.instance);
+    if (work.request->m_iKind != OperationRequest::kLoad) return performed;
+    const EResult result = performed == kResultSuccess ? ApplyLoad(work.instance) : performed;
+    // Whatever the player answers about a refused file, this run does not write over it.
+    if (result == kResultCorrupted || result == kResultBufferTooSmall || result == kResultNewerVersion)
+        m_device.KeepAsItIs(work.instance);
+    return result;
 }
 
 EResult SaveSystemCore::ApplyLoad(PackageInstance& instance)

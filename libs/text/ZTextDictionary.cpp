@@ -9,6 +9,7 @@
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PathUtils.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextFileIo.h"
 #include "platform/engine/Log.h"
@@ -187,6 +188,9 @@ CXR_ZTextDictionary* CXR_ZTextDictionary::Load(TextDictionarySet* set, const cha
     MemFreeAligned(read.data);
     if (!d) {
         s_logDictionary.Log(2, "%s: %s", path.c_str(), error.c_str());
+        // Its texts are missing from every page that asks for them: the person running the
+        // game is told which file and why.
+        ReportSink::Send("texts", path + ": " + error + "; its texts are left out");
         return nullptr;
     }
     d->m_owner = ownerName;

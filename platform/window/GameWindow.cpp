@@ -24,9 +24,15 @@ GameWindow::GameWindow() : m_state(std::make_unique<State>()) {}
 
 GameWindow::~GameWindow() { Close(); }
 
+bool GameWindow::DisplayNamed(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 bool GameWindow::DisplayAvailable()
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (!DisplayNamed("DISPLAY") && !DisplayNamed("WAYLAND_DISPLAY")) return false;
     LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -41,8 +47,8 @@ bool GameWindow::Open(const Options& options, std::string* error)
         return false;
     };
     if (IsOpen()) return fail("the window is open already");
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        if (error) *error = "no display to open the game's window on (DISPLAY is not set)";
+    if (!DisplayNamed("DISPLAY") && !DisplayNamed("WAYLAND_DISPLAY")) {
+        if (error) *error = "no display to open the game's window on (DISPLAY is not set, or empty)";
         return false;
     }
     // The game's windows hold one reference on the display library's video for the process

@@ -39,6 +39,9 @@ public:
 
     // Whether a display can be reached at all.
     static bool DisplayAvailable();
+    // Whether the environment variable names a display: set and not empty (an empty one
+    // would have the display library open a window nobody sees).
+    static bool DisplayNamed(const char* variable);
     // Tells the display library, before it starts, to leave SIGTERM and SIGINT alone: they
     // are the program's (platform/engine/EndSignals.h), and the library would turn them into
     // a close of the window, which only asks the player.

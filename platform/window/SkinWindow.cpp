@@ -128,7 +128,7 @@ SkinWindow::~SkinWindow()
 bool SkinWindow::DisplayAvailable()
 {
     // Without any display variable there is nothing to try (and nothing to wait for).
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (!GameWindow::DisplayNamed("DISPLAY") && !GameWindow::DisplayNamed("WAYLAND_DISPLAY")) return false;
     GameWindow::LeaveEndSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

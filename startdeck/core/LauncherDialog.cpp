@@ -223,12 +223,17 @@ bool CLauncherDialog::ClaimSingleInstance(const std::string& name)
     return false;
 }
 
+bool CLauncherDialog::AnotherInstanceRuns()
+{
+    if (!ClaimSingleInstance("QEL")) return false;
+    ShowMessageBox("Another Instance of QEL is already running!", MessageKind::Information, "Error");
+    return true;
+}
+
 void CLauncherDialog::OnPlay()
 {
-    if (ClaimSingleInstance("QEL")) {
-        ShowMessageBox("Another Instance of QEL is already running!", MessageKind::Information, "Error");
-        return;
-    }
+    // Two games on one player folder would each save over the other's progress.
+    if (AnotherInstanceRuns()) return;
     m_iEndResult = OnOK();
 }
 
@@ -270,7 +275,7 @@ bool CLauncherDialog::OnKeyDown(Key key)
         OnPageButton(m_iPageButton);
         return true;
     case Key::Enter:
-        m_iEndResult = OnOK(); // no single-instance claim: Enter confirms regardless
+        OnPlay();
         return true;
     case Key::Space:
         return true;
@@ -345,6 +350,7 @@ std::optional<int> CLauncherDialog::OpenWithOptions(const LaunchOptions& options
 int CLauncherDialog::RunWindowless(const LaunchOptions& options)
 {
     if (const std::optional<int> ended = OpenWithOptions(options)) return *ended;
+    if (AnotherInstanceRuns()) return kResultAnotherInstance;
     return OnOK();
 }
 

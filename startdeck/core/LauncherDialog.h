@@ -32,6 +32,9 @@ class CLauncherDialog : public CDialogSK {
 public:
     static constexpr int kResultPlay = 1;
     static constexpr int kResultQuit = 2;
+    // Another process of the user plays from the same player folder: nothing is started,
+    // the player told so ("Another Instance of QEL is already running!").
+    static constexpr int kResultAnotherInstance = 3;
 
     // Control ids of the nine buttons.
     enum ButtonId {
@@ -95,6 +98,9 @@ public:
 
     // Claims the single-instance name for this process; true when another process holds it.
     bool ClaimSingleInstance(const std::string& name);
+    // Every start claims the name first, whichever way it comes (PLAY, Enter, a run without
+    // a window): true, the player told, when another process holds it.
+    bool AnotherInstanceRuns();
 
     CxSkinButton& Button(int controlId);
     CxSkinButton& PageButtonAt(int pageButton) { return *m_pageButtons[size_t(pageButton)]; }

@@ -59,7 +59,8 @@ int CStartdeckApp::ShowConfigurationDialog(int skipFlag, const ZUN::DevicesInfo*
     {
         CLauncherDialog dialog;
         if (!dialog.RunStartup(devices)) return result;
-        if ((skipFlag & 0xFF) != 0) result = CLauncherDialog::kResultPlay;
+        if ((skipFlag & 0xFF) != 0)
+            result = dialog.AnotherInstanceRuns() ? CLauncherDialog::kResultAnotherInstance : CLauncherDialog::kResultPlay;
         else {
             const LaunchOptions options = ParseLaunchOptions(m_args ? *m_args : ZUN::ProcessArguments());
             std::optional<int> shown;

@@ -1,6 +1,7 @@
 // The launcher's main window as a model: page buttons and their order, keys, the grey audio
 // button of a machine without sound, PLAY against another instance, DEFAULT, EXIT, UPDATES.
 #include "startdeck/core/BrowserLauncher.h"
+#include "startdeck/core/LaunchOptions.h"
 #include "startdeck/core/LauncherDialog.h"
 
 #include "StartdeckTestSupport.h"
@@ -110,7 +111,7 @@ TEST(MainWindow, NoSoundDeviceKeepsTheGreyAudioButton)
     EXPECT_EQ(audio.CurrentTextColour(), grey);
 }
 
-TEST(MainWindow, PlayRefusesWhileAnotherInstanceRunsButEnterConfirms)
+TEST(MainWindow, PlayAndEnterRefuseWhileAnotherInstanceRuns)
 {
     OpenDialog open;
     ASSERT_TRUE(open.Open());
@@ -125,9 +126,26 @@ TEST(MainWindow, PlayRefusesWhileAnotherInstanceRunsButEnterConfirms)
         EXPECT_EQ(open.messages.messages.back().title, "Error");
         EXPECT_EQ(StartdeckTest::Mode(open.scratch.Record()), 0u) << "nothing saved";
 
+        // Enter starts as PLAY does: refused the same way.
+        const size_t told = open.messages.messages.size();
         EXPECT_TRUE(d.OnKeyDown(Key::Enter));
-        EXPECT_EQ(d.EndResult(), CLauncherDialog::kResultPlay);
-        EXPECT_NE(StartdeckTest::Mode(open.scratch.Record()), 0u);
+        EXPECT_EQ(d.EndResult(), 0) << "the dialog stays";
+        ASSERT_EQ(open.messages.messages.size(), told + 1);
+        EXPECT_EQ(open.messages.messages.back().text, "Another Instance of QEL is already running!");
+        EXPECT_EQ(StartdeckTest::Mode(open.scratch.Record()), 0u) << "nothing saved";
+    }
+    // A run without a window claims it too: nothing starts, the player is told.
+    {
+        OpenDialog windowless;
+        ASSERT_TRUE(windowless.dialog.RunStartup(&windowless.devices));
+        ZUN::InstanceLock other;
+        ASSERT_EQ(other.Claim(windowless.dialog.Paths().folder + "/QEL.lock", nullptr),
+                  ZUN::InstanceLock::Result::Claimed);
+        EXPECT_EQ(windowless.dialog.RunWindowless(Startdeck::LaunchOptions{}),
+                  CLauncherDialog::kResultAnotherInstance);
+        ASSERT_FALSE(windowless.messages.messages.empty());
+        EXPECT_EQ(windowless.messages.messages.back().text, "Another Instance of QEL is already running!");
+        EXPECT_EQ(StartdeckTest::Mode(windowless.scratch.Record()), 0u) << "nothing saved";
     }
     // Once the other holder is gone PLAY claims the name and plays; the claim is kept.
     OpenDialog again;

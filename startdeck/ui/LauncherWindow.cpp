@@ -670,6 +670,7 @@ std::optional<int> RunLauncherWindow(CLauncherDialog& dialog, const LaunchOption
         // The dialog is open already: go on as the run without a window would.
         ShowMessageBox("The launcher window cannot open (" + error + "); the settings are used as they stand",
                        MessageKind::Warning);
+        if (dialog.AnotherInstanceRuns()) return CLauncherDialog::kResultAnotherInstance;
         return dialog.OnOK();
     }
     return window.Run();

@@ -90,8 +90,22 @@ bool OpenArchive(const char* path, Archive& a)
     const bool whole = ReadAt(a, 0, header, sizeof header);
     ZUN::ByteReader hr(header, whole ? sizeof header : 0);
     MixHeader h = ReadMixHeader(hr);
-    if (!whole || h.tableOffset >= a.length || h.version != MixFormat::kVersion) {
-        kTool.Note("%s: Mix file damaged!", path);
+    if (!whole) {
+        kTool.Note("%s: Mix file damaged! its header is cut short (%llu of %zu bytes)", path,
+                   (unsigned long long)a.length, MixFormat::kHeaderSize);
+        return false;
+    }
+    if (h.version != MixFormat::kVersion) {
+        kTool.Note("%s: Mix file damaged! version %u, not %u", path, unsigned(h.version), unsigned(MixFormat::kVersion));
+        return false;
+    }
+    if (h.tableOffset >= a.length) {
+        kTool.Note("%s: Mix file damaged! its table at offset %u lies past its end (%llu bytes)", path,
+                   unsigned(h.tableOffset), (unsigned long long)a.length);
+        return false;
+    }
+    if (h.entryCount < 0) {
+        kTool.Note("%s: Mix file damaged! a negative entry count (%d)", path, int(h.entryCount));
         return false;
     }
     // The table runs to the archive's end; it is read whole, the entries' bytes are not.

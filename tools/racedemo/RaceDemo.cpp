@@ -715,6 +715,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string root = QEL_SAMPLE_ROOT;
     std::string stage = "SampleStage";
+    bool stageNamed = false;
     int drivers = 0;
     const char* expectHash = nullptr;
     const auto usage = [] {
@@ -733,6 +734,7 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--stage") == 0 && i + 1 < argc) {
             stage = argv[++i];
+            stageNamed = true;
             // A folder name of the installation's tracks, nothing that climbs or roots.
             if (stage.empty() || stage.find_first_of("/\\.:") != std::string::npos) return usage();
             continue;
@@ -743,6 +745,14 @@ int main(int argc, char** argv)
         }
         if (argv[i][0] == '-') return usage();
         root = argv[i];
+    }
+    // The lone car's race is the test stage's, whose gates and cones it checks: a stage named
+    // for it would be raced on the test stage instead, silently.
+    if (stageNamed && drivers == 0) {
+        std::fprintf(stderr, "racedemo: --stage %s needs --ai N: without computer drivers the race is the test "
+                             "stage's\n",
+                     stage.c_str());
+        return 2;
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
     return Run(drivers, stage, expectHash);

@@ -339,6 +339,11 @@ TEST_F(CareerIdentity, TheTeamsEditsAreStoredOnlyOnSubmit)
     EXPECT_EQ(page.GetTeamName(), original);
     EXPECT_EQ(Shown(views.team.Name.Get()), original);
     EXPECT_FALSE(page.HasEdit());
+    EXPECT_TRUE(flow.labels.empty()) << "the first back only drops the edit";
+    // With nothing left to drop, back leaves the page.
+    page.HandleEvent("BACK", ZUN::GVariant());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
+    flow.labels.clear();
 
     page.HandleEvent("CHANGE_PLATE", ZUN::GVariant());
     EXPECT_EQ(dialogs.values["MaxLenText"].GetInt(), 10);

@@ -32,6 +32,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/renderlib/settings/MaterialResourceSetter.h"
 #include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -1187,6 +1188,7 @@ bool Resources3dModule::StartRaceConstruction(const CAbsRaceSettings& settings, 
     if (!ReleaseRaceData()) return refuse("a race is being built already");
     CommitVehicleOverrides();
     m_bConstructionFailureLogged = false;
+    m_bConstructionReportSent = false;
     m_pRaceData = m_raceFactory.CreateRaceData(settings, MakeRaceRequest(setting), m_pThreads,
                                                ZUN::CInputManager::GetCurrent(), m_pConstructionWorker);
     if (!m_pRaceData) return refuse("no memory for the race's construction");
@@ -1228,6 +1230,18 @@ bool Resources3dModule::IsRaceConstructed() const
             s_resourcesLog.Log(1, "the race cannot be built: %s", m_pRaceData->m_report.c_str());
         }
         return false;
+    }
+    // What the construction skipped or could not use (a stage drawn with nothing, say) goes
+    // to the program's report once, line by line: the race runs, but the modder is told.
+    if (!m_bConstructionReportSent) {
+        m_bConstructionReportSent = true;
+        const std::string& report = m_pRaceData->m_report;
+        for (size_t at = 0; at < report.size();) {
+            size_t end = report.find('\n', at);
+            if (end == std::string::npos) end = report.size();
+            if (end > at) ReportSink::Send("race construction", report.substr(at, end - at));
+            at = end + 1;
+        }
     }
     FollowBuiltRace();
     return m_pRaceData->m_pRace != nullptr;

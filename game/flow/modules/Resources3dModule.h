@@ -552,6 +552,8 @@ private:
     mutable SubscriberHelper<RaceLifeCycleEventsObserver> m_builtRaceSubscription{&m_builtRaceObserver};
     mutable bool m_bFollowingRace = false;
     mutable bool m_bConstructionFailureLogged = false;
+    // The built race's construction report went to the program's report (once a race).
+    mutable bool m_bConstructionReportSent = false;
     std::string m_constructionRefusal; // why the last construction asked for did not start
     std::vector<MenuCar> m_menuCars;
     ResourceManagement::VehicleCustomization m_playerCustomization;

@@ -81,6 +81,7 @@
 #include "libs/plixplayer/RGBTechniqueSkinManager.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
+#include "libs/text/ZTextDictionary.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
@@ -89,6 +90,7 @@
 #include "ui/render/TextureManager.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
+#include "libs/savesystem/SaveSystemCore.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/zunutils/MainThread.h"
@@ -355,6 +357,13 @@ void CXR_App::Initialize()
         saves->SetDialogDispatcher(GetMessageDispatcher());
         saves->SetRootFolder(ZUN::GetSaveRoot().c_str());
         saves->Initialize();
+        // The names the save dialogs and containers show are the game's texts; one missing
+        // is told as every missing text is (the dictionaries report it).
+        saves->GetCore().GetDevice().SetTextResolver([](const SaveSystem::TextEntryRef& ref) {
+            PlixTextsManager* texts = GetPlixTextsManager();
+            const char16_t* text = texts ? texts->GetText(ref.entry.c_str(), uint32_t(ref.row < 0 ? 0 : ref.row)) : nullptr;
+            return text && !CXR_ZTextDictionary::IsMissing(text) ? std::u16string(text) : std::u16string();
+        });
         std::string savesNote;
         const bool savesRead = saves->LoadConfiguration("Data/Saves/SaveSystemLayer.xml", &savesNote);
         if (savesRead) saves->PreparePackages();

@@ -920,7 +920,12 @@ int RunProgram(int argc, const char* const* argv)
     // through OpenAL, a headless run records it, unless "--sound" says otherwise.
     const bool noWindow =
         std::find(options.arguments.begin(), options.arguments.end(), "--no-window") != options.arguments.end();
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // A display variable set to nothing names no display: a window there would never show.
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    const bool display = named("DISPLAY") || named("WAYLAND_DISPLAY");
     const bool gameWindow = !options.headless && (options.gameWindow || (!noWindow && display &&
                                                                          ZUN::CEngine::HasDisplayWindowFactory()));
     ChooseSoundBackend(options, gameWindow);
@@ -956,10 +961,13 @@ int RunProgram(int argc, const char* const* argv)
             std::printf("Qel2: the player quit after %lld frames\n", (long long)s_program->GetEngine()->GetFrameCount());
             PrintReport(*s_program);
         });
-    // 2: the player quit the dialog; nothing is started.
-    if (program.ShowDialog() == 2) {
+    // 2: the player quit the dialog; 3: another game plays from the same player folder (the
+    // launcher said so). Nothing is started either way.
+    const int shown = program.ShowDialog();
+    if (shown == 2 || shown == 3) {
         program.DestroyEngine();
-        return 0;
+        if (shown == 3) std::fprintf(stderr, "Qel2: nothing is started while another instance runs\n");
+        return shown == 3 ? 1 : 0;
     }
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
@@ -1068,6 +1076,13 @@ int RunProgram(int argc, const char* const* argv)
         // A start that stopped says where: the message names the step. A player who chose
         // PLAY in the launcher's window is told in a message box as well.
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());
+        // No archives where the program stands: most often a program run from a build folder,
+        // whose installation lies beside it.
+        if (options.installation.empty() && program.GetFailedStep().rfind("archives listed in mixfiles.lst", 0) == 0)
+            std::fprintf(stderr,
+                         "Qel2: %s holds no installation; name one with --installation=FOLDER (a build's own "
+                         "sample: --installation=build/sample)\n",
+                         folder.empty() ? "the current folder" : folder.c_str());
         if (gameWindow && !noWindow)
             ZUN::MessageBox(("The game could not start: " + program.GetFailedStep()).c_str(), "Qel 2",
                             ZUN::MB_OK | ZUN::MB_ICONERROR);

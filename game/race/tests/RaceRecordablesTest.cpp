@@ -532,7 +532,7 @@ TEST_F(SampleRace, TheInstallationsSettingsMakeTheFourControllers)
         bool positionOnly;
         uint32_t states;
     };
-    const Expected expected[] = {{5, ZUN::Hash64("BaseVehicleManagerReplay"), false, 720},
+    const Expected expected[] = {{4, ZUN::Hash64("BaseVehicleManagerReplay"), false, 720},
                                  {1, ZUN::Hash64("BaseVehicleManagerReplay"), false, 52},
                                  {1, ZUN::Hash64("BaseVehicleManagerReplay"), false, 250},
                                  {1, ZUN::Hash64("BaseVehicleManagerReplay"), true, 8}};
@@ -549,8 +549,9 @@ TEST_F(SampleRace, TheInstallationsSettingsMakeTheFourControllers)
         EXPECT_EQ(c->GetElement(0)->GetStateBuffer()->GetCapacity(), expected[k].states) << k;
         EXPECT_EQ(c->GetIdentificationHashes()[1], ZUN::Hash64("Qel2"));
     }
-    // The main recording: positions every frame (blended), the aids, the track objects and
-    // the skeletons every second.
+    // The main recording: positions every frame (blended), the aids and the skeletons every
+    // second. The track objects are not recorded: their record never fitted its budget (none
+    // was ever stored), and stored it changes what a party event's later turns race over.
     std::unique_ptr<ReplayController> main = settings->CreateController(ReplaySettings::kMain, s.race, true, why);
     ASSERT_NE(main, nullptr) << why;
     auto* positions = dynamic_cast<BaseVehicleManagerReplay*>(main->GetElement(1)->GetRecordable());
@@ -560,8 +561,7 @@ TEST_F(SampleRace, TheInstallationsSettingsMakeTheFourControllers)
     EXPECT_EQ(static_cast<ConstantFrameRateElement*>(main->GetElement(1))->GetFrameInterval(), 1u);
     EXPECT_EQ(static_cast<ConstantFrameRateElement*>(main->GetElement(0))->GetFrameInterval(), 25u);
     EXPECT_EQ(main->GetElement(2)->GetRecordable()->GetClassId(), ZUN::Hash64("RealismSettingsReplay"));
-    EXPECT_EQ(main->GetElement(3)->GetRecordable()->GetClassId(), ZUN::Hash64("ObjectsReplay"));
-    EXPECT_EQ(main->GetElement(4)->GetRecordable()->GetClassId(), ZUN::Hash64("CarSkeletonReplay"));
+    EXPECT_EQ(main->GetElement(3)->GetRecordable()->GetClassId(), ZUN::Hash64("CarSkeletonReplay"));
     // Twenty-one cars' whole frame fits each whole frame's budget.
     auto* whole = static_cast<RawDataReplay*>(main->GetElement(0)->GetRecordable());
     NET::BitStream frame(1u << 18);

@@ -604,6 +604,16 @@ TEST_F(TrackBuild, AGroundThatDoesNotLoadFailsTheLoadingStepNamingTheFile)
     EXPECT_EQ(data->m_pRace, nullptr);
 }
 
+// Lines that cannot be read leave a race without a finish, which could never end: refused.
+TEST_F(TrackBuild, TrackLinesThatDoNotLoadFailTheLoadingStepNamingTheFile)
+{
+    Write("bad.buf", "not track lines");
+    Scene(std::string(kWholeTrack) + "BufFile = bad.buf\n");
+    Build();
+    EXPECT_TRUE(data->IsFailed());
+    EXPECT_NE(data->m_report.find("bad.buf: the track lines cannot be read: "), std::string::npos) << data->m_report;
+}
+
 TEST_F(TrackBuild, ACarWhoseSettingsAreRefusedFailsTheLoadingStepNamingTheCarTheFileAndTheKey)
 {
     // The player's settings of the sample car, with a body of no mass.

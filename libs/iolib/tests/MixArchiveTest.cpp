@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/MixFormat.h"
 #include "libs/iolib/SHA1.h"
 
@@ -17,6 +18,10 @@ void Patch32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 {
     for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(x >> (8 * i));
 }
+// What the archives told the program's report.
+std::vector<std::string> g_reported;
+void KeepReport(const char* source, const std::string& text) { g_reported.push_back(std::string(source) + ": " + text); }
+
 std::vector<uint8_t> SmallArchive()
 {
     CMixWriter w;
@@ -35,32 +40,43 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
         std::function<void(std::vector<uint8_t>&)> damage;
         size_t reports;
         size_t entries;
+        // The reason the program's report gives beside the callback's text ("": no report).
+        const char* reason;
     };
     const Case cases[] = {
-        {"version 2", [](std::vector<uint8_t>& a) { Patch32(a, 0, 2); }, 1, 0},
-        {"table offset at the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, uint32_t(a.size())); }, 1, 0},
-        {"table offset far past the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, 0xFFFFFFF0u); }, 1, 0},
-        {"no entries", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0); }, 0, 0},
-        {"negative count", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0x80000000u); }, 0, 0},
-        {"count past the table, reported once", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0x7FFFFFFFu); }, 1, 2},
-        {"table cut inside a record", [](std::vector<uint8_t>& a) { a.resize(a.size() - 10); }, 1, 1},
-        {"name longer than the table", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11, 261); }, 1, 0},
-        {"entry bytes past the end", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1},
-        {"header cut short", [](std::vector<uint8_t>& a) { a.resize(10); }, 1, 0},
+        {"version 2", [](std::vector<uint8_t>& a) { Patch32(a, 0, 2); }, 1, 0, "version 2, not 1"},
+        {"table offset at the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, uint32_t(a.size())); }, 1, 0,
+         "lies past its end"},
+        {"table offset far past the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, 0xFFFFFFF0u); }, 1, 0,
+         "its table at offset 4294967280 lies past its end"},
+        {"no entries", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0); }, 0, 0, ""},
+        {"negative count", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0xFFFFFFFBu); }, 1, 0,
+         "a negative entry count (-5)"},
+        {"count past the table, reported once", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0x7FFFFFFFu); }, 1, 2,
+         "its table ends at record 3 of 2147483647"},
+        {"table cut inside a record", [](std::vector<uint8_t>& a) { a.resize(a.size() - 10); }, 1, 1,
+         "its table ends inside record 2 of 2"},
+        {"name longer than the table", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11, 261); }, 1, 0,
+         "record 1 of 2: a name of 261 bytes (1 to 260)"},
+        {"entry bytes past the end", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1,
+         "1 entries whose bytes lie outside the archive were left out"},
+        {"header cut short", [](std::vector<uint8_t>& a) { a.resize(10); }, 1, 0,
+         "its header is cut short (10 of 16 bytes)"},
         // The first entry's 5 stored bytes, taken as deflate, can give at most 6184 bytes.
         {"compressed size no stream can reach",
          [](std::vector<uint8_t>& a) {
              Patch32(a, 16 + 11 + 4 + 13 + 8, 0xFFFFFFFFu);
              a[16 + 11 + 4 + 13 + 12] = 1;
          },
-         1, 1},
+         1, 1, "1 entries whose bytes lie outside the archive were left out"},
         {"compressed size at the most a stream can reach",
          [](std::vector<uint8_t>& a) {
              Patch32(a, 16 + 11 + 4 + 13 + 8, 5 * 1032 + 1024);
              a[16 + 11 + 4 + 13 + 12] = 1;
          },
-         0, 2},
+         0, 2, ""},
     };
+    ReportSink::SetReceiver(&KeepReport);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetLayer();
@@ -71,8 +87,19 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
         ASSERT_NE(lib, nullptr);
         EXPECT_EQ(CountErrors(CMixerRTLib::kDamagedMessage), c.reports);
         EXPECT_EQ(lib->GetEntryCount(), c.entries);
+        // The archive's name and what is wrong, beside the callback's text.
+        if (*c.reason) {
+            ASSERT_EQ(g_reported.size(), 1u);
+            EXPECT_NE(g_reported[0].find("archive: "), std::string::npos) << g_reported[0];
+            EXPECT_NE(g_reported[0].find("Data.mix: Mix file damaged! "), std::string::npos) << g_reported[0];
+            EXPECT_NE(g_reported[0].find(c.reason), std::string::npos) << g_reported[0];
+        } else {
+            EXPECT_TRUE(g_reported.empty()) << g_reported.front();
+        }
+        g_reported.clear();
         lib->ReleaseUse();
     }
+    ReportSink::SetReceiver(nullptr);
 }
 
 TEST_F(MixArchive, ArchiveOfNoEntriesOpensWithoutReport)

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationStatus.h"
@@ -645,4 +647,86 @@ TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
         last = loadedHeader.m_Season;
     }
     EXPECT_GT(newer, 0) << "no run got as far as one whole save";
+}
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                   std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+// A file refused when read, damaged or stored by a later version, is not written over for
+// the rest of the run, whatever the game saves: the save is refused and the bytes stay. Once
+// the player deletes it, the next save writes a new one.
+TEST_F(CoreFixture, ARefusedFileIsNeverWrittenOverUntilItIsDeleted)
+{
+    enum class Fault { Damaged, Newer };
+    for (Fault fault : {Fault::Damaged, Fault::Newer}) {
+        SaveSystemCore run;
+        run.SetPackages(core.GetPackages());
+        run.SetRoot(SaveSystemTest::FreshFolder("refused"));
+        const std::string slotFile = run.GetDevice().GetRoot() + "Career/1";
+        auto save = [&](int32_t season) {
+            header.m_Season = season;
+            request.Reset();
+            run.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kSave, nullptr, 3, "", 1);
+            MetadataTargetBinder h;
+            RawBufferTargetBinder p;
+            h.BindObject(&header);
+            p.Init(profile, sizeof(profile), 0, nullptr);
+            request.Bind(ZUN::CObjectId("Header"), h);
+            request.Bind(ZUN::CObjectId("Profile"), p);
+            return run.Run(&request, false);
+        };
+        ASSERT_EQ(save(3), kResultSuccess) << run.GetDevice().GetLastError();
+        std::vector<uint8_t> bytes = ReadBytes(slotFile);
+        if (fault == Fault::Damaged) {
+            bytes[bytes.size() / 2] ^= 0x5A;
+        } else {
+            // The stored object's version word, after "BS", its zero and the order byte.
+            const uint8_t magic[] = {'B', 'S', 0};
+            auto at = std::search(bytes.begin(), bytes.end(), std::begin(magic), std::end(magic));
+            ASSERT_NE(at, bytes.end());
+            ZUN::StoreLittleEndian<uint32_t>(&*at + 4, 99);
+            ASSERT_TRUE(PC_SaveDevice::SealContainer(bytes));
+        }
+        WriteBytes(slotFile, bytes);
+
+        request.Reset();
+        run.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", 1);
+        MetadataTargetBinder h;
+        RawBufferTargetBinder p;
+        h.BindObject(&header);
+        p.Init(profile, sizeof(profile), 0, nullptr);
+        request.Bind(ZUN::CObjectId("Header"), h);
+        request.Bind(ZUN::CObjectId("Profile"), p);
+        EXPECT_EQ(run.Run(&request, false), fault == Fault::Damaged ? kResultCorrupted : kResultNewerVersion);
+
+        EXPECT_EQ(save(4), kResultAutosaveDisabled) << int(fault);
+        EXPECT_NE(run.GetDevice().GetLastError().find("kept as it is"), std::string::npos)
+            << run.GetDevice().GetLastError();
+        EXPECT_EQ(ReadBytes(slotFile), bytes) << int(fault);
+        // Another slot writes the folder's shared file too: kept as well.
+        request.Reset();
+        run.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kSave, nullptr, 3, "", 0);
+        h.BindObject(&header);
+        request.Bind(ZUN::CObjectId("Header"), h);
+        request.Bind(ZUN::CObjectId("Profile"), p);
+        EXPECT_EQ(run.Run(&request, false), kResultAutosaveDisabled) << int(fault);
+
+        request.Reset();
+        run.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kDelete, nullptr, 0, "", 1);
+        ASSERT_EQ(run.Run(&request, false), kResultSuccess) << run.GetDevice().GetLastError();
+        EXPECT_EQ(save(5), kResultSuccess) << int(fault) << ": " << run.GetDevice().GetLastError();
+    }
 }

@@ -81,8 +81,15 @@ TEST(TextDictionarySet, EmptyIdAndMissingTextsGiveTheMarker)
     EXPECT_TRUE(CXR_ZTextDictionary::IsMissing(set.GetString(ZUN::CObjectId("A"), 1)));
 }
 
+namespace {
+std::vector<std::string> g_refused;
+void HearRefusal(const char* source, const std::string& text) { g_refused.push_back(std::string(source) + ": " + text); }
+} // namespace
+
 TEST(TextDictionarySet, MissingFileIsAnEmptyDictionaryAndDamagedOneNone)
 {
+    g_refused.clear();
+    ReportSink::SetReceiver(&HearRefusal);
     TextDictionarySet set;
     std::string missing = QelTest::TempFolder() + "NoSuchTexts.xml";
     ASSERT_TRUE(set.LoadDictionary(missing.c_str()));
@@ -93,6 +100,13 @@ TEST(TextDictionarySet, MissingFileIsAnEmptyDictionaryAndDamagedOneNone)
     std::ofstream(damaged, std::ios::binary) << "not a dictionary at all";
     EXPECT_FALSE(set.LoadDictionary(damaged.c_str()));
     EXPECT_EQ(set.GetDictionary(1), nullptr);
+    ReportSink::SetReceiver(nullptr);
+    // The damaged file is named with the reason, not dropped in silence; the missing one is
+    // no fault.
+    ASSERT_EQ(g_refused.size(), 1u);
+    EXPECT_EQ(g_refused[0].rfind("texts: " + damaged + ": ", 0), 0u) << g_refused[0];
+    EXPECT_NE(g_refused[0].find("; its texts are left out"), std::string::npos) << g_refused[0];
+    EXPECT_GT(g_refused[0].size(), ("texts: " + damaged + ": ; its texts are left out").size()) << g_refused[0];
     // A name without an extension cannot be a dictionary's.
     EXPECT_FALSE(set.LoadDictionary("NoExtension"));
 }

@@ -1,0 +1,103 @@
+# The save layer's checks through the game's own flows.
+
+# A progression the game refused at start, damaged and answered "Continue", or stored by a
+# later version and answered "Ok", stays byte for byte while each mode saves its own event
+# and, with it, the progression (RefusedProgressionCheck.cmake).
+find_program(QEL_GZIP gzip)
+if(QEL_DD AND QEL_GZIP)
+  set(_refused_modes
+      "rally|Saves/Rally*|Qel2 menus: in Race, flow Rally, state RaceMenu\n"
+      "championship|Saves/Championship*|Qel2 menus: in Race, flow Championship, state RaceMenu\n"
+      "career|Saves/Career/*|Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+      "party|Saves/PartyRally*|Qel2 menus: in Race, flow [A-Za-z]+, state RaceMenu\n")
+  foreach(_fault damaged newer)
+    foreach(_mode IN LISTS _refused_modes)
+      string(REPLACE "|" ";" _mode "${_mode}")
+      list(GET _mode 0 _name)
+      list(GET _mode 1 _save)
+      list(GET _mode 2 _expect)
+      add_test(NAME qel2_refused_progression_${_fault}_${_name}
+               COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DDD=${QEL_DD}
+                       -DGZIP=${QEL_GZIP} -DFAULT=${_fault}
+                       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/refusedprogression_${_fault}_${_name}
+                       -DSCRIPT=${QEL2_MENU_SCRIPTS}/refused_progression_${_name}.txt "-DMODE_SAVE=${_save}"
+                       "-DEXPECT=${_expect}"
+                       -P ${CMAKE_CURRENT_SOURCE_DIR}/RefusedProgressionCheck.cmake)
+    endforeach()
+  endforeach()
+endif()
+
+# A rally's or championship's way out abandons the event and deletes its save, so each asks
+# first in a question of its own (rally_leave.txt; the championship's race menu in
+# qel2_championship_leave): the race menu's back, answered "No", keeps the rally on its race
+# menu; the pause page's leave, answered "Yes", abandons it.
+add_test(NAME qel2_rally_leave
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/rallyleave
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_leave.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at RaceMenu, pad 4:back, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:right, pad 4:ok, at RaceMenu, pad 4:ok, [^\n]*at Pause, confirm BTN_leave, at dialog:DLG_CONFIRM_LEAVE_RALLY, pad 4:ok, at GameMode, end\n;Qel2 dialog texts: [^\n]*DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\", DLG_CONFIRM_LEAVE_RALLY \"Abandon the rally[?] [^\n]*\";Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountRallies SUCCESS, SaveRally SUCCESS, LoadPhantom SKIPPED, DeleteRally SUCCESS, SaveProgression SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# A second game on the same player folder starts nothing, however it is started
+# (SecondInstanceCheck.cmake; the launcher's PLAY and Enter in startdeck_tests).
+find_program(QEL_FLOCK flock)
+if(QEL_FLOCK)
+  add_test(NAME qel2_second_instance_refused
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DFLOCK=${QEL_FLOCK}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/secondinstance
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/SecondInstanceCheck.cmake)
+endif()
+
+# A rally's stage raced on the sample prints no warning of the sample's own data (the respawn
+# page's entry label, the replay's budgets of the track objects and the cars' skeletons).
+add_test(NAME qel2_sample_race_quiet
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/sampleracequiet
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/rally_saved.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/QuietRaceCheck.cmake)
+
+# A program started where no installation lies (a plain build/bin/Qel2) says how to name one.
+add_test(NAME qel2_without_installation
+         COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--no-window;--frames=10" -DCODE=1
+                 "-DMESSAGE=the start-up failed at: archives listed in mixfiles.lst[^\n]*\nQel2: [^\n]* holds no installation; name one with --installation=FOLDER [(]a build's own sample: --installation=build/sample[)]"
+                 -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
+set_tests_properties(qel2_without_installation PROPERTIES ENVIRONMENT "QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/withoutinstallation")
+
+# DISPLAY set to nothing names no display: the launcher and the game run without a window
+# (and end when the script does) instead of waiting in a window nobody sees.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
+add_test(NAME qel2_empty_display
+         COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--installation=${QEL_SAMPLE_ROOT};--frame-time=0.04;--frames=20000;--report;--input-script=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt" -DCODE=0
+                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+                 -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
+set_tests_properties(qel2_empty_display PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/appdata;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/config")
+
+# A modder's stage that names no render pipeline races drawing nothing, and the program says
+# so; one whose lines are damaged is refused naming the file, and the menus come back
+# (StageDataCheck.cmake, over the sample's archive taken apart and made again).
+if(QEL_DD)
+  add_test(NAME qel2_stage_without_pipeline
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                   -DDD=${QEL_DD} -DFAULT=no_pipeline -DWORK=${CMAKE_CURRENT_BINARY_DIR}/stagewithoutpipeline
+                   -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                   "-DEXPECT=Qel2: race construction: Data.Tracks.TestStage.TestStage[.]scn: the stage names no \"RenderPipeFile\": the race world has no scenes and draws nothing\n;Qel2 race states: [^\n]*SingleStage/Game, [^\n]*SingleStage/Results, "
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/StageDataCheck.cmake)
+  add_test(NAME qel2_stage_damaged_lines
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                   -DDD=${QEL_DD} -DFAULT=damaged_lines -DWORK=${CMAKE_CURRENT_BINARY_DIR}/stagedamagedlines
+                   -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_refused.txt
+                   "-DEXPECT=Qel2: the race cannot be built: Data.Tracks.TestStage.TestStage[.]buf: the track lines cannot be read: [^\n]+\n;Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/LoadingOut, [^\n]*SingleStage/__Idle__\n;Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/StageDataCheck.cmake)
+endif()
+
+# Every text the save packages name has its text (SaveNamesCheck.cmake); the save dialogs'
+# names themselves in qel2_refused_progression_* ("Your progression is damaged ...").
+add_test(NAME qel2_save_names_have_texts
+         COMMAND ${CMAKE_COMMAND} -DFILES=${CMAKE_SOURCE_DIR}/sample/installation/files
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/SaveNamesCheck.cmake)
+
+# The new career's team page is no dead end: its back gives the new career up for the main
+# menu, nothing of it saved, and the mode enters again (career_team_back.txt).
+add_test(NAME qel2_career_team_back
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/careerteamback
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_team_back.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at CareerTeam, pad 0:back, at Main, confirm BTN_icon_04, at CareerTeam, pad 0:back, at Main, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountCareers SUCCESS, CountCareers SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
