@@ -649,11 +649,13 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
     ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Main:" + (m_folder / "main.png").string(),
                                          m_folder / "main.png", 60 * QEL2_SLOWER, window));
     const std::string game = std::to_string(window);
-    // The middles of the main menu's entries 1 to 7 (two columns of 360 x 56 buttons on the
-    // 1280 x 720 picture, which fills the window), then the first entry's.
+    // The middles of the main menu's entries 1 to 8 (two columns of 360 x 56 buttons and the
+    // quit entry under them on the 1280 x 720 picture, which fills the window), then the
+    // first entry's.
     const struct {
         int x, y;
-    } entries[] = {{640, 478}, {640, 548}, {640, 618}, {1040, 408}, {1040, 478}, {1040, 548}, {1040, 618}, {640, 408}};
+    } entries[] = {{640, 348}, {640, 418}, {640, 488}, {1040, 278}, {1040, 348},
+                   {1040, 418}, {1040, 488}, {840, 558}, {640, 278}};
     std::string moves;
     int presses = 0, turns = 0;
     for (const auto& e : entries) {
@@ -662,7 +664,7 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
         presses += 3;
         ++turns;
     }
-    moves += " click 4 mousemove --window " + game + " 1040 548";
+    moves += " click 4 mousemove --window " + game + " 1040 418";
     ++turns;
     // The pauses only give a game that took the mouse frames to show it: the keys come after
     // the mouse's events however slow the frames are.
