@@ -16,8 +16,10 @@ add_test(NAME qel2_main_menu_quit
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_quit.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/WaysOutCheck.cmake)
 set_tests_properties(qel2_main_menu_quit PROPERTIES TIMEOUT 600)
 # The main menu's focus moves and press by the pad, headless, its sound traced
-# (scripts/main_menu_sounds.txt): the menu sounds are heard.
+# (scripts/main_menu_sounds.txt): the menu sounds are heard; then the single stage's
+# count-down (scripts/countdown_sounds.txt): its red lights beep.
 add_test(NAME qel2_menu_sounds
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/menusounds
-                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_sounds.txt
+                 -DCOUNTDOWN_SCRIPT=${QEL2_MENU_SCRIPTS}/countdown_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
 set_tests_properties(qel2_menu_sounds PROPERTIES TIMEOUT 600)
