@@ -123,8 +123,7 @@ void PictureGalleryController::OnButtonsChanged()
     ShowButton(*bar, "PCBTN_confirm", confirm);
     ShowButton(*bar, "PCBTN_back", free);
     ShowButton(*bar, "PCBTN_extra1", free && any);
-    // Button 2 does nothing in the gallery: the bar shows no blank button for it.
-    ShowButton(*bar, "PCBTN_extra2", false);
+    ShowButton(*bar, "PCBTN_extra2", free);
     ShowButton(*bar, "PCBTN_extra3", share);
     bar->CommitChanges();
 }

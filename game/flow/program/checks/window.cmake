@@ -23,8 +23,8 @@ add_test(NAME qel2_menu_sounds
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_sounds.txt
                  -DCOUNTDOWN_SCRIPT=${QEL2_MENU_SCRIPTS}/countdown_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
 set_tests_properties(qel2_menu_sounds PROPERTIES TIMEOUT 600)
-# The picture gallery's nav bar (scripts/gallery_nav_bar.txt): every button it shows has its
-# name, none is blank ("-").
+# The picture gallery's nav bar (scripts/gallery_nav_bar.txt, its own button list): every
+# button it shows has its name, none is blank ("-").
 add_test(NAME qel2_gallery_nav_bar
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/gallerynavbar
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/gallery_nav_bar.txt
