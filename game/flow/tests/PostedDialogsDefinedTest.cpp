@@ -191,6 +191,12 @@ TEST_F(PostedDialogsDefined, EveryReasonAnErrorDialogShowsIsASampleText)
                 if (const char* text = OnlineErrorModule::DialogText(code, subcode, situation)) reasons.insert(text);
             }
     }
+    // The photo pages' and the photo sharing's reasons.
+    for (const char* reason : {"DIALOG_OL_PICT_ERROR", "DIALOG_OL_PICT_FULL", "DIALOG_OL_PICT_LOAD_ERROR",
+                               "DIALOG_OL_PICT_QUALITY", "DIALOG_OL_PICT_TWICE", "DIALOG_OL_PICT_UPLOAD_ERROR",
+                               "DIALOG_OL_PICT_UPLOAD_TIMEOUT", "DIALOG_PHOTO_ERROR_OFFENSIVE_CONTENT",
+                               "DIALOG_PHOTO_UPLOAD_ERROR_CHECKSUM", "DIALOG_PICTURE_NO_PRIV"})
+        reasons.insert(reason);
     std::vector<std::string> missing;
     for (const std::string& reason : reasons)
         if (!texts.count(reason) || texts.at(reason).empty()) missing.push_back(reason);

@@ -1,5 +1,5 @@
 # The game in its window played with the keyboard alone: its ways out. The quit question
-# asked on the start page (the window closed there) and on the main menu (a quick Escape tap)
+# asked on the start page (the window closed there) and on the main menu (its back, Escape)
 # takes the keyboard, and "Yes" ends the game (windowcheck/WindowPlayCheck.cpp, WindowWayOut).
 if(QEL_XVFB)
   add_test(NAME qel2_window_ways_out
