@@ -6,6 +6,8 @@
 #include <new>
 
 #include "game/dialogs/DialogResponseIds.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/widget/DialogSlot.h"
@@ -374,6 +376,14 @@ uint64_t DialogManager::PostLocked(const ZUN::CObjectId& dialog, IMessageRespons
                 label.SetText(literal);
                 request.description.AddChoice(label, expected->Get(i), ZUN::GVariant());
             }
+        // Asked with no answer to expect, the dialog still has its one button: the player
+        // closes it (the asker hears it closed), never stuck behind it.
+        if (request.description.GetChoiceCount() == 0) {
+            TextLib::TextEntry label;
+            label.SetText(u"OK");
+            request.description.AddChoice(label, kClosedResponseId, ZUN::GVariant());
+            request.description.SetDefaultChoice(0);
+        }
     }
     request.response = response;
     request.option = option;
@@ -493,6 +503,10 @@ void DialogManager::Show(QueuedRequest& request)
             if (!text.empty()) m_aShownTexts.emplace_back(request.dialog, text);
         }
     }
+    if (request.option & kEveryPadOption)
+        if (CXR_ZFlashFile* movie = shown.slot.GetMovie())
+            if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng())
+                for (int pad = 0; pad < CXR_ZNavigationMng::kPadCount; ++pad) navigation->SetPadEnabled(pad, true);
     m_aShown.push_back(std::move(shown));
     if (m_pPlayer) m_pPlayer->ResumeAfterHold();
 }

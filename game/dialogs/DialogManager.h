@@ -92,6 +92,9 @@ public:
 
     // Longest dialog id and parameter name or value name read from the files.
     static constexpr size_t kMaxIdLength = 255;
+    // A posting option: the dialog takes every pad and the keyboard, not only the menus'
+    // pads (the quit question, which may open before a device has chosen the menus).
+    static constexpr uint32_t kEveryPadOption = 1u << 8;
     static constexpr const char* kNotHashed = "STRING NOT HASHED";
 
     // The program's manager, made on first use.

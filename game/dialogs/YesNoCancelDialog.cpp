@@ -11,7 +11,7 @@ void YesNoCancelDialog::OnEnter(const char* label, ZUN::Metadata::DataPackageCla
     if (!dispatcher) return;
     const DialogManager::ExpectedResponses expected{"YES", "NO", "CANCEL"};
     const ZUN::CObjectId dialog = m_dialogName.empty() ? ZUN::CObjectId() : ZUN::CObjectId(m_dialogName);
-    m_request = dispatcher->ShowMessageWithResponses(dialog, &m_response, &expected, 0);
+    m_request = dispatcher->ShowMessageWithResponses(dialog, &m_response, &expected, m_uiPostOption);
 }
 
 void YesNoCancelDialog::Update(float dt)

@@ -9,6 +9,10 @@ public:
     void Update(float dt) override;
     uint64_t GetRequestId() const { return m_request; }
 
+protected:
+    // The dialog manager's posting options of the question.
+    uint32_t m_uiPostOption = 0;
+
 private:
     uint64_t m_request = IMessageDispatcher::kNoRequest;
 };

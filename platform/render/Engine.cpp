@@ -1,6 +1,8 @@
 #include "platform/render/Engine.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/engine/Allocator.h"
@@ -21,13 +23,18 @@ void CEngine::RegisterDisplayWindowFactory(DisplayWindowFactory factory) { s_dis
 
 bool CEngine::HasDisplayWindowFactory() { return s_displayFactory != nullptr; }
 
-// What a machine without a display offers: one adapter with the usual modes and one sound
-// output.
+// What the machine offers: one adapter with the usual modes and one sound output. The adapter
+// is the X display the program's windows open on, when it can make windows and the system
+// names one; else a headless adapter.
 static DevicesInfo HeadlessDevices()
 {
     DevicesInfo info;
     VideoAdapterInfo adapter;
-    adapter.m_szDescription = "Headless display adapter";
+    const char* display = std::getenv("DISPLAY");
+    if (s_displayFactory && display && *display)
+        adapter.m_szDescription = (std::string("X display ") + display + " (OpenGL 3.3)").c_str();
+    else
+        adapter.m_szDescription = "Headless display adapter";
     adapter.m_uiDedicatedVideoMemory = 512ull << 20;
     adapter.m_uiAvailableTextureMemory = 1024ull << 20;
     adapter.m_uiSharedSystemMemory = 2048ull << 20;

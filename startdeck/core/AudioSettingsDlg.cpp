@@ -50,6 +50,16 @@ bool CAudioSettingsDlg::InitPage()
             slider.channelMask = 211;
         }
         AddMeter(kLevelMeter, {540, 215, 555, 275}, 0, 99).look.SetColors(Rgb(6, 140, 202), Rgb(30, 35, 90));
+        // Each list, slider and the meter says what it is for, on its row's left (the
+        // meter's above it).
+        const struct {
+            int id;
+            CTransparentStatic::Rect rect;
+        } labels[] = {{kCaptureLabel, {150, 118, 325, 142}},  {kPlaybackLabel, {150, 168, 325, 192}},
+                      {kMicrophoneLabel, {150, 213, 325, 237}}, {kReceiveLabel, {150, 253, 325, 277}},
+                      {kLevelLabel, {520, 193, 575, 213}}};
+        for (const auto& l : labels)
+            if (!Static(l.id)) AddStatic(l.id, l.rect, CTransparentStatic::kStyleCenterImage, true);
     }
     StartTimer(kVoiceTimer, kVoiceTimerPeriodMs);
     m_bControls = true;
@@ -426,6 +436,13 @@ bool CAudioSettingsDlg::Localize()
                     {kCancelButton, "VOICESETUP_CANCEL"}};
     for (const auto& c : captions)
         if (CxSkinButton* b = Button(c.id)) b->SetCaption(Text(c.text));
+    const std::pair<int, const char*> labels[] = {{kPlaybackLabel, "VOICESETUP_PLAYBACK_DEVICE"},
+                                                  {kCaptureLabel, "VOICESETUP_CAPTURE_DEVICE"},
+                                                  {kMicrophoneLabel, "VOICESETUP_MICROPHONE_VOLUME"},
+                                                  {kReceiveLabel, "VOICESETUP_RECEIVE_VOLUME"},
+                                                  {kLevelLabel, "VOICESETUP_VOL"}};
+    for (const auto& [id, textId] : labels)
+        if (CTransparentStatic* label = Static(id)) label->SetWindowText(Text(textId));
     return true;
 }
 

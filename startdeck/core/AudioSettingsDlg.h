@@ -43,6 +43,12 @@ public:
         kAcceptButton = 1079,
         kCancelButton = 1080,
         kReceiveSlider = 1083,
+        // The labels beside the two lists and the two sliders, and over the level meter.
+        kPlaybackLabel = 1090,
+        kCaptureLabel = 1091,
+        kMicrophoneLabel = 1092,
+        kReceiveLabel = 1093,
+        kLevelLabel = 1094,
     };
     // The value of the lists' "None" item.
     static constexpr int kNoneValue = 666;

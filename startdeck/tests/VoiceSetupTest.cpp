@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/onlinekit/VoiceKit.h"
 
 using namespace Startdeck;
@@ -133,6 +136,23 @@ TEST(VoiceSetup, WithoutASoundDeviceTheSetUpCannotOpen)
     }
     d.page().OpenVoiceSetup();
     EXPECT_FALSE(d.page().IsVoiceTestRunning());
+}
+
+// Each of the page's lists, sliders and its meter carries its own label, each a different
+// text of the launcher's strings.
+TEST(VoiceSetup, EachListSliderAndTheMeterHasALabelOfItsOwn)
+{
+    VoiceDialog d;
+    ASSERT_TRUE(d.Open());
+    std::set<std::string> seen;
+    for (int id : {AudioPage::kPlaybackLabel, AudioPage::kCaptureLabel, AudioPage::kMicrophoneLabel,
+                   AudioPage::kReceiveLabel, AudioPage::kLevelLabel}) {
+        CTransparentStatic* label = d.page().Static(id);
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_FALSE(label->Text().empty()) << id;
+        EXPECT_TRUE(seen.insert(label->Text()).second) << "a repeated label: " << label->Text();
+    }
+    EXPECT_EQ(d.page().Static(AudioPage::kPlaybackLabel)->Text(), "Playback mode");
 }
 
 TEST(VoiceSetup, ThePagesButtonsListsAndTimerDriveTheSetUp)

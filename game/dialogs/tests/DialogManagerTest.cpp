@@ -198,6 +198,23 @@ TEST_F(Manager, AnUnknownIdShowsTheFallbackDialogWithTheExpectedAnswers)
     EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId("RETRY"))) << "a scripted answer picks the choice";
 }
 
+// Posted with no answer to expect (a report shown to the player), an unknown dialog still
+// offers one focused button, which closes it.
+TEST_F(Manager, AnUnknownIdPostedWithoutAnswersStillHasAButtonThatClosesIt)
+{
+    AsyncMessageResponse response;
+    const uint64_t id = manager.PostMessage(ZUN::CObjectId("NoSuchReport"), &response, nullptr, nullptr, 0);
+    Frame(5);
+    Widgets::DialogView* view = ViewOf(id);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetInfo().GetChoiceCount(), 1u);
+    EXPECT_EQ(view->GetInfo().GetDefaultChoice(), 0);
+    view->OnChoice(0);
+    Frame(8);
+    EXPECT_TRUE(response.GetResponseId().IsEqual(kClosedResponseId));
+    EXPECT_EQ(manager.GetShownCount(), 0u);
+}
+
 TEST_F(Manager, AListOfScriptedAnswersGivesEachDialogTheFirstItOffers)
 {
     struct Case {

@@ -1,6 +1,13 @@
 // The sample's message dialog movies as the game shows them: each button's text stands on
 // the button in every state, the focused default one too, and the pad's confirm on the
-// focused button answers with its choice and closes the dialog.
+// focused button answers with its choice and closes the dialog. The on-screen keyboard's
+// buttons each carry a name of their own.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/widget/tests/DialogTestSupport.h"
 
@@ -89,3 +96,39 @@ TEST_F(ShippedDialogMovies, EachButtonShowsItsTextAndTheConfirmOnTheFocusedOneAn
 }
 
 } // namespace
+
+// The on-screen keyboard's movie ("Menu\keyboard"): its confirm, back and clear buttons each
+// show a name of their own, a text of the sample's dictionaries.
+TEST(ShippedKeyboardMovie, TheConfirmBackAndClearButtonsEachShowTheirOwnName)
+{
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::filesystem::path files = QEL_SAMPLE_FILES;
+    const std::string movie = read(files / "Menu" / "keyboard.mwf.xml");
+    ASSERT_FALSE(movie.empty());
+    std::string texts;
+    for (const auto& entry : std::filesystem::directory_iterator(files / "Menu" / "Text")) texts += read(entry.path());
+    // A character's first match of `pattern` (its id in the pattern's first group).
+    const auto find = [&](const std::string& pattern) {
+        std::smatch m;
+        return std::regex_search(movie, m, std::regex(pattern)) ? std::string(m[1]) : std::string();
+    };
+    std::set<std::string> names;
+    for (const char* button : {"PCBTN_CONFIRM", "PCBTN_back", "PCBTN_EXTRA1"}) {
+        SCOPED_TRACE(button);
+        const std::string character = find("char=\"([0-9]+)\" name=\"" + std::string(button) + "\"");
+        ASSERT_FALSE(character.empty());
+        // The button's look, its label's sprite, the label's text.
+        const std::string look = find("<button id=\"" + character + "\">\\s*<record char=\"([0-9]+)\"");
+        ASSERT_FALSE(look.empty());
+        const std::string label = find("<sprite id=\"" + look + "\">\\s*<frame>[^\\n]*char=\"([0-9]+)\" name=\"TXT_menu\"");
+        ASSERT_FALSE(label.empty());
+        const std::string key = find("<edittext id=\"" + label + "\"[^>]*key=\"([A-Z_]+)\"");
+        ASSERT_FALSE(key.empty());
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(texts, m, std::regex("(^|\\n)" + key + " = ([^\\n]+)"))) << key;
+        EXPECT_TRUE(names.insert(m[2]).second) << "a repeated name: " << m[2];
+    }
+}

@@ -2,6 +2,7 @@
 // running race while it is open, and posts the player's answer to the director, whose
 // transitions set or clear the quit flag.
 #pragma once
+#include "game/dialogs/DialogManager.h"
 #include "game/dialogs/YesNoCancelDialog.h"
 #include "game/flow/director/XR_GDController.h"
 
@@ -13,7 +14,8 @@ extern bool QuitDialogOpen;
 class QuitGameDialog : public YesNoCancelDialog {
 public:
     // The host is the application a "YES" asks to quit (the published one when none is given).
-    explicit QuitGameDialog(IGameFlowHost* host = nullptr) : m_pHost(host) {}
+    // The question takes every pad and the keyboard, wherever it opens.
+    explicit QuitGameDialog(IGameFlowHost* host = nullptr) : m_pHost(host) { m_uiPostOption = DialogManager::kEveryPadOption; }
     const char* GetName() const override { return "QuitDialog"; }
     void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;
     void OnExit() override;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -956,9 +957,13 @@ int RunProgram(int argc, const char* const* argv)
     program.SetLauncherWindowAllowed(!noWindow);
     static CLauncher* s_program = nullptr;
     s_program = &program;
+    // What the run's watchers saw, printed at the main loop's end or, after a player's quit
+    // (whose process ends inside the loop), by the last words.
+    static std::function<void()> s_runReport;
     if (options.report)
         CXR_ExitThreadSync::SetLastWords([] {
             std::printf("Qel2: the player quit after %lld frames\n", (long long)s_program->GetEngine()->GetFrameCount());
+            if (s_runReport) s_runReport();
             PrintReport(*s_program);
         });
     // 2: the player quit the dialog; 3: another game plays from the same player folder (the
@@ -1028,25 +1033,31 @@ int RunProgram(int argc, const char* const* argv)
                 },
                 &hooks);
         const auto started = std::chrono::steady_clock::now();
+        s_runReport = [&] {
+            PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            if (options.report && program.GetEngine()) {
+                drawnFrames.Uninstall(*program.GetEngine());
+                drawnFrames.Print(stdout);
+                heardSounds.Print(stdout);
+                music.Print(stdout);
+                hud.Print(stdout);
+                inRacePages.Print(stdout);
+                eventPages.Print(stdout);
+                focus.Print(stdout);
+                legals.Print(stdout);
+                PrintWindowMouse(*program.GetEngine());
+                std::fflush(stdout);
+            }
+            if (options.report) {
+                PrintFlowLabels();
+                PrintMenuReports();
+            }
+        };
         program.Run(options.run);
-        PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (options.report && program.GetEngine()) {
-            drawnFrames.Uninstall(*program.GetEngine());
-            drawnFrames.Print(stdout);
-            heardSounds.Print(stdout);
-            music.Print(stdout);
-            hud.Print(stdout);
-            inRacePages.Print(stdout);
-            eventPages.Print(stdout);
-            focus.Print(stdout);
-            legals.Print(stdout);
-            PrintWindowMouse(*program.GetEngine());
-            std::fflush(stdout);
-        }
-        if (options.report) {
-            PrintFlowLabels();
-            PrintMenuReports();
-        }
+        // Printed once: the last words of a quit that still comes print no second copy.
+        const std::function<void()> report = std::move(s_runReport);
+        s_runReport = nullptr;
+        report();
         // A start-up that ran but cannot show the player anything (its flow unreadable) is no
         // running game: said, and ended as a failure.
         if (!CXR_App::GetUnshowableStart().empty()) {

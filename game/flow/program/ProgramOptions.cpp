@@ -47,7 +47,8 @@ bool ReadScreenshot(std::string_view text, ProgramOptions::Screenshot& o_shot)
     ProgramOptions::Screenshot shot;
     if (text.starts_with("wait:")) {
         text.remove_prefix(5);
-        const size_t colon = text.find(':');
+        // A dialog's wait ("dialog:NAME") holds a colon of its own.
+        const size_t colon = text.find(':', text.starts_with("dialog:") ? 7 : 0);
         if (colon == std::string_view::npos || colon == 0) return false;
         std::string_view phase = text.substr(0, colon);
         // "PHASE+N": N frames after the frame the script passes the wait.
@@ -175,6 +176,7 @@ const char* ProgramUsage()
            "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
            "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --screenshot=wait:PHASE+N:FILE.png  ... N frames after that frame\n"
+           "  --screenshot=wait:dialog:NAME:FILE.png  ... at the frame the script passes \"wait dialog:NAME\"\n"
            "  --help, -h                    print this and end\n"
            "\n"
            "The launcher's switches:\n"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/flow/program/App.h"
 #include "game/flow/director/GDController.h"
@@ -204,7 +205,8 @@ void CXR_WindowAppBridge::ProcessRequests()
         } else if (!QuitDialogOpen) {
             if (IMessageDispatcher* dispatcher = GetMessageDispatcher()) {
                 m_uiPromptRequest =
-                    dispatcher->PostMessage(ZUN::CObjectId("QuitDialog"), &m_promptResponse, nullptr, nullptr, 0);
+                    dispatcher->PostMessage(ZUN::CObjectId("QuitDialog"), &m_promptResponse, nullptr, nullptr,
+                                            DialogManager::kEveryPadOption);
                 QuitDialogOpen = true;
                 if (CurrentRace && !CurrentRace->IsPauseLocked() && !CurrentRace->IsPaused()) {
                     CurrentRace->SetPaused(true, 1);

@@ -3,6 +3,7 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/Window.h"
 
 namespace {
 bool s_bDataWarningGiven = false;
@@ -49,6 +50,13 @@ void MainMenuController::OnActivate()
 void MainMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     if (FrontEnd::HandleDescriptionRequest(name, value)) return;
+    // The quit entry and the way back out of the main menu ask the quit question, as the
+    // window's close does: the player always has a way out of the game.
+    const bool quitEntry = FrontEnd::EventIs(name, "MenuBarItemSelected") && value.IsText() && value.GetStringRef() == "QUIT";
+    if (quitEntry || FrontEnd::EventIs(name, "BACK")) {
+        if (ZUN::CWindow* window = FrontEnd::GetGameWindow()) window->PostMessage(ZUN::WM_CLOSE, 0, 0);
+        return;
+    }
     // The menu bar's chosen item: its response is the label of the flow's next state.
     if (FrontEnd::EventIs(name, "MenuBarItemSelected") && value.IsText() && !value.GetStringRef().empty())
         FrontEnd::FireLabel(*this, value.GetStringRef().c_str());

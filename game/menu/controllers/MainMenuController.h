@@ -1,5 +1,6 @@
 // The main menu page: once per run it tells the player that the game data was modified
-// (the archive's digest did not match), and it forwards item descriptions to the nav bar.
+// (the archive's digest did not match), it forwards item descriptions to the nav bar, and its
+// quit entry and its way back ask the quit question, as the window's close does.
 #pragma once
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 

@@ -5,7 +5,9 @@
 // of the stage's tarmac or of gravel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +182,32 @@ TEST_F(RaceCarDrive, OnGravelTheCarStopsLaterAndLaunchesWithinHalfAgainItsTarmac
     ASSERT_GT(h.time100[DriveScript::kGravel], 0.0f) << "no sand trap: the car reaches 100 km/h";
     EXPECT_GT(h.stop100[DriveScript::kGravel], h.stop100[DriveScript::kTarmac]);
     EXPECT_LE(h.time100[DriveScript::kGravel], 1.5f * h.time100[DriveScript::kTarmac]);
+}
+
+// Off the road onto the grass: the ground drags (a soft surface) but never holds the car
+// fast. From rest, full throttle moves it off and carries it on
+// past 60 km/h, so that a player who left the road drives back to it; the drag slows it
+// beyond that.
+TEST_F(RaceCarDrive, OnGrassTheThrottleStillDrivesTheCarOn)
+{
+    const CollisionLib::MaterialEntry* grass =
+        CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(ZUN::CObjectId("GRASS"));
+    ASSERT_NE(grass, nullptr);
+    auto car = Car(grass);
+    Physics::Vehicle& vehicle = *car;
+    const ZUN::GVector3 from = vehicle.m_oReference.m_vPos;
+    float fastest = 0.0f;
+    for (int i = 0; i < int(8.0f / kStep); ++i) {
+        Physics::Vehicle::Input input;
+        input.cThrottle = 127;
+        vehicle.m_sInput = input;
+        Physics::VehicleStepper::Step(vehicle, kStep);
+        fastest = std::max(fastest, vehicle.m_fSpeed * 3.6f);
+    }
+    const float moved = (vehicle.m_oReference.m_vPos - from).Length();
+    std::printf("on grass: %.1f m in 8 s, %.1f km/h at most\n", moved, fastest);
+    EXPECT_GT(fastest, 60.0f) << "the grass holds the car";
+    EXPECT_GT(moved, 80.0f);
 }
 
 TEST_F(RaceCarDrive, TheHandlingBandsHoldAndCatchTheTuningTheyGuardAgainst)

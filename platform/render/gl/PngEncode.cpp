@@ -32,12 +32,16 @@ std::vector<uint8_t> EncodePng(const uint8_t* rgba, size_t size, uint32_t width,
     std::vector<uint8_t> out;
     if (!rgba || width == 0 || height == 0 || width > 0x7FFFFFFFu / 4 || uint64_t(width) * height * 4 > size)
         return out;
-    const size_t row = size_t(width) * 4;
+    // The picture is written opaque: the framebuffer's alpha is what blending left there,
+    // not a transparency, and a viewer would show the picture washed out over its backdrop.
+    const size_t row = size_t(width) * 3;
     // Each row starts with its filter byte (0: none).
     std::vector<uint8_t> raw((row + 1) * height);
     for (uint32_t y = 0; y < height; ++y) {
-        raw[y * (row + 1)] = 0;
-        std::memcpy(&raw[y * (row + 1) + 1], rgba + y * row, row);
+        uint8_t* to = &raw[y * (row + 1)];
+        *to++ = 0;
+        const uint8_t* from = rgba + size_t(y) * width * 4;
+        for (uint32_t x = 0; x < width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packedSize);
@@ -48,8 +52,8 @@ std::vector<uint8_t> EncodePng(const uint8_t* rgba, size_t size, uint32_t width,
     std::vector<uint8_t> header;
     Put32(header, width);
     Put32(header, height);
-    // 8 bits a channel, colour with alpha, deflate, adaptive filtering, not interlaced.
-    const uint8_t rest[5] = {8, 6, 0, 0, 0};
+    // 8 bits a channel, colour without alpha, deflate, adaptive filtering, not interlaced.
+    const uint8_t rest[5] = {8, 2, 0, 0, 0};
     header.insert(header.end(), rest, rest + 5);
     PutChunk(out, "IHDR", header.data(), header.size());
     PutChunk(out, "IDAT", packed.data(), packed.size());

@@ -4,6 +4,9 @@
 // device start fails with the reason.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/render/Engine.h"
 
 namespace {
@@ -74,6 +77,29 @@ TEST(DisplayWindow, AHeadlessEngineMakesNoWindowAndAWindowWithoutAFactoryFailsWi
     EXPECT_EQ(ZUN::CEngine::kResultFailed, windowed.InitRenderDevice(params));
     EXPECT_EQ("no display to open a window on", windowed.GetRenderDeviceError());
     EXPECT_EQ(nullptr, windowed.GetDisplayWindow());
+}
+
+// The devices an engine lists name the X display its windows open on (the launcher's video
+// page shows it); without a window factory or a display the adapter is the headless one.
+TEST(DisplayWindow, TheListedAdapterIsTheDisplayTheWindowsOpenOn)
+{
+    FactoryReset reset;
+    const char* was = std::getenv("DISPLAY");
+    const std::string previous = was ? was : "";
+    setenv("DISPLAY", ":42", 1);
+    {
+        ZUN::CEngine headless;
+        EXPECT_EQ(std::string("Headless display adapter"),
+                  headless.GetEngineDevicesInfo().m_vVideoAdapters[0].m_szDescription.c_str());
+    }
+    ZUN::CEngine::RegisterDisplayWindowFactory(&MakeFake);
+    {
+        ZUN::CEngine windowed;
+        EXPECT_EQ(std::string("X display :42 (OpenGL 3.3)"),
+                  windowed.GetEngineDevicesInfo().m_vVideoAdapters[0].m_szDescription.c_str());
+    }
+    if (was) setenv("DISPLAY", previous.c_str(), 1);
+    else unsetenv("DISPLAY");
 }
 
 TEST(DisplayWindow, TheFactorysWindowDrawsTheDeviceAndEveryFrameEndsWithItsPresent)

@@ -161,6 +161,9 @@ protected:
     std::string m_resolution = "1280x720"; // the game's display mode
 };
 
+// The player's ways out of the game, played apart from the other window checks.
+class WindowWayOut : public WindowPlay {};
+
 // The system asking the game to end: SIGTERM or SIGINT sent to Qel2 resting on the main menu,
 // headless or in its window (the window only with a display), ends it as the player's
 // confirmed quit does, through the game's own shutdown and its last report.
@@ -555,6 +558,46 @@ TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
     EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
 }
 
+// The window closed on the start page, before a device has chosen the menus: the quit
+// question takes the keyboard there, Left moves to its "Yes" and Return ends the game. A
+// question the keys cannot answer leaves the game running to the run's kill.
+TEST_F(WindowWayOut, TheQuitQuestionOnTheStartPageTakesTheKeyboard)
+{
+    std::ofstream(m_folder / "start.txt") << "wait Start\nwait dialog:QuitDialog\nwait seconds:600\n0 end\n";
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--close-at-frame=420 --screenshot=wait:dialog:QuitDialog:" +
+                                             (m_folder / "question.png").string(),
+                                         m_folder / "question.png", 60 * QEL2_SLOWER, window));
+    ASSERT_EQ(0, Xdo("key Left sleep 0.3 key Return"));
+    const int code = m_child.Wait();
+    const std::string said = Said();
+    EXPECT_EQ(0, code) << said;
+    EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
+}
+
+// The main menu reached with the keyboard alone; its way back (Escape) asks the quit
+// question, which the keyboard answers: Left to "Yes", Return.
+TEST_F(WindowWayOut, EscapeOnTheMainMenuAsksToQuitAndTheKeyboardAnswers)
+{
+    std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 4:ok\nwait maybe:FirstBootInit\n0 pad 4:ok\n"
+                                             "wait Main\nwait dialog:QuitDialog\nwait seconds:600\n0 end\n";
+    uint64_t window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Main:" + (m_folder / "main.png").string() +
+                                             " --screenshot=wait:dialog:QuitDialog:" + (m_folder / "question.png").string(),
+                                         m_folder / "main.png", 60 * QEL2_SLOWER, window));
+    // Held a tenth of a second: a press and release that fall within one frame are not taken
+    // on the way back yet.
+    ASSERT_EQ(0, Xdo("keydown Escape sleep 0.1 keyup Escape"));
+    ASSERT_TRUE(WaitForFile(m_folder / "question.png", 30 * QEL2_SLOWER)) << "Escape asked nothing\n" << Said();
+    ASSERT_EQ(0, Xdo("key Left sleep 0.3 key Return"));
+    const int code = m_child.Wait();
+    const std::string said = Said();
+    EXPECT_EQ(0, code) << said;
+    EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
+    // The quit's last words hold the run's whole report, the menus' place among it.
+    EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu, state Main\n"), std::string::npos) << said;
+}
+
 TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
 {
     uint64_t window = 0;
@@ -607,11 +650,13 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
     ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Main:" + (m_folder / "main.png").string(),
                                          m_folder / "main.png", 60 * QEL2_SLOWER, window));
     const std::string game = std::to_string(window);
-    // The middles of the main menu's entries 1 to 7 (two columns of 360 x 56 buttons on the
-    // 1280 x 720 picture, which fills the window), then the first entry's.
+    // The middles of the main menu's entries 1 to 8 (two columns of 360 x 56 buttons and the
+    // quit entry under them on the 1280 x 720 picture, which fills the window), then the
+    // first entry's.
     const struct {
         int x, y;
-    } entries[] = {{640, 478}, {640, 548}, {640, 618}, {1040, 408}, {1040, 478}, {1040, 548}, {1040, 618}, {640, 408}};
+    } entries[] = {{640, 348}, {640, 418}, {640, 488}, {1040, 278}, {1040, 348},
+                   {1040, 418}, {1040, 488}, {840, 558}, {640, 278}};
     std::string moves;
     int presses = 0, turns = 0;
     for (const auto& e : entries) {
@@ -620,7 +665,7 @@ TEST_F(WindowPlay, TheMouseOverTheMainMenuLeavesItsFocusToTheKeys)
         presses += 3;
         ++turns;
     }
-    moves += " click 4 mousemove --window " + game + " 1040 548";
+    moves += " click 4 mousemove --window " + game + " 1040 418";
     ++turns;
     // The pauses only give a game that took the mouse frames to show it: the keys come after
     // the mouse's events however slow the frames are.

@@ -495,7 +495,7 @@ TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelo
     }
 }
 
-// The main menu (the committed window main menu script): each of its eight items carries its
+// The main menu (the committed window main menu script): each of its nine items carries its
 // name in white inside its bar, the first ("Game modes") its two words; the page's title
 // over them is "Main menu", two words and none of the items' labels: an item's name of one
 // word differs from it by its words, and the title showing the name of two words would be as
@@ -506,16 +506,18 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_main_menu.txt", "Main+30", picture));
-    // The bars' places (360 x 56, two columns of four) and the words of each item's name.
+    // The bars' places (360 x 56, two columns of four and the quit entry under them, every
+    // bar above the nav bar's row of buttons at 600) and the words of each item's name.
     struct Item {
         const char* name;
         uint32_t x, y, words;
     };
-    const Item items[] = {{"Game modes", 460, 380, 2}, {"Options", 460, 450, 1}, {"Academy", 460, 520, 1},
-                          {"Extras", 460, 590, 1},     {"Career", 860, 380, 1},  {"Online", 860, 450, 1},
-                          {"Gallery", 860, 520, 1},    {"Party", 860, 590, 1}};
-    // The title's line (its text box at (476, 208), 328 x 40).
-    const Ink title = InkOf(picture, 476, 208, 804, 248);
+    const Item items[] = {{"Game modes", 460, 250, 2}, {"Options", 460, 320, 1}, {"Academy", 460, 390, 1},
+                          {"Extras", 460, 460, 1},     {"Career", 860, 250, 1},  {"Online", 860, 320, 1},
+                          {"Gallery", 860, 390, 1},    {"Party", 860, 460, 1},   {"Quit", 660, 530, 1}};
+    for (const Item& item : items) EXPECT_LE(item.y + 56, 600u) << item.name << ": under the nav bar";
+    // The title's line (its text box at (476, 128), 328 x 40).
+    const Ink title = InkOf(picture, 476, 128, 804, 168);
     ASSERT_GE(title.pixels, 200u) << "the title's ink";
     EXPECT_EQ(1u, title.wordGaps) << "the title's words";
     for (const Item& item : items) {

@@ -83,9 +83,9 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     ASSERT_NE(bar, nullptr) << "the main menu carries its menu bar";
     // The game modes first, the options second, the academy third, the extras fourth, the
     // career fifth, the online pages sixth, the picture gallery seventh, the party modes
-    // eighth: the first item is focused.
-    ASSERT_EQ(bar->GetItemCount(), 8u);
-    for (size_t i = 0; i < 8; ++i) ASSERT_NE(bar->GetItem(i), nullptr) << i;
+    // eighth, the quit ninth: the first item is focused.
+    ASSERT_EQ(bar->GetItemCount(), 9u);
+    for (size_t i = 0; i < 9; ++i) ASSERT_NE(bar->GetItem(i), nullptr) << i;
     EXPECT_STREQ(bar->GetItem(0)->GetResponse(), "GAME_MODE");
     EXPECT_STREQ(bar->GetItem(1)->GetResponse(), "OPTIONS");
     EXPECT_STREQ(bar->GetItem(2)->GetResponse(), "ACADEMY");
@@ -94,6 +94,7 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     EXPECT_STREQ(bar->GetItem(5)->GetResponse(), "ONLINE");
     EXPECT_STREQ(bar->GetItem(6)->GetResponse(), "GALLERY");
     EXPECT_STREQ(bar->GetItem(7)->GetResponse(), "PARTY");
+    EXPECT_STREQ(bar->GetItem(8)->GetResponse(), "QUIT");
     EXPECT_EQ(menu->GetMovie()->GetNavigationMng()->GetFocusObject(), bar->GetItem(0)->GetObject())
         << "the bar's focused button holds the navigation";
     EXPECT_EQ(bar->GetSelectedIndex(), 0);

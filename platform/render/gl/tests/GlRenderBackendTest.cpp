@@ -822,9 +822,11 @@ TEST_F(GlBackend, AResolveAveragesAMultisampledTargetsSamplesIntoItsTexture)
     }
 }
 
+// The framebuffer's alpha is what blending left (here a clear of alpha 0x9E): the file is
+// opaque red, green and blue, so that no viewer shows it washed out.
 TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
 {
-    ClearTo(0xFF102030u);
+    ClearTo(0x9E102030u);
     Device().Begin2d(2, 2, 2, 0, 0);
     Device().DrawSprite2d(nullptr, 10, 20, 30, 40, ZUN::GColor::FromARGB(0xFFE0C0A0u));
     Device().End2d();
@@ -842,10 +844,17 @@ TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> pixels;
     uint32_t pw = 0, ph = 0;
-    ASSERT_TRUE(QelTest::InflatePng(file, pixels, pw, ph));
+    uint32_t channels = 0;
+    ASSERT_TRUE(QelTest::InflatePng(file, pixels, pw, ph, &channels));
+    EXPECT_EQ(3u, channels) << "red, green and blue without alpha";
     EXPECT_EQ(w, pw);
     EXPECT_EQ(h, ph);
-    EXPECT_EQ(read, pixels);
+    ASSERT_EQ(read.size(), pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < read.size(); i += 4)
+        if (!std::equal(&read[i], &read[i] + 3, &pixels[i]) || pixels[i + 3] != 255) ++differing;
+    EXPECT_EQ(0u, differing) << "pixels whose colour is not the one read back, or not opaque";
+    EXPECT_EQ(0x9E, read[(size_t(5) * w + 15) * 4 + 3]) << "the clear's alpha read back";
     // The sprite's colour where it was drawn, the clear elsewhere, rows top-down.
     EXPECT_EQ(0xE0, pixels[(size_t(25) * w + 15) * 4]);
     EXPECT_EQ(0x10, pixels[(size_t(5) * w + 15) * 4]);

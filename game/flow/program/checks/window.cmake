@@ -1,0 +1,32 @@
+# The game in its window played with the keyboard alone: its ways out. The quit question
+# asked on the start page (the window closed there) and on the main menu (its back, Escape)
+# takes the keyboard, and "Yes" ends the game (windowcheck/WindowPlayCheck.cpp, WindowWayOut).
+if(QEL_XVFB)
+  add_test(NAME qel2_window_ways_out
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/OnVirtualDisplay.sh ${QEL_XVFB} - $<TARGET_FILE:qel2_window_play_check>
+                   --gtest_brief=1 --gtest_filter=WindowWayOut.*)
+  set_tests_properties(qel2_window_ways_out PROPERTIES TIMEOUT ${_qel_play_timeout} ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
+  qel_on_virtual_display(ALONE qel2_window_ways_out)
+endif()
+# The main menu's quit entry, headless (scripts/main_menu_quit.txt, answered "Yes"): the game
+# ends at its question with the run's whole report, and the sound device is closed at the
+# end (OpenAL's wave writer completes its file's header).
+add_test(NAME qel2_main_menu_quit
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/mainmenuquit
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_quit.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/WaysOutCheck.cmake)
+set_tests_properties(qel2_main_menu_quit PROPERTIES TIMEOUT 600)
+# The main menu's focus moves and press by the pad, headless, its sound traced
+# (scripts/main_menu_sounds.txt): the menu sounds are heard; then the single stage's
+# count-down (scripts/countdown_sounds.txt): its red lights beep.
+add_test(NAME qel2_menu_sounds
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/menusounds
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_sounds.txt
+                 -DCOUNTDOWN_SCRIPT=${QEL2_MENU_SCRIPTS}/countdown_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
+set_tests_properties(qel2_menu_sounds PROPERTIES TIMEOUT 600)
+# The picture gallery's nav bar (scripts/gallery_nav_bar.txt, its own button list): every
+# button it shows has its name, none is blank ("-").
+add_test(NAME qel2_gallery_nav_bar
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/gallerynavbar
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/gallery_nav_bar.txt
+                 "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
