@@ -6,6 +6,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/DialogViewFactory.h"
+#include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/BoxRally3dController.h"
@@ -440,6 +441,7 @@ void RegisterMovieViewCreators()
     using FrontEnd::MovieViewFactory;
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
+    MovieViewFactory::SetCreator("GenericDialogWithSocialShare", &MakeView<GenericDialogWithSocialShare>);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The online pages' wait dialog.
     MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);
