@@ -687,7 +687,11 @@ void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager
     const ONLINE::OnlineSessionBase* session = manager.GetSession();
     if (!session) return;
     const ONLINE::MatchData& match = session->GetMatchData();
-    std::fprintf(out, "Qel2 online match options: category %d, stages %d, rallies %d\n", int(match.GetInt("category")),
+    // The category by the name the player reads, when the database knows it.
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), true);
+    std::fprintf(out, "Qel2 online match options: category %d (%s), stages %d, rallies %d\n",
+                 int(match.GetInt("category")),
+                 category ? InRacePagesWatch::Shown(category->m_Name, CXR_ZPlayer::GetInstance()).c_str() : "none",
                  int(match.GetInt("numstages")), int(match.GetInt("numrallies")));
     // How the match's stage is chosen and the stage it holds: the database's name, or none
     // for a stage still to be chosen (the random or invalid stand-ins).
