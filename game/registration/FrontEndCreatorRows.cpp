@@ -165,6 +165,7 @@
 #include "game/online/CXR_ZVOLSearchResult.h"
 #include "game/online/OL_CreateMatchView.h"
 #include "game/online/OL_MatchOptionsView.h"
+#include "game/online/OL_GhostUploadView.h"
 #include "game/online/OL_SearchMatchView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
@@ -356,6 +357,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLSearchResult>, CXR_ZVOLSearchResult::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_CreateMatchView>, OL_CreateMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_MatchOptionsView>, OL_MatchOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_GhostUploadView>, OL_GhostUploadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SearchMatchView>, OL_SearchMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.

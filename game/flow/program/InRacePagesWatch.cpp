@@ -668,6 +668,6 @@ void InRacePagesWatch::Print(std::FILE* out) const
                ", \"Rewind\" 1 in " + share(m.variable, m.frames) + ", loop voice in " +
                share(m.voice, m.frames) + ", looking back in " + share(m.lookingBack, m.frames);
     };
-    std::fprintf(out, "Qel2 rewind marks: %s; while rewinding %s; after it %s\n",
+    std::fprintf(out, "Qel2 rewind marks: %s, while rewinding %s, after it %s\n",
                  m_bRewindSoundMade ? "sound made" : "no sound", part(m_rewindUnder).c_str(), part(m_rewindAfter).c_str());
 }

@@ -10,6 +10,7 @@
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
+#include "game/online/OL_GhostUploadView.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/views/CarSettingsView.h"
@@ -466,6 +467,11 @@ void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std:
     } else {
         line += ", page closed";
     }
+    // What the page's view showed of the controller's data.
+    const OL_GhostUploadView::Shown& view = OL_GhostUploadView::GetShown();
+    line += ", view: " + std::to_string(view.deliveries) + " deliveries, progress row " +
+            (view.infoRow < 0 ? std::string("none") : std::to_string(view.infoRow)) + ", cancel shown in " +
+            std::to_string(view.cancelShown) + ", page hidden in " + std::to_string(view.pageHidden);
     std::fprintf(out, "%s\n", line.c_str());
 }
 

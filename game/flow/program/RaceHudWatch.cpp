@@ -405,7 +405,7 @@ void RaceHudWatch::Print(std::FILE* out) const
                  m_iSpeedShown, m_iGearShown);
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
     if (m_objective.heard)
-        std::fprintf(out, "Qel2 race HUD objective: the career's hidden objectives heard; popped up %d time(s), '%s', "
+        std::fprintf(out, "Qel2 race HUD objective: the career's hidden objectives heard, popped up %d time(s), '%s', "
                           "shown in %d racing frames\n",
                      m_objective.popups, m_objective.text.c_str(), m_objective.frames);
     std::fprintf(out,
