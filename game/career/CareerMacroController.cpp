@@ -19,6 +19,7 @@
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/ProfileValueTable.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
@@ -101,6 +102,9 @@ CareerMacroController::CareerMacroController(void* package)
     if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetGameModeCode(kSoundProviderValue);
     SetStatsModeHash(kModeHash);
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+    // The race observer steps the stage's hidden objectives in the career's races, which
+    // tells their HUD when the player drives into an objective's stretch.
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->AddChild(&career.GetStageStats());
     // Last, once nothing can fail any more: a half-built career must not stay listed below.
     if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
         queries->AddQueryProvider(this);
@@ -111,6 +115,7 @@ CareerMacroController::CareerMacroController(void* package)
 CareerMacroController::~CareerMacroController()
 {
     m_program.SetListener(nullptr);
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->RemoveChild(&m_pConfig->GetStageStats());
     m_pConfig->SetEventListener(nullptr);
     m_pConfig->SetEndedChampionshipFitter(nullptr);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);

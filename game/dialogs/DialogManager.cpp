@@ -494,6 +494,7 @@ void DialogManager::Show(QueuedRequest& request)
         return;
     }
     if (auto* view = dynamic_cast<Widgets::DialogView*>(shown.slot.GetView())) {
+        m_aShownViews.emplace_back(request.dialog, view->GetTypeDescriptor()->GetId());
         if (view->GetTitle().IsVisible()) {
             const std::u16string title = ShownText(view->GetTitle().GetText());
             if (!title.empty()) m_aShownTitles.emplace_back(request.dialog, title);
@@ -676,6 +677,12 @@ std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTi
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);
     return m_aShownTitles;
+}
+
+std::vector<std::pair<ZUN::CObjectId, ZUN::CObjectId>> DialogManager::GetShownViews() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    return m_aShownViews;
 }
 
 std::vector<std::pair<ZUN::CObjectId, std::u16string>> DialogManager::GetShownTexts() const

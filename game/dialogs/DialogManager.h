@@ -143,6 +143,8 @@ public:
     // The title each shown dialog showed, as the player read it, in showing order (only
     // the dialogs that showed one).
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> GetShownTitles() const;
+    // Each message dialog shown, in order, with the type id of the view it was shown through.
+    std::vector<std::pair<ZUN::CObjectId, ZUN::CObjectId>> GetShownViews() const;
     // The main text each shown dialog showed, its parameters in place, in showing order
     // (only the dialogs that showed one).
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> GetShownTexts() const;
@@ -184,6 +186,7 @@ private:
     std::vector<uint64_t> m_aShownLog;
     std::vector<ZUN::CObjectId> m_aPosted;
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> m_aShownTitles;
+    std::vector<std::pair<ZUN::CObjectId, ZUN::CObjectId>> m_aShownViews;
     std::vector<std::pair<ZUN::CObjectId, std::u16string>> m_aShownTexts;
     std::string m_sLastShowError;
     std::string m_sScriptedAnswer;

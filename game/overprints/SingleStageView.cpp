@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/VData.h"
 
@@ -29,6 +30,10 @@ SingleStageView::SingleStageView(CXR_ZFlashFile* movie, std::unique_ptr<SingleSt
     m_oSplitTimeController.SetWidget(&m_oProgress);
     m_oSecondNewsBox.SetVisible(false);
     m_oSecondNewsBox.CXR_ZCallbackInterface::SetEnabled(false);
+    m_oObjective.SetName("MOV_objective");
+    m_oObjective.SetVisible(false);
+    m_oObjectiveText.SetName("TXT_objective");
+    m_oObjectives.SetWidgets(&m_oObjective, &m_oObjectiveText);
 }
 
 // The controllers let go of the providers (and the gap widget) before those go.
@@ -43,7 +48,8 @@ bool SingleStageView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     if (m_oSecondNewsBox.Attach(object) || m_oSecondNewsBox.Offer(object)) return true;
     if (m_oFirstNewsBox.Attach(object) || m_oFirstNewsBox.Offer(object)) return true;
-    Widgets::Widget* const offered[] = {&m_oStandings, &m_oProgress, &m_oStage, &m_oFlag, &m_oRallyInfo, &m_oGap};
+    Widgets::Widget* const offered[] = {&m_oStandings, &m_oProgress, &m_oStage,          &m_oFlag,
+                                        &m_oRallyInfo, &m_oGap,      &m_oObjective, &m_oObjectiveText};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
     return OverprintView::OnObjectEvent(object);
@@ -77,7 +83,18 @@ void SingleStageView::Setup(const GameData::OverprintConfig* config)
     // Offline every bar takes the one bar colour; online the providers colour their bars.
     if (config->m_eHudMode != GameData::OverprintConfig::kOnline) m_oSplitTimeController.SetPerBarColours(false);
     m_oFlag.SetFlag(config->m_szFlagTexture);
+    // A career race's hidden objectives: the career's stage statistics are among the race
+    // observer's children while a career runs.
+    m_oObjectives.Subscribe(FindCareerStageStats());
     ApplyVideoOptions();
+}
+
+GameData::CareerStageStats* SingleStageView::FindCareerStageStats()
+{
+    QELRaceObserver* observer = QELRaceObserver::GetInstance();
+    for (size_t i = 0; observer && i < observer->GetChildCount(); ++i)
+        if (auto* stats = dynamic_cast<GameData::CareerStageStats*>(observer->GetChildAt(i))) return stats;
+    return nullptr;
 }
 
 uint32_t SingleStageView::TargetIndex() const

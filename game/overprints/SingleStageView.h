@@ -1,12 +1,14 @@
 // The main HUD of a single stage, a time attack and an online race: the split-time strip,
 // the split standings with the player's own position and gap, the stage's acronym and the
-// rally information block. The overprint manager hands it
+// rally information block, and in a career race the hidden objectives' pop-up. The overprint
+// manager hands it
 // the names source and the data providers of the race (it owns them from then on), the
 // names of the clips the mode uses and the standings' online switches.
 #pragma once
 #include <cstdint>
 #include <memory>
 
+#include "game/overprints/CareerHiddenObjectivesController.h"
 #include "game/overprints/FlagImage.h"
 #include "game/overprints/GapWidget.h"
 #include "game/overprints/NamesSource.h"
@@ -77,6 +79,12 @@ public:
     Widgets::Label& GetStageLabel() { return m_oStage; }
     FlagImage& GetFlag() { return m_oFlag; }
     Widgets::Widget& GetSecondNewsBox() { return m_oSecondNewsBox; }
+    // The career's hidden objective pop-up ("MOV_objective" with its text "TXT_objective").
+    Widgets::Widget& GetObjective() { return m_oObjective; }
+    Widgets::Label& GetObjectiveText() { return m_oObjectiveText; }
+    CareerHiddenObjectivesController& GetObjectivesController() { return m_oObjectives; }
+    // The career's stage statistics the race's observer steps, or null outside a career.
+    static GameData::CareerStageStats* FindCareerStageStats();
     // The news box: the race's timed messages, one at a time; drawn only while it shows one.
     Widgets::QueueMovie& GetNewsBox() { return m_oFirstNewsBox; }
 
@@ -101,6 +109,9 @@ private:
     FlagImage m_oFlag;
     Widgets::Widget m_oRallyInfo;
     GapWidget m_oGap;
+    Widgets::Widget m_oObjective;
+    Widgets::Label m_oObjectiveText;
+    CareerHiddenObjectivesController m_oObjectives;
     // The mode's kind of standings (the hot seat colours its players' rows).
     std::unique_ptr<SingleStageStandingsController> m_pStandingsController;
     SplitTimeBarController m_oSplitTimeController;

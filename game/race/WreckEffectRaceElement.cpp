@@ -5,6 +5,8 @@
 #include "game/race/SlowDownRaceElement.h"
 #include "game/race/replay/ReplayController.h"
 #include "game/race/replay/RewindModeLogic.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/CameraSet.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -69,7 +71,27 @@ void WreckEffectRaceElement::Start()
         m_pRace->SyncVehicleGraphics();
     }
     if (m_pRewind) m_pRewind->RequestRewindBy(uint32_t(c.BackInTimeSeconds / GetRaceStepLength() + 0.5f));
+    ShowWreckCamera(c.CameraName);
     if (RaceSteppingHost* controller = RaceSteppingHost::GetRunning()) controller->SetWreckEffectActive(true);
+}
+
+void WreckEffectRaceElement::ShowWreckCamera(const ZUN::TString& name)
+{
+    m_pCameraBefore = nullptr;
+    cameralib::CXR_CameraMng* cameras = m_pRace && !name.empty() ? m_pRace->GetCameraManager() : nullptr;
+    cameralib::CXR_Camera* wreck = cameras ? cameras->FindCamera(name.c_str()) : nullptr;
+    if (!wreck || !wreck->IsCameraSet()) return;
+    // The camera the player raced with comes back when the sequence ends.
+    m_pCameraBefore = cameras->GetActiveLeafCamera();
+    cameralib::CXR_CameraSet::SelectPath(wreck);
+}
+
+void WreckEffectRaceElement::RestoreCamera()
+{
+    cameralib::CXR_Camera* before = m_pCameraBefore;
+    m_pCameraBefore = nullptr;
+    // The race's cameras may have gone with their race since the sequence began.
+    if (before && m_pRace && m_pRace->GetCameraManager()) cameralib::CXR_CameraSet::SelectPath(before);
 }
 
 void WreckEffectRaceElement::Update(float)
@@ -89,6 +111,7 @@ void WreckEffectRaceElement::End()
 {
     m_fRemaining = -1.0f;
     if (m_pRecordingStepper) m_pRecordingStepper->SetTimeFactorUnclamped(1.0f);
+    RestoreCamera();
     if (m_pRace) m_pRace->SetFrozenDisplay(false);
     if (RaceSteppingHost* controller = RaceSteppingHost::GetRunning()) controller->SetWreckEffectActive(false);
     m_params.element = this;

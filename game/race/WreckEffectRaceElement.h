@@ -9,6 +9,9 @@
 #include "platform/engine/String.h"
 
 class RaceStepController;
+namespace cameralib {
+class CXR_Camera;
+}
 namespace Replay {
 class RewindModeLogic;
 }
@@ -61,6 +64,11 @@ public:
 private:
     const Config& Settings() const;
     void End();
+    // Makes the camera set of that name current in every set holding it, remembering the
+    // camera shown before (nothing for an empty name or one the race's cameras lack).
+    void ShowWreckCamera(const ZUN::TString& name);
+    // The camera shown before the sequence is current again.
+    void RestoreCamera();
 
     EndSequenceParams m_params;
     ZUN::CGrowableArray<EndHandler*> m_handlers; // not owned
@@ -69,4 +77,6 @@ private:
     Replay::RewindModeLogic* m_pRewind = nullptr;
     // The recording stepper, whose time factor the sequence plays.
     RaceStepController* m_pRecordingStepper = nullptr;
+    // The camera current before the sequence showed its own (null: none was switched).
+    cameralib::CXR_Camera* m_pCameraBefore = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/DialogViewFactory.h"
+#include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/BoxRally3dController.h"
@@ -163,6 +164,8 @@
 #include "game/online/OL_SearchResultInfoView.h"
 #include "game/online/CXR_ZVOLSearchResult.h"
 #include "game/online/OL_CreateMatchView.h"
+#include "game/online/OL_MatchOptionsView.h"
+#include "game/online/OL_GhostUploadView.h"
 #include "game/online/OL_SearchMatchView.h"
 #include "game/online/OL_ProgressionTable.h"
 #include "game/online/OL_ProgressionTableController.h"
@@ -353,6 +356,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_SearchResultInfoView>, OL_SearchResultInfoView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLSearchResult>, CXR_ZVOLSearchResult::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_CreateMatchView>, OL_CreateMatchView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_MatchOptionsView>, OL_MatchOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_GhostUploadView>, OL_GhostUploadView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_SearchMatchView>, OL_SearchMatchView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
@@ -440,6 +445,7 @@ void RegisterMovieViewCreators()
     using FrontEnd::MovieViewFactory;
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
+    MovieViewFactory::SetCreator("GenericDialogWithSocialShare", &MakeView<GenericDialogWithSocialShare>);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The online pages' wait dialog.
     MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);

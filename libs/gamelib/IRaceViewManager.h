@@ -57,4 +57,8 @@ public:
     // A replay is shown (or no more): the replay's cameras film it, which leave the race's
     // interface out; off, the cameras the player drives with come back.
     virtual void SetReplayCameras(bool on) = 0;
+    // A rewind is shown (or no more): the look back is refused meanwhile, and the split bar,
+    // the standings and the cameras that read the "Rewind" variable see it.
+    virtual void SetRewindActive(bool on) = 0;
+    virtual bool IsRewindActive() const = 0;
 };

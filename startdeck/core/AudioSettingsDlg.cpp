@@ -1,6 +1,7 @@
 // The audio page's sound choices in "Config.ini".
 #include "startdeck/core/AudioSettingsDlg.h"
 
+#include "startdeck/core/ComboBoxWithDescription.h"
 #include "startdeck/core/LauncherDialog.h"
 #include "startdeck/core/MessageBox.h"
 
@@ -61,6 +62,7 @@ bool CAudioSettingsDlg::InitPage()
         for (const auto& l : labels)
             if (!Static(l.id)) AddStatic(l.id, l.rect, CTransparentStatic::kStyleCenterImage, true);
     }
+    SetDropDownRows(kDropDownRows);
     StartTimer(kVoiceTimer, kVoiceTimerPeriodMs);
     m_bControls = true;
     if (!AttachToLauncher()) return false;
@@ -74,7 +76,15 @@ bool CAudioSettingsDlg::InitPage()
 CComboBox& CAudioSettingsDlg::VoiceList(int id)
 {
     if (CComboBox* list = List(id)) return *list;
-    return id == kCaptureList ? AddList(id, {330, 120, 555, 140}) : AddList(id, {330, 170, 555, 190});
+    // Described lists: the page has no help line for their descriptions, so none shows.
+    return id == kCaptureList ? AddList<CXR_ComboBoxWithDescription>(id, {330, 120, 555, 140})
+                              : AddList<CXR_ComboBoxWithDescription>(id, {330, 170, 555, 190});
+}
+
+void CAudioSettingsDlg::SetDropDownRows(int rows)
+{
+    VoiceList(kCaptureList).SetDropDownRows(rows);
+    VoiceList(kPlaybackList).SetDropDownRows(rows);
 }
 
 namespace {

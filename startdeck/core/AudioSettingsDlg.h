@@ -50,6 +50,10 @@ public:
         kReceiveLabel = 1093,
         kLevelLabel = 1094,
     };
+    // The rows the voice device lists show open; more devices scroll.
+    static constexpr int kDropDownRows = 7;
+    // The voice device lists open at most `rows` rows.
+    void SetDropDownRows(int rows);
     // The value of the lists' "None" item.
     static constexpr int kNoneValue = 666;
     static constexpr int kMaxVoiceDevices = 10;

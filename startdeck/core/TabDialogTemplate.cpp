@@ -47,7 +47,12 @@ Entry* FindEntry(std::vector<Entry>& entries, int id)
 }
 } // namespace
 
-CComboBox* TabDialogTemplate::List(int id) { return FindControl(m_lists, id); }
+CComboBox* TabDialogTemplate::List(int id)
+{
+    for (const auto& l : m_lists)
+        if (l->Id() == id) return l.get();
+    return nullptr;
+}
 CTransparentCheckBox* TabDialogTemplate::CheckBox(int id) { return FindControl(m_checks, id); }
 CTransparentStatic* TabDialogTemplate::Static(int id) { return FindControl(m_statics, id); }
 
@@ -65,12 +70,6 @@ CTransparentCheckBox& TabDialogTemplate::AddCheckBox(int id, const CTransparentS
     box.Create(id, rect, visible);
     box.SetWindowText(text);
     return box;
-}
-
-CComboBox& TabDialogTemplate::AddList(int id, const CTransparentStatic::Rect& rect)
-{
-    m_lists.emplace_back().Create(id, rect, true);
-    return m_lists.back();
 }
 
 CxSkinButton* TabDialogTemplate::Button(int id)

@@ -10,6 +10,7 @@
 #include "startdeck/core/xSkinButton.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     virtual void UpdateControls() {}
     std::vector<CTransparentStatic>& Statics() { return m_statics; }
     std::vector<CTransparentCheckBox>& CheckBoxes() { return m_checks; }
-    std::vector<CComboBox>& Lists() { return m_lists; }
+    // Each list lives where it was made: the pages keep references to their own.
+    const std::vector<std::unique_ptr<CComboBox>>& Lists() const { return m_lists; }
     CComboBox* List(int id);
     CTransparentCheckBox* CheckBox(int id);
     CTransparentStatic* Static(int id);
@@ -138,7 +140,17 @@ protected:
     void LocalizeCaption(const char* stringId);
     CTransparentStatic& AddStatic(int id, const CTransparentStatic::Rect& rect, uint32_t style, bool visible = true);
     CTransparentCheckBox& AddCheckBox(int id, const CTransparentStatic::Rect& rect, const char* text, bool visible = true);
-    CComboBox& AddList(int id, const CTransparentStatic::Rect& rect);
+    CComboBox& AddList(int id, const CTransparentStatic::Rect& rect) { return AddList<CComboBox>(id, rect); }
+    // A list of a kind of its own (a described one).
+    template <typename List>
+    List& AddList(int id, const CTransparentStatic::Rect& rect)
+    {
+        auto list = std::make_unique<List>();
+        List& made = *list;
+        made.Create(id, rect, true);
+        m_lists.push_back(std::move(list));
+        return made;
+    }
     // A push button with the launcher's skin bitmaps (normal, pressed, hover, disabled, focus,
     // mask; 0 for none) and its caption centred. Added while the page is set up.
     CxSkinButton& AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6]);
@@ -160,7 +172,7 @@ protected:
     bool m_bControls = false;
     std::vector<CTransparentStatic> m_statics;
     std::vector<CTransparentCheckBox> m_checks;
-    std::vector<CComboBox> m_lists;
+    std::vector<std::unique_ptr<CComboBox>> m_lists;
     std::vector<PageButton> m_buttons;
     std::vector<PageSlider> m_sliders;
     std::vector<PageEdit> m_edits;

@@ -97,7 +97,7 @@ TEST(Pages, VideoControlsShowAndChangeThePageChoices)
     };
     for (const auto& c : v.Statics()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
     for (const auto& c : v.CheckBoxes()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
-    for (const auto& c : v.Lists()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
+    for (const auto& c : v.Lists()) EXPECT_TRUE(inside(c->WindowRect())) << c->Id();
 
     CComboBox& adapters = *v.List(V::kAdapterList);
     ASSERT_EQ(adapters.GetCount(), 2);

@@ -1,6 +1,7 @@
 // The skinned dialog, its bitmap trackbar and level meter, and the skinned button: where they
 // paint, and how the button's states follow the mouse, the keys and its group.
 #include "startdeck/core/ComboBox.h"
+#include "startdeck/core/ComboBoxWithDescription.h"
 #include "startdeck/core/DialogSK.h"
 #include "startdeck/core/GradientProgressBar.h"
 #include "startdeck/core/TransparentCheckBox.h"
@@ -282,6 +283,68 @@ TEST(Widgets, DropDownListOpensSelectsAndCloses)
     list.ResetContent();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+// Ten items open in seven rows beside a scroll bar: the selection shows when the list opens,
+// the bar's halves scroll a row up or down as far as the items reach, and a click picks the
+// item shown in its row.
+TEST(Widgets, DropDownListShowsItsRowsAndScrollsTheRest)
+{
+    CComboBox list;
+    list.Create(1, {10, 10, 110, 30}, true);
+    for (int i = 0; i < 10; ++i) list.AddString("item " + std::to_string(i));
+    list.SetDropDownRows(7);
+    EXPECT_EQ(list.GetShownRows(), 7);
+    ASSERT_TRUE(list.HasScrollBar());
+    list.SetCurSel(9);
+    ASSERT_EQ(list.OnClick(50, 20), CComboBox::Click::Opened);
+    EXPECT_EQ(list.GetTopIndex(), 3) << "the selection in the last row";
+    EXPECT_TRUE(list.IsItemShown(9));
+    EXPECT_FALSE(list.IsItemShown(2));
+    EXPECT_EQ(list.ItemRect(3), (CComboBox::Rect{10, 30, 94, 50})) << "the first row, left of the bar";
+    EXPECT_EQ(list.ScrollBarRect(), (CComboBox::Rect{94, 30, 110, 170}));
+
+    struct Case {
+        int y, top;
+    };
+    // Upper half up, lower half down, held at both ends.
+    for (const Case& c : {Case{35, 2}, Case{35, 1}, Case{35, 0}, Case{35, 0}, Case{165, 1}, Case{165, 2}, Case{165, 3},
+                          Case{165, 3}}) {
+        EXPECT_EQ(list.OnClick(100, c.y), CComboBox::Click::Scrolled) << c.y;
+        EXPECT_TRUE(list.GetDroppedState()) << "a scroll keeps it open";
+        EXPECT_EQ(list.GetTopIndex(), c.top) << c.y;
+    }
+    list.SetTopIndex(1);
+    EXPECT_EQ(list.OnClick(50, 55), CComboBox::Click::Selected) << "the second row";
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_EQ(list.OnClick(50, 20), CComboBox::Click::Opened);
+    EXPECT_EQ(list.GetTopIndex(), 1) << "the selection shows already";
+    list.OnClick(300, 300);
+
+    // No more items than rows: all of them, no bar.
+    list.SetDropDownRows(10);
+    EXPECT_FALSE(list.HasScrollBar());
+    EXPECT_EQ(list.GetTopIndex(), 0);
+    EXPECT_EQ(list.ItemRect(9).right, 110);
+    list.SetDropDownRows(0);
+    EXPECT_EQ(list.GetShownRows(), 10) << "0: every item";
+}
+
+// A described list writes its description into its target on taking the focus; without a
+// target nothing is written anywhere.
+TEST(Widgets, DescribedListShowsItsDescriptionOnFocus)
+{
+    CTransparentStatic help;
+    help.SetWindowText("before");
+    CXR_ComboBoxWithDescription list;
+    list.OnSetFocus();
+    EXPECT_EQ(help.Text(), "before");
+    list.SetDescription(nullptr, "VOICESNUMBER_DESCRIPTION");
+    list.OnSetFocus();
+    EXPECT_EQ(help.Text(), "before");
+    list.SetDescription(&help, "DEVICESDESCRIPTION");
+    list.OnSetFocus();
+    EXPECT_EQ(help.Text(), "DEVICESDESCRIPTION");
 }
 
 TEST(Widgets, CheckBoxKeepsItsTagAndTakesClicksWhenShownAndEnabled)

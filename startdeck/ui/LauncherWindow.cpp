@@ -257,7 +257,8 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
                   ZUN::TextAlign::Left, true, false, px);
     }
     const CComboBox* open = nullptr;
-    for (const CComboBox& l : page.Lists()) {
+    for (const auto& owned : page.Lists()) {
+        const CComboBox& l = *owned;
         if (!l.IsVisible()) continue;
         const auto& r = l.WindowRect();
         const int x = ox + r.left, y = oy + r.top, w = r.right - r.left, h = r.bottom - r.top;
@@ -270,14 +271,30 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
         if (l.GetDroppedState()) open = &l;
     }
     // The open list lies over everything else of the page.
-    if (open)
-        for (int i = 0; i < open->GetCount(); ++i) {
-            const auto r = open->ItemRect(i);
-            const bool selected = i == open->GetCurSel();
-            m_window->FillRect(ox + r.left, oy + r.top, r.right - r.left, r.bottom - r.top, selected ? kHighlight : kWhite);
-            DrawField(open->GetLBText(i), {ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom},
-                      selected ? kWhite : 0, ZUN::TextAlign::Left, true, false, px);
-        }
+    if (!open) return;
+    for (int i = open->GetTopIndex(); i < open->GetTopIndex() + open->GetShownRows(); ++i) {
+        const auto r = open->ItemRect(i);
+        const bool selected = i == open->GetCurSel();
+        m_window->FillRect(ox + r.left, oy + r.top, r.right - r.left, r.bottom - r.top, selected ? kHighlight : kWhite);
+        DrawField(open->GetLBText(i), {ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom},
+                  selected ? kWhite : 0, ZUN::TextAlign::Left, true, false, px);
+    }
+    if (!open->HasScrollBar()) return;
+    // The scroll bar: its two arrow buttons at the ends, the thumb standing for the rows
+    // shown along the trough between them.
+    const auto bar = open->ScrollBarRect();
+    const int bx = ox + bar.left, by = oy + bar.top, bw = bar.right - bar.left, bh = bar.bottom - bar.top;
+    const int arrow = CComboBox::kItemHeight;
+    m_window->FillRect(bx, by, bw, bh, kLightGrey);
+    m_window->FillRect(bx, by, bw, arrow, kButtonFace);
+    m_window->FillRect(bx, by + bh - arrow, bw, arrow, kButtonFace);
+    const int trough = bh - 2 * arrow;
+    if (trough <= 0) return;
+    const int count = open->GetCount();
+    const int thumb = std::max(4, trough * open->GetShownRows() / count);
+    const int travel = count - open->GetShownRows();
+    const int at = travel > 0 ? (trough - thumb) * open->GetTopIndex() / travel : 0;
+    m_window->FillRect(bx + 1, by + arrow + at, bw - 2, thumb, kButtonFace);
 }
 
 bool LauncherWindow::ClickPageControls(TabDialogTemplate& page, int x, int y)
@@ -286,14 +303,16 @@ bool LauncherWindow::ClickPageControls(TabDialogTemplate& page, int x, int y)
     x -= CLauncherDialog::kPageX;
     y -= CLauncherDialog::kPageY;
     // An open list takes the next click wherever it lands.
-    for (CComboBox& l : page.Lists())
-        if (l.GetDroppedState()) {
-            if (l.OnClick(x, y) == CComboBox::Click::Selected) page.OnListSelected(l.Id());
+    for (const auto& l : page.Lists())
+        if (l->GetDroppedState()) {
+            // A click on its scroll bar leaves it open, scrolled.
+            if (l->OnClick(x, y) == CComboBox::Click::Selected) page.OnListSelected(l->Id());
             return true;
         }
-    for (CComboBox& l : page.Lists())
-        if (l.OnClick(x, y) == CComboBox::Click::Opened) {
-            page.OnListOpened(l.Id());
+    for (const auto& l : page.Lists())
+        if (l->OnClick(x, y) == CComboBox::Click::Opened) {
+            l->OnSetFocus();
+            page.OnListOpened(l->Id());
             return true;
         }
     for (CTransparentCheckBox& c : page.CheckBoxes())
@@ -496,8 +515,8 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
         // An open list lies over the buttons and controls under it: the press is its own,
         // and the release (ClickPageControls) picks the item or closes the list.
         if (TabDialogTemplate* page = ShownPageWithControls())
-            for (CComboBox& l : page->Lists())
-                if (l.GetDroppedState()) return;
+            for (const auto& l : page->Lists())
+                if (l->GetDroppedState()) return;
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
             if (b.IsVisible() && b.IsEnabled() && b.HitTest(e.x, e.y)) {

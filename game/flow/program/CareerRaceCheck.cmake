@@ -33,6 +33,9 @@ foreach(expected
         "Qel2 labels: [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu, PROCEED_MC, BACK, PROCEED_MC, PROCEED, event EXIT_BACK, [^\n]*event LOADED_CAREER, ${season_end}, SEASON_END_PROGRAM\n"
         "Qel2 saves: LoadProgression [A-Z]+, (FirstSave SUCCESS, )?CountCareers SUCCESS, SavePhantomNextStage SUCCESS, SavePhantomEndEvent SUCCESS, SaveCareer SUCCESS, SaveAndLeave SUCCESS, CountCareers SUCCESS, LoadCareer SUCCESS\n"
         "Qel2 dialogs: [^\n]*DLG_CAREER_SEASON_END, DLG_CAREER_FIRST_RACE_PROGRAM\n"
+        # The sponsor's hidden objective (any stage) pops up on the career race's HUD with
+        # the HUD's own words once the car is in its stretch.
+        "Qel2 race HUD objective: the career's hidden objectives heard, popped up 1 time\\(s\\), 'Hidden objective: drift 150 m in one go', shown in [1-9][0-9]* racing frames\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerProgram\n"
         # The stages driven count in the player's statistics (under the category of the
         # career's car), and the stage results page marks the player's own row, the winner.

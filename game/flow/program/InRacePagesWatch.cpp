@@ -21,6 +21,11 @@
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "game/flow/race/VCR.h"
+#include "game/flow/race/RewindModule.h"
+#include "game/audio/RororSfxHelper.h"
+#include "libs/gamelib/IRaceViewManager.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "libs/soundlib/Sound.h"
 #include "game/menu/controllers/ChallengeResultsController.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
@@ -251,6 +256,25 @@ HudToPage PlaceHud(const Widgets::View& page)
 }
 
 } // namespace
+
+void InRacePagesWatch::CountRewindMarks(const CAbsRace& race, RewindMarks& marks)
+{
+    const IRaceViewManager* cameras = race.GetRaceViewManager();
+    const RaceController* controller = RaceController::GetInstance();
+    const RewindModule* rewind = controller ? controller->GetRewindModule() : nullptr;
+    const RororSfxHelper* sound = rewind ? rewind->GetSound() : nullptr;
+    const CXR_Sound* loop = sound ? sound->GetSound(RororSfxHelper::kLoop) : nullptr;
+    if (sound && &marks == &m_rewindUnder) m_bRewindSoundMade = true;
+    ++marks.frames;
+    if (cameras && cameras->IsRewindActive()) ++marks.marked;
+    // The variable the camera files' behaviours read, as they find it on the target list.
+    const auto* manager = dynamic_cast<const CXR_RaceViewManger*>(cameras);
+    const cameralib::CXR_BaseTargetList* targets = manager ? manager->GetTargetList() : nullptr;
+    const auto* variable = targets ? targets->FindStateVar(ZUN::CObjectId("Rewind")) : nullptr;
+    if (variable && variable->GetValue(*targets) == 1.0f) ++marks.variable;
+    if (cameras && cameras->IsLookingBack()) ++marks.lookingBack;
+    if (loop && loop->IsPlaying()) ++marks.voice;
+}
 
 void InRacePagesWatch::OnFrame()
 {
@@ -509,6 +533,13 @@ void InRacePagesWatch::OnFrame()
     m_bPausePageShown = pausePage;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
+    // The rewind's own frames, from its start to its stop (the page comes and goes a frame
+    // or two around them), and the racing frames after the first one.
+    const RaceController* raceController = RaceController::GetInstance();
+    const RewindModule* rewindModule = raceController ? raceController->GetRewindModule() : nullptr;
+    const bool wound = rewindModule && rewindModule->IsRewinding();
+    m_bRewindSeen = m_bRewindSeen || wound;
+    if (m_bRewindSeen) CountRewindMarks(*race, wound ? m_rewindUnder : m_rewindAfter);
     const float clock = race->GetRaceClock();
     if (!rewinding) {
         m_fClockBefore = clock;
@@ -628,4 +659,15 @@ void InRacePagesWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 rewind: race clock %.2f s when the page came, wound back %.2f s to %.2f s, %.2f s when it went; %s\n",
                  double(m_fRewindFrom), double(m_fRewindFrom - m_fRewindLowest), double(m_fRewindLowest),
                  double(m_fRewindLast), bar.c_str());
+    // "all" and "none" say what a count of frames is against its whole.
+    const auto share = [](int count, int frames) {
+        return count == 0 ? std::string("none") : count == frames ? std::string("all") : std::to_string(count);
+    };
+    const auto part = [&share](const RewindMarks& m) {
+        return std::to_string(m.frames) + " frames, camera mark in " + share(m.marked, m.frames) +
+               ", \"Rewind\" 1 in " + share(m.variable, m.frames) + ", loop voice in " +
+               share(m.voice, m.frames) + ", looking back in " + share(m.lookingBack, m.frames);
+    };
+    std::fprintf(out, "Qel2 rewind marks: %s, while rewinding %s, after it %s\n",
+                 m_bRewindSoundMade ? "sound made" : "no sound", part(m_rewindUnder).c_str(), part(m_rewindAfter).c_str());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CAbsRace;
 class CXR_ZPlayer;
 class OrbitView;
 namespace TextLib {
@@ -37,7 +38,7 @@ public:
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 race HUD at the in-race pages: NAME drawn
     // in D of N frames, over it in H, ..." (D: the frames the HUD was drawn in, H: those it was
     // drawn over the page in), "Qel2 end race: ...", "Qel2 replay bar: ...",
-    // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 race HUD clock at the
+    // "Qel2 rewind: ...", "Qel2 rewind marks: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 race HUD clock at the
     // stage results: ...", "Qel2 race HUD gap at the stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
     // "Qel2 championship overview: ...",
@@ -50,6 +51,9 @@ public:
     const std::string& GetEndRace() const { return m_sEndRace; }
 
 private:
+    struct RewindMarks;
+    void CountRewindMarks(const CAbsRace& race, RewindMarks& marks);
+
     std::map<std::string, int> m_frames;
     // Of those frames, the ones the race's HUD was drawn in, and the ones it was drawn over
     // the page in.
@@ -139,6 +143,17 @@ private:
     float m_fRewindBarLength = 0.0f;
     // The farthest the pointer stood from the bar's share in a frame.
     float m_fRewindPointerOff = 0.0f;
+    // Racing frames while the rewind module rewound and after it: in how many the race camera
+    // manager's rewind mark was set, its target list's "Rewind" variable read 1, the rewind
+    // sound's loop voice played and the cameras looked back.
+    struct RewindMarks {
+        int frames = 0, marked = 0, variable = 0, voice = 0, lookingBack = 0;
+    };
+    RewindMarks m_rewindUnder;
+    RewindMarks m_rewindAfter;
+    // The rewind module had its sound in some frame of its rewind.
+    bool m_bRewindSoundMade = false;
+    bool m_bRewindSeen = false;
     // The pads' motors while the in-race options were up, per pad its states in the order
     // they came ("on", "off"), each change once.
     std::vector<std::string> m_aPadMotors[2];

@@ -10,6 +10,7 @@
 #include "game/flow/modes/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
+#include "game/online/OL_GhostUploadView.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/views/CarSettingsView.h"
@@ -466,6 +467,11 @@ void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std:
     } else {
         line += ", page closed";
     }
+    // What the page's view showed of the controller's data.
+    const OL_GhostUploadView::Shown& view = OL_GhostUploadView::GetShown();
+    line += ", view: " + std::to_string(view.deliveries) + " deliveries, progress row " +
+            (view.infoRow < 0 ? std::string("none") : std::to_string(view.infoRow)) + ", cancel shown in " +
+            std::to_string(view.cancelShown) + ", page hidden in " + std::to_string(view.pageHidden);
     std::fprintf(out, "%s\n", line.c_str());
 }
 
@@ -687,7 +693,11 @@ void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager
     const ONLINE::OnlineSessionBase* session = manager.GetSession();
     if (!session) return;
     const ONLINE::MatchData& match = session->GetMatchData();
-    std::fprintf(out, "Qel2 online match options: category %d, stages %d, rallies %d\n", int(match.GetInt("category")),
+    // The category by the name the player reads, when the database knows it.
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(match.GetInt("category")), true);
+    std::fprintf(out, "Qel2 online match options: category %d (%s), stages %d, rallies %d\n",
+                 int(match.GetInt("category")),
+                 category ? InRacePagesWatch::Shown(category->m_Name, CXR_ZPlayer::GetInstance()).c_str() : "none",
                  int(match.GetInt("numstages")), int(match.GetInt("numrallies")));
     // How the match's stage is chosen and the stage it holds: the database's name, or none
     // for a stage still to be chosen (the random or invalid stand-ins).

@@ -1,4 +1,6 @@
 #include "game/flow/program/ProgramEntry.h"
+
+#include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/flow/program/ProgramReportLines.h"
 
 #include <algorithm>
@@ -763,6 +765,15 @@ void PrintMenuReports()
             texts.push_back(std::string(name) + " \"" + ZUN::Utf16ToUtf8(text) + "\"");
         }
         std::printf("Qel2 dialog texts: %s\n", JoinOr(texts, ", ", "none").c_str());
+        // The dialogs shown through a view of their own rather than the plain message dialog's.
+        std::vector<std::string> views;
+        for (const auto& [dialog, view] : dialogs->GetShownViews()) {
+            if (view.IsEqual(Widgets::DialogView::kType.GetId())) continue;
+            const char* name = dialogs->FindDefinition(dialog) ? dialogs->FindName(dialog.Get64()) : "Dialog";
+            const bool share = view.IsEqual(GenericDialogWithSocialShare::kType.GetId());
+            views.push_back(std::string(name) + " " + (share ? "GenericDialogWithSocialShare" : "another view"));
+        }
+        if (!views.empty()) std::printf("Qel2 dialog views: %s\n", JoinOr(views, ", ", "none").c_str());
         if (!dialogs->GetLastShowError().empty())
             std::printf("Qel2 dialog not shown: %s\n", dialogs->GetLastShowError().c_str());
     }

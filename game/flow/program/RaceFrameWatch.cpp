@@ -531,6 +531,12 @@ void RaceFrameWatch::TallyCameras(const CRace& race, RaceTally& tally)
     if (tally.gameCameras.empty() || name != tally.lastGameCamera)
         tally.gameCameras += (tally.gameCameras.empty() ? "" : ", ") + name;
     tally.lastGameCamera = name;
+    auto* manager = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    const cameralib::CXR_Camera* leaf = manager ? manager->GetActiveLeafCamera() : nullptr;
+    const std::string shown = leaf && leaf->GetParams() ? leaf->GetParams()->m_szCameraName : "none";
+    if (tally.shownCameras.empty() || shown != tally.lastShownCamera)
+        tally.shownCameras += (tally.shownCameras.empty() ? "" : ", ") + shown;
+    tally.lastShownCamera = shown;
     const IRaceViewManager* views = race.GetRaceViewManager();
     if (!views || !views->IsLookingBack()) return;
     ++tally.lookBackFrames;
@@ -627,6 +633,7 @@ void RaceFrameWatch::Print(std::FILE* out) const
             shown += text;
         }
         if (!shown.empty()) std::fprintf(out, "Qel2 race car drawn per camera: %s\n", shown.c_str());
+        std::fprintf(out, "Qel2 race cameras shown: %s\n", t.shownCameras.empty() ? "none" : t.shownCameras.c_str());
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,
                          "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "

@@ -66,6 +66,10 @@ public:
         // back in: of those, the frames seen facing the car's rear.
         std::string gameCameras;
         std::string lastGameCamera;
+        // Every camera the race was seen through, by its name, in the order shown (each
+        // stretch once: "Rear, WreckFar, Rear").
+        std::string shownCameras;
+        std::string lastShownCamera;
         int lookBackFrames = 0;
         int lookBackFacingRear = 0;
         // Of the frames looking back from the cockpit, those graded as the cockpit camera's
@@ -135,7 +139,8 @@ public:
     // one, and the menu frames; in a window, what the GPU held (the most block-compressed
     // textures at once), how many objects' GPU copies went after they died, and how depth
     // reached the GPU; and "Qel2 race count-down steps: ... before the agreed start" after
-    // an online race's count-down; per race "Qel2 race car drawn per camera: Rear: body N of M
+    // an online race's count-down; per race "Qel2 race cameras shown: NAME, ..." (every
+    // camera in the order shown), "Qel2 race car drawn per camera: Rear: body N of M
     // frames, crew N, cockpit K | ..." and "Qel2 race objects drawn by section in the last
     // frame: Static N, Cars M, ...".
     void Print(std::FILE* out) const;

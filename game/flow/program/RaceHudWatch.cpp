@@ -15,6 +15,7 @@
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
 #include "game/overprints/SingleStageView.h"
+#include "game/overprints/CareerHiddenObjectivesController.h"
 #include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/phantom/PhantomsRegister.h"
@@ -125,6 +126,7 @@ void RaceHudWatch::OnFrame(const ZUN::CRenderDevice* device)
             seen.flagName = flag->GetFlagName();
             seen.flagShown = flag->GetTextureRef().GetEntry() != nullptr;
         }
+        if (auto* main = dynamic_cast<SingleStageView*>(view)) ReadObjective(*main, player);
         if (auto* main = dynamic_cast<SingleStageView*>(view)) {
             const CXR_ZPlacedObj* label = main->GetStageLabel().GetObject();
             const CXR_ZPlacedObj* panel = main->GetRallyInfo().GetObject();
@@ -377,6 +379,20 @@ void RaceHudWatch::ReadRespawnPlays()
     m_iRespawnPlays = page->GetPlayCount();
 }
 
+void RaceHudWatch::ReadObjective(SingleStageView& view, CXR_ZPlayer* player)
+{
+    CareerHiddenObjectivesController& objectives = view.GetObjectivesController();
+    if (!objectives.IsSubscribed()) return;
+    m_objective.heard = true;
+    m_objective.popups = std::max(m_objective.popups, objectives.GetShownCount());
+    if (objectives.GetShownCount() == 0) return;
+    const std::string text = InRacePagesWatch::Shown(view.GetObjectiveText().GetText(), player);
+    if (text != "-") m_objective.text = text;
+    // On the screen: the pop-up shown with its text placed in it.
+    const CXR_ZPlacedObj* placed = view.GetObjectiveText().GetObject();
+    if (view.GetObjective().IsVisible() && placed && placed->IsVisible()) ++m_objective.frames;
+}
+
 void RaceHudWatch::Print(std::FILE* out) const
 {
     if (!m_iFrames) return;
@@ -388,6 +404,10 @@ void RaceHudWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 race HUD: %d racing frames, speed shown matches the car's in %d, gear in %d\n", m_iFrames,
                  m_iSpeedShown, m_iGearShown);
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
+    if (m_objective.heard)
+        std::fprintf(out, "Qel2 race HUD objective: the career's hidden objectives heard, popped up %d time(s), '%s', "
+                          "shown in %d racing frames\n",
+                     m_objective.popups, m_objective.text.c_str(), m_objective.frames);
     std::fprintf(out,
                  "Qel2 race cameras: %u made by the engine's object manager as class 0x%08X by the first racing "
                  "frame\n",

@@ -16,6 +16,7 @@ class ITexture;
 } // namespace ZUN
 
 class CXR_ZOGOTrackMap;
+class CXR_ZPlayer;
 class SingleStageView;
 class CXR_ZView;
 
@@ -172,6 +173,8 @@ public:
 
 private:
     void ReadRespawnPlays();
+    // What a main HUD view's career objective pop-up shows this racing frame.
+    void ReadObjective(SingleStageView& view, CXR_ZPlayer* player);
     // What a main HUD view's split parts show this racing frame.
     // The movie's key tells one race's opening of it from the next; the stage is the
     // acronym the view shows.
@@ -215,4 +218,13 @@ private:
     std::map<const void*, Texels> m_texels;
     // The maps' draw counts at the last frame end, by map.
     std::map<const void*, uint32_t> m_mapDrawsRead;
+    // The career's hidden objective pop-up: whether a HUD listened to the objectives, the
+    // most it popped up in one race, its last text and the racing frames it was on screen in.
+    struct Objective {
+        bool heard = false;
+        int popups = 0;
+        int frames = 0;
+        std::string text;
+    };
+    Objective m_objective;
 };

@@ -55,6 +55,7 @@
 #include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameAudioModule.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -681,6 +682,20 @@ void RaceMacroController::AttachRace()
     RegisterModule(&m_freeCamera);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())
         behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), GetEventChain(), m_pRaceEvent);
+    CreateRewindSound();
+}
+
+void RaceMacroController::CreateRewindSound()
+{
+    // An online race has no rewind module: its races are never wound back.
+    RewindModule* rewind = GetRewindModule();
+    IGameAudioModule* audio = GetModule<IGameAudioModule>();
+    if (!rewind || !audio) return;
+    const ZUN::CObjectId alias(GameAudioModule::kRororSfxAlias);
+    // Loaded here when nothing loaded it before; the audio module keeps it from then on
+    // and frees it with itself.
+    if (!audio->FindLibrary(alias)) audio->LoadLibrary(GameAudioModule::kRororSfxFile, alias);
+    rewind->CreateSound(audio->FindLibrary(alias));
 }
 
 void RaceMacroController::PrepareRace()

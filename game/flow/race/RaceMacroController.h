@@ -148,6 +148,9 @@ public:
     // it was built from. The race is released with this controller unless something
     // released it before.
     void AttachRace();
+    // The race controller's rewind module makes its sound on the game's rewind sound set
+    // (nothing for a race without a rewind module or without the game's audio module).
+    void CreateRewindSound();
     // Before the count-down, nothing without a current race: the race is observed and its
     // world switched off until the start; the race observer starts its records for the race;
     // the index of the race cameras' "PhotoModeCameras" set is kept for the photo mode; the

@@ -11,6 +11,7 @@
 #include "game/race/replay/RewindModeLogic.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/IRaceViewManager.h"
 #include "libs/genericlib/Memory.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -66,9 +67,18 @@ void RewindModule::SetSettingsRewinding(bool on)
     if (race && race->GetSettings()) race->GetSettings()->Rewinding = on;
 }
 
+void RewindModule::SetCamerasRewinding(bool on)
+{
+    // The race's cameras refuse the look back while the history is shown and publish the
+    // rewind to the cameras, the split bar and the standings.
+    CAbsRace* race = m_pVcr->GetRace();
+    if (IRaceViewManager* cameras = race ? race->GetRaceViewManager() : nullptr) cameras->SetRewindActive(on);
+}
+
 void RewindModule::StartRewind()
 {
     if (m_pRewind) m_pRewind->RequestRewind();
+    SetCamerasRewinding(true);
     m_bRewinding = 1;
     SetSettingsRewinding(true);
     m_fCurrentSpeed = 0.0f;
@@ -80,6 +90,7 @@ void RewindModule::StartRewind()
 void RewindModule::StopRewind()
 {
     if (m_pRewind) m_pRewind->RequestLeave();
+    SetCamerasRewinding(false);
     m_bRewinding = 0;
     SetSettingsRewinding(false);
     SetPlayerControls(true);

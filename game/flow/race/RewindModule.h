@@ -67,6 +67,8 @@ private:
     void SetPlayerControls(bool enabled);
     // Sets the race settings' rewinding flag.
     void SetSettingsRewinding(bool on);
+    // Sets the race camera manager's rewind mark.
+    void SetCamerasRewinding(bool on);
 
     Input::InputItemContainer* m_pActions = nullptr;
     std::string m_actionsError;

@@ -472,6 +472,8 @@ public:
     }
     bool IsLookingBack() const override { return lookingBack; }
     void SetReplayCameras(bool on) override { replayCameras.push_back(on); }
+    void SetRewindActive(bool on) override { rewindMarks.push_back(on); }
+    bool IsRewindActive() const override { return !rewindMarks.empty() && rewindMarks.back(); }
 
     cameralib::CXR_CameraMng manager;
     CXR_BaseVehicle* followed = nullptr;
@@ -479,6 +481,7 @@ public:
     std::vector<bool> lookBacks;
     bool lookingBack = false;
     std::vector<bool> replayCameras;
+    std::vector<bool> rewindMarks;
 };
 
 LoggedCameras* g_madeCameras = nullptr;
@@ -547,6 +550,21 @@ TEST_F(CameraRig, TheCameraActionsReachTheRacesCameras)
     camerasRace->Notify(RaceEvent_RaceEnded, 0);
     Frames(1, 0.04f);
     EXPECT_EQ(cameras->lookBacks, (std::vector<bool>{true, false, true, false})) << "the race's end looks ahead";
+}
+
+// A rewind marks the race's cameras from its start to its stop, so that they refuse the look
+// back and publish it meanwhile.
+TEST_F(CameraRig, ARewindMarksTheRacesCamerasWhileItRuns)
+{
+    controller = new LoggingController(RaceStepTest::MakeSettings(&recordFrame, 10));
+    RewindModule* rewind = controller->GetRewindModule();
+    ASSERT_NE(rewind, nullptr);
+    EXPECT_TRUE(cameras->rewindMarks.empty());
+    rewind->StartRewind();
+    EXPECT_EQ(cameras->rewindMarks, std::vector<bool>{true});
+    EXPECT_TRUE(cameras->IsRewindActive());
+    rewind->StopRewind();
+    EXPECT_EQ(cameras->rewindMarks, (std::vector<bool>{true, false}));
 }
 
 // Cameras that follow no car, or a car nobody draws, are not switched.

@@ -8,6 +8,7 @@
 #include "HudRaceSupport.h"
 #include "game/components/DamageComponent.h"
 #include "game/gamedata/damage/IVehicleDamages.h"
+#include "game/overprints/CareerHiddenObjectivesController.h"
 #include "game/overprints/DamageStatus.h"
 #include "game/overprints/DamageStatusController.h"
 #include "game/overprints/PhantomVisibilityController.h"
@@ -17,6 +18,8 @@
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/genericlib/PerformanceClock.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/Widget.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -332,3 +335,58 @@ TEST(PhantomVisibilityController, DisablingHidesAtOnceAndOtherSendersAreIgnored)
 }
 
 } // namespace
+
+// The hidden objectives' pop-up hears the career's stage statistics: an objective the
+// sample's database knows pops up with the HUD's own words and plays out when its stretch is
+// left; an id the database does not know, or the empty id, changes nothing.
+TEST(CareerHiddenObjectivesController, TheSamplesObjectivePopsUpWithItsHudWordsAndPlaysOut)
+{
+    const std::string installation = ZUN::GetInstallRoot();
+    const uint32_t xmlOptions = GetXmlManager()->GetOptions();
+    struct Restore {
+        ~Restore()
+        {
+            DB::DestroyDatabase();
+            GetXmlManager()->SetOptions(options);
+            ZUN::SetInstallRoot(root.c_str());
+        }
+        std::string root;
+        uint32_t options;
+    } restore{installation, xmlOptions};
+    GetXmlManager()->SetOptions(xmlOptions | CXR_AbsXmlMng::kOptionParseXml);
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+    ASSERT_NE(db, nullptr);
+    db->LoadCareer();
+    for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+
+    Widgets::Widget popup("MOV_objective");
+    popup.SetVisible(false);
+    Widgets::Label text;
+    CareerHiddenObjectivesController controller;
+    controller.SetWidgets(&popup, &text);
+    GameData::CareerStageStats stats;
+    controller.Subscribe(&stats);
+    ASSERT_TRUE(controller.IsSubscribed());
+    using S = GameData::ICareerHiddenObjectiveSubscriber;
+    for (const ZUN::CObjectId& unknown : {ZUN::CObjectId("HIDDEN_NOT_IN_THE_DATABASE"), ZUN::CObjectId()}) {
+        stats.m_HiddenObjectiveListeners.NotifyAll(&S::OnHiddenObjectiveEntered, unknown);
+        stats.m_HiddenObjectiveListeners.NotifyAll(&S::OnHiddenObjectiveLeft, unknown);
+    }
+    EXPECT_EQ(controller.GetShownCount(), 0);
+    EXPECT_EQ(controller.GetLeftCount(), 0);
+    EXPECT_FALSE(popup.IsVisible());
+
+    const ZUN::CObjectId drift("HIDDEN_LONG_DRIFT");
+    stats.m_HiddenObjectiveListeners.NotifyAll(&S::OnHiddenObjectiveEntered, drift);
+    EXPECT_EQ(controller.GetShownCount(), 1);
+    EXPECT_TRUE(controller.GetLastShown().IsEqual(drift));
+    EXPECT_TRUE(popup.IsVisible());
+    EXPECT_TRUE(text.GetText().GetId().IsEqual(ZUN::CObjectId("DB_HIDDEN_LONG_DRIFT_HUD"))) << "the HUD's own words";
+    stats.m_HiddenObjectiveListeners.NotifyAll(&S::OnHiddenObjectiveLeft, drift);
+    EXPECT_EQ(controller.GetLeftCount(), 1);
+
+    controller.Subscribe(nullptr);
+    stats.m_HiddenObjectiveListeners.NotifyAll(&S::OnHiddenObjectiveEntered, drift);
+    EXPECT_EQ(controller.GetShownCount(), 1) << "no longer listening";
+}

@@ -98,8 +98,8 @@ public:
     void SetGameCameraIndex(int index);
     bool IsOrbitCameraActive();
     void SetReplayCameras(bool on) override;
-    void SetRewindActive(bool on) { m_bRewind = on; }
-    bool IsRewindActive() const { return m_bRewind; }
+    void SetRewindActive(bool on) override { m_bRewind = on; }
+    bool IsRewindActive() const override { return m_bRewind; }
     void SelectEndCamera(bool celebrate);
     static bool IsOrbitCamera(const cameralib::CXR_Camera* camera);
     static bool IsRearCamera(const cameralib::CXR_Camera* camera);

@@ -464,6 +464,68 @@ TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
     EXPECT_STREQ(network.StatusId(), "GAMESPY_SUCCESS");
 }
 
+// A machine with more microphones than the capture list's rows: the open list shows seven
+// of them beside a scroll bar, the page below its seventh row; the bar's lower arrow scrolls
+// a row on, the list staying open, and a click on the last row picks the item shown there.
+TEST_F(OnScreen, AVoiceDeviceListLongerThanItsRowsScrollsThem)
+{
+    auto script = std::make_shared<OnlineKit::ScriptedVoiceDevices>();
+    const std::string names[] = {"Mic A", "Mic B", "Mic C", "Mic D", "Mic E", "Mic F", "Mic G", "Mic H", "Mic I"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        script->devices.push_back(StartdeckTest::ScriptedDevice(uint8_t(i + 1), names[i].c_str(), OnlineKit::kVoiceCapture));
+    script->devices.push_back(StartdeckTest::ScriptedDevice(20, "Speaker", OnlineKit::kVoicePlayback));
+    script->toCapture.resize(script->devices.size());
+    OnlineKit::VoiceKit::SetScriptedDevices(script);
+    struct Unscript {
+        ~Unscript() { OnlineKit::VoiceKit::SetScriptedDevices(nullptr); }
+    } unscript;
+
+    window->Paint();
+    Click(100, 340); // the audio page's button
+    CAudioSettingsDlg& audio = open.dialog.AudioPage();
+    ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &audio);
+    const CxSkinButton::Rect setup = audio.Button(CAudioSettingsDlg::kSetupButton)->WindowRect();
+    Click(kPx + setup.left + 20, kPy + setup.top + 15);
+    ASSERT_TRUE(audio.IsVoiceTestRunning());
+    CComboBox& capture = *audio.List(CAudioSettingsDlg::kCaptureList);
+    ASSERT_GE(capture.GetCount(), 8) << "more devices than rows";
+    EXPECT_EQ(capture.GetDropDownRows(), 7);
+    const CComboBox::Rect box = capture.WindowRect();
+    Click(kPx + box.left + 40, kPy + box.top + 10);
+    ASSERT_TRUE(capture.GetDroppedState());
+    ASSERT_EQ(capture.GetShownRows(), 7);
+
+    const int left = kPx + box.left + 2, barX = kPx + box.right - CComboBox::kScrollBarWidth / 2;
+    const auto rowY = [&](int row) { return kPy + box.bottom + row * CComboBox::kItemHeight + CComboBox::kItemHeight / 2; };
+    const uint32_t white = Rgb(255, 255, 255), highlight = Rgb(10, 36, 106), face = Rgb(212, 208, 200);
+    // The row of each shown item, in the selection's colour for the selected one.
+    const auto checkRows = [&](const char* when) {
+        const Picture shown = Look(when);
+        for (int row = 0; row < 7; ++row) {
+            const int item = capture.GetTopIndex() + row;
+            EXPECT_EQ(shown.At(left, rowY(row)), item == capture.GetCurSel() ? highlight : white) << when << ", row " << row;
+        }
+        const uint32_t below = shown.At(left, rowY(7));
+        EXPECT_TRUE(below != white && below != highlight) << when << ": the page shows below the seventh row";
+        EXPECT_EQ(shown.At(barX, rowY(0)), face) << when << ": the bar's upper arrow";
+        EXPECT_EQ(shown.At(barX, rowY(6)), face) << when << ": the bar's lower arrow";
+    };
+    checkRows("the capture list open");
+
+    const int top = capture.GetTopIndex();
+    ASSERT_LT(top + 7, capture.GetCount()) << "items below the rows";
+    Click(barX, rowY(6));
+    EXPECT_TRUE(capture.GetDroppedState()) << "the scroll keeps it open";
+    EXPECT_EQ(capture.GetTopIndex(), top + 1);
+    checkRows("scrolled a row");
+
+    const int last = capture.GetTopIndex() + 6;
+    const std::string picked = capture.GetLBText(last);
+    Click(left + 20, rowY(6));
+    EXPECT_FALSE(capture.GetDroppedState());
+    EXPECT_EQ(capture.GetCurSel(), last) << picked;
+}
+
 TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
 {
     window->Paint();
