@@ -25,8 +25,9 @@
 // measures from it) beside N computer drivers of the installation's driver table. Each car's
 // start pose is printed: every car stands on the ground, at least 4 m from every other (cars
 // the grid's markers cannot hold stand behind its last one). Every car must finish without
-// being put back on the road (a field of fewer than 8 computer drivers each within 25 % of
-// the fastest); each car's respawns, where it was put back, and top speed are printed.
+// being put back on the road or standing stuck more than 3 s (a field of fewer than 8
+// computer drivers each within 25 % of the fastest); each car's respawns, where it was put
+// back, and top speed are printed.
 //
 //   racedemo [--ai N] [--stage NAME] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
@@ -84,7 +85,12 @@ constexpr int kMaxComputerDrivers = kMaxRaceVehicles - 1;
 constexpr float kMinStartGap = 4.0f;
 // Fields of fewer computer drivers than this finish within 25 % of the fastest.
 constexpr int kCloseFinishField = 8;
-constexpr float kGiveUpRacingAfter = 300.0f;
+// Long enough for a full field to finish the sample's longest stages (14 km at some 30 m/s).
+constexpr float kGiveUpRacingAfter = 900.0f;
+// A car that has left the grid and stands still (below 1 m/s) longer than this before its
+// finish is stuck.
+constexpr float kStuckSpeed = 1.0f;
+constexpr float kStuckAfter = 3.0f;
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
@@ -455,6 +461,10 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
     std::string wrong;
     float topSpeed[kMaxComputerDrivers + 1] = {};
+    // Each car's longest stand-still between leaving the grid and its finish.
+    float still[kMaxComputerDrivers + 1] = {}, longestStill[kMaxComputerDrivers + 1] = {};
+    bool moved[kMaxComputerDrivers + 1] = {};
+    float lastTime = 0.0f;
     for (int i = 0; i <= drivers; ++i) {
         CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(i);
         cars[i] = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
@@ -468,8 +478,15 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     wrong += CheckStartPoses(cars, drivers + 1);
     if (wrong.empty())
         finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
-            for (int i = 0; i <= drivers; ++i)
-                if (cars[i]) topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
+            const float now = installed.Time(), dt = now - lastTime;
+            lastTime = now;
+            for (int i = 0; i <= drivers; ++i) {
+                if (!cars[i]) continue;
+                topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
+                if (cars[i]->m_fSpeed >= kStuckSpeed) moved[i] = true;
+                if (!moved[i] || finishes.FinishTime(i) > 0.0f || cars[i]->m_fSpeed >= kStuckSpeed) still[i] = 0.0f;
+                else longestStill[i] = std::max(longestStill[i], still[i] += dt);
+            }
         });
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
@@ -486,6 +503,11 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         else if (drivers < kCloseFinishField && finishes.FinishTime(i) > fastest * 1.25f)
             wrong += " car " + std::to_string(i) + " more than 25 % slower;";
         if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
+        if (longestStill[i] > kStuckAfter) {
+            char why[96];
+            std::snprintf(why, sizeof why, " car %d stood stuck for %.1f s;", i, double(longestStill[i]));
+            wrong += why;
+        }
     }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
