@@ -3,12 +3,16 @@
 // the split point, the crest and the finish, and the file the co-driver reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/trackgen/PacenoteMaker.h"
+#include "tools/trackgen/TrackScene.h"
 
 namespace {
 
@@ -141,6 +145,68 @@ TEST(PacenoteMaker, TheFileHoldsTheCallsAndIconsTheCodriverReads)
     EXPECT_NE(xml.find("<CurveFlagList>\n    <CurveFlag type=\"Right3\" distance=\"200\"/>\n  </CurveFlagList>"),
               std::string::npos)
         << xml;
+}
+
+// The sample's rally stages, as the build makes their notes: each of its length and surfaces,
+// climbing and falling, every bend called once in a call of at most 8 words, no call
+// starting while the one before is spoken, a "TIME" past each split and the finish last.
+TEST(PacenoteMaker, TheSampleRallyStagesAreCalledWholeFromTheirLines)
+{
+    struct Stage {
+        const char* name;
+        float shortest, longest; // start line to finish, metres
+        std::vector<std::string> surfaces;
+    };
+    for (const Stage& stage : {Stage{"HillStage", 8000, 15000, {"TARMAC"}}, Stage{"ForestStage", 10000, 20000, {"GRAVEL"}},
+                               Stage{"MixedStage", 4000, 6000, {"TARMAC", "GRAVEL"}}}) {
+        SCOPED_TRACE(stage.name);
+        std::ifstream in(std::string(QEL_SAMPLE_DIR) + "/installation/files/Data/Tracks/" + stage.name + "/" + stage.name +
+                         ".track.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        TrackCentreLine line;
+        TrackScene dressed;
+        std::string error;
+        ASSERT_TRUE(line.Parse(text.str(), &error)) << error;
+        ASSERT_TRUE(dressed.ParseDress(text.str(), &error)) << error;
+        EXPECT_TRUE(line.Notes);
+        EXPECT_TRUE(line.Hilly());
+        const float start = dressed.GetDress().Start, finish = dressed.GetDress().Finish;
+        EXPECT_GE(finish - start, stage.shortest);
+        EXPECT_LE(finish - start, stage.longest);
+        // A run-out past the finish long enough to stop in from top speed.
+        EXPECT_GE(line.Length() - finish, 200.0f);
+        std::vector<std::string> surfaces;
+        for (const auto& f : line.FramesEvery(50.0f))
+            if (std::find(surfaces.begin(), surfaces.end(), f.surface) == surfaces.end()) surfaces.push_back(f.surface);
+        EXPECT_EQ(surfaces, stage.surfaces);
+
+        PacenoteMaker notes;
+        notes.Make(line, start, finish);
+        const auto& calls = notes.Calls();
+        ASSERT_FALSE(calls.empty());
+        size_t bends = 0, times = 0;
+        const PacenoteMaker::Call* prev = nullptr;
+        for (const auto& c : calls) {
+            EXPECT_LE(c.notes.size(), PacenoteMaker::kMaxNotes);
+            EXPECT_GE(c.distance, start);
+            if (c.notes[0] == "TIME") {
+                ++times;
+                continue;
+            }
+            for (const std::string& n : c.notes)
+                bends += n.size() == 2 || n.rfind("Hair", 0) == 0 || n.rfind("Flat", 0) == 0;
+            if (prev)
+                EXPECT_GE(c.distance + 0.05f, prev->distance + prev->speed * float(prev->notes.size()) * PacenoteMaker::kNoteSeconds)
+                    << "at " << c.distance;
+            prev = &c;
+        }
+        EXPECT_EQ(bends, notes.Icons().size());
+        EXPECT_GE(bends, size_t((finish - start) / 500.0f)) << "a bend every 500 m at least";
+        EXPECT_EQ(times, line.Splits.size());
+        ASSERT_NE(prev, nullptr);
+        EXPECT_EQ(prev->notes.back(), "Finish");
+    }
 }
 
 } // namespace
