@@ -128,7 +128,10 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "Data.Tracks.TrafficStage.TrafficStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 130.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
              "Data.Tracks.LoopStage.LoopStage.bin: [0-9]+ triangles \\(at most 40000\\), [0-9]+ within 300 m \\(at most 10000\\)"
              "Data.Tracks.LoopStage.LoopStage.bin: 8 of 8 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
-             "Data.Tracks.LoopStage.LoopStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 0.0 m along the line, 0.00 m off it, 2 grid place\\(s\\), 0 ahead of it, a closed line")
+             "Data.Tracks.LoopStage.LoopStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 0.0 m along the line, 0.00 m off it, 2 grid place\\(s\\), 0 ahead of it, a closed line"
+             "Data.Tracks.HillStage.HillStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
+             "Data.Tracks.ForestStage.ForestStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
+             "Data.Tracks.MixedStage.MixedStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line")
   set(found FALSE)
   if(out MATCHES "${line}")
     set(found TRUE)

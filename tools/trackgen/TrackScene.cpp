@@ -346,8 +346,10 @@ std::string TrackScene::Elements(const std::string& stage) const
     }
     if (!stage.empty()) {
         // The stage's layout: its object round the scene (the ground's extent, from below the
-        // lowest ground to above the trees), the road band and the start line.
-        const ZUN::GVector3 lo{m_ground.boxMin.x, -5.0f, m_ground.boxMin.z}, hi{m_ground.boxMax.x, 20.0f, m_ground.boxMax.z};
+        // lowest ground to above the trees, over the heights the road climbs to), the road band
+        // and the start line.
+        const ZUN::GVector3 lo{m_ground.boxMin.x, std::min(-5.0f, m_roadMin.y - 5.0f), m_ground.boxMin.z};
+        const ZUN::GVector3 hi{m_ground.boxMax.x, std::max(20.0f, m_roadMax.y + 20.0f), m_ground.boxMax.z};
         const ZUN::GVector3 r = Right(m_startHeading);
         s += "  <!-- The stage's layout: the road band over the whole line and the start line at the start gate. -->\n"
              "  <Object Name=\"" + stage + "\" Box=\"" + BoxText(lo, hi) + "\">\n"
