@@ -62,6 +62,8 @@
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
@@ -252,6 +254,106 @@ public:
                         double(car->m_oReference.m_vPos.y), double(car->m_oReference.m_vPos.z));
     }
     int count = 0;
+};
+
+// The stage's pace notes (its "NAMEPacenotes.xml", when it has one) against the player's car,
+// driven by its computer driver: its speed as it reaches each call point, and how long before
+// the bend the call names (the first curve icon from the point on) the call's words end at
+// that speed, at the voice bank's pace of a word.
+class CallTimer {
+public:
+    static constexpr float kWordSeconds = 0.8f;
+
+    bool Load(const std::string& file)
+    {
+        ScopedXmlDocument doc(file.c_str());
+        if (!doc.GetRoot()) return false;
+        for (CXR_XmlElement* list = doc.GetRoot()->GetFirstChild(); list; list = list->GetNextSibling()) {
+            if (!list->IsElement()) continue;
+            for (CXR_XmlElement* e = list->GetFirstChild(); e; e = e->GetNextSibling()) {
+                float at = 0.0f;
+                if (!e->IsElement() || !Number(e->GetAttribute(std::string_view("distance")), at)) continue;
+                if (Narrow(e->GetName()) == "CurveFlag") {
+                    m_corners.push_back(at);
+                    continue;
+                }
+                Point p;
+                p.distance = at;
+                for (CXR_XmlElement* n = e->GetFirstChild(); n; n = n->GetNextSibling())
+                    if (n->IsElement()) {
+                        const std::string word = Narrow(n->GetAttribute(std::string_view("type")));
+                        if (Severity(word)) p.opensWithBend |= p.count == 0, ++p.bends;
+                        p.words += (p.words.empty() ? "" : " ") + word;
+                        ++p.count;
+                    }
+                m_points.push_back(p);
+            }
+        }
+        return !m_points.empty();
+    }
+    void Step(float stageDistance, float speed)
+    {
+        for (Point& p : m_points)
+            if (p.speed < 0.0f && stageDistance >= p.distance) p.speed = speed;
+    }
+    // Prints each bend's call and returns what is wrong: a call point not reached, or one
+    // whose words would end after its bend. The bends are called in their order, each with
+    // its severity word ("L4", "HairR", "FlatL") and each with its curve icon: a call's first
+    // such word names the next icon not yet called.
+    std::string Check() const
+    {
+        std::string wrong;
+        int calls = 0;
+        size_t called = 0;
+        float least = 1e9f;
+        for (const Point& p : m_points) {
+            if (p.speed < 0.0f) {
+                wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m was not reached;";
+                continue;
+            }
+            const size_t corner = called;
+            called += p.bends;
+            if (!p.opensWithBend || corner >= m_corners.size() || p.speed < 1.0f) continue;
+            const float bend = m_corners[corner];
+            const float spare = (bend - p.distance) / p.speed - float(p.count) * kWordSeconds;
+            std::printf("call \"%s\" at %.1f m, %.1f m/s, bend at %.1f m: its words end %.1f s before it\n", p.words.c_str(),
+                        double(p.distance), double(p.speed), double(bend), double(spare));
+            ++calls;
+            least = std::min(least, spare);
+            if (spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
+        }
+        if (calls) std::printf("pace notes: %d bend call(s), the least %.1f s ahead\n", calls, double(least));
+        if (called != m_corners.size()) wrong += " the calls name " + std::to_string(called) + " bends of " + std::to_string(m_corners.size()) + ";";
+        return wrong;
+    }
+
+private:
+    struct Point {
+        float distance = 0.0f;
+        std::string words;
+        int count = 0, bends = 0;
+        bool opensWithBend = false;
+        float speed = -1.0f;
+    };
+    static bool Severity(const std::string& w)
+    {
+        return (w.size() == 2 && (w[0] == 'L' || w[0] == 'R')) || w.rfind("Hair", 0) == 0 || w.rfind("Flat", 0) == 0;
+    }
+    static std::string Narrow(const char16_t* text)
+    {
+        std::string s;
+        for (; text && *text; ++text) s += *text < 128 ? char(*text) : '?';
+        return s;
+    }
+    static bool Number(const char16_t* text, float& out)
+    {
+        const std::string s = Narrow(text);
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    }
+    std::vector<Point> m_points;
+    std::vector<float> m_corners;
 };
 
 // Where each car starts: printed, on the ground and apart. Empty when they stand so.
@@ -453,9 +555,13 @@ std::string DescribeBuiltGraphics(CRace& race)
 }
 
 // The player's car and the computer drivers race the sample stage to the end.
-int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash)
+int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage)
 {
     CRace& race = *installed.Race();
+    CallTimer calls;
+    const bool noted = !stage.empty() && calls.Load("Data\\Tracks\\" + stage + "\\" + stage + "Pacenotes.xml");
+    const CXR_BaseVehicle* player = race.GetVehicleManager()->GetVehicle(0);
+    const CXR_PlayComponent* play = player ? player->GetPlayComponent() : nullptr;
     FieldRace finishes(race, drivers + 1, true);
     RespawnCounter respawns[kMaxComputerDrivers + 1];
     CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
@@ -480,6 +586,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
             const float now = installed.Time(), dt = now - lastTime;
             lastTime = now;
+            if (noted && play && cars[0]) calls.Step(play->GetStageDistance(), cars[0]->m_fSpeed);
             for (int i = 0; i <= drivers; ++i) {
                 if (!cars[i]) continue;
                 topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
@@ -511,6 +618,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
+    if (noted) wrong += calls.Check();
     // The race's final state, which work on the race's speed must leave as it is.
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
@@ -560,7 +668,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash)
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);

@@ -19,9 +19,10 @@ public:
     static constexpr float kLeadSeconds = 2.0f;
     // The co-driver keeps at most this many words a call point.
     static constexpr size_t kMaxNotes = 8;
-    // The speed model of the computer drivers' line: their top speed, the side grip they
-    // corner on (g units, less on loose surfaces) and how hard they brake.
-    static constexpr float kTopSpeed = 45.0f;
+    // The speed model of the computer drivers' line: their top speed (the sample car's, some
+    // 205 km/h), the side grip they corner on (g units, less on loose surfaces) and how hard
+    // they brake.
+    static constexpr float kTopSpeed = 57.0f;
     static constexpr float kTarmacGrip = 1.0f;
     static constexpr float kLooseGrip = 0.8f;
     static constexpr float kBraking = 7.0f;

@@ -18,15 +18,15 @@ namespace {
 
 using CollisionLib::TrackCentreLine;
 
-// On tarmac (grip 1 g, braking 7 m/s², top speed 45 m/s, 0.8 s a word, words ending 2 s
+// On tarmac (grip 1 g, braking 7 m/s², top speed 57 m/s, 0.8 s a word, words ending 2 s
 // before the bend):
-//   a hairpin right (radius 10) 400 m up: 45 m/s there, two words: 45 x 3.6 = 162 m ahead;
+//   a hairpin right (radius 10) 400 m up: 57 m/s there, two words: 57 x 3.6 = 205.2 m ahead;
 //   a left four (100 m, 45°) after 300 m of straight, and 10 m after it a short left three
-//     (60 m, 25°) linked into it: one call of four words, 45 x 5.2 = 234 m ahead of the four;
+//     (60 m, 25°) linked into it: one call of four words, 57 x 5.2 = 296.4 m ahead of the four;
 //   a split at 1,000 m: its "TIME" 3 m past it;
 //   a right six (200 m, 90°) after 500 m, the climb of 5 % turning to a fall of 3 % where it
-//     begins: the crest's top 20 m into it, its call joining the six's: 45 x 3.6 = 162 m ahead;
-//   the finish at the line's end, 300 m after the six: 45 x 2.8 = 126 m ahead.
+//     begins: the crest's top 20 m into it, its call joining the six's: 57 x 3.6 = 205.2 m ahead;
+//   the finish at the line's end, 300 m after the six: 57 x 2.8 = 159.6 m ahead.
 constexpr const char* kLine = "straight 400\n"
                               "arc 10 180\n"
                               "straight 300\n"
@@ -59,11 +59,11 @@ TEST(PacenoteMaker, EachBendOfAHandMadeLineIsCalledAheadWithItsWords)
         std::vector<std::string> notes;
     };
     const std::vector<Expected> expected = {
-        {hairpin - 162.0f, {"HairR", "Caution"}},
-        {four - 234.0f, {"L4", "Into", "L3", "Short"}},
+        {hairpin - 205.2f, {"HairR", "Caution"}},
+        {four - 296.4f, {"L4", "Into", "L3", "Short"}},
         {1003.0f, {"TIME"}},
-        {six - 162.0f, {"R6", "Crest"}},
-        {finish - 126.0f, {"Finish"}},
+        {six - 205.2f, {"R6", "Crest"}},
+        {finish - 159.6f, {"Finish"}},
     };
     const auto& calls = notes.Calls();
     ASSERT_EQ(calls.size(), expected.size());
@@ -136,10 +136,10 @@ TEST(PacenoteMaker, TheFileHoldsTheCallsAndIconsTheCodriverReads)
     PacenoteMaker notes;
     notes.Make(line, 0.0f, line.Length());
     const std::string xml = notes.Xml("Tiny.track.txt");
-    // The three: 200 - 45 x 2.8 = 74; the finish 126 m before the end at 494.2.
-    EXPECT_NE(xml.find("<PacenotesList>\n    <Pacenotes distance=\"74\"><Note type=\"R3\"/></Pacenotes>\n"), std::string::npos)
+    // The three: 200 - 57 x 2.8 = 40.4; the finish 159.6 m before the end at 494.2.
+    EXPECT_NE(xml.find("<PacenotesList>\n    <Pacenotes distance=\"40.4\"><Note type=\"R3\"/></Pacenotes>\n"), std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("<Pacenotes distance=\"368.2\"><Note type=\"Finish\"/></Pacenotes>\n  </PacenotesList>"),
+    EXPECT_NE(xml.find("<Pacenotes distance=\"334.6\"><Note type=\"Finish\"/></Pacenotes>\n  </PacenotesList>"),
               std::string::npos)
         << xml;
     EXPECT_NE(xml.find("<CurveFlagList>\n    <CurveFlag type=\"Right3\" distance=\"200\"/>\n  </CurveFlagList>"),
