@@ -300,9 +300,15 @@ std::vector<TrackCentreLine::Frame> TrackCentreLine::FramesEvery(float step) con
 std::string TrackCentreLine::SplineCsv() const
 {
     std::string text = "x,y,z,left,right,sector\n";
-    for (const Sample& s : Samples()) {
+    const std::vector<Sample> samples = Samples();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
         const std::string w = Text(WidthOf(s.piece));
-        text += Text(s.point.x) + "," + Text(s.point.y) + "," + Text(s.point.z) + "," + w + "," + w + ",0\n";
+        // The sector: how many split points lie at or before the sample.
+        int sector = 0;
+        for (float split : Splits) sector += float(i) * Spacing >= split - 1e-3f;
+        text += Text(s.point.x) + "," + Text(s.point.y) + "," + Text(s.point.z) + "," + w + "," + w + "," +
+                std::to_string(sector) + "\n";
     }
     return text;
 }

@@ -18,7 +18,8 @@
 //   surface GRAVEL       the road's material over the pieces after it (the ground's before the
 //                        first): the ground under and beside those sections takes it
 //   width 4              after a piece: the half-width of the pieces after it
-//   split 1740           a split point, metres from the line's start (the pace notes' "TIME")
+//   split 1740           a split point, metres from the line's start: the spline's sectors
+//                        change there, and the pace notes call "TIME" just past it
 //   notes                the stage's pace-note file is made from this line (trackgen notes)
 //   dress posts 50       the stage's look (its render scene's builder reads these; the line
 //                        itself passes them by)
@@ -73,7 +74,8 @@ public:
         std::string surface; // the road's material there
     };
     std::vector<Frame> FramesEvery(float step) const;
-    // "x,y,z,left,right,sector" lines, sector 0, each sample's width its piece's.
+    // "x,y,z,left,right,sector" lines, each sample's width its piece's, its sector the number
+    // of split points at or before it (0 all along a line without splits).
     std::string SplineCsv() const;
     // The ground covering the line with the margin, two triangles a cell: each vertex at the
     // height of the nearest sample, each cell of the material of the road nearest it when that

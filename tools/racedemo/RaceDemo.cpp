@@ -356,6 +356,33 @@ private:
     std::vector<float> m_corners;
 };
 
+// The reference times the opponents' simulated results are drawn from
+// ("Data\\DB\\SpecialStagesTimes.xml"): the "QEL" category's times of the stage `key`, by
+// sector (the splits from 0, the total 4). Empty when the stage has none.
+std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key)
+{
+    std::vector<std::pair<int, float>> times;
+    ScopedXmlDocument doc("Data\\DB\\SpecialStagesTimes.xml");
+    auto narrow = [](const char16_t* t) {
+        std::string s;
+        for (; t && *t; ++t) s += *t < 128 ? char(*t) : '?';
+        return s;
+    };
+    for (CXR_XmlElement* st = doc.GetRoot() ? doc.GetRoot()->GetFirstChild() : nullptr; st; st = st->GetNextSibling()) {
+        if (!st->IsElement() || narrow(st->GetAttribute(std::string_view("key"))) != key) continue;
+        for (CXR_XmlElement* c = st->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (!c->IsElement() || narrow(c->GetAttribute(std::string_view("category"))) != "QEL") continue;
+            for (CXR_XmlElement* t = c->GetFirstChild(); t; t = t->GetNextSibling()) {
+                if (!t->IsElement()) continue;
+                const std::string sector = narrow(t->GetAttribute(std::string_view("sector")));
+                const float v = t->GetFloat(-1.0f);
+                if (!sector.empty() && std::isfinite(v) && v > 0.0f) times.push_back({std::atoi(sector.c_str()), v});
+            }
+        }
+    }
+    return times;
+}
+
 // Where each car starts: printed, on the ground and apart. Empty when they stand so.
 std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count)
 {
@@ -555,7 +582,8 @@ std::string DescribeBuiltGraphics(CRace& race)
 }
 
 // The player's car and the computer drivers race the sample stage to the end.
-int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage)
+int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage,
+                        const std::string& reference)
 {
     CRace& race = *installed.Race();
     CallTimer calls;
@@ -571,6 +599,9 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     float still[kMaxComputerDrivers + 1] = {}, longestStill[kMaxComputerDrivers + 1] = {};
     bool moved[kMaxComputerDrivers + 1] = {};
     float lastTime = 0.0f;
+    // Each car's splits and finish on the stepping clock (its race clock starts at the green light).
+    std::vector<float> splits[kMaxComputerDrivers + 1];
+    float finishedAt[kMaxComputerDrivers + 1] = {};
     for (int i = 0; i <= drivers; ++i) {
         CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(i);
         cars[i] = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
@@ -591,6 +622,11 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
                 if (!cars[i]) continue;
                 topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
                 if (cars[i]->m_fSpeed >= kStuckSpeed) moved[i] = true;
+                if (const CXR_BaseVehicle* v = race.GetVehicleManager()->GetVehicle(i))
+                    if (const CXR_PlayComponent* p = v->GetPlayComponent();
+                        p && finishes.FinishTime(i) < 0.0f && size_t(p->GetSectorsPassed()) > splits[i].size())
+                        splits[i].push_back(now);
+                if (finishes.FinishTime(i) > 0.0f && finishedAt[i] == 0.0f) finishedAt[i] = now;
                 if (!moved[i] || finishes.FinishTime(i) > 0.0f || cars[i]->m_fSpeed >= kStuckSpeed) still[i] = 0.0f;
                 else longestStill[i] = std::max(longestStill[i], still[i] += dt);
             }
@@ -619,6 +655,31 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
     if (noted) wrong += calls.Check();
+    // The fastest car's splits and total on the race clock: the stage's reference times as the
+    // opponents' results take them, held to the database's when asked.
+    int best = -1;
+    for (int i = 0; i <= drivers; ++i)
+        if (finishes.FinishTime(i) > 0.0f && (best < 0 || finishes.FinishTime(i) < finishes.FinishTime(best))) best = i;
+    if (best >= 0) {
+        const float offset = finishedAt[best] - finishes.FinishTime(best);
+        std::vector<std::pair<int, float>> run;
+        for (size_t k = 0; k < splits[best].size() && k < 4; ++k) run.push_back({int(k), splits[best][k] - offset});
+        run.push_back({4, finishes.FinishTime(best)});
+        std::printf("reference times (car %d): <Category category=\"QEL\">", best);
+        for (const auto& [sector, time] : run) std::printf("<Time sector=\"%d\">%.2f</Time>", sector, double(time));
+        std::printf("</Category>\n");
+        if (!reference.empty()) {
+            const std::vector<std::pair<int, float>> held = ReferenceTimes(reference);
+            if (held.size() != run.size()) wrong += " " + reference + " has " + std::to_string(held.size()) + " reference time(s), the run " + std::to_string(run.size()) + ";";
+            for (size_t k = 0; k < held.size() && k < run.size(); ++k)
+                if (held[k].first != run[k].first || std::fabs(held[k].second - run[k].second) > 0.02f * run[k].second) {
+                    char why[128];
+                    std::snprintf(why, sizeof why, " %s's reference time of sector %d is %.2f s, the run's %.2f s;", reference.c_str(),
+                                  held[k].first, double(held[k].second), double(run[k].second));
+                    wrong += why;
+                }
+        }
+    }
     // The race's final state, which work on the race's speed must leave as it is.
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
@@ -630,7 +691,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     return 0;
 }
 
-int Run(int drivers, const std::string& stage, const char* expectHash)
+int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -668,7 +729,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash)
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash, stage);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -766,8 +827,9 @@ int main(int argc, char** argv)
     std::string stage = "SampleStage";
     int drivers = 0;
     const char* expectHash = nullptr;
+    std::string reference;
     const auto usage = [] {
-        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [INSTALLATION_FOLDER]\n",
+        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] [INSTALLATION_FOLDER]\n",
                     kMaxComputerDrivers);
         return 2;
     };
@@ -790,9 +852,13 @@ int main(int argc, char** argv)
             expectHash = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
+            reference = argv[++i];
+            continue;
+        }
         if (argv[i][0] == '-') return usage();
         root = argv[i];
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage, expectHash);
+    return Run(drivers, stage, expectHash, reference);
 }

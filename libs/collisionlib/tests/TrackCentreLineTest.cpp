@@ -211,12 +211,17 @@ TEST(TrackCentreLine, ClimbsWidthsAndSurfacesFollowTheLineIntoItsSources)
     EXPECT_EQ(frames[2].halfWidth, 3.0f);
     EXPECT_EQ(frames[2].surface, "GRAVEL");
     EXPECT_EQ(frames[3].point.y, line.PointAt(300.0f).y);
-    // The spline source: the sample at 300 m (its 151st line) at its height, 3 m each side.
+    // The spline source: the sample at 300 m (its 151st line) at its height, 3 m each side, in
+    // the sector after the split at 150 m; the one at 148 m before it.
     const std::string csv = line.SplineCsv();
-    size_t at = 0;
-    for (int i = 0; i < 151; ++i) at = csv.find('\n', at) + 1;
-    const std::string sample = csv.substr(at, csv.find('\n', at) - at);
-    EXPECT_EQ(sample, "0," + TrackCentreLine::NumberText(line.PointAt(300.0f).y) + ",300,3,3,0");
+    auto sampleLine = [&](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at = csv.find('\n', at) + 1;
+        return csv.substr(at, csv.find('\n', at) - at);
+    };
+    EXPECT_EQ(sampleLine(151), "0," + TrackCentreLine::NumberText(line.PointAt(300.0f).y) + ",300,3,3,1");
+    EXPECT_EQ(sampleLine(75), "0," + TrackCentreLine::NumberText(line.PointAt(148.0f).y) + ",148,3,3,0");
+    EXPECT_EQ(sampleLine(76).substr(sampleLine(76).size() - 2), ",1");
     // The ground: vertices at the road's heights beside it, the first section's cells tarmac
     // and the later ones gravel.
     const std::string mesh = line.GroundMesh();
