@@ -29,7 +29,11 @@
 // computer drivers each within 25 % of the fastest); each car's respawns, where it was put
 // back, and top speed are printed.
 //
-//   racedemo [--ai N] [--stage NAME] [INSTALLATION_FOLDER]
+// The fastest car's splits and total print as the stage's reference times, as the database's
+// "SpecialStagesTimes.xml" holds them; --reference KEY holds the database stage KEY's to them
+// (within 2 %).
+//
+//   racedemo [--ai N] [--stage NAME] [--reference KEY] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
 #include <cmath>
