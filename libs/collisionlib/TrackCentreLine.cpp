@@ -12,6 +12,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr double kPiD = 3.14159265358979323846;
 constexpr float kStep = 0.05f;
+// How fast the slope eases from one piece's climb to the next: its rise a metre changes by
+// this much a metre, so 6 % up to 6 % down takes 48 m of crest.
+constexpr double kClimbEase = 0.0025;
 
 bool Number(const std::string& word, float low, float high, float& out)
 {
@@ -59,7 +62,10 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
 {
     TrackCentreLine read = *this;
     read.m_pieces.clear();
-    float total = 0.0f;
+    read.Splits.clear();
+    read.Notes = false;
+    float total = 0.0f, climb = 0.0f, halfWidth = 0.0f;
+    std::string surface;
     int lineNumber = 0, loopLine = 0;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
@@ -77,7 +83,24 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
         const std::string& w = words[0];
         auto count = [&](size_t n) { return words.size() == n; };
         if (w == "width") {
-            if (!count(2) || !Number(words[1], 0.5f, 50.0f, read.HalfWidth)) return fail("width takes one number, 0.5 to 50");
+            float width = 0.0f;
+            if (!count(2) || !Number(words[1], 0.5f, 50.0f, width)) return fail("width takes one number, 0.5 to 50");
+            // Before the first piece the line's; after one, the pieces' that follow.
+            if (read.m_pieces.empty()) read.HalfWidth = width;
+            else halfWidth = width;
+        } else if (w == "climb") {
+            if (!count(2) || !Number(words[1], -20.0f, 20.0f, climb)) return fail("climb takes one percent, -20 to 20");
+        } else if (w == "surface") {
+            if (!count(2) || words[1].size() > 32) return fail("surface takes one material name of up to 32 characters");
+            surface = words[1];
+        } else if (w == "split") {
+            float at = 0.0f;
+            if (!count(2) || !Number(words[1], 0.0f, kMaxLength, at)) return fail("split takes one distance, 0 to 60000");
+            if (read.Splits.size() >= 16) return fail("more than 16 splits");
+            read.Splits.push_back(at);
+        } else if (w == "notes") {
+            if (!count(1)) return fail("notes takes no value");
+            read.Notes = true;
         } else if (w == "spacing") {
             if (!count(2) || !Number(words[1], 0.5f, 20.0f, read.Spacing)) return fail("spacing takes one number, 0.5 to 20");
         } else if (w == "ground") {
@@ -94,6 +117,9 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
                        !Number(words[2], -3600.0f, 3600.0f, p.degrees) || p.degrees == 0.0f) {
                 return fail("arc takes a radius (1 to 10000) and a turn in degrees (not 0, within 3600)");
             }
+            p.climb = climb;
+            p.halfWidth = halfWidth;
+            p.surface = surface;
             total += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
             if (total > kMaxLength) return fail("the line is longer than 60 km");
             if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
@@ -132,7 +158,10 @@ void TrackCentreLine::Walk(Visit&& visit) const
     // Walked in double: 0.05 m steps added to a float position tens of kilometres out lose
     // most of their bits (a bend 30 km up a line came out a third wider).
     double x = 0.0, z = 0.0, heading = 0.0, along = 0.0; // heading: from +z towards +x
-    for (const Piece& p : m_pieces) {
+    double y = 0.0, slope = 0.0;
+    for (size_t index = 0; index < m_pieces.size(); ++index) {
+        const Piece& p = m_pieces[index];
+        const double target = double(p.climb) / 100.0;
         const bool arc = p.radius > 0.0f;
         const double length = arc ? double(p.radius) * std::fabs(double(p.degrees)) * kPiD / 180.0 : double(p.length);
         const double turn = arc ? (p.degrees > 0.0f ? 1.0 : -1.0) / double(p.radius) : 0.0;
@@ -145,31 +174,76 @@ void TrackCentreLine::Walk(Visit&& visit) const
             x += std::sin(heading) * ds;
             z += std::cos(heading) * ds;
             heading += turn * ds * 0.5;
+            // The slope eases towards the piece's climb: half the change before the step's
+            // rise, half after, as the heading turns.
+            const double ease = std::clamp(target - slope, -kClimbEase * ds, kClimbEase * ds);
+            slope += ease * 0.5;
+            y += slope * ds;
+            slope += ease * 0.5;
             along += ds;
-            if (!visit(x, z, heading, along)) return;
+            if (!visit(x, z, heading, along, y, index)) return;
         }
     }
 }
 
-std::vector<ZUN::GVector3> TrackCentreLine::Points() const
+std::vector<TrackCentreLine::Sample> TrackCentreLine::Samples() const
 {
-    std::vector<ZUN::GVector3> points{{0.0f, 0.0f, 0.0f}};
+    std::vector<Sample> samples{{{0.0f, 0.0f, 0.0f}, 0}};
     double carry = 0.0, last = 0.0;
-    Walk([&](double x, double z, double, double along) {
+    Walk([&](double x, double z, double, double along, double y, size_t piece) {
         carry += along - last;
         last = along;
         if (carry >= double(Spacing) - 1e-4) {
             carry -= double(Spacing);
-            points.push_back({float(x), 0.0f, float(z)});
+            samples.push_back({{float(x), float(y), float(z)}, piece});
         }
         return true;
     });
     // A closed course's last sample falls on its first: the closed line joins them itself.
-    if (Loop && points.size() > 2) {
-        const ZUN::GVector3 last = points.back();
-        if (std::sqrt(last.x * last.x + last.z * last.z) < 0.5f * Spacing) points.pop_back();
+    if (Loop && samples.size() > 2) {
+        const ZUN::GVector3 last = samples.back().point;
+        if (std::sqrt(last.x * last.x + last.z * last.z) < 0.5f * Spacing) samples.pop_back();
     }
+    return samples;
+}
+
+std::vector<ZUN::GVector3> TrackCentreLine::Points() const
+{
+    std::vector<ZUN::GVector3> points;
+    for (const Sample& s : Samples()) points.push_back(s.point);
     return points;
+}
+
+float TrackCentreLine::WidthOf(size_t piece) const
+{
+    return piece < m_pieces.size() && m_pieces[piece].halfWidth > 0.0f ? m_pieces[piece].halfWidth : HalfWidth;
+}
+
+float TrackCentreLine::PieceStart(size_t index) const
+{
+    float start = 0.0f;
+    for (size_t i = 0; i < index && i < m_pieces.size(); ++i) {
+        const Piece& p = m_pieces[i];
+        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+    }
+    return start;
+}
+
+const std::string& TrackCentreLine::SurfaceAt(float along) const
+{
+    float start = 0.0f;
+    for (const Piece& p : m_pieces) {
+        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        if (along < start) return p.surface.empty() ? Material : p.surface;
+    }
+    return m_pieces.empty() || m_pieces.back().surface.empty() ? Material : m_pieces.back().surface;
+}
+
+bool TrackCentreLine::Hilly() const
+{
+    for (const Piece& p : m_pieces)
+        if (p.climb != 0.0f) return true;
+    return false;
 }
 
 float TrackCentreLine::Length() const
@@ -181,15 +255,15 @@ float TrackCentreLine::Length() const
 
 ZUN::GVector3 TrackCentreLine::PointAt(float along, float offset, ZUN::GVector3* heading) const
 {
-    double px = 0.0, pz = 0.0, ph = 0.0;
-    Walk([&](double x, double z, double h, double a) {
+    double px = 0.0, pz = 0.0, ph = 0.0, py = 0.0;
+    Walk([&](double x, double z, double h, double a, double y, size_t) {
         if (a > double(along) + double(kStep) * 0.5) return false;
-        px = x, pz = z, ph = h;
+        px = x, pz = z, ph = h, py = y;
         return true;
     });
     if (heading) *heading = {float(std::sin(ph)), 0.0f, float(std::cos(ph))};
     // Across the road: +x when heading +z.
-    return {float(px + std::cos(ph) * offset), 0.0f, float(pz - std::sin(ph) * offset)};
+    return {float(px + std::cos(ph) * offset), float(py), float(pz - std::sin(ph) * offset)};
 }
 
 std::vector<TrackCentreLine::Frame> TrackCentreLine::FramesEvery(float step) const
@@ -202,19 +276,21 @@ std::vector<TrackCentreLine::Frame> TrackCentreLine::FramesEvery(float step) con
     for (int i = 0; i <= whole; ++i) targets.push_back(float(i) * step);
     if (length - targets.back() > 1e-3f) targets.push_back(length);
     // PointAt's rule: the last step walked within half a step past the distance asked.
-    double px = 0.0, pz = 0.0, ph = 0.0;
-    size_t next = 0;
+    double px = 0.0, pz = 0.0, ph = 0.0, py = 0.0;
+    size_t piece = 0, next = 0;
     auto emit = [&](float along) {
         Frame f;
         f.along = along;
-        f.point = {float(px), 0.0f, float(pz)};
+        f.point = {float(px), float(py), float(pz)};
         f.heading = {float(std::sin(ph)), 0.0f, float(std::cos(ph))};
+        f.halfWidth = WidthOf(piece);
+        f.surface = piece < m_pieces.size() && !m_pieces[piece].surface.empty() ? m_pieces[piece].surface : Material;
         frames.push_back(f);
     };
-    Walk([&](double x, double z, double h, double a) {
+    Walk([&](double x, double z, double h, double a, double y, size_t index) {
         while (next < targets.size() && a > double(targets[next]) + double(kStep) * 0.5) emit(targets[next++]);
         if (next == targets.size()) return false;
-        px = x, pz = z, ph = h;
+        px = x, pz = z, ph = h, py = y, piece = index;
         return true;
     });
     while (next < targets.size()) emit(targets[next++]);
@@ -224,14 +300,130 @@ std::vector<TrackCentreLine::Frame> TrackCentreLine::FramesEvery(float step) con
 std::string TrackCentreLine::SplineCsv() const
 {
     std::string text = "x,y,z,left,right,sector\n";
-    const std::string w = Text(HalfWidth);
-    for (const ZUN::GVector3& p : Points()) text += Text(p.x) + ",0," + Text(p.z) + "," + w + "," + w + ",0\n";
+    const std::vector<Sample> samples = Samples();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
+        const std::string w = Text(WidthOf(s.piece));
+        // The sector: how many split points lie at or before the sample.
+        int sector = 0;
+        for (float split : Splits) sector += float(i) * Spacing >= split - 1e-3f;
+        text += Text(s.point.x) + "," + Text(s.point.y) + "," + Text(s.point.z) + "," + w + "," + w + "," +
+                std::to_string(sector) + "\n";
+    }
     return text;
+}
+
+std::vector<int> TrackCentreLine::NearestSamples(const std::vector<Sample>& samples, float x0, float z0, float cell,
+                                                 int nx, int nz) const
+{
+    // Each sample marks the vertices of the cells round it; the rest take the nearest their
+    // neighbours found, swept over the grid forwards and back until nothing changes (a far
+    // corner's nearest may come out a near one, which is all its height needs).
+    const int w = nx + 1;
+    std::vector<int> nearest(size_t(w) * size_t(nz + 1), -1);
+    std::vector<float> best(nearest.size(), 1e30f);
+    auto d2 = [&](int vertex, int sample) {
+        const float dx = x0 + cell * float(vertex % w) - samples[size_t(sample)].point.x;
+        const float dz = z0 + cell * float(vertex / w) - samples[size_t(sample)].point.z;
+        return dx * dx + dz * dz;
+    };
+    auto offer = [&](int vertex, int sample) {
+        if (sample < 0) return false;
+        const float d = d2(vertex, sample);
+        if (d >= best[size_t(vertex)]) return false;
+        best[size_t(vertex)] = d;
+        nearest[size_t(vertex)] = sample;
+        return true;
+    };
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const int ci = int(std::floor((samples[k].point.x - x0) / cell)), cj = int(std::floor((samples[k].point.z - z0) / cell));
+        for (int j = std::max(0, cj - 1); j <= std::min(nz, cj + 2); ++j)
+            for (int i = std::max(0, ci - 1); i <= std::min(nx, ci + 2); ++i) offer(j * w + i, int(k));
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int v = 0; v < int(nearest.size()); ++v) {
+            const int i = v % w;
+            if (i > 0) changed |= offer(v, nearest[size_t(v - 1)]);
+            if (v >= w) changed |= offer(v, nearest[size_t(v - w)]);
+        }
+        for (int v = int(nearest.size()) - 1; v >= 0; --v) {
+            const int i = v % w;
+            if (i < nx) changed |= offer(v, nearest[size_t(v + 1)]);
+            if (v + w < int(nearest.size())) changed |= offer(v, nearest[size_t(v + w)]);
+        }
+    }
+    return nearest;
+}
+
+std::vector<float> TrackCentreLine::GroundHeights(float x0, float z0, float cell, int nx, int nz) const
+{
+    const std::vector<Sample> samples = Samples();
+    std::vector<float> heights;
+    for (int k : NearestSamples(samples, x0, z0, cell, nx, nz)) heights.push_back(k < 0 ? 0.0f : samples[size_t(k)].point.y);
+    return heights;
 }
 
 std::string TrackCentreLine::GroundMesh() const
 {
-    return GroundMeshAround(Points(), Material, Margin, Cell);
+    bool surfaces = false;
+    for (const Piece& p : m_pieces) surfaces |= !p.surface.empty() && p.surface != Material;
+    // A flat line of one material: the plain ground.
+    if (!surfaces && !Hilly()) return GroundMeshAround(Points(), Material, Margin, Cell);
+    const std::vector<Sample> samples = Samples();
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    for (const Sample& s : samples) {
+        x0 = std::min(x0, s.point.x), x1 = std::max(x1, s.point.x), z0 = std::min(z0, s.point.z), z1 = std::max(z1, s.point.z);
+    }
+    x0 -= Margin, x1 += Margin, z0 -= Margin, z1 += Margin;
+    const int nx = std::max(1, int(std::ceil((x1 - x0) / Cell))), nz = std::max(1, int(std::ceil((z1 - z0) / Cell)));
+    const std::vector<int> nearest = NearestSamples(samples, x0, z0, Cell, nx, nz);
+    std::string text;
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const int k = nearest[size_t(j * (nx + 1) + i)];
+            text += "v " + std::to_string(x0 + Cell * float(i)) + " " + Text(k < 0 ? 0.0f : samples[size_t(k)].point.y) +
+                    " " + std::to_string(z0 + Cell * float(j)) + "\n";
+        }
+    // Each cell's material: the road's of the sample nearest its middle when the road reaches
+    // within a cell of it, so a section's surface lies under the whole road there.
+    auto at = [&](int i, int j) { return j * (nx + 1) + i; };
+    std::vector<std::string> names{Material};
+    std::vector<std::vector<std::pair<int, int>>> cells(1);
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const float cx = x0 + Cell * (float(i) + 0.5f), cz = z0 + Cell * (float(j) + 0.5f);
+            float bestD = 1e30f;
+            int bestK = -1;
+            for (int corner : {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)}) {
+                const int k = nearest[size_t(corner)];
+                if (k < 0) continue;
+                const float dx = samples[size_t(k)].point.x - cx, dz = samples[size_t(k)].point.z - cz;
+                if (dx * dx + dz * dz < bestD) bestD = dx * dx + dz * dz, bestK = k;
+            }
+            size_t group = 0;
+            if (bestK >= 0) {
+                const size_t piece = samples[size_t(bestK)].piece;
+                const float reach = WidthOf(piece) + Cell;
+                const std::string& surface = piece < m_pieces.size() ? m_pieces[piece].surface : Material;
+                if (!surface.empty() && bestD <= reach * reach) {
+                    group = size_t(std::find(names.begin(), names.end(), surface) - names.begin());
+                    if (group == names.size()) names.push_back(surface), cells.emplace_back();
+                }
+            }
+            cells[group].push_back({i, j});
+        }
+    for (size_t g = 0; g < names.size(); ++g) {
+        if (cells[g].empty()) continue;
+        text += "g " + names[g] + "\n";
+        for (const auto& [i, j] : cells[g]) {
+            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j)) + " " +
+                    std::to_string(at(i + 1, j + 1)) + "\n";
+            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j + 1)) + " " +
+                    std::to_string(at(i, j + 1)) + "\n";
+        }
+    }
+    return text;
 }
 
 std::string TrackCentreLine::GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,

@@ -12,6 +12,15 @@
 //   loop                 the line is a closed course: its pieces must bring it back to the
 //                        origin heading +z (within 1 m and 1 degree), and its last sample,
 //                        where it meets the first, is left out
+//   climb 4              percent the road rises (negative: falls) over the pieces after it; the
+//                        slope eases from one value to the next over a few tens of metres, so
+//                        a rise turning to a fall is a crest and the other way a dip
+//   surface GRAVEL       the road's material over the pieces after it (the ground's before the
+//                        first): the ground under and beside those sections takes it
+//   width 4              after a piece: the half-width of the pieces after it
+//   split 1740           a split point, metres from the line's start: the spline's sectors
+//                        change there, and the pace notes call "TIME" just past it
+//   notes                the stage's pace-note file is made from this line (trackgen notes)
 //   dress posts 50       the stage's look (its render scene's builder reads these; the line
 //                        itself passes them by)
 #pragma once
@@ -33,6 +42,11 @@ public:
         float length = 0.0f;
         float radius = 0.0f;
         float degrees = 0.0f;
+        // Percent rise over the piece ("climb"), its half-width (0: the line's HalfWidth) and
+        // its road's material (empty: the ground's).
+        float climb = 0.0f;
+        float halfWidth = 0.0f;
+        std::string surface;
     };
 
     // False with the line number and the reason for an unknown word, a value that is no
@@ -40,6 +54,9 @@ public:
     // then left as it was.
     bool Parse(std::string_view text, std::string* error);
     void SetPieces(const std::vector<Piece>& pieces) { m_pieces = pieces; }
+    const std::vector<Piece>& Pieces() const { return m_pieces; }
+    // Metres from the start where piece `index` begins.
+    float PieceStart(size_t index) const;
 
     // The sampled centre line (its first point the origin).
     std::vector<ZUN::GVector3> Points() const;
@@ -51,14 +68,26 @@ public:
     // within the line (and the line's end when it falls between): one walk of the line.
     struct Frame {
         float along = 0.0f;
-        ZUN::GVector3 point;
+        ZUN::GVector3 point; // its y the road's height there
         ZUN::GVector3 heading;
+        float halfWidth = 0.0f;
+        std::string surface; // the road's material there
     };
     std::vector<Frame> FramesEvery(float step) const;
-    // "x,y,z,left,right,sector" lines, sector 0.
+    // "x,y,z,left,right,sector" lines, each sample's width its piece's, its sector the number
+    // of split points at or before it (0 all along a line without splits).
     std::string SplineCsv() const;
-    // The flat ground covering the line with the margin, two triangles a cell.
+    // The ground covering the line with the margin, two triangles a cell: each vertex at the
+    // height of the nearest sample, each cell of the material of the road nearest it when that
+    // road is within reach, else of the ground's.
     std::string GroundMesh() const;
+    // The ground's height at each vertex of a grid of (nx + 1) by (nz + 1) vertices `cell`
+    // metres apart from (x0, z0), row by row: the nearest sample's.
+    std::vector<float> GroundHeights(float x0, float z0, float cell, int nx, int nz) const;
+    // The material of the road at `along` metres.
+    const std::string& SurfaceAt(float along) const;
+    // True when some piece climbs or falls.
+    bool Hilly() const;
     // Flat ground of `material` covering `points` with `margin` metres around them, in square
     // cells of `cell` metres, as a text mesh for the adjacency map.
     static std::string GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,
@@ -76,9 +105,22 @@ public:
     float Cell = 20.0f;
     // A closed course ("loop"): the spline tool builds its line closed.
     bool Loop = false;
+    // The split points ("split"), metres from the start, in the order given.
+    std::vector<float> Splits;
+    // Its pace-note file is made from it ("notes").
+    bool Notes = false;
 
 private:
-    // Walks the pieces in steps of 5 cm; `visit` (x, z, heading, along) after each step.
+    struct Sample {
+        ZUN::GVector3 point;
+        size_t piece = 0;
+    };
+    std::vector<Sample> Samples() const;
+    // The nearest sample's index for each vertex of the grid GroundHeights describes.
+    std::vector<int> NearestSamples(const std::vector<Sample>& samples, float x0, float z0, float cell, int nx,
+                                    int nz) const;
+    float WidthOf(size_t piece) const;
+    // Walks the pieces in steps of 5 cm; `visit` (x, z, heading, along, y, piece) after each step.
     template <class Visit>
     void Walk(Visit&& visit) const;
     std::vector<Piece> m_pieces;

@@ -26,6 +26,8 @@
 #                   -> NAME       and its map description (trackgen map), with its map
 #                                 picture's description NAMEMap.tex.txt (not shipped) that a
 #                                 sheet's sprite takes
+#                   -> NAMEPacenotes.bml  when the line says "notes": its pace-note file
+#                                 (trackgen notes), the co-driver's calls along it
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
@@ -200,6 +202,12 @@ foreach(_rel ${_files})
     get_filename_component(_stageName ${_base} NAME)
     file(MAKE_DIRECTORY ${STAGE}.trackgen/maps)
     run(${TRACKGEN} map ${SRC}/${_rel} ${STAGE}/${_base} --picture=${STAGE}.trackgen/maps/${_stageName}Map.tex.txt)
+    # A line that says "notes" has its pace-note file made from it (trackgen notes).
+    file(STRINGS ${SRC}/${_rel} _notes REGEX "^[ \t]*notes[ \t]*(#.*)?$")
+    if(_notes)
+      run(${TRACKGEN} notes ${SRC}/${_rel} ${_gen}Pacenotes.xml)
+      run(${BMLTOOL} to-bml ${_gen}Pacenotes.xml ${STAGE}/${_base}Pacenotes.bml)
+    endif()
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
     run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})

@@ -25,10 +25,15 @@
 // measures from it) beside N computer drivers of the installation's driver table. Each car's
 // start pose is printed: every car stands on the ground, at least 4 m from every other (cars
 // the grid's markers cannot hold stand behind its last one). Every car must finish without
-// being put back on the road (a field of fewer than 8 computer drivers each within 25 % of
-// the fastest); each car's respawns, where it was put back, and top speed are printed.
+// being put back on the road or standing stuck more than 3 s (a field of fewer than 8
+// computer drivers each within 25 % of the fastest); each car's respawns, where it was put
+// back, and top speed are printed.
 //
-//   racedemo [--ai N] [--stage NAME] [INSTALLATION_FOLDER]
+// The fastest car's splits and total print as the stage's reference times, as the database's
+// "SpecialStagesTimes.xml" holds them; --reference KEY holds the database stage KEY's to them
+// (within 2 %).
+//
+//   racedemo [--ai N] [--stage NAME] [--reference KEY] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
 #include <cmath>
@@ -63,6 +68,8 @@
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
@@ -86,7 +93,12 @@ constexpr int kMaxComputerDrivers = kMaxRaceVehicles - 1;
 constexpr float kMinStartGap = 4.0f;
 // Fields of fewer computer drivers than this finish within 25 % of the fastest.
 constexpr int kCloseFinishField = 8;
-constexpr float kGiveUpRacingAfter = 300.0f;
+// Long enough for a full field to finish the sample's longest stages (14 km at some 30 m/s).
+constexpr float kGiveUpRacingAfter = 900.0f;
+// A car that has left the grid and stands still (below 1 m/s) longer than this before its
+// finish is stuck.
+constexpr float kStuckSpeed = 1.0f;
+constexpr float kStuckAfter = 3.0f;
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
@@ -322,6 +334,133 @@ private:
     std::vector<ZUN::GVector3> m_velocity;
 };
 
+// The stage's pace notes (its "NAMEPacenotes.xml", when it has one) against the player's car,
+// driven by its computer driver: its speed as it reaches each call point, and how long before
+// the bend the call names (the first curve icon from the point on) the call's words end at
+// that speed, at the voice bank's pace of a word.
+class CallTimer {
+public:
+    static constexpr float kWordSeconds = 0.8f;
+
+    bool Load(const std::string& file)
+    {
+        ScopedXmlDocument doc(file.c_str());
+        if (!doc.GetRoot()) return false;
+        for (CXR_XmlElement* list = doc.GetRoot()->GetFirstChild(); list; list = list->GetNextSibling()) {
+            if (!list->IsElement()) continue;
+            for (CXR_XmlElement* e = list->GetFirstChild(); e; e = e->GetNextSibling()) {
+                float at = 0.0f;
+                if (!e->IsElement() || !Number(e->GetAttribute(std::string_view("distance")), at)) continue;
+                if (Narrow(e->GetName()) == "CurveFlag") {
+                    m_corners.push_back(at);
+                    continue;
+                }
+                Point p;
+                p.distance = at;
+                for (CXR_XmlElement* n = e->GetFirstChild(); n; n = n->GetNextSibling())
+                    if (n->IsElement()) {
+                        const std::string word = Narrow(n->GetAttribute(std::string_view("type")));
+                        if (Severity(word)) p.opensWithBend |= p.count == 0, ++p.bends;
+                        p.words += (p.words.empty() ? "" : " ") + word;
+                        ++p.count;
+                    }
+                m_points.push_back(p);
+            }
+        }
+        return !m_points.empty();
+    }
+    void Step(float stageDistance, float speed)
+    {
+        for (Point& p : m_points)
+            if (p.speed < 0.0f && stageDistance >= p.distance) p.speed = speed;
+    }
+    // Prints each bend's call and returns what is wrong: a call point not reached, or one
+    // whose words would end after its bend. The bends are called in their order, each with
+    // its severity word ("L4", "HairR", "FlatL") and each with its curve icon: a call's first
+    // such word names the next icon not yet called.
+    std::string Check() const
+    {
+        std::string wrong;
+        int calls = 0;
+        size_t called = 0;
+        float least = 1e9f;
+        for (const Point& p : m_points) {
+            if (p.speed < 0.0f) {
+                wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m was not reached;";
+                continue;
+            }
+            const size_t corner = called;
+            called += p.bends;
+            if (!p.opensWithBend || corner >= m_corners.size() || p.speed < 1.0f) continue;
+            const float bend = m_corners[corner];
+            const float spare = (bend - p.distance) / p.speed - float(p.count) * kWordSeconds;
+            std::printf("call \"%s\" at %.1f m, %.1f m/s, bend at %.1f m: its words end %.1f s before it\n", p.words.c_str(),
+                        double(p.distance), double(p.speed), double(bend), double(spare));
+            ++calls;
+            least = std::min(least, spare);
+            if (spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
+        }
+        if (calls) std::printf("pace notes: %d bend call(s), the least %.1f s ahead\n", calls, double(least));
+        if (called != m_corners.size()) wrong += " the calls name " + std::to_string(called) + " bends of " + std::to_string(m_corners.size()) + ";";
+        return wrong;
+    }
+
+private:
+    struct Point {
+        float distance = 0.0f;
+        std::string words;
+        int count = 0, bends = 0;
+        bool opensWithBend = false;
+        float speed = -1.0f;
+    };
+    static bool Severity(const std::string& w)
+    {
+        return (w.size() == 2 && (w[0] == 'L' || w[0] == 'R')) || w.rfind("Hair", 0) == 0 || w.rfind("Flat", 0) == 0;
+    }
+    static std::string Narrow(const char16_t* text)
+    {
+        std::string s;
+        for (; text && *text; ++text) s += *text < 128 ? char(*text) : '?';
+        return s;
+    }
+    static bool Number(const char16_t* text, float& out)
+    {
+        const std::string s = Narrow(text);
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    }
+    std::vector<Point> m_points;
+    std::vector<float> m_corners;
+};
+
+// The reference times the opponents' simulated results are drawn from
+// ("Data\\DB\\SpecialStagesTimes.xml"): the "QEL" category's times of the stage `key`, by
+// sector (the splits from 0, the total 4). Empty when the stage has none.
+std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key)
+{
+    std::vector<std::pair<int, float>> times;
+    ScopedXmlDocument doc("Data\\DB\\SpecialStagesTimes.xml");
+    auto narrow = [](const char16_t* t) {
+        std::string s;
+        for (; t && *t; ++t) s += *t < 128 ? char(*t) : '?';
+        return s;
+    };
+    for (CXR_XmlElement* st = doc.GetRoot() ? doc.GetRoot()->GetFirstChild() : nullptr; st; st = st->GetNextSibling()) {
+        if (!st->IsElement() || narrow(st->GetAttribute(std::string_view("key"))) != key) continue;
+        for (CXR_XmlElement* c = st->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (!c->IsElement() || narrow(c->GetAttribute(std::string_view("category"))) != "QEL") continue;
+            for (CXR_XmlElement* t = c->GetFirstChild(); t; t = t->GetNextSibling()) {
+                if (!t->IsElement()) continue;
+                const std::string sector = narrow(t->GetAttribute(std::string_view("sector")));
+                const float v = t->GetFloat(-1.0f);
+                if (!sector.empty() && std::isfinite(v) && v > 0.0f) times.push_back({std::atoi(sector.c_str()), v});
+            }
+        }
+    }
+    return times;
+}
+
 // Where each car starts: printed, on the ground and apart. Empty when they stand so.
 std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count)
 {
@@ -521,14 +660,26 @@ std::string DescribeBuiltGraphics(CRace& race)
 }
 
 // The player's car and the computer drivers race the sample stage to the end.
-int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash)
+int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage,
+                        const std::string& reference)
 {
     CRace& race = *installed.Race();
+    CallTimer calls;
+    const bool noted = !stage.empty() && calls.Load("Data\\Tracks\\" + stage + "\\" + stage + "Pacenotes.xml");
+    const CXR_BaseVehicle* player = race.GetVehicleManager()->GetVehicle(0);
+    const CXR_PlayComponent* play = player ? player->GetPlayComponent() : nullptr;
     FieldRace finishes(race, drivers + 1, true);
     RespawnCounter respawns[kMaxComputerDrivers + 1];
     CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
     std::string wrong;
     float topSpeed[kMaxComputerDrivers + 1] = {};
+    // Each car's longest stand-still between leaving the grid and its finish.
+    float still[kMaxComputerDrivers + 1] = {}, longestStill[kMaxComputerDrivers + 1] = {};
+    bool moved[kMaxComputerDrivers + 1] = {};
+    float lastTime = 0.0f;
+    // Each car's splits and finish on the stepping clock (its race clock starts at the green light).
+    std::vector<float> splits[kMaxComputerDrivers + 1];
+    float finishedAt[kMaxComputerDrivers + 1] = {};
     for (int i = 0; i <= drivers; ++i) {
         CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(i);
         cars[i] = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
@@ -544,10 +695,22 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     std::vector<bool> finished(size_t(drivers + 1), false);
     if (wrong.empty())
         finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
+            const float now = installed.Time(), dt = now - lastTime;
+            lastTime = now;
+            if (noted && play && cars[0]) calls.Step(play->GetStageDistance(), cars[0]->m_fSpeed);
             for (int i = 0; i <= drivers; ++i) {
-                if (cars[i]) topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
-                finished[size_t(i)] = finishes.FinishTime(i) > 0.0f;
+                if (!cars[i]) continue;
+                topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
+                if (cars[i]->m_fSpeed >= kStuckSpeed) moved[i] = true;
+                if (const CXR_BaseVehicle* v = race.GetVehicleManager()->GetVehicle(i))
+                    if (const CXR_PlayComponent* p = v->GetPlayComponent();
+                        p && finishes.FinishTime(i) < 0.0f && size_t(p->GetSectorsPassed()) > splits[i].size())
+                        splits[i].push_back(now);
+                if (finishes.FinishTime(i) > 0.0f && finishedAt[i] == 0.0f) finishedAt[i] = now;
+                if (!moved[i] || finishes.FinishTime(i) > 0.0f || cars[i]->m_fSpeed >= kStuckSpeed) still[i] = 0.0f;
+                else longestStill[i] = std::max(longestStill[i], still[i] += dt);
             }
+            for (int i = 0; i <= drivers; ++i) finished[size_t(i)] = finishes.FinishTime(i) > 0.0f;
             contacts.Step(GetRaceCycleLength(), finished);
         });
     float fastest = 1e9f;
@@ -565,11 +728,42 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         else if (drivers < kCloseFinishField && finishes.FinishTime(i) > fastest * 1.25f)
             wrong += " car " + std::to_string(i) + " more than 25 % slower;";
         if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
+        if (longestStill[i] > kStuckAfter) {
+            char why[96];
+            std::snprintf(why, sizeof why, " car %d stood stuck for %.1f s;", i, double(longestStill[i]));
+            wrong += why;
+        }
     }
     std::printf("contacts after a finish: %d above %.0f m/s, the hardest at %.1f m/s\n", contacts.hardAfterFinish,
                 double(ContactWatch::kHardHit), double(contacts.worstAfterFinish));
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
+    if (noted) wrong += calls.Check();
+    // The fastest car's splits and total on the race clock: the stage's reference times as the
+    // opponents' results take them, held to the database's when asked.
+    int best = -1;
+    for (int i = 0; i <= drivers; ++i)
+        if (finishes.FinishTime(i) > 0.0f && (best < 0 || finishes.FinishTime(i) < finishes.FinishTime(best))) best = i;
+    if (best >= 0) {
+        const float offset = finishedAt[best] - finishes.FinishTime(best);
+        std::vector<std::pair<int, float>> run;
+        for (size_t k = 0; k < splits[best].size() && k < 4; ++k) run.push_back({int(k), splits[best][k] - offset});
+        run.push_back({4, finishes.FinishTime(best)});
+        std::printf("reference times (car %d): <Category category=\"QEL\">", best);
+        for (const auto& [sector, time] : run) std::printf("<Time sector=\"%d\">%.2f</Time>", sector, double(time));
+        std::printf("</Category>\n");
+        if (!reference.empty()) {
+            const std::vector<std::pair<int, float>> held = ReferenceTimes(reference);
+            if (held.size() != run.size()) wrong += " " + reference + " has " + std::to_string(held.size()) + " reference time(s), the run " + std::to_string(run.size()) + ";";
+            for (size_t k = 0; k < held.size() && k < run.size(); ++k)
+                if (held[k].first != run[k].first || std::fabs(held[k].second - run[k].second) > 0.02f * run[k].second) {
+                    char why[128];
+                    std::snprintf(why, sizeof why, " %s's reference time of sector %d is %.2f s, the run's %.2f s;", reference.c_str(),
+                                  held[k].first, double(held[k].second), double(run[k].second));
+                    wrong += why;
+                }
+        }
+    }
     // The race's final state, which work on the race's speed must leave as it is.
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
@@ -581,7 +775,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     return 0;
 }
 
-int Run(int drivers, const std::string& stage, const char* expectHash)
+int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -619,7 +813,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash)
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -718,8 +912,9 @@ int main(int argc, char** argv)
     bool stageNamed = false;
     int drivers = 0;
     const char* expectHash = nullptr;
+    std::string reference;
     const auto usage = [] {
-        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [INSTALLATION_FOLDER]\n",
+        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] [INSTALLATION_FOLDER]\n",
                     kMaxComputerDrivers);
         return 2;
     };
@@ -743,6 +938,10 @@ int main(int argc, char** argv)
             expectHash = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
+            reference = argv[++i];
+            continue;
+        }
         if (argv[i][0] == '-') return usage();
         root = argv[i];
     }
@@ -755,5 +954,5 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage, expectHash);
+    return Run(drivers, stage, expectHash, reference);
 }

@@ -77,7 +77,10 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Data/Physics/Terrains.xml: ${terrains} terrains, ${generators} bump generators; Data/Physics/MaterialPhysics.xml: ${physics} materials given, 0 defaulted"
                "Data/Physics/TyresCatalogCollection.xml: 1 catalogue\\(s\\), ${tyres} tyre types"
                "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"
-               "database Data.DB.: 2 packs, 3 cars, 6 drivers, 2 teams, 7 stages, 4 rallies"
+               "database Data.DB.: 2 packs, 3 cars, 6 drivers, 2 teams, 10 stages, 4 rallies"
+               "stage Hill Road\n    map Data.Tracks.HillStage.HillStage: [0-9.]+ map units a metre"
+               "stage Forest Tracks\n    map Data.Tracks.ForestStage.ForestStage: [0-9.]+ map units a metre"
+               "stage Mixed Lanes\n    map Data.Tracks.MixedStage.MixedStage: [0-9.]+ map units a metre"
                "driver Sanna Laine  #2, Ardena Works"
                "stage Test Stage Uphill\n    map Data.Tracks.TestStage.TestStage: 0.6375 map units a metre, world origin at \\(127.50, 63.75\\) on the 256x256 picture\n"
                "stage Test Super Special \\(super special\\)\n    map Data.Tracks.LoopStage.LoopStage: 0.5100 map units a metre, world origin at \\(102.00, 91.80\\) on the 256x256 picture\n"
@@ -128,7 +131,10 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "Data.Tracks.TrafficStage.TrafficStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 130.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
              "Data.Tracks.LoopStage.LoopStage.bin: [0-9]+ triangles \\(at most 40000\\), [0-9]+ within 300 m \\(at most 10000\\)"
              "Data.Tracks.LoopStage.LoopStage.bin: 8 of 8 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
-             "Data.Tracks.LoopStage.LoopStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 0.0 m along the line, 0.00 m off it, 2 grid place\\(s\\), 0 ahead of it, a closed line")
+             "Data.Tracks.LoopStage.LoopStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 0.0 m along the line, 0.00 m off it, 2 grid place\\(s\\), 0 ahead of it, a closed line"
+             "Data.Tracks.HillStage.HillStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
+             "Data.Tracks.ForestStage.ForestStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
+             "Data.Tracks.MixedStage.MixedStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line")
   set(found FALSE)
   if(out MATCHES "${line}")
     set(found TRUE)

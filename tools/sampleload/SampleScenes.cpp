@@ -326,7 +326,7 @@ void ShowStageLayouts()
 {
     // The stages built from their centre lines: their scenes' layout objects against the
     // spline package and the starting grid.
-    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage", "LoopStage"};
+    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage", "LoopStage", "HillStage", "ForestStage", "MixedStage"};
     std::printf("stage layouts (road box, start line):\n");
     for (const char* stage : stages) {
         const std::string folder = std::string("Data\\Tracks\\") + stage + "\\" + stage;

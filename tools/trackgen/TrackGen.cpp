@@ -16,6 +16,10 @@
 //                                                            10000; default 100), and its
 //                                                            map picture's description P
 //                                                            (texturetool's) when asked
+//   trackgen notes LINE.track.txt OUT.xml                    the stage's pace-note file
+//                                                            (PacenoteMaker.h) from its
+//                                                            start gate to its finish
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,7 @@
 
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/ToolMain.h"
+#include "tools/trackgen/PacenoteMaker.h"
 #include "tools/trackgen/TrackMapDescription.h"
 #include "tools/trackgen/TrackScene.h"
 
@@ -32,7 +37,8 @@ constexpr ToolMain::Tool kTool{"trackgen",
                                "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
                                "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
                                "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"
-                               "       trackgen map LINE.track.txt OUT [MARGIN] [--picture=OUT.tex.txt]\n"};
+                               "       trackgen map LINE.track.txt OUT [MARGIN] [--picture=OUT.tex.txt]\n"
+                               "       trackgen notes LINE.track.txt OUT.xml\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -122,6 +128,22 @@ int main(int argc, char** argv)
             if (!ToolMain::WriteFile(picture, drawn.data(), drawn.size())) return kTool.Fail("cannot write %s", picture);
         }
         std::printf("%s: %s map units a metre\n", argv[2], CollisionLib::TrackCentreLine::NumberText(map.GetScale()).c_str());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "notes") == 0 && argc == 4) {
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        std::string text;
+        TrackScene dressed;
+        if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("cannot read %s", argv[2]);
+        if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
+        const float length = line.Length();
+        const float start = std::min(dressed.GetDress().Start, length);
+        const float finish = dressed.GetDress().Finish < 0.0f ? length : std::min(dressed.GetDress().Finish, length);
+        PacenoteMaker notes;
+        notes.Make(line, start, finish);
+        const std::string xml = notes.Xml(StageName(argv[2]) + ".track.txt");
+        if (!ToolMain::WriteFile(argv[3], xml.data(), xml.size())) return kTool.Fail("cannot write %s", argv[3]);
+        std::printf("%s: %zu call points, %zu curve icons\n", argv[2], notes.Calls().size(), notes.Icons().size());
         return 0;
     }
     if (std::strcmp(argv[1], "point") == 0 && (argc == 4 || argc == 5)) {

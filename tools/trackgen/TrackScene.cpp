@@ -12,10 +12,16 @@ constexpr uint32_t kTarmac = 0xFF5A5A5F;
 constexpr uint32_t kGravel = 0xFF967850;
 constexpr uint32_t kVerge = 0xFF3C6E32;
 constexpr uint32_t kGround = 0xFF376430;
+constexpr uint32_t kMud = 0xFF5A4632;
+constexpr uint32_t kSnow = 0xFFE6E8EE;
 // The ground grid's cell and how far below the collision ground it lies, so that the verges
 // drawn on the collision ground stay in front of it.
 constexpr float kGroundCell = 100.0f;
 constexpr float kGroundDrop = 0.05f;
+// Over a line that climbs the ground follows the road's heights in smaller cells, and lies
+// lower, so that a cell's slope between two heights stays under the road.
+constexpr float kHillyGroundCell = 25.0f;
+constexpr float kHillyGroundDrop = 0.6f;
 // The posts stand half a metre beyond the shoulder; the trees keep two metres off the verge
 // and stand within 30 m beyond that.
 constexpr float kPostOut = 0.5f;
@@ -150,24 +156,32 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
     m_ground = Chunk();
     m_roadMin = m_roadMax = {0.0f, 0.0f, 0.0f};
     const float w = line.HalfWidth, s = m_dress.Shoulder, g = m_dress.Verge;
-    // The band edges across the line, from the left verge's outer edge to the right one's.
-    const float edges[kBands + 1] = {-(w + s + g), -(w + s), -w, w, w + s, w + s + g};
     const bool gravelRoad = line.Material.rfind("GRAV", 0) == 0;
     m_surface = gravelRoad ? "Gravel" : "Tarmac";
-    const uint32_t colours[kBands] = {kVerge, kGravel, gravelRoad ? kGravel : kTarmac, kGravel, kVerge};
+    // The road's colour by its section's material.
+    auto roadColour = [](const std::string& surface) {
+        if (surface.rfind("GRAV", 0) == 0) return kGravel;
+        if (surface.rfind("MUD", 0) == 0) return kMud;
+        if (surface.rfind("SNOW", 0) == 0) return kSnow;
+        return kTarmac;
+    };
 
     const std::vector<CollisionLib::TrackCentreLine::Frame> frames = line.FramesEvery(kSectionStep);
     // Each section's vertices once: a chunk's last section is the next chunk's first, the same numbers.
     std::vector<std::vector<Vertex>> sections;
     for (const auto& f : frames) {
         m_along.push_back(f.along);
+        // The band edges across the line, from the left verge's outer edge to the right one's.
+        const float fw = f.halfWidth > 0.0f ? f.halfWidth : w;
+        const float edges[kBands + 1] = {-(fw + s + g), -(fw + s), -fw, fw, fw + s, fw + s + g};
+        const uint32_t colours[kBands] = {kVerge, kGravel, roadColour(f.surface), kGravel, kVerge};
         const ZUN::GVector3 r = Right(f.heading);
         std::vector<Vertex> vs;
         for (int b = 0; b < kBands; ++b)
             for (int side = 0; side < 2; ++side) {
                 const float o = edges[b + side];
                 Vertex v;
-                v.position = {Written(f.point.x + r.x * o), 0.0f, Written(f.point.z + r.z * o)};
+                v.position = {Written(f.point.x + r.x * o), Written(f.point.y), Written(f.point.z + r.z * o)};
                 v.colour = colours[b];
                 v.u = Written(float(side));
                 // The road's texture runs along it, a repeat every 10 m.
@@ -205,13 +219,17 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
     for (const ZUN::GVector3& p : line.Points())
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
     x0 -= line.Margin, x1 += line.Margin, z0 -= line.Margin, z1 += line.Margin;
-    const int nx = std::max(1, int(std::ceil((x1 - x0) / kGroundCell)));
-    const int nz = std::max(1, int(std::ceil((z1 - z0) / kGroundCell)));
+    const bool hilly = line.Hilly();
+    const float cell = hilly ? kHillyGroundCell : kGroundCell, drop = hilly ? kHillyGroundDrop : kGroundDrop;
+    const int nx = std::max(1, int(std::ceil((x1 - x0) / cell)));
+    const int nz = std::max(1, int(std::ceil((z1 - z0) / cell)));
+    const std::vector<float> heights = hilly ? line.GroundHeights(x0, z0, cell, nx, nz) : std::vector<float>();
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i) {
             Vertex v;
-            v.position = {Written(std::min(x1, x0 + kGroundCell * float(i))), -kGroundDrop,
-                          Written(std::min(z1, z0 + kGroundCell * float(j)))};
+            const float y = hilly ? heights[size_t(j * (nx + 1) + i)] : 0.0f;
+            v.position = {Written(std::min(x1, x0 + cell * float(i))), Written(y - drop),
+                          Written(std::min(z1, z0 + cell * float(j)))};
             v.colour = kGround;
             m_ground.vertices.push_back(v);
             Grow(m_ground, v.position);
@@ -228,8 +246,8 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
         for (const auto& f : line.FramesEvery(m_dress.PostSpacing)) {
             const ZUN::GVector3 r = Right(f.heading);
             for (float side : {-1.0f, 1.0f}) {
-                const float o = side * (w + s + kPostOut);
-                m_placed.push_back({"TrackPost", {f.point.x + r.x * o, 0.5f, f.point.z + r.z * o}, f.heading});
+                const float o = side * ((f.halfWidth > 0.0f ? f.halfWidth : w) + s + kPostOut);
+                m_placed.push_back({"TrackPost", {f.point.x + r.x * o, f.point.y + 0.5f, f.point.z + r.z * o}, f.heading});
             }
         }
     // Gates: two uprights beyond the shoulders and the banner across.
@@ -241,13 +259,15 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
         const ZUN::GVector3 r = Right(h);
         for (float side : {-1.0f, 1.0f}) {
             const float o = side * (w + s);
-            m_placed.push_back({"TrackGateUpright", {p.x + r.x * o, 2.0f, p.z + r.z * o}, h});
+            m_placed.push_back({"TrackGateUpright", {p.x + r.x * o, p.y + 2.0f, p.z + r.z * o}, h});
         }
-        m_placed.push_back({"TrackGateBanner", {p.x, 3.6f, p.z}, h});
+        m_placed.push_back({"TrackGateBanner", {p.x, p.y + 3.6f, p.z}, h});
     }
     // Trees beyond the verges, kept off every part of the line (a bend may come back near).
     const std::vector<ZUN::GVector3> points = line.Points();
-    const float clear = w + s + g + kTreeClear;
+    float widest = w;
+    for (const auto& piece : line.Pieces()) widest = std::max(widest, piece.halfWidth);
+    const float clear = widest + s + g + kTreeClear;
     auto offTheRoad = [&](const ZUN::GVector3& t) {
         for (const ZUN::GVector3& p : points)
             if ((p.x - t.x) * (p.x - t.x) + (p.z - t.z) * (p.z - t.z) < clear * clear) return false;
@@ -261,7 +281,7 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
             const float out = clear + random.Next() * kTreeReach;
             const float tall = 0.8f + 0.5f * random.Next();
             const ZUN::GVector3 p = line.PointAt(along, side ? out : -out);
-            const ZUN::GVector3 t{p.x, 2.5f * tall, p.z};
+            const ZUN::GVector3 t{p.x, p.y + 2.5f * tall, p.z};
             if (offTheRoad(t)) m_placed.push_back({"TrackTree", t, {0.0f, 0.0f, 1.0f}, tall});
         }
 }
@@ -326,8 +346,10 @@ std::string TrackScene::Elements(const std::string& stage) const
     }
     if (!stage.empty()) {
         // The stage's layout: its object round the scene (the ground's extent, from below the
-        // lowest ground to above the trees), the road band and the start line.
-        const ZUN::GVector3 lo{m_ground.boxMin.x, -5.0f, m_ground.boxMin.z}, hi{m_ground.boxMax.x, 20.0f, m_ground.boxMax.z};
+        // lowest ground to above the trees, over the heights the road climbs to), the road band
+        // and the start line.
+        const ZUN::GVector3 lo{m_ground.boxMin.x, std::min(-5.0f, m_roadMin.y - 5.0f), m_ground.boxMin.z};
+        const ZUN::GVector3 hi{m_ground.boxMax.x, std::max(20.0f, m_roadMax.y + 20.0f), m_ground.boxMax.z};
         const ZUN::GVector3 r = Right(m_startHeading);
         s += "  <!-- The stage's layout: the road band over the whole line and the start line at the start gate. -->\n"
              "  <Object Name=\"" + stage + "\" Box=\"" + BoxText(lo, hi) + "\">\n"

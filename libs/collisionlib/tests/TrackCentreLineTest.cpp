@@ -179,3 +179,63 @@ TEST(TrackCentreLine, ALineOfUpTo60KmIsTaken)
     EXPECT_NEAR(end.x, 500.0f + 29114.6f, 5.0f);
     EXPECT_NEAR(end.z, 30500.0f, 5.0f);
 }
+
+// A line that climbs, narrows and changes surface: the heights follow the climbs (easing
+// between them), the spline source carries them and each sample's width, and the ground
+// under each section is of its material at the heights of the road beside it.
+TEST(TrackCentreLine, ClimbsWidthsAndSurfacesFollowTheLineIntoItsSources)
+{
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("width 5\nground GRASS 20 10\nsplit 150\nnotes\nsurface TARMAC\nstraight 100\nclimb 5\n"
+                           "surface GRAVEL\nwidth 3\nstraight 200\nclimb -5\nstraight 200\n",
+                           &error))
+        << error;
+    EXPECT_TRUE(line.Notes);
+    ASSERT_EQ(line.Splits, std::vector<float>{150.0f});
+    EXPECT_TRUE(line.Hilly());
+    EXPECT_EQ(line.SurfaceAt(50.0f), "TARMAC");
+    EXPECT_EQ(line.SurfaceAt(150.0f), "GRAVEL");
+    // Flat to 100 m; the slope eases up to 5 % over 20 m (0.25 points a metre): 0.5 m risen
+    // by 120 m, then 5 % to 300 m; over the crest it eases down to -5 % in 40 m, rising 0.5 m
+    // more on the way (the top at 320 m).
+    EXPECT_NEAR(line.PointAt(100.0f).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(line.PointAt(120.0f).y, 0.5f, 0.01f);
+    EXPECT_NEAR(line.PointAt(300.0f).y, 0.5f + 0.05f * 180.0f, 0.01f);
+    EXPECT_NEAR(line.PointAt(320.0f).y, 9.5f + 0.5f, 0.01f);
+    EXPECT_NEAR(line.PointAt(500.0f).y, 10.0f - 0.5f - 0.05f * 160.0f, 0.01f);
+    const std::vector<TrackCentreLine::Frame> frames = line.FramesEvery(100.0f);
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[0].halfWidth, 5.0f);
+    EXPECT_EQ(frames[0].surface, "TARMAC");
+    EXPECT_EQ(frames[2].halfWidth, 3.0f);
+    EXPECT_EQ(frames[2].surface, "GRAVEL");
+    EXPECT_EQ(frames[3].point.y, line.PointAt(300.0f).y);
+    // The spline source: the sample at 300 m (its 151st line) at its height, 3 m each side, in
+    // the sector after the split at 150 m; the one at 148 m before it.
+    const std::string csv = line.SplineCsv();
+    auto sampleLine = [&](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at = csv.find('\n', at) + 1;
+        return csv.substr(at, csv.find('\n', at) - at);
+    };
+    EXPECT_EQ(sampleLine(151), "0," + TrackCentreLine::NumberText(line.PointAt(300.0f).y) + ",300,3,3,1");
+    EXPECT_EQ(sampleLine(75), "0," + TrackCentreLine::NumberText(line.PointAt(148.0f).y) + ",148,3,3,0");
+    EXPECT_EQ(sampleLine(76).substr(sampleLine(76).size() - 2), ",1");
+    // The ground: vertices at the road's heights beside it, the first section's cells tarmac
+    // and the later ones gravel.
+    const std::string mesh = line.GroundMesh();
+    EXPECT_NE(mesh.find("g TARMAC\n"), std::string::npos);
+    EXPECT_NE(mesh.find("g GRAVEL\n"), std::string::npos);
+    EXPECT_NE(mesh.find("v -20.000000 0 -20.000000\n"), std::string::npos) << mesh.substr(0, 200);
+    const std::vector<float> heights = line.GroundHeights(-20.0f, 0.0f, 10.0f, 4, 50);
+    ASSERT_EQ(heights.size(), 5u * 51u);
+    EXPECT_NEAR(heights[size_t(30 * 5 + 0)], line.PointAt(300.0f).y, 0.1f); // 20 m aside at 300 m
+    EXPECT_NEAR(heights[size_t(50 * 5 + 4)], line.PointAt(500.0f).y, 0.1f);
+    // Bad values are refused with their line.
+    for (const char* bad : {"climb 30\n", "surface\n", "split -1\n", "notes 1\n"}) {
+        TrackCentreLine other;
+        EXPECT_FALSE(other.Parse(std::string("straight 10\n") + bad, &error)) << bad;
+        EXPECT_NE(error.find("line 2:"), std::string::npos) << error;
+    }
+}
