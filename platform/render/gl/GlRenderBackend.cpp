@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -164,6 +165,40 @@ void main()
     float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
     fragColour = s * Colour;
+}
+)";
+
+// The haze (SHaze) over the whole target: each pixel's point of the world from the depth the
+// scene left (Depth; HasDepth 0 puts it at the far plane) through ToWorld, its distance from
+// the eye and its height giving the haze's share and colour, laid over by blending. Shares =
+// (near strength, far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone,
+// near, far, horizon); Eye = the eye's place.
+const char kHazeFragment[] = R"(in vec2 uv;
+uniform mat4 ToWorld;
+uniform vec4 Shares;
+uniform vec4 Distances;
+uniform vec3 Eye;
+uniform vec3 NearColour;
+uniform vec3 FarColour;
+uniform sampler2D Depth;
+uniform float HasDepth;
+out vec4 fragColour;
+float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
+void main()
+{
+    float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
+    vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec3 world = abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
+    float distance = length(world - Eye);
+    float farness = Ramp(distance, Distances.y, Distances.z);
+    float share = distance <= Distances.x ? 0.0
+                : distance < Distances.y ? Shares.x * Ramp(distance, Distances.x, Distances.y)
+                                         : mix(Shares.x, Shares.y, farness);
+    if (Shares.z > 0.0) {
+        float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
+        share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
+    }
+    fragColour = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
 }
 )";
 
@@ -363,7 +398,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette, motionBlur;
+    Program sprite, quad, fallback, graded, vignette, motionBlur, haze;
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -408,9 +443,19 @@ struct GlRenderBackend::Impl {
     void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
+    void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
+    // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
+    // for a picture of the depth as colour (which no program here writes: it holds at most
+    // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
+    GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
+    uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
+    static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
     // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
     // holds no such target. Leaves the read and draw framebuffers unbound.
-    GLuint DepthCopyOf(uint32_t serial);
+    GlDepth displayDepthCopy; // the display depth's readable copy (its id unused)
+    // The device's own depth buffer at the display's size is the display's: a serial of it
+    // is copied from there.
+    GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
@@ -518,7 +563,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -526,6 +571,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteTextures(1, &g.white);
     glDeleteTextures(1, &g.displayColour);
     glDeleteRenderbuffers(1, &g.displayDepth);
+    if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
     glDeleteFramebuffers(1, &g.displayFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
@@ -614,6 +660,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
+    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
     fallback.vertex = kFallbackVertex;
@@ -733,6 +780,8 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
     ITexture* depth = device.GetBoundDepth();
     ITexture* display = device.GetDisplayBuffer(0, 0, 0);
     if (!colour || colour == display || device.GetBoundCount() == 0) {
+        // Drawing into the display tests against the display's own depth, whatever is bound.
+        if (depth) lastDepthSerial = kDisplayDepthSerial;
         glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
         targetWidth = displayWidth;
         targetHeight = displayHeight;
@@ -759,6 +808,7 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, gt.id, 0);
         buffers[i] = GL_COLOR_ATTACHMENT0 + i;
     }
+    if (depth) lastDepthSerial = depth->GetSerial();
     if (made) return;
     glDrawBuffers(GLsizei(count), buffers);
     if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
@@ -1057,11 +1107,24 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glActiveTexture(GL_TEXTURE0);
 }
 
-GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
+GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial)
 {
     auto found = depths.find(serial);
-    if (found == depths.end() || !found->second.id) return 0;
-    GlDepth& d = found->second;
+    GLuint source = 0;
+    GlDepth* held = nullptr;
+    if (found != depths.end() && found->second.id) {
+        held = &found->second;
+        source = held->id;
+    } else if (ITexture* own = device.GetDepthStencilBuffer(0);
+               serial == kDisplayDepthSerial || (own && own->GetSerial() == serial && own->GetWidth() == displayWidth &&
+                                                 own->GetHeight() == displayHeight)) {
+        held = &displayDepthCopy;
+        held->width = displayWidth;
+        held->height = displayHeight;
+        source = displayDepth;
+    }
+    if (!held) return 0;
+    GlDepth& d = *held;
     if (!d.copy || d.copyWidth != d.width || d.copyHeight != d.height) {
         if (!d.copy) glGenTextures(1, &d.copy);
         glBindTexture(GL_TEXTURE_2D, d.copy);
@@ -1082,7 +1145,7 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
     if (!depthDraw) glGenFramebuffers(1, &depthDraw);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, depthRead);
     if (!made) glReadBuffer(GL_NONE);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.id);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthDraw);
     if (!made) glDrawBuffer(GL_NONE);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d.copy, 0);
@@ -1096,7 +1159,7 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
 void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial,
                                            const SMotionBlur& blur)
 {
-    const GLuint depth = depthSerial ? DepthCopyOf(depthSerial) : 0u;
+    const GLuint depth = SceneDepthFor(device, depthSerial);
     BindTargets(device);
     const GLuint texture = TextureOf(source);
     // A copy as DrawBlit's, smeared.
@@ -1115,6 +1178,46 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+}
+
+GLuint GlRenderBackend::Impl::SceneDepthFor(CRenderDevice& device, uint32_t serial)
+{
+    if (!serial) return 0;
+    if (const GLuint copy = DepthCopyOf(device, serial)) return copy;
+    return lastDepthSerial && lastDepthSerial != serial ? DepthCopyOf(device, lastDepthSerial) : 0u;
+}
+
+void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
+{
+    const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
+    BindTargets(device);
+    // Over the whole target, blended by the share; the target's alpha stays.
+    BeginWholeTarget();
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(haze.id);
+    glUniform4f(haze.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniformMatrix4fv(haze.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniform4f(haze.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
+    glUniform4f(haze.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
+    glUniform3f(haze.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
+    glUniform3f(haze.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
+    glUniform3f(haze.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform1f(haze.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(haze.Uniform("Depth"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1615,6 +1718,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kBlit: g.DrawBlit(device, source, e.HasGrade() ? &e.GetGrade() : nullptr); break;
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
+    case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);
@@ -1712,25 +1816,9 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
     return false;
 }
 
-bool GlRenderBackend::Present(CRenderDevice&)
+void GlRenderBackend::ShowInWindow()
 {
     Impl& g = *m_impl;
-    if (!g.vao) return false;
-    // What other threads asked to read back, as the frame left the textures.
-    TextureReadBack::Instance().Serve();
-    if (!m_screenshots.empty()) {
-        std::vector<uint8_t> pixels;
-        uint32_t w = 0, h = 0;
-        const bool read = ReadDisplay(pixels, w, h);
-        for (const std::string& path : m_screenshots) {
-            std::string error = read ? "" : "the display could not be read back";
-            if (!read || !WritePng(path, pixels.data(), pixels.size(), w, h, &error)) {
-                m_lastError = "the screenshot " + path + " was not written: " + error;
-                std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
-            }
-        }
-        m_screenshots.clear();
-    }
     // The picture goes to the window turned the right way up, fitted with bars. What the
     // game draws is 16:9 in the display buffer whatever its shape (the interface letterboxes
     // its frame, the race's world lies between bands): that part is fitted to the window as
@@ -1753,6 +1841,69 @@ bool GlRenderBackend::Present(CRenderDevice&)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pWindow->Swap();
     }
+}
+
+double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
+{
+    Impl& g = *m_impl;
+    if (!g.vao || frames == 0) return 0.0;
+    // A picture of the display's size with something in every texel, so that no sampler
+    // shortcut makes the yardstick cheaper than a real picture.
+    std::vector<uint8_t> pixels(size_t(g.displayWidth) * g.displayHeight * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 2654435761u >> 24);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(g.displayWidth), GLsizei(g.displayHeight), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const auto frame = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
+        g.targetWidth = g.displayWidth;
+        g.targetHeight = g.displayHeight;
+        g.BeginWholeTarget();
+        glDisable(GL_BLEND);
+        glDepthRange(0.0, 1.0);
+        g.DrawRect(texture, 0.0f, 0.0f, float(g.displayWidth), float(g.displayHeight), GColor::FromARGB(0xFFFFFFFFu));
+        ShowInWindow();
+    };
+    // One frame first, untimed: the driver compiles its program at the first draw.
+    frame();
+    glFinish();
+    const auto started = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < frames; ++i) frame();
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    glDeleteTextures(1, &texture);
+    // The quads are no frame of the game's.
+    m_drawCalls = 0;
+    m_triangles = 0;
+    return seconds / double(frames);
+}
+
+bool GlRenderBackend::Present(CRenderDevice&)
+{
+    Impl& g = *m_impl;
+    if (!g.vao) return false;
+    // What other threads asked to read back, as the frame left the textures.
+    TextureReadBack::Instance().Serve();
+    if (!m_screenshots.empty()) {
+        std::vector<uint8_t> pixels;
+        uint32_t w = 0, h = 0;
+        const bool read = ReadDisplay(pixels, w, h);
+        for (const std::string& path : m_screenshots) {
+            std::string error = read ? "" : "the display could not be read back";
+            if (!read || !WritePng(path, pixels.data(), pixels.size(), w, h, &error)) {
+                m_lastError = "the screenshot " + path + " was not written: " + error;
+                std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
+            }
+        }
+        m_screenshots.clear();
+    }
+    ShowInWindow();
     m_lastDrawCalls = m_drawCalls;
     m_lastTriangles = m_triangles;
     m_drawCalls = 0;
