@@ -158,6 +158,11 @@ void main()
         float len = length(step);
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
+    // A step shorter than half a pixel smears nothing: the pixel is its own average.
+    if (dot(step * vec2(textureSize(Texture, 0)), step * vec2(textureSize(Texture, 0))) < 0.25) {
+        fragColour = texture(Texture, uv) * Colour;
+        return;
+    }
     int n = max(int(Blur.w), 1);
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
@@ -363,6 +368,9 @@ struct GlDepth {
     // depth), the size it was made at.
     GLuint copy = 0;
     uint32_t copyWidth = 0, copyHeight = 0;
+    // The count of depth bindings when the copy was made: while no draw has bound a depth
+    // since, the copy still holds what the scene left.
+    uint64_t copiedAt = ~uint64_t(0);
 };
 
 // The samples a target of the device's multisample level draws with (levels 1, 2 and 3 are
@@ -449,6 +457,7 @@ struct GlRenderBackend::Impl {
     // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
     GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
     uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
+    uint64_t depthBindings = 0;   // draws' bindings of a depth buffer since the start
     static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
     // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
     // holds no such target. Leaves the read and draw framebuffers unbound.
@@ -779,6 +788,7 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
     ITexture* colour = device.GetBoundColor(0);
     ITexture* depth = device.GetBoundDepth();
     ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    if (depth) ++depthBindings;
     if (!colour || colour == display || device.GetBoundCount() == 0) {
         // Drawing into the display tests against the display's own depth, whatever is bound.
         if (depth) lastDepthSerial = kDisplayDepthSerial;
@@ -1138,7 +1148,11 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial
         glBindTexture(GL_TEXTURE_2D, 0);
         d.copyWidth = d.width;
         d.copyHeight = d.height;
+        d.copiedAt = ~uint64_t(0);
     }
+    // The effects after the scene read the same depth: it is copied once for them all.
+    if (d.copiedAt == depthBindings) return d.copy;
+    d.copiedAt = depthBindings;
     // Depth alone, sample for sample (a multisampled target resolves to one of its samples).
     const bool made = depthRead != 0;
     if (!depthRead) glGenFramebuffers(1, &depthRead);
@@ -1174,7 +1188,10 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
     glBindTexture(GL_TEXTURE_2D, depth);
+    // Steps reaching past the picture's edge read its edge, not the far side.
+    glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
     DrawTexturedStrip(motionBlur, texture, GColor::FromARGB(0xFFFFFFFFu));
+    glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
