@@ -178,7 +178,9 @@ void main()
 // the eye and its height giving the haze's share and colour, laid over by blending. Shares =
 // (near strength, far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone,
 // near, far, horizon); Eye = the eye's place.
+// With HAZED_COPY the pass is a copy of Texture with the haze laid over it, drawn unblended.
 const char kHazeFragment[] = R"(in vec2 uv;
+uniform sampler2D Texture;
 uniform mat4 ToWorld;
 uniform vec4 Shares;
 uniform vec4 Distances;
@@ -203,7 +205,12 @@ void main()
         float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
         share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
     }
+#ifdef HAZED_COPY
+    vec4 s = texture(Texture, uv);
+    fragColour = vec4(mix(s.rgb, mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0)), s.a);
+#else
     fragColour = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+#endif
 }
 )";
 
@@ -406,7 +413,15 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette, motionBlur, haze;
+    Program sprite, quad, fallback, graded, vignette, motionBlur, haze, hazedCopy;
+    // A plain whole-target copy held back one event: a haze laid over the same target next
+    // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
+    struct PendingCopy {
+        bool held = false;
+        GLuint texture = 0, framebuffer = 0;
+        uint32_t width = 0, height = 0;
+    } pendingCopy;
+    void FlushCopy();
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -572,7 +587,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -670,6 +685,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
+                   error))
+        return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
     fallback.vertex = kFallbackVertex;
@@ -1088,7 +1106,9 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     BeginWholeTarget();
     glDisable(GL_BLEND);
     if (!grade) {
-        DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight};
         return;
     }
     const GLuint tables[2] = {grade->tables[0] ? TextureOf(grade->tables[0]) : 0u,
@@ -1204,25 +1224,55 @@ GLuint GlRenderBackend::Impl::SceneDepthFor(CRenderDevice& device, uint32_t seri
     return lastDepthSerial && lastDepthSerial != serial ? DepthCopyOf(device, lastDepthSerial) : 0u;
 }
 
+void GlRenderBackend::Impl::FlushCopy()
+{
+    if (!pendingCopy.held) return;
+    const PendingCopy copy = pendingCopy;
+    pendingCopy = PendingCopy();
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+    targetWidth = copy.width;
+    targetHeight = copy.height;
+    BeginWholeTarget();
+    glDisable(GL_BLEND);
+    DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+}
+
 void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
 {
     const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
     BindTargets(device);
-    // Over the whole target, blended by the share; the target's alpha stays.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const bool withCopy = pendingCopy.held && pendingCopy.framebuffer == GLuint(framebuffer) &&
+                          pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
+    const GLuint copied = withCopy ? pendingCopy.texture : 0u;
+    if (withCopy) pendingCopy = PendingCopy();
+    else FlushCopy();
+    BindTargets(device);
     BeginWholeTarget();
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(haze.id);
-    glUniform4f(haze.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(haze.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
-    glUniform4f(haze.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
-    glUniform4f(haze.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
-    glUniform3f(haze.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
-    glUniform3f(haze.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
-    glUniform3f(haze.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
-    glUniform1f(haze.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
-    glUniform1i(haze.Uniform("Depth"), 1);
+    // The copy and the haze in one pass, unblended; else the haze over the whole target,
+    // blended by its share (the target's alpha stays).
+    Program& program = withCopy ? hazedCopy : haze;
+    if (withCopy) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
+    glUseProgram(program.id);
+    glUniform1i(program.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, copied);
+    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
+    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
+    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
+    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
+    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(program.Uniform("Depth"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
     glBindTexture(GL_TEXTURE_2D, depth);
@@ -1728,6 +1778,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
+    if (e.kind != RenderEventKind::kHaze) g.FlushCopy();
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
@@ -1750,6 +1801,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
 {
     Impl& g = *m_impl;
     if (!g.displayFbo) return false;
+    g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
     rgba.resize(size_t(width) * height * 4);
@@ -1767,6 +1819,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 {
     Impl& g = *m_impl;
     if (!texture) return false;
+    if (g.vao) g.FlushCopy();
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
     width = it->second.width;
@@ -1780,6 +1833,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 
 bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
 {
+    if (m_impl->vao) m_impl->FlushCopy();
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
@@ -1864,6 +1918,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
 {
     Impl& g = *m_impl;
     if (!g.vao || frames == 0) return 0.0;
+    g.FlushCopy();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
     std::vector<uint8_t> pixels(size_t(g.displayWidth) * g.displayHeight * 4);
@@ -1905,6 +1960,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
 {
     Impl& g = *m_impl;
     if (!g.vao) return false;
+    g.FlushCopy();
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();
     if (!m_screenshots.empty()) {
