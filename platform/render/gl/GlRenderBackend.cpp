@@ -158,12 +158,15 @@ void main()
         float len = length(step);
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
-    // A step shorter than half a pixel smears nothing: the pixel is its own average.
-    if (dot(step * vec2(textureSize(Texture, 0)), step * vec2(textureSize(Texture, 0))) < 0.25) {
+    // A step shorter than half a pixel smears nothing: the pixel is its own average. A
+    // longer one takes a sample a pixel at most, up to the blur's samples: more would read
+    // the same texels again.
+    float pixels = length(step * vec2(textureSize(Texture, 0)));
+    if (pixels < 0.5) {
         fragColour = texture(Texture, uv) * Colour;
         return;
     }
-    int n = max(int(Blur.w), 1);
+    int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
     vec4 s = sum / float(n);
