@@ -1,8 +1,13 @@
 // The sample's single stage raced in the game's window, 1280 x 720, on a virtual X server
 // drawn by Mesa's software rasteriser: Qel2 runs the committed single-stage script at a fixed
 // 0.04 s a frame without waiting for the display, and its report says how fast the racing
-// frames came and the most draw calls and triangles the GPU was given in one. Goals: at
-// least 30 race frames a second, at most 200 draw calls and 15,000 triangles a race frame.
+// frames came, the most draw calls and triangles the GPU was given in one, how long the
+// median main-menu frame took, and, in the same window at the end of the run, how long a
+// frame of one full-screen textured quad takes (the baseline). The frames' costs are told
+// as multiples of that baseline, which stays much the same from one machine to another where
+// frames a second do not. Goals: a race frame at most 8 baselines, a menu frame at most 3;
+// at most 200 draw calls and 15,000 triangles a race frame; frames a second are reported for
+// the machine it ran on (30 or more on four software-rasteriser threads is the player's goal).
 // One run is one iteration (a few seconds); without Xvfb the benchmark skips, saying so.
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +26,7 @@ struct RaceFigures {
     int frames = 0;
     double milliseconds = 0.0, perSecond = 0.0;
     double drawCalls = 0.0, triangles = 0.0;
+    double menuMilliseconds = 0.0, baselineMilliseconds = 0.0;
 };
 
 // Runs the race in the window; false with the reason.
@@ -31,7 +37,7 @@ bool RunRace(RaceFigures& figures, std::string& why)
     const fs::path folder = fs::temp_directory_path() / ("window_race_bench" + std::to_string(random()));
     fs::create_directories(folder);
     const fs::path said = folder / "said.txt";
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null QEL_APPDATA=" + (folder / "appdata").string() +
+    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=${LP_NUM_THREADS:-4} ALSOFT_DRIVERS=null QEL_APPDATA=" + (folder / "appdata").string() +
                                 " XDG_CONFIG_HOME=" + (folder / "config").string() + " sh " QEL_SOURCE_DIR
                                 "/cmake/OnVirtualDisplay.sh " QEL_XVFB " - " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                                 " --frame-time=0.04 --frames=6000 --no-window --game-window --windowed"
@@ -55,6 +61,14 @@ bool RunRace(RaceFigures& figures, std::string& why)
     figures.perSecond = std::stod(m[3].str());
     figures.drawCalls = std::stod(m[4].str());
     figures.triangles = std::stod(m[5].str());
+    const std::regex menu(R"(Qel2 menu frames in the window: [0-9]+, ([0-9.]+) ms the median)");
+    const std::regex baseline(R"(Qel2 baseline frames in the window: [0-9]+ full-screen textured quads at [0-9x]+, ([0-9.]+) ms each)");
+    if (!std::regex_search(text, m, baseline)) {
+        why = "Qel2 timed no baseline frames: " + text.substr(0, 2000);
+        return false;
+    }
+    figures.baselineMilliseconds = std::stod(m[1].str());
+    if (std::regex_search(text, m, menu)) figures.menuMilliseconds = std::stod(m[1].str());
     return true;
 }
 
@@ -77,9 +91,17 @@ void BM_WindowRaceFrame(benchmark::State& state)
     state.counters["frames_per_s"] = figures.perSecond;
     state.counters["draw_calls"] = figures.drawCalls;
     state.counters["triangles"] = figures.triangles;
-    std::printf("window race: %d race frames, %.2f ms each, %.1f a second (goal at least 30); at most %.0f draw calls "
+    const double base = figures.baselineMilliseconds > 0.0 ? figures.baselineMilliseconds : 1.0;
+    state.counters["baseline_ms"] = figures.baselineMilliseconds;
+    state.counters["race_baselines"] = figures.milliseconds / base;
+    state.counters["menu_baselines"] = figures.menuMilliseconds / base;
+    std::printf("window race: %d race frames, %.2f ms each, %.1f a second; at most %.0f draw calls "
                 "(goal at most 200) and %.0f triangles (goal at most 15000) a frame\n",
                 figures.frames, figures.milliseconds, figures.perSecond, figures.drawCalls, figures.triangles);
+    std::printf("window frames in baselines (one full-screen textured quad, %.2f ms here): race %.2f (goal at most 8), "
+                "main menu %.2f (goal at most 3; %.2f ms, %.1f a second)\n",
+                figures.baselineMilliseconds, figures.milliseconds / base, figures.menuMilliseconds / base,
+                figures.menuMilliseconds, figures.menuMilliseconds > 0.0 ? 1000.0 / figures.menuMilliseconds : 0.0);
 }
 BENCHMARK(BM_WindowRaceFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

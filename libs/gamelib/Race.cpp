@@ -22,6 +22,7 @@
 #include "libs/gamelib/ChallengePhantomRecorder.h"
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/GridPlacer.h"
 #include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -104,6 +105,10 @@ CRace::~CRace()
     ZUN::Streaming::Manager::GetInstance()->StopRunning();
     // The cameras stop driving the world's camera before the world can go.
     if (IRaceViewManager* views = GetRaceViewManager()) views->SetViewCamera(nullptr);
+    // ... nor hands it their after effects, which go with them.
+    if (m_pWorld && GetCameraManager() &&
+        m_pWorld->GetPendingAfterEffects() == &GetCameraManager()->GetContext().afx)
+        m_pWorld->SetPendingAfterEffects(nullptr, nullptr);
     // The race is over for its world: it stops drawing and its own syncs leave the engine.
     if (m_pWorld) {
         m_pWorld->Deactivate();
@@ -640,6 +645,9 @@ void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
     // The world's effects focus on the player's car, whichever car the cameras follow.
     const VData* player = GetHumanVData(0);
     if (player && player->vehicle) RaceCameraFocus::Apply(m_pWorld, player->vehicle->GetPhysicsComponent());
+    // The race camera's after effects (the stage's look, its haze, its motion blur) are the
+    // world's from its next synchronisation; photo mode hands its own camera's while open.
+    if (m_pWorld && GetCameraManager()) m_pWorld->SetPendingAfterEffects(&GetCameraManager()->GetContext().afx, nullptr);
 }
 
 void CRace::PrepareWorld()

@@ -16,6 +16,7 @@ namespace {
 constexpr uint32_t kMixerEffect = 0x6D0762C8u;
 constexpr uint32_t kUpscalerEffect = 0x3EBD5587u;
 constexpr uint32_t kVignettingEffect = 0x7815EBEFu;
+constexpr uint32_t kFogEffect = 0xF606313Au;
 
 // A value set, else the fallback (never set: NaN).
 float Or(float value, float fallback) { return std::isnan(value) ? fallback : value; }
@@ -168,6 +169,19 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.blurLongestStep = blur.LongestStep();
         }
     }
+    // The mixer lays the haze over its copy while its mode has it; the haze effect over the
+    // bound target in its hazing mode.
+    const bool mixerHazes = m_effectId == kMixerEffect && m_bEnabled && input && device &&
+                            device->GetBoundColor(0) != input && (uint32_t(Or(Value("SetMixerMode"), 0.0f)) & kMixerHaze);
+    if (mixerHazes || (m_effectId == kFogEffect && m_bEnabled && device && Or(Value("SetFogMode"), 0.0f) == 2.0f)) {
+        const SHaze haze = Haze(camera);
+        // A haze of no strength anywhere draws nothing.
+        if (haze.nearStrength > 0.0f || haze.farStrength > 0.0f) {
+            device->RecordHaze(Texture(mixerHazes ? "SetDepthTexture" : "SetInputDepthTexture"), haze);
+            drawn.hazed = true;
+            drawn.hazeFarStrength = haze.farStrength;
+        }
+    }
     if (m_effectId == kVignettingEffect && device) {
         device->RecordVignette(Vignette());
         drawn.vignette = true;
@@ -242,6 +256,43 @@ SMotionBlur AfterFXBase::NextMotionBlur(const CCamera* camera)
     m_lastViewProjection = current;
     m_bHasLastView = true;
     return blur;
+}
+
+SHaze AfterFXBase::Haze(const CCamera* camera) const
+{
+    SHaze h;
+    const auto colour = [this](const char* setter, GColor fallback) {
+        if (Count(setter) < 3) return fallback;
+        const auto channel = [&](size_t i) {
+            const float c = Value(setter, i);
+            return uint8_t(!(c > 0.0f) ? 0.0f : c > 255.0f ? 255.0f : c);
+        };
+        GColor c = fallback;
+        c.r = channel(0);
+        c.g = channel(1);
+        c.b = channel(2);
+        return c;
+    };
+    h.nearColour = colour("SetFogNearColour", h.nearColour);
+    h.farColour = colour("SetFogFarColour", h.farColour);
+    const auto unit = [](float x, float fallback) { return x >= 0.0f ? (x > 1.0f ? 1.0f : x) : fallback; };
+    h.nearStrength = unit(Value("SetFogStrengthAndDesat", 0), h.nearStrength);
+    h.farStrength = unit(Value("SetFogStrengthAndDesat", 2), h.farStrength);
+    const auto metres = [](float x, float fallback) { return x >= 0.0f && x < 1e7f ? x : fallback; };
+    h.deadZone = metres(Value("SetFogDistances", 0), h.deadZone);
+    h.nearDistance = metres(Value("SetFogDistances", 1), h.nearDistance);
+    h.farDistance = metres(Value("SetFogDistances", 2), h.farDistance);
+    const float horizon = Value("SetFogFalloff", 0);
+    h.horizon = std::isfinite(horizon) ? horizon : 0.0f;
+    h.falloff = metres(Value("SetFogFalloff", 1), 0.0f);
+    h.absoluteHorizon = Or(Value("SetFogFalloff", 4), 0.0f) != 0.0f;
+    if (camera) {
+        GMatrix viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &camera->GetViewMatrix(), &camera->GetProjectionMatrix());
+        if (!D3DXMatrixInverse(&h.toWorld, nullptr, &viewProjection)) h.toWorld = GMatrix::IDENTITY;
+        h.eye = camera->GetWorldPosition();
+    }
+    return h;
 }
 
 SVignette AfterFXBase::Vignette() const

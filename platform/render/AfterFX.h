@@ -19,6 +19,7 @@ class CMesh;
 class CRenderDevice;
 class ITexture;
 struct SColourGrade;
+struct SHaze;
 struct SMotionBlur;
 struct SVignette;
 
@@ -76,6 +77,9 @@ public:
     // "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
     // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
+    // The bit of the mixer's mode that lays the haze over its copy, as the haze effect does
+    // (below), reading the mixer's depth ("SetDepthTexture").
+    static constexpr uint32_t kMixerHaze = 0x20u;
     // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
     // start four times, then the left, right, top and bottom widths); any other mode is
     // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
@@ -93,7 +97,12 @@ public:
     // Draws the mask through its callback, when one is set, and counts the render. The mixer
     // (while enabled) and the upscaler copy their input picture into the bound target, the
     // mixer's graded while its mode has the look-up; the motion blur smears its copy (above);
-    // the vignetting effect darkens the bound target's border; the other effects draw nothing.
+    // the vignetting effect darkens the bound target's border; the haze (while enabled, in its
+    // "SetFogMode" 2) lays its colour over the bound target by each pixel's distance, read from
+    // its depth input ("SetInputDepthTexture"): "SetFogNearColour", "SetFogFarColour",
+    // "SetFogStrengthAndDesat" (near strength, near desaturation, far strength, far
+    // desaturation), "SetFogDistances" (dead zone, near, far) and "SetFogFalloff" (horizon,
+    // range, -, -, absolute) (SHaze); the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded;
     // the serials of its colour tables, 0: none), whether it drew a vignette and whether it
@@ -112,6 +121,8 @@ public:
         float blurMultiplier = 0.0f;
         float blurMaxStep = 0.0f;
         float blurLongestStep = 0.0f;
+        bool hazed = false; // the haze laid over the target (with its far strength)
+        float hazeFarStrength = 0.0f;
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -146,6 +157,8 @@ private:
     SMotionBlur NextMotionBlur(const CCamera* camera);
     // The vignette its mode and values describe.
     SVignette Vignette() const;
+    // The haze its values describe, seen through the render's camera.
+    SHaze Haze(const CCamera* camera) const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};

@@ -42,6 +42,10 @@ public:
     // not count them).
     virtual SBackendFrameCounts GetLastFrameCounts() const { return {}; }
     virtual SBackendResourceCounts GetResourceCounts() const { return {}; }
+    // The yardstick of a frame's cost: `frames` frames of one textured quad over the whole
+    // display buffer, each presented as a frame is, timed together; the seconds one took
+    // (0 for a backend that draws nothing). What the buffer held is drawn over.
+    virtual double TimeBaselineFrames(uint32_t frames) { return 0.0; }
 };
 
 } // namespace ZUN

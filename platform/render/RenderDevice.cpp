@@ -64,6 +64,7 @@ void CRenderDevice::BeginFrame()
     m_grades.clear();
     m_vignettes.clear();
     m_motionBlurs.clear();
+    m_hazes.clear();
     m_passValues.clear();
     m_passEvent = -1;
     ++m_frame;
@@ -107,6 +108,32 @@ const SMotionBlur& RenderEvent::GetMotionBlur() const
     static const SMotionBlur kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kMotionBlur ? m_pOwner->m_motionBlurs[m_iBufferDraw - 1]
                                                                              : kNone;
+}
+
+const SHaze& RenderEvent::GetHaze() const
+{
+    static const SHaze kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kHaze ? m_pOwner->m_hazes[m_iBufferDraw - 1] : kNone;
+}
+
+namespace {
+float Clamp01(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x; }
+// 0 at a, 1 at b, straight between (a step at a when they meet).
+float Ramp(float x, float a, float b) { return b > a ? Clamp01((x - a) / (b - a)) : (x >= a ? 1.0f : 0.0f); }
+} // namespace
+
+float SHaze::FarnessAt(float distance) const { return Ramp(distance, nearDistance, farDistance); }
+
+float SHaze::ShareAt(float distance, float height) const
+{
+    if (!(distance > deadZone)) return 0.0f;
+    float share = distance < nearDistance ? nearStrength * Ramp(distance, deadZone, nearDistance)
+                                          : nearStrength + (farStrength - nearStrength) * FarnessAt(distance);
+    if (falloff > 0.0f) {
+        const float above = height - (absoluteHorizon ? horizon : eye.y + horizon);
+        share *= 1.0f - Clamp01(above / falloff);
+    }
+    return Clamp01(share);
 }
 
 GVector2 SMotionBlur::StepAt(float u, float v, float depth) const
@@ -457,6 +484,21 @@ int CRenderDevice::RecordMotionBlur(ITexture* source, ITexture* depth, const SMo
     e.m_iBufferDraw = uint32_t(m_motionBlurs.size());
     NoteBoundWritten();
     Emit(e, source);
+    return 1;
+}
+
+int CRenderDevice::RecordHaze(ITexture* depth, const SHaze& haze)
+{
+    RenderEvent& e = Record(RenderEventKind::kHaze);
+    FillBound(e);
+    e.value = depth ? depth->GetSerial() : 0u;
+    e.colour = haze.farColour;
+    if (depth) depth->NoteRead(m_frame, LastEventIndex());
+    m_hazes.push_back(haze);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_hazes.size());
+    NoteBoundWritten();
+    Emit(e, depth);
     return 1;
 }
 

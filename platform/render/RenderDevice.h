@@ -87,6 +87,9 @@ enum class RenderEventKind : uint8_t {
     // source copied into the targets bound smeared by the camera's motion (RecordMotionBlur):
     // value = the depth read (0: none); the smear (GetMotionBlur).
     kMotionBlur,
+    // The bound target hazed by each pixel's distance (RecordHaze): value = the depth read
+    // (0: none); the haze (GetHaze).
+    kHaze,
 };
 
 enum eParameterSet : uint32_t {
@@ -182,6 +185,33 @@ struct SMotionBlur {
     static GMatrix Reprojection(const GMatrix& current, const GMatrix& previous);
 };
 
+// How the bound target is hazed by distance (RecordHaze). A pixel at (u, v) (from the top
+// left, 0 .. 1) with the depth d its depth input holds there (the far plane without one) is
+// the point of the world `toWorld` takes its clip position to; its distance from `eye` gives
+// the haze's share: none within `deadZone`, rising to `nearStrength` at `nearDistance`, then
+// to `farStrength` at `farDistance` and beyond, its colour going from `nearColour` to
+// `farColour` the same way. Above the horizon (`horizon`, measured from the eye's height
+// unless `absoluteHorizon`) the share thins out over `falloff` metres (0: not at all). The
+// colour is laid over the pixel by its share, as a cover: what the target held stays under it.
+struct SHaze {
+    GColor nearColour{166, 200, 205, 255};
+    GColor farColour{166, 166, 166, 255};
+    float nearStrength = 0.2f;
+    float farStrength = 0.5f;
+    float deadZone = 5.0f;
+    float nearDistance = 100.0f;
+    float farDistance = 300.0f;
+    float horizon = 0.0f;
+    float falloff = 0.0f;
+    bool absoluteHorizon = false;
+    GMatrix toWorld = GMatrix::IDENTITY;
+    GVector3 eye{0.0f, 0.0f, 0.0f};
+    // The share (0 .. 1) at a point that far from the eye and that high.
+    float ShareAt(float distance, float height) const;
+    // Where along near (0) to far (1) a point that far lies, for its colour.
+    float FarnessAt(float distance) const;
+};
+
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
 // set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
 // the order the pass declares them, copied at the pass's begin: first those the material
@@ -231,6 +261,8 @@ struct RenderEvent {
     const SVignette& GetVignette() const;
     // The smear of a kMotionBlur; other events read a default record.
     const SMotionBlur& GetMotionBlur() const;
+    // The haze of a kHaze; other events read a default record.
+    const SHaze& GetHaze() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
@@ -430,6 +462,9 @@ public:
     // A copy of `source` into the bound targets smeared by the camera's motion as `blur` says,
     // reading the depth of `depth` (null: the far plane everywhere).
     int RecordMotionBlur(ITexture* source, ITexture* depth, const SMotionBlur& blur);
+    // The bound target hazed as `haze` says, reading the depth of `depth` (null: the far plane
+    // everywhere).
+    int RecordHaze(ITexture* depth, const SHaze& haze);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -599,6 +634,7 @@ private:
     std::vector<SColourGrade> m_grades;     // the frame's graded copies (RenderEvent::GetGrade)
     std::vector<SVignette> m_vignettes;     // the frame's vignettes (RenderEvent::GetVignette)
     std::vector<SMotionBlur> m_motionBlurs; // the frame's smeared copies (RenderEvent::GetMotionBlur)
+    std::vector<SHaze> m_hazes;             // the frame's hazes (RenderEvent::GetHaze)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

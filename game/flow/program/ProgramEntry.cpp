@@ -1048,6 +1048,8 @@ int RunProgram(int argc, const char* const* argv)
             PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
             if (options.report && program.GetEngine()) {
                 drawnFrames.Uninstall(*program.GetEngine());
+                // The yardstick the frames' costs are told in, drawn in the same window.
+                drawnFrames.TimeBaseline(*program.GetEngine(), 120);
                 drawnFrames.Print(stdout);
                 heardSounds.Print(stdout);
                 music.Print(stdout);

@@ -521,6 +521,14 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     const std::string why = CheckMenuFrame(*device, *showroom, &drewMenu);
     if (!drewMenu) return;
     ++m_menu.frames;
+    if (engine.GetDisplayWindow() && engine.GetDisplayWindow()->GetBackend()) {
+        const int64_t frame = engine.GetFrameCount();
+        const auto now = std::chrono::steady_clock::now();
+        if (frame == m_lastMenuFrame + 1)
+            m_menu.windowIntervals.push_back(std::chrono::duration<double>(now - m_lastMenuTime).count());
+        m_lastMenuFrame = frame;
+        m_lastMenuTime = now;
+    }
     if (why.empty()) ++m_menu.drawn;
     else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
 }
@@ -606,6 +614,21 @@ void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
     m_lastRacingTime = now;
 }
 
+void RaceFrameWatch::TimeBaseline(ZUN::CEngine& engine, uint32_t frames)
+{
+    ZUN::IDisplayWindow* display = engine.GetDisplayWindow();
+    ZUN::IRenderBackend* backend = display ? display->GetBackend() : nullptr;
+    const ZUN::CRenderDevice* device = engine.GetRenderDevice();
+    if (!backend || !device || frames == 0) return;
+    const double seconds = backend->TimeBaselineFrames(frames);
+    if (seconds <= 0.0) return;
+    m_baselineFrames = frames;
+    m_baselineSeconds = seconds;
+    const ZUN::ITexture* buffer = device->GetDisplayBuffer(0, 0, 0);
+    m_displayWidth = buffer ? buffer->GetWidth() : 0;
+    m_displayHeight = buffer ? buffer->GetHeight() : 0;
+}
+
 void RaceFrameWatch::Print(std::FILE* out) const
 {
     for (const RaceTally& t : m_races) {
@@ -653,4 +676,15 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);
         if (!m_menu.firstShort.empty()) std::fprintf(out, "Qel2 menu frame drawn short: %s\n", m_menu.firstShort.c_str());
     }
+    if (!m_menu.windowIntervals.empty()) {
+        // The median: a menu frame that waited on the loading thread says nothing of drawing.
+        std::vector<double> sorted = m_menu.windowIntervals;
+        std::nth_element(sorted.begin(), sorted.begin() + ptrdiff_t(sorted.size() / 2), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        std::fprintf(out, "Qel2 menu frames in the window: %zu, %.2f ms the median (%.1f a second)\n", sorted.size(),
+                     1000.0 * median, median > 0.0 ? 1.0 / median : 0.0);
+    }
+    if (m_baselineFrames > 0)
+        std::fprintf(out, "Qel2 baseline frames in the window: %u full-screen textured quads at %ux%u, %.2f ms each\n",
+                     m_baselineFrames, m_displayWidth, m_displayHeight, 1000.0 * m_baselineSeconds);
 }

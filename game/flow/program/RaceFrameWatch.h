@@ -97,6 +97,9 @@ public:
         int frames = 0; // frames that drew the menu world's scene
         int drawn = 0;  // of those, seen through the showroom camera
         std::string firstShort;
+        // In a window: the seconds from each menu frame's end to the next's, when both drew
+        // the menu world.
+        std::vector<double> windowIntervals;
     };
 
     // What the last checked race frame left for the next: the wheels' spin angles and the
@@ -134,6 +137,9 @@ public:
     // when no such step was read.
     const std::string& GetAgreedCountdown() const { return m_agreedCountdown; }
     const MenuTally& GetMenu() const { return m_menu; }
+    // In a window: times `frames` frames of one full-screen textured quad (the backend's
+    // yardstick), printed beside the race's and the menu's frames. Nothing without a window.
+    void TimeBaseline(ZUN::CEngine& engine, uint32_t frames);
     // "Qel2 race frames drawn N of M, camera, car objects K" per race (with why the first
     // short frame was short), in a window how fast they came and the most the GPU drew in
     // one, and the menu frames; in a window, what the GPU held (the most block-compressed
@@ -142,7 +148,8 @@ public:
     // an online race's count-down; per race "Qel2 race cameras shown: NAME, ..." (every
     // camera in the order shown), "Qel2 race car drawn per camera: Rear: body N of M
     // frames, crew N, cockpit K | ..." and "Qel2 race objects drawn by section in the last
-    // frame: Static N, Cars M, ...".
+    // frame: Static N, Cars M, ...". In a window, "Qel2 menu frames in the window: ..." (the
+    // median menu frame) and "Qel2 baseline frames in the window: ..." (TimeBaseline).
     void Print(std::FILE* out) const;
 
 private:
@@ -155,6 +162,13 @@ private:
     // The engine's frame number of the last racing frame and when it ended.
     int64_t m_lastRacingFrame = -2;
     std::chrono::steady_clock::time_point m_lastRacingTime;
+    // The same of the last menu frame.
+    int64_t m_lastMenuFrame = -2;
+    std::chrono::steady_clock::time_point m_lastMenuTime;
+    // What TimeBaseline measured: the frames and the seconds one took.
+    uint32_t m_baselineFrames = 0;
+    double m_baselineSeconds = 0.0;
+    uint32_t m_displayWidth = 0, m_displayHeight = 0;
     // The drawing backend's counts at the last frame, and the most compressed textures seen.
     bool m_bGpuSeen = false;
     ZUN::SBackendResourceCounts m_gpu;

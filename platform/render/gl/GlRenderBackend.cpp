@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -157,13 +158,62 @@ void main()
         float len = length(step);
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
-    int n = max(int(Blur.w), 1);
+    // A step shorter than half a pixel smears nothing: the pixel is its own average. A
+    // longer one takes a sample a pixel at most, up to the blur's samples: more would read
+    // the same texels again.
+    float pixels = length(step * vec2(textureSize(Texture, 0)));
+    if (pixels < 0.5) {
+        fragColour = texture(Texture, uv) * Colour;
+        return;
+    }
+    int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
     vec4 s = sum / float(n);
     float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
     fragColour = s * Colour;
+}
+)";
+
+// The haze (SHaze) over the whole target: each pixel's point of the world from the depth the
+// scene left (Depth; HasDepth 0 puts it at the far plane) through ToWorld, its distance from
+// the eye and its height giving the haze's share and colour, laid over by blending. Shares =
+// (near strength, far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone,
+// near, far, horizon); Eye = the eye's place.
+// With HAZED_COPY the pass is a copy of Texture with the haze laid over it, drawn unblended.
+const char kHazeFragment[] = R"(in vec2 uv;
+uniform sampler2D Texture;
+uniform mat4 ToWorld;
+uniform vec4 Shares;
+uniform vec4 Distances;
+uniform vec3 Eye;
+uniform vec3 NearColour;
+uniform vec3 FarColour;
+uniform sampler2D Depth;
+uniform float HasDepth;
+out vec4 fragColour;
+float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
+void main()
+{
+    float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
+    vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec3 world = abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
+    float distance = length(world - Eye);
+    float farness = Ramp(distance, Distances.y, Distances.z);
+    float share = distance <= Distances.x ? 0.0
+                : distance < Distances.y ? Shares.x * Ramp(distance, Distances.x, Distances.y)
+                                         : mix(Shares.x, Shares.y, farness);
+    if (Shares.z > 0.0) {
+        float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
+        share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
+    }
+#ifdef HAZED_COPY
+    vec4 s = texture(Texture, uv);
+    fragColour = vec4(mix(s.rgb, mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0)), s.a);
+#else
+    fragColour = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+#endif
 }
 )";
 
@@ -328,6 +378,9 @@ struct GlDepth {
     // depth), the size it was made at.
     GLuint copy = 0;
     uint32_t copyWidth = 0, copyHeight = 0;
+    // The count of depth bindings when the copy was made: while no draw has bound a depth
+    // since, the copy still holds what the scene left.
+    uint64_t copiedAt = ~uint64_t(0);
 };
 
 // The samples a target of the device's multisample level draws with (levels 1, 2 and 3 are
@@ -363,7 +416,15 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette, motionBlur;
+    Program sprite, quad, fallback, graded, vignette, motionBlur, haze, hazedCopy;
+    // A plain whole-target copy held back one event: a haze laid over the same target next
+    // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
+    struct PendingCopy {
+        bool held = false;
+        GLuint texture = 0, framebuffer = 0;
+        uint32_t width = 0, height = 0;
+    } pendingCopy;
+    void FlushCopy();
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -408,9 +469,20 @@ struct GlRenderBackend::Impl {
     void DrawVignette(CRenderDevice& device, const SVignette& vignette);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
+    void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
+    // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
+    // for a picture of the depth as colour (which no program here writes: it holds at most
+    // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
+    GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
+    uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
+    uint64_t depthBindings = 0;   // draws' bindings of a depth buffer since the start
+    static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
     // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
     // holds no such target. Leaves the read and draw framebuffers unbound.
-    GLuint DepthCopyOf(uint32_t serial);
+    GlDepth displayDepthCopy; // the display depth's readable copy (its id unused)
+    // The device's own depth buffer at the display's size is the display's: a serial of it
+    // is copied from there.
+    GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
@@ -518,7 +590,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -526,6 +598,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteTextures(1, &g.white);
     glDeleteTextures(1, &g.displayColour);
     glDeleteRenderbuffers(1, &g.displayDepth);
+    if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
     glDeleteFramebuffers(1, &g.displayFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
@@ -614,6 +687,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
+    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
+                   error))
+        return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
     fallback.vertex = kFallbackVertex;
@@ -732,7 +809,10 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
     ITexture* colour = device.GetBoundColor(0);
     ITexture* depth = device.GetBoundDepth();
     ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    if (depth) ++depthBindings;
     if (!colour || colour == display || device.GetBoundCount() == 0) {
+        // Drawing into the display tests against the display's own depth, whatever is bound.
+        if (depth) lastDepthSerial = kDisplayDepthSerial;
         glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
         targetWidth = displayWidth;
         targetHeight = displayHeight;
@@ -759,6 +839,7 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, gt.id, 0);
         buffers[i] = GL_COLOR_ATTACHMENT0 + i;
     }
+    if (depth) lastDepthSerial = depth->GetSerial();
     if (made) return;
     glDrawBuffers(GLsizei(count), buffers);
     if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
@@ -1028,7 +1109,9 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     BeginWholeTarget();
     glDisable(GL_BLEND);
     if (!grade) {
-        DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight};
         return;
     }
     const GLuint tables[2] = {grade->tables[0] ? TextureOf(grade->tables[0]) : 0u,
@@ -1057,11 +1140,24 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glActiveTexture(GL_TEXTURE0);
 }
 
-GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
+GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial)
 {
     auto found = depths.find(serial);
-    if (found == depths.end() || !found->second.id) return 0;
-    GlDepth& d = found->second;
+    GLuint source = 0;
+    GlDepth* held = nullptr;
+    if (found != depths.end() && found->second.id) {
+        held = &found->second;
+        source = held->id;
+    } else if (ITexture* own = device.GetDepthStencilBuffer(0);
+               serial == kDisplayDepthSerial || (own && own->GetSerial() == serial && own->GetWidth() == displayWidth &&
+                                                 own->GetHeight() == displayHeight)) {
+        held = &displayDepthCopy;
+        held->width = displayWidth;
+        held->height = displayHeight;
+        source = displayDepth;
+    }
+    if (!held) return 0;
+    GlDepth& d = *held;
     if (!d.copy || d.copyWidth != d.width || d.copyHeight != d.height) {
         if (!d.copy) glGenTextures(1, &d.copy);
         glBindTexture(GL_TEXTURE_2D, d.copy);
@@ -1075,14 +1171,18 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
         glBindTexture(GL_TEXTURE_2D, 0);
         d.copyWidth = d.width;
         d.copyHeight = d.height;
+        d.copiedAt = ~uint64_t(0);
     }
+    // The effects after the scene read the same depth: it is copied once for them all.
+    if (d.copiedAt == depthBindings) return d.copy;
+    d.copiedAt = depthBindings;
     // Depth alone, sample for sample (a multisampled target resolves to one of its samples).
     const bool made = depthRead != 0;
     if (!depthRead) glGenFramebuffers(1, &depthRead);
     if (!depthDraw) glGenFramebuffers(1, &depthDraw);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, depthRead);
     if (!made) glReadBuffer(GL_NONE);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.id);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthDraw);
     if (!made) glDrawBuffer(GL_NONE);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d.copy, 0);
@@ -1096,7 +1196,7 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(uint32_t serial)
 void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial,
                                            const SMotionBlur& blur)
 {
-    const GLuint depth = depthSerial ? DepthCopyOf(depthSerial) : 0u;
+    const GLuint depth = SceneDepthFor(device, depthSerial);
     BindTargets(device);
     const GLuint texture = TextureOf(source);
     // A copy as DrawBlit's, smeared.
@@ -1111,10 +1211,83 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
     glBindTexture(GL_TEXTURE_2D, depth);
+    // Steps reaching past the picture's edge read its edge, not the far side.
+    glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
     DrawTexturedStrip(motionBlur, texture, GColor::FromARGB(0xFFFFFFFFu));
+    glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+}
+
+GLuint GlRenderBackend::Impl::SceneDepthFor(CRenderDevice& device, uint32_t serial)
+{
+    if (!serial) return 0;
+    if (const GLuint copy = DepthCopyOf(device, serial)) return copy;
+    return lastDepthSerial && lastDepthSerial != serial ? DepthCopyOf(device, lastDepthSerial) : 0u;
+}
+
+void GlRenderBackend::Impl::FlushCopy()
+{
+    if (!pendingCopy.held) return;
+    const PendingCopy copy = pendingCopy;
+    pendingCopy = PendingCopy();
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+    targetWidth = copy.width;
+    targetHeight = copy.height;
+    BeginWholeTarget();
+    glDisable(GL_BLEND);
+    DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+}
+
+void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
+{
+    const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
+    BindTargets(device);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const bool withCopy = pendingCopy.held && pendingCopy.framebuffer == GLuint(framebuffer) &&
+                          pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
+    const GLuint copied = withCopy ? pendingCopy.texture : 0u;
+    if (withCopy) pendingCopy = PendingCopy();
+    else FlushCopy();
+    BindTargets(device);
+    BeginWholeTarget();
+    // The copy and the haze in one pass, unblended; else the haze over the whole target,
+    // blended by its share (the target's alpha stays).
+    Program& program = withCopy ? hazedCopy : haze;
+    if (withCopy) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
+    glUseProgram(program.id);
+    glUniform1i(program.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, copied);
+    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
+    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
+    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
+    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
+    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(program.Uniform("Depth"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1608,6 +1781,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
+    if (e.kind != RenderEventKind::kHaze) g.FlushCopy();
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
@@ -1615,6 +1789,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kBlit: g.DrawBlit(device, source, e.HasGrade() ? &e.GetGrade() : nullptr); break;
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
+    case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);
@@ -1629,6 +1804,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
 {
     Impl& g = *m_impl;
     if (!g.displayFbo) return false;
+    g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
     rgba.resize(size_t(width) * height * 4);
@@ -1646,6 +1822,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 {
     Impl& g = *m_impl;
     if (!texture) return false;
+    if (g.vao) g.FlushCopy();
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
     width = it->second.width;
@@ -1659,6 +1836,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 
 bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
 {
+    if (m_impl->vao) m_impl->FlushCopy();
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
@@ -1712,25 +1890,9 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
     return false;
 }
 
-bool GlRenderBackend::Present(CRenderDevice&)
+void GlRenderBackend::ShowInWindow()
 {
     Impl& g = *m_impl;
-    if (!g.vao) return false;
-    // What other threads asked to read back, as the frame left the textures.
-    TextureReadBack::Instance().Serve();
-    if (!m_screenshots.empty()) {
-        std::vector<uint8_t> pixels;
-        uint32_t w = 0, h = 0;
-        const bool read = ReadDisplay(pixels, w, h);
-        for (const std::string& path : m_screenshots) {
-            std::string error = read ? "" : "the display could not be read back";
-            if (!read || !WritePng(path, pixels.data(), pixels.size(), w, h, &error)) {
-                m_lastError = "the screenshot " + path + " was not written: " + error;
-                std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
-            }
-        }
-        m_screenshots.clear();
-    }
     // The picture goes to the window turned the right way up, fitted with bars. What the
     // game draws is 16:9 in the display buffer whatever its shape (the interface letterboxes
     // its frame, the race's world lies between bands): that part is fitted to the window as
@@ -1753,6 +1915,71 @@ bool GlRenderBackend::Present(CRenderDevice&)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pWindow->Swap();
     }
+}
+
+double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
+{
+    Impl& g = *m_impl;
+    if (!g.vao || frames == 0) return 0.0;
+    g.FlushCopy();
+    // A picture of the display's size with something in every texel, so that no sampler
+    // shortcut makes the yardstick cheaper than a real picture.
+    std::vector<uint8_t> pixels(size_t(g.displayWidth) * g.displayHeight * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 2654435761u >> 24);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(g.displayWidth), GLsizei(g.displayHeight), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const auto frame = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
+        g.targetWidth = g.displayWidth;
+        g.targetHeight = g.displayHeight;
+        g.BeginWholeTarget();
+        glDisable(GL_BLEND);
+        glDepthRange(0.0, 1.0);
+        g.DrawRect(texture, 0.0f, 0.0f, float(g.displayWidth), float(g.displayHeight), GColor::FromARGB(0xFFFFFFFFu));
+        ShowInWindow();
+    };
+    // One frame first, untimed: the driver compiles its program at the first draw.
+    frame();
+    glFinish();
+    const auto started = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < frames; ++i) frame();
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    glDeleteTextures(1, &texture);
+    // The quads are no frame of the game's.
+    m_drawCalls = 0;
+    m_triangles = 0;
+    return seconds / double(frames);
+}
+
+bool GlRenderBackend::Present(CRenderDevice&)
+{
+    Impl& g = *m_impl;
+    if (!g.vao) return false;
+    g.FlushCopy();
+    // What other threads asked to read back, as the frame left the textures.
+    TextureReadBack::Instance().Serve();
+    if (!m_screenshots.empty()) {
+        std::vector<uint8_t> pixels;
+        uint32_t w = 0, h = 0;
+        const bool read = ReadDisplay(pixels, w, h);
+        for (const std::string& path : m_screenshots) {
+            std::string error = read ? "" : "the display could not be read back";
+            if (!read || !WritePng(path, pixels.data(), pixels.size(), w, h, &error)) {
+                m_lastError = "the screenshot " + path + " was not written: " + error;
+                std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
+            }
+        }
+        m_screenshots.clear();
+    }
+    ShowInWindow();
     m_lastDrawCalls = m_drawCalls;
     m_lastTriangles = m_triangles;
     m_drawCalls = 0;

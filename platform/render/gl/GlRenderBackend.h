@@ -90,11 +90,14 @@ public:
     uint64_t GetTriangles() const { return m_lastTriangles; }
     SBackendFrameCounts GetLastFrameCounts() const override { return {m_lastDrawCalls, m_lastTriangles}; }
     SBackendResourceCounts GetResourceCounts() const override;
+    double TimeBaselineFrames(uint32_t frames) override;
 
     // What the driver said (debug output), for the backend's own bookkeeping.
     void NoteDriverMessage(bool error, const char* text);
 
 private:
+    // The display buffer shown in the window (when there is one), fitted, and swapped in.
+    void ShowInWindow();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     GameWindow* m_pWindow;

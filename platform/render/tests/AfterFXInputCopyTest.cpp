@@ -1,6 +1,7 @@
 // The post effects that pass their input on: the effect mixer (while enabled) and the
 // upscaler put their input picture into the bound target, the mixer's graded through its
-// colour table; the other effects draw nothing.
+// colour table; the haze lays its colour over the bound target by distance; the other
+// effects draw nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/AfterFX.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
@@ -233,4 +235,149 @@ TEST(AfterFXInputCopy, AVignettesCoverFadesAcrossItsBandFromTheBorder)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.v->CoverAt(c.u, c.w), c.cover, 1e-5f) << (c.v->rectangular ? "bands " : "radial ") << c.u << ", " << c.w;
+}
+
+// The haze records its colours, strengths and distances over the bound target, seen through
+// the render's camera, only while it is enabled in its hazing mode with some strength.
+TEST(AfterFXInputCopy, TheHazeRecordsItsValuesThroughTheCameraWhileOnInItsMode)
+{
+    ZUN::CRenderDevice device(64, 64);
+    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* depth = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0xF606313Au);
+    ZUN::ObjectRef::AddRef(fx);
+    ZUN::CCamera camera;
+    camera.SetProjection(1.0f, 1.5f, 0.5f, 800.0f);
+    ZUN::GMatrix place = ZUN::GMatrix::IDENTITY;
+    place.m[3][0] = 3.0f;
+    place.m[3][1] = 7.0f;
+    camera.SetLocalMatrix(place);
+    fx->SetTexture("SetInputDepthTexture", depth);
+    fx->SetColour("SetFogNearColour", ZUN::GColor::FromARGB(0xFF102030u));
+    fx->SetColour("SetFogFarColour", ZUN::GColor::FromARGB(0xFF405060u));
+    fx->Set("SetFogDistances", {2.0f, 40.0f, 400.0f});
+    fx->Set("SetFogFalloff", {10.0f, 50.0f, 0.0f, 0.0f, 1.0f});
+    const struct {
+        bool enabled;
+        float mode, nearStrength, farStrength;
+        bool hazes;
+    } cases[] = {
+        {true, 2.0f, 0.1f, 0.6f, true},
+        {false, 2.0f, 0.1f, 0.6f, false}, // switched off
+        {true, 0.0f, 0.1f, 0.6f, false},  // its mode leaves the picture alone
+        {true, 2.0f, 0.0f, 0.0f, false},  // no strength anywhere
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enabled << " mode " << c.mode << " far " << c.farStrength);
+        fx->SetEnabled(c.enabled);
+        fx->Set("SetFogMode", {c.mode});
+        fx->Set("SetFogStrengthAndDesat", {c.nearStrength, 0.0f, c.farStrength, 0.0f});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            fx->Render(&device, &camera, 0);
+        }
+        std::vector<const ZUN::RenderEvent*> hazes;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kHaze) hazes.push_back(&e);
+        EXPECT_EQ(fx->GetLastDrawn().hazed, c.hazes);
+        ASSERT_EQ(hazes.size(), c.hazes ? 1u : 0u);
+        if (!c.hazes) continue;
+        const ZUN::RenderEvent& e = *hazes[0];
+        EXPECT_EQ(e.targets[0], output->GetSerial());
+        EXPECT_EQ(e.value, depth->GetSerial());
+        const ZUN::SHaze& h = e.GetHaze();
+        EXPECT_EQ(h.nearColour.ToARGB(), 0xFF102030u);
+        EXPECT_EQ(h.farColour.ToARGB(), 0xFF405060u);
+        EXPECT_FLOAT_EQ(h.nearStrength, c.nearStrength);
+        EXPECT_FLOAT_EQ(h.farStrength, c.farStrength);
+        EXPECT_FLOAT_EQ(h.deadZone, 2.0f);
+        EXPECT_FLOAT_EQ(h.nearDistance, 40.0f);
+        EXPECT_FLOAT_EQ(h.farDistance, 400.0f);
+        EXPECT_FLOAT_EQ(h.horizon, 10.0f);
+        EXPECT_FLOAT_EQ(h.falloff, 50.0f);
+        EXPECT_TRUE(h.absoluteHorizon);
+        EXPECT_FLOAT_EQ(h.eye.x, 3.0f);
+        EXPECT_FLOAT_EQ(h.eye.y, 7.0f);
+        // The centre of the far plane lies straight ahead of the eye, at the far distance.
+        const float* m = &h.toWorld.m[0][0];
+        const float px = m[8] + m[12], py = m[9] + m[13], pz = m[10] + m[14], pw = m[11] + m[15];
+        EXPECT_NEAR(px / pw, 3.0f, 1e-2f);
+        EXPECT_NEAR(py / pw, 7.0f, 1e-2f);
+        EXPECT_NEAR(pz / pw, 800.0f, 1.0f);
+    }
+    ZUN::ObjectRef::Release(fx);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(output);
+}
+
+// The mixer, while its mode has the haze, lays it over its copy (reading its own depth);
+// without that bit it only copies.
+TEST(AfterFXInputCopy, TheMixerLaysTheHazeOverItsCopyWhileItsModeHasIt)
+{
+    ZUN::CRenderDevice device(64, 64);
+    ZUN::ITexture* input = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* depth = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x6D0762C8u);
+    ZUN::ObjectRef::AddRef(fx);
+    fx->SetEnabled(true);
+    fx->SetTexture("SetInputTexture", input);
+    fx->SetTexture("SetDepthTexture", depth);
+    fx->Set("SetFogStrengthAndDesat", {0.1f, 0.0f, 0.4f, 0.0f});
+    for (const float mode : {float(ZUN::AfterFXBase::kMixerHaze), 0.0f}) {
+        SCOPED_TRACE(mode);
+        fx->Set("SetMixerMode", {mode});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            fx->Render(&device, nullptr, 0);
+        }
+        std::vector<ZUN::RenderEventKind> drawn;
+        uint32_t depthRead = 0;
+        for (const ZUN::RenderEvent& e : device.GetEvents()) {
+            if (e.kind == ZUN::RenderEventKind::kBlit) drawn.push_back(e.kind);
+            if (e.kind == ZUN::RenderEventKind::kHaze) {
+                drawn.push_back(e.kind);
+                depthRead = e.value;
+                EXPECT_FLOAT_EQ(e.GetHaze().farStrength, 0.4f);
+            }
+        }
+        if (mode != 0.0f) {
+            EXPECT_EQ(drawn, (std::vector<ZUN::RenderEventKind>{ZUN::RenderEventKind::kBlit, ZUN::RenderEventKind::kHaze}));
+            EXPECT_EQ(depthRead, depth->GetSerial());
+        } else {
+            EXPECT_EQ(drawn, std::vector<ZUN::RenderEventKind>{ZUN::RenderEventKind::kBlit});
+        }
+    }
+    ZUN::ObjectRef::Release(fx);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(output);
+    ZUN::ObjectRef::Release(input);
+}
+
+// The haze's share by distance and height: none within the dead zone, rising to the near
+// strength, then to the far one, thinning out above the horizon over the falloff.
+TEST(AfterFXInputCopy, AHazesShareRisesWithDistanceAndThinsAboveTheHorizon)
+{
+    ZUN::SHaze h;
+    h.nearStrength = 0.2f;
+    h.farStrength = 0.6f;
+    h.deadZone = 10.0f;
+    h.nearDistance = 20.0f;
+    h.farDistance = 120.0f;
+    h.eye = ZUN::GVector3{0.0f, 5.0f, 0.0f};
+    const struct {
+        float distance, height, falloff, share;
+    } cases[] = {
+        {5.0f, 0.0f, 0.0f, 0.0f},    {10.0f, 0.0f, 0.0f, 0.0f},  {15.0f, 0.0f, 0.0f, 0.1f},
+        {20.0f, 0.0f, 0.0f, 0.2f},   {70.0f, 0.0f, 0.0f, 0.4f},  {500.0f, 0.0f, 0.0f, 0.6f},
+        {500.0f, 5.0f, 10.0f, 0.6f}, {500.0f, 10.0f, 10.0f, 0.3f}, {500.0f, 40.0f, 10.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        h.falloff = c.falloff;
+        EXPECT_NEAR(h.ShareAt(c.distance, c.height), c.share, 1e-5f) << c.distance << " m, " << c.height << " m high";
+    }
 }

@@ -1872,6 +1872,58 @@ TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
     std::printf("gravel %.1f %% right of the car\n", gravel);
 }
 
+// The race's picture with a new player's settings (every switch on), checked for what each
+// of the world's effects lays over it.
+class WindowRender : public WindowRace {};
+
+// A rectangle's mean colour and how far its pixels stand from their own grey, on average.
+struct RegionLook {
+    double r = 0, g = 0, b = 0, colourfulness = 0;
+};
+RegionLook LookOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    RegionLook look;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            look.r += p[0];
+            look.g += p[1];
+            look.b += p[2];
+            look.colourfulness += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+        }
+    const double n = double(right - left) * (bottom - top);
+    look.r /= n;
+    look.g /= n;
+    look.b /= n;
+    look.colourfulness /= n;
+    return look;
+}
+
+// The gravel stage's dust haze, by each pixel's distance: the sky just over the horizon (at
+// the far plane, under the haze's height) turns from its blue towards the haze's grey, which
+// the sky higher up (above the haze) keeps; the ground by the horizon, hundreds of metres
+// away, is greyer than the same grass close by, which keeps its green. (The sky's own
+// gradient pales towards the horizon too, but less.)
+TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    ShootTheRace(picture, said);
+    if (HasFatalFailure()) return;
+    // The horizon runs across at row 291; left of the road, clear of the interface's panels.
+    const RegionLook lowSky = LookOf(picture, 300, 275, 480, 288), highSky = LookOf(picture, 300, 200, 480, 230);
+    const RegionLook farGround = LookOf(picture, 300, 292, 480, 297), nearGrass = LookOf(picture, 0, 420, 30, 600);
+    std::printf("haze: colourfulness of the sky %.1f over the horizon, %.1f higher up; of the ground %.1f by the "
+                "horizon, %.1f close by\n",
+                lowSky.colourfulness, highSky.colourfulness, farGround.colourfulness, nearGrass.colourfulness);
+    EXPECT_GE(highSky.colourfulness, 35.0) << "the sky is blue above the haze";
+    EXPECT_GE(nearGrass.colourfulness, 40.0) << "the near grass is green";
+    // Without the haze: 0.86 and 0.77 of them.
+    EXPECT_LE(lowSky.colourfulness, 0.8 * highSky.colourfulness) << "the haze greys the sky over the horizon";
+    EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.

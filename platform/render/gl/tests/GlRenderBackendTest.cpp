@@ -2,7 +2,7 @@
 // triangle's coverage and front face, the depth test (depth kept 0..1 by clip control and
 // mapped by the programs), blending at 50 %, a one-pixel sprite, DXT textures sampled as
 // TextureDecode gives them (uploaded compressed and decoded), a conversion's copy on the GPU,
-// a copy graded through a colour table, a multisampled target's resolve, the UI's mask steps,
+// a copy graded through a colour table, the haze by the scene's depth, a multisampled target's resolve, the UI's mask steps,
 // an effect pass and its fallback, objects dying on another thread leaving the GPU at the
 // next present, the screenshot's PNG inflating back to the pixels read, and the window's
 // events reaching the engine's window. Skipped, saying so, without a display.
@@ -744,6 +744,79 @@ TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(scene);
     ZUN::ObjectRef::Release(source);
+}
+
+// The haze lays its colour over each pixel by the distance the scene's depth puts it at: a
+// near pixel inside the dead zone keeps its colour, one at the far plane takes the far
+// colour by the far strength; without a depth every pixel is at the far plane.
+TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
+{
+    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    // The scene's depth: the far plane, its top half close to the eye.
+    constexpr float kNear = 0.2f;
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(scene, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        ZUN::SViewport topHalf;
+        topHalf.Width = 64;
+        topHalf.Height = 16;
+        Device().SetViewport(topHalf);
+        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), kNear, 0);
+        Device().SetViewport(ZUN::SViewport());
+    }
+    // Looking down +z from the origin, from 1 m to 100 m.
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    ZUN::SHaze haze;
+    ASSERT_TRUE(D3DXMatrixInverse(&haze.toWorld, nullptr, &projection));
+    haze.nearColour = ZUN::GColor::FromARGB(0xFF0000FFu);
+    haze.farColour = ZUN::GColor::FromARGB(0xFF808080u);
+    haze.nearStrength = 0.2f;
+    haze.farStrength = 0.75f;
+    haze.deadZone = 5.0f;
+    haze.nearDistance = 10.0f;
+    haze.farDistance = 50.0f;
+    // Near: about 1.25 m away, inside the dead zone; far: 100 m along the view's middle.
+    EXPECT_EQ(0.0f, haze.ShareAt(1.25f, 0.0f));
+    EXPECT_FLOAT_EQ(0.75f, haze.ShareAt(100.0f, 0.0f));
+    const uint32_t x = 128, top = 64, bottom = 192;
+    const uint8_t far = uint8_t(std::lround(255.0f + (128.0f - 255.0f) * 0.75f));
+    for (const bool withDepth : {true, false}) {
+        SCOPED_TRACE(withDepth ? "with the scene's depth" : "without a depth");
+        ClearTo(0xFFFFFFFFu);
+        EXPECT_EQ(1, Device().RecordHaze(withDepth ? depth : nullptr, haze));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, x, bottom), far, far, far, 3);
+        if (withDepth) ExpectColour(At(p, x, top), 0xFF, 0xFF, 0xFF, 1);
+        else ExpectColour(At(p, x, top), far, far, far, 3);
+    }
+    // Over a copy just made into the same target (the mixer's hazed copy): the copy's
+    // picture under the haze, drawn in one pass.
+    ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
+    ASSERT_NE(nullptr, red);
+    ClearTo(0xFF000000u);
+    EXPECT_EQ(1, Device().RecordBlit(red));
+    EXPECT_EQ(1, Device().RecordHaze(depth, haze));
+    {
+        const std::vector<Pixel> p = Read();
+        const auto over = [](float channel, float hazeChannel) {
+            return uint8_t(std::lround(channel + (hazeChannel - channel) * 0.75f));
+        };
+        ExpectColour(At(p, x, bottom), over(255.0f, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
+        ExpectColour(At(p, x, top), 0xFF, 0x00, 0x00, 1);
+    }
+    ZUN::ObjectRef::Release(red);
+    // A haze of no strength lays nothing.
+    haze.nearStrength = haze.farStrength = 0.0f;
+    ClearTo(0xFFFFFFFFu);
+    EXPECT_EQ(1, Device().RecordHaze(depth, haze));
+    ExpectColour(At(Read(), x, bottom), 0xFF, 0xFF, 0xFF, 1);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
 }
 
 // A vignette darkens the target towards its colour by the cover it has at each pixel (full at

@@ -1,0 +1,11 @@
+# The race's picture with a new player's settings, in the game's window on a virtual X server
+# (Mesa's software rasteriser), checked for what the world's effects lay over it: the gravel
+# stage's haze greying the far ground and the sky over the horizon.
+if(QEL_XVFB)
+  add_test(NAME qel2_window_render
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/OnVirtualDisplay.sh ${QEL_XVFB} - $<TARGET_FILE:qel2_window_check>
+                   --gtest_brief=1 --gtest_filter=WindowRender.*)
+  set_tests_properties(qel2_window_render PROPERTIES TIMEOUT 900
+                       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ALSOFT_DRIVERS=null")
+  qel_on_virtual_display(qel2_window_render)
+endif()
