@@ -188,7 +188,7 @@ struct OnlineService::State {
     Clock::time_point nextLoginPoll, nextHeartbeat;
     std::vector<PendingCheck> waitingChecks; // for their account's turn
     std::map<uint64_t, PendingCheck> runningChecks;
-    std::map<int32_t, AccountThrottle> throttles;
+    std::map<std::string, AccountThrottle> throttles; // by nick, asked for or held
     uint64_t nextTicket = 0;
     int64_t loginsAsked = 0;
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
@@ -334,7 +334,10 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
         return true;
     }
     const int32_t found = store.Accounts().FindAccount(nick, check.job.account);
-    if (found != kLoginOk) {
+    // A nick without an account is checked like any other, against a hash that never
+    // matches: its answer and its time say nothing of which accounts exist.
+    if (found == kLoginBadNick) check.job.account = AccountStore::DecoyAccount(nick);
+    else if (found != kLoginOk) {
         WipeText(password);
         WipeText(email);
         AnswerCheck(c, check, found, check.job.account);
@@ -359,7 +362,7 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
             it = waitingChecks.erase(it);
             continue;
         }
-        AccountThrottle& t = throttles[it->job.account.profileId];
+        AccountThrottle& t = throttles[it->job.account.nick];
         // One check of an account at a time, and spaced while its password keeps failing.
         if (t.checking || now < t.nextCheck) {
             ++it;
@@ -378,10 +381,10 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
 void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result)
 {
     const Clock::time_point now = Clock::now();
-    AccountThrottle& t = throttles[check.job.account.profileId];
+    AccountThrottle& t = throttles[check.job.account.nick];
     t.checking = false;
     if (result == kLoginOk) {
-        throttles.erase(check.job.account.profileId);
+        throttles.erase(check.job.account.nick);
     } else {
         if (now - t.windowStart > kAccountWindow) {
             t.windowStart = now;
@@ -390,8 +393,8 @@ void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result
         if (++t.failures >= kAccountFailures) {
             t.nextCheck = now + kAccountSpacing;
             if (t.failures == kAccountFailures)
-                std::fprintf(stderr, "olservice: profile %d: %d wrong passwords within %lld s; its checks are spaced\n",
-                             check.job.account.profileId, t.failures,
+                std::fprintf(stderr, "olservice: nick \"%s\": %d failed logins within %lld s; its checks are spaced\n",
+                             LoggedText(check.job.account.nick).c_str(), t.failures,
                              static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kAccountWindow).count()));
         }
     }
@@ -418,11 +421,11 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
         }
     }
     if (!check.login) {
-        const int32_t answer = result == kLoginOk           ? kCheckUserOk
-                               : result == kLoginBadEmail    ? kCheckUserBadEmail
-                               : result == kLoginBadNick     ? kCheckUserBadNick
-                               : result == kLoginBadPassword ? kCheckUserBadPassword
-                                                             : result;
+        // Like a login, a failed check says only that the three did not match.
+        const int32_t answer = result == kLoginOk                                      ? kCheckUserOk
+                               : result == kLoginBadEmail || result == kLoginBadNick ||
+                                         result == kLoginBadPassword                   ? kCheckUserBadPassword
+                                                                                       : result;
         Send(c, FrameWriter(FrameKind::Done, check.requestId).I32(answer).Finish());
         return;
     }
@@ -544,6 +547,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             Done(c, id, 1);
             return true;
         }
+        // The listing names its account as the service knows it, whatever the client wrote:
+        // nobody lists a match under another player's name.
+        for (ServiceStore::ListingKey& k : keys)
+            if (k.name == "hostname") k.value = c.nick;
         ServiceStore::Listing listing;
         listing.owner = c.profileId;
         listing.gamePort = start ? port : c.gamePort;
@@ -747,18 +754,24 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
         }
         // A machine reports its own player's race once, in the session it took, with values
         // one race can give; the record takes the account's nick, not the report's.
+        // A taken report is answered 0 whatever becomes of its session: the other machines'
+        // word decides whether it counts, and a writer refused would be logged out.
         StatisticsTables::Changes changes;
         int32_t result = kRecordNoPermission;
+        std::string outcome;
         if (c.profileId == 0 || c.competition.empty()) {
             error = "no login or no session";
         } else if (!statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
         } else if ((result = store.SubmitCompetitionReport(c.competition, c.profileId,
                                                             changes.connectionId, c.nick, now, rules,
-                                                            statistics.GetDescription(), changes)) != kRecordOk) {
+                                                            statistics.GetDescription(), changes, &outcome)) != kRecordOk) {
             error = store.GetLastError();
         }
         if (result != kRecordOk)
-            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, error.c_str());
+            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, LoggedText(error).c_str());
+        else
+            std::fprintf(stderr, "olservice: report of profile %d taken; its session %s\n", c.profileId,
+                         outcome.c_str());
         // The line goes after the answer, taken or refused: the race is over on that machine.
         if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() &&
             c.nick == settings.dropReportNick) {

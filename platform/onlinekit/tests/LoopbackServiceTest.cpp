@@ -201,8 +201,8 @@ TEST_F(LoopbackService, LoginAuthenticationAndWrongCredentials)
     uint32_t id = c.NextRequestId();
     EXPECT_NE(Ask(c, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 
-    EXPECT_EQ(Login(c, "nobody", "host@example.org", "hostpw").result, 0x102);
-    EXPECT_EQ(Login(c, "host", "wrong@example.org", "hostpw").result, 0x103);
+    EXPECT_EQ(Login(c, "nobody", "host@example.org", "hostpw").result, 0x104);
+    EXPECT_EQ(Login(c, "host", "wrong@example.org", "hostpw").result, 0x104);
     EXPECT_EQ(Login(c, "host", "host@example.org", "wrong").result, 0x104);
     const KitReply ok = Login(c, "host", "host@example.org", "hostpw");
     EXPECT_EQ(ok.result, 0);
@@ -267,7 +267,8 @@ TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
     EXPECT_EQ(s.privateAddress, "127.0.0.1");
     EXPECT_EQ(s.privatePort, 3658);
     EXPECT_TRUE(s.hasPrivate);
-    const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "Forest stage"}};
+    // The host name is the account's nick, not what the client wrote.
+    const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "host"}};
     EXPECT_EQ(s.keys, keys);
     EXPECT_EQ(end.kind, FrameKind::UpdateComplete);
     EXPECT_EQ(end.publicAddress, 0x0100007Fu); // 127.0.0.1 in network order
@@ -497,7 +498,7 @@ TEST_F(ListedMatchesService, TheHostListHoldsRenamedCopiesOfTheFirstHostedMatch)
             if (id == 52) return value;
         return std::string();
     };
-    EXPECT_EQ(name(found[0]), "Forest stage");
+    EXPECT_EQ(name(found[0]), "host");
     const struct {
         size_t row;
         const char* name;
@@ -713,6 +714,7 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     guestEntry.values.push_back({31, OnlineService::CompetitionValue::kInt32, 1, ""});
     guestEntry.values.push_back({32, OnlineService::CompetitionValue::kInt32, 48, ""});
     guestEntry.nick = "guest";
+    guestEntry.result = 2; // placed behind the host
     report.players.push_back(guestEntry);
     const auto send = [&](ServiceConnection& c, const OnlineService::CompetitionReport& r) {
         const uint32_t rid = c.NextRequestId();
@@ -739,6 +741,17 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     report.players[0].values[1].number = 30;
     EXPECT_EQ(send(guest, report), 1) << "once per account and race";
     EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 1u);
+    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value))
+        << "the session counts once every machine of it reported";
+    // The host's machine reports its own player, the winner.
+    OnlineService::CompetitionReport hostReport = report;
+    hostReport.players[0].connectionId = hostConnection.competitionId;
+    hostReport.players[0].profileId = uint32_t(m_hostId);
+    hostReport.players[0].result = 0;
+    hostReport.players[0].nick = "host";
+    hostReport.values.clear();
+    EXPECT_EQ(send(host, hostReport), 0);
+    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 2u);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
     EXPECT_EQ(value, 1);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
@@ -746,7 +759,8 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
     EXPECT_EQ(value, 1);
     EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
-    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
+    EXPECT_EQ(value, 1);
 
     // A service started again on the same storage holds what it kept (the next reports add
     // to these).
