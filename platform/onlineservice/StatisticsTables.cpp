@@ -135,13 +135,17 @@ bool StatisticsTables::Plan(const CompetitionReport& report, uint32_t reporter, 
     const CompetitionPlayer& entry = *own;
     out.connectionId = entry.connectionId;
     out.result = entry.result;
-    if (entry.result != kResultFirst && entry.result != kResultPlaced && entry.result != kResultDisconnected) {
+    // The kit writes the game's disconnected player as 3 (its kind 4), the service's own
+    // word for it is 4: both are the disconnected player's.
+    const int32_t result = entry.result == kResultDisconnectedKind ? kResultDisconnected : entry.result;
+    if (result != kResultFirst && result != kResultPlaced && result != kResultDisconnected) {
         error = "result " + std::to_string(entry.result) + " is none a machine reports of its own player";
         return false;
     }
+    out.result = result;
     const Range* points = nullptr;
     if (!m_description.pointsOfResult.empty()) {
-        const auto found = m_description.pointsOfResult.find(entry.result);
+        const auto found = m_description.pointsOfResult.find(result);
         if (found == m_description.pointsOfResult.end()) {
             error = "no points are known for result " + std::to_string(entry.result);
             return false;

@@ -37,6 +37,7 @@ public:
     static constexpr int32_t kResultFirst = 0;
     static constexpr int32_t kResultPlaced = 2;
     static constexpr int32_t kResultDisconnected = 4;
+    static constexpr int32_t kResultDisconnectedKind = 3; // as the kit writes the game's kind 4
     // What one accepted report changes: the reporter's records of the two tables.
     struct Changes {
         std::vector<StatisticChange> player;
