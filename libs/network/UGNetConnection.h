@@ -115,6 +115,10 @@ public:
     uint32_t GetRefusedAheadCount() const;
     // Closing messages refused for a control sequence too far from the peer's last.
     uint32_t GetRefusedCloseCount() const { return m_uiRefusedCloses; }
+    // A refusal the socket reported from the peer's address: it comes from nobody the link
+    // can check (anyone may forge one), so it counts as a lost datagram, never as the end.
+    void NotePortRefusal() { ++m_uiPortRefusals; }
+    uint32_t GetPortRefusalCount() const { return m_uiPortRefusals; }
     // The peer's control packets carry consecutive sequence numbers: a handshake packet of
     // the peer sets the last one seen (`first`) or moves it on when it is close ahead.
     void NotePeerControlSequence(uint32_t sequence, bool first);
@@ -190,6 +194,9 @@ private:
     uint64_t m_uiResendExamined = 0;
     uint32_t m_uiPeerControlSequence = kUnsetSequence;
     uint32_t m_uiRefusedCloses = 0;
+    uint32_t m_uiPortRefusals = 0;
+    // The owner was told the link ended (or failed): it is told once.
+    bool m_bToldEnd = false;
     uint32_t m_uiQueuedAcks = 0;
     uint32_t m_uiQueuedBytes = 0;
     uint32_t m_uiSendCap;

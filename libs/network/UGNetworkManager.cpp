@@ -176,15 +176,22 @@ int32_t UGNetworkManager::ReceiveAll()
     if (m_eState == kError) return 0;
     WallTimer clock;
     int32_t result = 1;
+    // Refusals read in one update at most: each is the socket's word on one datagram sent.
+    constexpr uint32_t kMostRefusals = 64;
+    uint32_t refusals = 0;
     for (;;) {
         UGNetAddress from;
         uint32_t length = 0;
         const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
         if (r == UdpSocket::kReceiveRefused) {
-            if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->Drop(kDisconnectRefused);
-            // A half-open link to a port that refuses is forgotten quietly.
+            // A refusal names no link token: anyone on the path can forge one. A live link
+            // counts it as a lost datagram (its own silence ends it if the peer is gone);
+            // a half-open link to a port that refuses is forgotten quietly. The datagrams
+            // behind it are read on, so that a refusal a frame cannot starve the link.
+            if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->NotePortRefusal();
             else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
-            break;
+            if (++refusals >= kMostRefusals) break;
+            continue;
         }
         if (r != UdpSocket::kReceiveOk) {
             m_uiLastError = kErrorSocket;

@@ -55,16 +55,25 @@ constexpr int kAccountFailures = 5;
 constexpr auto kAccountWindow = std::chrono::seconds(60);
 constexpr auto kAccountSpacing = std::chrono::seconds(1);
 
-// A client's text as the log shows it: printable ASCII, anything else as '?', cut short.
+// A client's text as the log shows it: printable ASCII, a backslash doubled, any other byte
+// as \xNN, cut short; a line break or a terminal's escape never reaches the log.
 std::string LoggedText(const std::string& text)
 {
     constexpr size_t kMostShown = 200;
+    static const char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (size_t i = 0; i < text.size() && i < kMostShown; ++i)
-        shown += text[i] >= 0x20 && text[i] < 0x7f ? text[i] : '?';
+    for (size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\\') shown += "\\\\";
+        else if (ch >= 0x20 && ch < 0x7f) shown += char(ch);
+        else shown += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
+    }
     if (text.size() > kMostShown) shown += "...";
     return shown;
 }
+// The lines one connection may have logged in a second; past them its lines are counted,
+// and the count logged when the second is over.
+constexpr int kLogLinesPerSecond = 20;
 
 // The matches listed beside a hosted one that no process hosts: `count` copies of it, the
 // Nth named "listedNN" (two digits at least) with a host id of its own, all on a port
@@ -119,6 +128,10 @@ struct ClientLink {
     bool dropping = false;
     Clock::time_point dropAt;
     std::string dropReason;
+    // The connection's log lines this second (kLogLinesPerSecond), and those held back.
+    Clock::time_point logSecond;
+    int logLines = 0;
+    int64_t logHeld = 0;
     // An answer held back (Settings::holdSearchMs): it goes out at releaseAt.
     bool holding = false;
     Clock::time_point releaseAt;
@@ -203,6 +216,23 @@ struct OnlineService::State {
             if (c.serial == serial) return &c;
         return nullptr;
     }
+    // Whether the connection may log a line now; a connection asking for many refusals
+    // writes a few lines a second, then one that counts the rest.
+    bool MayLog(ClientLink& c)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - c.logSecond >= std::chrono::seconds(1)) {
+            if (c.logHeld > 0)
+                std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged within a second\n",
+                             static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
+            c.logSecond = now;
+            c.logLines = 0;
+            c.logHeld = 0;
+        }
+        if (++c.logLines <= kLogLinesPerSecond) return true;
+        ++c.logHeld;
+        return false;
+    }
     void LogStore(const char* what)
     {
         std::fprintf(stderr, "olservice: %s: %s\n", what, store.GetLastError().c_str());
@@ -279,7 +309,7 @@ struct OnlineService::State {
     bool HandleCompetition(ClientLink& c, const Frame& frame);
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
-    void LogRefusal(const ClientLink& c, const char* what, int32_t result);
+    void LogRefusal(ClientLink& c, const char* what, int32_t result);
     bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
     void Close(ClientLink& c);
 };
@@ -329,7 +359,7 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
         WipeText(password);
         WipeText(email);
         std::fprintf(stderr, "olservice: login %lld (\"%s\") refused as asked, result 0x%x\n",
-                     static_cast<long long>(loginsAsked), nick.c_str(), unsigned(settings.refusedLoginResult));
+                     static_cast<long long>(loginsAsked), LoggedText(nick).c_str(), unsigned(settings.refusedLoginResult));
         AnswerCheck(c, check, settings.refusedLoginResult, check.job.account);
         return true;
     }
@@ -469,13 +499,16 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
         }
     }
     if (c.input.Damaged()) {
-        std::fprintf(stderr, "olservice: %s; connection closed\n", c.input.Error().c_str());
+        std::fprintf(stderr, "olservice: %s; connection closed\n", LoggedText(c.input.Error()).c_str());
         c.closing = true;
     }
 }
 
 void OnlineService::State::Close(ClientLink& c)
 {
+    if (c.logHeld > 0)
+        std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged before it closed\n",
+                     static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
     EndLogin(c);
     ::close(c.fd);
     c.fd = -1;
@@ -586,8 +619,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         const std::string filterText = in.Text();
         if (!in.Done()) return false;
         // What a player's search asked for is logged: the checks read it back.
-        std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
-                     LoggedText(filterText).c_str());
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
+                         LoggedText(filterText).c_str());
         if (settings.dropSearch && !searchDropArmed && c.profileId > 0) {
             searchDropArmed = true;
             std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (its host list unanswered)\n",
@@ -714,8 +748,9 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
             return true;
         }
         if (store.CreateCompetition(made, c.profileId, now, rules) != kRecordOk) {
-            std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
-                         store.GetLastError().c_str());
+            if (MayLog(c))
+                std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
+                             LoggedText(store.GetLastError()).c_str());
             CompetitionReply(c, id, nullptr);
             return true;
         }
@@ -749,7 +784,7 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
         CompetitionReport report;
         std::string error;
         if (!ReadCompetitionReport(in, report, error)) {
-            std::fprintf(stderr, "olservice: %s\n", error.c_str());
+            std::fprintf(stderr, "olservice: %s\n", LoggedText(error).c_str()); // the connection closes
             return false;
         }
         // A machine reports its own player's race once, in the session it took, with values
@@ -767,11 +802,13 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
                                                             statistics.GetDescription(), changes, &outcome)) != kRecordOk) {
             error = store.GetLastError();
         }
-        if (result != kRecordOk)
+        if (!MayLog(c)) {
+        } else if (result != kRecordOk) {
             std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, LoggedText(error).c_str());
-        else
+        } else {
             std::fprintf(stderr, "olservice: report of profile %d taken; its session %s\n", c.profileId,
                          outcome.c_str());
+        }
         // The line goes after the answer, taken or refused: the race is over on that machine.
         if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() &&
             c.nick == settings.dropReportNick) {
@@ -810,10 +847,11 @@ void OnlineService::State::RecordsReply(ClientLink& c, uint32_t id, int32_t resu
     Send(c, std::move(bytes));
 }
 
-void OnlineService::State::LogRefusal(const ClientLink& c, const char* what, int32_t result)
+void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t result)
 {
+    if (!MayLog(c)) return;
     std::fprintf(stderr, "olservice: %s of profile %d refused (%d): %s\n", what, c.profileId, result,
-                 records.GetLastError().c_str());
+                 LoggedText(records.GetLastError()).c_str());
 }
 
 bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)

@@ -1013,6 +1013,85 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
 }
 
+TEST_F(ManagerTest, OneDatagramOfFourClosesTellsTheOwnerOnce)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
+    const std::string close(1, char(kLinkDisconnectConfirmed));
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    DatagramAssembler assembler;
+    assembler.Begin(send, ab->GetToken());
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiPacketType = kPacketLinkControl;
+    for (uint32_t k = 1; k <= 4; ++k) {
+        h.m_uiSequence = (last + k) % kSequenceCount;
+        ASSERT_TRUE(assembler.Add(NetPacket(h, close.data(), uint32_t(close.size()), NetPacket::kBorrow), false));
+    }
+    const uint32_t n = assembler.Finish();
+    SendFrom(b.manager.GetSocket(), std::vector<uint8_t>(send.GetData(), send.GetData() + n), a);
+    Frames({&a}, 3);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+namespace {
+
+// Puts a refusal "from" the peer's address before every datagram the socket holds, as a
+// forger sending port-unreachable messages would.
+class RefusingPort : public DatagramPort {
+public:
+    RefusingPort(UdpSocket& socket, const UGNetAddress& peer) : m_socket(socket), m_peer(peer) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        m_refuse = !m_refuse;
+        if (m_refuse) {
+            ++refusals;
+            from = m_peer;
+            length = 0;
+            return UdpSocket::kReceiveRefused;
+        }
+        return m_socket.Receive(buffer, size, from, length);
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override
+    {
+        return m_socket.Send(data, length, to);
+    }
+    int refusals = 0;
+
+private:
+    UdpSocket& m_socket;
+    UGNetAddress m_peer;
+    bool m_refuse = false;
+};
+
+} // namespace
+
+// A refusal names no token: it counts as a loss, the link stays, and the datagrams behind
+// it are read in the same update.
+TEST_F(ManagerTest, ForgedRefusalsBeforeEveryDatagramNeitherEndTheLinkNorStarveIt)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    RefusingPort refusing(a.manager.GetSocket(), b.Address());
+    PortHook hook(a.manager, &refusing);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 200; ++i) {
+        sent.push_back("m" + std::to_string(i));
+        ASSERT_TRUE(SendPaced({&a, &b}, b, 0xA1, sent.back(), 4));
+        Frame({&a, &b}, clock); // a datagram, and a refusal before it, each frame
+    }
+    for (int i = 0; i < 400 && a.DataOn(4).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_TRUE(a.DataOn(4) == sent) << a.DataOn(4).size() << " delivered";
+    EXPECT_GT(refusing.refusals, 200);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_EQ(a.manager.FindConnectionByPeerId(0xB2)->GetPortRefusalCount(), uint32_t(refusing.refusals))
+        << "each counted as a loss";
+}
+
 TEST_F(ManagerTest, ABlindForgerOnThePeersSocketCanNeitherCloseTheLinkNorSpeakOnItsChannels)
 {
     Endpoint a(0xA1), b(0xB2);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
@@ -421,6 +422,40 @@ TEST_F(OneServiceProcess, ForgedRacesLeaveTheBoardAsItWas)
     EXPECT_EQ(Statistic(host.profileId), 30);
     EXPECT_EQ(Statistic(guest.profileId), 10);
     EXPECT_TRUE(LogSays(0, "left off the board")) << Log(0);
+}
+
+// A client's names reach the log escaped, and a client asking for refusals in a loop writes a
+// few lines a second, then their count.
+TEST_F(OneServiceProcess, RefusalsAreLoggedEscapedAndAFewASecond)
+{
+    const uint16_t port = Serve();
+    Client c;
+    ConnectAs(c, port, "host");
+    const std::string table = "Ghost\nolservice: forged line \x1b[2J";
+    std::vector<uint32_t> ids;
+    std::string error;
+    for (int i = 0; i < 300; ++i) {
+        ids.push_back(c.link.NextRequestId());
+        ASSERT_TRUE(c.link.Send(FrameWriter(FrameKind::RecordDelete, ids.back()).Text(table).I32(1).Finish(), error));
+    }
+    for (uint32_t id : ids) {
+        ASSERT_TRUE(c.link.WaitFor(id, FrameKind::RecordReply, kServeWaitMs, error)) << error;
+        KitReply r;
+        ASSERT_TRUE(c.link.Take(id, r));
+        EXPECT_NE(r.result, 0);
+    }
+    c.link.Close();
+    ASSERT_TRUE(LogSays(0, "more line(s) not logged")) << Log(0);
+    std::istringstream lines(Log(0));
+    int refusals = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("olservice: forged", 0), 0u) << "a forged line: " << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        if (line.find("record delete") != std::string::npos) ++refusals;
+    }
+    EXPECT_GE(refusals, 1);
+    EXPECT_LE(refusals, 40) << "300 refusals within a few seconds";
+    EXPECT_TRUE(LogSays(0, "Ghost\\x0aolservice: forged line \\x1b[2J")) << Log(0);
 }
 
 TEST_F(OneServiceProcess, OneAccountsManySessionsLeaveAnotherHostsSessionStanding)
