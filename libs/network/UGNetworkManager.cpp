@@ -184,12 +184,15 @@ int32_t UGNetworkManager::ReceiveAll()
         uint32_t length = 0;
         const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
         if (r == UdpSocket::kReceiveRefused) {
-            // A refusal names no link token: anyone on the path can forge one. A live link
-            // counts it as a lost datagram (its own silence ends it if the peer is gone);
-            // a half-open link to a port that refuses is forgotten quietly. The datagrams
-            // behind it are read on, so that a refusal a frame cannot starve the link.
-            if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->NotePortRefusal();
-            else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
+            // A refusal names no link token: anyone on the path can forge one. A link that
+            // came up counts it as a lost datagram (its own silence ends it if the peer is
+            // gone); an attempt whose hello is refused fails, and a half-open link to a port
+            // that refuses is forgotten quietly. The datagrams behind it are read on, so that
+            // a refusal a frame cannot starve the link.
+            if (SharedHandle<UGNetConnection> c = FindConnection(from)) {
+                if (c->WasEverConnected()) c->NotePortRefusal();
+                else c->Drop(kDisconnectRefused);
+            } else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
             if (++refusals >= kMostRefusals) break;
             continue;
         }
@@ -486,8 +489,32 @@ void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGN
         RemoveHalfOpen(old.Get());
         ++m_uiHalfOpenDropped;
     }
+    // The sender's IP keeps to its share; past it, its own oldest gives way.
+    const auto countOf = [this](uint32_t ip) {
+        uint32_t n = 0;
+        for (const SharedHandle<UGNetConnection>& h : m_aHalfOpen) n += h->GetAddress().GetIp() == ip;
+        return n;
+    };
+    if (countOf(sender.GetIp()) >= kMaxHalfOpenPerIp) {
+        for (size_t i = 0; i < m_aHalfOpen.size(); ++i)
+            if (m_aHalfOpen[i]->GetAddress().GetIp() == sender.GetIp()) {
+                m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(i));
+                ++m_uiHalfOpenDropped;
+                break;
+            }
+    }
     if (m_aHalfOpen.size() >= kMaxHalfOpen) {
-        m_aHalfOpen.erase(m_aHalfOpen.begin());
+        // The oldest link of the IP holding the most (the list is oldest first).
+        size_t victim = 0;
+        uint32_t most = 0;
+        for (size_t i = 0; i < m_aHalfOpen.size(); ++i) {
+            const uint32_t n = countOf(m_aHalfOpen[i]->GetAddress().GetIp());
+            if (n > most) {
+                most = n;
+                victim = i;
+            }
+        }
+        m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(victim));
         ++m_uiHalfOpenDropped;
     }
     SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);

@@ -570,7 +570,8 @@ std::vector<int> ControlTypesReceived(UdpSocket& s, uint64_t* token = nullptr)
 
 struct Rogue {
     UdpSocket socket;
-    Rogue() { EXPECT_TRUE(socket.Open(UGNetAddress(kLoopbackIp, 0))); }
+    // On a loopback address of its own (127.0.0.0/8 is all this machine's) when given one.
+    explicit Rogue(uint32_t ip = kLoopbackIp) { EXPECT_TRUE(socket.Open(UGNetAddress(ip, 0))); }
     UGNetAddress Address(uint64_t id)
     {
         UGNetAddress a = socket.GetBoundAddress();
@@ -944,11 +945,12 @@ TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
     EXPECT_EQ(echoed, earlyOffer);
     EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
     EXPECT_EQ(full.manager.GetHalfOpenCount(), 0u);
-    // Silent sockets say hello to b, under the mesh peer's name and under names nobody knows:
-    // each is answered, none takes one of b's slots, and only the newest wait.
+    // Silent sockets, two on each of twelve addresses, say hello to b, under the mesh peer's
+    // name and under names nobody knows: each is answered, none takes one of b's slots, and
+    // only the newest wait.
     std::vector<std::unique_ptr<Rogue>> rogues;
     for (int i = 0; i < 23; ++i) {
-        rogues.push_back(std::make_unique<Rogue>());
+        rogues.push_back(std::make_unique<Rogue>(0x7F000200u + uint32_t(i / 2) + 1));
         const uint64_t offer = uint64_t(0x100 + i) << 32;
         rogues.back()->Send(ControlDatagram(kControlHello, i < 20 ? 0xEE : 0x100 + uint64_t(i), "", kPacketConnectionControl, offer), b);
     }
@@ -1011,6 +1013,39 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     Frames({&a}, 2);
     ASSERT_EQ(a.disconnections.size(), 1u);
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+// Hellos from 200 ports of one machine, 200 a second, hold no more than its share of the
+// half-open links: a joiner from another address, whose request comes behind ten of them,
+// connects every time.
+TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnother)
+{
+    Endpoint b(0xB2);
+    std::vector<std::unique_ptr<Rogue>> rogues;
+    for (int i = 0; i < 200; ++i) rogues.push_back(std::make_unique<Rogue>(0x7F000202u));
+    uint32_t hello = 0;
+    // Ten hellos every frame of 50 ms.
+    const auto flood = [&] {
+        for (int k = 0; k < 10; ++k, ++hello)
+            rogues[hello % rogues.size()]->Send(
+                ControlDatagram(kControlHello, 0x9000 + hello, "", kPacketConnectionControl, uint64_t(hello + 1) << 32), b);
+    };
+    int connected = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Endpoint joiner(0xD0 + uint64_t(attempt));
+        ASSERT_EQ(joiner.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
+        for (int i = 0; i < 20 && b.manager.GetConnectionState(joiner.id, nullptr) != AbstractNetConnection::kConnected; ++i) {
+            flood();
+            Frame({&joiner, &b}, clock);
+        }
+        connected += b.manager.GetConnectionState(joiner.id, nullptr) == AbstractNetConnection::kConnected;
+        EXPECT_LE(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpenPerIp + 1);
+        joiner.manager.Disconnect(b.id, true);
+        Frames({&joiner, &b}, 2);
+    }
+    EXPECT_EQ(connected, 5);
+    EXPECT_GE(b.manager.GetHalfOpenDroppedCount(), hello - UGNetworkManager::kMaxHalfOpenPerIp)
+        << "the flood's own links gave way";
 }
 
 TEST_F(ManagerTest, OneDatagramOfFourClosesTellsTheOwnerOnce)
