@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 // Bytes read from a connection at a time.
 constexpr size_t kReadChunk = 16384;
+// The longest frame a connection without a login may send.
+constexpr uint32_t kMaxUnloggedFrameLength = 16384;
 // A client that leaves this much unread is dropped rather than held in memory.
 constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
 // How often the service looks for logins made in other processes, and says it is alive.
@@ -1333,6 +1335,9 @@ void OnlineService::Run()
                     c.closing = true;
                     continue;
                 }
+                // Before a login only small frames come (the login's own texts): nobody
+                // unknown makes the service hold a large frame.
+                c.input.SetMostFrame(c.profileId > 0 ? kMaxFrameLength : kMaxUnloggedFrameLength);
                 if (n > 0) c.input.Feed(buffer.data(), size_t(n));
             }
             s.Serve(c, now);

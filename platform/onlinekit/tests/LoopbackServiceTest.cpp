@@ -333,6 +333,36 @@ TEST_F(LoopbackService, ADamagedFrameClosesThatConnectionOnly)
     EXPECT_EQ(Ask(good, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 }
 
+TEST_F(LoopbackService, BeforeALoginOnlySmallFramesAreTaken)
+{
+    ServiceConnection stranger, member;
+    Connect(stranger);
+    Connect(member);
+    ASSERT_EQ(Login(member, "guest", "guest@example.org", "guestpw").result, 0);
+    // A file of 40,000 bytes: a frame a logged-in client may send, no one else.
+    const std::vector<uint8_t> file(40000, 0x5A);
+    const auto upload = [&](ServiceConnection& c, std::string& error) {
+        const uint32_t id = c.NextRequestId();
+        if (!c.Send(FrameWriter(FrameKind::FileUpload, id).Text("big.bin").Text("application/octet-stream")
+                        .U32(uint32_t(file.size())).Bytes(file.data(), file.size()).Finish(),
+                    error))
+            return false;
+        return c.WaitFor(id, FrameKind::FileReply, kWaitMs, error);
+    };
+    std::string error;
+    EXPECT_TRUE(upload(member, error)) << error;
+    EXPECT_FALSE(upload(stranger, error)) << "answered without a login";
+    EXPECT_FALSE(stranger.IsOpen());
+    // The head alone closes the line: nothing of the frame is held meanwhile.
+    ServiceConnection head;
+    Connect(head);
+    const uint32_t claim = 1000000;
+    ASSERT_TRUE(head.Send({uint8_t(claim), uint8_t(claim >> 8), uint8_t(claim >> 16), uint8_t(claim >> 24)}, error));
+    EXPECT_FALSE(head.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
+    EXPECT_FALSE(head.IsOpen());
+    EXPECT_TRUE(member.IsOpen());
+}
+
 class TemporarilyUnavailableService : public LoopbackService {
     int32_t Availability() const override { return 3; }
 };
