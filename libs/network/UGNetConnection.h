@@ -116,8 +116,15 @@ public:
     // Closing messages refused for a control sequence too far from the peer's last.
     uint32_t GetRefusedCloseCount() const { return m_uiRefusedCloses; }
     // A refusal the socket reported from the peer's address: it comes from nobody the link
-    // can check (anyone may forge one), so it counts as a lost datagram, never as the end.
-    void NotePortRefusal() { ++m_uiPortRefusals; }
+    // can check (anyone may forge one), so it counts as a lost datagram. Only when the peer
+    // has also been silent for kRefusedSilenceSeconds does it end the link (true): a peer
+    // that is gone is known at once, and a forger cannot end a link whose peer speaks.
+    static constexpr uint32_t kRefusedSilenceSeconds = 2;
+    bool NotePortRefusal()
+    {
+        ++m_uiPortRefusals;
+        return m_oStats.SecondsSinceReceive() >= kRefusedSilenceSeconds;
+    }
     uint32_t GetPortRefusalCount() const { return m_uiPortRefusals; }
     // The peer's control packets carry consecutive sequence numbers: a handshake packet of
     // the peer sets the last one seen (`first`) or moves it on when it is close ahead.

@@ -185,13 +185,12 @@ int32_t UGNetworkManager::ReceiveAll()
         const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
         if (r == UdpSocket::kReceiveRefused) {
             // A refusal names no link token: anyone on the path can forge one. A link that
-            // came up counts it as a lost datagram (its own silence ends it if the peer is
-            // gone); an attempt whose hello is refused fails, and a half-open link to a port
-            // that refuses is forgotten quietly. The datagrams behind it are read on, so that
-            // a refusal a frame cannot starve the link.
+            // came up counts it as a lost datagram, ended by it only once the peer has been
+            // silent a while too; an attempt whose hello is refused fails, and a half-open
+            // link to a port that refuses is forgotten quietly. The datagrams behind it are
+            // read on, so that a refusal a frame cannot starve the link.
             if (SharedHandle<UGNetConnection> c = FindConnection(from)) {
-                if (c->WasEverConnected()) c->NotePortRefusal();
-                else c->Drop(kDisconnectRefused);
+                if (!c->WasEverConnected() || c->NotePortRefusal()) c->Drop(kDisconnectRefused);
             } else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
             if (++refusals >= kMostRefusals) break;
             continue;

@@ -16,6 +16,8 @@ constexpr int32_t kLoginBadNick = 0x102;
 constexpr int32_t kLoginBadEmail = 0x103;
 constexpr int32_t kLoginBadPassword = 0x104;
 constexpr int32_t kLoginServiceFault = 0x100;
+// Too many logins of the account wait: asked again later, it is checked (the kit's (1, 10)).
+constexpr int32_t kLoginTryLater = 0x105;
 
 class AccountStore {
 public:

@@ -51,11 +51,16 @@ constexpr int kReservedDescriptors = 32;
 // twice as long each time up to the most.
 constexpr auto kFirstLoginPause = std::chrono::milliseconds(250);
 constexpr auto kMostLoginPause = std::chrono::seconds(8);
-// An account whose password failed this often within the window is checked at most once
-// per spacing, whichever connections ask.
+// An account whose password failed this often within the window from one source (the
+// client's address) is checked at most once per spacing for that source: another source's
+// right password is not held up by one that guesses.
 constexpr int kAccountFailures = 5;
 constexpr auto kAccountWindow = std::chrono::seconds(60);
 constexpr auto kAccountSpacing = std::chrono::seconds(1);
+// Checks of one account waiting, from one source and in all; past them a login is told to
+// try later at once, without a check.
+constexpr size_t kSourceQueue = 4;
+constexpr size_t kAccountQueue = 32;
 
 // A client's text as the log shows it: printable ASCII, a backslash doubled, any other byte
 // as \xNN, cut short; a line break or a terminal's escape never reaches the log.
@@ -110,6 +115,7 @@ int64_t UnixSeconds()
 struct ClientLink {
     int fd = -1;
     int64_t serial = 0; // the connection's number in this process
+    uint32_t source = 0; // the client's IPv4 address (host order)
     FrameAssembler input;
     std::vector<uint8_t> output;
     bool closing = false;
@@ -146,6 +152,7 @@ struct PendingCheck {
     int64_t serial = 0;
     uint32_t requestId = 0;
     bool login = true; // else an account check
+    uint32_t source = 0; // the client's address
     PasswordWorkers::Job job;
 };
 
@@ -154,6 +161,7 @@ struct AccountThrottle {
     int failures = 0;
     Clock::time_point windowStart;
     Clock::time_point nextCheck;
+    Clock::time_point lastServed; // the sources of an account take turns, the least recent first
     bool checking = false;
 };
 
@@ -203,7 +211,9 @@ struct OnlineService::State {
     Clock::time_point nextLoginPoll, nextHeartbeat;
     std::vector<PendingCheck> waitingChecks; // for their account's turn
     std::map<uint64_t, PendingCheck> runningChecks;
-    std::map<std::string, AccountThrottle> throttles; // by nick, asked for or held
+    // By nick (asked for or held) and source; an account's checks run one at a time.
+    std::map<std::pair<std::string, uint32_t>, AccountThrottle> throttles;
+    std::map<std::string, bool> accountsChecking;
     uint64_t nextTicket = 0;
     int64_t loginsAsked = 0;
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
@@ -375,6 +385,24 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
         AnswerCheck(c, check, found, check.job.account);
         return true;
     }
+    check.source = c.source;
+    // A bounded queue per account, and a share of it per source: a flood of guesses is
+    // told to try later rather than held up in front of the account's owner.
+    size_t fromSource = 0, forAccount = 0;
+    for (const PendingCheck& w : waitingChecks)
+        if (w.job.account.nick == check.job.account.nick) {
+            ++forAccount;
+            fromSource += w.source == check.source;
+        }
+    if (fromSource >= kSourceQueue || forAccount >= kAccountQueue) {
+        WipeText(password);
+        WipeText(email);
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: login for nick \"%s\" told to try later (%zu waiting, %zu from its source)\n",
+                         LoggedText(nick).c_str(), forAccount, fromSource);
+        AnswerCheck(c, check, kLoginTryLater, check.job.account);
+        return true;
+    }
     check.ticket = ++nextTicket;
     check.job.ticket = check.ticket;
     check.job.email = std::move(email);
@@ -392,17 +420,33 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
             WipeText(it->job.password);
             WipeText(it->job.email);
             it = waitingChecks.erase(it);
-            continue;
-        }
-        AccountThrottle& t = throttles[it->job.account.nick];
-        // One check of an account at a time, and spaced while its password keeps failing.
-        if (t.checking || now < t.nextCheck) {
+        } else {
             ++it;
-            continue;
         }
+    }
+    // Each account free to check takes, of its waiting checks whose source may be checked
+    // now, the one of the source served least recently (the oldest among equals).
+    for (;;) {
+        auto chosen = waitingChecks.end();
+        Clock::time_point chosenServed;
+        for (auto it = waitingChecks.begin(); it != waitingChecks.end(); ++it) {
+            const std::string& nick = it->job.account.nick;
+            if (accountsChecking.count(nick)) continue;
+            if (chosen != waitingChecks.end() && chosen->job.account.nick != nick) continue; // one account a pass
+            const auto held = throttles.find({nick, it->source});
+            const Clock::time_point served = held == throttles.end() ? Clock::time_point() : held->second.lastServed;
+            if (held != throttles.end() && now < held->second.nextCheck) continue;
+            if (chosen != waitingChecks.end() && served >= chosenServed) continue;
+            chosen = it;
+            chosenServed = served;
+        }
+        if (chosen == waitingChecks.end()) return;
+        AccountThrottle& t = throttles[{chosen->job.account.nick, chosen->source}];
         t.checking = true;
-        PendingCheck check = std::move(*it);
-        it = waitingChecks.erase(it);
+        t.lastServed = now;
+        accountsChecking[chosen->job.account.nick] = true;
+        PendingCheck check = std::move(*chosen);
+        waitingChecks.erase(chosen);
         PasswordWorkers::Job job = std::move(check.job);
         check.job.account = job.account;
         workers.Submit(std::move(job));
@@ -413,10 +457,11 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
 void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result)
 {
     const Clock::time_point now = Clock::now();
-    AccountThrottle& t = throttles[check.job.account.nick];
+    AccountThrottle& t = throttles[{check.job.account.nick, check.source}];
     t.checking = false;
+    accountsChecking.erase(check.job.account.nick);
     if (result == kLoginOk) {
-        throttles.erase(check.job.account.nick);
+        throttles.erase({check.job.account.nick, check.source});
     } else {
         if (now - t.windowStart > kAccountWindow) {
             t.windowStart = now;
@@ -425,7 +470,7 @@ void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result
         if (++t.failures >= kAccountFailures) {
             t.nextCheck = now + kAccountSpacing;
             if (t.failures == kAccountFailures)
-                std::fprintf(stderr, "olservice: nick \"%s\": %d failed logins within %lld s; its checks are spaced\n",
+                std::fprintf(stderr, "olservice: nick \"%s\": %d failed logins from one source within %lld s; its checks are spaced\n",
                              LoggedText(check.job.account.nick).c_str(), t.failures,
                              static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kAccountWindow).count()));
         }
@@ -1308,7 +1353,10 @@ void OnlineService::Run()
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
             while (int(s.connections.size()) < s.maxConnections) {
-                const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                sockaddr_in peer{};
+                socklen_t peerLength = sizeof peer;
+                const int fd =
+                    ::accept4(s.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd < 0) {
                     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                         std::fprintf(stderr, "olservice: no descriptor for a new connection (%zu open): %s\n",
@@ -1323,6 +1371,7 @@ void OnlineService::Run()
                 ClientLink& c = s.connections.back();
                 c.fd = fd;
                 c.serial = ++s.nextSerial;
+                c.source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
                 c.lastHeard = now;
             }
         }

@@ -1125,6 +1125,10 @@ TEST_F(ManagerTest, ForgedRefusalsBeforeEveryDatagramNeitherEndTheLinkNorStarveI
     EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
     EXPECT_EQ(a.manager.FindConnectionByPeerId(0xB2)->GetPortRefusalCount(), uint32_t(refusing.refusals))
         << "each counted as a loss";
+    // The peer goes silent: refusals beside its silence end the link, with the refusal's reason.
+    for (int i = 0; i < 30 && a.disconnections.empty(); ++i) Frame({&a}, clock, 100);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectRefused);
 }
 
 TEST_F(ManagerTest, ABlindForgerOnThePeersSocketCanNeitherCloseTheLinkNorSpeakOnItsChannels)

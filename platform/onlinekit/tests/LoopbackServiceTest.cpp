@@ -3,7 +3,14 @@
 // keys that another client's filtered list update finds, and what ends a listing.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -361,6 +368,74 @@ TEST_F(LoopbackService, BeforeALoginOnlySmallFramesAreTaken)
     EXPECT_FALSE(head.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
     EXPECT_FALSE(head.IsOpen());
     EXPECT_TRUE(member.IsOpen());
+}
+
+namespace {
+
+// A client on a loopback address of its own (127.0.0.0/8 is all this machine's): the service
+// tells sources apart by it. Blocking, for a few frames sent at once; -1 when it cannot.
+int ConnectFrom(uint32_t source, uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(source);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(kLoopback);
+    to.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// Sixty connections from one source send wrong passwords for the host's nick, five each at
+// once; the host, from another source, still logs in at once.
+TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwner)
+{
+    std::vector<int> guessers;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = ConnectFrom(0x7F000002, m_service.Port());
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        guessers.push_back(fd);
+        std::vector<uint8_t> frames;
+        for (uint32_t k = 1; k <= 5; ++k) {
+            const std::vector<uint8_t> f =
+                FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
+            frames.insert(frames.end(), f.begin(), f.end());
+        }
+        ASSERT_EQ(::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL), ssize_t(frames.size()));
+    }
+    // The first guesser's first answer: a wrong password, or "try later" past its source's
+    // share of the account's queue; never a login.
+    {
+        OnlineService::FrameAssembler in;
+        OnlineService::Frame frame;
+        uint8_t bytes[512];
+        for (int reads = 0; reads < 50 && !in.Next(frame); ++reads) {
+            const ssize_t n = ::recv(guessers[0], bytes, sizeof bytes, 0);
+            if (n <= 0) break;
+            in.Feed(bytes, size_t(n));
+        }
+        KitReply reply;
+        std::string error;
+        ASSERT_TRUE(ReadKitReply(frame, reply, error)) << error;
+        EXPECT_TRUE(reply.result == OnlineService::kLoginBadPassword || reply.result == OnlineService::kLoginTryLater)
+            << reply.result;
+    }
+    ServiceConnection owner;
+    Connect(owner);
+    const auto start = std::chrono::steady_clock::now();
+    const KitReply in = Login(owner, "host", "host@example.org", "hostpw");
+    EXPECT_EQ(in.result, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
+    for (int fd : guessers) ::close(fd);
 }
 
 class TemporarilyUnavailableService : public LoopbackService {
