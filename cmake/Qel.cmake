@@ -63,6 +63,8 @@ if(QEL_FUZZ)
   add_link_options(-fsanitize=address)
   # Every fuzz binary, built by one target (scripts/fuzz_build.sh compiles it in CI).
   add_custom_target(qel_fuzzers)
+  # Each fuzz binary's name and seed corpus, a line each, for scripts/fuzz_run.sh.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "")
 endif()
 
 function(qel_library)
@@ -144,6 +146,7 @@ function(qel_fuzz)
     target_compile_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
     add_dependencies(qel_fuzzers ${Q_NAME}_fuzz)
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${Q_NAME}_fuzz ${Q_CORPUS}\n")
   endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles every fuzz binary with Debian's clang (-DQEL_FUZZ=ON, in build-fuzz beside the
-# plain build) and runs none of them: the libFuzzer build stays buildable. The corpus
-# replays, which CI runs with the plain build, feed the same entry points. Optimised unless
+# plain build) and runs none of them (scripts/fuzz_run.sh does): the libFuzzer build stays
+# buildable. The corpus replays, which CI runs with the plain build, feed the same entry points. Optimised unless
 # FUZZ_BUILD_TYPE names another CMake build type (CI compiles it with "None", unoptimised:
 # it only checks that it builds).
 set -euo pipefail

@@ -211,6 +211,7 @@ bool UGNetConnection::SendLinkControl(uint8_t message)
 int32_t UGNetConnection::Connect(const UGNetAddress& address, bool mesh, const BitStream* request)
 {
     m_bRelayed = mesh;
+    m_bToldEnd = false;
     m_oAddress = address;
     m_eRole = kInitiator;
     m_eState = kConnecting;
@@ -275,6 +276,7 @@ void UGNetConnection::SetConnected()
     m_oLimiter.Reset();
     m_bRelayed = false;
     m_bEverConnected = true;
+    m_bToldEnd = false;
 }
 
 int32_t UGNetConnection::Disconnect(bool force)
@@ -302,16 +304,22 @@ bool UGNetConnection::Drop(EDisconnectionReason reason)
     m_eState = kDisconnected;
     // A link that never came up was never reported to the owner: its end is not either.
     if (!m_bEverConnected) return true;
+    // One datagram may hold several closes: the owner hears of the end once.
+    if (m_bToldEnd) return true;
     if (m_pManager && !m_pManager->ReportDisconnection(GetPeerId(), reason)) {
         m_bRelayed = true;
         m_eState = kConnected;
+        return true;
     }
+    m_bToldEnd = true;
     return true;
 }
 
 void UGNetConnection::Fail()
 {
     m_eState = kDisconnected;
+    if (m_bToldEnd) return;
+    m_bToldEnd = true;
     if (m_pManager) m_pManager->ReportConnectionResult(GetPeerId(), nullptr, kConnectionNoAnswer, true);
     if (m_bRelayed) m_eState = kConnected;
 }

@@ -115,6 +115,17 @@ public:
     uint32_t GetRefusedAheadCount() const;
     // Closing messages refused for a control sequence too far from the peer's last.
     uint32_t GetRefusedCloseCount() const { return m_uiRefusedCloses; }
+    // A refusal the socket reported from the peer's address: it comes from nobody the link
+    // can check (anyone may forge one), so it counts as a lost datagram. Only when the peer
+    // has also been silent for kRefusedSilenceSeconds does it end the link (true): a peer
+    // that is gone is known at once, and a forger cannot end a link whose peer speaks.
+    static constexpr uint32_t kRefusedSilenceSeconds = 2;
+    bool NotePortRefusal()
+    {
+        ++m_uiPortRefusals;
+        return m_oStats.SecondsSinceReceive() >= kRefusedSilenceSeconds;
+    }
+    uint32_t GetPortRefusalCount() const { return m_uiPortRefusals; }
     // The peer's control packets carry consecutive sequence numbers: a handshake packet of
     // the peer sets the last one seen (`first`) or moves it on when it is close ahead.
     void NotePeerControlSequence(uint32_t sequence, bool first);
@@ -190,6 +201,9 @@ private:
     uint64_t m_uiResendExamined = 0;
     uint32_t m_uiPeerControlSequence = kUnsetSequence;
     uint32_t m_uiRefusedCloses = 0;
+    uint32_t m_uiPortRefusals = 0;
+    // The owner was told the link ended (or failed): it is told once.
+    bool m_bToldEnd = false;
     uint32_t m_uiQueuedAcks = 0;
     uint32_t m_uiQueuedBytes = 0;
     uint32_t m_uiSendCap;

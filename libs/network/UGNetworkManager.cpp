@@ -176,15 +176,24 @@ int32_t UGNetworkManager::ReceiveAll()
     if (m_eState == kError) return 0;
     WallTimer clock;
     int32_t result = 1;
+    // Refusals read in one update at most: each is the socket's word on one datagram sent.
+    constexpr uint32_t kMostRefusals = 64;
+    uint32_t refusals = 0;
     for (;;) {
         UGNetAddress from;
         uint32_t length = 0;
         const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
         if (r == UdpSocket::kReceiveRefused) {
-            if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->Drop(kDisconnectRefused);
-            // A half-open link to a port that refuses is forgotten quietly.
-            else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
-            break;
+            // A refusal names no link token: anyone on the path can forge one. A link that
+            // came up counts it as a lost datagram, ended by it only once the peer has been
+            // silent a while too; an attempt whose hello is refused fails, and a half-open
+            // link to a port that refuses is forgotten quietly. The datagrams behind it are
+            // read on, so that a refusal a frame cannot starve the link.
+            if (SharedHandle<UGNetConnection> c = FindConnection(from)) {
+                if (!c->WasEverConnected() || c->NotePortRefusal()) c->Drop(kDisconnectRefused);
+            } else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
+            if (++refusals >= kMostRefusals) break;
+            continue;
         }
         if (r != UdpSocket::kReceiveOk) {
             m_uiLastError = kErrorSocket;
@@ -479,8 +488,32 @@ void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGN
         RemoveHalfOpen(old.Get());
         ++m_uiHalfOpenDropped;
     }
+    // The sender's IP keeps to its share; past it, its own oldest gives way.
+    const auto countOf = [this](uint32_t ip) {
+        uint32_t n = 0;
+        for (const SharedHandle<UGNetConnection>& h : m_aHalfOpen) n += h->GetAddress().GetIp() == ip;
+        return n;
+    };
+    if (countOf(sender.GetIp()) >= kMaxHalfOpenPerIp) {
+        for (size_t i = 0; i < m_aHalfOpen.size(); ++i)
+            if (m_aHalfOpen[i]->GetAddress().GetIp() == sender.GetIp()) {
+                m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(i));
+                ++m_uiHalfOpenDropped;
+                break;
+            }
+    }
     if (m_aHalfOpen.size() >= kMaxHalfOpen) {
-        m_aHalfOpen.erase(m_aHalfOpen.begin());
+        // The oldest link of the IP holding the most (the list is oldest first).
+        size_t victim = 0;
+        uint32_t most = 0;
+        for (size_t i = 0; i < m_aHalfOpen.size(); ++i) {
+            const uint32_t n = countOf(m_aHalfOpen[i]->GetAddress().GetIp());
+            if (n > most) {
+                most = n;
+                victim = i;
+            }
+        }
+        m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(victim));
         ++m_uiHalfOpenDropped;
     }
     SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);

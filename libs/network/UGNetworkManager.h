@@ -24,9 +24,12 @@ class UGNetworkManager : public AbstractNetworkManager {
 public:
     enum ConnectMode : uint32_t { kConnectDirect = 0, kConnectMesh = 1, kConnectRelayed = 2 };
     // Links answered but not yet asked for (a hello came, its answer went out, no request
-    // yet) take no slot: they wait apart, at most this many, one per address, the oldest
-    // giving way to a new one.
+    // yet) take no slot: they wait apart, at most this many, one per address and port and
+    // kMaxHalfOpenPerIp per IP address. A new one from an IP at its share takes the place of
+    // that IP's oldest; when all are taken, the oldest of the IP holding the most gives way,
+    // so that hellos from many ports of one machine never shut another machine out.
     static constexpr uint32_t kMaxHalfOpen = 8;
+    static constexpr uint32_t kMaxHalfOpenPerIp = 2;
 
     UGNetworkManager();
     ~UGNetworkManager() override;

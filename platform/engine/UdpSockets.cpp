@@ -111,6 +111,10 @@ int UdpCreate()
     if (h < 0) return kInvalidSocket;
     const int on = 1;
     ::setsockopt(h, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+    // Room for bursts between two updates (a flood of hellos beside a live link): 1 MiB
+    // asked, the system's most given where that is less.
+    const int receiveBuffer = 1 << 20;
+    ::setsockopt(h, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     return h;
 }
 

@@ -23,8 +23,8 @@ uint32_t HostToNetwork32(uint32_t v);
 uint16_t NetworkToHost16(uint16_t v);
 uint32_t NetworkToHost32(uint32_t v);
 
-// A non-blocking IPv4 datagram socket that also collects the ICMP errors of its sends;
-// kInvalidSocket when the system refuses one.
+// A non-blocking IPv4 datagram socket that also collects the ICMP errors of its sends, its
+// receive buffer 1 MiB where the system allows; kInvalidSocket when the system refuses one.
 int UdpCreate();
 // Binds to the address (network order fields); false when the system refuses.
 bool UdpBind(int handle, const SocketAddressV4& address);

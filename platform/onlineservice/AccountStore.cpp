@@ -153,10 +153,33 @@ int32_t AccountStore::FindAccount(const std::string& nick, Account& out)
     return kLoginOk;
 }
 
+AccountStore::Account AccountStore::DecoyAccount(const std::string& nick)
+{
+    // One hash of random text, made with the same settings as every account's, so that its
+    // check costs what a real one does; nothing anyone can send matches it.
+    static const std::string hash = [] {
+        uint8_t random[32];
+        std::string text;
+        if (FillRandom(random, sizeof random))
+            for (uint8_t r : random) text += char('a' + r % 26);
+        std::string made;
+        if (text.empty() || !HashPassword(text, made)) made.clear();
+        if (!text.empty()) ZUN::SecureWipe(text.data(), text.size());
+        return made;
+    }();
+    Account decoy;
+    decoy.profileId = 0;
+    decoy.nick = nick;
+    decoy.passwordHash = hash;
+    return decoy;
+}
+
 int32_t AccountStore::CheckPassword(const Account& account, const std::string& email, const std::string& password)
 {
-    if (email != account.email) return kLoginBadEmail;
-    if (account.passwordHash.empty() || !PasswordMatches(password, account.passwordHash)) return kLoginBadPassword;
+    // The password is hashed whatever else is wrong, and every failure answers alike: a
+    // refused login says neither whether the nick exists nor whether the e-mail was right.
+    const bool matches = !account.passwordHash.empty() && PasswordMatches(password, account.passwordHash);
+    if (account.profileId == 0 || email != account.email || !matches) return kLoginBadPassword;
     return kLoginOk;
 }
 
@@ -164,7 +187,9 @@ int32_t AccountStore::CheckLogin(const std::string& nick, const std::string& ema
                                  int32_t& profileId)
 {
     Account account;
-    if (const int32_t found = FindAccount(nick, account); found != kLoginOk) return found;
+    const int32_t found = FindAccount(nick, account);
+    if (found == kLoginBadNick) account = DecoyAccount(nick);
+    else if (found != kLoginOk) return found;
     const int32_t result = CheckPassword(account, email, password);
     if (result == kLoginOk) profileId = account.profileId;
     return result;

@@ -16,6 +16,8 @@ constexpr int32_t kLoginBadNick = 0x102;
 constexpr int32_t kLoginBadEmail = 0x103;
 constexpr int32_t kLoginBadPassword = 0x104;
 constexpr int32_t kLoginServiceFault = 0x100;
+// Too many logins of the account wait: asked again later, it is checked (the kit's (1, 10)).
+constexpr int32_t kLoginTryLater = 0x105;
 
 class AccountStore {
 public:
@@ -44,12 +46,17 @@ public:
     // The account of that nick: kLoginOk, kLoginBadNick when there is none, or
     // kLoginServiceFault. Quick: no password is hashed.
     int32_t FindAccount(const std::string& nick, Account& out);
-    // Checks a login: kLoginOk with the profile id, or the code naming what was wrong.
+    // Checks a login: kLoginOk with the profile id, kLoginServiceFault, or kLoginBadPassword
+    // for every wrong nick, e-mail or password, after as much work for each.
     int32_t CheckLogin(const std::string& nick, const std::string& email, const std::string& password,
                        int32_t& profileId);
     // The check of the e-mail and the password of a found account: the slow part of a login,
-    // safe on any thread.
+    // safe on any thread; kLoginOk or kLoginBadPassword.
     static int32_t CheckPassword(const Account& account, const std::string& email, const std::string& password);
+
+    // Stands for a nick without an account: its check hashes as long as a real one and
+    // always fails (profile id 0).
+    static Account DecoyAccount(const std::string& nick);
 
 private:
     std::unique_ptr<SqlDatabase> m_own;

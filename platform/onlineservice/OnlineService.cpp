@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 // Bytes read from a connection at a time.
 constexpr size_t kReadChunk = 16384;
+// The longest frame a connection without a login may send.
+constexpr uint32_t kMaxUnloggedFrameLength = 16384;
 // A client that leaves this much unread is dropped rather than held in memory.
 constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
 // How often the service looks for logins made in other processes, and says it is alive.
@@ -49,22 +51,36 @@ constexpr int kReservedDescriptors = 32;
 // twice as long each time up to the most.
 constexpr auto kFirstLoginPause = std::chrono::milliseconds(250);
 constexpr auto kMostLoginPause = std::chrono::seconds(8);
-// An account whose password failed this often within the window is checked at most once
-// per spacing, whichever connections ask.
+// An account whose password failed this often within the window from one source (the
+// client's address) is checked at most once per spacing for that source: another source's
+// right password is not held up by one that guesses.
 constexpr int kAccountFailures = 5;
 constexpr auto kAccountWindow = std::chrono::seconds(60);
 constexpr auto kAccountSpacing = std::chrono::seconds(1);
+// Checks of one account waiting, from one source and in all; past them a login is told to
+// try later at once, without a check.
+constexpr size_t kSourceQueue = 4;
+constexpr size_t kAccountQueue = 32;
 
-// A client's text as the log shows it: printable ASCII, anything else as '?', cut short.
+// A client's text as the log shows it: printable ASCII, a backslash doubled, any other byte
+// as \xNN, cut short; a line break or a terminal's escape never reaches the log.
 std::string LoggedText(const std::string& text)
 {
     constexpr size_t kMostShown = 200;
+    static const char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (size_t i = 0; i < text.size() && i < kMostShown; ++i)
-        shown += text[i] >= 0x20 && text[i] < 0x7f ? text[i] : '?';
+    for (size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\\') shown += "\\\\";
+        else if (ch >= 0x20 && ch < 0x7f) shown += char(ch);
+        else shown += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
+    }
     if (text.size() > kMostShown) shown += "...";
     return shown;
 }
+// The lines one connection may have logged in a second; past them its lines are counted,
+// and the count logged when the second is over.
+constexpr int kLogLinesPerSecond = 20;
 
 // The matches listed beside a hosted one that no process hosts: `count` copies of it, the
 // Nth named "listedNN" (two digits at least) with a host id of its own, all on a port
@@ -99,6 +115,7 @@ int64_t UnixSeconds()
 struct ClientLink {
     int fd = -1;
     int64_t serial = 0; // the connection's number in this process
+    uint32_t source = 0; // the client's IPv4 address (host order)
     FrameAssembler input;
     std::vector<uint8_t> output;
     bool closing = false;
@@ -119,6 +136,10 @@ struct ClientLink {
     bool dropping = false;
     Clock::time_point dropAt;
     std::string dropReason;
+    // The connection's log lines this second (kLogLinesPerSecond), and those held back.
+    Clock::time_point logSecond;
+    int logLines = 0;
+    int64_t logHeld = 0;
     // An answer held back (Settings::holdSearchMs): it goes out at releaseAt.
     bool holding = false;
     Clock::time_point releaseAt;
@@ -131,6 +152,7 @@ struct PendingCheck {
     int64_t serial = 0;
     uint32_t requestId = 0;
     bool login = true; // else an account check
+    uint32_t source = 0; // the client's address
     PasswordWorkers::Job job;
 };
 
@@ -139,6 +161,7 @@ struct AccountThrottle {
     int failures = 0;
     Clock::time_point windowStart;
     Clock::time_point nextCheck;
+    Clock::time_point lastServed; // the sources of an account take turns, the least recent first
     bool checking = false;
 };
 
@@ -188,7 +211,9 @@ struct OnlineService::State {
     Clock::time_point nextLoginPoll, nextHeartbeat;
     std::vector<PendingCheck> waitingChecks; // for their account's turn
     std::map<uint64_t, PendingCheck> runningChecks;
-    std::map<int32_t, AccountThrottle> throttles;
+    // By nick (asked for or held) and source; an account's checks run one at a time.
+    std::map<std::pair<std::string, uint32_t>, AccountThrottle> throttles;
+    std::map<std::string, bool> accountsChecking;
     uint64_t nextTicket = 0;
     int64_t loginsAsked = 0;
     bool loginDropArmed = false; // a connection has been picked for Settings::dropLoginTable
@@ -202,6 +227,23 @@ struct OnlineService::State {
         for (ClientLink& c : connections)
             if (c.serial == serial) return &c;
         return nullptr;
+    }
+    // Whether the connection may log a line now; a connection asking for many refusals
+    // writes a few lines a second, then one that counts the rest.
+    bool MayLog(ClientLink& c)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - c.logSecond >= std::chrono::seconds(1)) {
+            if (c.logHeld > 0)
+                std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged within a second\n",
+                             static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
+            c.logSecond = now;
+            c.logLines = 0;
+            c.logHeld = 0;
+        }
+        if (++c.logLines <= kLogLinesPerSecond) return true;
+        ++c.logHeld;
+        return false;
     }
     void LogStore(const char* what)
     {
@@ -279,7 +321,7 @@ struct OnlineService::State {
     bool HandleCompetition(ClientLink& c, const Frame& frame);
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
-    void LogRefusal(const ClientLink& c, const char* what, int32_t result);
+    void LogRefusal(ClientLink& c, const char* what, int32_t result);
     bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
     void Close(ClientLink& c);
 };
@@ -329,15 +371,36 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
         WipeText(password);
         WipeText(email);
         std::fprintf(stderr, "olservice: login %lld (\"%s\") refused as asked, result 0x%x\n",
-                     static_cast<long long>(loginsAsked), nick.c_str(), unsigned(settings.refusedLoginResult));
+                     static_cast<long long>(loginsAsked), LoggedText(nick).c_str(), unsigned(settings.refusedLoginResult));
         AnswerCheck(c, check, settings.refusedLoginResult, check.job.account);
         return true;
     }
     const int32_t found = store.Accounts().FindAccount(nick, check.job.account);
-    if (found != kLoginOk) {
+    // A nick without an account is checked like any other, against a hash that never
+    // matches: its answer and its time say nothing of which accounts exist.
+    if (found == kLoginBadNick) check.job.account = AccountStore::DecoyAccount(nick);
+    else if (found != kLoginOk) {
         WipeText(password);
         WipeText(email);
         AnswerCheck(c, check, found, check.job.account);
+        return true;
+    }
+    check.source = c.source;
+    // A bounded queue per account, and a share of it per source: a flood of guesses is
+    // told to try later rather than held up in front of the account's owner.
+    size_t fromSource = 0, forAccount = 0;
+    for (const PendingCheck& w : waitingChecks)
+        if (w.job.account.nick == check.job.account.nick) {
+            ++forAccount;
+            fromSource += w.source == check.source;
+        }
+    if (fromSource >= kSourceQueue || forAccount >= kAccountQueue) {
+        WipeText(password);
+        WipeText(email);
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: login for nick \"%s\" told to try later (%zu waiting, %zu from its source)\n",
+                         LoggedText(nick).c_str(), forAccount, fromSource);
+        AnswerCheck(c, check, kLoginTryLater, check.job.account);
         return true;
     }
     check.ticket = ++nextTicket;
@@ -357,17 +420,33 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
             WipeText(it->job.password);
             WipeText(it->job.email);
             it = waitingChecks.erase(it);
-            continue;
-        }
-        AccountThrottle& t = throttles[it->job.account.profileId];
-        // One check of an account at a time, and spaced while its password keeps failing.
-        if (t.checking || now < t.nextCheck) {
+        } else {
             ++it;
-            continue;
         }
+    }
+    // Each account free to check takes, of its waiting checks whose source may be checked
+    // now, the one of the source served least recently (the oldest among equals).
+    for (;;) {
+        auto chosen = waitingChecks.end();
+        Clock::time_point chosenServed;
+        for (auto it = waitingChecks.begin(); it != waitingChecks.end(); ++it) {
+            const std::string& nick = it->job.account.nick;
+            if (accountsChecking.count(nick)) continue;
+            if (chosen != waitingChecks.end() && chosen->job.account.nick != nick) continue; // one account a pass
+            const auto held = throttles.find({nick, it->source});
+            const Clock::time_point served = held == throttles.end() ? Clock::time_point() : held->second.lastServed;
+            if (held != throttles.end() && now < held->second.nextCheck) continue;
+            if (chosen != waitingChecks.end() && served >= chosenServed) continue;
+            chosen = it;
+            chosenServed = served;
+        }
+        if (chosen == waitingChecks.end()) return;
+        AccountThrottle& t = throttles[{chosen->job.account.nick, chosen->source}];
         t.checking = true;
-        PendingCheck check = std::move(*it);
-        it = waitingChecks.erase(it);
+        t.lastServed = now;
+        accountsChecking[chosen->job.account.nick] = true;
+        PendingCheck check = std::move(*chosen);
+        waitingChecks.erase(chosen);
         PasswordWorkers::Job job = std::move(check.job);
         check.job.account = job.account;
         workers.Submit(std::move(job));
@@ -378,10 +457,11 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
 void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result)
 {
     const Clock::time_point now = Clock::now();
-    AccountThrottle& t = throttles[check.job.account.profileId];
+    AccountThrottle& t = throttles[{check.job.account.nick, check.source}];
     t.checking = false;
+    accountsChecking.erase(check.job.account.nick);
     if (result == kLoginOk) {
-        throttles.erase(check.job.account.profileId);
+        throttles.erase({check.job.account.nick, check.source});
     } else {
         if (now - t.windowStart > kAccountWindow) {
             t.windowStart = now;
@@ -390,8 +470,8 @@ void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result
         if (++t.failures >= kAccountFailures) {
             t.nextCheck = now + kAccountSpacing;
             if (t.failures == kAccountFailures)
-                std::fprintf(stderr, "olservice: profile %d: %d wrong passwords within %lld s; its checks are spaced\n",
-                             check.job.account.profileId, t.failures,
+                std::fprintf(stderr, "olservice: nick \"%s\": %d failed logins from one source within %lld s; its checks are spaced\n",
+                             LoggedText(check.job.account.nick).c_str(), t.failures,
                              static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kAccountWindow).count()));
         }
     }
@@ -418,11 +498,11 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
         }
     }
     if (!check.login) {
-        const int32_t answer = result == kLoginOk           ? kCheckUserOk
-                               : result == kLoginBadEmail    ? kCheckUserBadEmail
-                               : result == kLoginBadNick     ? kCheckUserBadNick
-                               : result == kLoginBadPassword ? kCheckUserBadPassword
-                                                             : result;
+        // Like a login, a failed check says only that the three did not match.
+        const int32_t answer = result == kLoginOk                                      ? kCheckUserOk
+                               : result == kLoginBadEmail || result == kLoginBadNick ||
+                                         result == kLoginBadPassword                   ? kCheckUserBadPassword
+                                                                                       : result;
         Send(c, FrameWriter(FrameKind::Done, check.requestId).I32(answer).Finish());
         return;
     }
@@ -466,13 +546,16 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
         }
     }
     if (c.input.Damaged()) {
-        std::fprintf(stderr, "olservice: %s; connection closed\n", c.input.Error().c_str());
+        std::fprintf(stderr, "olservice: %s; connection closed\n", LoggedText(c.input.Error()).c_str());
         c.closing = true;
     }
 }
 
 void OnlineService::State::Close(ClientLink& c)
 {
+    if (c.logHeld > 0)
+        std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged before it closed\n",
+                     static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
     EndLogin(c);
     ::close(c.fd);
     c.fd = -1;
@@ -544,6 +627,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             Done(c, id, 1);
             return true;
         }
+        // The listing names its account as the service knows it, whatever the client wrote:
+        // nobody lists a match under another player's name.
+        for (ServiceStore::ListingKey& k : keys)
+            if (k.name == "hostname") k.value = c.nick;
         ServiceStore::Listing listing;
         listing.owner = c.profileId;
         listing.gamePort = start ? port : c.gamePort;
@@ -579,8 +666,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         const std::string filterText = in.Text();
         if (!in.Done()) return false;
         // What a player's search asked for is logged: the checks read it back.
-        std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
-                     LoggedText(filterText).c_str());
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: host list asked by profile %d, filter \"%s\"\n", c.profileId,
+                         LoggedText(filterText).c_str());
         if (settings.dropSearch && !searchDropArmed && c.profileId > 0) {
             searchDropArmed = true;
             std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (its host list unanswered)\n",
@@ -707,8 +795,9 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
             return true;
         }
         if (store.CreateCompetition(made, c.profileId, now, rules) != kRecordOk) {
-            std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
-                         store.GetLastError().c_str());
+            if (MayLog(c))
+                std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
+                             LoggedText(store.GetLastError()).c_str());
             CompetitionReply(c, id, nullptr);
             return true;
         }
@@ -742,23 +831,31 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
         CompetitionReport report;
         std::string error;
         if (!ReadCompetitionReport(in, report, error)) {
-            std::fprintf(stderr, "olservice: %s\n", error.c_str());
+            std::fprintf(stderr, "olservice: %s\n", LoggedText(error).c_str()); // the connection closes
             return false;
         }
         // A machine reports its own player's race once, in the session it took, with values
         // one race can give; the record takes the account's nick, not the report's.
+        // A taken report is answered 0 whatever becomes of its session: the other machines'
+        // word decides whether it counts, and a writer refused would be logged out.
         StatisticsTables::Changes changes;
         int32_t result = kRecordNoPermission;
+        std::string outcome;
         if (c.profileId == 0 || c.competition.empty()) {
             error = "no login or no session";
         } else if (!statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
         } else if ((result = store.SubmitCompetitionReport(c.competition, c.profileId,
                                                             changes.connectionId, c.nick, now, rules,
-                                                            statistics.GetDescription(), changes)) != kRecordOk) {
+                                                            statistics.GetDescription(), changes, &outcome)) != kRecordOk) {
             error = store.GetLastError();
         }
-        if (result != kRecordOk)
-            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, error.c_str());
+        if (!MayLog(c)) {
+        } else if (result != kRecordOk) {
+            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, LoggedText(error).c_str());
+        } else {
+            std::fprintf(stderr, "olservice: report of profile %d taken; its session %s\n", c.profileId,
+                         outcome.c_str());
+        }
         // The line goes after the answer, taken or refused: the race is over on that machine.
         if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() &&
             c.nick == settings.dropReportNick) {
@@ -797,10 +894,11 @@ void OnlineService::State::RecordsReply(ClientLink& c, uint32_t id, int32_t resu
     Send(c, std::move(bytes));
 }
 
-void OnlineService::State::LogRefusal(const ClientLink& c, const char* what, int32_t result)
+void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t result)
 {
+    if (!MayLog(c)) return;
     std::fprintf(stderr, "olservice: %s of profile %d refused (%d): %s\n", what, c.profileId, result,
-                 records.GetLastError().c_str());
+                 LoggedText(records.GetLastError()).c_str());
 }
 
 bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
@@ -1255,7 +1353,10 @@ void OnlineService::Run()
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
             while (int(s.connections.size()) < s.maxConnections) {
-                const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                sockaddr_in peer{};
+                socklen_t peerLength = sizeof peer;
+                const int fd =
+                    ::accept4(s.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd < 0) {
                     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                         std::fprintf(stderr, "olservice: no descriptor for a new connection (%zu open): %s\n",
@@ -1270,6 +1371,7 @@ void OnlineService::Run()
                 ClientLink& c = s.connections.back();
                 c.fd = fd;
                 c.serial = ++s.nextSerial;
+                c.source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
                 c.lastHeard = now;
             }
         }
@@ -1282,6 +1384,9 @@ void OnlineService::Run()
                     c.closing = true;
                     continue;
                 }
+                // Before a login only small frames come (the login's own texts): nobody
+                // unknown makes the service hold a large frame.
+                c.input.SetMostFrame(c.profileId > 0 ? kMaxFrameLength : kMaxUnloggedFrameLength);
                 if (n > 0) c.input.Feed(buffer.data(), size_t(n));
             }
             s.Serve(c, now);

@@ -14,6 +14,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsRecordFieldName(const std::string& name)
 {
     if (name.empty() || name.size() > kMaxFieldNameLength || !IsLetter(name[0])) return false;
+    // The filters' negation word: a field of that name would read back as a negation.
+    if (name == "NOT") return false;
     for (char c : name)
         if (!IsLetter(c) && !IsDigit(c) && c != '.') return false;
     return true;

@@ -34,7 +34,7 @@ private:
 };
 
 // A field name the storage takes: a letter or '_' first, then letters, digits, '_' and
-// '.', at most kMaxFieldNameLength characters.
+// '.', at most kMaxFieldNameLength characters; never "NOT", the filters' negation.
 constexpr size_t kMaxFieldNameLength = 64;
 bool IsRecordFieldName(const std::string& name);
 

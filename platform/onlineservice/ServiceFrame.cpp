@@ -80,17 +80,32 @@ void FrameAssembler::Feed(const uint8_t* data, size_t size)
         m_start = 0;
     }
     m_bytes.insert(m_bytes.end(), data, data + size);
+    // A frame too long for this stream is refused once its length is known, and nothing
+    // more is held of it.
+    if (!CheckHead()) {
+        m_bytes.clear();
+        m_start = 0;
+    }
+}
+
+bool FrameAssembler::CheckHead()
+{
+    if (Damaged()) return false;
+    if (Pending() < 4) return true;
+    const uint32_t length = ZUN::LoadLittleEndian<uint32_t>(m_bytes.data() + m_start);
+    if (length < kFrameHeaderLength || length > m_most) {
+        m_error = "frame at stream offset " + std::to_string(m_offset) + " claims " + std::to_string(length) +
+                  " bytes (allowed " + std::to_string(kFrameHeaderLength) + " to " + std::to_string(m_most) + ")";
+        return false;
+    }
+    return true;
 }
 
 bool FrameAssembler::Next(Frame& out)
 {
     if (Damaged() || Pending() < 4) return false;
+    if (!CheckHead()) return false;
     const uint32_t length = ZUN::LoadLittleEndian<uint32_t>(m_bytes.data() + m_start);
-    if (length < kFrameHeaderLength || length > kMaxFrameLength) {
-        m_error = "frame at stream offset " + std::to_string(m_offset) + " claims " + std::to_string(length) +
-                  " bytes (allowed " + std::to_string(kFrameHeaderLength) + " to " + std::to_string(kMaxFrameLength) + ")";
-        return false;
-    }
     if (Pending() - 4 < length) return false;
     const uint8_t* p = m_bytes.data() + m_start + 4;
     out.kind = FrameKind(p[0]);

@@ -126,6 +126,9 @@ private:
 // is damage: the assembler stops, says why, and takes nothing more.
 class FrameAssembler {
 public:
+    // The longest frame taken from now on (at most kMaxFrameLength): a frame claiming more
+    // damages the stream as soon as its length has come, before its bytes are held.
+    void SetMostFrame(uint32_t most) { m_most = most < kMaxFrameLength ? most : kMaxFrameLength; }
     // Appends received bytes.
     void Feed(const uint8_t* data, size_t size);
     // The next whole frame, if one is there.
@@ -136,7 +139,11 @@ public:
     size_t Pending() const { return m_bytes.size() - m_start; }
 
 private:
+    // Whether the frame at m_start claims a length outside the bounds (the error then set).
+    bool CheckHead();
+
     std::vector<uint8_t> m_bytes;
+    uint32_t m_most = kMaxFrameLength;
     size_t m_start = 0;
     uint64_t m_offset = 0; // stream offset of m_start, for the error text
     std::string m_error;

@@ -1,6 +1,8 @@
 // The online service's one database of everything it keeps.
 #include "platform/onlineservice/ServiceStore.h"
 
+#include "platform/onlineservice/ServerFilter.h"
+
 namespace OnlineService {
 
 namespace {
@@ -91,6 +93,13 @@ bool ServiceStore::MakeTables(std::string& error)
         "CREATE INDEX IF NOT EXISTS competition_connections_session ON competition_connections (session, account)",
         "CREATE TABLE IF NOT EXISTS competition_reports (session TEXT NOT NULL, account $I NOT NULL, "
         "PRIMARY KEY (session, account))",
+        // A taken report's word until its session settles: the result, the racing time and
+        // the changes it asks (StatisticsLines).
+        "CREATE TABLE IF NOT EXISTS competition_results (session TEXT NOT NULL, account $I NOT NULL, "
+        "result $I NOT NULL, race_time $I NOT NULL, nick TEXT NOT NULL, changes TEXT NOT NULL, "
+        "PRIMARY KEY (session, account))",
+        // When a session last counted for each account.
+        "CREATE TABLE IF NOT EXISTS competition_counted (account $I PRIMARY KEY, counted $I NOT NULL)",
         "CREATE TABLE IF NOT EXISTS listings (owner $I PRIMARY KEY, instance $I NOT NULL, connection $I NOT NULL, "
         "port $I NOT NULL, made $I NOT NULL)",
         "CREATE INDEX IF NOT EXISTS listings_connection ON listings (instance, connection)",
@@ -166,6 +175,7 @@ bool ServiceStore::DeleteSession(const std::string& id)
 {
     return Run("DELETE FROM competition_connections WHERE session = ?", {Text(id)}) &&
            Run("DELETE FROM competition_reports WHERE session = ?", {Text(id)}) &&
+           Run("DELETE FROM competition_results WHERE session = ?", {Text(id)}) &&
            Run("DELETE FROM competitions WHERE id = ?", {Text(id)});
 }
 
@@ -175,6 +185,8 @@ bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
     return Run("DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
                {Int(oldest)}) &&
            Run("DELETE FROM competition_reports WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
+               {Int(oldest)}) &&
+           Run("DELETE FROM competition_results WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
                {Int(oldest)}) &&
            Run("DELETE FROM competitions WHERE created < ?", {Int(oldest)});
 }
@@ -234,12 +246,36 @@ int32_t ServiceStore::AddCompetitionConnection(const std::string& session, const
     if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
     if (!live) return Refuse(kRecordNotFound, "no live competition session");
     {
+        // One intention per account: nobody holding the session id takes others' places.
+        SqlUse own(m_db->Prepare("SELECT COUNT(*) FROM competition_connections WHERE session = ? AND account = ?"));
+        if (!own) return Fault();
+        own->BindText(1, session);
+        own->BindInt(2, account);
+        if (own->Step() != SqlStep::Row) return Fault();
+        if (own->Int(0) > 0) return Refuse(kRecordLimitReached, "the account holds an intention in the session");
+    }
+    // No more intentions than the players the creator's listing takes, when it lists one.
+    int64_t most = int64_t(rules.maxConnections);
+    {
+        SqlUse players(m_db->Prepare(
+            "SELECT value FROM listing_keys WHERE name = 'maxplayers' AND owner = (SELECT creator FROM competitions "
+            "WHERE id = ?)"));
+        if (!players) return Fault();
+        players->BindText(1, session);
+        const SqlStep step = players->Step();
+        if (step == SqlStep::Row) {
+            int64_t listed = 0;
+            if (ReadDecimal(players->Text(0), listed) && listed >= 1 && listed < most) most = listed;
+        } else if (step != SqlStep::Done) {
+            return Fault();
+        }
+    }
+    {
         SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competition_connections WHERE session = ?"));
         if (!count) return Fault();
         count->BindText(1, session);
         if (count->Step() != SqlStep::Row) return Fault();
-        if (count->Int(0) >= int64_t(rules.maxConnections))
-            return Refuse(kRecordLimitReached, "the session took its most intentions");
+        if (count->Int(0) >= most) return Refuse(kRecordLimitReached, "the session took its most intentions");
     }
     int64_t changes = 0;
     if (!Run("INSERT INTO competition_connections (connection, session, account) VALUES (?, ?, ?) ON CONFLICT "
@@ -284,10 +320,48 @@ int32_t ServiceStore::CountCompetitionReports(const std::string& session, size_t
     return kRecordOk;
 }
 
+namespace {
+
+// The changes of a report as kept until its session settles: a line each, "p" (the player
+// table) or "g" (the game table), the field, the value and 1 when the larger is kept. The
+// fields are the service's own names ("STAT_..."): no spaces.
+std::string StatisticsLines(const StatisticsTables::Changes& changes)
+{
+    std::string lines;
+    for (const auto& [table, list] : {std::make_pair('p', &changes.player), std::make_pair('g', &changes.game)})
+        for (const StatisticChange& c : *list)
+            lines += std::string(1, table) + " " + c.field + " " + std::to_string(c.value) + " " +
+                     (c.keepLarger ? "1" : "0") + "\n";
+    return lines;
+}
+
+bool ReadStatisticsLines(const std::string& lines, StatisticsTables::Changes& out)
+{
+    size_t at = 0;
+    while (at < lines.size()) {
+        const size_t end = lines.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string line = lines.substr(at, end - at);
+        at = end + 1;
+        const size_t first = line.find(' ');
+        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        const size_t third = second == std::string::npos ? second : line.find(' ', second + 1);
+        if (third == std::string::npos || first != 1) return false;
+        StatisticChange c;
+        c.field = line.substr(2, second - 2);
+        if (!ReadDecimal(line.substr(second + 1, third - second - 1), c.value)) return false;
+        c.keepLarger = line.substr(third + 1) == "1";
+        (line[0] == 'p' ? out.player : out.game).push_back(std::move(c));
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t ServiceStore::SubmitCompetitionReport(const std::string& session, int32_t account, const std::string& connection,
                                               const std::string& nick, int64_t now, const CompetitionRules& rules,
                                               const StatisticsTables::Description& tables,
-                                              const StatisticsTables::Changes& changes)
+                                              const StatisticsTables::Changes& changes, std::string* outcome)
 {
     if (!m_db) return Fault();
     SqlTransaction transaction(m_db.get());
@@ -300,30 +374,124 @@ int32_t ServiceStore::SubmitCompetitionReport(const std::string& session, int32_
     if (FindCompetitionConnection(connection, owner, ownSession) != kRecordOk || owner != account ||
         ownSession != session)
         return Refuse(kRecordNoPermission, "the entry's connection id is not the reporter's in this session");
+    int64_t racers = 0;
     {
-        SqlUse racers(m_db->Prepare("SELECT COUNT(DISTINCT account) FROM competition_connections WHERE session = ?"));
-        if (!racers) return Fault();
-        racers->BindText(1, session);
-        if (racers->Step() != SqlStep::Row) return Fault();
-        if (racers->Int(0) < 2) return Refuse(kRecordNoPermission, "a race needs the intentions of two accounts");
+        SqlUse count(m_db->Prepare("SELECT COUNT(DISTINCT account) FROM competition_connections WHERE session = ?"));
+        if (!count) return Fault();
+        count->BindText(1, session);
+        if (count->Step() != SqlStep::Row) return Fault();
+        racers = count->Int(0);
+        if (racers < 2) return Refuse(kRecordNoPermission, "a race needs the intentions of two accounts");
     }
     int64_t taken = 0;
     if (!Run("INSERT INTO competition_reports (session, account) VALUES (?, ?) ON CONFLICT (session, account) DO NOTHING",
              {Text(session), Int(account)}, &taken))
         return Fault();
     if (taken != 1) return Refuse(kRecordNoPermission, "the account reported this race already");
-    SqlRecordStore& records = m_records;
-    if (!tables.playerTable.empty()) {
-        if (const int32_t result = records.ChangeOwnerStatistics(tables.playerTable, account, changes.player, &nick);
-            result != kRecordOk)
-            return Refuse(result, records.GetLastError());
+    if (!Run("INSERT INTO competition_results (session, account, result, race_time, nick, changes) VALUES (?, ?, ?, ?, "
+             "?, ?)",
+             {Text(session), Int(account), Int(changes.result), Int(changes.raceTime), Text(nick),
+              Text(StatisticsLines(changes))}))
+        return Fault();
+    int64_t reported = 0;
+    {
+        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competition_reports WHERE session = ?"));
+        if (!count) return Fault();
+        count->BindText(1, session);
+        if (count->Step() != SqlStep::Row) return Fault();
+        reported = count->Int(0);
     }
-    if (!tables.gameTable.empty() && !changes.game.empty()) {
-        if (const int32_t result = records.ChangeOwnerStatistics(tables.gameTable, account, changes.game, nullptr);
-            result != kRecordOk)
-            return Refuse(result, records.GetLastError());
+    std::string settled = "waiting for " + std::to_string(racers - reported) + " more report(s)";
+    if (reported >= racers) {
+        if (const int32_t result = SettleSession(session, now, rules, tables, settled); result != kRecordOk)
+            return result;
     }
-    return transaction.Commit() ? kRecordOk : Fault();
+    if (!transaction.Commit()) return Fault();
+    if (outcome) *outcome = settled;
+    return kRecordOk;
+}
+
+int32_t ServiceStore::SettleSession(const std::string& session, int64_t now, const CompetitionRules& rules,
+                                    const StatisticsTables::Description& tables, std::string& outcome)
+{
+    struct Word {
+        int32_t account = 0;
+        int32_t result = 0;
+        int64_t raceTime = -1;
+        std::string nick;
+        StatisticsTables::Changes changes;
+    };
+    std::vector<Word> words;
+    {
+        SqlUse select(m_db->Prepare(
+            "SELECT account, result, race_time, nick, changes FROM competition_results WHERE session = ? ORDER BY account"));
+        if (!select) return Fault();
+        select->BindText(1, session);
+        SqlStep step;
+        while ((step = select->Step()) == SqlStep::Row) {
+            Word w;
+            w.account = int32_t(select->Int(0));
+            w.result = int32_t(select->Int(1));
+            w.raceTime = select->Int(2);
+            w.nick = select->Text(3);
+            if (!ReadStatisticsLines(select->Text(4), w.changes))
+                return Refuse(kRecordDatabaseUnavailable, "a kept report of the session does not read back");
+            words.push_back(std::move(w));
+        }
+        if (step != SqlStep::Done) return Fault();
+    }
+    // The reports agree: exactly one winner, and nobody placed behind him raced faster.
+    const Word* winner = nullptr;
+    for (const Word& w : words) {
+        if (w.result != StatisticsTables::kResultFirst) continue;
+        if (winner) {
+            outcome = "left off the board: two reports claim the first place";
+            return kRecordOk;
+        }
+        winner = &w;
+    }
+    if (!winner) {
+        outcome = "left off the board: no report claims the first place";
+        return kRecordOk;
+    }
+    for (const Word& w : words)
+        if (w.result == StatisticsTables::kResultPlaced && winner->raceTime >= 0 && w.raceTime >= 0 &&
+            w.raceTime < winner->raceTime) {
+            outcome = "left off the board: profile " + std::to_string(w.account) + " placed behind the winner raced " +
+                      std::to_string(w.raceTime) + " s, faster than his " + std::to_string(winner->raceTime) + " s";
+            return kRecordOk;
+        }
+    // One counted session a spacing per account: a race takes minutes.
+    for (const Word& w : words) {
+        SqlUse select(m_db->Prepare("SELECT counted FROM competition_counted WHERE account = ?"));
+        if (!select) return Fault();
+        select->BindInt(1, w.account);
+        const SqlStep step = select->Step();
+        if (step == SqlStep::Row && select->Int(0) > now - rules.countSpacingSeconds) {
+            outcome = "left off the board: profile " + std::to_string(w.account) + " counted a session " +
+                      std::to_string(now - select->Int(0)) + " s ago";
+            return kRecordOk;
+        }
+        if (step != SqlStep::Row && step != SqlStep::Done) return Fault();
+    }
+    for (const Word& w : words) {
+        if (!tables.playerTable.empty()) {
+            if (const int32_t result = m_records.ChangeOwnerStatistics(tables.playerTable, w.account, w.changes.player, &w.nick);
+                result != kRecordOk)
+                return Refuse(result, m_records.GetLastError());
+        }
+        if (!tables.gameTable.empty() && !w.changes.game.empty()) {
+            if (const int32_t result = m_records.ChangeOwnerStatistics(tables.gameTable, w.account, w.changes.game, nullptr);
+                result != kRecordOk)
+                return Refuse(result, m_records.GetLastError());
+        }
+        if (!Run("INSERT INTO competition_counted (account, counted) VALUES (?, ?) ON CONFLICT (account) DO UPDATE SET "
+                 "counted = excluded.counted",
+                 {Int(w.account), Int(now)}))
+            return Fault();
+    }
+    outcome = "counted for " + std::to_string(words.size()) + " account(s)";
+    return kRecordOk;
 }
 
 int32_t ServiceStore::ReadStatistic(const std::string& table, int32_t owner, const std::string& field, int64_t& value)

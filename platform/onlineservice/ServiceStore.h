@@ -24,7 +24,10 @@ public:
         size_t maxSessions = 1024;    // open at once in all; a full table refuses a new one
         size_t perAccount = 2;        // open per creator; his oldest gives way to a new one
         int64_t maxAgeSeconds = 7200; // a session older than this is closed
-        size_t maxConnections = 64;   // intentions one session takes
+        size_t maxConnections = 64;   // intentions one session takes (fewer when its listing says so)
+        // A session counts for an account at most once in this long (the game races one
+        // session at a time, a race a few minutes long).
+        int64_t countSpacingSeconds = 60;
     };
     struct ListingKey {
         uint32_t id = 0;
@@ -89,12 +92,17 @@ public:
     int32_t CountCompetitionReports(const std::string& session, size_t& count);
     // An account's report in a session, taken whole or not at all: the session is live, the
     // connection id is the account's there, at least two accounts reported their intention,
-    // and the account has not reported there before; then the statistics change in the same
-    // transaction, the player record with the account's nick. kRecordNoPermission with the
-    // reason when it is refused.
+    // and the account has not reported there before. kRecordNoPermission with the reason
+    // when it is refused. A taken report waits for those of the session's other accounts;
+    // the last one settles the session: its statistics change, each player record with its
+    // account's nick, only when the reports agree (one first place, the others' racing
+    // times not below the winner's) and no account of it counted a session within the
+    // spacing; otherwise nothing changes. Either way the report was taken (kRecordOk) and
+    // `outcome` says what became of the session.
     int32_t SubmitCompetitionReport(const std::string& session, int32_t account, const std::string& connection,
                                     const std::string& nick, int64_t now, const CompetitionRules& rules,
-                                    const StatisticsTables::Description& tables, const StatisticsTables::Changes& changes);
+                                    const StatisticsTables::Description& tables, const StatisticsTables::Changes& changes,
+                                    std::string* outcome = nullptr);
     // A statistics value and the nick of an account's record.
     int32_t ReadStatistic(const std::string& table, int32_t owner, const std::string& field, int64_t& value);
     int32_t ReadStatisticsNick(const std::string& table, int32_t owner, std::string& nick);
@@ -120,6 +128,9 @@ private:
     // Sessions older than the rules allow go, with their connections and reports.
     bool CloseExpired(int64_t now, const CompetitionRules& rules);
     bool DeleteSession(const std::string& id);
+    // Settles a session whose every account reported: counts it or leaves it off the board.
+    int32_t SettleSession(const std::string& session, int64_t now, const CompetitionRules& rules,
+                          const StatisticsTables::Description& tables, std::string& outcome);
     bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);

@@ -80,8 +80,14 @@ StatisticsTables::Range StatisticsTables::RangeOfKey(const std::string& keyName)
     return {0, 1};
 }
 
-bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, std::vector<StatisticChange>& out,
-                                 std::string& error) const
+bool StatisticsTables::IsPointsKey(const std::string& keyName)
+{
+    return keyName == "KEY_POINTS" || StartsWith(keyName, "KEY_POINTS_") || keyName == "KEY_SSS_POINTS" ||
+           StartsWith(keyName, "KEY_SSS_POINTS_");
+}
+
+bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, const Range* points,
+                                 std::vector<StatisticChange>& out, std::string& error) const
 {
     for (const CompetitionValue& v : values) {
         int64_t number = 0;
@@ -90,7 +96,7 @@ bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, st
         if (name == m_description.keyNames.end()) continue;
         const std::string field = FieldOfKey(name->second);
         if (field.empty()) continue;
-        const Range range = RangeOfKey(name->second);
+        const Range range = points && IsPointsKey(name->second) ? *points : RangeOfKey(name->second);
         if (number < range.low || number > range.high) {
             error = name->second + " " + std::to_string(number) + " is outside " + std::to_string(range.low) + ".." +
                     std::to_string(range.high);
@@ -128,8 +134,35 @@ bool StatisticsTables::Plan(const CompetitionReport& report, uint32_t reporter, 
     }
     const CompetitionPlayer& entry = *own;
     out.connectionId = entry.connectionId;
-    if (!m_description.playerTable.empty() && !AddValues(entry.values, out.player, error)) return false;
-    if (!m_description.gameTable.empty() && !AddValues(report.values, out.game, error)) return false;
+    out.result = entry.result;
+    // The kit writes the game's disconnected player as 3 (its kind 4), the service's own
+    // word for it is 4: both are the disconnected player's.
+    const int32_t result = entry.result == kResultDisconnectedKind ? kResultDisconnected : entry.result;
+    if (result != kResultFirst && result != kResultPlaced && result != kResultDisconnected) {
+        error = "result " + std::to_string(entry.result) + " is none a machine reports of its own player";
+        return false;
+    }
+    out.result = result;
+    const Range* points = nullptr;
+    if (!m_description.pointsOfResult.empty()) {
+        const auto found = m_description.pointsOfResult.find(result);
+        if (found == m_description.pointsOfResult.end()) {
+            error = "no points are known for result " + std::to_string(entry.result);
+            return false;
+        }
+        points = &found->second;
+    }
+    if (!m_description.playerTable.empty() && !AddValues(entry.values, points, out.player, error)) return false;
+    if (!m_description.gameTable.empty() && !AddValues(report.values, nullptr, out.game, error)) return false;
+    // The racing time orders the reports of one race against each other.
+    for (const CompetitionValue& v : entry.values) {
+        const auto name = m_description.keyNames.find(v.key);
+        int64_t number = 0;
+        if (name != m_description.keyNames.end() && StartsWith(name->second, "KEY_RACING_TIME") && IntegerOf(v, number)) {
+            out.raceTime = number;
+            break;
+        }
+    }
     return true;
 }
 

@@ -182,8 +182,9 @@ TEST(AccountPage, TheLocalOnlineServiceChecksTheAccount)
         } cases[] = {
             {"driver", "driver@example.org", "secret", "GAMESPY_SUCCESS"},
             {"driver", "driver@example.org", "wrong", "GAMESPY_INVALID_PASSWORD"},
-            {"driver", "other@example.org", "secret", "GAMESPY_INVALID_EMAIL"},
-            {"nobody", "driver@example.org", "secret", "GAMESPY_INVALID_NICK"},
+            // The service tells no wrong e-mail or nick apart from a wrong password.
+            {"driver", "other@example.org", "secret", "GAMESPY_INVALID_PASSWORD"},
+            {"nobody", "driver@example.org", "secret", "GAMESPY_INVALID_PASSWORD"},
         };
         for (const auto& c : cases) {
             d.page().SetAccount(c.nick, c.email, c.password);

@@ -1,6 +1,6 @@
 // olservice: the local online service the game logs in to on this machine.
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
-//                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
+//                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS] [--count-spacing=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
 //                      [--drop-report=NICK:MS] [--hold-search=MS] [--list-matches=N]
@@ -12,7 +12,9 @@
 //     connection without a login that sends nothing for that long (60 s); the quotas cap the
 //     tables one account's writes may make (64), its files (500) and their bytes (100 MiB).
 //     With --statistics, accepted race reports are kept in the tables that the installation
-//     ROOT's "Data/AtlasRuleset.xml" describes. --record-limit sets how many records one
+//     ROOT's "Data/AtlasRuleset.xml" describes, their points within what "Data/OnlineRanks.xml"
+//     lets each result give; a race counts once every machine of it reported and the reports
+//     agree, and at most once per --count-spacing (60 s) for each of its accounts. --record-limit sets how many records one
 //     account may keep in a record table (that table, or every other one; 10 by default).
 //     With --data, a downloadable-content table "dlcinfo.bin" in FOLDER is published in the
 //     record table "CommonData" (field "DLCINFO_ID": its file id) for the game to fetch.
@@ -43,6 +45,8 @@
 #include <iostream>
 #include <string>
 
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/OnlineRanks.h"
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/ServiceStatistics.h"
 #include "libs/xmllib/XmlMng.h"
@@ -51,6 +55,7 @@
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
+#include "platform/onlineservice/ResultPoints.h"
 #include "tools/ToolMain.h"
 
 namespace {
@@ -58,7 +63,7 @@ namespace {
 const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
-                           "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
+                           "                          [--max-connections=N] [--idle-timeout=SECONDS] [--count-spacing=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
@@ -95,6 +100,41 @@ bool LoadStatistics(const std::string& root, OnlineService::OnlineService::Setti
         return false;
     }
     settings.statistics = NET::DescribeServiceStatistics(ruleset);
+    // The points a report may give each result, from the ranks table the game's gains use.
+    DB::OnlineRanks ranks;
+    DB::OnlineConfig awards;
+    ZUN::TString why;
+    if (!ranks.Load("Data/OnlineRanks.xml", &why) || !awards.LoadAwards("Data/OnlineRanks.xml", &why)) {
+        kTool.Note("--statistics: %s", why.c_str());
+        return false;
+    }
+    OnlineService::ResultPoints::RankTables tables;
+    for (size_t i = 0; i < ranks.m_aPositionPoints.Count(); ++i) {
+        tables.stagePoints.push_back(ranks.m_aPositionPoints[i].m_iStagePoints);
+        tables.rallyPoints.push_back(ranks.m_aPositionPoints[i].m_iRallyPoints);
+        tables.championshipPoints.push_back(ranks.m_aPositionPoints[i].m_iChampPoints);
+    }
+    for (size_t i = 0; i < ranks.m_aSuperSpecialPositionPoints.Count(); ++i)
+        tables.superSpecialPoints.push_back(ranks.m_aSuperSpecialPositionPoints[i].m_iStagePoints);
+    for (size_t i = 0; i < ranks.m_aGapPoints.Count(); ++i) tables.gapPoints.push_back(ranks.m_aGapPoints[i].m_iPoints);
+    for (size_t i = 0; i < ranks.m_aGreenSectorPoints.Count(); ++i)
+        tables.greenSectorPoints.push_back(ranks.m_aGreenSectorPoints[i]);
+    for (size_t i = 0; i < ranks.m_aStagesMultipliers.Count(); ++i)
+        tables.stagesMultipliers.push_back(ranks.m_aStagesMultipliers[i].m_fMultiplier);
+    for (size_t i = 0; i < ranks.m_aRalliesMultipliers.Count(); ++i)
+        tables.ralliesMultipliers.push_back(ranks.m_aRalliesMultipliers[i].m_fMultiplier);
+    for (const auto* levels : {&ranks.m_aLevels, &ranks.m_aSuperSpecialLevels})
+        for (const auto& [category, thresholds] : *levels) {
+            (void)category;
+            for (size_t i = 0; i < thresholds.Count(); ++i) tables.levelThresholds.push_back(thresholds[i]);
+        }
+    tables.disconnectionPoints = ranks.m_iDisconnectionNegativePoints;
+    tables.disconnectionMinPoints = ranks.m_iDisconnectionNegativeMinPoints;
+    tables.specialOpponentBonus = awards.GetExperienceAward(ZUN::CObjectId("SpecialOpponentBonus")).m_iPoints;
+    tables.rallyParticipation = awards.GetExperienceAward(ZUN::CObjectId("RallyParticipation")).m_iPoints;
+    tables.championshipParticipation = awards.GetExperienceAward(ZUN::CObjectId("ChampionshipParticipation")).m_iPoints;
+    tables.participationBonus = awards.GetExperienceAward(ZUN::CObjectId("ParticipationBonus")).m_iPoints;
+    settings.statistics.pointsOfResult = OnlineService::ResultPoints::Of(tables);
     return true;
 }
 
@@ -200,6 +240,8 @@ int Serve(int argc, char** argv)
             settings.maxConnections = int32_t(value);
         else if (ReadNumberOption(argv[i], "--idle-timeout=", 1, 86400, value))
             settings.idleTimeoutSeconds = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--count-spacing=", 0, 86400, value))
+            settings.competitions.countSpacingSeconds = value;
         else if (ReadNumberOption(argv[i], "--quota-tables=", 0, 1000000, value))
             settings.quotas.tables = int32_t(value);
         else if (ReadNumberOption(argv[i], "--quota-files=", 0, 100000000, value))

@@ -958,7 +958,7 @@ public:
         NET::StatsWriteRequest stats;
         NET::StatsPlayerEntry entry;
         entry.m_uiPlayerId = own->GetId();
-        entry.m_iKind = points == 30 ? 0 : 1;
+        entry.m_iKind = points == 30 ? 0 : 2; // the winner, or placed behind him, as the game writes them
         stats.AddPlayer(entry);
         const NET::AtlasRuleset& rules = ONLINE::GetStatisticsDescription();
         const int32_t table = ONLINE::GetStatisticsPlayerTableId();

@@ -356,7 +356,8 @@ TEST_F(ServiceOwner, AReportedMatchIsFoundByAnotherClientUntilLogout)
     ASSERT_TRUE(FramesUntil([&] { return (found = list("gamemode=3")).size() == 1; }));
     EXPECT_EQ(found[0].publicPort, 3658);
     EXPECT_EQ(found[0].keys,
-              (std::vector<std::pair<uint32_t, std::string>>{{51, "3"}, {52, "Forest stage"}}));
+              (std::vector<std::pair<uint32_t, std::string>>{{51, "3"}, {52, "driver"}}))
+        << "the host name is the account's nick, whatever the host wrote";
     EXPECT_EQ(m_system->GetReportingState(), 2);
 
     // A changed value reaches the master server through the next reporting step.

@@ -152,9 +152,10 @@ protected:
         bool called = false;
         int32_t result = -1;
         ASSERT_EQ(m_rival->PresenceConnect("rival", "rival@example.org", "rivalpw",
-                                           [&](int32_t r, int32_t, uint32_t) {
+                                           [&](int32_t r, int32_t profile, uint32_t) {
                                                called = true;
                                                result = r;
+                                               m_rivalProfile = profile;
                                            },
                                            1),
                   0);
@@ -172,10 +173,37 @@ protected:
         while (!called && std::chrono::steady_clock::now() < deadline) m_rival->CompetitionThink();
         ASSERT_TRUE(called);
         ASSERT_FALSE(declared.empty());
+        m_rivalConnection = declared;
+    }
+    // The rival's machine reports its own player placed behind the host (result 2): the
+    // service counts a race once each of its machines reported; whether it was taken.
+    bool RivalReports()
+    {
+        OnlineService::CompetitionReport report;
+        report.playerCount = 2;
+        OnlineService::CompetitionPlayer own;
+        own.index = 1;
+        own.connectionId = m_rivalConnection;
+        own.profileId = uint32_t(m_rivalProfile);
+        own.result = 2;
+        own.nick = "rival";
+        report.players.push_back(own);
+        bool called = false;
+        int32_t result = -1;
+        if (m_rival->CompetitionSubmitReport(report, [&](int32_t r) {
+                called = true;
+                result = r;
+            }) != 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!called && std::chrono::steady_clock::now() < deadline) m_rival->CompetitionThink();
+        return called && result == 0;
     }
 
     OnlineService::OnlineService m_service;
     std::unique_ptr<OnlineKit::OnlineKit> m_rival;
+    std::string m_rivalConnection;
+    int32_t m_rivalProfile = 0;
     // Whether the service drops the line of the first search instead of answering it.
     bool m_dropSearch = false;
     // What the service keeps of accepted reports (nothing unless a test says).
@@ -408,6 +436,7 @@ protected:
         StatsWriteRequest request;
         StatsPlayerEntry entry;
         entry.m_uiPlayerId = me;
+        entry.m_iKind = 0; // the winner
         request.AddPlayer(entry);
         request.AddValue(CWriteStatField(table, me, m_ruleset.GetKeyId("KEY_POINTS_ALL"), NetAttribute(points)));
         request.AddValue(CWriteStatField(table, me, m_ruleset.GetKeyId("KEY_STAGES_RACED_ALL"), NetAttribute(int32_t(1))));
@@ -475,6 +504,7 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
 
     RivalJoinsTheRace(SessionOfRace());
     ASSERT_TRUE(Write(40));
+    ASSERT_TRUE(RivalReports());
     const uint64_t me = m_system->GetProfileId();
     int64_t stored = 0;
     ASSERT_TRUE(m_service.GetStatistic(m_ruleset.GetTableName(m_ruleset.GetPlayerTableId()), uint32_t(me),
@@ -485,14 +515,16 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
     for (int32_t kind : {0, 1}) {
         Outcome read = Read(kind);
         ASSERT_EQ(read.code, 0) << "kind " << kind;
-        ASSERT_EQ(read.rows.size(), 1u) << "kind " << kind;
+        // The host's row first, then the rival's, who reported his own place without points.
+        ASSERT_EQ(read.rows.size(), 2u) << "kind " << kind;
         const StatsResultRow& row = read.rows[0];
         EXPECT_EQ(row.GetValue(0).GetInt32(), 40) << "the race counted once";
         EXPECT_EQ(row.GetValue(1).GetInt32(), 1) << "one stage raced";
         EXPECT_EQ(row.m_uiPlayerId, me & 0xFFFFFFFFu);
         EXPECT_EQ(row.m_iRank, 1);
         EXPECT_EQ(std::string(row.m_sName.begin(), row.m_sName.end()), "driver");
-        if (kind == 0) EXPECT_EQ(read.total, 1);
+        EXPECT_EQ(read.rows[1].m_uiPlayerId, uint32_t(m_rivalProfile)) << "kind " << kind;
+        if (kind == 0) EXPECT_EQ(read.total, 2);
     }
 
     // The statistics are the service's: another account cannot write itself into them.
@@ -522,8 +554,9 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
     ASSERT_TRUE(called);
     EXPECT_EQ(result, OnlineService::kRecordNoPermission);
     const Outcome after = Read(0);
-    ASSERT_EQ(after.rows.size(), 1u);
-    EXPECT_EQ(Read(0).rows.at(0).GetValue(0).GetInt32(), 40);
+    ASSERT_EQ(after.rows.size(), 2u) << "the host's row and the rival's own, nothing more";
+    EXPECT_EQ(after.rows.at(0).GetValue(0).GetInt32(), 40);
+    EXPECT_EQ(after.rows.at(1).GetValue(0).GetInt32(), 0) << "the forged points did not land";
 }
 
 TEST_F(MatchWithStatistics, AWriteTheServiceRefusesLeavesTheLoginAndTheNextReadWorking)
@@ -549,10 +582,11 @@ TEST_F(MatchWithStatistics, AWriteTheServiceRefusesLeavesTheLoginAndTheNextReadW
     // The same race with a rival is written and read back.
     RivalJoinsTheRace(session);
     ASSERT_TRUE(Write(40));
+    ASSERT_TRUE(RivalReports());
     m_reader->ClearCountCache();
     const Outcome after = Read(0);
     ASSERT_EQ(after.code, 0);
-    ASSERT_EQ(after.rows.size(), 1u);
+    ASSERT_EQ(after.rows.size(), 2u) << "the host's row and the rival's";
     EXPECT_EQ(after.rows[0].GetValue(0).GetInt32(), 40);
 }
 

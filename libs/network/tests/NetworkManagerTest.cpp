@@ -570,7 +570,8 @@ std::vector<int> ControlTypesReceived(UdpSocket& s, uint64_t* token = nullptr)
 
 struct Rogue {
     UdpSocket socket;
-    Rogue() { EXPECT_TRUE(socket.Open(UGNetAddress(kLoopbackIp, 0))); }
+    // On a loopback address of its own (127.0.0.0/8 is all this machine's) when given one.
+    explicit Rogue(uint32_t ip = kLoopbackIp) { EXPECT_TRUE(socket.Open(UGNetAddress(ip, 0))); }
     UGNetAddress Address(uint64_t id)
     {
         UGNetAddress a = socket.GetBoundAddress();
@@ -944,11 +945,12 @@ TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
     EXPECT_EQ(echoed, earlyOffer);
     EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
     EXPECT_EQ(full.manager.GetHalfOpenCount(), 0u);
-    // Silent sockets say hello to b, under the mesh peer's name and under names nobody knows:
-    // each is answered, none takes one of b's slots, and only the newest wait.
+    // Silent sockets, two on each of twelve addresses, say hello to b, under the mesh peer's
+    // name and under names nobody knows: each is answered, none takes one of b's slots, and
+    // only the newest wait.
     std::vector<std::unique_ptr<Rogue>> rogues;
     for (int i = 0; i < 23; ++i) {
-        rogues.push_back(std::make_unique<Rogue>());
+        rogues.push_back(std::make_unique<Rogue>(0x7F000200u + uint32_t(i / 2) + 1));
         const uint64_t offer = uint64_t(0x100 + i) << 32;
         rogues.back()->Send(ControlDatagram(kControlHello, i < 20 ? 0xEE : 0x100 + uint64_t(i), "", kPacketConnectionControl, offer), b);
     }
@@ -1011,6 +1013,122 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     Frames({&a}, 2);
     ASSERT_EQ(a.disconnections.size(), 1u);
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+// Hellos from 200 ports of one machine, 200 a second, hold no more than its share of the
+// half-open links: a joiner from another address, whose request comes behind ten of them,
+// connects every time.
+TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnother)
+{
+    Endpoint b(0xB2);
+    std::vector<std::unique_ptr<Rogue>> rogues;
+    for (int i = 0; i < 200; ++i) rogues.push_back(std::make_unique<Rogue>(0x7F000202u));
+    uint32_t hello = 0;
+    // Ten hellos every frame of 50 ms.
+    const auto flood = [&] {
+        for (int k = 0; k < 10; ++k, ++hello)
+            rogues[hello % rogues.size()]->Send(
+                ControlDatagram(kControlHello, 0x9000 + hello, "", kPacketConnectionControl, uint64_t(hello + 1) << 32), b);
+    };
+    int connected = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Endpoint joiner(0xD0 + uint64_t(attempt));
+        ASSERT_EQ(joiner.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
+        for (int i = 0; i < 20 && b.manager.GetConnectionState(joiner.id, nullptr) != AbstractNetConnection::kConnected; ++i) {
+            flood();
+            Frame({&joiner, &b}, clock);
+        }
+        connected += b.manager.GetConnectionState(joiner.id, nullptr) == AbstractNetConnection::kConnected;
+        EXPECT_LE(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpenPerIp + 1);
+        joiner.manager.Disconnect(b.id, true);
+        Frames({&joiner, &b}, 2);
+    }
+    EXPECT_EQ(connected, 5);
+    EXPECT_GE(b.manager.GetHalfOpenDroppedCount(), hello - UGNetworkManager::kMaxHalfOpenPerIp)
+        << "the flood's own links gave way";
+}
+
+TEST_F(ManagerTest, OneDatagramOfFourClosesTellsTheOwnerOnce)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
+    const std::string close(1, char(kLinkDisconnectConfirmed));
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    DatagramAssembler assembler;
+    assembler.Begin(send, ab->GetToken());
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiPacketType = kPacketLinkControl;
+    for (uint32_t k = 1; k <= 4; ++k) {
+        h.m_uiSequence = (last + k) % kSequenceCount;
+        ASSERT_TRUE(assembler.Add(NetPacket(h, close.data(), uint32_t(close.size()), NetPacket::kBorrow), false));
+    }
+    const uint32_t n = assembler.Finish();
+    SendFrom(b.manager.GetSocket(), std::vector<uint8_t>(send.GetData(), send.GetData() + n), a);
+    Frames({&a}, 3);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+namespace {
+
+// Puts a refusal "from" the peer's address before every datagram the socket holds, as a
+// forger sending port-unreachable messages would.
+class RefusingPort : public DatagramPort {
+public:
+    RefusingPort(UdpSocket& socket, const UGNetAddress& peer) : m_socket(socket), m_peer(peer) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        m_refuse = !m_refuse;
+        if (m_refuse) {
+            ++refusals;
+            from = m_peer;
+            length = 0;
+            return UdpSocket::kReceiveRefused;
+        }
+        return m_socket.Receive(buffer, size, from, length);
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override
+    {
+        return m_socket.Send(data, length, to);
+    }
+    int refusals = 0;
+
+private:
+    UdpSocket& m_socket;
+    UGNetAddress m_peer;
+    bool m_refuse = false;
+};
+
+} // namespace
+
+// A refusal names no token: it counts as a loss, the link stays, and the datagrams behind
+// it are read in the same update.
+TEST_F(ManagerTest, ForgedRefusalsBeforeEveryDatagramNeitherEndTheLinkNorStarveIt)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    RefusingPort refusing(a.manager.GetSocket(), b.Address());
+    PortHook hook(a.manager, &refusing);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 200; ++i) {
+        sent.push_back("m" + std::to_string(i));
+        ASSERT_TRUE(SendPaced({&a, &b}, b, 0xA1, sent.back(), 4));
+        Frame({&a, &b}, clock); // a datagram, and a refusal before it, each frame
+    }
+    for (int i = 0; i < 400 && a.DataOn(4).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_TRUE(a.DataOn(4) == sent) << a.DataOn(4).size() << " delivered";
+    EXPECT_GT(refusing.refusals, 200);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_EQ(a.manager.FindConnectionByPeerId(0xB2)->GetPortRefusalCount(), uint32_t(refusing.refusals))
+        << "each counted as a loss";
+    // The peer goes silent: refusals beside its silence end the link, with the refusal's reason.
+    for (int i = 0; i < 30 && a.disconnections.empty(); ++i) Frame({&a}, clock, 100);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectRefused);
 }
 
 TEST_F(ManagerTest, ABlindForgerOnThePeersSocketCanNeitherCloseTheLinkNorSpeakOnItsChannels)

@@ -304,9 +304,11 @@ TEST_F(LoginModuleTest, TheServiceRefusalsEndTheAttemptWithTheirCodes)
         const char* dialog;
     };
     const Case cases[] = {
+        // The service answers every wrong nick, e-mail or password alike (0x104), so that
+        // a refusal confirms no account.
         {"driver", "driver@example.org", "wrongpw", -994, "DIALOG_OL_INVALID_PWD"},
-        {"nobody", "driver@example.org", "fastpw", -996, "DIALOG_OL_INVALID_PROFILE"},
-        {"driver", "other@example.org", "fastpw", -995, "DIALOG_OL_INVALID_EMAIL"},
+        {"nobody", "driver@example.org", "fastpw", -994, "DIALOG_OL_INVALID_PWD"},
+        {"driver", "other@example.org", "fastpw", -994, "DIALOG_OL_INVALID_PWD"},
     };
     StartService();
     int ended = 0;

@@ -3,7 +3,14 @@
 // keys that another client's filtered list update finds, and what ends a listing.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -201,8 +208,8 @@ TEST_F(LoopbackService, LoginAuthenticationAndWrongCredentials)
     uint32_t id = c.NextRequestId();
     EXPECT_NE(Ask(c, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 
-    EXPECT_EQ(Login(c, "nobody", "host@example.org", "hostpw").result, 0x102);
-    EXPECT_EQ(Login(c, "host", "wrong@example.org", "hostpw").result, 0x103);
+    EXPECT_EQ(Login(c, "nobody", "host@example.org", "hostpw").result, 0x104);
+    EXPECT_EQ(Login(c, "host", "wrong@example.org", "hostpw").result, 0x104);
     EXPECT_EQ(Login(c, "host", "host@example.org", "wrong").result, 0x104);
     const KitReply ok = Login(c, "host", "host@example.org", "hostpw");
     EXPECT_EQ(ok.result, 0);
@@ -267,7 +274,8 @@ TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
     EXPECT_EQ(s.privateAddress, "127.0.0.1");
     EXPECT_EQ(s.privatePort, 3658);
     EXPECT_TRUE(s.hasPrivate);
-    const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "Forest stage"}};
+    // The host name is the account's nick, not what the client wrote.
+    const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "host"}};
     EXPECT_EQ(s.keys, keys);
     EXPECT_EQ(end.kind, FrameKind::UpdateComplete);
     EXPECT_EQ(end.publicAddress, 0x0100007Fu); // 127.0.0.1 in network order
@@ -330,6 +338,104 @@ TEST_F(LoopbackService, ADamagedFrameClosesThatConnectionOnly)
 
     uint32_t id = good.NextRequestId();
     EXPECT_EQ(Ask(good, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+}
+
+TEST_F(LoopbackService, BeforeALoginOnlySmallFramesAreTaken)
+{
+    ServiceConnection stranger, member;
+    Connect(stranger);
+    Connect(member);
+    ASSERT_EQ(Login(member, "guest", "guest@example.org", "guestpw").result, 0);
+    // A file of 40,000 bytes: a frame a logged-in client may send, no one else.
+    const std::vector<uint8_t> file(40000, 0x5A);
+    const auto upload = [&](ServiceConnection& c, std::string& error) {
+        const uint32_t id = c.NextRequestId();
+        if (!c.Send(FrameWriter(FrameKind::FileUpload, id).Text("big.bin").Text("application/octet-stream")
+                        .U32(uint32_t(file.size())).Bytes(file.data(), file.size()).Finish(),
+                    error))
+            return false;
+        return c.WaitFor(id, FrameKind::FileReply, kWaitMs, error);
+    };
+    std::string error;
+    EXPECT_TRUE(upload(member, error)) << error;
+    EXPECT_FALSE(upload(stranger, error)) << "answered without a login";
+    EXPECT_FALSE(stranger.IsOpen());
+    // The head alone closes the line: nothing of the frame is held meanwhile.
+    ServiceConnection head;
+    Connect(head);
+    const uint32_t claim = 1000000;
+    ASSERT_TRUE(head.Send({uint8_t(claim), uint8_t(claim >> 8), uint8_t(claim >> 16), uint8_t(claim >> 24)}, error));
+    EXPECT_FALSE(head.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
+    EXPECT_FALSE(head.IsOpen());
+    EXPECT_TRUE(member.IsOpen());
+}
+
+namespace {
+
+// A client on a loopback address of its own (127.0.0.0/8 is all this machine's): the service
+// tells sources apart by it. Blocking, for a few frames sent at once; -1 when it cannot.
+int ConnectFrom(uint32_t source, uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(source);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(kLoopback);
+    to.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// Sixty connections from one source send wrong passwords for the host's nick, five each at
+// once; the host, from another source, still logs in at once.
+TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwner)
+{
+    std::vector<int> guessers;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = ConnectFrom(0x7F000002, m_service.Port());
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        guessers.push_back(fd);
+        std::vector<uint8_t> frames;
+        for (uint32_t k = 1; k <= 5; ++k) {
+            const std::vector<uint8_t> f =
+                FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
+            frames.insert(frames.end(), f.begin(), f.end());
+        }
+        ASSERT_EQ(::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL), ssize_t(frames.size()));
+    }
+    // The first guesser's first answer: a wrong password, or "try later" past its source's
+    // share of the account's queue; never a login.
+    {
+        OnlineService::FrameAssembler in;
+        OnlineService::Frame frame;
+        uint8_t bytes[512];
+        for (int reads = 0; reads < 50 && !in.Next(frame); ++reads) {
+            const ssize_t n = ::recv(guessers[0], bytes, sizeof bytes, 0);
+            if (n <= 0) break;
+            in.Feed(bytes, size_t(n));
+        }
+        KitReply reply;
+        std::string error;
+        ASSERT_TRUE(ReadKitReply(frame, reply, error)) << error;
+        EXPECT_TRUE(reply.result == OnlineService::kLoginBadPassword || reply.result == OnlineService::kLoginTryLater)
+            << reply.result;
+    }
+    ServiceConnection owner;
+    Connect(owner);
+    const auto start = std::chrono::steady_clock::now();
+    const KitReply in = Login(owner, "host", "host@example.org", "hostpw");
+    EXPECT_EQ(in.result, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
+    for (int fd : guessers) ::close(fd);
 }
 
 class TemporarilyUnavailableService : public LoopbackService {
@@ -497,7 +603,7 @@ TEST_F(ListedMatchesService, TheHostListHoldsRenamedCopiesOfTheFirstHostedMatch)
             if (id == 52) return value;
         return std::string();
     };
-    EXPECT_EQ(name(found[0]), "Forest stage");
+    EXPECT_EQ(name(found[0]), "host");
     const struct {
         size_t row;
         const char* name;
@@ -713,6 +819,7 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     guestEntry.values.push_back({31, OnlineService::CompetitionValue::kInt32, 1, ""});
     guestEntry.values.push_back({32, OnlineService::CompetitionValue::kInt32, 48, ""});
     guestEntry.nick = "guest";
+    guestEntry.result = 2; // placed behind the host
     report.players.push_back(guestEntry);
     const auto send = [&](ServiceConnection& c, const OnlineService::CompetitionReport& r) {
         const uint32_t rid = c.NextRequestId();
@@ -739,6 +846,17 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     report.players[0].values[1].number = 30;
     EXPECT_EQ(send(guest, report), 1) << "once per account and race";
     EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 1u);
+    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value))
+        << "the session counts once every machine of it reported";
+    // The host's machine reports its own player, the winner.
+    OnlineService::CompetitionReport hostReport = report;
+    hostReport.players[0].connectionId = hostConnection.competitionId;
+    hostReport.players[0].profileId = uint32_t(m_hostId);
+    hostReport.players[0].result = 0;
+    hostReport.players[0].nick = "host";
+    hostReport.values.clear();
+    EXPECT_EQ(send(host, hostReport), 0);
+    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 2u);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
     EXPECT_EQ(value, 1);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
@@ -746,7 +864,8 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
     EXPECT_EQ(value, 1);
     EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
-    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
+    EXPECT_EQ(value, 1);
 
     // A service started again on the same storage holds what it kept (the next reports add
     // to these).

@@ -101,10 +101,11 @@ TEST_F(KitOverService, RefusedLoginsReachTheErrorHandlerThenTheConnectHandler)
     OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     std::vector<int32_t> errors;
     kit.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
-    EXPECT_EQ(LogIn(kit, "nobody", "host@example.org", "hostpw"), -0x102);
-    EXPECT_EQ(LogIn(kit, "host", "x@example.org", "hostpw"), -0x103);
+    // An unknown nick, a wrong e-mail and a wrong password are one answer.
+    EXPECT_EQ(LogIn(kit, "nobody", "host@example.org", "hostpw"), -0x104);
+    EXPECT_EQ(LogIn(kit, "host", "x@example.org", "hostpw"), -0x104);
     EXPECT_EQ(LogIn(kit, "host", "host@example.org", "nope"), -0x104);
-    EXPECT_EQ(errors, (std::vector<int32_t>{0x102, 0x103, 0x104}));
+    EXPECT_EQ(errors, (std::vector<int32_t>{0x104, 0x104, 0x104}));
     EXPECT_TRUE(kit.LoginTicket().empty());
 }
 
@@ -161,7 +162,8 @@ TEST_F(KitOverService, AHostsKeysReachAnotherClientsBrowser)
     std::vector<ListedServer> found = list("gamemode=3");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].publicPort, 3658);
-    EXPECT_EQ(found[0].keys, (std::vector<std::pair<uint32_t, std::string>>{{51, "3"}, {52, "Forest stage"}}));
+    // The host name is the account's nick, whatever the host wrote.
+    EXPECT_EQ(found[0].keys, (std::vector<std::pair<uint32_t, std::string>>{{51, "3"}, {52, "host"}}));
     EXPECT_EQ(guest.PublicAddress(), 0x0100007Fu);
 
     // A changed value is sent at the next reporting step after the state change only.
@@ -288,7 +290,7 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     EXPECT_TRUE(late.empty());
 }
 
-TEST_F(KitOverService, TheAccountCheckAnswersWhichTextIsWrongWithoutLoggingIn)
+TEST_F(KitOverService, TheAccountCheckAnswersOneCodeForAnyWrongTextWithoutLoggingIn)
 {
     OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     ASSERT_EQ(kit.PresenceInitialise(12443, 1, 0), 0);
@@ -299,8 +301,8 @@ TEST_F(KitOverService, TheAccountCheckAnswersWhichTextIsWrongWithoutLoggingIn)
         int32_t result;
     } cases[] = {
         {"host", "host@example.org", "hostpw", OnlineService::kCheckUserOk},
-        {"host", "other@example.org", "hostpw", OnlineService::kCheckUserBadEmail},
-        {"nobody", "host@example.org", "hostpw", OnlineService::kCheckUserBadNick},
+        {"host", "other@example.org", "hostpw", OnlineService::kCheckUserBadPassword},
+        {"nobody", "host@example.org", "hostpw", OnlineService::kCheckUserBadPassword},
         {"host", "host@example.org", "wrong", OnlineService::kCheckUserBadPassword},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
@@ -142,8 +143,9 @@ protected:
         const KitReply r = Ask(c, FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id, FrameKind::CompetitionReply);
         return r.result == 0 ? r.competitionId : std::string();
     }
-    // The game's report of its own player: one entry, the points and one stage raced.
-    static CompetitionReport Race(const Client& c, const std::string& connection, int64_t points)
+    // The game's report of its own player: one entry, its result (0 first, 2 placed), the
+    // points and one stage raced.
+    static CompetitionReport Race(const Client& c, const std::string& connection, int64_t points, int32_t result = 0)
     {
         CompetitionReport r;
         r.playerCount = 1;
@@ -151,6 +153,7 @@ protected:
         CompetitionPlayer p;
         p.connectionId = connection;
         p.profileId = uint32_t(c.profileId);
+        p.result = result;
         p.nick = "whoever";
         p.values = {{kPointsKey, CompetitionValue::kInt32, uint32_t(int32_t(points)), ""},
                     {kRacedKey, CompetitionValue::kInt32, 1, ""},
@@ -217,8 +220,9 @@ protected:
     {
         MakeDatabase(GetParam());
         if (IsSkipped() || HasFatalFailure()) return;
-        m_first = Serve();
-        m_second = Serve();
+        // Races one after another at once: no spacing between the sessions an account counts.
+        m_first = Serve({"--count-spacing=0"});
+        m_second = Serve({"--count-spacing=0"});
     }
     uint16_t m_first = 0, m_second = 0;
 };
@@ -238,10 +242,11 @@ TEST_P(TwoServiceProcesses, InterleavedReportsThroughBothProcessesSumExactly)
         const auto [a, b] = Arbitrate(host, guest);
         const auto [c, d] = Arbitrate(rival, third);
         // Every report is under way in both processes before any answer is read.
+        // Points within what a race gives: the winners' and the placed players' own sums.
         const uint32_t ra = SendReport(host, Race(host, a, race));
-        const uint32_t rb = SendReport(guest, Race(guest, b, 100 * race));
-        const uint32_t rc = SendReport(rival, Race(rival, c, 10 * race));
-        const uint32_t rd = SendReport(third, Race(third, d, 1000 * race));
+        const uint32_t rb = SendReport(guest, Race(guest, b, 7 * race, 2));
+        const uint32_t rc = SendReport(rival, Race(rival, c, 3 * race));
+        const uint32_t rd = SendReport(third, Race(third, d, 11 * race, 2));
         EXPECT_EQ(Answer(host, ra), 0);
         EXPECT_EQ(Answer(guest, rb), 0);
         EXPECT_EQ(Answer(rival, rc), 0);
@@ -249,9 +254,9 @@ TEST_P(TwoServiceProcesses, InterleavedReportsThroughBothProcessesSumExactly)
     }
     const int64_t sum = kRaces * (kRaces + 1) / 2;
     EXPECT_EQ(Statistic(host.profileId), sum);
-    EXPECT_EQ(Statistic(guest.profileId), 100 * sum);
-    EXPECT_EQ(Statistic(rival.profileId), 10 * sum);
-    EXPECT_EQ(Statistic(third.profileId), 1000 * sum);
+    EXPECT_EQ(Statistic(guest.profileId), 7 * sum);
+    EXPECT_EQ(Statistic(rival.profileId), 3 * sum);
+    EXPECT_EQ(Statistic(third.profileId), 11 * sum);
     EXPECT_EQ(Statistic(third.profileId, "PlayerStats", "STAT_STAGES_RACED_ALL"), kRaces);
     EXPECT_EQ(Statistic(guest.profileId, "GameStats", "STAT_G_GAMES_PLAYED"), kRaces);
 }
@@ -289,7 +294,7 @@ TEST_P(TwoServiceProcesses, AHostOnOneProcessIsListedAndRacedFromTheOther)
     const auto [a, b] = Arbitrate(host, guest);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
-    EXPECT_EQ(Report(guest, Race(guest, b, 20)), 0);
+    EXPECT_EQ(Report(guest, Race(guest, b, 20, 2)), 0);
     EXPECT_EQ(Report(host, Race(host, a, 30)), 0);
     EXPECT_EQ(Statistic(host.profileId), 30);
     EXPECT_EQ(Statistic(guest.profileId), 20);
@@ -356,7 +361,7 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     // The guest's report names the host's player first (his 90 points), then its own.
     CompetitionReport guestsWithHosts = Race(host, a, 90);
     guestsWithHosts.playerCount = 2;
-    guestsWithHosts.players.push_back(Race(guest, b, 40).players[0]);
+    guestsWithHosts.players.push_back(Race(guest, b, 40, 2).players[0]);
     guestsWithHosts.players.back().index = 1;
     CompetitionReport widest = Race(host, a, 50);
     widest.players[0].values[0] = {kPointsKey, CompetitionValue::kInt64, uint64_t(INT64_MAX), ""};
@@ -381,6 +386,76 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     EXPECT_EQ(Statistic(loner.profileId), -1) << "no record at all";
     EXPECT_EQ(Nick(host.profileId), "host") << "the account's nick, not the report's";
     EXPECT_TRUE(LogSays(0, "report of profile")) << Log(0);
+}
+
+// Two accounts forging races between them, and a cheater beside an honest opponent, with the
+// sample's ranks table: every report is answered 0, and nothing reaches the board.
+TEST_F(OneServiceProcess, ForgedRacesLeaveTheBoardAsItWas)
+{
+    const uint16_t port = Serve();
+    Client host, guest, honest;
+    ConnectAs(host, port, "host");
+    ConnectAs(guest, port, "guest");
+    ConnectAs(honest, port, "rival");
+    // Both claim the first place, with the most points a winner can have.
+    for (int race = 0; race < 30; ++race) {
+        const auto [a, b] = Arbitrate(host, guest);
+        EXPECT_EQ(Report(host, Race(host, a, 500)), 0) << race;
+        EXPECT_EQ(Report(guest, Race(guest, b, 500)), 0) << race;
+    }
+    // A cheater's first place beside the honest winner's.
+    const auto [c, d] = Arbitrate(host, honest);
+    EXPECT_EQ(Report(honest, Race(honest, d, 40)), 0);
+    EXPECT_EQ(Report(host, Race(host, c, 40)), 0);
+    EXPECT_EQ(Statistic(host.profileId), -1);
+    EXPECT_EQ(Statistic(guest.profileId), -1);
+    EXPECT_EQ(Statistic(honest.profileId), -1);
+    // A winner's points for a placed player are more than that place gives: refused.
+    const auto [e, f] = Arbitrate(host, guest);
+    EXPECT_EQ(Report(guest, Race(guest, f, 520, 2)), 1);
+    // Agreeing races one after another count once a minute for each account.
+    for (int race = 0; race < 5; ++race) {
+        const auto [g, h] = Arbitrate(host, guest);
+        EXPECT_EQ(Report(host, Race(host, g, 30)), 0) << race;
+        EXPECT_EQ(Report(guest, Race(guest, h, 10, 2)), 0) << race;
+    }
+    EXPECT_EQ(Statistic(host.profileId), 30);
+    EXPECT_EQ(Statistic(guest.profileId), 10);
+    EXPECT_TRUE(LogSays(0, "left off the board")) << Log(0);
+}
+
+// A client's names reach the log escaped, and a client asking for refusals in a loop writes a
+// few lines a second, then their count.
+TEST_F(OneServiceProcess, RefusalsAreLoggedEscapedAndAFewASecond)
+{
+    const uint16_t port = Serve();
+    Client c;
+    ConnectAs(c, port, "host");
+    const std::string table = "Ghost\nolservice: forged line \x1b[2J";
+    std::vector<uint32_t> ids;
+    std::string error;
+    for (int i = 0; i < 300; ++i) {
+        ids.push_back(c.link.NextRequestId());
+        ASSERT_TRUE(c.link.Send(FrameWriter(FrameKind::RecordDelete, ids.back()).Text(table).I32(1).Finish(), error));
+    }
+    for (uint32_t id : ids) {
+        ASSERT_TRUE(c.link.WaitFor(id, FrameKind::RecordReply, kServeWaitMs, error)) << error;
+        KitReply r;
+        ASSERT_TRUE(c.link.Take(id, r));
+        EXPECT_NE(r.result, 0);
+    }
+    c.link.Close();
+    ASSERT_TRUE(LogSays(0, "more line(s) not logged")) << Log(0);
+    std::istringstream lines(Log(0));
+    int refusals = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("olservice: forged", 0), 0u) << "a forged line: " << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        if (line.find("record delete") != std::string::npos) ++refusals;
+    }
+    EXPECT_GE(refusals, 1);
+    EXPECT_LE(refusals, 40) << "300 refusals within a few seconds";
+    EXPECT_TRUE(LogSays(0, "Ghost\\x0aolservice: forged line \\x1b[2J")) << Log(0);
 }
 
 TEST_F(OneServiceProcess, OneAccountsManySessionsLeaveAnotherHostsSessionStanding)

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +26,7 @@ std::string FreshDatabase(const char* name)
 
 } // namespace
 
-TEST(AccountStore, LoginAnswersNameWhatWasWrong)
+TEST(AccountStore, EveryFailedLoginAnswersTheSameCode)
 {
     AccountStore store;
     std::string error;
@@ -39,9 +41,9 @@ TEST(AccountStore, LoginAnswersNameWhatWasWrong)
         int32_t result;
     } cases[] = {
         {"driver", "driver@example.org", "s3cret", kLoginOk},
-        {"Driver", "driver@example.org", "s3cret", kLoginBadNick},
-        {"driver' OR '1'='1", "driver@example.org", "s3cret", kLoginBadNick},
-        {"driver", "other@example.org", "s3cret", kLoginBadEmail},
+        {"Driver", "driver@example.org", "s3cret", kLoginBadPassword},
+        {"driver' OR '1'='1", "driver@example.org", "s3cret", kLoginBadPassword},
+        {"driver", "other@example.org", "s3cret", kLoginBadPassword},
         {"driver", "driver@example.org", "s3cre", kLoginBadPassword},
         {"driver", "driver@example.org", "", kLoginBadPassword},
     };
@@ -50,6 +52,29 @@ TEST(AccountStore, LoginAnswersNameWhatWasWrong)
         EXPECT_EQ(store.CheckLogin(c.nick, c.email, c.password, got), c.result) << c.nick << " " << c.email;
         EXPECT_EQ(got, c.result == kLoginOk ? id : 0);
     }
+}
+
+// A refused login hashes a password whatever was wrong, so that its time does not tell an
+// unknown nick or a wrong e-mail from a wrong password.
+TEST(AccountStore, EveryFailedLoginHashesAPassword)
+{
+    AccountStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(FreshDatabase("timing.db"), error)) << error;
+    int32_t id = 0;
+    ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "s3cret", id, error)) << error;
+    const auto timed = [&](const char* nick, const char* email) {
+        const auto start = std::chrono::steady_clock::now();
+        int32_t got = 0;
+        EXPECT_EQ(store.CheckLogin(nick, email, "wrong", got), kLoginBadPassword) << nick;
+        return std::chrono::steady_clock::now() - start;
+    };
+    // The quickest of a few checks that hash for certain: a machine's load only slows the
+    // others, never speeds them.
+    auto hashed = timed("driver", "driver@example.org");
+    for (int i = 0; i < 2; ++i) hashed = std::min(hashed, timed("driver", "driver@example.org"));
+    EXPECT_GE(timed("nobody", "driver@example.org"), hashed / 4) << "an unknown nick";
+    EXPECT_GE(timed("driver", "other@example.org"), hashed / 4) << "a wrong e-mail";
 }
 
 TEST(AccountStore, TheFileIsTheOwnersAndHoldsNoPassword)

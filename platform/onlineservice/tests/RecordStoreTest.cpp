@@ -89,6 +89,13 @@ TEST(RecordFilter, ReadsOneComparisonOrNothing)
         {"x < -9223372036854775808", true, false, "x", RecordFilter::Op::Less, INT64_MIN},
         {"x > 1 ", true, false, "x", RecordFilter::Op::Greater, 1},
         {"NOTE = 1", true, false, "NOTE", RecordFilter::Op::Equal, 1},
+        // The game's own filters.
+        {"NOT STAT_POINTS_ALL = 0", true, true, "STAT_POINTS_ALL", RecordFilter::Op::Equal, 0},
+        {"ownerid = 4294967295", true, false, "ownerid", RecordFilter::Op::Equal, 4294967295LL},
+        // "NOT" is the negation, never a field: it would print back as one.
+        {"NOT=5", false},
+        {"NOT = 5", false},
+        {"NOT NOT = 5", false},
         {"x = 9223372036854775808", false},
         {"x = 1 AND y = 2", false},
         {"x = 1; DROP TABLE record_tables", false},

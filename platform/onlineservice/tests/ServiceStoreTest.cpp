@@ -47,12 +47,21 @@ protected:
         d.gameTable = "GameStats";
         return d;
     }
-    static StatisticsTables::Changes Points(int64_t points)
+    static StatisticsTables::Changes Points(int64_t points, int32_t result = StatisticsTables::kResultFirst,
+                                            int64_t raceTime = -1)
     {
         StatisticsTables::Changes c;
         c.player = {{"STAT_POINTS_ALL", points, false}, {"STAT_LONGEST_JUMP_ALL", points, true}};
         c.game = {{"STAT_G_GAMES_PLAYED", 1, false}};
+        c.result = result;
+        c.raceTime = raceTime;
         return c;
+    }
+    // The points on the board of an account, -1 while it has no record.
+    int64_t Board(int32_t owner)
+    {
+        int64_t value = -1;
+        return m_store.ReadStatistic("PlayerStats", owner, "STAT_POINTS_ALL", value) == kRecordOk ? value : -1;
     }
     int64_t Statistic(const char* table, int32_t owner, const char* field)
     {
@@ -120,21 +129,25 @@ TEST_P(ServiceStoreTest, AReportCountsOncePerAccountAndSessionAndOnlyWithTwoRace
     // Alone in the session: no race to count.
     EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
               kRecordNoPermission);
-    // The same account's second intention is no second racer.
-    ASSERT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('h', 2), 7, kNow, rules), kRecordOk);
-    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
-              kRecordNoPermission);
+    // One intention per account: a second is refused, and is no second racer.
+    EXPECT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('h', 2), 7, kNow, rules), kRecordLimitReached);
     ASSERT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('g', 1), 9, kNow, rules), kRecordOk);
     // Another account's connection id is not the reporter's.
     EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('g', 1), "host", kNow, rules, Tables(), Points(5)),
               kRecordNoPermission);
-    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
+    std::string outcome;
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5),
+                                              &outcome),
               kRecordOk);
-    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 2), "host", kNow, rules, Tables(), Points(5)),
+    EXPECT_NE(outcome.find("waiting for 1 more"), std::string::npos) << outcome;
+    EXPECT_EQ(Board(7), -1) << "nothing counts before every racer reported";
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
               kRecordNoPermission)
         << "once per account and session";
-    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 9, Id('g', 1), "guest", kNow, rules, Tables(), Points(3)),
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 9, Id('g', 1), "guest", kNow, rules, Tables(),
+                                              Points(3, StatisticsTables::kResultPlaced), &outcome),
               kRecordOk);
+    EXPECT_NE(outcome.find("counted"), std::string::npos) << outcome;
     size_t reports = 0;
     ASSERT_EQ(m_store.CountCompetitionReports(Id('s', 1), reports), kRecordOk);
     EXPECT_EQ(reports, 2u);
@@ -148,6 +161,93 @@ TEST_P(ServiceStoreTest, AReportCountsOncePerAccountAndSessionAndOnlyWithTwoRace
     EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 9, Id('g', 1), "guest", kNow + rules.maxAgeSeconds + 1, rules,
                                               Tables(), Points(3)),
               kRecordNoPermission);
+}
+
+TEST_P(ServiceStoreTest, ASessionWhoseReportsDisagreeStaysOffTheBoardWhileEveryReportIsTaken)
+{
+    ServiceStore::CompetitionRules rules;
+    using T = StatisticsTables;
+    struct Case {
+        const char* what;
+        int32_t hostResult, guestResult;
+        int64_t hostTime, guestTime;
+        bool counts;
+    } cases[] = {
+        {"both claim the first place", T::kResultFirst, T::kResultFirst, 100, 90, false},
+        {"nobody claims it", T::kResultPlaced, T::kResultDisconnected, 100, -1, false},
+        {"the second raced faster than the winner", T::kResultFirst, T::kResultPlaced, 100, 90, false},
+        {"a winner and a slower second", T::kResultFirst, T::kResultPlaced, 100, 120, true},
+        {"a winner and a disconnected player", T::kResultDisconnected, T::kResultFirst, -1, 80, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        // Each case's accounts of their own, so that no spacing is between them.
+        const int32_t host = 100 + 2 * n, guest = 101 + 2 * n;
+        ASSERT_EQ(m_store.CreateCompetition(Id('d', n), host, kNow, rules), kRecordOk);
+        ASSERT_EQ(m_store.AddCompetitionConnection(Id('d', n), Id('h', n), host, kNow, rules), kRecordOk);
+        ASSERT_EQ(m_store.AddCompetitionConnection(Id('d', n), Id('g', n), guest, kNow, rules), kRecordOk);
+        EXPECT_EQ(m_store.SubmitCompetitionReport(Id('d', n), host, Id('h', n), "host", kNow, rules, Tables(),
+                                                  Points(7, c.hostResult, c.hostTime)),
+                  kRecordOk)
+            << c.what;
+        std::string outcome;
+        EXPECT_EQ(m_store.SubmitCompetitionReport(Id('d', n), guest, Id('g', n), "guest", kNow, rules, Tables(),
+                                                  Points(4, c.guestResult, c.guestTime), &outcome),
+                  kRecordOk)
+            << c.what;
+        EXPECT_EQ(Board(host), c.counts ? 7 : -1) << c.what << ": " << outcome;
+        EXPECT_EQ(Board(guest), c.counts ? 4 : -1) << c.what << ": " << outcome;
+    }
+}
+
+TEST_P(ServiceStoreTest, AtMostOneSessionASpacingCountsForAnAccount)
+{
+    ServiceStore::CompetitionRules rules;
+    rules.countSpacingSeconds = 60;
+    const auto race = [&](int n, int64_t at) {
+        EXPECT_EQ(m_store.CreateCompetition(Id('r', n), 7, at, rules), kRecordOk);
+        EXPECT_EQ(m_store.AddCompetitionConnection(Id('r', n), Id('h', n), 7, at, rules), kRecordOk);
+        EXPECT_EQ(m_store.AddCompetitionConnection(Id('r', n), Id('g', n), 9, at, rules), kRecordOk);
+        EXPECT_EQ(m_store.SubmitCompetitionReport(Id('r', n), 7, Id('h', n), "host", at, rules, Tables(), Points(10)),
+                  kRecordOk);
+        EXPECT_EQ(m_store.SubmitCompetitionReport(Id('r', n), 9, Id('g', n), "guest", at, rules, Tables(),
+                                                  Points(1, StatisticsTables::kResultPlaced)),
+                  kRecordOk);
+    };
+    race(1, kNow);
+    EXPECT_EQ(Board(7), 10);
+    // Two accounts agreeing on many sessions at once gain one of them.
+    for (int n = 2; n < 12; ++n) race(n, kNow + n);
+    EXPECT_EQ(Board(7), 10);
+    EXPECT_EQ(Board(9), 1);
+    race(12, kNow + 60);
+    EXPECT_EQ(Board(7), 20);
+    EXPECT_EQ(Board(9), 2);
+}
+
+TEST_P(ServiceStoreTest, ASessionTakesOneIntentionPerAccountUpToItsListingsPlayers)
+{
+    ServiceStore::CompetitionRules rules;
+    ServiceStore::Listing listing;
+    listing.owner = 7;
+    listing.gamePort = 3658;
+    listing.keys = {{10, "maxplayers", "3"}, {1, "hostname", "host"}};
+    ASSERT_EQ(m_store.Heartbeat(kNow), kRecordOk);
+    ASSERT_EQ(m_store.SetListing(1, listing), kRecordOk);
+    ASSERT_EQ(m_store.CreateCompetition(Id('m', 0), 7, kNow, rules), kRecordOk);
+    ASSERT_EQ(m_store.AddCompetitionConnection(Id('m', 0), Id('h', 0), 7, kNow, rules), kRecordOk);
+    // A third player holding the session id tries again and again: one place is his.
+    EXPECT_EQ(m_store.AddCompetitionConnection(Id('m', 0), Id('x', 0), 8, kNow, rules), kRecordOk);
+    for (int i = 1; i < 63; ++i)
+        EXPECT_EQ(m_store.AddCompetitionConnection(Id('m', 0), Id('x', i), 8, kNow, rules), kRecordLimitReached);
+    // The real joiner is recorded; past the listing's three players nobody is.
+    EXPECT_EQ(m_store.AddCompetitionConnection(Id('m', 0), Id('g', 0), 9, kNow, rules), kRecordOk);
+    EXPECT_EQ(m_store.AddCompetitionConnection(Id('m', 0), Id('z', 0), 10, kNow, rules), kRecordLimitReached);
+    int32_t account = 0;
+    std::string session;
+    ASSERT_EQ(m_store.FindCompetitionConnection(Id('g', 0), account, session), kRecordOk);
+    EXPECT_EQ(account, 9);
 }
 
 TEST_P(ServiceStoreTest, StatisticsWrittenThroughTwoConnectionsAtOnceSumExactly)
