@@ -13,6 +13,9 @@
 #     The fuzz entry point built twice: as a CTest test that replays the seed corpus
 #     (always), and as a libFuzzer binary when QEL_FUZZ is on.
 
+# Every test's labels, which pick the sanitizer runs that take it (cmake/TestLabels.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/TestLabels.cmake)
+
 set(QEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
@@ -65,6 +68,20 @@ if(QEL_FUZZ)
   add_custom_target(qel_fuzzers)
 endif()
 
+# Every library reuses one precompiled header of the standard headers most of their files
+# include: parsing them was the larger part of many a unity batch's compile. Only standard
+# headers: a project header in it would reach folders that may not include it. Built with
+# the libraries' own options (position-independent, the release optimisation or the
+# sanitizer's) so that each of them can use it; a library built otherwise (hidden
+# visibility) falls back to reading the headers.
+add_library(qel_library_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/LibraryPrecompiled.cpp)
+target_compile_options(qel_library_pch PRIVATE ${QEL_WARNINGS})
+target_link_libraries(qel_library_pch PRIVATE Threads::Threads)
+target_precompile_headers(qel_library_pch PRIVATE
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <unordered_map> <utility> <vector>)
+
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -83,6 +100,7 @@ function(qel_library)
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
+  target_precompile_headers(${Q_NAME} REUSE_FROM qel_library_pch)
   if(QEL_UNITY)
     set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
@@ -131,12 +149,22 @@ endfunction()
 # The replay driver is compiled once and linked into every replay program.
 add_library(qel_fuzz_replay_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp)
 target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+# The replay programs' entry points reuse this precompiled header of the standard headers,
+# built with their options (unoptimised in the plain build, position-independent
+# executable code), as the test programs reuse theirs; it holds no GoogleTest, which
+# they do not link.
+set_target_properties(qel_fuzz_replay_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+target_compile_options(qel_fuzz_replay_main PRIVATE -fPIE)
+target_precompile_headers(qel_fuzz_replay_main PRIVATE
+  <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <string> <string_view> <vector>)
 
 function(qel_fuzz)
   cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
   add_executable(${Q_NAME}_replay ${Q_SOURCE} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
   target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
   target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+  target_precompile_headers(${Q_NAME}_replay REUSE_FROM qel_fuzz_replay_main)
   add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
   if(QEL_FUZZ)
     add_executable(${Q_NAME}_fuzz ${Q_SOURCE})

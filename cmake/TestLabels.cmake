@@ -1,0 +1,132 @@
+# Which tests each sanitizer run takes, decided here and nowhere else.
+include_guard(GLOBAL)
+#
+# Every CTest test gets its labels when its folder's CMakeLists.txt has been read (a call
+# deferred by the add_test below, so that properties set after add_test, such as a virtual
+# display's lock, are seen):
+#   window   the test runs on a virtual X server (qel_on_virtual_display). Only the plain
+#            run takes these: each draws with Mesa's software rasteriser on every core,
+#            whose own threads ThreadSanitizer cannot follow, and the headless runs drive
+#            the same game code under both sanitizers.
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer: every test but the window
+#            ones (every library's unit tests, every fuzz corpus replay, the tools' checks
+#            and the program's runs, all of which read files from outside).
+#   thread   ThreadSanitizer: every test that starts a thread (below).
+# The plain run takes every test whatever its labels. scripts/test.sh under QEL_SANITIZE
+# runs `ctest -L <label>` and builds only the target `qel_tests_<label>`, which depends on
+# every program the tests of that label run (the test's own program and every
+# $<TARGET_FILE:...> its command names) and on the sample build, so that the sanitizer
+# builds compile nothing no test of theirs needs.
+#
+# A test joins the thread run when one of these holds:
+#  - its name matches QEL_THREAD_TESTS (unit test programs whose code or whose library's
+#    code starts threads: the file system's worker, the resources' loader, the render
+#    scheduler, the sound device's feeder, the network, the online service and its password
+#    workers, saves, the launcher's account check);
+#  - its command runs one of QEL_THREAD_PROGRAMS (the game with its main loop and worker,
+#    the online service, the demo programs that race or load on worker threads).
+# Not by what a program links: nearly every one links the network library and through it the
+# online service, whose thread starts only where a test drives it.
+set(QEL_THREAD_TESTS
+  "^engine_tests$" "^platform_audio_" "^platform_input_tests$" "^enginerender" "^zunutils_tests$"
+  "^onlineservice_tests$" "^onlinekit_tests$" "^genericlib_tests$" "^iolib_tests$" "^db_tests$"
+  "^gamelib_tests$" "^racegraphics_tests$" "^renderlib_tests$" "^network_tests$"
+  "^savesystem_tests$" "^savegame_tests$" "^dialogs_tests$" "^gclib_tests$" "^resources_tests$"
+  "^uirender_tests$" "^startdeck_tests$" "^netsync" "^gameflow_tests$" "^gameonline_tests$"
+  "^race_tests$" "^phantom_tests$" "^onlinelib_tests$" "^soundlib_tests$" "^audio_tests$")
+set(QEL_THREAD_PROGRAMS Qel2 olservice onlinedemo racedemo drivedemo sampleload launcheraccount
+  qel2_sound_drive_check qel2_sound_output_check)
+
+# Set by the project, never by a test: the labels above and the programs of each.
+set(_qel_labels address thread)
+
+# Records what a test runs, then defers its labelling to the end of its folder. The
+# built-in add_test stays reachable as _add_test.
+function(add_test)
+    # Each argument passed on as it came, semicolons and all.
+    set(_call "_add_test(")
+    math(EXPR _last "${ARGC} - 1")
+    foreach(_i RANGE ${_last})
+      string(APPEND _call " [=======[${ARGV${_i}}]=======]")
+    endforeach()
+    cmake_language(EVAL CODE "${_call})")
+    cmake_parse_arguments(PARSE_ARGV 0 T "" "NAME" "COMMAND")
+    if(NOT T_NAME)
+      return()
+    endif()
+    set(_needs)
+    list(GET T_COMMAND 0 _first)
+    if(TARGET "${_first}")
+      list(APPEND _needs ${_first})
+    endif()
+    foreach(_arg IN LISTS T_COMMAND)
+      string(REGEX MATCHALL "\\$<TARGET_FILE(_DIR)?:[A-Za-z0-9_.+-]+>" _refs "${_arg}")
+      foreach(_ref IN LISTS _refs)
+        string(REGEX REPLACE "^\\$<TARGET_FILE(_DIR)?:([^>]+)>$" "\\2" _t "${_ref}")
+        list(APPEND _needs ${_t})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES _needs)
+    set_property(GLOBAL PROPERTY QEL_TEST_NEEDS_${T_NAME} ${_needs})
+    get_property(_pending DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
+    if(NOT _pending)
+      cmake_language(DEFER CALL _qel_label_folder_tests)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY QEL_TESTS_TO_LABEL ${T_NAME})
+endfunction()
+
+function(_qel_label_folder_tests)
+  get_property(_tests DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
+  foreach(_test IN LISTS _tests)
+    get_property(_needs GLOBAL PROPERTY QEL_TEST_NEEDS_${_test})
+    get_test_property(${_test} RESOURCE_LOCK _locks)
+    get_test_property(${_test} LABELS _labels)
+    if(NOT _labels)
+      set(_labels)
+    endif()
+    if(_locks MATCHES "virtual_display_")
+      list(APPEND _labels window)
+    else()
+      list(APPEND _labels address)
+      set(_threads OFF)
+      foreach(_re IN LISTS QEL_THREAD_TESTS)
+        if(_test MATCHES "${_re}")
+          set(_threads ON)
+        endif()
+      endforeach()
+      foreach(_t IN LISTS _needs)
+        if(_t IN_LIST QEL_THREAD_PROGRAMS)
+          set(_threads ON)
+        endif()
+      endforeach()
+      if(_threads)
+        list(APPEND _labels thread)
+      endif()
+    endif()
+    set_tests_properties(${_test} PROPERTIES LABELS "${_labels}")
+    foreach(_label IN LISTS _labels)
+      if(_label IN_LIST _qel_labels)
+        set_property(GLOBAL APPEND PROPERTY QEL_LABEL_NEEDS_${_label} ${_needs})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The target of each label: every program its tests run, and the sample they read. Called
+# at the end of the top folder, when every folder's tests have their labels.
+function(qel_label_targets)
+  foreach(_label IN LISTS _qel_labels)
+    get_property(_needs GLOBAL PROPERTY QEL_LABEL_NEEDS_${_label})
+    list(REMOVE_DUPLICATES _needs)
+    set(_deps)
+    foreach(_t IN LISTS _needs sample_installation sample_packages sample_saves)
+      if(TARGET ${_t})
+        list(APPEND _deps ${_t})
+      endif()
+    endforeach()
+    add_custom_target(qel_tests_${_label})
+    if(_deps)
+      add_dependencies(qel_tests_${_label} ${_deps})
+    endif()
+  endforeach()
+endfunction()
