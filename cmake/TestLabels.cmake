@@ -8,9 +8,11 @@ include_guard(GLOBAL)
 #            run takes these: each draws with Mesa's software rasteriser on every core,
 #            whose own threads ThreadSanitizer cannot follow, and the headless runs drive
 #            the same game code under both sanitizers.
-#   address  AddressSanitizer with UndefinedBehaviorSanitizer: every test but the window
-#            ones (every library's unit tests, every fuzz corpus replay, the tools' checks
-#            and the program's runs, all of which read files from outside).
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer: every library's unit tests,
+#            every fuzz corpus replay, every tool's check, and the program's runs that read
+#            bytes from outside (QEL_ADDRESS_PROGRAM_RUNS: saves and settings read back,
+#            damaged ones refused, packages, photos, ghosts and records, the online
+#            service's answers, the sample's stages raced).
 #   thread   ThreadSanitizer: every test that starts a thread (below).
 # The plain run takes every test whatever its labels. scripts/test.sh under QEL_SANITIZE
 # runs `ctest -L <label>` and builds only the target `qel_tests_<label>`, which depends on
@@ -18,7 +20,32 @@ include_guard(GLOBAL)
 # $<TARGET_FILE:...> its command names) and on the sample build, so that the sanitizer
 # builds compile nothing no test of theirs needs.
 #
-# A test joins the thread run when one of these holds:
+# The program's runs (a test named qel2_..., or whose command runs Qel2) are many and each
+# plays the game for thousands of frames: the sanitizer runs take those named here, and
+# the plain run all of them.
+set(QEL_ADDRESS_PROGRAM_RUNS
+  "^qel2_(start|ui_start|installed_libraries|stop_in|first_start|first_start_expert|single_stage|rally_raced)$"
+  "^qel2_(progression_saved|progression_damaged|progression_failures|options_saved|controls|controls_device)$"
+  "^qel2_(records|records_open|rally_save_damaged|championship_save_damaged|career_championship_saved)$"
+  "^qel2_(career_championship_won_loaded|career_hub_leave_saved|tournament_continued|rally_continued)$"
+  "^qel2_(championship_continued|party_rally_continued|party_championship_continued|single_stage_ghost)$"
+  "^qel2_(time_attack_own_ghost|time_attack_record|car_setup_preset|photo_manage|gallery|replay_photo)$"
+  "^qel2_(online_create_packages_hosted|online_search_pack_join|online_search_join_wrong_password)$"
+  "^qel2_(online_pictures|online_pictures_login_lost|online_photo_upload|online_time_records)$"
+  "^qel2_(online_lobby_service_lost|online_results_service_lost|online_invite_error)$"
+  "^qel2_(window_start_headless|window_generated_stage|sound_device)$")
+# The game's main loop with its worker (the loader of each mode's race), its saves, its
+# sound device and its online service and network: one run of each mode raced, the saves,
+# the sound and the online runs that exchange with the service and another player.
+set(QEL_THREAD_PROGRAM_RUNS
+  "^qel2_(start|single_stage|super_stage_raced|time_attack_raced|academy_raced|rally_raced)$"
+  "^qel2_(championship_raced|party_stage_raced|party_rally_raced|party_championship_raced|career_race)$"
+  "^qel2_(progression_saved|options_saved|career_championship_saved|rally_continued|photo_manage|gallery)$"
+  "^qel2_(sound_device|sound_drive|sound_output|window_play_headless)$"
+  "^qel2_(online_search_join|online_search_join_wrong_password|online_pictures|online_lobby_service_lost)$"
+  "^qel2_(online_two_games|online_race_results|online_spectator|online_invite_race)$")
+
+# Any other test joins the thread run when one of these holds:
 #  - its name matches QEL_THREAD_TESTS (unit test programs whose code or whose library's
 #    code starts threads: the file system's worker, the resources' loader, the render
 #    scheduler, the sound device's feeder, the network, the online service and its password
@@ -84,8 +111,22 @@ function(_qel_label_folder_tests)
     if(NOT _labels)
       set(_labels)
     endif()
+    set(_program_run OFF)
+    if(_test MATCHES "^qel2_" OR "Qel2" IN_LIST _needs)
+      set(_program_run ON)
+    endif()
     if(_locks MATCHES "virtual_display_")
       list(APPEND _labels window)
+    elseif(_program_run)
+      foreach(_label address thread)
+        string(TOUPPER ${_label} _list)
+        foreach(_re IN LISTS QEL_${_list}_PROGRAM_RUNS)
+          if(_test MATCHES "${_re}")
+            list(APPEND _labels ${_label})
+            break()
+          endif()
+        endforeach()
+      endforeach()
     else()
       list(APPEND _labels address)
       set(_threads OFF)
