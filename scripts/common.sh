@@ -86,6 +86,7 @@ sanitizer_reports_check() {
     return 1
 }
 
+# build_all [TARGET...]: configures once and builds the targets named, or everything.
 build_all() {
     sanitizer_environment
     # ccache: the base directory is the checkout, so clones in other folders share hits.
@@ -112,9 +113,9 @@ build_all() {
     fi
     # Quiet on success but for compiler warnings; the whole log on failure.
     local log="$BUILD_DIR/build.log"
-    # A sanitizer build compiles only what the tests of its label run (cmake/TestLabels.cmake).
+    # The targets named (test.sh names a sanitizer label's, cmake/TestLabels.cmake), or all.
     local target=()
-    [ -n "$QEL_SANITIZE" ] && target=(--target "qel_tests_$QEL_SANITIZE")
+    [ $# -gt 0 ] && target=(--target "$@")
     # As many compiles at once as the CPUs this process may use (taskset), unless
     # CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
     export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -5,7 +5,12 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
-build_all
+# A sanitizer run builds only what the tests of its label run (cmake/TestLabels.cmake).
+if [ -n "$QEL_SANITIZE" ]; then
+    build_all "qel_tests_$QEL_SANITIZE"
+else
+    build_all
+fi
 cd "$BUILD_DIR"
 status=0
 # A sanitizer run takes the tests of its label (cmake/TestLabels.cmake); the plain run all.
