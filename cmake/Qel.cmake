@@ -68,20 +68,6 @@ if(QEL_FUZZ)
   add_custom_target(qel_fuzzers)
 endif()
 
-# Every library reuses one precompiled header of the standard headers most of their files
-# include: parsing them was the larger part of many a unity batch's compile. Only standard
-# headers: a project header in it would reach folders that may not include it. Built with
-# the libraries' own options (position-independent, the release optimisation or the
-# sanitizer's) so that each of them can use it; a library built otherwise (hidden
-# visibility) falls back to reading the headers.
-add_library(qel_library_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/LibraryPrecompiled.cpp)
-target_compile_options(qel_library_pch PRIVATE ${QEL_WARNINGS})
-target_link_libraries(qel_library_pch PRIVATE Threads::Threads)
-target_precompile_headers(qel_library_pch PRIVATE
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-  <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
-  <string> <string_view> <unordered_map> <utility> <vector>)
-
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -100,7 +86,6 @@ function(qel_library)
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
-  target_precompile_headers(${Q_NAME} REUSE_FROM qel_library_pch)
   if(QEL_UNITY)
     set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()

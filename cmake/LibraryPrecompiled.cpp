@@ -1,2 +1,0 @@
-// Gives the libraries' shared precompiled header of the standard headers a target to be
-// built with.
