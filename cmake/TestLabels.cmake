@@ -1,5 +1,4 @@
 # Which tests each sanitizer run takes, decided here and nowhere else.
-include_guard(GLOBAL)
 #
 # Every CTest test gets its labels when its folder's CMakeLists.txt has been read (a call
 # deferred by the add_test below, so that properties set after add_test, such as a virtual
@@ -20,6 +19,8 @@ include_guard(GLOBAL)
 # $<TARGET_FILE:...> its command names) and on the sample build, so that the sanitizer
 # builds compile nothing no test of theirs needs.
 #
+include_guard(GLOBAL)
+
 # The program's runs (a test named qel2_..., or whose command runs Qel2) are many and each
 # plays the game for thousands of frames: the sanitizer runs take those named here, and
 # the plain run all of them.
@@ -70,36 +71,37 @@ set(_qel_labels address thread)
 # Records what a test runs, then defers its labelling to the end of its folder. The
 # built-in add_test stays reachable as _add_test.
 function(add_test)
-    # Each argument passed on as it came, semicolons and all.
-    set(_call "_add_test(")
-    math(EXPR _last "${ARGC} - 1")
-    foreach(_i RANGE ${_last})
-      string(APPEND _call " [=======[${ARGV${_i}}]=======]")
+  # Each argument passed on as it came, semicolons and all.
+  set(_call "_add_test(")
+  math(EXPR _last "${ARGC} - 1")
+  foreach(_i RANGE ${_last})
+    string(APPEND _call " [=======[${ARGV${_i}}]=======]")
+  endforeach()
+  cmake_language(EVAL CODE "${_call})")
+  cmake_parse_arguments(PARSE_ARGV 0 T "" "NAME" "COMMAND")
+  if(NOT T_NAME)
+    return()
+  endif()
+  set(_needs)
+  list(GET T_COMMAND 0 _first)
+  if(TARGET "${_first}")
+    list(APPEND _needs ${_first})
+  endif()
+  foreach(_arg IN LISTS T_COMMAND)
+    string(REGEX MATCHALL "\\$<TARGET_FILE(_DIR)?:[A-Za-z0-9_.+-]+>" _refs "${_arg}")
+    foreach(_ref IN LISTS _refs)
+      string(REGEX REPLACE "^\\$<TARGET_FILE(_DIR)?:([^>]+)>$" "\\2" _t "${_ref}")
+      list(APPEND _needs ${_t})
     endforeach()
-    cmake_language(EVAL CODE "${_call})")
-    cmake_parse_arguments(PARSE_ARGV 0 T "" "NAME" "COMMAND")
-    if(NOT T_NAME)
-      return()
-    endif()
-    set(_needs)
-    list(GET T_COMMAND 0 _first)
-    if(TARGET "${_first}")
-      list(APPEND _needs ${_first})
-    endif()
-    foreach(_arg IN LISTS T_COMMAND)
-      string(REGEX MATCHALL "\\$<TARGET_FILE(_DIR)?:[A-Za-z0-9_.+-]+>" _refs "${_arg}")
-      foreach(_ref IN LISTS _refs)
-        string(REGEX REPLACE "^\\$<TARGET_FILE(_DIR)?:([^>]+)>$" "\\2" _t "${_ref}")
-        list(APPEND _needs ${_t})
-      endforeach()
-    endforeach()
-    list(REMOVE_DUPLICATES _needs)
-    set_property(GLOBAL PROPERTY QEL_TEST_NEEDS_${T_NAME} ${_needs})
-    get_property(_pending DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
-    if(NOT _pending)
-      cmake_language(DEFER CALL _qel_label_folder_tests)
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY QEL_TESTS_TO_LABEL ${T_NAME})
+  endforeach()
+  list(REMOVE_DUPLICATES _needs)
+  set_property(GLOBAL PROPERTY QEL_TEST_NEEDS_${T_NAME} ${_needs})
+  set_property(GLOBAL APPEND PROPERTY QEL_ALL_TESTS ${T_NAME})
+  get_property(_pending DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
+  if(NOT _pending)
+    cmake_language(DEFER CALL _qel_label_folder_tests)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY QEL_TESTS_TO_LABEL ${T_NAME})
 endfunction()
 
 function(_qel_label_folder_tests)
@@ -154,8 +156,41 @@ function(_qel_label_folder_tests)
 endfunction()
 
 # The target of each label: every program its tests run, and the sample they read. Called
-# at the end of the top folder, when every folder's tests have their labels.
+# at the end of the top folder, when every folder's tests have their labels. It also writes
+# QEL_LABELS_UNMATCHED, the names of the lists above that match no test (a test renamed or
+# removed would otherwise leave a sanitizer run without a word), which the check
+# "test_labels" reads.
+set(QEL_LABELS_UNMATCHED ${CMAKE_BINARY_DIR}/test-labels-unmatched.txt)
 function(qel_label_targets)
+  get_property(_all GLOBAL PROPERTY QEL_ALL_TESTS)
+  set(_unmatched "")
+  foreach(_list QEL_ADDRESS_PROGRAM_RUNS QEL_THREAD_PROGRAM_RUNS QEL_THREAD_TESTS)
+    foreach(_re IN LISTS ${_list})
+      # Each alternative of a pattern on its own: "^qel2_(a|b)$" is "^qel2_a$" and "^qel2_b$".
+      set(_alternatives "${_re}")
+      if(_re MATCHES "^\\^([a-z0-9_]*)\\((.*)\\)\\$$")
+        set(_prefix "${CMAKE_MATCH_1}")
+        string(REPLACE "|" ";" _names "${CMAKE_MATCH_2}")
+        set(_alternatives)
+        foreach(_n IN LISTS _names)
+          list(APPEND _alternatives "^${_prefix}${_n}$")
+        endforeach()
+      endif()
+      foreach(_alt IN LISTS _alternatives)
+        set(_found OFF)
+        foreach(_test IN LISTS _all)
+          if(_test MATCHES "${_alt}")
+            set(_found ON)
+            break()
+          endif()
+        endforeach()
+        if(NOT _found)
+          string(APPEND _unmatched "${_list}: ${_alt} names no test\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  file(WRITE ${QEL_LABELS_UNMATCHED} "${_unmatched}")
   foreach(_label IN LISTS _qel_labels)
     get_property(_needs GLOBAL PROPERTY QEL_LABEL_NEEDS_${_label})
     list(REMOVE_DUPLICATES _needs)
