@@ -13,6 +13,9 @@
 #     The fuzz entry point built twice: as a CTest test that replays the seed corpus
 #     (always), and as a libFuzzer binary when QEL_FUZZ is on.
 
+# Every test's labels, which pick the sanitizer runs that take it (cmake/TestLabels.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/TestLabels.cmake)
+
 set(QEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
@@ -133,12 +136,22 @@ endfunction()
 # The replay driver is compiled once and linked into every replay program.
 add_library(qel_fuzz_replay_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp)
 target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+# The replay programs' entry points reuse this precompiled header of the standard headers,
+# built with their options (unoptimised in the plain build, position-independent
+# executable code), as the test programs reuse theirs; it holds no GoogleTest, which
+# they do not link.
+set_target_properties(qel_fuzz_replay_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+target_compile_options(qel_fuzz_replay_main PRIVATE -fPIE)
+target_precompile_headers(qel_fuzz_replay_main PRIVATE
+  <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <string> <string_view> <vector>)
 
 function(qel_fuzz)
   cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
   add_executable(${Q_NAME}_replay ${Q_SOURCE} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
   target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
   target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+  target_precompile_headers(${Q_NAME}_replay REUSE_FROM qel_fuzz_replay_main)
   add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
   if(QEL_FUZZ)
     add_executable(${Q_NAME}_fuzz ${Q_SOURCE})

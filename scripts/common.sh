@@ -28,11 +28,12 @@ SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 # speaks its calls through it (the sample build's voice banks).
 # libepoxy-dev and libgl1-mesa-dri: the game's window draws with OpenGL 3.3 (its tests on Mesa's
 # software rasteriser under Xvfb). xdotool: the game's window played through the X server's
-# keyboard in tests. libxfixes-dev: the window tests read the cursor the screen shows.
+# keyboard in tests. libxfixes-dev: the window tests read the cursor the screen shows. lld:
+# LLVM's linker, which links the build's programs and libraries much faster than GNU ld.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev fonts-dejavu-core xvfb
           openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev libepoxy-dev libgl1-mesa-dri
-          xdotool espeak-ng)
+          xdotool espeak-ng lld)
 
 ensure_packages() {
     local missing=()
@@ -85,6 +86,7 @@ sanitizer_reports_check() {
     return 1
 }
 
+# build_all [TARGET...]: configures once and builds the targets named, or everything.
 build_all() {
     sanitizer_environment
     # ccache: the base directory is the checkout, so clones in other folders share hits.
@@ -111,7 +113,13 @@ build_all() {
     fi
     # Quiet on success but for compiler warnings; the whole log on failure.
     local log="$BUILD_DIR/build.log"
-    if ! cmake --build "$BUILD_DIR" >"$log" 2>&1; then
+    # The targets named (test.sh names a sanitizer label's, cmake/TestLabels.cmake), or all.
+    local target=()
+    [ $# -gt 0 ] && target=(--target "$@")
+    # As many compiles at once as the CPUs this process may use (taskset), unless
+    # CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+    export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+    if ! cmake --build "$BUILD_DIR" "${target[@]}" >"$log" 2>&1; then
         grep -vE '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200
         sanitizer_reports_check || true
         echo "build failed (full log: $log)"

@@ -88,7 +88,10 @@ if(HOST_DEMO)
                   OUTPUT_VARIABLE host_pid)
   string(STRIP "${host_pid}" host_pid)
   set(hosting FALSE)
-  foreach(i RANGE 200)
+  # A tenth of a second a look, as long as the host is bounded: his log-in and his lobby
+  # each wait up to their own bound (times his patience), longer on a loaded machine.
+  math(EXPR hosting_looks "${host_bound} * 10")
+  foreach(i RANGE ${hosting_looks})
     file(READ ${WORK}/host.log host_log)
     if(host_log MATCHES "hosting on port")
       set(hosting TRUE)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -42,8 +43,15 @@ void EndProcessesNaming(const std::filesystem::path& folder)
          it.increment(error)) {
         const std::string number = it->path().filename().string();
         if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(it->path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process that ends between the listing and the read fails the read ("No such
+        // process"), which the standard library throws even unasked: it has nothing to end.
+        std::string line;
+        try {
+            std::ifstream in(it->path() / "cmdline", std::ios::binary);
+            line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            continue;
+        }
         if (line.find(mark) != std::string::npos) std::system(("kill -KILL " + number + " 2>/dev/null").c_str());
     }
 }
