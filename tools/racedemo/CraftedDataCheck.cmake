@@ -7,7 +7,7 @@
 set(cases
   "Data/Physics/Tyres/Tarmac.xml|gripPeak=\"1.1\"|gripPeak=\"nan\"|Tarmac.xml: [^\n]*\"gripPeak\" is nan"
   "Data/Physics/Tyres/Tarmac.xml|slipThreshold=\"0.15\"|slipThreshold=\"0\"|Tarmac.xml: [^\n]*\"slipThreshold\" is 0"
-  "Data/Physics/Terrains.xml|<fFriction>0.5</fFriction>|<fFriction>100</fFriction>|Terrains.xml: [^\n]*\"fFriction\" is 100"
+  "Data/Physics/Terrains.xml|<fFriction>0.25</fFriction>|<fFriction>100</fFriction>|Terrains.xml: [^\n]*\"fFriction\" is 100"
   "Data/Physics/Vehicles/TestCar/PlayerData.xml|fAirDrag=\"0.35\"|fAirDrag=\"-5\"|PlayerData.xml: \"DriverAerodynamicEffect.fAirDrag\" is -5"
   "Data/Physics/Vehicles/TestCar/PlayerData.xml|Lift=\"0.3\"|Lift=\"-1000\"|PlayerData.xml: \"AerodynamicEffect.Lift\" is -1000"
   "Data/Physics/Vehicles/TestCar/PlayerData.xml|<fMaxTravel>0.2</fMaxTravel>|<fMaxTravel>0</fMaxTravel>|PlayerData.xml: \"[A-Za-z]+.suspension.m_maxCompression\" is 0")

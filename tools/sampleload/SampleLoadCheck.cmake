@@ -68,12 +68,12 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
   expect("with ${option}: data.mix not verified, or the sample did not load" ok)
   # The report of the stage and the materials read from the archive.
   foreach(line "Data.Materials.xml, Data.MaterialsGroups.xml \\(read from their images in an archive\\): ${materials} materials, ${groups} groups"
-               "TestStage.adj: ${triangles} triangles, bounds \\(-10.0, 0.0, 0.0\\) to \\(10.0, 4.0, 200.0\\)"
-               "TestStage.buf: 1 line\\(s\\); centre line 200.0[0-9] m, ${samples} samples, open"
+               "TestStage.adj: ${triangles} triangles, bounds \\(-10.0, 0.0, 0.0\\) to \\(10.0, 6.0, 300.0\\)"
+               "TestStage.buf: 1 line\\(s\\); centre line 300.0[0-9] m, ${samples} samples, open"
                "z   0.0: TARMAC ground height 0.00,   0.00 m from the start"
-               "z 100.0: TARMAC ground height 2.00, 100.0[0-9] m from the start"
-               "z 100.0, 8 m left of the line: GRASS \\(soft\\)"
-               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end"
+               "z 150.0: TARMAC ground height 3.00, 150.0[0-9] m from the start"
+               "z 150.0, 8 m left of the line: GRASS \\(soft\\)"
+               "z 300.0: TARMAC ground height 6.00, 300.0[0-9] m from the start,   0.00 m to the end"
                "Data/Physics/Terrains.xml: ${terrains} terrains, ${generators} bump generators; Data/Physics/MaterialPhysics.xml: ${physics} materials given, 0 defaulted"
                "Data/Physics/TyresCatalogCollection.xml: 1 catalogue\\(s\\), ${tyres} tyre types"
                "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"

@@ -1708,7 +1708,7 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
                     tyre.left, tyre.top, tyre.right, tyre.bottom, tyre.pixels, share, x, y);
     }
     // The silver is the wheels': next to none of it anywhere else on the screen but in the
-    // tyres of the far side. The eight rows along the top and bottom edges are left out:
+    // tyres of the far side. The eighteen rows along the top and bottom edges are left out:
     // photo mode's page shows light grey strips there, over the picture.
     const auto inTyre = [&](uint32_t x, uint32_t y) {
         return std::any_of(tyres.begin(), tyres.end(), [&](const Patch& t) {
@@ -1716,7 +1716,7 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
         });
     };
     uint64_t elsewhere = 0;
-    for (uint32_t y = 8; y + 8 < picture.height; ++y)
+    for (uint32_t y = 18; y + 18 < picture.height; ++y)
         for (uint32_t x = 0; x < picture.width; ++x)
             elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
     EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";

@@ -2183,8 +2183,8 @@ TEST_F(SampleCareer, AnEvolutionsEndedStageGoesBackToThePoolWhenReleased)
 namespace careerconfigtest {
 
 // The stage's hidden objectives of a sponsor: those of the "Stage" context not reached yet
-// whose keys match the chosen stage are measured. The sample's drift objective names the
-// "TARMAC" stage; it is moved to the chosen one here.
+// whose keys match the chosen stage (or that name none) are measured. The sample's drift
+// objective names no stage; here it is made to name another one, then the chosen one.
 TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
 {
     const CObjectId drift("HIDDEN_LONG_DRIFT");
@@ -2193,6 +2193,8 @@ TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
     ASSERT_EQ(objective->m_oContext, DB::kStageId);
     CareerConfig career;
     career.m_PlayerChoice.m_oTrackKey = kPointToPoint;
+    objective->m_oStageKey = CObjectId("TRACK_ELSEWHERE");
+    objective->m_uPresence |= 1u << DB::CareerHiddenObjective::kStageKey;
     career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
     EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "the objective names another stage";
 
