@@ -155,26 +155,35 @@ public:
     float level;
 };
 
+// The sample's database read as the game reads it (text files inside the installation),
+// and the installation root and XML options put back as they were when the scope ends.
+class SampleDatabaseScope {
+public:
+    SampleDatabaseScope() : m_root(ZUN::GetInstallRoot()), m_options(GetXmlManager()->GetOptions())
+    {
+        GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
+        if (ZUN::SetInstallRoot(QEL_SAMPLE_FILES))
+            db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+    }
+    ~SampleDatabaseScope()
+    {
+        DB::DestroyDatabase();
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot(m_root.c_str());
+    }
+    DB::Database* db = nullptr;
+
+private:
+    std::string m_root;
+    uint32_t m_options;
+};
+
 // The sample's damage configuration names the damage picture's parts: a damaged engine
 // tints the engine's picture with its level's colour, the undamaged parts the first level's.
 TEST(DamageStatusController, TheSamplesDamagedEngineTintsTheEnginePictureWithItsLevelsColour)
 {
-    // Read as the game reads it: a text file inside the installation.
-    const std::string installation = ZUN::GetInstallRoot();
-    const uint32_t xmlOptions = GetXmlManager()->GetOptions();
-    struct Restore {
-        ~Restore()
-        {
-            DB::DestroyDatabase();
-            GetXmlManager()->SetOptions(options);
-            ZUN::SetInstallRoot(root.c_str());
-        }
-        std::string root;
-        uint32_t options;
-    } restore{installation, xmlOptions};
-    GetXmlManager()->SetOptions(xmlOptions | CXR_AbsXmlMng::kOptionParseXml);
-    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-    DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+    SampleDatabaseScope sample;
+    DB::Database* db = sample.db;
     ASSERT_NE(db, nullptr);
     db->LoadDamageConfig();
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
@@ -341,21 +350,8 @@ TEST(PhantomVisibilityController, DisablingHidesAtOnceAndOtherSendersAreIgnored)
 // left; an id the database does not know, or the empty id, changes nothing.
 TEST(CareerHiddenObjectivesController, TheSamplesObjectivePopsUpWithItsHudWordsAndPlaysOut)
 {
-    const std::string installation = ZUN::GetInstallRoot();
-    const uint32_t xmlOptions = GetXmlManager()->GetOptions();
-    struct Restore {
-        ~Restore()
-        {
-            DB::DestroyDatabase();
-            GetXmlManager()->SetOptions(options);
-            ZUN::SetInstallRoot(root.c_str());
-        }
-        std::string root;
-        uint32_t options;
-    } restore{installation, xmlOptions};
-    GetXmlManager()->SetOptions(xmlOptions | CXR_AbsXmlMng::kOptionParseXml);
-    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-    DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+    SampleDatabaseScope sample;
+    DB::Database* db = sample.db;
     ASSERT_NE(db, nullptr);
     db->LoadCareer();
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;

@@ -105,6 +105,24 @@ protected:
     {
         Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), z, 0);
     }
+    // A 64 x 32 scene target with its depth buffer, the depth at the far plane but in the top
+    // half, where it is `nearDepth`.
+    void MakeSceneNearOnTop(float nearDepth, ZUN::CTexture2D*& scene, ZUN::CDepthBuffer*& depth)
+    {
+        scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+        ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(scene, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        ZUN::SViewport topHalf;
+        topHalf.Width = 64;
+        topHalf.Height = 16;
+        Device().SetViewport(topHalf);
+        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), nearDepth, 0);
+        Device().SetViewport(ZUN::SViewport());
+    }
     // A 64 x 32 render target drawn on the GPU: cleared blue-grey (4080C0), the rectangle from
     // (left, top) to (right, bottom) red; null when the target could not be made.
     ZUN::CTexture2D* MakeRedOnGreyTarget(float left, float top, float right, float bottom)
@@ -691,23 +709,11 @@ TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
     // The left half blue-grey (0x40, 0x80, 0xC0), the right half red.
     ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
     ASSERT_NE(nullptr, source);
-    // The scene's depth: far, its top half near.
-    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
-    ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    // The scene's depth: the far plane, its top half close to the eye.
     constexpr float kNear = 0.2f;
-    {
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(scene, depth);
-        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
-        ZUN::SViewport topHalf;
-        topHalf.Width = 64;
-        topHalf.Height = 16;
-        Device().SetViewport(topHalf);
-        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), kNear, 0);
-        Device().SetViewport(ZUN::SViewport());
-    }
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(kNear, scene, depth));
     // Looking down +z from the origin; a frame ago the camera stood half a metre to the left.
     ZUN::GMatrix projection, previousView, previous;
     D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 1.0f, 100.0f);
@@ -751,23 +757,11 @@ TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
 // colour by the far strength; without a depth every pixel is at the far plane.
 TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
 {
-    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
-    ASSERT_EQ(1, depth->Create(64, 32, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
     // The scene's depth: the far plane, its top half close to the eye.
     constexpr float kNear = 0.2f;
-    {
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(scene, depth);
-        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
-        ZUN::SViewport topHalf;
-        topHalf.Width = 64;
-        topHalf.Height = 16;
-        Device().SetViewport(topHalf);
-        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), kNear, 0);
-        Device().SetViewport(ZUN::SViewport());
-    }
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(kNear, scene, depth));
     // Looking down +z from the origin, from 1 m to 100 m.
     ZUN::GMatrix projection;
     D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
