@@ -49,6 +49,8 @@ public:
     };
     // The folder of the composed textures' shaders.
     static constexpr const char* kShaderFolder = "Media/Shaders/";
+    // Lets go of the set manager whose track group it watches, before that manager goes.
+    void StopWatching() { Watch(nullptr); }
 
     QEL_PreLoadingStep() : SequenceStep(kFirstHook) {}
     QEL_PreLoadingStep(const QEL_PreLoadingStep&) = delete;

@@ -32,10 +32,12 @@ public:
                              ZUN::CThreadManager* engine, ZUN::CInputManager* input, WorkingThread* worker = nullptr);
     WorkSequence::Sequence& GetSequence() { return m_sequence; }
     // The managers the next races ask their resource sets of (not owned; null: the races
-    // are built from their track files alone).
+    // are built from their track files alone). The steps let go of managers given before, so
+    // that those may go first.
     void SetResourceManagers(ResourceManagement::QEL_GraphicResourceManager* graphics,
                              ResourceManagement::SetManager* sets)
     {
+        if (sets != m_pSets) m_preLoading.StopWatching();
         m_pGraphics = graphics;
         m_pSets = sets;
     }

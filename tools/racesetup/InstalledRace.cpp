@@ -229,6 +229,8 @@ void InstalledRace::Release()
     }
     m_pBoundCar = nullptr;
     if (m_pResources) {
+        // The factory's steps let go of the managers before they go.
+        m_factory.SetResourceManagers(nullptr, nullptr);
         // The cars' graphics go at the engine's synchronisation point.
         m_pResources->UnloadAll();
         m_engine.RunFrame();
