@@ -245,7 +245,9 @@ TEST_P(EndSignal, EndsTheGameAsAConfirmedQuit)
         return number <= 0 || std::system(("kill -0 " + std::to_string(number) + " 2>/dev/null").c_str()) == 0;
     };
     const auto until = Clock::now() + std::chrono::seconds(240 * QEL2_SLOWER);
-    while (!ProgressionSaved() && running() && Clock::now() < until)
+    // Both the saved progression and the shell's process number: on a busy machine the game
+    // can be on the main menu before the number is read back.
+    while ((!ProgressionSaved() || number <= 0) && running() && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(ProgressionSaved()) << "the game never reached the main menu\n" << Said();
     ASSERT_GT(number, 0) << "no process number";
