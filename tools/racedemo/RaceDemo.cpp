@@ -334,6 +334,14 @@ private:
     std::vector<ZUN::GVector3> m_velocity;
 };
 
+// A data file's wide text as plain ASCII ('?' for any other character), for names and numbers.
+std::string NarrowText(const char16_t* text)
+{
+    std::string s;
+    for (; text && *text; ++text) s += *text < 128 ? char(*text) : '?';
+    return s;
+}
+
 // The stage's pace notes (its "NAMEPacenotes.xml", when it has one) against the player's car,
 // driven by its computer driver: its speed as it reaches each call point, and how long before
 // the bend the call names (the first curve icon from the point on) the call's words end at
@@ -351,7 +359,7 @@ public:
             for (CXR_XmlElement* e = list->GetFirstChild(); e; e = e->GetNextSibling()) {
                 float at = 0.0f;
                 if (!e->IsElement() || !Number(e->GetAttribute(std::string_view("distance")), at)) continue;
-                if (Narrow(e->GetName()) == "CurveFlag") {
+                if (NarrowText(e->GetName()) == "CurveFlag") {
                     m_corners.push_back(at);
                     continue;
                 }
@@ -359,7 +367,7 @@ public:
                 p.distance = at;
                 for (CXR_XmlElement* n = e->GetFirstChild(); n; n = n->GetNextSibling())
                     if (n->IsElement()) {
-                        const std::string word = Narrow(n->GetAttribute(std::string_view("type")));
+                        const std::string word = NarrowText(n->GetAttribute(std::string_view("type")));
                         if (Severity(word)) p.opensWithBend |= p.count == 0, ++p.bends;
                         p.words += (p.words.empty() ? "" : " ") + word;
                         ++p.count;
@@ -417,15 +425,9 @@ private:
     {
         return (w.size() == 2 && (w[0] == 'L' || w[0] == 'R')) || w.rfind("Hair", 0) == 0 || w.rfind("Flat", 0) == 0;
     }
-    static std::string Narrow(const char16_t* text)
-    {
-        std::string s;
-        for (; text && *text; ++text) s += *text < 128 ? char(*text) : '?';
-        return s;
-    }
     static bool Number(const char16_t* text, float& out)
     {
-        const std::string s = Narrow(text);
+        const std::string s = NarrowText(text);
         char* end = nullptr;
         out = std::strtof(s.c_str(), &end);
         return !s.empty() && end && *end == '\0' && std::isfinite(out);
@@ -441,18 +443,13 @@ std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key)
 {
     std::vector<std::pair<int, float>> times;
     ScopedXmlDocument doc("Data\\DB\\SpecialStagesTimes.xml");
-    auto narrow = [](const char16_t* t) {
-        std::string s;
-        for (; t && *t; ++t) s += *t < 128 ? char(*t) : '?';
-        return s;
-    };
     for (CXR_XmlElement* st = doc.GetRoot() ? doc.GetRoot()->GetFirstChild() : nullptr; st; st = st->GetNextSibling()) {
-        if (!st->IsElement() || narrow(st->GetAttribute(std::string_view("key"))) != key) continue;
+        if (!st->IsElement() || NarrowText(st->GetAttribute(std::string_view("key"))) != key) continue;
         for (CXR_XmlElement* c = st->GetFirstChild(); c; c = c->GetNextSibling()) {
-            if (!c->IsElement() || narrow(c->GetAttribute(std::string_view("category"))) != "QEL") continue;
+            if (!c->IsElement() || NarrowText(c->GetAttribute(std::string_view("category"))) != "QEL") continue;
             for (CXR_XmlElement* t = c->GetFirstChild(); t; t = t->GetNextSibling()) {
                 if (!t->IsElement()) continue;
-                const std::string sector = narrow(t->GetAttribute(std::string_view("sector")));
+                const std::string sector = NarrowText(t->GetAttribute(std::string_view("sector")));
                 const float v = t->GetFloat(-1.0f);
                 if (!sector.empty() && std::isfinite(v) && v > 0.0f) times.push_back({std::atoi(sector.c_str()), v});
             }
