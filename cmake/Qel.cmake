@@ -17,6 +17,17 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TestLabels.cmake)
 
 set(QEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The plain build compiles with clang (scripts/common.sh), the sanitizer builds with GCC: the
+# tree holds to GCC's warnings in both. These are the ones clang's -Wall and -Wextra add that
+# GCC's do not: a lambda's unused capture, a class declared once as struct (which matters to
+# another platform's ABI only), a member function hiding its base's overloads, a private
+# field no code reads yet, override written on some members only, a test's deliberate
+# self-assignment, and typeid of an expression that calls a function.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND QEL_WARNINGS -Wno-unused-lambda-capture -Wno-mismatched-tags -Wno-overloaded-virtual
+       -Wno-unused-private-field -Wno-inconsistent-missing-override -Wno-self-assign-overloaded
+       -Wno-potentially-evaluated-expression)
+endif()
 if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
 endif()
@@ -103,9 +114,21 @@ target_link_libraries(qel_test_pch PRIVATE GTest::gtest Threads::Threads)
 # the header.
 set_target_properties(qel_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 target_compile_options(qel_test_pch PRIVATE -fPIE)
+# clang stamps a precompiled header with its headers' times unless told not to, and ccache
+# then could not hand it to another checkout.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_qel_pch_stamp "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+target_compile_options(qel_test_pch PRIVATE ${_qel_pch_stamp})
 target_precompile_headers(qel_test_pch PRIVATE
   <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstring> <filesystem> <fstream>
   <functional> <map> <memory> <set> <string> <thread> <vector>)
+
+# The test programs' own warning switches (below; -Wno-subobject-linkage is GCC's alone).
+set(_qel_test_warnings -Wno-dangling-else)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND _qel_test_warnings -Wno-subobject-linkage)
+endif()
 
 # WHOLE_DISK: the tests read and write files anywhere, the whole disk being their
 # installation folder (cmake/WholeDiskRoot.cpp).
@@ -119,7 +142,7 @@ function(qel_tests)
   # GoogleTest's assertion macros are an if-else of their own (an assertion under a bare if
   # reads as a dangling else), and a unity batch makes every test file but the first an
   # included one, whose fixtures in anonymous namespaces GCC then reports.
-  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt} -Wno-dangling-else -Wno-subobject-linkage)
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt} ${_qel_test_warnings})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${Q_NAME} PRIVATE QEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -142,6 +165,7 @@ target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_
 # they do not link.
 set_target_properties(qel_fuzz_replay_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 target_compile_options(qel_fuzz_replay_main PRIVATE -fPIE)
+target_compile_options(qel_fuzz_replay_main PRIVATE ${_qel_pch_stamp})
 target_precompile_headers(qel_fuzz_replay_main PRIVATE
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
   <functional> <map> <memory> <string> <string_view> <vector>)

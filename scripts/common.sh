@@ -98,16 +98,36 @@ build_all() {
     # Unity batches unless QEL_UNITY=OFF: a clean build takes well under half the time. A
     # build folder keeps the choice it was configured with unless QEL_UNITY asks otherwise.
     local unity="${QEL_UNITY:-ON}"
-    local configured=""
+    # The compiler: the plain build's is clang, which compiles this tree in about two thirds
+    # of GCC's time (the test programs in half) and makes the same race; the sanitizer builds'
+    # is GCC, whose run-times the suppressions and report handling here are written for.
+    # QEL_COMPILER=gcc or clang chooses another.
+    local compiler="${QEL_COMPILER:-}"
+    if [ -z "$compiler" ]; then
+        compiler=gcc
+        [ -z "$QEL_SANITIZE" ] && command -v clang++ >/dev/null && compiler=clang
+    fi
+    local cc cxx
+    case "$compiler" in
+        gcc) cc=cc cxx=c++ ;;
+        clang) cc=clang cxx=clang++ ;;
+        *) echo "QEL_COMPILER is gcc or clang, not '$compiler'" >&2; exit 2 ;;
+    esac
+    local configured="" configured_cxx=""
     mkdir -p "$BUILD_DIR"
     if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
         configured="$(sed -n 's/^QEL_UNITY:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")"
+        configured_cxx="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
+    fi
+    # A folder configured with another compiler starts again: CMake keeps a folder's compiler.
+    if [ -n "$configured_cxx" ] && [ "$(readlink -f "$configured_cxx")" != "$(readlink -f "$(command -v "$cxx")")" ]; then
+        rm -rf "$BUILD_DIR/CMakeCache.txt" "$BUILD_DIR/CMakeFiles" "$BUILD_DIR/build.ninja"
     fi
     if [ ! -f "$BUILD_DIR/build.ninja" ] || { [ -n "${QEL_UNITY:-}" ] && [ "$configured" != "$QEL_UNITY" ]; }; then
         # Sanitizer builds leave the benchmarks out: their figures mean nothing there.
         local bench=ON
         [ -n "$QEL_SANITIZE" ] && bench=OFF
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" \
+        CC="$cc" CXX="$cxx" cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" \
               -DQEL_SANITIZE="$QEL_SANITIZE" -DQEL_BENCH="$bench" >"$BUILD_DIR/configure.log" 2>&1 \
             || { cat "$BUILD_DIR/configure.log"; exit 1; }
     fi

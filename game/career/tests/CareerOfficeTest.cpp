@@ -319,7 +319,7 @@ TEST_F(CareerOffice, ShortWagesLetTheDearestGoThenTheRestIsPaid)
         EXPECT_EQ(career->PlayerState.Money, c.money) << "asking changes nothing";
         office->PaySalaries();
         for (const auto& [category, member] : c.people) {
-            const bool gone = std::find_if(c.gone.begin(), c.gone.end(), [&](const char* g) {
+            const bool gone = std::find_if(c.gone.begin(), c.gone.end(), [&member = member](const char* g) {
                                   return CObjectId(g).IsEqual(CObjectId(member));
                               }) != c.gone.end();
             EXPECT_EQ(office->IsMemberHired(category, CObjectId(member)), !gone) << member;

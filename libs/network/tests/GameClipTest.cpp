@@ -20,6 +20,10 @@
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/onlinekit/RecordStorage.h"
 
+// A named namespace keeps the using-directives below out of the test files built beside
+// this one, and the fixture's name apart from the namespaces they bring in.
+namespace game_clip_test {
+
 using namespace NET;
 using namespace OnlineKit;
 
@@ -543,3 +547,5 @@ TEST_F(GameClips, AServiceThatIsNotThereEndsAnUploadWith21AndADownloadCancelled)
     ASSERT_EQ(log.results.size(), 2u);
     EXPECT_EQ(log.results[1].state, GSTaskCode_Cancelled);
 }
+
+}  // namespace game_clip_test

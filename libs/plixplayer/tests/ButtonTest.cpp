@@ -261,13 +261,13 @@ TEST(Button, AnUpOnlyButtonLooksTheSameInEveryStateAndIsHitThroughItsUpRecords)
         movie->Update(kFrame);
         EXPECT_EQ(plain->GetFirstChild(), child) << "state " << state << ": nothing made again";
         EXPECT_EQ(Shown(plain), (std::vector<uint16_t>{kUpShape}));
-        EXPECT_TRUE(button->HitTestPlaced(plain, ZUN::GVector2(50.0f, 50.0f))) << state;
-        EXPECT_FALSE(button->HitTestPlaced(plain, ZUN::GVector2(150.0f, 50.0f))) << state;
+        EXPECT_TRUE(button->HitTestPlaced(plain, ZUN::GVector2{50.0f, 50.0f})) << state;
+        EXPECT_FALSE(button->HitTestPlaced(plain, ZUN::GVector2{150.0f, 50.0f})) << state;
     }
     // The three-state button's first hit record is a hit record only, never shown: the hit
     // test answers from what the button shows, so nothing hits it.
     CXR_ZNavigationObj* go = Nav(movie, 1);
-    EXPECT_FALSE(go->GetCharacter()->HitTestPlaced(go, ZUN::GVector2(10.0f, 10.0f)));
+    EXPECT_FALSE(go->GetCharacter()->HitTestPlaced(go, ZUN::GVector2{10.0f, 10.0f}));
 }
 
 TEST(Button, ReleasingAPressQueuesItsConditionActionsAndTheTransitionNamedAfterIt)

@@ -301,7 +301,7 @@ TEST(WaterDropSection, OnMeshesThePictureGoesUnderTheDropsFirstOpaqueThenTheDrop
         }
     }
     ASSERT_NE(quad, nullptr) << "the picture was not drawn under the drops";
-    EXPECT_EQ(quad->GetQuad().colour, ZUN::GColor(1, 1, 1, 1));
+    EXPECT_EQ(quad->GetQuad().colour, (ZUN::GColor{1, 1, 1, 1}));
     EXPECT_EQ(drops->GetDropEffect()->GetRenderCount(), 1) << "then the drops, on the whole view without surfaces";
     EXPECT_EQ(device.GetRenderState(RenderStateCodes::kBlend, RenderStateCodes::kBlendEnable), 1u)
         << "the states come back";

@@ -335,7 +335,7 @@ TEST_F(PageFactoryTest, PropertiesAreTextOrBindingsToThePagesDataView)
 TEST_F(PageFactoryTest, AViewsOwnDataPropertiesMoveItsMovie)
 {
     WrappedProperty<bool> shown(true);
-    WrappedProperty<ZUN::GVector2> where(ZUN::GVector2(12.0f, -4.0f));
+    WrappedProperty<ZUN::GVector2> where(ZUN::GVector2{12.0f, -4.0f});
     IModel page;
     page.RegisterProperty("Shown", &shown);
     page.RegisterProperty("Where", &where);

@@ -17,6 +17,10 @@
 #include "platform/engine/XWaveBank.h"
 #include "cmake/TestTempFolder.h"
 
+// A named namespace keeps the using-directives below out of the test files built beside
+// this one, and the fixture's name apart from the namespaces they bring in.
+namespace sound_device_test {
+
 namespace fs = std::filesystem;
 using namespace ZUN;
 
@@ -443,3 +447,5 @@ TEST(SoundDeviceChain, AFreedDeviceLeavesTheChainWhereverItStands)
 }
 
 } // namespace
+
+}  // namespace sound_device_test

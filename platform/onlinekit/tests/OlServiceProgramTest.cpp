@@ -78,14 +78,14 @@ TEST(OlServiceProgram, AddsAnAccountServesALoginAndEndsWhenAsked)
     const int port = std::atoi(line.c_str() + at + 23);
     ASSERT_GT(port, 0);
 
-    OnlineKit::ServiceConnection c;
+    ::OnlineKit::ServiceConnection c;
     std::string error;
     ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(port), 5000, error)) << error;
     const uint32_t id = c.NextRequestId();
     ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)
                            .Text("codriver").Text("codriver@example.org").Text("pacenotes").Finish(), error));
     ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::ConnectReply, 5000, error)) << error;
-    OnlineKit::KitReply reply;
+    ::OnlineKit::KitReply reply;
     ASSERT_TRUE(c.Take(id, reply));
     EXPECT_EQ(reply.result, 0);
     EXPECT_GT(reply.profileId, 0);
@@ -138,14 +138,14 @@ TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
     const std::string line = ReadLine(serve.out, 10000);
     const size_t at = line.find("listening on 127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << line;
-    OnlineKit::ServiceConnection c;
+    ::OnlineKit::ServiceConnection c;
     std::string error;
     ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(std::atoi(line.c_str() + at + 23)), 5000, error)) << error;
     uint32_t id = c.NextRequestId();
     ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)
                            .Text("navigator").Text("navigator@example.org").Text("roadbook").Finish(), error));
     ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::ConnectReply, 5000, error)) << error;
-    OnlineKit::KitReply reply;
+    ::OnlineKit::KitReply reply;
     ASSERT_TRUE(c.Take(id, reply));
     ASSERT_EQ(reply.result, 0);
     for (const auto& [table, limit] : {std::pair<const char*, int32_t>{"Photos", 3}, {"Gamernames", 7}}) {
@@ -180,10 +180,10 @@ TEST(OlServiceProgram, LoginFailuresOnPurposeComeFromTheCommandLineAndBadOnesAre
     const std::string line = ReadLine(serve.out, 10000);
     const size_t at = line.find("listening on 127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << line;
-    OnlineKit::ServiceConnection c;
+    ::OnlineKit::ServiceConnection c;
     std::string error;
     ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(std::atoi(line.c_str() + at + 23)), 5000, error)) << error;
-    OnlineKit::KitReply reply;
+    ::OnlineKit::KitReply reply;
     for (int32_t expected : {OnlineService::kLoginBadEmail, OnlineService::kLoginOk}) {
         const uint32_t id = c.NextRequestId();
         ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)

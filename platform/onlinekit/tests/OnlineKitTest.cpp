@@ -30,7 +30,7 @@ protected:
     }
 
     // Logs the kit in; the profile id the handler was given.
-    int32_t LogIn(OnlineKit::OnlineKit& kit, const char* nick, const char* email, const char* password)
+    int32_t LogIn(::OnlineKit::OnlineKit& kit, const char* nick, const char* email, const char* password)
     {
         bool called = false;
         int32_t result = -1, profile = 0;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
 {
-    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     bool connected = false;
     int32_t profile = 0;
     uint32_t tag = 0;
@@ -98,7 +98,7 @@ TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
 
 TEST_F(KitOverService, RefusedLoginsReachTheErrorHandlerThenTheConnectHandler)
 {
-    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     std::vector<int32_t> errors;
     kit.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
     // An unknown nick, a wrong e-mail and a wrong password are one answer.
@@ -111,7 +111,7 @@ TEST_F(KitOverService, RefusedLoginsReachTheErrorHandlerThenTheConnectHandler)
 
 TEST_F(KitOverService, ALoginElsewhereReachesTheFirstAsCodeSix)
 {
-    OnlineKit::OnlineKit first(kKitLoopback, m_service.Port()), second(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit first(kKitLoopback, m_service.Port()), second(kKitLoopback, m_service.Port());
     std::vector<int32_t> errors;
     first.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
     ASSERT_EQ(LogIn(first, "guest", "guest@example.org", "guestpw"), m_guestId);
@@ -123,7 +123,7 @@ TEST_F(KitOverService, ALoginElsewhereReachesTheFirstAsCodeSix)
 
 TEST_F(KitOverService, AHostsKeysReachAnotherClientsBrowser)
 {
-    OnlineKit::OnlineKit host(kKitLoopback, m_service.Port()), guest(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit host(kKitLoopback, m_service.Port()), guest(kKitLoopback, m_service.Port());
     ASSERT_EQ(LogIn(host, "host", "host@example.org", "hostpw"), m_hostId);
     ASSERT_EQ(LogIn(guest, "guest", "guest@example.org", "guestpw"), m_guestId);
 
@@ -194,7 +194,7 @@ TEST(Kit, AvailabilityAnswersUnavailableWhenNoServiceAnswers)
         ASSERT_TRUE(service.Start(settings, error)) << error;
         port = service.Port();
     }
-    OnlineKit::OnlineKit kit(kKitLoopback, port);
+    ::OnlineKit::OnlineKit kit(kKitLoopback, port);
     const auto start = std::chrono::steady_clock::now();
     kit.AvailabilityStart("Qel2011pc");
     int answer = kAvailabilityWaiting;
@@ -206,7 +206,7 @@ TEST(Kit, AvailabilityAnswersUnavailableWhenNoServiceAnswers)
 
 TEST_F(KitOverService, AvailabilityAnswersWhatTheServiceSays)
 {
-    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     kit.AvailabilityStart("Qel2011pc");
     int answer = kAvailabilityWaiting;
     EXPECT_TRUE(kittest::Until([&] { answer = kit.AvailabilityThink(); }, [&] { return answer != kAvailabilityWaiting; }));
@@ -241,8 +241,8 @@ TEST(Kit, HostNamesResolveThroughASeamTestsCanFail)
 
 TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAreShared)
 {
-    OnlineKit::OnlineKit host(kKitLoopback, m_service.Port());
-    OnlineKit::OnlineKit guest(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit host(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit guest(kKitLoopback, m_service.Port());
     // No connection yet: refused, and the handler never runs.
     bool refusedCalled = false;
     EXPECT_EQ(host.CompetitionCreateSession([&](const std::string&) { refusedCalled = true; }), 1);
@@ -292,7 +292,7 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
 
 TEST_F(KitOverService, TheAccountCheckAnswersOneCodeForAnyWrongTextWithoutLoggingIn)
 {
-    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    ::OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     ASSERT_EQ(kit.PresenceInitialise(12443, 1, 0), 0);
     const struct {
         const char* nick;

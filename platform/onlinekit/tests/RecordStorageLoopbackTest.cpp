@@ -47,13 +47,13 @@ protected:
         settings.recordLimits["Gamernames"] = 1;
         StartService("records-", settings);
         if (HasFatalFailure()) return;
-        m_hostKit = std::make_unique<OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
-        m_guestKit = std::make_unique<OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
+        m_hostKit = std::make_unique<::OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
+        m_guestKit = std::make_unique<::OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
         LogIn(*m_hostKit, "host", "host@example.org", "hostpw", m_hostId);
         LogIn(*m_guestKit, "guest", "guest@example.org", "guestpw", m_guestId);
     }
 
-    void LogIn(OnlineKit::OnlineKit& kit, const char* nick, const char* email, const char* password, int32_t id)
+    void LogIn(::OnlineKit::OnlineKit& kit, const char* nick, const char* email, const char* password, int32_t id)
     {
         bool called = false;
         int32_t result = -1;
@@ -69,7 +69,7 @@ protected:
         kit.SetFileIdentity(1234, id);
     }
 
-    int32_t Create(OnlineKit::OnlineKit& kit, const std::vector<RecordField>& fields, int32_t& recordId,
+    int32_t Create(::OnlineKit::OnlineKit& kit, const std::vector<RecordField>& fields, int32_t& recordId,
                    const char* table = "Photos")
     {
         int32_t result = -1;
@@ -84,7 +84,7 @@ protected:
         EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
-    int32_t Done(OnlineKit::OnlineKit& kit, const std::function<uint32_t(RecordStorage::DoneHandler)>& send)
+    int32_t Done(::OnlineKit::OnlineKit& kit, const std::function<uint32_t(RecordStorage::DoneHandler)>& send)
     {
         int32_t result = -1;
         bool done = false;
@@ -96,7 +96,7 @@ protected:
         EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
-    int32_t Search(OnlineKit::OnlineKit& kit, const RecordSearchInput& input, RecordSearchOutput& out)
+    int32_t Search(::OnlineKit::OnlineKit& kit, const RecordSearchInput& input, RecordSearchOutput& out)
     {
         int32_t result = -1;
         bool done = false;
@@ -110,7 +110,7 @@ protected:
         EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
-    int32_t Count(OnlineKit::OnlineKit& kit, const char* filter)
+    int32_t Count(::OnlineKit::OnlineKit& kit, const char* filter)
     {
         int32_t count = -1;
         bool done = false;
@@ -126,8 +126,8 @@ protected:
     }
 
     // Made once the service has its port.
-    std::unique_ptr<OnlineKit::OnlineKit> m_hostKit;
-    std::unique_ptr<OnlineKit::OnlineKit> m_guestKit;
+    std::unique_ptr<::OnlineKit::OnlineKit> m_hostKit;
+    std::unique_ptr<::OnlineKit::OnlineKit> m_guestKit;
 };
 
 TEST_F(RecordStorageLoopback, OwnersCreateSearchCountUpdateAndDeleteWhileOthersAreRefused)
@@ -323,7 +323,7 @@ TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNo
         settings.dataFolder = folder;
         std::string error;
         ASSERT_TRUE(service.Start(settings, error)) << error;
-        OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
+        ::OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
         bool called = false;
         ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
                                       [&](int32_t, int32_t, uint32_t) { called = true; }, 1),
@@ -389,7 +389,7 @@ TEST(RecordStorageService, TheHomePageIsPublishedInCommonDataWithOrWithoutATable
         settings.homePage = "http://photos.example/gallery";
         std::string error;
         ASSERT_TRUE(service.Start(settings, error)) << error;
-        OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
+        ::OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
         bool called = false;
         ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
                                       [&](int32_t, int32_t, uint32_t) { called = true; }, 1),

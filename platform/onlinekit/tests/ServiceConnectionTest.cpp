@@ -62,7 +62,7 @@ private:
 
 TEST(ServiceConnection, AnAnswerSentJustBeforeTheServiceClosesIsStillTheAnswer)
 {
-    OnlineKit::ServiceConnection c;
+    ::OnlineKit::ServiceConnection c;
     const uint32_t id = c.NextRequestId();
     AnswerAndClose service(FrameWriter(FrameKind::RecordReply, id).I32(0).I32(7).I32(0).Finish());
     ASSERT_NE(service.Port(), 0);
@@ -72,7 +72,7 @@ TEST(ServiceConnection, AnAnswerSentJustBeforeTheServiceClosesIsStillTheAnswer)
     // The answer and the close are both waiting before the connection reads either.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(c.WaitFor(id, FrameKind::RecordReply, 5000, error)) << error;
-    OnlineKit::KitReply reply;
+    ::OnlineKit::KitReply reply;
     ASSERT_TRUE(c.Take(id, reply));
     EXPECT_EQ(reply.result, 0);
     EXPECT_FALSE(c.IsOpen());
