@@ -21,7 +21,7 @@ esac
 SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 
 # xvfb and openbox: the launcher window's tests run on a virtual screen, with and without a
-# window manager. clang and libclang-rt-14-dev (its libFuzzer and sanitizer run-times, only
+# window manager. clang: the plain build's compiler. clang and libclang-rt-14-dev (its libFuzzer and sanitizer run-times, only
 # recommended by clang): the libFuzzer build (scripts/fuzz_build.sh). postgresql and libpq-dev:
 # the online service's PostgreSQL back end and the tests that run it on a private server.
 # libopenal-dev: the sound device heard (platform/audio). espeak-ng: the sample's co-driver
