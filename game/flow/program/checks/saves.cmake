@@ -101,3 +101,12 @@ add_test(NAME qel2_career_team_back
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_team_back.txt
                  "-DEXPECT=Qel2 inputs: [^\n]*at CareerTeam, pad 0:back, at Main, confirm BTN_icon_04, at CareerTeam, pad 0:back, at Main, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountCareers SUCCESS, CountCareers SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# docs/modding.md's "A translated language", from the installation alone: a dictionary listed,
+# a text translated and built into "Menu\Text\French.mix", shown by --language=fr
+# (TranslationWalkthrough.cmake).
+add_test(NAME qel2_modding_translation
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DZTDTOOL=$<TARGET_FILE:ztdtool> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingtranslation
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_rest.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/TranslationWalkthrough.cmake)
