@@ -1067,6 +1067,16 @@ int RunProgram(int argc, const char* const* argv)
             }
         };
         program.Run(options.run);
+        // Options confirmed and then the window closed are not lost with the game.
+        // The application's frames go on while it is saved, at the run's frame time.
+        if (CXR_App* app = CXR_App::GetInstance(); app && app->GetDirector()) {
+            const float frameTime = options.run.frameTime > 0.0f ? options.run.frameTime : 1.0f / 60.0f;
+            float total = 0.0f;
+            app->GetDirector()->SavePendingOptionsAtQuit([&] {
+                total += frameTime;
+                app->Update(total, frameTime);
+            });
+        }
         // Printed once: the last words of a quit that still comes print no second copy.
         const std::function<void()> report = std::move(s_runReport);
         s_runReport = nullptr;

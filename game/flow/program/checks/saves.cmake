@@ -110,3 +110,13 @@ add_test(NAME qel2_modding_translation
                  -DZTDTOOL=$<TARGET_FILE:ztdtool> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingtranslation
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_rest.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/TranslationWalkthrough.cmake)
+
+# Options confirmed and the game then closed on the options page, before the options' way out
+# would save them (options_closed.txt): the pending save runs as the game quits, showing no
+# dialog, and the game started again in that folder has the changed opponents' level.
+add_test(NAME qel2_options_saved_at_quit
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/optionssavedatquit
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/options_closed.txt "-DSAVED=*Progression*"
+                 "-DEXPECT=Qel2 inputs: [^\n]*at GameOptions, [^\n]*pad 0:right, pad 0:right, pad 0:ok, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveOptionsAtQuit SUCCESS\n;Qel2 progression options: opponents' level 2,;Qel2 missing texts: none\n"
+                 "-DKEPT=Qel2 saves: LoadProgression SUCCESS\n;Qel2 progression options: opponents' level 2,"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
