@@ -265,6 +265,10 @@ const char* CMainMenuMacroController::SavePendingOptionsAtQuit(const std::functi
     if (!IsOptionsSavePending()) return nullptr;
     ISaveSystemModule* saves = GetModule<ISaveSystemModule>();
     if (!saves) return nullptr;
+    // Saving is off (a refused file kept as it is, or a save that failed and was told): the
+    // options' way out was refused the same, and the quit adds nothing to it.
+    if (SaveSystem::SaveSystemLayer::HasInstance() && !SaveSystem::SaveSystemLayer::GetInstance()->IsAutosaveEnabled())
+        return nullptr;
     // A queue the quit broke off is dropped: the game ends, and this save is its last.
     saves->Reset();
     QuitSaveListener listener;

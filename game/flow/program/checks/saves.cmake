@@ -120,3 +120,12 @@ add_test(NAME qel2_options_saved_at_quit
                  "-DEXPECT=Qel2 inputs: [^\n]*at GameOptions, [^\n]*pad 0:right, pad 0:right, pad 0:ok, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveOptionsAtQuit SUCCESS\n;Qel2 progression options: opponents' level 2,;Qel2 missing texts: none\n"
                  "-DKEPT=Qel2 saves: LoadProgression SUCCESS\n;Qel2 progression options: opponents' level 2,"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The single stage's car set-up has a start of its own, and its back goes back to the stage's
+# choice rather than starting the race (single_stage_car_setup_back.txt): the pad reaches the
+# start as the set-up's last entry.
+add_test(NAME qel2_car_setup_start_and_back
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/carsetupstartandback
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_car_setup_back.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at CarSetup, pad 4:back, at StageSel, pad 4:ok, at CarSetup, pad 4:down, pad 4:down, pad 4:down, pad 4:ok, at Game, end\n;Qel2 labels: [^\n]*event START_GAME, GoToRace, BACK, STAGE_SELECTED, [^\n]*event START_GAME, GoToRace, START, [^\n]*START_RACE;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
