@@ -61,12 +61,13 @@ add_test(NAME qel2_without_installation
                  -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
 set_tests_properties(qel2_without_installation PROPERTIES ENVIRONMENT "QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/withoutinstallation")
 
-# DISPLAY set to nothing names no display: the launcher and the game run without a window
-# (and end when the script does) instead of waiting in a window nobody sees.
+# DISPLAY set to nothing names no display: the launcher says so, and it and the game run
+# without a window (and end with 0 when the script does) instead of waiting in a window nobody
+# sees.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
 add_test(NAME qel2_empty_display
          COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--installation=${QEL_SAMPLE_ROOT};--frame-time=0.04;--frames=20000;--report;--input-script=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt" -DCODE=0
-                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n.*DISPLAY is set but empty, which names no display: the launcher opens no window and the settings are used as they stand\n"
                  -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
 set_tests_properties(qel2_empty_display PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/appdata;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/config")
 
@@ -129,3 +130,15 @@ add_test(NAME qel2_car_setup_start_and_back
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_car_setup_back.txt
                  "-DEXPECT=Qel2 inputs: [^\n]*at CarSetup, pad 4:back, at StageSel, pad 4:ok, at CarSetup, pad 4:down, pad 4:down, pad 4:down, pad 4:ok, at Game, end\n;Qel2 labels: [^\n]*event START_GAME, GoToRace, BACK, STAGE_SELECTED, [^\n]*event START_GAME, GoToRace, START, [^\n]*START_RACE;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The launcher's dialog ends on the first SIGTERM, with a message and the code 143, nothing
+# started (LauncherEndSignalCheck.sh, on a virtual display).
+find_program(QEL_XDOTOOL xdotool)
+if(QEL_XVFB AND QEL_XDOTOOL)
+  add_test(NAME qel2_launcher_first_sigterm
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/OnVirtualDisplay.sh ${QEL_XVFB} -
+                   sh ${CMAKE_CURRENT_SOURCE_DIR}/LauncherEndSignalCheck.sh $<TARGET_FILE:Qel2> ${QEL_SAMPLE_ROOT}
+                   ${CMAKE_CURRENT_BINARY_DIR}/launcherfirstsigterm)
+  set_tests_properties(qel2_launcher_first_sigterm PROPERTIES TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
+  qel_on_virtual_display(qel2_launcher_first_sigterm)
+endif()
