@@ -142,3 +142,15 @@ if(QEL_XVFB AND QEL_XDOTOOL)
   set_tests_properties(qel2_launcher_first_sigterm PROPERTIES TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
   qel_on_virtual_display(qel2_launcher_first_sigterm)
 endif()
+
+# The same championship raced in one run and with a restart between its rallies ends on the
+# same standings (ChampionshipRestartCheck.cmake): the results do not depend on what the
+# process raced before.
+add_test(NAME qel2_championship_same_after_restart
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/championshipsameafterrestart
+                 -DWHOLE=${QEL2_MENU_SCRIPTS}/championship_two_rallies.txt
+                 -DFIRST=${QEL2_MENU_SCRIPTS}/championship_first_rally_quit.txt
+                 -DSECOND=${QEL2_MENU_SCRIPTS}/championship_second_rally_continued.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/ChampionshipRestartCheck.cmake)
+set_tests_properties(qel2_championship_same_after_restart PROPERTIES TIMEOUT 3600)
