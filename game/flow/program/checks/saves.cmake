@@ -154,3 +154,13 @@ add_test(NAME qel2_championship_same_after_restart
                  -DSECOND=${QEL2_MENU_SCRIPTS}/championship_second_rally_continued.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/ChampionshipRestartCheck.cmake)
 set_tests_properties(qel2_championship_same_after_restart PROPERTIES TIMEOUT 3600)
+
+# docs/modding.md's "A changed car", from the installation alone: which settings file the
+# player's car and the computer drivers' cars read, each shown by halving its top torque
+# (CarWalkthrough.cmake).
+add_test(NAME qel2_modding_changed_car
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DRACEDEMO=$<TARGET_FILE:racedemo>
+                 -DMIXTOOL=$<TARGET_FILE:mixtool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingchangedcar -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/CarWalkthrough.cmake)
+set_tests_properties(qel2_modding_changed_car PROPERTIES TIMEOUT 1800)
