@@ -2,7 +2,9 @@
 # back to the same bytes: the installation's archive is taken apart, and every file of each
 # tool's kind is listed, built again from the listing and compared byte for byte.
 #   TOOLS: the tools' folder; MIXTOOL; ARCHIVE: the installation's archive; WORK: scratch
-#   KINDS: "tool|extension|listing extension" entries
+#   KINDS: "tool|extension|listing extension[|build command|dump folder]" entries: the build
+#   command is "build" unless given; a dump folder is given to "dump" after the file (the
+#   folder, under WORK, that the listing's data files are written into).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${MIXTOOL} extract ${ARCHIVE} ${WORK}/files RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -14,6 +16,15 @@ foreach(kind IN LISTS KINDS)
   list(GET kind 0 tool)
   list(GET kind 1 ext)
   list(GET kind 2 listingExt)
+  list(LENGTH kind fields)
+  set(buildCommand build)
+  set(dumpFolder "")
+  if(fields GREATER 3)
+    list(GET kind 3 buildCommand)
+  endif()
+  if(fields GREATER 4)
+    list(GET kind 4 dumpFolder)
+  endif()
   file(GLOB_RECURSE files ${WORK}/files/*.${ext})
   list(LENGTH files count)
   if(count EQUAL 0)
@@ -21,14 +32,18 @@ foreach(kind IN LISTS KINDS)
   endif()
   foreach(f IN LISTS files)
     set(listing ${WORK}/listing.${listingExt})
-    execute_process(COMMAND ${TOOLS}/${tool} dump ${f} OUTPUT_FILE ${listing} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(dumpFolder)
+      file(REMOVE_RECURSE ${WORK}/${dumpFolder})
+    endif()
+    execute_process(COMMAND ${TOOLS}/${tool} dump ${f} ${dumpFolder} OUTPUT_FILE ${listing} RESULT_VARIABLE rc
+                    ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${tool} dump ${f} failed (${rc}): ${err}")
     endif()
-    execute_process(COMMAND ${TOOLS}/${tool} build ${listing} ${WORK}/back.${ext} RESULT_VARIABLE rc OUTPUT_QUIET
-                    ERROR_VARIABLE err)
+    execute_process(COMMAND ${TOOLS}/${tool} ${buildCommand} ${listing} ${WORK}/back.${ext} RESULT_VARIABLE rc
+                    OUTPUT_QUIET ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${tool} build refused the listing of ${f} (${rc}): ${err}")
+      message(FATAL_ERROR "${tool} ${buildCommand} refused the listing of ${f} (${rc}): ${err}")
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${f} ${WORK}/back.${ext} RESULT_VARIABLE same)
     if(NOT same EQUAL 0)
