@@ -164,3 +164,16 @@ add_test(NAME qel2_modding_changed_car
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingchangedcar -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/CarWalkthrough.cmake)
 set_tests_properties(qel2_modding_changed_car PROPERTIES TIMEOUT 1800)
+
+# A damaged career answered "Continue": the new career it leads into cannot be saved, and the
+# player is told so on the way out ("DLG_CAREER_NOT_SAVED"), the damaged file kept
+# (DamagedCareerCheck.cmake).
+if(QEL_DD)
+  add_test(NAME qel2_career_damaged_continue_told
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DDD=${QEL_DD}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/careerdamagedcontinue
+                   -DSAVE=${QEL2_MENU_SCRIPTS}/career_hub_leave_saved.txt
+                   -DDAMAGED=${QEL2_MENU_SCRIPTS}/career_damaged_continue.txt
+                   "-DEXPECT=Qel2 saves: LoadProgression SUCCESS, CountCareers SUCCESS, LoadCareer ABORTED, SaveAndLeave DISABLED\n;Qel2 dialog texts: [^\n]*DLG_CAREER_NOT_SAVED \"This career is not saved: [^\n]*\"\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/DamagedCareerCheck.cmake)
+endif()
