@@ -38,13 +38,38 @@ int AdjMapBuilder::AddVertex(const ZUN::GVector3& position)
 int AdjMapBuilder::BeginGroup(std::string_view material, std::string_view source)
 {
     m_groups.push_back({std::string(material), std::string(source.empty() ? material : source)});
-    return int(m_groups.size()) - 1;
+    m_currentGroup = int(m_groups.size()) - 1;
+    return m_currentGroup;
+}
+
+bool AdjMapBuilder::UseGroup(int group)
+{
+    if (group < 0 || group >= int(m_groups.size())) return false;
+    m_currentGroup = group;
+    return true;
+}
+
+bool AdjMapBuilder::SetLastPlane(const ZUN::GVector3& normal, float d)
+{
+    if (m_triangles.empty()) return false;
+    Triangle& t = m_triangles.back();
+    t.planeGiven = true;
+    t.normal = normal;
+    t.d = d;
+    return true;
+}
+
+void AdjMapBuilder::SetBox(const ZUN::GVector3& lo, const ZUN::GVector3& hi)
+{
+    m_boxGiven = true;
+    m_boxLo = lo;
+    m_boxHi = hi;
 }
 
 int AdjMapBuilder::AddTriangle(int a, int b, int c, float upperHeight)
 {
     if (m_groups.empty()) BeginGroup("DEFAULT");
-    m_triangles.push_back({{a, b, c}, int(m_groups.size()) - 1, upperHeight});
+    m_triangles.push_back({{a, b, c}, m_currentGroup, upperHeight});
     return int(m_triangles.size()) - 1;
 }
 
@@ -93,8 +118,36 @@ bool AdjMapBuilder::ParseText(std::string_view text, ZUN::TString& o_error)
                 if (!intAt(k + 1, v[k])) return notNumber(k + 1);
             if (v[2] < 0 || v[2] > 255) return bad("a border code lies in 0..255");
             SetBorderCode(v[0], v[1], v[2]);
+        } else if (kind == "s") {
+            int group;
+            if (words.size() != 2) return bad("a group switch is s GROUP");
+            if (!intAt(1, group)) return notNumber(1);
+            if (!UseGroup(group)) return bad("no surface group " + std::string(words[1]) + " was given before");
+        } else if (kind == "p") {
+            if (words.size() != 5) return bad("a plane is p NX NY NZ D");
+            float f[4];
+            for (size_t k = 0; k < 4; ++k)
+                if (!floatAt(k + 1, f[k])) return notNumber(k + 1);
+            if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2]) || !std::isfinite(f[3]))
+                return bad("a plane's numbers are finite");
+            if (!(f[1] > 1e-6f)) return bad("a plane's normal points up (NY above 0)");
+            if (!SetLastPlane(ZUN::GVector3{f[0], f[1], f[2]}, f[3])) return bad("a plane follows its triangle");
+        } else if (kind == "box") {
+            if (words.size() != 7) return bad("a box is box X0 Y0 Z0 X1 Y1 Z1");
+            float f[6];
+            for (size_t k = 0; k < 6; ++k) {
+                if (!floatAt(k + 1, f[k])) return notNumber(k + 1);
+                if (!std::isfinite(f[k])) return bad("a box's numbers are finite");
+            }
+            SetBox(ZUN::GVector3{f[0], f[1], f[2]}, ZUN::GVector3{f[3], f[4], f[5]});
+        } else if (kind == "version") {
+            int version;
+            if (words.size() != 2) return bad("a version is version N");
+            if (!intAt(1, version)) return notNumber(1);
+            if (version != 1 && version != 2) return bad("the version is 1 or 2");
+            m_textVersion = version;
         } else {
-            return bad("unknown statement (expected v, g, t or b)");
+            return bad("unknown statement (expected v, g, t, b, s, p, box or version)");
         }
     }
     return true;
@@ -148,17 +201,22 @@ bool AdjMapBuilder::Build(ZUN::CGrowableArray<uint8_t>& o_bytes, ZUN::TString& o
             std::swap(o.v[1], o.v[2]);
             std::swap(b, c);
         }
-        const ZUN::GVector3 e1 = b - a, e2 = c - a;
-        ZUN::GVector3 n = CrossProduct(e1, e2);
-        if (n.y < 0.0f) n = -n;
-        const float length = std::sqrt(n.LengthSq());
-        n = n * (1.0f / length);
-        if (!(n.y > 1e-6f)) {
-            o_error = "triangle " + std::to_string(i) + ": vertical";
-            return false;
+        if (t.planeGiven) {
+            o.normal = t.normal;
+            o.d = t.d;
+        } else {
+            const ZUN::GVector3 e1 = b - a, e2 = c - a;
+            ZUN::GVector3 n = CrossProduct(e1, e2);
+            if (n.y < 0.0f) n = -n;
+            const float length = std::sqrt(n.LengthSq());
+            n = n * (1.0f / length);
+            if (!(n.y > 1e-6f)) {
+                o_error = "triangle " + std::to_string(i) + ": vertical";
+                return false;
+            }
+            o.normal = n;
+            o.d = -(n.x * a.x + n.y * a.y + n.z * a.z);
         }
-        o.normal = n;
-        o.d = -(n.x * a.x + n.y * a.y + n.z * a.z);
         o.upper = t.upper;
         o.link = (uint32_t(t.group) << 6) | (uint32_t(t.group) << 16);
         for (int e = 0; e < 3; ++e) edges[EdgeKey(o.v[e], o.v[(e + 1) % 3])].push_back({int(i), e});
@@ -211,6 +269,10 @@ bool AdjMapBuilder::Build(ZUN::CGrowableArray<uint8_t>& o_bytes, ZUN::TString& o
     for (const ZUN::GVector3& v : m_vertices) {
         lo = ZUN::GVector3{std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
         hi = ZUN::GVector3{std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+    }
+    if (m_boxGiven) {
+        lo = m_boxLo;
+        hi = m_boxHi;
     }
 
     for (char ch : CXR_AdjMap::kMagic) PutU8(o_bytes, uint8_t(ch));

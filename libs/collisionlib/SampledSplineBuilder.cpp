@@ -19,6 +19,7 @@ void SampledSplineBuilder::AddSample(const ZUN::GVector3& position, float left, 
     s.m_fRightWidth = right;
     s.m_ucSector = uint8_t(sector < 0 || sector > 255 ? 255 : sector);
     m_samples.push_back(s);
+    m_pinned.push_back(false);
 }
 
 bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error)
@@ -38,12 +39,47 @@ bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error
             o_error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
+        if (fields[0] == "closed") {
+            if (fields.size() != 1) return bad("\"closed\" stands alone on its line");
+            m_closedByText = true;
+            continue;
+        }
+        if (fields[0] == "length") {
+            float length;
+            if (fields.size() != 2 || !TrackText::ToFloat(fields[1], length)) return bad("a length is length L");
+            if (!std::isfinite(length) || length < 0.0f) return bad("a length is finite and not negative");
+            m_lengthGiven = true;
+            m_length = length;
+            continue;
+        }
+        // A first line with no number in its first field names the columns.
+        if (float first; mayBeHeader && !TrackText::ToFloat(fields[0], first)) continue;
+        if (fields.size() == 10) {
+            float f[10];
+            for (size_t k = 0; k < 10; ++k) {
+                if (!TrackText::ToFloat(fields[k], f[k]))
+                    return bad("\"" + std::string(fields[k]) + "\" is not a number");
+                if (!std::isfinite(f[k])) return bad("\"" + std::string(fields[k]) + "\" is not a finite number");
+            }
+            int sector, triangle, flags;
+            if (!TrackText::ToInt(fields[5], sector) || sector < 0 || sector > 255)
+                return bad("a listing's sector lies in 0..255");
+            if (!TrackText::ToInt(fields[8], triangle) || triangle < -1) return bad("a triangle is -1 or a number from 0");
+            if (!TrackText::ToInt(fields[9], flags) || flags < 0 || flags > 255) return bad("flags lie in 0..255");
+            AddSample(ZUN::GVector3{f[0], f[1], f[2]}, f[3], f[4], sector);
+            CXR_SplineInfo& s = m_samples.back();
+            s.m_fDistanceToEnd = f[6];
+            s.m_fBend = f[7];
+            s.m_iTriangle = triangle;
+            s.m_ucFlags = uint8_t(flags);
+            m_pinned.back() = true;
+            continue;
+        }
         float values[5];
         size_t parsed = 0;
         while (parsed < 5 && parsed < fields.size() && TrackText::ToFloat(fields[parsed], values[parsed])) ++parsed;
-        // A first line with no number in its first field names the columns.
-        if (parsed == 0 && mayBeHeader) continue;
-        if (fields.size() < 5 || fields.size() > 6) return bad("expected x,y,z,left,right[,sector]");
+        if (fields.size() < 5 || fields.size() > 6)
+            return bad("expected x,y,z,left,right[,sector] (or a listing's ten columns)");
         if (parsed < 5) return bad("\"" + std::string(fields[parsed]) + "\" is not a number");
         int sector = 255;
         if (fields.size() == 6) {
@@ -80,8 +116,10 @@ bool SampledSplineBuilder::Build(CXR_SampledSpline& o_spline, bool closed, CXR_A
         const ZUN::GVector3 d = samples[0].m_vPosition - samples[n - 1].m_vPosition;
         length += std::sqrt(d.LengthSq());
     }
+    if (m_lengthGiven) length = m_length;
     for (size_t i = 0; i < n; ++i) {
         CXR_SplineInfo& s = samples[i];
+        if (m_pinned[i]) continue;
         s.m_fDistanceToEnd = length - along[i];
         // Signed turn between the segments before and after the sample, per metre.
         const bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;

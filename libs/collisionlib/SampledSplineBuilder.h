@@ -6,6 +6,10 @@
 // columns): x,y,z,left,right[,sector]
 //   left/right  half-widths of the road from the sample to each edge (metres)
 //   sector      the stage sector the sample lies in (0..254; missing: 255, none)
+// A listing of a built spline (splinetool dump) pins what a build would otherwise work out,
+// so that it builds the very bytes it was read from: its rows carry
+// x,y,z,left,right,sector,to_end,bend,triangle,flags (sector 0..255, flags 0..255), and two
+// statements stand on lines of their own: "length L" (the spline's length) and "closed".
 #pragma once
 #include <string_view>
 #include <vector>
@@ -27,9 +31,15 @@ public:
     bool Build(CXR_SampledSpline& o_spline, bool closed, CXR_AdjMap* map, ZUN::TString& o_error) const;
 
     size_t GetSampleCount() const { return m_samples.size(); }
+    // Whether a text said "closed".
+    bool IsClosedByText() const { return m_closedByText; }
 
 private:
     std::vector<CXR_SplineInfo> m_samples;
+    std::vector<bool> m_pinned; // a listing's row: its worked-out fields as given
+    bool m_lengthGiven = false;
+    float m_length = 0.0f;
+    bool m_closedByText = false;
 };
 
 } // namespace CollisionLib

@@ -115,6 +115,19 @@ CMixerRTLib* FindArchiveHolding(const std::string& dir, const std::string& file,
     const std::string local = language.empty() ? std::string() : dir + language + "\\" + file;
     CMixerRTLib* lib = nullptr;
     if (!local.empty()) lib = CMixerRTLib::FindOpenLibWithFile(local.c_str(), entry);
+    if (!lib && !local.empty()) {
+        // The language's file may lie in a listed archive not opened yet (a translation's
+        // "Menu\Text\French.mix"): it is looked for by the folder walk before the plain file
+        // of an open archive takes its place. A walk that finds nothing is no error.
+        CMixerRTLib::QuietLookups quiet;
+        if (CMixerRTLib* walked = CMixerRTLib::FindLibForPath(local.c_str())) {
+            if (const MixEntry* e = walked->FindEntry(local.c_str())) {
+                if (entry) *entry = e;
+                return walked;
+            }
+            walked->ReleaseUse();
+        }
+    }
     if (!lib) lib = CMixerRTLib::FindOpenLibWithFile(plain.c_str(), entry);
     if (lib) return lib;
     lib = CMixerRTLib::FindLibForPath(plain.c_str());

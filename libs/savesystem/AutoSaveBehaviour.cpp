@@ -14,6 +14,7 @@ bool AutoSaveBehaviour::Configure(EResult /*incoming*/)
     if (!m_pContext || !m_dialogs.Acquire(m_pContext->pDispatcher)) return false;
     m_bStoreInstanceName = m_pFlow && m_pFlow->GetBool(ZUN::CObjectId("StoreInstanceName"));
     m_bDeleteFromAListBkg = m_pFlow && m_pFlow->GetBool(ZUN::CObjectId("DeleteFromAListBkg"));
+    m_bUnattended = m_pFlow && m_pFlow->GetBool(ZUN::CObjectId("Unattended"));
     SetStep(0);
     return true;
 }
@@ -36,7 +37,7 @@ bool AutoSaveBehaviour::Execute()
     case 0: SetStep(1); return true;
     case 1:
         // Stays shown under the questions until the save is over.
-        m_dialogs.Show(Ids::kOperation);
+        if (!m_bUnattended) m_dialogs.Show(Ids::kOperation);
         SetStep(2);
         return true;
     case 2: {
@@ -57,6 +58,9 @@ bool AutoSaveBehaviour::Execute()
                 m_pContext->pLayerState->SetCurrentInstance(GetOperationPackage(), m_request.m_instanceName,
                                                             m_request.m_iSlot);
             m_eResult = kResultSuccess;
+            SetStep(9);
+        } else if (m_bUnattended) {
+            m_eResult = status;
             SetStep(9);
         } else if (status == kResultCorrupted || status == kResultUnknownPackage) {
             SetStep(4);
@@ -123,6 +127,10 @@ bool AutoSaveBehaviour::Execute()
         AfterListDeletion();
         return true;
     case 9:
+        if (m_bUnattended) {
+            SetStep(11);
+            return true;
+        }
         if (entered) m_dialogs.Close(Ids::kOperation);
         if (!m_dialogs.IsClosed()) return false;
         SetStep(11);

@@ -21,6 +21,23 @@ std::string_view Trim(std::string_view s)
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) { ZUN::StoreLittleEndian(out.data() + at, v); }
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) { ZUN::StoreLittleEndian(out.data() + at, v); }
 
+// "[xxxxxxxx]", eight hexadecimal digits of either case, into its key.
+bool BracketedKey(std::string_view name, uint32_t* key)
+{
+    if (name.size() != 10 || name.front() != '[' || name.back() != ']') return false;
+    uint32_t k = 0;
+    for (char c : name.substr(1, 8)) {
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
+        else return false;
+        k = k << 4 | digit;
+    }
+    if (key) *key = k;
+    return true;
+}
+
 } // namespace
 
 void TextDictionaryBuilder::Add(std::string_view name, std::u16string_view text)
@@ -53,6 +70,8 @@ bool TextDictionaryBuilder::ParseSource(std::string_view source, std::string* er
         std::string_view name = Trim(line.substr(0, eq));
         if (name.empty()) return fail("a text without name");
         if (name.find_first_of(" \t") != std::string_view::npos) return fail("blanks inside the name");
+        if (name.front() == '[' && !BracketedKey(name, nullptr))
+            return fail("a bracketed name is a key of eight hexadecimal digits, as in [6cf7036d]");
         std::string_view raw = Trim(line.substr(eq + 1));
 
         std::string text;
@@ -64,6 +83,7 @@ bool TextDictionaryBuilder::ParseSource(std::string_view source, std::string* er
             if (++i == raw.size()) return fail("a text ending in a lone backslash");
             switch (raw[i]) {
             case 'n': text.push_back('\n'); break;
+            case 'r': text.push_back('\r'); break;
             case 't': text.push_back('\t'); break;
             case 's': text.push_back(' '); break;
             case '\\': text.push_back('\\'); break;
@@ -84,7 +104,7 @@ bool TextDictionaryBuilder::Build(std::vector<uint8_t>* image, std::string* erro
     // Entries in ascending order of their keys; a key must name one text only.
     std::map<uint32_t, const Entry*> byKey;
     for (const Entry& e : m_entries) {
-        uint32_t key = ZUN::CObjectId(e.name).Hash32();
+        uint32_t key = KeyOf(e.name);
         auto [it, added] = byKey.emplace(key, &e);
         if (!added) {
             if (error) {
@@ -132,9 +152,24 @@ std::string TextDictionaryBuilder::Escape(std::u16string_view text)
         char c = utf8[i];
         if (c == '\n') out += "\\n";
         else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
         else if (c == '\\') out += "\\\\";
         else if (c == ' ' && (i == 0 || i + 1 == utf8.size())) out += "\\s";
         else out.push_back(c);
     }
     return out;
+}
+
+uint32_t TextDictionaryBuilder::KeyOf(std::string_view name)
+{
+    uint32_t key;
+    if (BracketedKey(name, &key)) return key;
+    return ZUN::CObjectId(name).Hash32();
+}
+
+std::string TextDictionaryBuilder::KeyName(uint32_t key)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "[%08x]", key);
+    return text;
 }

@@ -8,8 +8,12 @@
 //
 // "NAME = text": the name is the text's name in the game's data (its id is the hash of the
 // name); writing a name again gives it its next row (rows count from 0 in the order
-// written). Blanks around the name and the text are dropped. In a text, "\n" is a line
-// break, "\t" a tab, "\s" a blank (for blanks at either end) and "\\" a backslash. A
+// written). A dictionary keeps only the keys, not the names, so a name may also be the key
+// itself in brackets, "[6cf7036d] = text": that is how a listing of a built dictionary names
+// its texts (ztdtool dump), which lets a translator start from a dictionary of an
+// installation. Blanks around the name and the text are dropped. In a text, "\n" is a line
+// break, "\r" a carriage return, "\t" a tab, "\s" a blank (for blanks at either end) and
+// "\\" a backslash. A
 // placeholder is a parameter name between "%%" marks. Texts are stored as written: a text
 // that begins with '@' keeps it (the game drops one leading '@' of every stored text, so
 // the builder stores such a text with a second one in front).
@@ -43,6 +47,10 @@ public:
 
     // A text in the source's escaped form (for listings).
     static std::string Escape(std::u16string_view text);
+    // The key a name stands for: the bracketed key itself, or the fold of the name's id.
+    static uint32_t KeyOf(std::string_view name);
+    // The bracketed form of a key, "[6cf7036d]".
+    static std::string KeyName(uint32_t key);
 
 private:
     std::vector<Entry> m_entries;

@@ -4,10 +4,12 @@
 #include "startdeck/core/LaunchOptions.h"
 #include "startdeck/core/MessageBox.h"
 
+#include "platform/engine/EndSignals.h"
 #include "platform/window/SkinWindow.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace Startdeck {
 
@@ -658,6 +660,13 @@ int LauncherWindow::RunPageTimers(int timeoutMs)
 
 bool LauncherWindow::Step(int timeoutMs)
 {
+    // The system asked the program to end (SIGTERM, SIGINT, noted by a program that catches
+    // them): the dialog ends as its EXIT does, nothing saved, whatever it shows. Its waits
+    // last a quarter of a second at most, so the note is seen within one.
+    if (ZUN::EndSignals::Received()) {
+        m_dialog.OnExit();
+        return false;
+    }
     if (m_dialog.EndResult() != 0 && !ShownMessage()) return false;
     // A finished account check shows its outcome on this thread.
     if (m_dialog.NetworkPage().PumpAccountCheck()) m_bDirty = true;
@@ -680,7 +689,21 @@ int LauncherWindow::Run()
 
 std::optional<int> RunLauncherWindow(CLauncherDialog& dialog, const LaunchOptions& options)
 {
-    if (!ZUN::SkinWindow::DisplayAvailable()) return std::nullopt;
+    if (!ZUN::SkinWindow::DisplayAvailable()) {
+        // A display variable set to nothing looks like a display and names none: said, so that
+        // a run that shows no window is not taken for one waiting on an invisible one.
+        auto empty = [](const char* variable) {
+            const char* value = std::getenv(variable);
+            return value && !*value;
+        };
+        const char* variable = empty("DISPLAY") ? "DISPLAY" : empty("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : nullptr;
+        if (variable)
+            ShowMessageBox(std::string(variable) +
+                               " is set but empty, which names no display: the launcher opens no window and the "
+                               "settings are used as they stand",
+                           MessageKind::Warning);
+        return std::nullopt;
+    }
     // What the dialog says while it opens is shown once the window is there.
     LauncherWindow window(dialog);
     if (const std::optional<int> ended = dialog.OpenWithOptions(options)) return ended;

@@ -1,15 +1,18 @@
 // adjtool: the track builder's tool for adjacency maps.
 //   adjtool build SOURCE.mesh OUT.adj [--version 1|2]   text mesh to ".adj"
-//   adjtool dump FILE.adj                                header, surfaces, vertices and
-//                                                        triangles
+//   adjtool dump FILE.adj                                the map as a text mesh that
+//                                                        "build" takes back to the same
+//                                                        bytes
 // The text mesh format is described in libs/collisionlib/AdjMapBuilder.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "tools/ToolMain.h"
 
 namespace {
@@ -20,7 +23,8 @@ constexpr ToolMain::Tool kTool{"adjtool", "usage: adjtool build SOURCE.mesh OUT.
 int Build(int argc, char** argv)
 {
     int version = 2;
-    if (argc == 6 && std::strcmp(argv[4], "--version") == 0) version = std::atoi(argv[5]);
+    const bool versionGiven = argc == 6 && std::strcmp(argv[4], "--version") == 0;
+    if (versionGiven) version = std::atoi(argv[5]);
     else if (argc != 4) return kTool.Usage();
     if (version != 1 && version != 2) return kTool.Usage();
     const char* source = argv[2];
@@ -30,11 +34,21 @@ int Build(int argc, char** argv)
     CollisionLib::AdjMapBuilder builder;
     ZUN::TString error;
     ZUN::CGrowableArray<uint8_t> bytes;
-    if (!builder.ParseText(text, error) || !builder.Build(bytes, error, uint8_t(version)))
+    if (!builder.ParseText(text, error)) return kTool.Fail("%s: %s", source, error.c_str());
+    if (!versionGiven && builder.GetTextVersion() != 0) version = builder.GetTextVersion();
+    if (!builder.Build(bytes, error, uint8_t(version)))
         return kTool.Fail("%s: %s", source, error.c_str());
     if (!ToolMain::WriteFile(target, bytes.Data(), bytes.Count())) return kTool.Fail("cannot write %s", target);
     std::printf("%s: %zu triangles, %zu vertices\n", target, builder.GetTriangleCount(), builder.GetVertexCount());
     return 0;
+}
+
+// A float as the shortest text that reads back to the same bits.
+std::string Exact(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
 }
 
 int Dump(const char* path)
@@ -46,40 +60,67 @@ int Dump(const char* path)
         return kTool.Fail("%s: %s", path, map.GetLoadError().c_str());
     const ZUN::GVector3& lo = map.GetBoundsMin();
     const ZUN::GVector3& hi = map.GetBoundsMax();
-    std::printf("version %u, parameter %u, %d triangles, %zu vertices\n", map.GetVersion(), map.GetParameter(),
-                map.GetTriangleCount(), map.GetVertexCount());
-    std::printf("box (%g, %g, %g) - (%g, %g, %g)\n", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
-    for (int k = 0; k < map.GetSurfaceNameCount(); ++k) {
-        ZUN::TFixedStringA<64> name;
-        map.GetSurfaceName(k, name);
-        std::printf("surface name %d: %s\n", k, name.c_str());
-    }
-    for (size_t i = 0; i < map.GetSurfaces().Count(); ++i) {
-        const CollisionLib::TerrainSurface& s = map.GetSurfaces()[i];
-        std::printf("surface record %zu: source %s, material %s%s\n", i, s.sourceName.c_str(), s.materialName.c_str(),
-                    s.material ? "" : " (not in the catalogue)");
-    }
-    // Vertices carry x and z only: heights come from each triangle's plane.
-    for (size_t i = 0; i < map.GetVertexCount(); ++i) {
-        const CXR_AdjVertex& v = map.GetVertices()[i];
-        std::printf("vertex %zu: x %g z %g\n", i, v.x, v.z);
-    }
+    const CXR_AdjVertex* vertices = map.GetVertices();
+    std::string out = "# " + std::to_string(map.GetTriangleCount()) + " triangles, " +
+                      std::to_string(map.GetVertexCount()) + " vertices, parameter " +
+                      std::to_string(map.GetParameter()) + "\n";
+    out += "version " + std::to_string(map.GetVersion()) + "\n";
+    if (map.GetVersion() >= 2)
+        out += "box " + Exact(lo.x) + " " + Exact(lo.y) + " " + Exact(lo.z) + " " + Exact(hi.x) + " " + Exact(hi.y) +
+               " " + Exact(hi.z) + "\n";
+    // A map keeps a vertex's x and z only; its height is read off the plane of the first
+    // triangle over it, for a reader's sake (the planes themselves are given below).
+    std::vector<float> heights(map.GetVertexCount(), 0.0f);
+    std::vector<bool> placed(map.GetVertexCount(), false);
     for (int i = 0; i < map.GetTriangleCount(); ++i) {
         const CXR_StcTriangle& t = map.GetTriangle(i);
-        std::printf("triangle %d: vertices", i);
-        for (const CXR_AdjVertex* v : t.m_apoVertex) std::printf(" %td", v - map.GetVertices());
-        std::printf(", edges");
-        for (int e = 0; e < 3; ++e) {
-            if (t.IsBorder(e))
-                std::printf(" border:%u", t.GetBorderMaterial(e));
-            else
-                std::printf(" %u/%d", t.m_auiBorder[e], t.GetPartnerEdge(e));
+        for (const CXR_AdjVertex* v : t.m_apoVertex) {
+            const size_t k = size_t(v - vertices);
+            if (placed[k]) continue;
+            placed[k] = true;
+            heights[k] = -(t.m_vNormal.x * v->x + t.m_vNormal.z * v->z + t.m_fD) / t.m_vNormal.y;
         }
-        std::printf(", normal (%g, %g, %g) d %g, record %u slot %u", t.m_vNormal.x, t.m_vNormal.y, t.m_vNormal.z,
-                    t.m_fD, t.GetSurfaceRecordIndex(), t.GetSurfaceSlot());
-        if (t.m_fUpperHeight != CollisionLib::kNoUpperHeight) std::printf(", upper %g", t.m_fUpperHeight);
-        std::printf("\n");
     }
+    for (size_t i = 0; i < map.GetVertexCount(); ++i)
+        out += "v " + Exact(vertices[i].x) + " " + Exact(heights[i]) + " " + Exact(vertices[i].z) + "\n";
+    const int records = int(map.GetSurfaces().Count());
+    for (int i = 0; i < records; ++i) {
+        const CollisionLib::TerrainSurface& s = map.GetSurfaces()[size_t(i)];
+        out += "g " + std::string(s.materialName.c_str()) + " " + std::string(s.sourceName.c_str()) + "\n";
+    }
+    std::string borders;
+    int group = records - 1;
+    for (int i = 0; i < map.GetTriangleCount(); ++i) {
+        const CXR_StcTriangle& t = map.GetTriangle(i);
+        if (int(t.GetSurfaceRecordIndex()) != group) {
+            group = int(t.GetSurfaceRecordIndex());
+            out += "s " + std::to_string(group) + "\n";
+        }
+        out += "t";
+        for (const CXR_AdjVertex* v : t.m_apoVertex) out += " " + std::to_string(v - vertices);
+        if (map.GetVersion() >= 2 && t.m_fUpperHeight != CollisionLib::kNoUpperHeight)
+            out += " " + Exact(t.m_fUpperHeight);
+        out += "\np " + Exact(t.m_vNormal.x) + " " + Exact(t.m_vNormal.y) + " " + Exact(t.m_vNormal.z) + " " +
+               Exact(t.m_fD) + "\n";
+        for (int e = 0; e < 3; ++e)
+            if (t.IsBorder(e) && t.GetBorderMaterial(e) != 0)
+                borders += "b " + std::to_string(t.m_apoVertex[e] - vertices) + " " +
+                           std::to_string(t.m_apoVertex[(e + 1) % 3] - vertices) + " " +
+                           std::to_string(t.GetBorderMaterial(e)) + "\n";
+    }
+    out += borders;
+
+    // The listing is printed only when it builds this very file.
+    CollisionLib::AdjMapBuilder again;
+    ZUN::TString error;
+    ZUN::CGrowableArray<uint8_t> rebuilt;
+    if (!again.ParseText(out, error) || !again.Build(rebuilt, error, uint8_t(map.GetVersion())))
+        return kTool.Fail("%s: its listing cannot be built again: %s", path, error.c_str());
+    if (std::string(reinterpret_cast<const char*>(rebuilt.Data()), rebuilt.Count()) != bytes)
+        return kTool.Fail("%s: laid out otherwise than this tool builds a map; its listing would not build the "
+                          "same bytes",
+                          path);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
 

@@ -9,6 +9,9 @@
 // the words spoken (by espeak-ng): its silence before and after is cut, its ends fade over
 // 5 ms and its peak is brought to 70 % of full scale.
 // Entry names are unique ignoring letter case. "dump BANK.xwb" prints a bank's table;
+// "dump BANK.xwb FOLDER" writes each entry's samples as FOLDER/NNN.wav (its place in the
+// bank, from 001) and prints a list "bank" takes back to the same bytes, its lines naming
+// those files as FOLDER was given (so the list is to lie where FOLDER is taken from);
 // "wav TONE OUT.wav" writes the tone or synthesised sound a file describes (one line, as after
 // "=" above). Blank lines and lines starting with "#" are skipped.
 #include <algorithm>
@@ -33,7 +36,7 @@ namespace {
 
 const ToolMain::Tool kTool = {"soundtool",
                               "usage: soundtool bank LIST OUT.xwb [--speech=FOLDER]\n"
-                              "       soundtool dump BANK.xwb\n"
+                              "       soundtool dump BANK.xwb [WAV_FOLDER]\n"
                               "       soundtool wav TONE OUT.wav\n"};
 
 // Sine tones at half of full scale: loud enough to hear, far from clipping.
@@ -236,6 +239,48 @@ int Dump(const char* path)
     return 0;
 }
 
+int DumpAsList(const char* path, const char* wavFolder)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
+    std::vector<ZUN::WaveBankFile::Entry> entries;
+    std::string error;
+    if (!ZUN::WaveBankFile::Read(bytes.data(), bytes.size(), entries, error)) return kTool.Fail("%s: %s", path, error.c_str());
+    // The list is made whole and printed only when it builds this very bank.
+    std::vector<ZUN::WaveBankFile::SourceEntry> again;
+    std::string list = "# " + std::to_string(entries.size()) + " entries\n";
+    std::error_code ec;
+    std::filesystem::create_directories(wavFolder, ec);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ZUN::WaveBankFile::Entry& e = entries[i];
+        ZUN::WaveBankFile::SourceEntry source;
+        source.name = e.name;
+        source.sampleRate = e.sampleRate;
+        source.channels = e.channels;
+        source.samples.resize(size_t(e.frameCount) * e.channels);
+        for (size_t k = 0; k < source.samples.size(); ++k)
+            source.samples[k] = int16_t(ZUN::LoadLittleEndian<uint16_t>(bytes.data() + e.dataOffset + 2 * k));
+        char file[16];
+        std::snprintf(file, sizeof file, "%03zu.wav", i + 1);
+        const std::string wav = (std::filesystem::path(wavFolder) / file).string();
+        const std::vector<uint8_t> image = ZUN::WaveFile::Write(source.sampleRate, source.channels, source.samples);
+        if (!ToolMain::WriteFile(wav.c_str(), image.data(), image.size())) return kTool.Fail("cannot write %s", wav.c_str());
+        // A name the list cannot say as it is (blanks at its ends, an "=", a leading "#")
+        // leaves the bank without such a list.
+        if (e.name.empty() || e.name != Trim(e.name) || e.name.find('=') != std::string::npos || e.name[0] == '#')
+            return kTool.Fail("%s: the entry name \"%s\" cannot stand in a list", path, e.name.c_str());
+        list += e.name + " = " + wav + "\n";
+        again.push_back(std::move(source));
+    }
+    std::vector<uint8_t> rebuilt;
+    if (!ZUN::WaveBankFile::Write(again, rebuilt, error)) return kTool.Fail("%s: %s", path, error.c_str());
+    if (rebuilt != bytes)
+        return kTool.Fail("%s: laid out otherwise than this tool builds a bank; its list would not build the same bytes",
+                          path);
+    std::fwrite(list.data(), 1, list.size(), stdout);
+    return 0;
+}
+
 int BuildWav(const char* tonePath, const char* outPath)
 {
     std::string text;
@@ -265,6 +310,7 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "bank") == 0 && std::strncmp(argv[4], "--speech=", 9) == 0)
         return BuildBank(argv[2], argv[3], argv[4] + 9);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "dump") == 0) return DumpAsList(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "wav") == 0) return BuildWav(argv[2], argv[3]);
     return kTool.Usage();
 }

@@ -1,6 +1,7 @@
 // splinetool: the track builder's tool for sampled-spline packages.
 //   splinetool build SOURCE.csv OUT.buf [--closed] [--adj MAP.adj]   one spline to ".buf"
-//   splinetool dump FILE.buf                                         splines, samples, links
+//   splinetool dump FILE.buf                                         a listing "build" takes
+//                                                                    back to the same bytes
 // The CSV format is described in libs/collisionlib/SampledSplineBuilder.h; with --adj each
 // sample gets the map triangle under it.
 #include <cstdio>
@@ -41,7 +42,9 @@ int Build(int argc, char** argv)
     CollisionLib::SampledSplineBuilder builder;
     ZUN::TString error;
     CXR_SampledSpline spline;
-    if (!builder.ParseCsv(text, error) || !builder.Build(spline, closed, adjPath ? &map : nullptr, error))
+    if (!builder.ParseCsv(text, error)) return kTool.Fail("%s: %s", source, error.c_str());
+    closed = closed || builder.IsClosedByText();
+    if (!builder.Build(spline, closed, adjPath ? &map : nullptr, error))
         return kTool.Fail("%s: %s", source, error.c_str());
     const CXR_SampledSpline* splines[] = {&spline};
     ZUN::CGrowableArray<uint8_t> bytes;
@@ -54,6 +57,14 @@ int Build(int argc, char** argv)
     return 0;
 }
 
+// A float as the shortest text that reads back to the same bits.
+std::string Exact(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
+}
+
 int Dump(const char* path)
 {
     std::string bytes;
@@ -64,20 +75,37 @@ int Dump(const char* path)
     ZUN::TString error;
     const int count = CXR_SampledSpline::LoadPackageFromMemory(bytes.data(), bytes.size(), splines, kSlots, &links, &error);
     if (count < 0) return kTool.Fail("%s: %s", path, error.c_str());
-    for (int s = 0; s < count; ++s) {
-        const CXR_SampledSpline& spline = splines[s];
-        std::printf("spline %d: %d samples, length %g, %s\n", s, spline.GetSampleCount(), spline.GetLength(),
-                    spline.IsClosed() ? "closed" : "open");
-        for (int i = 0; i < spline.GetSampleCount(); ++i) {
-            const CXR_SplineInfo& p = spline.GetSample(i);
-            std::printf("  %d: (%g, %g, %g) to end %g bend %g widths %g/%g triangle %d sector %u flags %u\n", i,
-                        p.m_vPosition.x, p.m_vPosition.y, p.m_vPosition.z, p.m_fDistanceToEnd, p.m_fBend,
-                        p.m_fLeftWidth, p.m_fRightWidth, p.m_iTriangle, p.m_ucSector, p.m_ucFlags);
-        }
+    // "build" makes a package of one spline; a package of several, or with links between its
+    // splines, has no listing it could build.
+    if (count != 1 || links.begin() != links.end())
+        return kTool.Fail("%s: %d splines%s; a listing is of a package of one spline without links", path, count,
+                          links.begin() != links.end() ? " with links" : "");
+    const CXR_SampledSpline& spline = splines[0];
+    std::string out = "# " + std::to_string(spline.GetSampleCount()) + " samples\n";
+    out += "x,y,z,left,right,sector,to_end,bend,triangle,flags\n";
+    out += "length " + Exact(spline.GetLength()) + "\n";
+    if (spline.IsClosed()) out += "closed\n";
+    for (int i = 0; i < spline.GetSampleCount(); ++i) {
+        const CXR_SplineInfo& p = spline.GetSample(i);
+        out += Exact(p.m_vPosition.x) + "," + Exact(p.m_vPosition.y) + "," + Exact(p.m_vPosition.z) + "," +
+               Exact(p.m_fLeftWidth) + "," + Exact(p.m_fRightWidth) + "," + std::to_string(p.m_ucSector) + "," +
+               Exact(p.m_fDistanceToEnd) + "," + Exact(p.m_fBend) + "," + std::to_string(p.m_iTriangle) + "," +
+               std::to_string(p.m_ucFlags) + "\n";
     }
-    for (const SampledSplineLinkNode& n : links)
-        std::printf("link: spline %td sample %d = spline %td sample %d\n", n.m_poSplineA - splines, n.m_iSampleA,
-                    n.m_poSplineB - splines, n.m_iSampleB);
+
+    // The listing is printed only when it builds this very file.
+    CollisionLib::SampledSplineBuilder again;
+    CXR_SampledSpline rebuilt;
+    if (!again.ParseCsv(out, error) || !again.Build(rebuilt, again.IsClosedByText(), nullptr, error))
+        return kTool.Fail("%s: its listing cannot be built again: %s", path, error.c_str());
+    const CXR_SampledSpline* package[] = {&rebuilt};
+    ZUN::CGrowableArray<uint8_t> image;
+    CXR_SampledSpline::WritePackage(package, 1, nullptr, image);
+    if (std::string(reinterpret_cast<const char*>(image.Data()), image.Count()) != bytes)
+        return kTool.Fail("%s: laid out otherwise than this tool builds a package; its listing would not build the "
+                          "same bytes",
+                          path);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
 

@@ -17,6 +17,9 @@
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
 #include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
+#include "game/flow/states/SaveSystemState.h"
+#include "platform/engine/Threads.h"
 #include "game/flow/director/QuitGameDialog.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/race/RaceController.h"
@@ -421,6 +424,25 @@ FSMMenuState* CGDController::GetCurrentPhase()
     for (FSMMenuState* phase : m_pPhases)
         if (phase && phase == state) return phase;
     return nullptr;
+}
+
+bool CGDController::SavePendingOptionsAtQuit(const std::function<void()>& frame)
+{
+    // The storage runs on the core's worker, given a moment between frames.
+    const auto step = [&frame] {
+        if (frame) frame();
+        ZUN::Sleep(1);
+    };
+    constexpr int kMaxSteps = 30000;
+    for (FSMMenuState* phase : m_pPhases) {
+        auto* menu = phase ? dynamic_cast<CMainMenuMacroController*>(phase->GetMacroController()) : nullptr;
+        if (!menu) continue;
+        const char* result = menu->SavePendingOptionsAtQuit(step, kMaxSteps);
+        if (!result) return false;
+        SaveSystemState::NoteEndedRun("SaveOptionsAtQuit", result);
+        return true;
+    }
+    return false;
 }
 
 void CGDController::UpdateFrame(float total, float step)

@@ -4,6 +4,7 @@
 // ("QGE") and sets the quit flag the game behaviour watches. Every frame after its ticks the
 // director runs the race controller while a race runs.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ public:
     static uint8_t FadeAlphaOf(float level);
 
     bool IsInitialized() const { return m_bInitialized; }
+    // The game quits (its main loop ended): an options change not saved yet, confirmed on an
+    // options page the window was closed on, is saved now, `frame` run after each step of the
+    // save (the application's frame: the save layer's step and the notice the save shows)
+    // until the save ends (a bound only a hung save reaches). False when nothing was pending.
+    bool SavePendingOptionsAtQuit(const std::function<void()>& frame);
     // The phase whose entry stops the engine's main loop (a run that ends on reaching the
     // main menu); empty: none. Set for the process, before or after the director is made.
     static void SetStopPhase(const std::string& phase);

@@ -20,6 +20,7 @@
 #include "game/flow/modules/SequenceModule.h"
 #include "game/flow/modules/ShowRoomModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/ProfileValueTable.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
@@ -227,10 +228,7 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         return false;
     }
     if (text == "OPTIONS_EXIT") {
-        CDUNSettings* settings = GetGameSettings();
-        const bool pending = m_pProgression->GetOptions()->IsChanged() ||
-                             m_pProgression->GetRaceOptions()->IsChanged() || (settings && settings->IsSavePending());
-        FireLabel(pending ? "SAVE_GoToSaveOptions" : "GoToMainMenu");
+        FireLabel(IsOptionsSavePending() ? "SAVE_GoToSaveOptions" : "GoToMainMenu");
         return false;
     }
     if (text == "GAMEPROGRESSION_SAVE" || text == "FIRST_GAMEPROGRESSION_SAVE") {
@@ -238,6 +236,55 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         FireLabel(text == "GAMEPROGRESSION_SAVE" ? "GoToMainMenu" : "GoAfterFirstGameProgression");
     }
     return CMacroController::OnEvent(event, o_label);
+}
+
+bool CMainMenuMacroController::IsOptionsSavePending() const
+{
+    CDUNSettings* settings = GetGameSettings();
+    return m_pProgression->GetOptions()->IsChanged() || m_pProgression->GetRaceOptions()->IsChanged() ||
+           (settings && settings->IsSavePending());
+}
+
+namespace {
+
+// Takes the quit's save result.
+struct QuitSaveListener : ISaveResultListener {
+    ZUN::CObjectId result;
+    bool done = false;
+    void OnSaveResult(const ZUN::CObjectId& r) override
+    {
+        result = r;
+        done = true;
+    }
+};
+
+} // namespace
+
+const char* CMainMenuMacroController::SavePendingOptionsAtQuit(const std::function<void()>& step, int maxSteps)
+{
+    if (!IsOptionsSavePending()) return nullptr;
+    ISaveSystemModule* saves = GetModule<ISaveSystemModule>();
+    if (!saves) return nullptr;
+    // Saving is off (a refused file kept as it is, or a save that failed and was told): the
+    // options' way out was refused the same, and the quit adds nothing to it.
+    if (SaveSystem::SaveSystemLayer::HasInstance() && !SaveSystem::SaveSystemLayer::GetInstance()->IsAutosaveEnabled())
+        return nullptr;
+    // A queue the quit broke off is dropped: the game ends, and this save is its last.
+    saves->Reset();
+    QuitSaveListener listener;
+    saves->SetListener(&listener);
+    saves->Enqueue(ZUN::CObjectId("GameProgression"), ZUN::CObjectId("QuitSaveFlow"), nullptr, -1, nullptr,
+                   ZUN::CObjectId());
+    for (int i = 0; i < maxSteps && !listener.done; ++i) {
+        saves->Update();
+        if (step) step();
+    }
+    saves->SetListener(nullptr);
+    saves->Reset();
+    if (!listener.done) return "UNFINISHED";
+    if (CDUNSettings* settings = GetGameSettings()) settings->SetSavePending(false);
+    const char* name = SaveSystemState::NameOf(listener.result);
+    return name ? name : "OTHER";
 }
 
 CDUNSettings* CMainMenuMacroController::GetGameSettings() const

@@ -59,6 +59,15 @@ public:
     // then taken in place of the start's own page.
     void OnInviteRequest() override;
     bool IsProgressionLoaded() const { return m_bProgressionLoaded; }
+    // Whether a change of the options waits for its save: the options' way out saves it, a
+    // game that quits before (the window closed on an options page) has it pending.
+    bool IsOptionsSavePending() const;
+    // Saves the progression when an options change is pending, for a game that quits (the
+    // progression's "QuitSaveFlow", which shows no dialog nobody would see): the save queue's steps run
+    // here, `step` after each (the save layer's own step), at most `maxSteps` of them. The
+    // result's name ("SUCCESS", "DISABLED" ...), "UNFINISHED" when the steps ran out, or null
+    // when nothing was pending or there is no save system.
+    const char* SavePendingOptionsAtQuit(const std::function<void()>& step, int maxSteps);
     bool IsInviteWaiting() const { return m_bInviteWaiting; }
 
     // The player confirmed the start page with a device: that device becomes the menu's,

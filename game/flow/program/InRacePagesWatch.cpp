@@ -446,7 +446,14 @@ void InRacePagesWatch::OnFrame()
                 const DataView::ChampionshipStandings& standings = champ->GetStandings();
                 std::string player = "no player row";
                 int32_t leader = -1;
+                m_sChampionshipTable.clear();
                 for (const DataView::ChampionshipStandingsRow& row : standings.Results.Result) {
+                    char driver[16];
+                    std::snprintf(driver, sizeof driver, "%08x", row.BaseInfo.Pilot.Key.Hash32());
+                    m_sChampionshipTable += (m_sChampionshipTable.empty() ? "" : ", ") +
+                                            std::to_string(row.BaseInfo.Position) + " " + driver + " " +
+                                            std::to_string(row.Score) +
+                                            (row.BaseInfo.State == DataView::HIGHLIGHTED ? "*" : "");
                     if (leader < 0) leader = row.Score;
                     if (row.BaseInfo.State == DataView::HIGHLIGHTED && player == "no player row")
                         player = "player " + std::to_string(row.BaseInfo.Position) + " with " +
@@ -600,6 +607,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::string champ;
         for (const std::string& entry : m_aChampionshipStandings) champ += (champ.empty() ? "" : "; ") + entry;
         std::fprintf(out, "Qel2 championship standings: %s\n", champ.c_str());
+        std::fprintf(out, "Qel2 championship table: %s\n", m_sChampionshipTable.c_str());
     }
     if (!m_aPartyStandings.empty()) {
         std::string party;

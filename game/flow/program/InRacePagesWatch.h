@@ -111,6 +111,9 @@ private:
     // One entry a championship standings page shown: rally of rallies, rows, the player's
     // place and points, and the leader's points.
     std::vector<std::string> m_aChampionshipStandings;
+    // The last championship standings' table, row by row: place, driver (his key's hash),
+    // points ("*" marks the player's row), so that two runs' standings can be compared whole.
+    std::string m_sChampionshipTable;
     bool m_bChampionshipStandingsShown = false;
     // One entry a party standings page shown: its rows and the best human on the podium.
     std::vector<std::string> m_aPartyStandings;

@@ -980,6 +980,14 @@ int RunProgram(int argc, const char* const* argv)
     // 2: the player quit the dialog; 3: another game plays from the same player folder (the
     // launcher said so). Nothing is started either way.
     const int shown = program.ShowDialog();
+    // The system asked the program to end while the launcher's dialog was up: nothing is
+    // started, and the exit code says which signal (128 + its number, as the shell has it).
+    if (ZUN::EndSignals::Received()) {
+        program.DestroyEngine();
+        std::fprintf(stderr, "Qel2: ended by signal %d in the launcher's dialog; nothing is started\n",
+                     ZUN::EndSignals::LastSignal());
+        return 128 + ZUN::EndSignals::LastSignal();
+    }
     if (shown == 2 || shown == 3) {
         program.DestroyEngine();
         if (shown == 3) std::fprintf(stderr, "Qel2: nothing is started while another instance runs\n");
@@ -1067,6 +1075,16 @@ int RunProgram(int argc, const char* const* argv)
             }
         };
         program.Run(options.run);
+        // Options confirmed and then the window closed are not lost with the game.
+        // The application's frames go on while it is saved, at the run's frame time.
+        if (CXR_App* app = CXR_App::GetInstance(); app && app->GetDirector()) {
+            const float frameTime = options.run.frameTime > 0.0f ? options.run.frameTime : 1.0f / 60.0f;
+            float total = 0.0f;
+            app->GetDirector()->SavePendingOptionsAtQuit([&] {
+                total += frameTime;
+                app->Update(total, frameTime);
+            });
+        }
         // Printed once: the last words of a quit that still comes print no second copy.
         const std::function<void()> report = std::move(s_runReport);
         s_runReport = nullptr;

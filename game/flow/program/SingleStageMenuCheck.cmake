@@ -34,7 +34,7 @@ message(STATUS "${text}")
 
 # On to the race through the category and rally pages, then the stage page's label fired
 # without a stage picked: once in the race's flow, the mode's first page is waited for again.
-file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\nwait CarSetup\n6 pad 0:back\n"
+file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\nwait CarSetup\n6 confirm BTN_start\n"
                             "wait SingleStage\nwait Category\n0 end\n")
 qel2_play(${WORK}/race.txt "on to the single stage race" 600)
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")

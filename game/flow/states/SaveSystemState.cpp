@@ -71,6 +71,11 @@ const char* SaveSystemState::NameOf(const ZUN::CObjectId& result)
 
 const std::string& SaveSystemState::GetEndedRuns() { return g_endedRuns; }
 
+void SaveSystemState::NoteEndedRun(const std::string& name, const char* result)
+{
+    Note(g_endedRuns, name + " " + (result ? result : "OTHER"));
+}
+
 const std::string& SaveSystemState::GetEndedPackageRuns() { return g_endedPackageRuns; }
 
 bool SaveSystemState::TakesInput() const

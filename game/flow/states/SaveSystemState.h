@@ -55,6 +55,8 @@ public:
     // The runs of every save state that ended in this process, in their order ("State
     // RESULT", comma-separated; "OTHER" for an unknown result): what a run saved and loaded.
     static const std::string& GetEndedRuns();
+    // A run that ended outside a save state (the save a quitting game makes) joins the list.
+    static void NoteEndedRun(const std::string& name, const char* result);
     // The same runs by the packages their operations name ("Package RESULT", the packages of
     // one state joined by '+'; a state naming none is left out): which package a run saved.
     static const std::string& GetEndedPackageRuns();

@@ -114,8 +114,8 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         {"GameModeConf/Category", "CATEGORY_SELECTED"},
         {"GameModeConf/RallySel", "RALLY_SELECTED"},
         {"GameModeConf/StageSel", "STAGE_SELECTED"},
-        // The car's set-up for the prepared stage, left as it is.
-        {"GameModeConf/CarSetup", "BACK"},
+        // The car's set-up for the prepared stage, left as it is: its start.
+        {"GameModeConf/CarSetup", "START"},
         // The end-race page's way on without the victory page, then the stage results
         // page's.
         {"Race/EndRace", "CONTINUE"},

@@ -17,8 +17,12 @@ public:
     // The player's preset fills the page (every view switch off), then the navigation bar.
     void OnActivate() override;
     // "VIEW_DISPLAYED": the navigation bar again. The page's ways on, "ADVANCED" (the editing
-    // page), "PRESETS", "SHOWROOM" and "BACK", are fired as the flow's labels.
+    // page), "PRESETS", "SHOWROOM" and "BACK", are fired as the flow's labels, and "START"
+    // where the flow's state offers the stage's start.
+    // (ControllerParam "StartEntry,bool,true": the set-up leads to a race; without it the
+    // page's "BTN_start" is hidden and out of the navigation.)
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // "MENU_BAR_FOCUS_CHANGED": the navigation bar again.
     void OnLayerMessage(const LayerMessage& message) override;
+    bool HasStartEntry() const;
 };

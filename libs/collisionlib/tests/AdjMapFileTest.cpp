@@ -306,6 +306,13 @@ TEST(AdjMapFile, BuilderRefusesMalformedStatementsNamingTheLine)
         {"t 0 1 2 3 4\n", "line 1: a triangle is"},
         {"b 0 1 x\n", "line 1: \"x\" is not a number"},
         {"g TARMAC road extra\n", "line 1: a group is"},
+        // A listing's statements.
+        {"p 0 1 0 0\n", "line 1: a plane follows its triangle"},
+        {"v 0 0 0\nv 1 0 0\nv 0 0 1\nt 0 1 2\np 0 -1 0 0\n", "line 5: a plane's normal points up"},
+        {"v 0 0 0\nv 1 0 0\nv 0 0 1\nt 0 1 2\np 0 nan 0 0\n", "line 5: a plane's numbers are finite"},
+        {"g A\ns 1\n", "line 2: no surface group 1"},
+        {"version 3\n", "line 1: the version is 1 or 2"},
+        {"box 0 0 0 1 inf 1\n", "line 1: a box's numbers are finite"},
     };
     for (const Case& c : cases) {
         CollisionLib::AdjMapBuilder b;

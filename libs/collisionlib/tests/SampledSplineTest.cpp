@@ -327,6 +327,12 @@ TEST(SampledSplineBuilder, CsvRefusesMalformedLinesNamingThem)
         // The sector byte's 255 means "none": a sector lies in 0..254.
         {"1,2,3,6,6,255\n", "line 1: a sector lies in 0..254"},
         {"1,2,3,6,6,-1\n", "line 1: a sector lies in 0..254"},
+        // A listing's rows and statements.
+        {"length -1\n", "line 1: a length is finite and not negative"},
+        {"closed now\n", "line 1: \"closed\" stands alone"},
+        {"1,2,3,6,6,256,10,0,-1,0\n", "line 1: a listing's sector lies in 0..255"},
+        {"1,2,3,6,6,0,10,0,-2,0\n", "line 1: a triangle is -1"},
+        {"1,2,3,6,6,0,inf,0,-1,0\n", "line 1: \"inf\" is not a finite number"},
     };
     for (const Case& c : cases) {
         CollisionLib::SampledSplineBuilder b;

@@ -158,6 +158,31 @@ TEST_F(BufferedFile, PlatformAndLanguageFoldersComeFirst)
     EXPECT_STREQ(found, "Menu\\ITA\\a.txt");
 }
 
+// A translation in an archive of its own, named after the language's folder (Data/Text/ITA.mix
+// for Data/Text/ITA), is read before the plain file an archive already open holds, though
+// nothing opened it yet.
+TEST_F(BufferedFile, ALanguagesArchiveNotYetOpenIsFoundBeforeThePlainFile)
+{
+    SetGlobalFileSource(kFileSourceArchives);
+    {
+        CMixWriter w;
+        w.AddFile("Data\\Text\\x.txt", Bytes("plain"), false);
+        WriteFile("Data.mix", w.Build());
+    }
+    {
+        CMixWriter w;
+        w.AddFile("Data\\Text\\ITA\\x.txt", Bytes("italian"), false);
+        WriteFile("Data/Text/ITA.mix", w.Build());
+    }
+    EXPECT_EQ(ReadThroughLayer("Data\\Text\\x.txt"), Bytes("plain")) << "no language: the plain file";
+    SetLanguageFolder("ITA");
+    EXPECT_EQ(ReadThroughLayer("Data\\Text\\x.txt"), Bytes("italian"));
+    SetLanguageFolder("FRA");
+    EXPECT_EQ(ReadThroughLayer("Data\\Text\\x.txt"), Bytes("plain")) << "a language without its archive";
+    EXPECT_EQ(CountErrors("Data\\Text\\FRA\\x.txt"), 0u) << "a walk that finds nothing is no error";
+    SetLanguageFolder("");
+}
+
 TEST_F(BufferedFile, ExternalEntryReadsTheLooseFileBesideTheArchive)
 {
     CMixWriter w;

@@ -246,6 +246,29 @@ TEST(TextDictionarySource, EscapesAndRows)
     EXPECT_EQ(TextDictionaryBuilder::Escape(ok.GetEntries()[0].rows[0]), "\\sHello\\tW\xC3\xB6rld\\n\\\\");
 }
 
+// A listing names texts by their keys; a key in brackets builds what its name builds, and a
+// carriage return inside a text survives the listing's escapes.
+TEST(TextDictionarySource, BracketedKeysBuildWhatTheirNamesBuild)
+{
+    const std::string key = TextDictionaryBuilder::KeyName(TextDictionaryBuilder::KeyOf("RESULT_ROW"));
+    ASSERT_EQ(key.size(), 10u);
+    TextDictionaryBuilder named, keyed;
+    std::string error;
+    ASSERT_TRUE(named.ParseSource("RESULT_ROW = one\\rtwo\nRESULT_ROW = @y\nMENU_TITLE = Main\n", &error)) << error;
+    const std::string listing = key + " = " + TextDictionaryBuilder::Escape(named.GetEntries()[0].rows[0]) + "\n" +
+                                key + " = @y\n" + TextDictionaryBuilder::KeyName(TextDictionaryBuilder::KeyOf("MENU_TITLE")) +
+                                " = Main\n";
+    ASSERT_TRUE(keyed.ParseSource(listing, &error)) << error;
+    EXPECT_EQ(named.GetEntries()[0].rows[0], u"one\rtwo");
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(named.Build(&a, &error)) << error;
+    ASSERT_TRUE(keyed.Build(&b, &error)) << error;
+    EXPECT_EQ(a, b);
+    // Upper-case digits name the same key.
+    uint32_t upper = TextDictionaryBuilder::KeyOf("[6CF7036D]");
+    EXPECT_EQ(upper, 0x6cf7036du);
+}
+
 TEST(TextDictionarySource, BadLinesNameTheirLine)
 {
     struct Case {
@@ -257,6 +280,8 @@ TEST(TextDictionarySource, BadLinesNameTheirLine)
         {"A = 1\n\n = nameless\n", "line 3"},
         {"TWO WORDS = x\n", "line 1"},
         {"A = ends with \\", "line 1"},
+        {"[6cf7036] = a key one digit short\n", "line 1"},
+        {"A = 1\n[6cf7036g] = not hexadecimal\n", "line 2"},
     };
     for (const Case& c : cases) {
         TextDictionaryBuilder builder;

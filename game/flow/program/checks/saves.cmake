@@ -61,12 +61,13 @@ add_test(NAME qel2_without_installation
                  -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
 set_tests_properties(qel2_without_installation PROPERTIES ENVIRONMENT "QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/withoutinstallation")
 
-# DISPLAY set to nothing names no display: the launcher and the game run without a window
-# (and end when the script does) instead of waiting in a window nobody sees.
+# DISPLAY set to nothing names no display: the launcher says so, and it and the game run
+# without a window (and end with 0 when the script does) instead of waiting in a window nobody
+# sees.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait maybe:FirstBootInit\n0 pad 0:ok\nwait Main\n30 end\n")
 add_test(NAME qel2_empty_display
          COMMAND ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:Qel2>;--installation=${QEL_SAMPLE_ROOT};--frame-time=0.04;--frames=20000;--report;--input-script=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/rest.txt" -DCODE=0
-                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n"
+                 "-DMESSAGE=Qel2 menus: in MainMenu, flow MainMenu, state Main\n.*DISPLAY is set but empty, which names no display: the launcher opens no window and the settings are used as they stand\n"
                  -P ${CMAKE_SOURCE_DIR}/tools/ExpectEnd.cmake)
 set_tests_properties(qel2_empty_display PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QEL_APPDATA=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/appdata;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/emptydisplay/config")
 
@@ -101,3 +102,78 @@ add_test(NAME qel2_career_team_back
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_team_back.txt
                  "-DEXPECT=Qel2 inputs: [^\n]*at CareerTeam, pad 0:back, at Main, confirm BTN_icon_04, at CareerTeam, pad 0:back, at Main, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, CountCareers SUCCESS, CountCareers SUCCESS\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# docs/modding.md's "A translated language", from the installation alone: a dictionary listed,
+# a text translated and built into "Menu\Text\French.mix", shown by --language=fr
+# (TranslationWalkthrough.cmake).
+add_test(NAME qel2_modding_translation
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DZTDTOOL=$<TARGET_FILE:ztdtool> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingtranslation
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_rest.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/TranslationWalkthrough.cmake)
+
+# Options confirmed and the game then closed on the options page, before the options' way out
+# would save them (options_closed.txt): the pending save runs as the game quits, showing no
+# dialog, and the game started again in that folder has the changed opponents' level.
+add_test(NAME qel2_options_saved_at_quit
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/optionssavedatquit
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/options_closed.txt "-DSAVED=*Progression*"
+                 "-DEXPECT=Qel2 inputs: [^\n]*at GameOptions, [^\n]*pad 0:right, pad 0:right, pad 0:ok, end\n;Qel2 saves: LoadProgression SKIPPED, FirstSave SUCCESS, SaveOptionsAtQuit SUCCESS\n;Qel2 progression options: opponents' level 2,;Qel2 missing texts: none\n"
+                 "-DKEPT=Qel2 saves: LoadProgression SUCCESS\n;Qel2 progression options: opponents' level 2,"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The single stage's car set-up has a start of its own, and its back goes back to the stage's
+# choice rather than starting the race (single_stage_car_setup_back.txt): the pad reaches the
+# start as the set-up's last entry.
+add_test(NAME qel2_car_setup_start_and_back
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/carsetupstartandback
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_car_setup_back.txt
+                 "-DEXPECT=Qel2 inputs: [^\n]*at CarSetup, pad 4:back, at StageSel, pad 4:ok, at CarSetup, pad 4:down, pad 4:down, pad 4:down, pad 4:ok, at Game, end\n;Qel2 labels: [^\n]*event START_GAME, GoToRace, BACK, STAGE_SELECTED, [^\n]*event START_GAME, GoToRace, START, [^\n]*START_RACE;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The launcher's dialog ends on the first SIGTERM, with a message and the code 143, nothing
+# started (LauncherEndSignalCheck.sh, on a virtual display).
+find_program(QEL_XDOTOOL xdotool)
+if(QEL_XVFB AND QEL_XDOTOOL)
+  add_test(NAME qel2_launcher_first_sigterm
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/OnVirtualDisplay.sh ${QEL_XVFB} -
+                   sh ${CMAKE_CURRENT_SOURCE_DIR}/LauncherEndSignalCheck.sh $<TARGET_FILE:Qel2> ${QEL_SAMPLE_ROOT}
+                   ${CMAKE_CURRENT_BINARY_DIR}/launcherfirstsigterm)
+  set_tests_properties(qel2_launcher_first_sigterm PROPERTIES TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
+  qel_on_virtual_display(qel2_launcher_first_sigterm)
+endif()
+
+# The same championship raced in one run and with a restart between its rallies ends on the
+# same standings (ChampionshipRestartCheck.cmake): the results do not depend on what the
+# process raced before.
+add_test(NAME qel2_championship_same_after_restart
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/championshipsameafterrestart
+                 -DWHOLE=${QEL2_MENU_SCRIPTS}/championship_two_rallies.txt
+                 -DFIRST=${QEL2_MENU_SCRIPTS}/championship_first_rally_quit.txt
+                 -DSECOND=${QEL2_MENU_SCRIPTS}/championship_second_rally_continued.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/ChampionshipRestartCheck.cmake)
+set_tests_properties(qel2_championship_same_after_restart PROPERTIES TIMEOUT 3600)
+
+# docs/modding.md's "A changed car", from the installation alone: which settings file the
+# player's car and the computer drivers' cars read, each shown by halving its top torque
+# (CarWalkthrough.cmake).
+add_test(NAME qel2_modding_changed_car
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DRACEDEMO=$<TARGET_FILE:racedemo>
+                 -DMIXTOOL=$<TARGET_FILE:mixtool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingchangedcar -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/CarWalkthrough.cmake)
+set_tests_properties(qel2_modding_changed_car PROPERTIES TIMEOUT 1800)
+
+# A damaged career answered "Continue": the new career it leads into cannot be saved, and the
+# player is told so on the way out ("DLG_CAREER_NOT_SAVED"), the damaged file kept
+# (DamagedCareerCheck.cmake).
+if(QEL_DD)
+  add_test(NAME qel2_career_damaged_continue_told
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DDD=${QEL_DD}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/careerdamagedcontinue
+                   -DSAVE=${QEL2_MENU_SCRIPTS}/career_hub_leave_saved.txt
+                   -DDAMAGED=${QEL2_MENU_SCRIPTS}/career_damaged_continue.txt
+                   "-DEXPECT=Qel2 saves: LoadProgression SUCCESS, CountCareers SUCCESS, LoadCareer ABORTED, SaveAndLeave DISABLED\n;Qel2 dialog texts: [^\n]*DLG_CAREER_NOT_SAVED \"This career is not saved: [^\n]*\"\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/DamagedCareerCheck.cmake)
+endif()

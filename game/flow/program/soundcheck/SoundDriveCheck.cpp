@@ -304,7 +304,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
     std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
                                              "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
                                              "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
-                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 confirm BTN_start\n"
                                              "wait Game\n110 key UP:down\n"
                                              "410 key UP:up\n420 end\n";
     const std::filesystem::path capture = m_folder / "drive.wav", trace = m_folder / "drive.csv";

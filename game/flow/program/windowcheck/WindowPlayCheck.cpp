@@ -154,7 +154,7 @@ protected:
         return "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
                "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
                "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
-               "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n9 key SPACE:down\n"
+               "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 confirm BTN_start\n9 key SPACE:down\n"
                "wait Game\n0 key SPACE:up\nwait seconds:8\n0 end\n";
     }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
