@@ -17,8 +17,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TestLabels.cmake)
 
 set(QEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
-# The plain build compiles with clang (scripts/common.sh), the sanitizer builds with GCC: the
-# tree holds to GCC's warnings in both. These are the ones clang's -Wall and -Wextra add that
+# The tree compiles with GCC; a plain build may use clang instead (QEL_COMPILER=clang in
+# scripts/common.sh), held to GCC's warnings. These are the ones clang's -Wall and -Wextra add that
 # GCC's do not: a lambda's unused capture, a class declared once as struct (which matters to
 # another platform's ABI only), a member function hiding its base's overloads, a private
 # field no code reads yet, override written on some members only, a test's deliberate

@@ -21,7 +21,7 @@ esac
 SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 
 # xvfb and openbox: the launcher window's tests run on a virtual screen, with and without a
-# window manager. clang: the plain build's compiler. clang and libclang-rt-14-dev (its libFuzzer and sanitizer run-times, only
+# window manager. clang and libclang-rt-14-dev (its libFuzzer and sanitizer run-times, only
 # recommended by clang): the libFuzzer build (scripts/fuzz_build.sh). postgresql and libpq-dev:
 # the online service's PostgreSQL back end and the tests that run it on a private server.
 # libopenal-dev: the sound device heard (platform/audio). espeak-ng: the sample's co-driver
@@ -98,15 +98,10 @@ build_all() {
     # Unity batches unless QEL_UNITY=OFF: a clean build takes well under half the time. A
     # build folder keeps the choice it was configured with unless QEL_UNITY asks otherwise.
     local unity="${QEL_UNITY:-ON}"
-    # The compiler: the plain build's is clang, which compiles this tree in about two thirds
-    # of GCC's time (the test programs in half) and makes the same race; the sanitizer builds'
-    # is GCC, whose run-times the suppressions and report handling here are written for.
-    # QEL_COMPILER=gcc or clang chooses another.
-    local compiler="${QEL_COMPILER:-}"
-    if [ -z "$compiler" ]; then
-        compiler=gcc
-        [ -z "$QEL_SANITIZE" ] && command -v clang++ >/dev/null && compiler=clang
-    fi
+    # The compiler: GCC, the game's compiler, for every build here; QEL_COMPILER=clang compiles
+    # the plain build with Debian's clang instead, in about two thirds of GCC's CPU time and
+    # with the same race (the sanitizer runs' suppressions and report handling are GCC's).
+    local compiler="${QEL_COMPILER:-gcc}"
     local cc cxx
     case "$compiler" in
         gcc) cc=cc cxx=c++ ;;
