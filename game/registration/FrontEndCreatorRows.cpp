@@ -151,6 +151,8 @@
 #include "game/online/OL_CarInfo.h"
 #include "game/online/VotingCountdownDialog.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_LevelUPLoadingController.h"
+#include "game/online/OL_LevelUPLoadingView.h"
 #include "game/online/OL_LobbyLoadController.h"
 #include "game/online/OL_LobbyLoadView.h"
 #include "game/online/OL_LobbyStaticMenuBarView.h"
@@ -261,6 +263,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_LeaderboardBaseController>(factory);
     FrontEnd::RegisterPageController<OL_LobbyController>(factory);
     FrontEnd::RegisterPageController<OL_LobbyLoadController>(factory);
+    FrontEnd::RegisterPageController<OL_LevelUPLoadingController>(factory);
     FrontEnd::RegisterPageController<OL_SectorsResultsController>(factory);
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
@@ -362,6 +365,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_LevelUPLoadingView>, OL_LevelUPLoadingView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,
                                 OL_LobbyStaticMenuBarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLLobbyStd>, CXR_ZVOLLobbyStd::kType.GetId());
