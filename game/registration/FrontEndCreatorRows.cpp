@@ -6,6 +6,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/DialogViewFactory.h"
+#include "game/dialogs/CDUN_ZView.h"
 #include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
@@ -218,6 +219,16 @@ CXR_ZView* MakeView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
 {
     try {
         return new (std::nothrow) T(movie);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The dialog background takes the factory's argument, the second movie it names.
+CXR_ZView* MakeDialogBackground(CXR_ZFlashFile* movie, const char* argument) noexcept
+{
+    try {
+        return new (std::nothrow) CDUN_ZView(movie, argument);
     } catch (...) {
         return nullptr;
     }
@@ -450,6 +461,7 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("GenericDialogWithSocialShare", &MakeView<GenericDialogWithSocialShare>);
+    MovieViewFactory::SetCreator("CDUN_ZView", &MakeDialogBackground);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The online pages' wait dialog.
     MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);
