@@ -18,3 +18,19 @@ set_tests_properties(qel2_online_level_up PROPERTIES TIMEOUT 900)
 if(QEL_SANITIZE)
   set_tests_properties(qel2_online_level_up PROPERTIES DISABLED TRUE)
 endif()
+
+# A downloaded ghost raced in the time attack (logged in as qel2_online_time_records is,
+# while the guest has uploaded a ghost of the first rally's first stage): the ghost saved from
+# the time records is read again as the stage's online ghost when the time attack takes the
+# stage ("LoadOnlinePhantom"), the ghost page, the player having no ghost of his own there,
+# focuses it, and its pick is the ghost the race menu shows. (The tool's uploaded ghost has
+# an empty path, so no ghost car moves in the race.)
+add_test(NAME qel2_online_time_attack_ghost
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinetimeattackghost
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_time_attack_ghost.txt ${_online_service}
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=host -DEMAIL=host@example.org -DPASSWORD=hostpw
+                 -DGHOST_DEMO=$<TARGET_FILE:onlinedemo> -DGHOST_STAGE=TRACK_TEST_UP -DGHOST_TIME=75.5 -DGHOST_OPTION=--car=CAR_ARDENA_A1
+                 -DANSWER=DOWNLOAD_CONFIRMED,YES -DSAVED_FILE=GhostSampleon0
+                 "-DEXPECT=Qel2 ghost records: page opened 1 time\\(s\\), downloads 1, last saved Sampleon0[^\n]*\n;Qel2 saves: [^\n]*PhantomSaveGame SUCCESS, LoadPhantom SKIPPED, LoadOnlinePhantom SUCCESS[,\n];Qel2 labels: [^\n]*event GHOST_LOADED, GoToGhostSel, GHOST_SELECTED, PROCEED, event EXIT_TO_RACE[,\n];Qel2 race menu page: stage Test Stage Uphill, [^\n]*, ghost shown, [^\n]*\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_time_attack_ghost PROPERTIES TIMEOUT 900)
