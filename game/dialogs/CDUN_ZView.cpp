@@ -30,12 +30,10 @@ CDUN_ZView::CDUN_ZView(CXR_ZFlashFile* movie, const char* barMovie) : DialogView
 
 bool CDUN_ZView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
+    // The buttons stay selectable: the pad's input reaches a dialog only while one of its
+    // objects has the focus.
     for (Widgets::Button& button : m_aButtons)
-        if (button.Attach(object)) {
-            // The background's buttons are pressed, never walked through.
-            button.SetSelectable(false);
-            return true;
-        }
+        if (button.Attach(object)) return true;
     for (Widgets::Label* label : {&m_oInfo, &m_oTitleLabel})
         if (label->Attach(object)) return true;
     return DialogView::OnObjectEvent(object);

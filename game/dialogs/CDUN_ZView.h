@@ -1,7 +1,7 @@
 // The plain dialog background ("Menu\sfondo_dialog." movies): a title "TXT_title", an
 // information text "TXT_info" (both empty until the dialog gives them) and six PC buttons,
 // each with its label: "PCBTN_CONFIRM"/"TXT_confirm", "PCBTN_BACK"/"TXT_back" and
-// "PCBTN_EXTRA1" to "PCBTN_EXTRA4"/"TXT_extra1" to "TXT_extra4", none selectable. The
+// "PCBTN_EXTRA1" to "PCBTN_EXTRA4"/"TXT_extra1" to "TXT_extra4". The
 // dialog's choices go to the buttons in that order (a button past the choices is hidden);
 // pressing a button, or releasing the pad's confirm, answers with its choice. It is a
 // message dialog's view, so that the dialog slot shows it as it shows every question.
