@@ -323,6 +323,8 @@ void OL_LevelUPLoadingView::OnShow()
         if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(manager ? manager->GetSession() : nullptr))
             if (const ONLINE::PlayerGameData* data = session->FindGameData(session->GetLocalPlayerId())) row = &data->m_ShortStats;
         m_race = TakeRace(DB::GetOnlineConfig().m_ExperienceGains, row);
+        // Taken once: the list is cleared, and a page shown again counts the same race.
+        m_bRaceSet = true;
     }
     int32_t gain = 0;
     for (const Gain& g : m_race.gains) gain += g.points;
