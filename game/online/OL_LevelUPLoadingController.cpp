@@ -13,6 +13,8 @@ ZUN_METADATA_DEFINE(OL_LevelUPLoadingController, "OL_LevelUPLoadingController")
 }
 
 const char* OL_LevelUPLoadingController::s_szLastExit = "";
+int32_t OL_LevelUPLoadingController::s_iLeft = 0;
+int32_t OL_LevelUPLoadingController::s_iSkipped = 0;
 
 OL_LevelUPLoadingController::OL_LevelUPLoadingController(Widgets::View* page,
                                                          ZUN::CXR_MetadataRegistryContext* registry,
@@ -42,9 +44,11 @@ void OL_LevelUPLoadingController::OnActivate()
     if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
 }
 
-void OL_LevelUPLoadingController::Proceed()
+void OL_LevelUPLoadingController::Proceed(bool skipped)
 {
     if (m_bLeft) return;
+    ++s_iLeft;
+    if (skipped) ++s_iSkipped;
     m_bLeft = true;
     m_timer.Disarm();
     const ONLINE::OnlineManagerBase* manager = Manager();
@@ -54,7 +58,7 @@ void OL_LevelUPLoadingController::Proceed()
 
 void OL_LevelUPLoadingController::HandleEvent(const char* name, const ZUN::GVariant&)
 {
-    if (name && ZUN::EqualsNoCaseAscii(name, "SKIP_KLICK")) Proceed();
+    if (name && ZUN::EqualsNoCaseAscii(name, "SKIP_KLICK")) Proceed(true);
 }
 
 void OL_LevelUPLoadingController::Update(float) { m_timer.Update(); }
@@ -64,5 +68,5 @@ void OL_LevelUPLoadingController::OnNotify(IObject* source, int32_t event, uintp
     if (source != &m_timer || event != EventTimer::kEventElapsed) return;
     const ONLINE::OnlineManagerBase* manager = Manager();
     if (manager && manager->HasError()) return;
-    Proceed();
+    Proceed(false);
 }

@@ -39,12 +39,16 @@ public:
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void Update(float dt) override;
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
-    // "GOTO_LOBBY" in an online session, else "GOTO_MAIN".
-    void Proceed();
+    // "GOTO_LOBBY" in an online session, else "GOTO_MAIN"; `skipped`: the player's skip, else
+    // the page's time.
+    void Proceed(bool skipped);
 
     bool IsTimerArmed() const { return m_timer.IsArmed(); }
-    // How the last page left ("" while none has), for the run's report.
+    // How the last page left ("" while none has), how many pages left and how many of them
+    // by the player's skip, for the run's report.
     static const char* GetLastExit() { return s_szLastExit; }
+    static int32_t GetLeftCount() { return s_iLeft; }
+    static int32_t GetSkippedCount() { return s_iSkipped; }
 
     ZUN_METADATA_DECLARE(OL_LevelUPLoadingController);
 
@@ -57,4 +61,6 @@ private:
     bool m_bLeft = false;
     OnlinePages::PublishedController m_published;
     static const char* s_szLastExit;
+    static int32_t s_iLeft;
+    static int32_t s_iSkipped;
 };

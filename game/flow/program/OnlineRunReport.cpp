@@ -642,7 +642,12 @@ void OnlineRunReport::PrintLevelUp(std::FILE* out)
             meter(shown.classFrom, shown.classTo, shown.classLevelFrom, shown.classLevelTo, shown.classFinished) +
             "; level flashes " + std::to_string(shown.levelFlashes) + ", rank animations " +
             std::to_string(shown.rankAnimations) + ", bar sounds started " + std::to_string(shown.barSoundStarts) +
-            "; left by " + (*OL_LevelUPLoadingController::GetLastExit() ? OL_LevelUPLoadingController::GetLastExit() : "none");
+            "; left by " +
+            (*OL_LevelUPLoadingController::GetLastExit()
+                 ? std::string(OL_LevelUPLoadingController::GetLastExit()) + ", " +
+                       std::to_string(OL_LevelUPLoadingController::GetSkippedCount()) + " of " +
+                       std::to_string(OL_LevelUPLoadingController::GetLeftCount()) + " page(s) skipped"
+                 : std::string("none"));
     std::fprintf(out, "%s\n", line.c_str());
 }
 

@@ -12,7 +12,7 @@ add_test(NAME qel2_online_level_up
                  -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=guest -DEMAIL=guest@example.org -DPASSWORD=guestpw
                  -DHOST_DEMO=$<TARGET_FILE:onlinedemo> -DHOST_NICK=host -DHOST_EMAIL=host@example.org -DHOST_PASSWORD=hostpw -DHOST_PATIENCE=5
                  -DRACE=${QEL_SAMPLE_ROOT}
-                 "-DEXPECT=Qel2 layer 0 pages: [^\n]*OnlineStartingGrid, OnlineSpecialStageResults, OnlineLevelUP, OnlineLobby\n;Qel2 online level-up: page opened 1 time\\(s\\), rows [2-9]: Stage position \\+[0-9]+, [^;\n]*Taking part \\+250[^;\n]*; total 2[5-9][0-9]; overall meter 0 to 2[5-9][0-9] points, level 1 to 3; class meter 0 to 0 points, level 1 to 1; level flashes 2, rank animations 0, bar sounds started 3; left by GOTO_LOBBY\n;Qel2 missing texts: none\n"
+                 "-DEXPECT=Qel2 layer 0 pages: [^\n]*OnlineStartingGrid, OnlineSpecialStageResults, OnlineLevelUP, OnlineLobby\n;Qel2 online level-up: page opened 1 time\\(s\\), rows [2-9]: Stage position \\+[0-9]+, [^;\n]*Taking part \\+250[^;\n]*; total 2[5-9][0-9]; overall meter 0 to 2[5-9][0-9] points, level 1 to 3; class meter 0 to 0 points, level 1 to 1; level flashes 2, rank animations 0, bar sounds started 3; left by GOTO_LOBBY, 0 of 1 page\\(s\\) skipped\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_level_up PROPERTIES TIMEOUT 900)
 if(QEL_SANITIZE)
