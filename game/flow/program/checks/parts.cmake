@@ -23,8 +23,8 @@ endif()
 # while the guest has uploaded a ghost of the first rally's first stage): the ghost saved from
 # the time records is read again as the stage's online ghost when the time attack takes the
 # stage ("LoadOnlinePhantom"), the ghost page, the player having no ghost of his own there,
-# focuses it, and its pick is the ghost the race menu shows. (The tool's uploaded ghost has
-# an empty path, so no ghost car moves in the race.)
+# focuses it, and its pick is the ghost the race menu shows (the tool's uploaded ghost has
+# an empty path: the next check races one with a path).
 add_test(NAME qel2_online_time_attack_ghost
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinetimeattackghost
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_time_attack_ghost.txt ${_online_service}
@@ -34,3 +34,15 @@ add_test(NAME qel2_online_time_attack_ghost
                  "-DEXPECT=Qel2 ghost records: page opened 1 time\\(s\\), downloads 1, last saved Sampleon0[^\n]*\n;Qel2 saves: [^\n]*PhantomSaveGame SUCCESS, LoadPhantom SKIPPED, LoadOnlinePhantom SUCCESS[,\n];Qel2 labels: [^\n]*event GHOST_LOADED, GoToGhostSel, GHOST_SELECTED, PROCEED, event EXIT_TO_RACE[,\n];Qel2 race menu page: stage Test Stage Uphill, [^\n]*, ghost shown, [^\n]*\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_time_attack_ghost PROPERTIES TIMEOUT 900)
+
+# The downloaded ghost raced (the committed script): the player's own uploaded ghost, which
+# has the run's path, comes back from the time records as the stage's online ghost and is
+# raced in the next time attack of the stage, picked right of his own saved ghost.
+add_test(NAME qel2_online_time_attack_record_raced
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinetimeattackrecordraced
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_time_attack_own_record.txt ${_online_service} -DFRAME_TIME=0.04 -DFRAMES=200000
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=host -DEMAIL=host@example.org -DPASSWORD=hostpw
+                 -DANSWER=DOWNLOAD_CONFIRMED,YES
+                 "-DEXPECT=Qel2 saves: [^\n]*LoadOnlinePhantom SUCCESS[^\n]*\n;Qel2 race ghosts: 1 at most\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_time_attack_record_raced PROPERTIES TIMEOUT 900)
