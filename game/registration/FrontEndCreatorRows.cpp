@@ -6,6 +6,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
 #include "game/dialogs/DialogViewFactory.h"
+#include "game/dialogs/CDUN_ZView.h"
 #include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
@@ -151,6 +152,8 @@
 #include "game/online/OL_CarInfo.h"
 #include "game/online/VotingCountdownDialog.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_LevelUPLoadingController.h"
+#include "game/online/OL_LevelUPLoadingView.h"
 #include "game/online/OL_LobbyLoadController.h"
 #include "game/online/OL_LobbyLoadView.h"
 #include "game/online/OL_LobbyStaticMenuBarView.h"
@@ -221,6 +224,16 @@ CXR_ZView* MakeView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
     }
 }
 
+// The dialog background takes the factory's argument, the second movie it names.
+CXR_ZView* MakeDialogBackground(CXR_ZFlashFile* movie, const char* argument) noexcept
+{
+    try {
+        return new (std::nothrow) CDUN_ZView(movie, argument);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void RegisterControllerCreators(CFSMFactory& factory)
@@ -261,6 +274,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_LeaderboardBaseController>(factory);
     FrontEnd::RegisterPageController<OL_LobbyController>(factory);
     FrontEnd::RegisterPageController<OL_LobbyLoadController>(factory);
+    FrontEnd::RegisterPageController<OL_LevelUPLoadingController>(factory);
     FrontEnd::RegisterPageController<OL_SectorsResultsController>(factory);
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
@@ -362,6 +376,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_PictureView>, OL_PictureView::kType.GetId());
     // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_LevelUPLoadingView>, OL_LevelUPLoadingView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,
                                 OL_LobbyStaticMenuBarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLLobbyStd>, CXR_ZVOLLobbyStd::kType.GetId());
@@ -446,6 +461,7 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("GenericDialogWithSocialShare", &MakeView<GenericDialogWithSocialShare>);
+    MovieViewFactory::SetCreator("CDUN_ZView", &MakeDialogBackground);
     MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     // The online pages' wait dialog.
     MovieViewFactory::SetCreator("CXR_ZVOLWaitDialog", &MakeView<CXR_ZVOLWaitDialog>);

@@ -96,7 +96,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "text \"Menu item\": 9 glyphs in \\(16, [0-9]+\\)-\\([0-9]+, [0-9]+\\), font with glyphs"
                "GfxPak.Sample.lib: preloaded for \"SampleMenu\", 5 sprite\\(s\\), NavBack held"
                "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n      depth 1 shape 4 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\""
-                "Data.UI.DescriptorList.xml: 144 page\\(s\\), 145 descriptor\\(s\\)"
+                "Data.UI.DescriptorList.xml: 145 page\\(s\\), 146 descriptor\\(s\\)"
                "View \"Sample\" on Menu.Sample.mwf, layer 1 position 9, background shown\n    Label \"Title\" bound"
                "Button \"BTN_Start\" bound, text \"TXT_menu\" bound, response \"OPEN\""
                "Button \"Slot3\" unbound, text \"TXT_menu\" unbound, response \"SLOT_2\""

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/dialogs/CDUN_ZView.h"
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/widget/tests/DialogTestSupport.h"
 
@@ -131,4 +132,66 @@ TEST(ShippedKeyboardMovie, TheConfirmBackAndClearButtonsEachShowTheirOwnName)
         ASSERT_TRUE(std::regex_search(texts, m, std::regex("(^|\\n)" + key + " = ([^\\n]+)"))) << key;
         EXPECT_TRUE(names.insert(m[2]).second) << "a repeated name: " << m[2];
     }
+}
+
+// The sample's plain dialog background ("Menu\sfondo_dialog") shown through its own view: the
+// title and the text on "TXT_title" and "TXT_info", the dialog's two choices on the confirm
+// and back buttons, the four extra buttons hidden; the pad's confirm answers with the first
+// choice and closes the dialog.
+TEST(ShippedDialogBackground, TheChoicesGoToTheConfirmAndBackButtonsAndTheConfirmAnswersTheFirst)
+{
+    std::string error;
+    std::vector<uint8_t> movie;
+    {
+        ParseXmlText parse;
+        const std::string previous = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        ASSERT_TRUE(MovieXmlSource::BuildFile("Menu/sfondo_dialog.mwf.xml", &movie, &error)) << error;
+        ZUN::SetInstallRoot(previous.c_str());
+    }
+    DialogPlayer ui;
+    ui.make = [](CXR_ZFlashFile* file, const char*) { return new CDUN_ZView(file, "Menu\\menu_bar_default.mwf"); };
+    WriteBytes("Menu/sfondo_dialog.mwf", movie);
+    Write("Data/ZOptions.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<PlixConfig>
+  <Dialog>
+    <Family Name="background">
+      <Model Name="Menu\sfondo_dialog.mwf" MainTextFont="DialogFont" MainTextWidth="600" MainTextHeight="100" NButtons="6"/>
+    </Family>
+  </Dialog>
+</PlixConfig>
+)");
+    CXR_ZPlayerCfg::ResetOptions();
+    {
+        ParseXmlText parse;
+        std::string notes;
+        ASSERT_TRUE(CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes)) << notes;
+    }
+    DialogInfo info;
+    info.SetFamily("background");
+    TextLib::TextEntry main;
+    main.SetText(u"HINT");
+    info.SetMainText(main);
+    for (const char* answer : {"YES", "NO"}) {
+        TextLib::TextEntry label;
+        label.SetText(ZUN::Utf8ToUtf16(answer));
+        info.AddChoice(label, ZUN::CObjectId(answer), ZUN::GVariant());
+    }
+    Heard asker;
+    PlixMovieSlot slot;
+    ASSERT_TRUE(DialogSlot::OpenDialog(slot, info, &asker, {}, 0, &error)) << error;
+    auto* view = dynamic_cast<CDUN_ZView*>(slot.GetView());
+    ASSERT_NE(view, nullptr);
+    ui.Step(6);
+    ASSERT_TRUE(view->GetPcButton(0).IsBound());
+    EXPECT_TRUE(view->GetPcButton(0).IsVisible());
+    EXPECT_TRUE(view->GetPcButton(1).IsVisible());
+    for (int32_t i = 2; i < CDUN_ZView::kButtonCount; ++i) EXPECT_FALSE(view->GetPcButton(i).IsVisible()) << i;
+    EXPECT_TRUE(view->GetInfoLabel().IsBound());
+    ui.Press();
+    ui.Step(8);
+    ASSERT_EQ(asker.ids.size(), 1u);
+    EXPECT_TRUE(asker.ids[0].IsEqual(ZUN::CObjectId("YES")));
+    EXPECT_EQ(slot.GetMovie(), nullptr) << "the exit played to the end and the dialog closed";
+    CXR_ZPlayerCfg::ResetOptions();
 }

@@ -812,6 +812,10 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
     if (finished)
         if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ONLINE_RACE_FINISHED", true);
     writer.GatherRaceResults(results, statistics, config.m_ExperienceGains, completed, superSpecialNotCompleted);
+    // The level-up page after the race counts the player's points up to the row's.
+    m_playerStats.MergeRace(config.m_ExperienceGains, category, mode == kSuperSpecialStageMatch);
+    if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(session))
+        own->GetGameData(own->GetLocalPlayerId()).SetShortStats(m_playerStats.GetStats());
 
     // The host logs the finishing places for every machine: the winner, then each other
     // player still in the match who races.

@@ -29,6 +29,9 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
     // The stage's ghost is saved and loaded in the one-slot form the rallies use (the files
     // of a stage are shared); it is raced from the configuration's first slot.
     m_pPhantomSaveHelper->SetGhostSlot(0, &m_savedGhost);
+    // The downloaded ghost of the stage (the time records' download saves it as the stage's
+    // online ghost) is read into a slot of its own and raced from the configuration's second.
+    m_pPhantomSaveHelper->SetGhostSlot(1, &m_savedOnlineGhost);
     m_phantomProvider.SetHelper(m_pPhantomSaveHelper.get());
     m_pSaveSystem = GetModule<ISaveSystemModule>();
     if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(SavingGameModeMacroController::kPhantomHelperId, &m_phantomProvider);
@@ -61,6 +64,7 @@ bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label
         m_pConfig->GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
         m_pConfig->GetPhantomBuffers().SetMaxTime(GameData::TimeAttackConfig::kPhantomSeconds);
         m_savedGhost = GameData::PhantomDataSlots(1);
+        m_savedOnlineGhost = GameData::PhantomDataSlots(2, GameData::PhantomDataSlots::kStandardBufferSize);
         FireLabel("SAVE_GoToPhantomLoad");
         return false;
     }
@@ -70,6 +74,9 @@ bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label
         const GameData::PhantomDataSlots::Slot* saved = m_savedGhost.GetSlot(0);
         if (saved && saved->header.m_bUsed && saved->header.TrackHash.IsEqual(choice.m_oTrackKey))
             m_pConfig->GetPhantomBuffers().Store(0, *saved, true);
+        const GameData::PhantomDataSlots::Slot* online = m_savedOnlineGhost.GetSlot(kOnlineGhostSlot);
+        if (online && online->header.m_bUsed && online->header.TrackHash.IsEqual(choice.m_oTrackKey))
+            m_pConfig->GetPhantomBuffers().Store(1, *online, true);
         m_pStageGhost->Show(choice.m_oTrackKey);
         FireLabel("GoToGhostSel");
         return false;

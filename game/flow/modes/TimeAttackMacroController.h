@@ -38,6 +38,9 @@ public:
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // The stage's ghost as it is saved and loaded: one slot.
     GameData::PhantomDataSlots& GetSavedGhost() { return m_savedGhost; }
+    // The stage's online ghost (downloaded from the time records) as it is loaded: the time
+    // records save it in the second of two slots.
+    GameData::PhantomDataSlots& GetSavedOnlineGhost() { return m_savedOnlineGhost; }
     // The ghost raced against (the configuration's slots) and the player's run stored there.
     StageGhost& GetStageGhost() { return *m_pStageGhost; }
     // Why the last start refused (empty when it started).
@@ -49,6 +52,8 @@ private:
     std::unique_ptr<GameData::TimeAttackConfig> m_pConfig;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     GameData::PhantomDataSlots m_savedGhost{1};
+    static constexpr int32_t kOnlineGhostSlot = 1;
+    GameData::PhantomDataSlots m_savedOnlineGhost{2, GameData::PhantomDataSlots::kStandardBufferSize};
     std::unique_ptr<StageGhost> m_pStageGhost;
     // The save system the ghost helper is registered with; null without one.
     ISaveSystemModule* m_pSaveSystem = nullptr;

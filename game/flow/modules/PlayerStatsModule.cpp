@@ -2,9 +2,11 @@
 
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/StageRecords.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
@@ -53,6 +55,16 @@ void PlayerStatsModule::OnLoginComplete()
     // A row the service never confirmed would only put zeros over the game's statistics.
     if (m_pRow->m_bValid) CopyRow();
     PublishToAchievements();
+}
+
+void PlayerStatsModule::MergeRace(const DB::ExperienceGainList& gains, const DB::Category* category, bool superSpecial)
+{
+    GameData::OLPlayerShortStats& row = *m_pRow;
+    row.AddStatInt32("OverallPoints", gains.GetTotalPoints(false));
+    if (superSpecial) row.AddStatInt32("SSS_POINTS", gains.GetTotalPoints(true));
+    else if (const char* column = category ? GameData::ClassPointsColumn(category->GetId()) : nullptr)
+        row.AddStatInt32(column, gains.GetCategoryPoints(category, false));
+    row.MarkUpdated();
 }
 
 void PlayerStatsModule::TakeFetchedRow(const GameData::OLPlayerShortStats& fetched)

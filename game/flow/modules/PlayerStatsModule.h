@@ -14,6 +14,11 @@ namespace ONLINE {
 class CXR_OnlineManager;
 }
 
+namespace DB {
+class Category;
+class ExperienceGainList;
+} // namespace DB
+
 class PlayerStatsModule : public IPlayerStatsModule, public IObject {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"PlayerStatsModule", &IPlayerStatsModule::kType};
@@ -70,6 +75,10 @@ public:
     // "OverallPoints", the super special level of its "SSS_POINTS" and its "RACING_TIME",
     // and "OL_NEW_RANK", "OL_NEW_SSS_RANK" and "OL_TIME_SPENT" are reported in that order.
     void PublishToAchievements() const;
+    // A race just written to the service, added to the row at once (the service's row comes
+    // later): its gains to "OverallPoints", the race's class points column (or "SSS_POINTS"
+    // in a super special stage race) by the class's gains; the row is marked merged.
+    void MergeRace(const DB::ExperienceGainList& gains, const DB::Category* category, bool superSpecial);
 
 private:
     ONLINE::CXR_OnlineManager* Manager() const;

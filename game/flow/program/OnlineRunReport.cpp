@@ -11,6 +11,8 @@
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/online/OL_GhostUploadView.h"
+#include "game/online/OL_LevelUPLoadingController.h"
+#include "game/online/OL_LevelUPLoadingView.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/views/CarSettingsView.h"
@@ -508,6 +510,7 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
     PrintStartingGrid(out);
     PrintCarSetup(out);
     PrintStageResults(out);
+    PrintLevelUp(out);
     PrintRematch(out);
     PrintVoting(out);
     PrintSeriesStandings(out);
@@ -616,6 +619,36 @@ void OnlineRunReport::PrintVoting(std::FILE* out)
         std::fprintf(out, "Qel2 online nav bar text: %s, the %s vote: %s\n", record.navBarPage.c_str(),
                      record.navBarKind == OL_VotingView::kKindRally ? "rally" : "stage",
                      InRacePagesWatch::Shown(record.navBarText, CXR_ZPlayer::GetInstance()).c_str());
+}
+
+// The level-up page after the online race: its rows as revealed (title and points), their
+// total, the overall and class meters' points and levels from and to, the level flashes,
+// rank animations and bar sounds started, and how the page was left.
+void OnlineRunReport::PrintLevelUp(std::FILE* out)
+{
+    const OL_LevelUPLoadingView::Shown& shown = OL_LevelUPLoadingView::GetShown();
+    if (shown.pages == 0) return;
+    std::string line = "Qel2 online level-up: page opened " + std::to_string(shown.pages) + " time(s), rows " +
+                       std::to_string(shown.rows) + ":";
+    for (size_t i = 0; i < shown.rowTexts.size(); ++i) line += (i ? ", " : " ") + shown.rowTexts[i];
+    const auto meter = [](int32_t from, int32_t to, int32_t levelFrom, int32_t levelTo, bool finished) {
+        return std::to_string(from) + " to " + std::to_string(to) + " points, level " + std::to_string(levelFrom) +
+               " to " + std::to_string(levelTo) + (finished ? "" : " (counting)");
+    };
+    line += "; total " + std::to_string(shown.total) + (shown.penaltyShown ? ", penalties shown" : "") +
+            "; overall meter " +
+            meter(shown.globalFrom, shown.globalTo, shown.globalLevelFrom, shown.globalLevelTo, shown.globalFinished) +
+            "; class meter " +
+            meter(shown.classFrom, shown.classTo, shown.classLevelFrom, shown.classLevelTo, shown.classFinished) +
+            "; level flashes " + std::to_string(shown.levelFlashes) + ", rank animations " +
+            std::to_string(shown.rankAnimations) + ", bar sounds started " + std::to_string(shown.barSoundStarts) +
+            "; left by " +
+            (*OL_LevelUPLoadingController::GetLastExit()
+                 ? std::string(OL_LevelUPLoadingController::GetLastExit()) + ", " +
+                       std::to_string(OL_LevelUPLoadingController::GetSkippedCount()) + " of " +
+                       std::to_string(OL_LevelUPLoadingController::GetLeftCount()) + " page(s) skipped"
+                 : std::string("none"));
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 void OnlineRunReport::PrintRematch(std::FILE* out)

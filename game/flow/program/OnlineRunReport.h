@@ -37,6 +37,7 @@ public:
     // page was opened: the rows its last fill showed.
     static void PrintStageResults(std::FILE* out);
     // The rematch question of a head-to-head race: put up, confirmed, decided and answered.
+    static void PrintLevelUp(std::FILE* out);
     static void PrintRematch(std::FILE* out);
     // The voting pages: opened, the votes shown, the kind and options of the last, this
     // player's vote, the winner's row, the leaders coloured, and the match's stage.

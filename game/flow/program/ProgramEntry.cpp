@@ -1,5 +1,6 @@
 #include "game/flow/program/ProgramEntry.h"
 
+#include "game/dialogs/CDUN_ZView.h"
 #include "game/dialogs/GenericDialogWithSocialShare.h"
 #include "game/flow/program/ProgramReportLines.h"
 
@@ -771,7 +772,9 @@ void PrintMenuReports()
             if (view.IsEqual(Widgets::DialogView::kType.GetId())) continue;
             const char* name = dialogs->FindDefinition(dialog) ? dialogs->FindName(dialog.Get64()) : "Dialog";
             const bool share = view.IsEqual(GenericDialogWithSocialShare::kType.GetId());
-            views.push_back(std::string(name) + " " + (share ? "GenericDialogWithSocialShare" : "another view"));
+            const bool background = view.IsEqual(CDUN_ZView::kType.GetId());
+            views.push_back(std::string(name) + " " +
+                            (share ? "GenericDialogWithSocialShare" : background ? "CDUN_ZView" : "another view"));
         }
         if (!views.empty()) std::printf("Qel2 dialog views: %s\n", JoinOr(views, ", ", "none").c_str());
         if (!dialogs->GetLastShowError().empty())

@@ -12,7 +12,9 @@
 #include "libs/network/StatsRequests.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
+#include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/tests/EventCounterAchievement.h"
@@ -94,6 +96,31 @@ TEST_F(PlayerStats, AfterARecentRaceOnlyTheLeaderboardPlaceOfTheServicesRowIsTak
     EXPECT_EQ(int32_t(local.GetStatValue("OverallPoints")), 500);
     EXPECT_EQ(local.GetStatValue("RACING_TIME"), 4000u);
     EXPECT_EQ(local.GetStatValue("OverallPosition"), 17u);
+}
+
+// A race written to the service is added to the row at once: its gains (a penalty taken
+// off) to the overall points, the class's to the category's column, and the row is marked
+// merged, so the service's older row does not take it back.
+TEST_F(PlayerStats, ARaceWrittenIsAddedToTheRowAtOnce)
+{
+    local = Row(100, 40, 4000);
+    DB::Category qel;
+    qel.m_oId = ZUN::CObjectId("QEL");
+    DB::ExperienceGainList gains;
+    gains.m_pMatchCategory = &qel;
+    for (int32_t points : {30, 12, -5}) {
+        DB::ExperienceGain gain;
+        gain.m_iPoints = points;
+        gains.Add(gain);
+    }
+    module.MergeRace(gains, &qel, false);
+    EXPECT_EQ(int32_t(local.GetStatValue("OverallPoints")), 137);
+    EXPECT_EQ(int32_t(local.GetStatValue("QELPoints")), 37);
+    EXPECT_EQ(int32_t(local.GetStatValue("SSS_POINTS")), 0);
+    EXPECT_FALSE(local.NeedsRefresh()) << "merged just now";
+    module.MergeRace(gains, nullptr, true);
+    EXPECT_EQ(int32_t(local.GetStatValue("OverallPoints")), 174);
+    EXPECT_EQ(int32_t(local.GetStatValue("QELPoints")), 37) << "a super special stage race counts in its own column";
 }
 
 TEST_F(PlayerStats, NothingWaitsForARowNoneCanRead)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/network/BitStream.h"
@@ -214,6 +215,17 @@ void OLPlayerGlobalOnlyStats::DeclareStats()
 {
     for (std::string_view n : {"HIGHEST_JUMP", "LONGEST_JUMP", "LONGEST_SKID", "GREEN_SECTORS", "USED_RESPAWNS"})
         Declare(n, ZUN::GVariant::kUInt);
+}
+
+const char* ClassPointsColumn(const ZUN::CObjectId& category)
+{
+    static constexpr std::pair<const char*, const char*> kColumns[] = {
+        {"QEL", "QELPoints"},   {"QEL_Academy", "QEL_AcademyPoints"}, {"PQEL", "PQELPoints"},
+        {"SQEL", "SQELPoints"}, {"QEL_GROUP_B", "QEL_GROUP_BPoints"}, {"SAFARI", "SAFARIPoints"},
+    };
+    for (const auto& [id, column] : kColumns)
+        if (category == ZUN::CObjectId(id)) return column;
+    return nullptr;
 }
 
 } // namespace GameData

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/onlinelib/OnlineStatsRowBase.h"
 #include "platform/engine/Variant.h"
 
@@ -103,5 +104,9 @@ public:
 protected:
     void DeclareStats() override;
 };
+
+// The short statistics' column of a car category's points ("QELPoints" for "QEL" ...);
+// null for a category counted in none.
+const char* ClassPointsColumn(const ZUN::CObjectId& category);
 
 } // namespace GameData

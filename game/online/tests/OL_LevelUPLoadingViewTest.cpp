@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gamedata/online/OLPlayerStats.h"
+#include "libs/db/ExperienceGain.h"
+
 namespace levelup_test {
 
 using Counter = OL_LevelUPLoadingView::PointsCounter;
@@ -59,6 +62,19 @@ TEST(LevelUpCounter, TheCountStopsAtTheLevelsEndWithTheRestOfTheGainLeft)
     EXPECT_EQ(counter.GetState(), Counter::kFinished);
 }
 
+TEST(LevelUpCounter, AtTheTopLevelTheRestComesInOneFrame)
+{
+    Counter counter;
+    counter.Init(600, 75);
+    counter.SetRange(500, 500); // the top level is open: an empty range
+    counter.Start();
+    counter.Update(1.0f);
+    EXPECT_TRUE(counter.Update(0.01f));
+    EXPECT_EQ(counter.GetPoints(), 675);
+    EXPECT_EQ(counter.GetRemaining(), 0);
+    EXPECT_EQ(counter.GetState(), Counter::kFinished);
+}
+
 TEST(LevelUpPenalties, TwoCategoriesMakeOneTextWithTwoParts)
 {
     using View = OL_LevelUPLoadingView;
@@ -81,6 +97,32 @@ TEST(LevelUpPenalties, TwoCategoriesMakeOneTextWithTwoParts)
     EXPECT_EQ(std::u16string(text.categories[qelFirst ? 1 : 0].FindParam(u"points")->text), u"5");
 
     EXPECT_FALSE(View::BuildPenaltyText({}).shown) << "no penalty, no text";
+}
+
+TEST(LevelUpRace, GainsBecomeRowsPenaltiesDoNotAndTheRaceIsTakenFromTheList)
+{
+    DB::ExperienceGainList list;
+    list.m_iOnlineMode = OL_LevelUPLoadingView::kSuperSpecialMode;
+    const int32_t points[] = {12, -40, 1, 0};
+    for (int32_t p : points) {
+        DB::ExperienceGain gain;
+        gain.m_iPoints = p;
+        gain.m_oTitle.SetFromName("OL_EXPERIENCE_SS_POS", 0);
+        list.Add(gain);
+    }
+    GameData::OLPlayerShortStats row;
+    row.SetStatUInt32("OverallPoints", 300);
+    row.SetStatUInt32("SSS_POINTS", 90);
+    const OL_LevelUPLoadingView::Race race = OL_LevelUPLoadingView::TakeRace(list, &row);
+    ASSERT_EQ(race.gains.size(), 2u) << "1 point or more";
+    EXPECT_EQ(race.gains[0].points, 12);
+    EXPECT_EQ(race.gains[1].points, 1);
+    EXPECT_EQ(race.penalties.size(), 2u) << "below 1 point, 0 included";
+    EXPECT_TRUE(race.superSpecial);
+    EXPECT_EQ(race.overallPoints, 300);
+    EXPECT_EQ(race.classPoints, 90) << "the super special stage's points";
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.m_iOnlineMode, DB::ExperienceGainList::kDefaultOnlineMode);
 }
 
 } // namespace levelup_test

@@ -1,0 +1,48 @@
+# The game's program reaching its last pages and pieces on the sample installation.
+
+# The level-up page after an online race (as qel2_online_race_results races it, the host's
+# onlinedemo beside it): the online level cheat pressed twice in the lobby makes the race's
+# gains cross two levels; the page reveals the gain rows, counts the overall meter from 0 to
+# the race's points through levels 2 and 3 (each flashed, the bar sound heard) while the
+# class meter, of a match of no category, counts nothing, and leaves for the lobby by itself
+# after its 25 seconds ("GOTO_LOBBY").
+add_test(NAME qel2_online_level_up
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinelevelup
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_level_up.txt ${_online_service}
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=guest -DEMAIL=guest@example.org -DPASSWORD=guestpw
+                 -DHOST_DEMO=$<TARGET_FILE:onlinedemo> -DHOST_NICK=host -DHOST_EMAIL=host@example.org -DHOST_PASSWORD=hostpw -DHOST_PATIENCE=5
+                 -DRACE=${QEL_SAMPLE_ROOT}
+                 "-DEXPECT=Qel2 layer 0 pages: [^\n]*OnlineStartingGrid, OnlineSpecialStageResults, OnlineLevelUP, OnlineLobby\n;Qel2 online level-up: page opened 1 time\\(s\\), rows [2-9]: Stage position \\+[0-9]+, [^;\n]*Taking part \\+250[^;\n]*; total 2[5-9][0-9]; overall meter 0 to 2[5-9][0-9] points, level 1 to 3; class meter 0 to 0 points, level 1 to 1; level flashes 2, rank animations 0, bar sounds started 3; left by GOTO_LOBBY, 0 of 1 page\\(s\\) skipped\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_level_up PROPERTIES TIMEOUT 900)
+if(QEL_SANITIZE)
+  set_tests_properties(qel2_online_level_up PROPERTIES DISABLED TRUE)
+endif()
+
+# A downloaded ghost raced in the time attack (logged in as qel2_online_time_records is,
+# while the guest has uploaded a ghost of the first rally's first stage): the ghost saved from
+# the time records is read again as the stage's online ghost when the time attack takes the
+# stage ("LoadOnlinePhantom"), the ghost page, the player having no ghost of his own there,
+# focuses it, and its pick is the ghost the race menu shows (the tool's uploaded ghost has
+# an empty path: the next check races one with a path).
+add_test(NAME qel2_online_time_attack_ghost
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinetimeattackghost
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_time_attack_ghost.txt ${_online_service}
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=host -DEMAIL=host@example.org -DPASSWORD=hostpw
+                 -DGHOST_DEMO=$<TARGET_FILE:onlinedemo> -DGHOST_STAGE=TRACK_TEST_UP -DGHOST_TIME=75.5 -DGHOST_OPTION=--car=CAR_ARDENA_A1
+                 -DANSWER=DOWNLOAD_CONFIRMED,YES -DSAVED_FILE=GhostSampleon0
+                 "-DEXPECT=Qel2 ghost records: page opened 1 time\\(s\\), downloads 1, last saved Sampleon0[^\n]*\n;Qel2 saves: [^\n]*PhantomSaveGame SUCCESS, LoadPhantom SKIPPED, LoadOnlinePhantom SUCCESS[,\n];Qel2 labels: [^\n]*event GHOST_LOADED, GoToGhostSel, GHOST_SELECTED, PROCEED, event EXIT_TO_RACE[,\n];Qel2 race menu page: stage Test Stage Uphill, [^\n]*, ghost shown, [^\n]*\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_time_attack_ghost PROPERTIES TIMEOUT 900)
+
+# The downloaded ghost raced (the committed script): the player's own uploaded ghost, which
+# has the run's path, comes back from the time records as the stage's online ghost and is
+# raced in the next time attack of the stage, picked right of his own saved ghost.
+add_test(NAME qel2_online_time_attack_record_raced
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinetimeattackrecordraced
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_time_attack_own_record.txt ${_online_service} -DFRAME_TIME=0.04 -DFRAMES=200000
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=host -DEMAIL=host@example.org -DPASSWORD=hostpw
+                 -DANSWER=DOWNLOAD_CONFIRMED,YES
+                 "-DEXPECT=Qel2 saves: [^\n]*LoadOnlinePhantom SUCCESS[^\n]*\n;Qel2 race ghosts: 1 at most\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_time_attack_record_raced PROPERTIES TIMEOUT 900)
