@@ -727,7 +727,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
             if (!filter.Matches(values)) continue;
             FrameWriter w(FrameKind::ServerAdded, id);
-            w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1);
+            // The owner's profile id is the service's own word, so that an invitation names
+            // the account whose match it is, not a name a listing could carry.
+            w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1).I32(host.owner);
             std::vector<const ServiceStore::ListingKey*> found;
             for (uint32_t k : wanted)
                 for (const ServiceStore::ListingKey& held : host.keys)

@@ -49,7 +49,7 @@ enum class FrameKind : uint8_t {
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket
     AuthReply = 67,         // i32 result, certificate bytes, private data bytes
     Done = 68,              // i32 result of a request that only needs an acknowledgement
-    ServerAdded = 73,       // one listed host, see ServerRecord
+    ServerAdded = 73,       // one listed host: public and private address, i32 owner's profile id, its keys
     UpdateComplete = 74,    // the list update has named every match
     QueryError = 75,        // text reason
     CompetitionReply = 76,  // i32 result (0 or 1 refused); on 0 the 40-byte id

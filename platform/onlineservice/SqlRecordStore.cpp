@@ -82,6 +82,37 @@ RecordValue IntegerValue(int64_t value)
     return v;
 }
 
+// Where a record's text stops being one every back end keeps as it is: the first zero byte
+// or byte of no well-formed UTF-8 sequence (overlong forms, surrogates and code points past
+// U+10FFFF included); npos when it is sound throughout.
+size_t FirstBadTextByte(const std::string& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b == 0) return i;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        uint32_t cp = 0, least = 0;
+        if ((b & 0xE0) == 0xC0) length = 2, cp = b & 0x1F, least = 0x80;
+        else if ((b & 0xF0) == 0xE0) length = 3, cp = b & 0x0F, least = 0x800;
+        else if ((b & 0xF8) == 0xF0) length = 4, cp = b & 0x07, least = 0x10000;
+        else return i;
+        if (n - i < length) return i;
+        for (size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 void SqlRecordStore::Conditions::Add(const std::string& condition)
@@ -334,6 +365,13 @@ int32_t SqlRecordStore::CheckWrite(Table* table, const RecordValues& fields, boo
         if (!IsRecordValueType(f.type)) return Refuse(kRecordBadRequest, "\"" + f.name + "\" has an unknown type");
         if (f.type == kRecordValueInt && (f.integer < INT32_MIN || f.integer > INT32_MAX))
             return Refuse(kRecordBadRequest, "\"" + f.name + "\" is out of range");
+        // Refused here, the same on every back end: PostgreSQL would cut a text at a zero
+        // byte and fail on one of no UTF-8, while SQLite would keep either.
+        if (f.type == kRecordValueText || f.type == kRecordValueWideText) {
+            const size_t bad = FirstBadTextByte(f.text);
+            if (bad != std::string::npos)
+                return Refuse(kRecordBadRequest, "\"" + f.name + "\" is no UTF-8 text at byte " + std::to_string(bad));
+        }
         for (size_t j = 0; j < i; ++j)
             if (fields[j].name == f.name) return Refuse(kRecordBadRequest, "\"" + f.name + "\" given twice");
         const Column* c = table ? FindColumn(*table, f.name) : nullptr;

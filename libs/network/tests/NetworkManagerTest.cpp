@@ -1264,6 +1264,86 @@ TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
     EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
 }
 
+// The longest message a sender may send (255 fragments) arrives whole on an ordered channel,
+// though it is many times the receiver's share: while it is the one the channel waits for,
+// it grows into the manager's large-message room, which it gives back once delivered.
+TEST_F(ManagerTest, TheLongestMessageASenderMaySendArrivesWholeAndTheLinkGoesOn)
+{
+    NetworkLimits wide;
+    wide.m_uiSendCap = 1024 * 1024;
+    wide.m_uiUploadBudget = 1024 * 1024;
+    Endpoint a(0xA1, 16, &wide), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    const ReceiveBudget& budget = ba->GetReceiveBudget();
+    const std::string longest = NetTest::Pattern(kMaxMessageSize, 7);
+    ASSERT_GT(UGNetConnection::MessageCost(kMaxMessageSize), 4 * budget.GetLimit());
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message(longest), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("after"), 4, kQueueDefault, kModeDefault, 0));
+    uint32_t mostHeld = 0;
+    for (int i = 0; i < 2000 && b.DataOn(4).size() < 2; ++i) {
+        Frame({&a, &b}, clock);
+        mostHeld = std::max(mostHeld, budget.GetUsed());
+    }
+    const std::vector<std::string> got = b.DataOn(4);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0] == longest) << got[0].size() << " bytes";
+    EXPECT_EQ(got[1], "after");
+    EXPECT_GT(mostHeld, budget.GetLimit()) << "it did outgrow the share";
+    EXPECT_LE(mostHeld, budget.GetLimit() + b.manager.GetLargeMessageRoom().size);
+    EXPECT_EQ(b.manager.GetLargeMessageRoom().holder, nullptr) << "the room given back";
+    EXPECT_EQ(budget.GetUsed(), 0u);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+}
+
+// Two peers sending long messages at once take the room in turn: both arrive, nothing is lost
+// behind them, and no link holds more than its share and the room.
+TEST_F(ManagerTest, LongMessagesFromTwoPeersAtOnceTakeTheRoomInTurn)
+{
+    NetworkLimits wide;
+    wide.m_uiSendCap = 512 * 1024;
+    wide.m_uiUploadBudget = 1024 * 1024;
+    Endpoint a(0xA1, 16, &wide), c(0xC3, 16, &wide), b(0xB2);
+    Link(a, b);
+    Link(c, b);
+    const std::string fromA = NetTest::Pattern(120000, 3), fromC = NetTest::Pattern(90000, 4);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message(fromA), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(c.manager.SendTo(0xB2, Message(fromC), 4, kQueueDefault, kModeDefault, 0));
+    for (const char* m : {"a1", "a2"}) ASSERT_TRUE(a.manager.SendTo(0xB2, Message(m), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(c.manager.SendTo(0xB2, Message("c1"), 4, kQueueDefault, kModeDefault, 0));
+    const auto from = [&](uint64_t sender) {
+        std::vector<std::string> out;
+        for (const Endpoint::Data& d : b.data)
+            if (d.sender == sender && d.channel == 4) out.push_back(d.bytes);
+        return out;
+    };
+    for (int i = 0; i < 4000 && (from(0xA1).size() < 3 || from(0xC3).size() < 2); ++i) Frame({&a, &c, &b}, clock);
+    EXPECT_TRUE(from(0xA1) == (std::vector<std::string>{fromA, "a1", "a2"})) << from(0xA1).size();
+    EXPECT_TRUE(from(0xC3) == (std::vector<std::string>{fromC, "c1"})) << from(0xC3).size();
+    EXPECT_EQ(b.manager.GetLargeMessageRoom().holder, nullptr);
+    EXPECT_TRUE(b.disconnections.empty());
+}
+
+// A message that alone costs more than the link's whole share for sending could never be
+// queued: it is refused with its own error and the link goes on.
+TEST_F(ManagerTest, AMessageLargerThanTheWholeSendShareIsRefusedAndTheLinkStays)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const std::string huge = NetTest::Pattern(ab->GetSendCap(), 8);
+    ASSERT_GT(UGNetConnection::MessageCost(uint32_t(huge.size())), ab->GetSendCap());
+    EXPECT_FALSE(a.manager.SendTo(0xB2, Message(huge), 5, kQueueDefault, kModeDefault, 0)) << "reliable";
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorMessageTooLarge);
+    EXPECT_EQ(ab->GetRefusedSendCount(), 1u);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("next"), 5, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 6);
+    EXPECT_EQ(b.DataOn(5), (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+}
+
 TEST_F(ManagerTest, SendsPastALinksCapAreRefusedAndOneThatMayNotBeDroppedEndsTheLink)
 {
     Endpoint a(0xA1), b(0xB2), c(0xC3);

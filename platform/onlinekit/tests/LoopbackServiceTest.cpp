@@ -274,6 +274,7 @@ TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
     EXPECT_EQ(s.privateAddress, "127.0.0.1");
     EXPECT_EQ(s.privatePort, 3658);
     EXPECT_TRUE(s.hasPrivate);
+    EXPECT_EQ(s.ownerProfileId, m_hostId) << "the listing names its account by the service's own id";
     // The host name is the account's nick, not what the client wrote.
     const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "host"}};
     EXPECT_EQ(s.keys, keys);
@@ -612,6 +613,7 @@ TEST_F(ListedMatchesService, TheHostListHoldsRenamedCopiesOfTheFirstHostedMatch)
         EXPECT_EQ(name(found[copy.row]), copy.name) << "row " << copy.row;
         EXPECT_EQ(found[copy.row].server.publicPort, OnlineService::OnlineService::kUnservedPort) << copy.name;
         EXPECT_EQ(found[copy.row].server.keys.size(), found[0].server.keys.size()) << copy.name;
+        EXPECT_LE(found[copy.row].server.ownerProfileId, 0) << copy.name << ": no account hosts a copy";
     }
     EXPECT_TRUE(List(guest, "gamemode=4").empty()) << "the copies follow the filter";
 }

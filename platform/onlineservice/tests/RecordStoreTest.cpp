@@ -23,7 +23,7 @@ RecordValue Int(const char* name, int64_t v)
     return r;
 }
 
-RecordValue Text(const char* name, const char* v)
+RecordValue Text(const char* name, const std::string& v)
 {
     RecordValue r;
     r.name = name;
@@ -184,6 +184,25 @@ TEST_P(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
     EXPECT_EQ(r[3].name, "STAT_XUID");
 }
 
+// Texts are kept byte for byte on both back ends, whatever their script.
+TEST_P(RecordStoreTest, UTF8TextsOfEveryLengthOfSequenceReadBackAsWritten)
+{
+    const std::string texts[] = {"D\xC3\xB6rte", "\xE2\x82\xAC 5", "\xF0\x9F\x8F\x81 flag", "", "\xF4\x8F\xBF\xBF"};
+    std::vector<int32_t> ids;
+    for (const std::string& t : texts) ids.push_back(Add(7, {Text("STAT_NICK", t)}));
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"recordid", "STAT_NICK"};
+    search.maxRecords = 10;
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(found.size(), std::size(texts));
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i][0].integer, ids[i]);
+        EXPECT_EQ(found[i][1].text, texts[i]) << i;
+    }
+}
+
 TEST_P(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
 {
     RecordSearch search;
@@ -250,6 +269,12 @@ TEST_P(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
         {"a field twice", {Int("y", 1), Int("y", 2)}},
         {"an unknown type", {badType}},
         {"an int beyond 32 bits", {Int("z", int64_t(1) << 40)}},
+        {"a text with a zero byte", {Text("name", std::string("a\0b", 3))}},
+        {"a text of no UTF-8", {Text("name", "D\xF6rte")}},
+        {"a text with a cut sequence", {Text("name", "D\xC3")}},
+        {"an overlong form", {Text("name", "\xC0\xAF")}},
+        {"a surrogate", {Text("name", "\xED\xA0\x80")}},
+        {"past U+10FFFF", {Text("name", "\xF4\x90\x80\x80")}},
     };
     for (const Case& c : cases) {
         int32_t made = -1;
