@@ -184,7 +184,13 @@ bool SqlRecordStore::MakeCatalogue(std::string& error)
                          std::string(db.TypeName(SqlType::IdKey)) + ", ownerid " + integer +
                          " NOT NULL, name TEXT NOT NULL, content_type TEXT NOT NULL, size " + integer +
                          " NOT NULL, data " + db.TypeName(SqlType::Blob) + " NOT NULL)") &&
-              db.Execute("CREATE INDEX IF NOT EXISTS record_files_owner ON record_files (ownerid)");
+              db.Execute("CREATE INDEX IF NOT EXISTS record_files_owner ON record_files (ownerid)") &&
+              // Each record's bytes as its owner's quota counts them (records written before
+              // this count nothing until they are written again).
+              db.Execute("CREATE TABLE IF NOT EXISTS record_sizes (table_id " + integer + " NOT NULL, recordid " +
+                         integer + " NOT NULL, ownerid " + integer + " NOT NULL, bytes " + integer +
+                         " NOT NULL, PRIMARY KEY (table_id, recordid))") &&
+              db.Execute("CREATE INDEX IF NOT EXISTS record_sizes_owner ON record_sizes (ownerid)");
     // A catalogue of an earlier version has no table makers: its tables count for nobody.
     if (ok && !db.Prepare("SELECT creator FROM record_tables WHERE id = 0"))
         ok = db.Execute("ALTER TABLE record_tables ADD COLUMN creator " + integer + " NOT NULL DEFAULT 0");
@@ -194,6 +200,61 @@ bool SqlRecordStore::MakeCatalogue(std::string& error)
         return false;
     }
     return true;
+}
+
+int32_t SqlRecordStore::GetHeldBytes(int32_t owner, int64_t& bytes)
+{
+    bytes = 0;
+    if (!m_db) return Fault();
+    SqlUse held(m_db->Prepare("SELECT (SELECT COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?1) + "
+                              "(SELECT COALESCE(SUM(bytes), 0) FROM record_sizes WHERE ownerid = ?1)"));
+    if (!held) return Fault();
+    held->BindInt(1, owner);
+    if (held->Step() != SqlStep::Row) return Fault();
+    bytes = held->Int(0);
+    return kRecordOk;
+}
+
+int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
+{
+    if (owner == kServiceOwner) return kRecordOk;
+    int64_t bytes = kRecordOverhead;
+    if (!table.columns.empty()) {
+        std::string sql = "SELECT ";
+        for (size_t i = 0; i < table.columns.size(); ++i)
+            sql += (i ? ", c" : "c") + std::to_string(table.columns[i].position);
+        SqlUse select(m_db->Prepare(sql + " FROM " + table.sqlName + " WHERE recordid = ?1"));
+        if (!select) return Fault();
+        select->BindInt(1, recordId);
+        if (select->Step() != SqlStep::Row) return Fault();
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            const uint8_t type = table.columns[i].type;
+            bytes += type == kRecordValueText || type == kRecordValueWideText
+                         ? int64_t(ReadColumn(select.operator->(), int(i), type).text.size())
+                         : 8;
+        }
+    }
+    {
+        SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
+        if (!forget) return Fault();
+        forget->BindInt(1, table.id);
+        forget->BindInt(2, recordId);
+        if (forget->Step() != SqlStep::Done) return Fault();
+    }
+    int64_t held = 0;
+    if (const int32_t result = GetHeldBytes(owner, held); result != kRecordOk) return result;
+    if (held + bytes > m_quotas.bytes)
+        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(held) +
+                                               " bytes of records and files; this record's " + std::to_string(bytes) +
+                                               " would pass the " + std::to_string(m_quotas.bytes));
+    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4)"));
+    if (!keep) return Fault();
+    keep->BindInt(1, table.id);
+    keep->BindInt(2, recordId);
+    keep->BindInt(3, owner);
+    keep->BindInt(4, bytes);
+    if (keep->Step() != SqlStep::Done) return Fault();
+    return kRecordOk;
 }
 
 int32_t SqlRecordStore::Refuse(int32_t result, std::string reason)
@@ -442,6 +503,7 @@ int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, c
         if (insert->Step() != SqlStep::Row) return forget(Fault());
         id = insert->Int(0);
     }
+    if (const int32_t counted = CountRecordBytes(*table, id, owner); counted != kRecordOk) return forget(counted);
     if (id > INT32_MAX || !transaction.Commit()) return forget(Fault());
     recordId = int32_t(id);
     return kRecordOk;
@@ -491,6 +553,7 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
         update->BindInt(int(fields.size()) + 1, recordId);
         if (update->Step() != SqlStep::Done) return forget(Fault());
     }
+    if (const int32_t counted = CountRecordBytes(*table, recordId, owner); counted != kRecordOk) return forget(counted);
     if (!transaction.Commit()) return forget(Fault());
     return kRecordOk;
 }
@@ -503,12 +566,22 @@ int32_t SqlRecordStore::Delete(const std::string& tableName, int32_t owner, int3
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     // One statement: the owner check and the removal cannot be split by another process.
     {
+        SqlTransaction transaction(m_db);
+        if (!transaction.Open()) return Fault();
         SqlUse remove(m_db->Prepare("DELETE FROM " + table->sqlName + " WHERE recordid = ?1 AND ownerid = ?2"));
         if (!remove) return Fault();
         remove->BindInt(1, recordId);
         remove->BindInt(2, owner);
         if (remove->Step() != SqlStep::Done) return Fault();
-        if (remove->Changes() == 1) return kRecordOk;
+        if (remove->Changes() == 1) {
+            // Its bytes leave the owner's quota with it.
+            SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
+            if (!forget) return Fault();
+            forget->BindInt(1, table->id);
+            forget->BindInt(2, recordId);
+            if (forget->Step() != SqlStep::Done || !transaction.Commit()) return Fault();
+            return kRecordOk;
+        }
     }
     SqlUse find(m_db->Prepare("SELECT 1 FROM " + table->sqlName + " WHERE recordid = ?1"));
     if (!find) return Fault();
@@ -790,11 +863,16 @@ int32_t SqlRecordStore::StoreFileFor(int32_t owner, const std::string& name, con
     SqlTransaction transaction(m_db);
     if (!transaction.Open()) return Fault();
     if (owner != kServiceOwner) {
-        SqlUse held(m_db->Prepare("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?1"));
-        if (!held) return Fault();
-        held->BindInt(1, owner);
-        if (held->Step() != SqlStep::Row) return Fault();
-        const int64_t files = held->Int(0), bytes = held->Int(1);
+        int64_t files = 0, bytes = 0;
+        {
+            SqlUse held(m_db->Prepare("SELECT COUNT(*) FROM record_files WHERE ownerid = ?1"));
+            if (!held) return Fault();
+            held->BindInt(1, owner);
+            if (held->Step() != SqlStep::Row) return Fault();
+            files = held->Int(0);
+        }
+        // The records' bytes count beside the files'.
+        if (const int32_t result = GetHeldBytes(owner, bytes); result != kRecordOk) return result;
         if (files >= m_quotas.files || bytes + int64_t(data.size()) > m_quotas.bytes)
             return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(files) +
                                                    " files of " + std::to_string(bytes) + " bytes; at most " +

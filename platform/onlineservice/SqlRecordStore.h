@@ -21,7 +21,7 @@ namespace OnlineService {
 struct StorageQuotas {
     int32_t tables = 64;                   // tables its first write made
     int32_t files = 500;                   // files it uploaded
-    int64_t bytes = 100ll * 1024 * 1024;   // their bytes in all
+    int64_t bytes = 100ll * 1024 * 1024;   // the files' bytes and the records' (RecordBytes) in all
 };
 
 class SqlRecordStore : public RecordStore {
@@ -82,6 +82,11 @@ public:
     int32_t ReadOwnerValue(const std::string& table, int32_t owner, const std::string& field, RecordValue& out);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
+    // What a record counts against its owner's byte quota: its texts' bytes, 8 for each other
+    // field and kRecordOverhead for the record itself.
+    static constexpr int64_t kRecordOverhead = 64;
+    // The bytes an owner's records and files hold, as the quota counts them.
+    int32_t GetHeldBytes(int32_t owner, int64_t& bytes);
 
     // A sort text "field", "field asc" or "field desc" (the order words in any letter case);
     // false when it is not one.
@@ -139,6 +144,9 @@ private:
     // The filter as a condition on an integer field; false (refused) otherwise.
     bool AddFilter(const Table& table, const RecordFilter& filter, Conditions& where);
     int32_t CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit);
+    // Within a write's transaction: the record's bytes counted again as it now stands, and
+    // refused (kRecordLimitReached) when its owner's records and files would pass the quota.
+    int32_t CountRecordBytes(const Table& table, int64_t recordId, int32_t owner);
     // A record's id and sort value, for the places of a search's records.
     struct Key {
         int64_t recordId = 0;

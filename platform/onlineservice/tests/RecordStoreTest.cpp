@@ -431,6 +431,46 @@ TEST_P(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdFiel
     EXPECT_EQ(found[0][1].integer, 0);
 }
 
+// A record's bytes count against its owner's quota beside his files': records that would
+// pass it are refused (a create, an update that grows one), and a deletion gives its bytes
+// back.
+TEST_P(RecordStoreTest, RecordsCountAgainstTheByteQuotaBesideFiles)
+{
+    StorageQuotas quotas;
+    quotas.bytes = 10000;
+    m_store.SetQuotas(quotas);
+    m_store.SetRecordLimit("Ghosts", 100);
+    const std::string text(4000, 'g');
+    const int64_t each = 4000 + SqlRecordStore::kRecordOverhead;
+    const int32_t first = Add(7, {Text("GHOST", text)}, "Ghosts");
+    const int32_t second = Add(7, {Text("GHOST", text)}, "Ghosts");
+    int64_t held = 0;
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 2 * each);
+    int32_t made = -1;
+    EXPECT_EQ(m_store.Create("Ghosts", 7, {Text("GHOST", text)}, made), kRecordLimitReached);
+    EXPECT_NE(m_store.GetLastError().find("10000"), std::string::npos) << m_store.GetLastError();
+    EXPECT_EQ(m_store.Create("Others", 7, {Text("GHOST", text)}, made), kRecordLimitReached) << "every table counts";
+    // Another owner has a quota of his own.
+    EXPECT_GE(Add(8, {Text("GHOST", text)}, "Ghosts"), 1);
+    // Growing a record past it is refused and leaves it as it was; shrinking one is taken.
+    EXPECT_EQ(m_store.Update("Ghosts", 7, second, {Text("GHOST", text + text)}), kRecordLimitReached);
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetSpecificRecords("Ghosts", {second}, {"GHOST"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].text, text);
+    ASSERT_EQ(m_store.Update("Ghosts", 7, second, {Text("GHOST", "short")}), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, each + 5 + SqlRecordStore::kRecordOverhead);
+    // Files count beside them, and a deleted record's bytes are free again.
+    int32_t fileId = -1;
+    EXPECT_EQ(m_store.StoreFile(7, "f", "", std::vector<uint8_t>(6000), fileId), kRecordLimitReached);
+    ASSERT_EQ(m_store.Delete("Ghosts", 7, first), kRecordOk);
+    EXPECT_EQ(m_store.StoreFile(7, "f", "", std::vector<uint8_t>(6000), fileId), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 6000 + 5 + SqlRecordStore::kRecordOverhead);
+}
+
 TEST_P(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
 {
     const std::vector<uint8_t> first(100, 1), second(200, 2);

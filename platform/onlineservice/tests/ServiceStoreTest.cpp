@@ -354,12 +354,20 @@ TEST_P(ServiceStoreTest, AnAccountsTablesFilesAndBytesHaveTheirMost)
     EXPECT_EQ(records.Create("Three", 8, {score}, id), kRecordOk) << "another account's first";
     EXPECT_EQ(records.Create("Three", 7, {score}, id), kRecordOk) << "a table somebody else made";
 
+    // His three records hold bytes of the quota too.
+    int64_t held = 0;
+    ASSERT_EQ(records.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 3 * (8 + SqlRecordStore::kRecordOverhead));
     ASSERT_EQ(records.StoreFile(7, "a", "", std::vector<uint8_t>(600), id), kRecordOk);
-    EXPECT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(401), id), kRecordLimitReached) << "past the bytes";
-    ASSERT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(400), id), kRecordOk);
+    const size_t left = size_t(1000 - 600 - held);
+    EXPECT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(left + 1), id), kRecordLimitReached) << "past the bytes";
+    ASSERT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(left), id), kRecordOk);
     ASSERT_EQ(records.StoreFile(7, "c", "", {}, id), kRecordOk);
     EXPECT_EQ(records.StoreFile(7, "d", "", {}, id), kRecordLimitReached) << "past the files";
-    EXPECT_EQ(records.StoreFile(8, "d", "", std::vector<uint8_t>(1000), id), kRecordOk) << "another account's own";
+    // The other account's one record and its file fill his own quota.
+    EXPECT_EQ(records.StoreFile(8, "d", "", std::vector<uint8_t>(size_t(1000 - 8 - SqlRecordStore::kRecordOverhead)), id),
+              kRecordOk)
+        << "another account's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceStoreTest, ::testing::Values(false, true),
