@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "platform/onlineservice/PostgresDatabase.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 #include "platform/onlineservice/tests/PostgresTestServer.h"
 
 using namespace OnlineService;
@@ -372,3 +374,45 @@ TEST_P(ServiceStoreTest, AnAccountsTablesFilesAndBytesHaveTheirMost)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceStoreTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
+// The server restarted under a running service (its connections dropped): the next write
+// and the next read go through on a new connection, kept statements prepared again, with
+// nothing refused.
+TEST(PostgresRestart, WritesAndReadsGoOnAfterTheServerRestarts)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    PostgresDatabase db;
+    std::string error;
+    ASSERT_TRUE(db.Open(location, error)) << error;
+    SqlRecordStore records;
+    ASSERT_TRUE(records.Attach(&db, error)) << error;
+    RecordValue score;
+    score.name = "score";
+    score.integer = 1;
+    int32_t id = 0;
+    ASSERT_EQ(records.Create("Scores", 7, {score}, id), kRecordOk) << records.GetLastError();
+    const auto count = [&] {
+        int32_t n = -1;
+        EXPECT_EQ(records.Count("Scores", "ownerid = 7", n), kRecordOk) << records.GetLastError();
+        return n;
+    };
+    EXPECT_EQ(count(), 1);
+    // A kept statement outside any transaction, prepared before.
+    ASSERT_NE(db.Prepare("SELECT ?1 + 1"), nullptr);
+    // Each of the three after a restart of its own: the first command on the dropped line.
+    ASSERT_TRUE(pgtest::RestartServer());
+    {
+        SqlUse use(db.Prepare("SELECT ?1 + 1"));
+        ASSERT_TRUE(use) << db.Error();
+        use->BindInt(1, 41);
+        ASSERT_EQ(use->Step(), SqlStep::Row) << db.Error();
+        EXPECT_EQ(use->Int(0), 42);
+    }
+    ASSERT_TRUE(pgtest::RestartServer());
+    ASSERT_EQ(records.Create("Scores", 7, {score}, id), kRecordOk) << records.GetLastError();
+    ASSERT_TRUE(pgtest::RestartServer());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db.GetReconnectCount(), 3u);
+}
