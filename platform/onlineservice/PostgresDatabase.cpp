@@ -21,13 +21,14 @@ bool IsConstraintState(const char* state)
 
 // Whether a failed command failed for the connection rather than for itself: libpq's own
 // failures carry no state (a server that closed the line), "08" is a connection exception,
-// "57P" a server shutting down or starting. libpq may still call such a connection good
-// until its next command.
+// "57P" a server shutting down or starting, "25P03" a session the server ended for standing
+// idle in a transaction. libpq may still call such a connection good until its next command.
 bool LostConnection(const PGconn* conn, const PGresult* result)
 {
     if (PQstatus(conn) != CONNECTION_OK || !result) return true;
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    return !state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0;
+    return !state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0 ||
+           std::strcmp(state, "25P03") == 0;
 }
 
 } // namespace
@@ -206,7 +207,9 @@ bool PostgresDatabase::Open(const std::string& connection, std::string& error)
 
 bool PostgresDatabase::SetUpSession()
 {
-    return Execute("SET lock_timeout = " + std::to_string(kLockTimeoutMs)) &&
+    return Execute("SET lock_timeout = " + std::to_string(m_timeouts.lockMs)) &&
+           Execute("SET statement_timeout = " + std::to_string(m_timeouts.statementMs)) &&
+           Execute("SET idle_in_transaction_session_timeout = " + std::to_string(m_timeouts.idleInTransactionMs)) &&
            Execute("SET client_min_messages = warning");
 }
 

@@ -416,3 +416,38 @@ TEST(PostgresRestart, WritesAndReadsGoOnAfterTheServerRestarts)
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(db.GetReconnectCount(), 3u);
 }
+
+// A process stopped inside a write transaction holds the write lock only as long as the
+// server lets a transaction stand idle: another process's write then goes through, well
+// before its own lock wait gives up, and the stopped one, going on, finds its transaction
+// ended and its next one taken on a new connection.
+TEST(PostgresFrozenWriter, AProcessStoppedInATransactionLetsGoOfTheWriteLock)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    PostgresDatabase::Timeouts timeouts;
+    timeouts.lockMs = 20000;
+    timeouts.idleInTransactionMs = 200;
+    PostgresDatabase frozen, other;
+    frozen.SetTimeouts(timeouts);
+    other.SetTimeouts(timeouts);
+    std::string error;
+    ASSERT_TRUE(frozen.Open(location, error)) << error;
+    ASSERT_TRUE(other.Open(location, error)) << error;
+    ASSERT_TRUE(other.Execute("CREATE TABLE t (v BIGINT)")) << other.Error();
+    ASSERT_TRUE(frozen.Begin()) << frozen.Error();
+    ASSERT_TRUE(frozen.Execute("INSERT INTO t VALUES (1)")) << frozen.Error();
+    // The frozen one does nothing more; the other's write waits for the lock.
+    ASSERT_TRUE(other.Begin()) << other.Error();
+    ASSERT_TRUE(other.Execute("INSERT INTO t VALUES (2)")) << other.Error();
+    ASSERT_TRUE(other.Commit()) << other.Error();
+    EXPECT_FALSE(frozen.Commit()) << "its transaction was ended under it";
+    ASSERT_TRUE(frozen.Begin()) << frozen.Error();
+    ASSERT_TRUE(frozen.Execute("INSERT INTO t VALUES (3)")) << frozen.Error();
+    ASSERT_TRUE(frozen.Commit()) << frozen.Error();
+    SqlUse sum(other.Prepare("SELECT COALESCE(SUM(v), 0) FROM t"));
+    ASSERT_TRUE(sum) << other.Error();
+    ASSERT_EQ(sum->Step(), SqlStep::Row);
+    EXPECT_EQ(sum->Int(0), 5) << "the frozen transaction's row is gone, the two others kept";
+}
