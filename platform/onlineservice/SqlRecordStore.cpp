@@ -665,6 +665,23 @@ int32_t SqlRecordStore::CountBefore(const Table& table, const Conditions& where,
     return kRecordOk;
 }
 
+int32_t SqlRecordStore::RankedPlaces(const Table& table, const Conditions& ranking, const std::string& order,
+                                     const std::vector<Key>& keys, std::map<int64_t, int64_t>& places)
+{
+    std::string wanted;
+    for (size_t i = 0; i < keys.size(); ++i) wanted += i ? ", ?" : "?";
+    SqlUse select(m_db->Prepare("SELECT recordid, place FROM (SELECT recordid, ROW_NUMBER() OVER (ORDER BY " + order +
+                                ") AS place FROM " + table.sqlName + ranking.sql + ") AS ranked WHERE recordid IN (" +
+                                wanted + ")"));
+    if (!select) return Fault();
+    int index = 1;
+    for (const RecordValue& v : ranking.values) Bind(select.operator->(), index++, v);
+    for (const Key& k : keys) select->BindInt(index++, k.recordId);
+    SqlStep step;
+    while ((step = select->Step()) == SqlStep::Row) places[select->Int(0)] = select->Int(1);
+    return step == SqlStep::Done ? kRecordOk : Fault();
+}
+
 int32_t SqlRecordStore::Search(const RecordSearch& search, std::vector<RecordValues>& out)
 {
     out.clear();
@@ -752,13 +769,19 @@ int32_t SqlRecordStore::Search(const RecordSearch& search, std::vector<RecordVal
         firstPlace = position + 1 - int64_t(keys.size() - afterKeys.size());
     }
     if (result == kRecordOk && ranked) {
+        // Among listed owners the records are not neighbours in the filter's order: their
+        // places come from one ranking of the filter's records, read for those records only.
+        std::map<int64_t, int64_t> places;
+        if (!search.ownerIds.empty() && !keys.empty()) result = RankedPlaces(*table, ranking, order, keys, places);
         for (size_t i = 0; i < out.size() && result == kRecordOk; ++i) {
             int64_t place = firstPlace + int64_t(i);
-            // Among listed owners the records are not neighbours in the filter's order: each
-            // counts its own place.
             if (!search.ownerIds.empty()) {
-                result = CountBefore(*table, ranking, sort, descending, keys[i].sortValue, keys[i].recordId, place);
-                ++place;
+                const auto it = places.find(keys[i].recordId);
+                if (it == places.end()) {
+                    result = Fault();
+                    break;
+                }
+                place = it->second;
             }
             for (RecordValue& v : out[i])
                 if (v.name == kRowField) v.integer = std::min<int64_t>(place, INT32_MAX);

@@ -152,6 +152,9 @@ private:
         int64_t recordId = 0;
         RecordValue sortValue;
     };
+    // The places (from 1) of the keys' records among those `ranking` picks, in `order`.
+    int32_t RankedPlaces(const Table& table, const Conditions& ranking, const std::string& order,
+                         const std::vector<Key>& keys, std::map<int64_t, int64_t>& places);
     // "row" reads as 0 here; with `sort`, each record's key goes to `keys`.
     int32_t RunSelect(const Table& table, const std::vector<std::string>& names, const Conditions& where,
                       const std::string& order, int64_t limit, int64_t offset, std::vector<RecordValues>& out,
