@@ -1048,6 +1048,48 @@ TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnothe
         << "the flood's own links gave way";
 }
 
+// A flood of 10,000 hellos a second (500 a 50 ms frame, from 200 ports of one machine)
+// beside a live link: every message the link's peer sends arrives, in order, the first time
+// (nothing had to be sent again), and the link stays: the socket holds a frame's burst. b
+// may read for the whole frame, so that a slow (sanitized) build checks the same room; how
+// fast hellos are read is the benchmarks' business.
+TEST_F(ManagerTest, ALiveLinkLosesNothingBesideTenThousandHellosASecond)
+{
+    NetworkLimits patient;
+    patient.m_uiReceiveTimeLimit = 50000;
+    Endpoint a(0xA1), b(0xB2, 16, &patient);
+    Link(a, b);
+    std::vector<std::unique_ptr<Rogue>> rogues;
+    for (int i = 0; i < 200; ++i) rogues.push_back(std::make_unique<Rogue>(0x7F000203u));
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint32_t resentBefore = ab->GetStatistics().GetTotals().m_uiPacketsResent;
+    uint32_t hello = 0;
+    std::vector<std::string> sent;
+    const auto flood = [&](int count) {
+        for (int k = 0; k < count; ++k, ++hello)
+            rogues[hello % rogues.size()]->Send(
+                ControlDatagram(kControlHello, 0x9000 + hello, "", kPacketConnectionControl, uint64_t(hello + 1) << 32), b);
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        sent.push_back("state " + std::to_string(frame));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
+        // The link's datagrams reach b's socket between two halves of the frame's flood.
+        a.manager.Update();
+        b.manager.Update();
+        flood(250);
+        a.manager.Flush();
+        b.manager.Flush();
+        flood(250);
+        clock.AdvanceMs(50);
+    }
+    for (int i = 0; i < 40 && b.DataOn(4).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size() << " of " << sent.size();
+    EXPECT_EQ(ab->GetStatistics().GetTotals().m_uiPacketsResent, resentBefore) << "nothing was lost on the way";
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+    EXPECT_LE(b.manager.GetHalfOpenCount(), 8u);
+}
+
 TEST_F(ManagerTest, OneDatagramOfFourClosesTellsTheOwnerOnce)
 {
     Endpoint a(0xA1), b(0xB2);
