@@ -611,6 +611,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Done(c, id, kept ? 0 : 1);
         return true;
     }
+    case FrameKind::KeepAlive:
+        // Heard, and so no longer idle; nothing to answer.
+        return in.Done();
     case FrameKind::PresenceDisconnect:
         if (!in.Done()) return false;
         EndLogin(c);
@@ -1411,6 +1414,12 @@ void OnlineService::Run()
             if (!c.closing && c.profileId == 0 && !c.checking && now - c.lastHeard > idle && now >= c.resumeAt) {
                 std::fprintf(stderr, "olservice: connection %lld idle without a login for %d s; closed\n",
                              static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
+                c.closing = true;
+            }
+            if (!c.closing && c.profileId != 0 && !c.checking && !c.holding &&
+                now - c.lastHeard > std::chrono::seconds(s.settings.loginIdleTimeoutSeconds)) {
+                std::fprintf(stderr, "olservice: connection %lld of profile %d idle for %d s; closed\n",
+                             static_cast<long long>(c.serial), c.profileId, s.settings.loginIdleTimeoutSeconds);
                 c.closing = true;
             }
             if (c.holding && now >= c.releaseAt) {

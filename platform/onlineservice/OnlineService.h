@@ -47,6 +47,8 @@ public:
         int32_t maxConnections = 512;
         // A connection with no login that sends nothing for this long is closed.
         int32_t idleTimeoutSeconds = 60;
+        // So is a logged-in one, after this long (its kit tells it is there every 20 s).
+        int32_t loginIdleTimeoutSeconds = 120;
         // Threads that check passwords.
         int32_t passwordWorkers = 2;
         // A failing login on purpose, for the game's checks of its login errors: the login

@@ -30,6 +30,7 @@ enum class FrameKind : uint8_t {
     CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
     CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
     PresenceCheckUser = 16,    // text nick, text e-mail, text password: is this account good?
+    KeepAlive = 17,            // nothing, never answered: a quiet logged-in client is still there
     // Record storage (RecordFrame.h has the field lists); each is answered by a RecordReply
     // or a RecordsReply.
     RecordCreate = 20,   // text table, fields

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlinekit/tests/ProgramTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
@@ -605,4 +606,42 @@ TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMo
     EXPECT_TRUE(upload(1000));
     EXPECT_FALSE(upload(0)) << "past the account's files";
     EXPECT_TRUE(LogSays(0, "files of")) << Log(0);
+}
+
+// A logged-in connection that says nothing is closed too, after its own time-out, while a
+// kit that keeps telling the service it is there stays served however long it asks nothing.
+TEST_F(OneServiceProcess, ALoggedInConnectionThatSaysNothingClosesWhileAKitKeepingAliveStays)
+{
+    const uint16_t port = Serve({"--login-idle-timeout=1"});
+    OnlineKit::OnlineKit kit(0x7F000001u, port);
+    kit.SetKeepAliveInterval(200);
+    int32_t loggedIn = -1, profile = 0;
+    ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
+                                  [&](int32_t result, int32_t id, uint32_t) {
+                                      loggedIn = result;
+                                      profile = id;
+                                  },
+                                  0),
+              0);
+    for (int i = 0; i < 400 && loggedIn < 0; ++i) {
+        kit.PresenceProcess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(loggedIn, 0);
+    // Two silent logins in turn, the second made once the first was closed: by the second's
+    // end the kit has been quiet but for its keep-alives for two time-outs.
+    for (int round = 0; round < 2; ++round) {
+        Client silent;
+        ConnectAs(silent, port, "host");
+        std::string error;
+        bool closed = false;
+        for (int i = 0; i < 200 && !closed; ++i) {
+            kit.CoreThink();
+            closed = !silent.link.Receive(50, error) || !silent.link.IsOpen();
+        }
+        EXPECT_TRUE(closed) << "round " << round;
+    }
+    EXPECT_TRUE(kit.Connected());
+    EXPECT_TRUE(LogSays(0, "idle for 1 s; closed")) << Log(0);
+    EXPECT_EQ(Log(0).find("of profile " + std::to_string(profile) + " idle"), std::string::npos) << Log(0);
 }
