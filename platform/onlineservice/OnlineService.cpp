@@ -205,6 +205,10 @@ struct OnlineService::State {
     std::list<ClientLink> connections;
     int64_t nextSerial = 0;
     int maxConnections = 0;
+    // Connections closed at accept for their source's share, told once a second.
+    int64_t refusedForShare = 0;
+    uint32_t lastRefusedSource = 0;
+    Clock::time_point nextShareLog{};
     bool listening = true;          // the listening socket is polled
     Clock::time_point listenAgain;  // after the descriptors ran out
     int64_t loginGeneration = 0;    // the latest login claim looked at
@@ -1370,15 +1374,32 @@ void OnlineService::Run()
                     }
                     break;
                 }
+                const uint32_t source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+                const auto fromSource = std::count_if(s.connections.begin(), s.connections.end(),
+                                                      [&](const ClientLink& other) { return other.source == source; });
+                if (fromSource >= s.settings.maxConnectionsPerSource) {
+                    ::close(fd);
+                    ++s.refusedForShare;
+                    s.lastRefusedSource = source;
+                    continue;
+                }
                 const int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 s.connections.emplace_back();
                 ClientLink& c = s.connections.back();
                 c.fd = fd;
                 c.serial = ++s.nextSerial;
-                c.source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+                c.source = source;
                 c.lastHeard = now;
             }
+        }
+        if (s.refusedForShare > 0 && now >= s.nextShareLog) {
+            const uint32_t a = s.lastRefusedSource;
+            std::fprintf(stderr, "olservice: %lld connection(s) refused, their source's share of %d taken (last from %u.%u.%u.%u)\n",
+                         static_cast<long long>(s.refusedForShare), s.settings.maxConnectionsPerSource, a >> 24,
+                         (a >> 16) & 255, (a >> 8) & 255, a & 255);
+            s.refusedForShare = 0;
+            s.nextShareLog = now + std::chrono::seconds(1);
         }
         for (size_t i = 0; i < polled.size(); ++i) {
             ClientLink& c = *polled[i];

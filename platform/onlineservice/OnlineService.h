@@ -45,6 +45,9 @@ public:
         // Connections served at once; past it new ones wait in the listening queue (the
         // descriptor limit lowers it).
         int32_t maxConnections = 512;
+        // Of them, at most this many from one source (client address): a new one past it is
+        // closed at once, so that one machine's silent connections cannot shut others out.
+        int32_t maxConnectionsPerSource = 128;
         // A connection with no login that sends nothing for this long is closed.
         int32_t idleTimeoutSeconds = 60;
         // So is a logged-in one, after this long (its kit tells it is there every 20 s).

@@ -2,6 +2,12 @@
 // logins, listings and storage, first through two serve processes on one database (a SQLite
 // file, and a private PostgreSQL server's database where one can run), then one process as a
 // forger, a flooder or a hoarder would try it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -644,4 +650,51 @@ TEST_F(OneServiceProcess, ALoggedInConnectionThatSaysNothingClosesWhileAKitKeepi
     EXPECT_TRUE(kit.Connected());
     EXPECT_TRUE(LogSays(0, "idle for 1 s; closed")) << Log(0);
     EXPECT_EQ(Log(0).find("of profile " + std::to_string(profile) + " idle"), std::string::npos) << Log(0);
+}
+
+// One machine's silent connections take at most its share: past it each is closed as soon
+// as it is taken, and a client from another address logs in at once though the flood goes on.
+TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherSourceIsServed)
+{
+    const uint16_t port = Serve({"--max-connections=40", "--max-connections-per-source=10"});
+    // The flood from 127.0.0.2, a loopback address of its own.
+    std::vector<int> flood;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7F000002u);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        flood.push_back(fd);
+    }
+    Client guest;
+    ConnectAs(guest, port, "guest");
+    EXPECT_NE(guest.profileId, 0);
+    // The service closed all of the flood but its share: those read their end.
+    std::vector<bool> ended(flood.size(), false);
+    int closed = 0;
+    for (int round = 0; round < 100 && closed < 50; ++round) {
+        std::vector<pollfd> open;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < flood.size(); ++i)
+            if (!ended[i]) {
+                open.push_back({flood[i], POLLIN, 0});
+                which.push_back(i);
+            }
+        if (::poll(open.data(), open.size(), 100) <= 0) continue;
+        for (size_t k = 0; k < open.size(); ++k) {
+            char byte = 0;
+            if (open[k].revents && ::recv(open[k].fd, &byte, 1, MSG_DONTWAIT) == 0) {
+                ended[which[k]] = true;
+                ++closed;
+            }
+        }
+    }
+    EXPECT_EQ(closed, 50) << "all but the share of 10";
+    for (int fd : flood) ::close(fd);
+    EXPECT_TRUE(LogSays(0, "their source's share of 10 taken (last from 127.0.0.2)")) << Log(0);
 }
