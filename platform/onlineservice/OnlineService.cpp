@@ -42,6 +42,12 @@ constexpr size_t kReadChunk = 16384;
 constexpr uint32_t kMaxUnloggedFrameLength = 16384;
 // A client that leaves this much unread is dropped rather than held in memory.
 constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
+// A connection takes no more requests while this much of its answers is unsent, nor one of
+// a source whose connections together hold kMaxSourceOutput unsent: a client that asks and
+// never reads (downloads on many connections) holds that much of the service, not more.
+constexpr size_t kPausedOutput = 2u * 1024u * 1024u;
+constexpr size_t kMaxSourceOutput = 16u * 1024u * 1024u;
+constexpr int kSendBufferBytes = 256 * 1024;
 // How often the service looks for logins made in other processes, and says it is alive.
 constexpr auto kLoginPoll = std::chrono::milliseconds(100);
 constexpr auto kHeartbeat = std::chrono::seconds(5);
@@ -118,6 +124,7 @@ struct ClientLink {
     uint32_t source = 0; // the client's IPv4 address (host order)
     FrameAssembler input;
     std::vector<uint8_t> output;
+    bool backed = false; // takes no requests until its answers are read (State::Backed)
     bool closing = false;
     int32_t profileId = 0; // logged-in account, 0 none
     std::string nick;
@@ -205,6 +212,13 @@ struct OnlineService::State {
     std::list<ClientLink> connections;
     int64_t nextSerial = 0;
     int maxConnections = 0;
+    // Unsent answers by source, counted again each round of the loop.
+    std::map<uint32_t, size_t> sourceOutput;
+    bool Backed(const ClientLink& c) const
+    {
+        const auto it = sourceOutput.find(c.source);
+        return c.output.size() >= kPausedOutput || (it != sourceOutput.end() && it->second >= kMaxSourceOutput);
+    }
     // Connections closed at accept for their source's share, told once a second.
     int64_t refusedForShare = 0;
     uint32_t lastRefusedSource = 0;
@@ -541,7 +555,17 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
 void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
 {
     Frame frame;
-    while (!c.closing && !c.checking && now >= c.resumeAt && c.input.Next(frame)) {
+    if (Backed(c) && !c.backed) {
+        c.backed = true;
+        const size_t fromSource = sourceOutput[c.source];
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: connection %lld waits for %s answers to be read (%zu bytes unsent, %zu from its source)\n",
+                         static_cast<long long>(c.serial), fromSource >= kMaxSourceOutput ? "its source's" : "its",
+                         c.output.size(), fromSource);
+    } else if (!Backed(c)) {
+        c.backed = false;
+    }
+    while (!c.closing && !c.checking && now >= c.resumeAt && !Backed(c) && c.input.Next(frame)) {
         c.lastHeard = now;
         if (!Handle(c, frame)) {
             std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
@@ -1330,9 +1354,12 @@ void OnlineService::Run()
         fds.push_back({s.wakeRead, POLLIN, 0});
         fds.push_back({s.doneRead, POLLIN, 0});
         fds.push_back({s.listenFd, short(listening ? POLLIN : 0), 0});
+        s.sourceOutput.clear();
+        for (const ClientLink& c : s.connections) s.sourceOutput[c.source] += c.output.size();
         for (ClientLink& c : s.connections) {
-            // A connection waiting for its password check or its pause reads nothing more.
-            const bool waiting = c.checking || now < c.resumeAt;
+            // A connection waiting for its password check, its pause or its answers to be
+            // read reads nothing more.
+            const bool waiting = c.checking || now < c.resumeAt || s.Backed(c);
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
             if (c.dropping) wake = std::min(wake, c.dropAt);
             if (c.holding) wake = std::min(wake, c.releaseAt);
@@ -1385,6 +1412,11 @@ void OnlineService::Run()
                 }
                 const int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                // The system's room for unsent answers stays small too (it would grow to
+                // megabytes a connection): what a client does not read waits in the service,
+                // where its share is counted.
+                const int sendRoom = kSendBufferBytes;
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendRoom, sizeof sendRoom);
                 s.connections.emplace_back();
                 ClientLink& c = s.connections.back();
                 c.fd = fd;
@@ -1415,7 +1447,11 @@ void OnlineService::Run()
                 c.input.SetMostFrame(c.profileId > 0 ? kMaxFrameLength : kMaxUnloggedFrameLength);
                 if (n > 0) c.input.Feed(buffer.data(), size_t(n));
             }
+            const size_t before = c.output.size();
             s.Serve(c, now);
+            // What it was answered counts for its source at once.
+            size_t& held = s.sourceOutput[c.source];
+            held = held + c.output.size() >= before ? held + c.output.size() - before : 0;
         }
         if (now >= s.nextLoginPoll) {
             s.nextLoginPoll = now + kLoginPoll;
@@ -1456,6 +1492,8 @@ void OnlineService::Run()
                 }
                 c.output.erase(c.output.begin(), c.output.begin() + n);
             }
+            // A large answer's room goes back once it is all out.
+            if (c.output.empty() && c.output.capacity() > 4 * kReadChunk) std::vector<uint8_t>().swap(c.output);
             // After what it has been answered has gone out.
             if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
                 std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (%s)\n",

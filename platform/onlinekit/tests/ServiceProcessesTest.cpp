@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/FileHeaders.h"
 #include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlinekit/tests/ProgramTestSupport.h"
@@ -697,4 +698,76 @@ TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherSourceI
     EXPECT_EQ(closed, 50) << "all but the share of 10";
     for (int fd : flood) ::close(fd);
     EXPECT_TRUE(LogSays(0, "their source's share of 10 taken (last from 127.0.0.2)")) << Log(0);
+}
+
+// A client that asks for downloads on many connections and reads none of them holds a
+// bounded part of the service: each connection waits once its answers pile up, and so do
+// all of its source's once they hold 16 MiB together, so the service's memory grows by about
+// that much rather than by every answer asked (30 connections of three 2 MiB answers each).
+TEST_F(OneServiceProcess, AnswersNobodyReadsHoldABoundedPartOfTheService)
+{
+    // Thirty accounts of the hoarder's, one a connection (a second login of one account
+    // would end its first).
+    {
+        OnlineService::AccountStore accounts;
+        std::string error;
+        ASSERT_TRUE(accounts.Open(m_location, error)) << error;
+        for (int i = 0; i < 30; ++i) {
+            const std::string nick = "hoard" + std::to_string(i);
+            int32_t id = 0;
+            ASSERT_TRUE(accounts.AddAccount(nick, nick + "@example.org", nick + "pw", id, error)) << error;
+        }
+    }
+    const uint16_t port = Serve({});
+    Client host;
+    ConnectAs(host, port, "host");
+    const size_t size = 2u * 1024u * 1024u;
+    const std::vector<uint8_t> bytes(size, 9);
+    const uint32_t rid = host.link.NextRequestId();
+    const KitReply stored = Ask(host,
+                                FrameWriter(FrameKind::FileUpload, rid)
+                                    .Text("ghost.bin")
+                                    .Text("application/octet-stream")
+                                    .U32(uint32_t(size))
+                                    .Bytes(bytes.data(), size),
+                                rid, FrameKind::FileReply);
+    int32_t fileId = 0;
+    ASSERT_TRUE(OnlineKit::ReadFileIdHeader(stored.headers, fileId)) << stored.headers;
+    const auto rss = [&] {
+        std::ifstream status("/proc/" + std::to_string(m_served[0].child.pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6); // kB
+        return 0L;
+    };
+    const long before = rss();
+    // Each hoarder logs in and asks its three downloads in one go, on a socket that takes
+    // in little of what comes back.
+    std::vector<int> hoarders;
+    for (int i = 0; i < 30; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        const int room = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        const std::string nick = "hoard" + std::to_string(i);
+        std::vector<uint8_t> asked =
+            FrameWriter(FrameKind::PresenceConnect, 1).Text(nick).Text(nick + "@example.org").Text(nick + "pw").Finish();
+        for (uint32_t k = 0; k < 3; ++k) {
+            const std::vector<uint8_t> download =
+                FrameWriter(FrameKind::FileDownload, 2 + k).I32(fileId).U32(uint32_t(size)).Finish();
+            asked.insert(asked.end(), download.begin(), download.end());
+        }
+        ASSERT_EQ(::send(fd, asked.data(), asked.size(), MSG_NOSIGNAL), ssize_t(asked.size()));
+        hoarders.push_back(fd);
+    }
+    // The service says when the source's connections wait: by then it holds what it will.
+    EXPECT_TRUE(LogSays(0, "waits for its source's answers to be read")) << Log(0);
+    const long grown = rss() - before;
+    EXPECT_LT(grown, 64L * 1024) << grown << " kB more";
+    for (int fd : hoarders) ::close(fd);
 }
