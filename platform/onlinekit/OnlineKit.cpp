@@ -330,6 +330,11 @@ void OnlineKit::ReportingThink()
         if (r.result != 0 && m_reportingError) m_reportingError(r.result, "the master server refused the report");
     if (!m_reporting || (m_reportStarted && !m_stateChanged)) return;
     const auto keys = GatherKeys();
+    // The machine's own address goes first: a listing names it beside the one the service sees.
+    if (!m_reportStarted) {
+        const uint32_t own = m_connection.NextRequestId();
+        Send(FrameWriter(FrameKind::ReportAddress, own).U32(m_connection.LocalAddress()), own, Role::Other);
+    }
     const uint32_t id = m_connection.NextRequestId();
     FrameWriter w(m_reportStarted ? FrameKind::ReportUpdate : FrameKind::ReportStart, id);
     if (!m_reportStarted) w.U16(m_gamePort);

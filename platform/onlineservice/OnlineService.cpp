@@ -110,6 +110,15 @@ std::vector<ServiceStore::Listing> ListedCopies(const ServiceStore::Listing& mod
     return copies;
 }
 
+// An IPv4 address (host order) as dotted text; 0, a listing from before addresses were
+// kept, is this machine's loopback.
+std::string DottedAddress(uint32_t a)
+{
+    if (a == 0) a = INADDR_LOOPBACK;
+    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
+           "." + std::to_string(a & 255);
+}
+
 int64_t UnixSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -131,6 +140,7 @@ struct ClientLink {
     int32_t status = 0;
     bool reporting = false;
     uint16_t gamePort = 0;
+    uint32_t ownAddress = 0; // the host's own address as its kit reported it (host order)
     std::vector<ServiceStore::ListingKey> keys;
     std::string competition; // the competition session made or set, empty none
     // A password check under way: the connection's next frames wait for its answer.
@@ -639,6 +649,11 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Done(c, id, kept ? 0 : 1);
         return true;
     }
+    case FrameKind::ReportAddress:
+        c.ownAddress = in.U32();
+        if (!in.Done()) return false;
+        Done(c, id, 0);
+        return true;
     case FrameKind::KeepAlive:
         // Heard, and so no longer idle; nothing to answer.
         return in.Done();
@@ -665,6 +680,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         ServiceStore::Listing listing;
         listing.owner = c.profileId;
         listing.gamePort = start ? port : c.gamePort;
+        // Reached from elsewhere at the address its connection comes from; on its own
+        // network at the one it says is its own.
+        listing.publicIp = c.source;
+        listing.privateIp = c.ownAddress ? c.ownAddress : c.source;
         listing.keys = keys;
         if (store.SetListing(c.serial, listing) != kRecordOk) {
             LogStore("listing");
@@ -760,7 +779,8 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             FrameWriter w(FrameKind::ServerAdded, id);
             // The owner's profile id is the service's own word, so that an invitation names
             // the account whose match it is, not a name a listing could carry.
-            w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1).I32(host.owner);
+            w.Text(DottedAddress(host.publicIp)).U16(host.gamePort).Text(DottedAddress(host.privateIp)).U16(host.gamePort);
+            w.U8(1).I32(host.owner);
             std::vector<const ServiceStore::ListingKey*> found;
             for (uint32_t k : wanted)
                 for (const ServiceStore::ListingKey& held : host.keys)
@@ -772,8 +792,8 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             for (const ServiceStore::ListingKey* k : found) w.U32(k->id).Text(k->value);
             Send(c, w.Finish());
         }
-        // The asker's public address as the master server sees it: this machine.
-        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(INADDR_LOOPBACK)).Finish());
+        // The asker's public address as the master server sees it: where its connection comes from.
+        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(c.source ? c.source : INADDR_LOOPBACK)).Finish());
         return true;
     }
     case FrameKind::NatCookie:

@@ -31,6 +31,7 @@ enum class FrameKind : uint8_t {
     CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
     PresenceCheckUser = 16,    // text nick, text e-mail, text password: is this account good?
     KeepAlive = 17,            // nothing, never answered: a quiet logged-in client is still there
+    ReportAddress = 18,        // u32 the host's own address (host order) for its listings to come
     // Record storage (RecordFrame.h has the field lists); each is answered by a RecordReply
     // or a RecordsReply.
     RecordCreate = 20,   // text table, fields

@@ -38,6 +38,10 @@ public:
     struct Listing {
         int32_t owner = 0;
         uint16_t gamePort = 0;
+        // IPv4, host order: the address the service saw the host's connection come from, and
+        // the host's own address as its kit reported it (0: the public one).
+        uint32_t publicIp = 0;
+        uint32_t privateIp = 0;
         std::vector<ListingKey> keys;
     };
     struct Presence {

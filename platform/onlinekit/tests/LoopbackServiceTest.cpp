@@ -256,6 +256,42 @@ TEST_F(LoopbackService, ASecondLoginOfAnAccountTellsTheFirstCodeSix)
     EXPECT_NE(Ask(first, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 }
 
+// A listing carries the address the service saw the host come from and the host's own one
+// as it said, and each asker is told the address it comes from: machines behind one router
+// see the same public address and meet at their own.
+TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsToldItsOwn)
+{
+    ServiceConnection host, guest;
+    host.SetLocalAddress(0x7F000002u);
+    guest.SetLocalAddress(0x7F000003u);
+    Connect(host);
+    Connect(guest);
+    EXPECT_EQ(host.LocalAddress(), 0x7F000002u);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    const uint32_t id = host.NextRequestId();
+    EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportAddress, id).U32(0x0A000005u), id, FrameKind::Done).result, 0);
+    Report(host, FrameKind::ReportStart, 3658, "3");
+    KitReply end;
+    const std::vector<KitReply> found = List(guest, "gamemode=3", &end);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].server.publicAddress, "127.0.0.2");
+    EXPECT_EQ(found[0].server.privateAddress, "10.0.0.5");
+    EXPECT_EQ(found[0].server.publicPort, 3658);
+    EXPECT_EQ(end.publicAddress, 0x0300007Fu) << "127.0.0.3 in network order";
+    // Without a word of its own, its own address is the one seen (the account's login from
+    // elsewhere takes the place of the first).
+    ServiceConnection other;
+    other.SetLocalAddress(0x7F000004u);
+    Connect(other);
+    ASSERT_EQ(Login(other, "host", "host@example.org", "hostpw").result, 0);
+    Report(other, FrameKind::ReportStart, 3659, "4");
+    const std::vector<KitReply> second = List(guest, "gamemode=4");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].server.publicAddress, "127.0.0.4");
+    EXPECT_EQ(second[0].server.privateAddress, "127.0.0.4");
+}
+
 TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
 {
     ServiceConnection host, guest;
