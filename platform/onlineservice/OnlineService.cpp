@@ -147,6 +147,9 @@ struct ClientLink {
     bool checking = false;
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
+    // Costly requests it may still ask at once, and when that count last grew.
+    double costlyTokens = -1; // not yet counted: a full burst
+    Clock::time_point costlyCounted;
     Clock::time_point lastHeard;
     // The connection's login is to be dropped at that time (Settings::dropLoginTable or
     // Settings::dropHostDelayMs or Settings::dropReportDelayMs), for the reason told when it goes.
@@ -337,6 +340,9 @@ struct OnlineService::State {
     bool Handle(ClientLink& c, const Frame& frame);
     // Handles the frames that have arrived, while the connection is not waiting.
     void Serve(ClientLink& c, Clock::time_point now);
+    static bool IsCostly(FrameKind kind);
+    // One costly request paid for; false when the connection must wait before its next frame.
+    bool PayCostly(ClientLink& c, Clock::time_point now);
     // A login or account check: the account looked up here, its password on a worker.
     bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
     void FinishCheck(const PendingCheck& check, int32_t result);
@@ -582,11 +588,46 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
                          unsigned(frame.kind), frame.requestId);
             c.closing = true;
         }
+        if (IsCostly(frame.kind) && !PayCostly(c, now)) break;
     }
     if (c.input.Damaged()) {
         std::fprintf(stderr, "olservice: %s; connection closed\n", LoggedText(c.input.Error()).c_str());
         c.closing = true;
     }
+}
+
+bool OnlineService::State::IsCostly(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::ListUpdate:
+    case FrameKind::RecordSearch:
+    case FrameKind::RecordOwn:
+    case FrameKind::RecordSpecific:
+    case FrameKind::RecordCount:
+    case FrameKind::FileDownload: return true;
+    default: return false;
+    }
+}
+
+bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now)
+{
+    const double rate = std::max(1, settings.costlyRequestsPerSecond);
+    const double burst = 2 * rate;
+    if (c.costlyTokens < 0) {
+        c.costlyTokens = burst;
+    } else {
+        const double seconds = std::chrono::duration<double>(now - c.costlyCounted).count();
+        c.costlyTokens = std::min(burst, c.costlyTokens + seconds * rate);
+    }
+    c.costlyCounted = now;
+    c.costlyTokens -= 1;
+    if (c.costlyTokens >= 0) return true;
+    // Its next frame waits until the count is back at zero.
+    c.resumeAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(-c.costlyTokens / rate));
+    if (MayLog(c))
+        std::fprintf(stderr, "olservice: connection %lld asks more than %d costly requests a second; it waits\n",
+                     static_cast<long long>(c.serial), settings.costlyRequestsPerSecond);
+    return false;
 }
 
 void OnlineService::State::Close(ClientLink& c)

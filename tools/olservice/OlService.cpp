@@ -1,7 +1,7 @@
 // olservice: the local online service the game logs in to on this machine.
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
 //                      [--homepage=TEXT] [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]
-//                      [--login-idle-timeout=SECONDS] [--count-spacing=SECONDS]
+//                      [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
 //                      [--drop-report=NICK:MS] [--hold-search=MS] [--list-matches=N]
@@ -12,7 +12,9 @@
 //     --max-connections caps the connections served at once (512), --max-connections-per-source
 //     those of one client address (128; one past it is closed at once), --idle-timeout closes a
 //     connection without a login that sends nothing for that long (60 s), --login-idle-timeout
-//     one logged in (120 s; the kit speaks at least every 20 s); the quotas cap the
+//     one logged in (120 s; the kit speaks at least every 20 s), --costly-requests paces the
+//     searches, counts, list updates and downloads of one connection (8 a second after a
+//     burst of 16); the quotas cap the
 //     tables one account's writes may make (64), its files (500) and their bytes (100 MiB).
 //     With --statistics, accepted race reports are kept in the tables that the installation
 //     ROOT's "Data/AtlasRuleset.xml" describes, their points within what "Data/OnlineRanks.xml"
@@ -67,7 +69,7 @@ const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
                            "                          [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]\n"
-                           "                          [--login-idle-timeout=SECONDS] [--count-spacing=SECONDS]\n"
+                           "                          [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
@@ -244,6 +246,8 @@ int Serve(int argc, char** argv)
             settings.maxConnections = int32_t(value);
         else if (ReadNumberOption(argv[i], "--max-connections-per-source=", 1, 1000000, value))
             settings.maxConnectionsPerSource = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--costly-requests=", 1, 100000, value))
+            settings.costlyRequestsPerSecond = int32_t(value);
         else if (ReadNumberOption(argv[i], "--idle-timeout=", 1, 86400, value))
             settings.idleTimeoutSeconds = int32_t(value);
         else if (ReadNumberOption(argv[i], "--login-idle-timeout=", 1, 86400, value))

@@ -292,6 +292,36 @@ TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsTold
     EXPECT_EQ(second[0].server.privateAddress, "127.0.0.4");
 }
 
+// A client asking searches in a loop gets its burst, then waits its turn: another client's
+// request, asked after the whole loop was sent, is answered before the loop's last search.
+TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
+{
+    ServiceConnection looper, other;
+    Connect(looper);
+    Connect(other);
+    ASSERT_EQ(Login(looper, "host", "host@example.org", "hostpw").result, 0);
+    std::vector<uint8_t> loop;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back(looper.NextRequestId());
+        const std::vector<uint8_t> ask = FrameWriter(FrameKind::ListUpdate, ids.back()).U32(0).Text("").Finish();
+        loop.insert(loop.end(), ask.begin(), ask.end());
+    }
+    std::string error;
+    ASSERT_TRUE(looper.Send(loop, error)) << error;
+    const uint32_t id = other.NextRequestId();
+    EXPECT_EQ(Ask(other, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
+              FrameKind::AvailabilityReply);
+    // What the looper was answered by then: its burst, not the whole loop.
+    looper.Receive(0, error);
+    size_t answered = 0;
+    KitReply reply;
+    for (uint32_t asked : ids)
+        while (looper.Take(asked, reply)) answered += reply.kind == FrameKind::UpdateComplete;
+    EXPECT_GE(answered, 16u);
+    EXPECT_LT(answered, ids.size());
+}
+
 TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
 {
     ServiceConnection host, guest;
