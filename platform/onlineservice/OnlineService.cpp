@@ -48,6 +48,8 @@ constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
 constexpr size_t kPausedOutput = 2u * 1024u * 1024u;
 constexpr size_t kMaxSourceOutput = 16u * 1024u * 1024u;
 constexpr int kSendBufferBytes = 256 * 1024;
+// The service time a costly request may take for the price of one (PayCostly).
+constexpr double kCostlyUnitMs = 10.0;
 // How often the service looks for logins made in other processes, and says it is alive.
 constexpr auto kLoginPoll = std::chrono::milliseconds(100);
 constexpr auto kHeartbeat = std::chrono::seconds(5);
@@ -342,7 +344,7 @@ struct OnlineService::State {
     void Serve(ClientLink& c, Clock::time_point now);
     static bool IsCostly(FrameKind kind);
     // One costly request paid for; false when the connection must wait before its next frame.
-    bool PayCostly(ClientLink& c, Clock::time_point now);
+    bool PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took);
     // A login or account check: the account looked up here, its password on a worker.
     bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
     void FinishCheck(const PendingCheck& check, int32_t result);
@@ -583,12 +585,13 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
     }
     while (!c.closing && !c.checking && now >= c.resumeAt && !Backed(c) && c.input.Next(frame)) {
         c.lastHeard = now;
+        const Clock::time_point began = Clock::now();
         if (!Handle(c, frame)) {
             std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
                          unsigned(frame.kind), frame.requestId);
             c.closing = true;
         }
-        if (IsCostly(frame.kind) && !PayCostly(c, now)) break;
+        if (IsCostly(frame.kind) && !PayCostly(c, now, Clock::now() - began)) break;
     }
     if (c.input.Damaged()) {
         std::fprintf(stderr, "olservice: %s; connection closed\n", LoggedText(c.input.Error()).c_str());
@@ -609,7 +612,7 @@ bool OnlineService::State::IsCostly(FrameKind kind)
     }
 }
 
-bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now)
+bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took)
 {
     const double rate = std::max(1, settings.costlyRequestsPerSecond);
     const double burst = 2 * rate;
@@ -620,7 +623,9 @@ bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now)
         c.costlyTokens = std::min(burst, c.costlyTokens + seconds * rate);
     }
     c.costlyCounted = now;
-    c.costlyTokens -= 1;
+    // One for the request, and one more for each 10 ms of the service's time it took: a
+    // client's slow reads leave it a small share of the service, whatever their number.
+    c.costlyTokens -= 1 + std::chrono::duration<double, std::milli>(took).count() / kCostlyUnitMs;
     if (c.costlyTokens >= 0) return true;
     // Its next frame waits until the count is back at zero.
     c.resumeAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(-c.costlyTokens / rate));

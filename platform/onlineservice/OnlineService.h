@@ -49,8 +49,9 @@ public:
         // closed at once, so that one machine's silent connections cannot shut others out.
         int32_t maxConnectionsPerSource = 128;
         // Reads that search the storage or the master server, or send a file, one connection
-        // may ask a second (after a burst of twice as many): past them it waits, so that one
-        // client asking them in a loop leaves the service's time to the others.
+        // may ask a second (after a burst of twice as many), each 10 ms one of them takes
+        // counting as one more: past them it waits, so that one client asking them in a loop
+        // leaves the service's time to the others.
         int32_t costlyRequestsPerSecond = 8;
         // A connection with no login that sends nothing for this long is closed.
         int32_t idleTimeoutSeconds = 60;

@@ -14,7 +14,7 @@
 //     connection without a login that sends nothing for that long (60 s), --login-idle-timeout
 //     one logged in (120 s; the kit speaks at least every 20 s), --costly-requests paces the
 //     searches, counts, list updates and downloads of one connection (8 a second after a
-//     burst of 16); the quotas cap the
+//     burst of 16, each 10 ms one takes counting as one more); the quotas cap the
 //     tables one account's writes may make (64), its files (500) and their bytes (100 MiB).
 //     With --statistics, accepted race reports are kept in the tables that the installation
 //     ROOT's "Data/AtlasRuleset.xml" describes, their points within what "Data/OnlineRanks.xml"
