@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <map>
 #include <vector>
@@ -1263,6 +1264,22 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
     s.records.SetQuotas(settings.quotas);
+    if (!settings.schemaPath.empty()) {
+        std::ifstream in(settings.schemaPath, std::ios::binary);
+        std::string text, why;
+        constexpr size_t kMostSchemaBytes = 1u << 20;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        SqlRecordStore::Schema schema;
+        if (!in && !in.eof()) why = "cannot be read";
+        else if (text.size() > kMostSchemaBytes) why = "is longer than " + std::to_string(kMostSchemaBytes) + " bytes";
+        else if (!SqlRecordStore::ParseSchema(text, schema, why)) {
+        } else if (schema.empty()) why = "names no table";
+        if (!why.empty()) {
+            error = "schema " + settings.schemaPath + ": " + why;
+            return false;
+        }
+        s.records.SetSchema(std::move(schema));
+    }
     if (s.store.Heartbeat(UnixSeconds()) != kRecordOk) {
         error = s.store.GetLastError();
         return false;

@@ -36,6 +36,9 @@ public:
         // The service's data folder (empty: none). A downloadable-content table file there
         // (kContentTableFile) is published in "CommonData" under "DLCINFO_ID" at start.
         std::string dataFolder;
+        // The schema of the record tables accounts may write (SqlRecordStore::ParseSchema);
+        // empty: any table and field.
+        std::string schemaPath;
         // The photo site's home page the game's photo pages show (empty: none); published in
         // "CommonData" under "HOMEPAGE", beside the content table when there is one.
         std::string homePage;

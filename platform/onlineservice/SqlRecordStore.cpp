@@ -415,6 +415,55 @@ bool SqlRecordStore::CheckNames(const std::vector<std::string>& names)
     return true;
 }
 
+bool SqlRecordStore::ParseSchema(const std::string& text, Schema& out, std::string& error)
+{
+    static const std::map<std::string, uint8_t> kTypes = {
+        {"int", kRecordValueInt},   {"float", kRecordValueFloat}, {"text", kRecordValueText},
+        {"widetext", kRecordValueWideText}, {"bool", kRecordValueBool}, {"datetime", kRecordValueDateTime},
+        {"int64", kRecordValueInt64}};
+    out.clear();
+    size_t start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string row = text.substr(start, end - start);
+        start = end + 1;
+        if (const size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
+        std::vector<std::string> words;
+        for (size_t at = 0; at < row.size();) {
+            const size_t from = row.find_first_not_of(" \t\r", at);
+            if (from == std::string::npos) break;
+            const size_t to = std::min(row.find_first_of(" \t\r", from), row.size());
+            words.push_back(row.substr(from, to - from));
+            at = to;
+        }
+        if (words.empty()) continue;
+        const auto type = words.size() == 3 ? kTypes.find(words[2]) : kTypes.end();
+        if (words.size() != 3 || !IsTableName(words[0]) || !IsRecordFieldName(words[1]) || type == kTypes.end() ||
+            words[1] == kRecordIdField || words[1] == kOwnerIdField || words[1] == kRowField) {
+            error = "line " + std::to_string(line) + ": not \"TABLE FIELD TYPE\" with a table name, a writable field name "
+                    "and one of int, float, text, widetext, bool, datetime, int64";
+            out.clear();
+            return false;
+        }
+        if (!out[words[0]].emplace(words[1], type->second).second) {
+            error = "line " + std::to_string(line) + ": \"" + words[1] + "\" of \"" + words[0] + "\" given twice";
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::map<std::string, uint8_t>* SqlRecordStore::SchemaTable(const std::string& table) const
+{
+    if (const auto it = m_schema.find(table); it != m_schema.end()) return &it->second;
+    // "P_<pack>" takes the columns of its template "P_DLCTABLE".
+    const size_t cut = table.rfind('_');
+    if (cut == std::string::npos || cut == 0 || cut + 1 == table.size()) return nullptr;
+    const auto model = m_schema.find(table.substr(0, cut) + "_DLCTABLE");
+    return model == m_schema.end() ? nullptr : &model->second;
+}
+
 int32_t SqlRecordStore::CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit)
 {
     if (fields.size() > kMaxRecordFields) return Refuse(kRecordBadRequest, "too many fields");
@@ -451,7 +500,23 @@ int32_t SqlRecordStore::Create(const std::string& tableName, int32_t owner, cons
                                int32_t& recordId)
 {
     if (owner <= 0) return Refuse(kRecordNoPermission, "records belong to an account");
+    if (const int32_t refused = CheckSchema(tableName, fields); refused != kRecordOk) return refused;
     return CreateFor(tableName, owner, fields, recordId);
+}
+
+int32_t SqlRecordStore::CheckSchema(const std::string& tableName, const RecordValues& fields)
+{
+    if (m_schema.empty()) return kRecordOk;
+    const std::map<std::string, uint8_t>* declared = SchemaTable(tableName);
+    if (!declared) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table of the service's schema");
+    for (const RecordValue& f : fields) {
+        const auto it = declared->find(f.name);
+        if (it == declared->end())
+            return Refuse(kRecordBadRequest, "\"" + f.name + "\" is no field of \"" + tableName + "\" in the service's schema");
+        if (it->second != f.type)
+            return Refuse(kRecordBadRequest, "\"" + f.name + "\" of \"" + tableName + "\" has another type in the service's schema");
+    }
+    return kRecordOk;
 }
 
 int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, const RecordValues& fields,
@@ -512,6 +577,7 @@ int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, c
 int32_t SqlRecordStore::Update(const std::string& tableName, int32_t owner, int32_t recordId,
                                const RecordValues& fields)
 {
+    if (const int32_t refused = CheckSchema(tableName, fields); refused != kRecordOk) return refused;
     return UpdateFor(tableName, owner, recordId, fields, kMaxRecordColumns);
 }
 

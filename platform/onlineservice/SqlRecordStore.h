@@ -43,6 +43,15 @@ public:
     void SetRecordLimit(const std::string& table, int32_t limit) { m_limits[table] = limit; }
     int32_t GetRecordLimit(const std::string& table) const;
     void SetQuotas(const StorageQuotas& quotas) { m_quotas = quotas; }
+    // The tables accounts may write and each one's fields with their types: with a schema
+    // set, a write to any other table or field, or of another type, is refused, so that
+    // nobody makes a table the game will write before it, with columns of his choosing. A
+    // table "P_DLCTABLE" stands for every "P_<pack>" the game derives per content pack.
+    using Schema = std::map<std::string, std::map<std::string, uint8_t>>;
+    void SetSchema(Schema schema) { m_schema = std::move(schema); }
+    // The schema text: lines "TABLE FIELD TYPE" (TYPE one of int, float, text, widetext,
+    // bool, datetime, int64), blank lines and "#" comments. False with the line and reason.
+    static bool ParseSchema(const std::string& text, Schema& out, std::string& error);
     const StorageQuotas& GetQuotas() const { return m_quotas; }
 
     int32_t Create(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId) override;
@@ -173,6 +182,11 @@ private:
     std::map<std::string, int32_t> m_limits;
     int32_t m_defaultLimit = kDefaultRecordLimit;
     StorageQuotas m_quotas;
+    Schema m_schema;
+    // An account's write against the schema (none set: every write passes).
+    int32_t CheckSchema(const std::string& tableName, const RecordValues& fields);
+    // The fields the schema gives the table; null when it names none (or no schema is set).
+    const std::map<std::string, uint8_t>* SchemaTable(const std::string& table) const;
 };
 
 } // namespace OnlineService

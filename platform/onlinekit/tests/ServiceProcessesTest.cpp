@@ -24,6 +24,7 @@
 #include "platform/onlinekit/tests/ProgramTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServiceStore.h"
 #include "platform/onlineservice/tests/PostgresTestServer.h"
 
@@ -770,4 +771,38 @@ TEST_F(OneServiceProcess, AnswersNobodyReadsHoldABoundedPartOfTheService)
     const long grown = rss() - before;
     EXPECT_LT(grown, 64L * 1024) << grown << " kB more";
     for (int fd : hoarders) ::close(fd);
+}
+
+// With a schema the service takes accounts' writes to its tables and fields only; a schema
+// it cannot read stops it at start, naming the file and the line.
+TEST_F(OneServiceProcess, AServiceWithASchemaTakesOnlyItsTablesAndRefusesToStartOnABadOne)
+{
+    const std::string bad = QelTest::TempFolder() + "bad_schema.txt";
+    std::ofstream(bad) << "GhostNewStage time int\nGhostNewStage time text\n";
+    const std::string log = QelTest::TempFolder() + "bad_schema.log";
+    const programtest::Served refused = programtest::Serve(
+        {"serve", m_location, "--port=0", "--schema=" + bad}, log);
+    EXPECT_EQ(refused.port, 0);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("schema " + bad + ": line 2"), std::string::npos) << said << refused.firstLine;
+
+    const std::string good = QelTest::TempFolder() + "schema.txt";
+    std::ofstream(good) << "# what accounts write\nGhostNewStage time int\n";
+    const uint16_t port = Serve({"--schema=" + good});
+    Client c;
+    ConnectAs(c, port, "guest");
+    const auto create = [&](const std::string& table, const OnlineService::RecordValue& value) {
+        const uint32_t id = c.link.NextRequestId();
+        FrameWriter w(FrameKind::RecordCreate, id);
+        w.Text(table);
+        OnlineService::WriteRecordValues(w, {value});
+        return Ask(c, std::move(w), id, FrameKind::RecordReply).result;
+    };
+    OnlineService::RecordValue time{"time", OnlineService::kRecordValueInt, 61000};
+    EXPECT_EQ(create("GhostNewStage", time), OnlineService::kRecordOk);
+    EXPECT_EQ(create("Squatted", time), OnlineService::kRecordBadRequest);
+    OnlineService::RecordValue text{"time", OnlineService::kRecordValueText};
+    text.text = "fast";
+    EXPECT_EQ(create("GhostNewStage", text), OnlineService::kRecordBadRequest);
 }

@@ -471,6 +471,44 @@ TEST_P(RecordStoreTest, RecordsCountAgainstTheByteQuotaBesideFiles)
     EXPECT_EQ(held, 6000 + 5 + SqlRecordStore::kRecordOverhead);
 }
 
+// With a schema, accounts write only its tables and fields with their types: nobody makes
+// the game's table first with columns of his own; a content pack's table takes the columns
+// of its template.
+TEST_P(RecordStoreTest, WithASchemaOnlyItsTablesAndFieldsOfTheirTypesAreWritten)
+{
+    SqlRecordStore::Schema schema;
+    std::string error;
+    ASSERT_TRUE(SqlRecordStore::ParseSchema("# the game's tables\nGhostNewStage time int\nGhostNewStage ghost text\n"
+                                            "GHOST_DLCTABLE time int\n",
+                                            schema, error))
+        << error;
+    m_store.SetSchema(schema);
+    int32_t made = -1;
+    EXPECT_EQ(m_store.Create("GhostNewStage", 7, {Text("time", "fast")}, made), kRecordBadRequest) << "another type";
+    EXPECT_NE(m_store.GetLastError().find("another type"), std::string::npos) << m_store.GetLastError();
+    EXPECT_EQ(m_store.Create("GhostNewStage", 7, {Int("score", 1)}, made), kRecordBadRequest) << "no such field";
+    EXPECT_EQ(m_store.Create("Squatted", 7, {Int("time", 1)}, made), kRecordBadRequest) << "no such table";
+    const int32_t id = Add(7, {Int("time", 61000), Text("ghost", "g")}, "GhostNewStage");
+    EXPECT_EQ(m_store.Update("GhostNewStage", 7, id, {Text("time", "slow")}), kRecordBadRequest);
+    EXPECT_EQ(m_store.Update("GhostNewStage", 7, id, {Int("time", 60000)}), kRecordOk) << m_store.GetLastError();
+    // The pack's tables, from the template.
+    EXPECT_GE(Add(7, {Int("time", 1)}, "GHOST_pack1"), 1);
+    EXPECT_EQ(m_store.Create("GHOST_pack1", 7, {Text("time", "t")}, made), kRecordBadRequest);
+    EXPECT_EQ(m_store.Create("OTHER_pack1", 7, {Int("time", 1)}, made), kRecordBadRequest);
+    // Bad schema text names its line.
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {{"T f int\nT f int\n", "line 2"}, {"T f number\n", "line 1"}, {"T f\n", "line 1"},
+               {"T recordid int\n", "line 1"}, {"\n\nT f int extra\n", "line 3"}};
+    for (const auto& b : bad) {
+        SqlRecordStore::Schema parsed;
+        EXPECT_FALSE(SqlRecordStore::ParseSchema(b.text, parsed, error)) << b.text;
+        EXPECT_EQ(error.rfind(b.why, 0), 0u) << b.text << ": " << error;
+        EXPECT_TRUE(parsed.empty());
+    }
+}
+
 TEST_P(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
 {
     const std::vector<uint8_t> first(100, 1), second(200, 2);
