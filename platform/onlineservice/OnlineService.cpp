@@ -696,11 +696,16 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Done(c, id, kept ? 0 : 1);
         return true;
     }
-    case FrameKind::ReportAddress:
-        c.ownAddress = in.U32();
+    case FrameKind::ReportAddress: {
+        const uint32_t own = in.U32();
         if (!in.Done()) return false;
-        Done(c, id, 0);
+        // A machine's own unicast address: none of 0.0.0.0/8, nor multicast, reserved or
+        // broadcast ones (224.0.0.0 and up), which joiners would be sent to.
+        const bool unicast = (own >> 24) != 0 && (own >> 24) < 224;
+        if (unicast) c.ownAddress = own;
+        Done(c, id, unicast ? 0 : 1);
         return true;
+    }
     case FrameKind::KeepAlive:
         // Heard, and so no longer idle; nothing to answer.
         return in.Done();

@@ -269,6 +269,12 @@ TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsTold
     EXPECT_EQ(host.LocalAddress(), 0x7F000002u);
     ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
     ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    // Only a unicast address is taken as the machine's own.
+    for (const uint32_t refused : {0u, 0x00000001u, 0xE0000001u, 0xFFFFFFFFu}) {
+        const uint32_t id = host.NextRequestId();
+        EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportAddress, id).U32(refused), id, FrameKind::Done).result, 1)
+            << refused;
+    }
     const uint32_t id = host.NextRequestId();
     EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportAddress, id).U32(0x0A000005u), id, FrameKind::Done).result, 0);
     Report(host, FrameKind::ReportStart, 3658, "3");
