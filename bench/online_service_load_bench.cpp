@@ -3,9 +3,10 @@
 // one and with two service processes on one database (two should give at least 0.9 of
 // one's rate), good logins a second beside a client pipelining wrong passwords (at least 0.8
 // of the rate without), and the availability answer while four clients pipeline wrong
-// logins (within 100 ms).
+// logins (within 100 ms), and beside one client that keeps leaderboard reads under way.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/OnlineService.h"
+#include "platform/onlineservice/RecordFrame.h"
+#include "platform/onlineservice/SqlDatabase.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 
 namespace {
 
@@ -320,6 +324,92 @@ void BM_AvailabilityBesideWrongLogins(benchmark::State& state)
     state.counters["most_ms"] = most;
 }
 BENCHMARK(BM_AvailabilityBesideWrongLogins)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The availability answer's time beside one logged-in client that keeps eight leaderboard
+// reads under way, each asking the places of a hundred listed players among 50,000 records:
+// the service paces that client's reads, so the others' answers stay within 100 ms
+// (p99_ms); arg 0 is the same service without the reader, the baseline.
+void BM_AvailabilityBesideALoopingReader(benchmark::State& state)
+{
+    static const std::string filled = [] {
+        const std::string db = QelTest::TempFolder() + "leaderboard.db";
+        std::filesystem::copy_file(AccountsDatabase(), db, std::filesystem::copy_options::overwrite_existing);
+        auto database = std::unique_ptr<OnlineService::SqlDatabase>();
+        std::string error;
+        database = OnlineService::SqlDatabase::Open(db, error);
+        OnlineService::SqlRecordStore store;
+        if (!database || !store.Attach(database.get(), error)) return std::string();
+        store.SetDefaultRecordLimit(1000000);
+        OnlineService::SqlTransaction fill(database.get());
+        uint32_t random = 99;
+        for (int i = 0; i < 50000; ++i) {
+            random = random * 1664525u + 1013904223u;
+            OnlineService::RecordValue points{"STAT_POINTS_ALL", OnlineService::kRecordValueInt64, int64_t(random >> 12)};
+            int32_t id = 0;
+            store.Create("PlayerStats", 100 + i, {points}, id);
+        }
+        fill.Commit();
+        return db;
+    }();
+    OnlineService::OnlineService service;
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = filled;
+    std::string error;
+    if (filled.empty() || !service.Start(settings, error)) {
+        state.SkipWithError(("no service: " + error).c_str());
+        return;
+    }
+    Client reader, asker;
+    if (!reader.link.Connect(0x7F000001, service.Port(), kWaitMs, error) ||
+        !asker.link.Connect(0x7F000001, service.Port(), kWaitMs, error) ||
+        Load::Login(reader, 0, Nick(0) + "pw") != 0) {
+        state.SkipWithError("no reader");
+        return;
+    }
+    std::vector<int32_t> owners;
+    for (int i = 0; i < 100; ++i) owners.push_back(100 + i * 499);
+    const auto read = [&] {
+        const uint32_t id = reader.link.NextRequestId();
+        FrameWriter w(FrameKind::RecordSearch, id);
+        w.Text("PlayerStats");
+        OnlineService::WriteFieldNames(w, {"ownerid", "STAT_POINTS_ALL", "row"});
+        w.Text("").Text("STAT_POINTS_ALL desc").I32(0).I32(100).Text("").I32(0).U32(uint32_t(owners.size()));
+        for (int32_t o : owners) w.I32(o);
+        w.U8(0);
+        Load::Send(reader, w, id);
+        return id;
+    };
+    std::vector<uint32_t> underWay;
+    if (state.range(0) != 0)
+        for (int i = 0; i < 8; ++i) underWay.push_back(read());
+    std::vector<double> times;
+    for (auto _ : state) {
+        // The reader's answers that came are taken and as many reads asked again.
+        if (state.range(0) != 0) {
+            reader.link.Receive(0, error);
+            OnlineKit::KitReply r;
+            for (uint32_t& id : underWay)
+                if (reader.link.Take(id, r)) id = read();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const uint32_t id = asker.link.NextRequestId();
+        OnlineKit::KitReply r;
+        if (!Load::Wait(asker, Load::Send(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id),
+                        FrameKind::AvailabilityReply, r)) {
+            state.SkipWithError("no availability answer");
+            return;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters["most_ms"] = times.back();
+    }
+}
+BENCHMARK(BM_AvailabilityBesideALoopingReader)->Arg(0)->Arg(1)->ArgName("reader")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

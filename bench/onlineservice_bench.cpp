@@ -2,7 +2,8 @@
 // field, out of a table of 10,000; the game's pages ask for one at a time, several players
 // at once, so the service should give at least 500 a second. And the leaderboard as the game
 // reads it from a player table of 200,000 accounts, each record's place ("row") with it: the
-// top ten at least 500 a second, a player's own place with its neighbours at least 100.
+// top ten at least 500 a second, a player's own place with its neighbours at least 100, and
+// the places of a hundred listed players.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -163,6 +164,26 @@ void BM_LeaderboardMyPlaceOf200000(benchmark::State& state)
     state.counters["reads/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LeaderboardMyPlaceOf200000)->Unit(benchmark::kMicrosecond);
+
+// The places of a hundred listed players (a friends' board) among the 200,000: one ranking
+// of the filter's records for all of them, not two counts each.
+void BM_LeaderboardPlacesOf100ListedOwners(benchmark::State& state)
+{
+    SqlRecordStore& store = PlayerTable();
+    RecordSearch search = LeaderboardRead();
+    search.maxRecords = 100;
+    for (int i = 0; i < 100; ++i) search.ownerIds.push_back(2 + i * 1999);
+    std::vector<RecordValues> page;
+    for (auto _ : state) {
+        if (store.Search(search, page) != kRecordOk || page.size() < 80) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["reads/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LeaderboardPlacesOf100ListedOwners)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

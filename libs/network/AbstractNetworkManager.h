@@ -30,6 +30,9 @@ public:
         kErrorSendQueueFull = 20,
         // A send was refused: the online memory pool had no room.
         kErrorNoMemory = 21,
+        // A send was refused: the message alone costs more than the link's whole share for
+        // sending, so it could never be queued (the link goes on).
+        kErrorMessageTooLarge = 22,
     };
 
     ~AbstractNetworkManager() override = default;

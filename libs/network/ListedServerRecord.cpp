@@ -39,6 +39,7 @@ ListedServerRecord::ListedServerRecord(const OnlineKit::ListedServer& server,
     for (const auto& [id, value] : server.keys)
         for (const auto& [name, nameId] : keyNames)
             if (uint32_t(nameId) == id) m_aValues[name] = value;
+    m_aValues[kOwnerProfileKey] = std::to_string(server.ownerProfileId);
 }
 
 int32_t ListedServerRecord::GetIntValue(const char* key, int32_t defaultValue) const

@@ -12,6 +12,10 @@ namespace NET {
 
 class ListedServerRecord : public IServerRecord {
 public:
+    // The hosting account's profile id as the service gave it, beside the reported keys under
+    // this name (which no reported key can take): an invitation matches on it.
+    static constexpr const char* kOwnerProfileKey = "ownerprofile";
+
     // `keyNames` maps reported key names to their ids.
     ListedServerRecord(const OnlineKit::ListedServer& server, const std::map<std::string, int32_t>& keyNames);
 

@@ -30,7 +30,10 @@ NetChannelBase::NetChannelBase(const ChannelDescriptor& descriptor, NetChannelOw
 
 NetChannelBase::~NetChannelBase()
 {
-    if (m_pBudget) m_pBudget->Give(m_uiCharged);
+    if (m_pBudget) {
+        m_pBudget->Give(m_uiCharged);
+        m_pBudget->ReleaseRoom(this);
+    }
 }
 
 std::unique_ptr<NetChannelBase> NetChannelBase::Create(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
@@ -67,9 +70,9 @@ bool NetChannelBase::MayMove(uint32_t sequence, int32_t& d)
     return false;
 }
 
-bool NetChannelBase::Charge(uint32_t bytes, bool awaited)
+bool NetChannelBase::Charge(uint32_t bytes, bool awaited, bool mayGrow)
 {
-    if (m_pBudget && !m_pBudget->Take(bytes, awaited)) return false;
+    if (m_pBudget && !m_pBudget->Take(bytes, awaited, mayGrow ? this : nullptr)) return false;
     m_uiCharged += bytes;
     return true;
 }

@@ -80,7 +80,7 @@ protected:
     // The budget for what the channel keeps: Charge fails (and counts) when it is used up
     // (for what the channel waits for, the room kept for it may be used too), ForceCharge
     // does not (a charge passed on: fragments becoming their message); Uncharge gives back.
-    bool Charge(uint32_t bytes, bool awaited = false);
+    bool Charge(uint32_t bytes, bool awaited = false, bool mayGrow = false);
     void ForceCharge(uint32_t bytes);
     void Uncharge(uint32_t bytes);
 

@@ -2,6 +2,7 @@
 // index a fragment carries is checked before it is copied into a message buffer.
 #include "libs/network/NetChannelReliableBase.h"
 
+#include <algorithm>
 #include <new>
 
 namespace NET {
@@ -18,6 +19,11 @@ uint32_t NetChannelReliableBase::KeptCost(uint32_t payloadBytes) { return payloa
 uint32_t NetChannelReliableBase::FragmentCost(uint32_t payloadBytes) { return KeptCost(payloadBytes) + uint32_t(sizeof(NetPacket)); }
 
 uint32_t NetChannelReliableBase::PartialOverhead() { return 2 * uint32_t(sizeof(PartialMessage)); }
+
+uint32_t NetChannelReliableBase::LargestMessageCost()
+{
+    return kMaxFragments * FragmentCost(kFragmentSize) + PartialOverhead();
+}
 
 bool NetChannelReliableBase::IsAwaited(uint32_t first, uint32_t last) const
 {
@@ -85,6 +91,7 @@ void NetChannelReliableBase::AdvanceOldestMissing()
 
 void NetChannelReliableBase::ErasePartial(size_t index)
 {
+    if (m_aPartials[index].grown && m_pBudget) m_pBudget->ReleaseRoom(this);
     Uncharge(m_aPartials[index].charged);
     m_aPartials.erase(m_aPartials.begin() + std::ptrdiff_t(index));
 }
@@ -111,12 +118,15 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
         break;
     }
     const bool fresh = index == m_aPartials.size();
-    if (!Charge(fresh ? cost + PartialOverhead() : cost, awaited)) return kRejected;
+    // Only the awaited message may outgrow the link's share (into the manager's room).
+    if (!Charge(fresh ? cost + PartialOverhead() : cost, awaited, awaited)) return kRejected;
     if (fresh) {
         try {
             m_aPartials.emplace_back();
         } catch (const std::bad_alloc&) {
             Uncharge(cost + PartialOverhead());
+            if (m_pBudget && std::none_of(m_aPartials.begin(), m_aPartials.end(), [](const PartialMessage& q) { return q.grown; }))
+                m_pBudget->ReleaseRoom(this);
             ++m_uiDroppedForMemory;
             return kRejected;
         }
@@ -126,6 +136,7 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
     }
     PartialMessage& p = m_aPartials[index];
     p.charged += cost;
+    if (m_pBudget && m_pBudget->HoldsRoom(this)) p.grown = true;
     const NetPacket::FragmentResult added = p.assembly.Add(fragment);
     if (added != NetPacket::kFragmentAdded && added != NetPacket::kFragmentComplete) {
         p.charged -= cost;

@@ -37,6 +37,8 @@ public:
     static uint32_t FragmentCost(uint32_t payloadBytes);
     // What a message being put together costs besides its fragments.
     static uint32_t PartialOverhead();
+    // What the longest message a sender may send holds of a budget while it is put together.
+    static uint32_t LargestMessageCost();
 
 protected:
     enum MessageResult { kMessageTaken, kMessageNoMemory, kMessageOverBudget };
@@ -56,6 +58,8 @@ private:
         FragmentAssembly assembly;
         // What the message holds of the budget.
         uint32_t charged = 0;
+        // Whether it grew into the manager's large-message room.
+        bool grown = false;
     };
 
     ReceiveResult ReceiveFragment(const NetPacket& fragment, uint32_t sequence);

@@ -3,19 +3,27 @@
 
 namespace NET {
 
-bool ReceiveBudget::Take(uint32_t bytes, bool awaited)
+bool ReceiveBudget::Take(uint32_t bytes, bool awaited, const void* grower)
 {
     if (m_uiLimit == kUnlimited) {
         m_uiUsed += bytes;
         return true;
     }
     const uint32_t limit = awaited ? m_uiLimit : (m_uiReserve >= m_uiLimit ? 0 : m_uiLimit - m_uiReserve);
-    if (bytes > limit || m_uiUsed > limit - bytes) {
-        ++m_uiRefused;
-        return false;
+    const uint64_t after = uint64_t(m_uiUsed) + bytes;
+    if (after <= limit) {
+        m_uiUsed += bytes;
+        return true;
     }
-    m_uiUsed += bytes;
-    return true;
+    // Past the share: only the awaited message, into the room when nobody else has it.
+    const bool mayGrow = awaited && grower && m_pRoom && (m_pRoom->holder == nullptr || m_pRoom->holder == grower);
+    if (mayGrow && after <= uint64_t(m_uiLimit) + m_pRoom->size) {
+        m_pRoom->holder = grower;
+        m_uiUsed += bytes;
+        return true;
+    }
+    ++m_uiRefused;
+    return false;
 }
 
 } // namespace NET

@@ -33,7 +33,8 @@ constexpr uint32_t kQueuedOverhead = uint32_t(sizeof(NetPacket)) + 40;
 UGNetConnection::UGNetConnection(UGNetworkManager* manager)
     : m_pManager(manager),
       m_oBudget(manager ? manager->GetLimits().m_uiReceiveBudget : ReceiveBudget::kUnlimited,
-                manager ? manager->GetLimits().m_uiAwaitedReserve : 0),
+                manager ? manager->GetLimits().m_uiAwaitedReserve : 0,
+                manager ? &manager->GetLargeMessageRoom() : nullptr),
       m_uiControlSequence(TransportRandom::NextSequence()),
       m_uiSendCap(manager ? manager->GetLimits().m_uiSendCap : 0xFFFFFFFFu)
 {
@@ -383,6 +384,13 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
     // may not: states sent faster than the link carries them would otherwise fill it, and the
     // next message that must go would find no room and end the link.
     const uint32_t reserve = droppable ? m_uiSendCap / 4 : 0;
+    // One that could never fit is the caller's mistake, not the link's: refused, the link
+    // stays.
+    if (cost > m_uiSendCap) {
+        ++m_uiRefusedSends;
+        if (m_pManager) m_pManager->NoteSendRefused(AbstractNetworkManager::kErrorMessageTooLarge);
+        return false;
+    }
     if (!HasRoomFor(cost + reserve)) return RefuseSend(droppable, AbstractNetworkManager::kErrorSendQueueFull);
     const uint8_t* data = stream.GetData();
     NetPacket single;

@@ -10,7 +10,9 @@
 #include "libs/network/BitStream.h"
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramPort.h"
+#include "libs/network/NetChannelReliableBase.h"
 #include "libs/network/NetStatistics.h"
+#include "libs/network/ReceiveBudget.h"
 #include "libs/network/SharedHandle.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetConnection.h"
@@ -97,6 +99,9 @@ public:
     void RequestRoute(uint64_t destination, uint64_t source, uint64_t previousHop, RouteInfo& route);
     void CountDroppedForMemory() { ++m_uiDroppedForMemory; }
     void CountRefusedOverBudget() { ++m_uiRefusedOverBudget; }
+    // The room one message in reassembly at a time may take past its link's share.
+    LargeMessageRoom& GetLargeMessageRoom() { return m_oLargeRoom; }
+    const LargeMessageRoom& GetLargeMessageRoom() const { return m_oLargeRoom; }
     // A random half of a link token (TransportRandom).
     uint32_t DrawTokenHalf() { return TransportRandom::NextTokenHalf(GetLocalPeerId(), m_uiTokenDraws++); }
     // A connection refused a send (kErrorSendQueueFull, kErrorNoMemory): the last error.
@@ -165,6 +170,7 @@ private:
     uint32_t m_uiDroppedForMemory = 0;
     uint32_t m_uiDroppedForged = 0;
     uint32_t m_uiRefusedOverBudget = 0;
+    LargeMessageRoom m_oLargeRoom{NetChannelReliableBase::LargestMessageCost()};
     uint32_t m_uiMalformed = 0;
     uint32_t m_uiRefusedTokens = 0;
     uint64_t m_uiTokenDraws = 0;

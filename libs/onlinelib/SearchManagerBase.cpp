@@ -4,6 +4,7 @@
 #include "libs/network/GS_NetHost.h"
 #include "libs/network/GS_SessionSearch.h"
 #include "libs/network/INetMatchMaker.h"
+#include "libs/network/ListedServerRecord.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/onlinelib/MatchData.h"
 
@@ -66,6 +67,7 @@ SearchManagerBase::ResultSummary SearchManagerBase::GetResultSummary(uint32_t in
     // The name is cached by the host after the first read, and only that read gives a length.
     if (const char16_t* name = host->GetHostName(length)) summary.m_sHostName = name;
     summary.m_uiHostUid = host->GetHostUid();
+    summary.m_iHostProfileId = host->GetIntValue(NET::ListedServerRecord::kOwnerProfileKey);
     return summary;
 }
 

@@ -29,6 +29,8 @@ public:
         int32_t m_iPlayerCount = 0;
         std::u16string m_sHostName;
         uint64_t m_uiHostUid = 0;
+        // The hosting account as the service listed it; 0 or less: none.
+        int32_t m_iHostProfileId = 0;
     };
 
     explicit SearchManagerBase(NET::INetMatchMaker* matchMaker) : m_pMatchMaker(matchMaker) {}

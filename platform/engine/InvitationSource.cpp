@@ -8,10 +8,10 @@ InvitationSource& InvitationSource::Get()
     return s_source;
 }
 
-bool InvitationSource::Post(const std::string& inviter, int32_t player)
+bool InvitationSource::Post(const std::string& inviter, int32_t player, int32_t inviterProfileId)
 {
     if (inviter.empty() || m_waiting.size() >= kMaxWaiting) return false;
-    m_waiting.push_back({inviter, player});
+    m_waiting.push_back({inviter, player, inviterProfileId});
     return true;
 }
 

@@ -18,13 +18,15 @@ public:
     struct Invitation {
         std::string inviter; // the friend whose match the invitation is for
         int32_t player = 0;  // the local player (profile index) it was sent to
+        // The friend's account on the online service; 0 when the source knows only his name.
+        int32_t inviterProfileId = 0;
     };
 
     // The process's source.
     static InvitationSource& Get();
 
     // False, and nothing kept, for an empty inviter or with kMaxWaiting invitations waiting.
-    bool Post(const std::string& inviter, int32_t player);
+    bool Post(const std::string& inviter, int32_t player, int32_t inviterProfileId = 0);
     // The oldest invitation waiting, taken out; false when none waits.
     bool Take(Invitation& o_invitation);
     size_t GetWaitingCount() const { return m_waiting.size(); }

@@ -47,6 +47,7 @@ bool ReadKitReply(const OnlineService::Frame& frame, KitReply& out, std::string&
         s.privateAddress = in.Text();
         s.privatePort = in.U16();
         s.hasPrivate = in.U8() != 0;
+        s.ownerProfileId = in.I32();
         const uint32_t count = in.U32();
         if (in.Ok() && count > OnlineService::kMaxKeys) {
             error = "server record: " + std::to_string(count) + " keys, at most " +

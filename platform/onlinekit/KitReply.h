@@ -18,6 +18,7 @@ struct ListedServer {
     std::string privateAddress;
     uint16_t privatePort = 0;
     bool hasPrivate = false;
+    int32_t ownerProfileId = 0; // the hosting account as the service knows it (not positive: nobody's)
     std::vector<std::pair<uint32_t, std::string>> keys; // key id, value text
 };
 

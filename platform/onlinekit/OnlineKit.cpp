@@ -92,6 +92,7 @@ uint32_t OnlineKit::Send(FrameWriter& frame, uint32_t id, Role role)
     // A login frame carries the password: nothing of it stays behind in memory.
     ZUN::SecureWipe(bytes.data(), bytes.size());
     if (!sent) return 0;
+    m_lastSent = std::chrono::steady_clock::now();
     m_pending[id] = role;
     return id;
 }
@@ -147,6 +148,12 @@ void OnlineKit::CoreThink()
         if (call) call(0, r.result, ok ? r.certificate.data() : nullptr, ok ? r.privateData.data() : nullptr, tag);
     }
     TakeRole(Role::Other); // acknowledgements nobody waits for
+    // A login that asks nothing for a while (a long race) is not taken for a dead client.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_ticket.empty() && m_connection.IsOpen() && now - m_lastSent >= std::chrono::milliseconds(m_keepAliveMs)) {
+        std::string error;
+        if (m_connection.Send(FrameWriter(FrameKind::KeepAlive, 0).Finish(), error)) m_lastSent = now;
+    }
 }
 
 void OnlineKit::CoreShutdown()
@@ -323,6 +330,11 @@ void OnlineKit::ReportingThink()
         if (r.result != 0 && m_reportingError) m_reportingError(r.result, "the master server refused the report");
     if (!m_reporting || (m_reportStarted && !m_stateChanged)) return;
     const auto keys = GatherKeys();
+    // The machine's own address goes first: a listing names it beside the one the service sees.
+    if (!m_reportStarted) {
+        const uint32_t own = m_connection.NextRequestId();
+        Send(FrameWriter(FrameKind::ReportAddress, own).U32(m_connection.LocalAddress()), own, Role::Other);
+    }
     const uint32_t id = m_connection.NextRequestId();
     FrameWriter w(m_reportStarted ? FrameKind::ReportUpdate : FrameKind::ReportStart, id);
     if (!m_reportStarted) w.U16(m_gamePort);

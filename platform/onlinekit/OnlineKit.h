@@ -6,6 +6,7 @@
 // errors; browser think: listed hosts; reporting think: the key handlers), on the thread
 // that calls them.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -174,6 +175,10 @@ public:
     bool ReadDownloadUrl(const std::string& url, int32_t& fileId) const;
 
     bool Connected() const { return m_connection.IsOpen(); }
+    // A logged-in kit that sent nothing for this long tells the service it is still there
+    // (KeepAlive, from CoreThink), well within the service's idle time-out for logins.
+    static constexpr int kKeepAliveMs = 20000;
+    void SetKeepAliveInterval(int ms) { m_keepAliveMs = ms; }
     // Replies read from the service and waiting for their own role's call to run them.
     size_t WaitingReplyCount() const { return m_arrived.size(); }
 
@@ -211,6 +216,8 @@ private:
     std::map<uint32_t, AuthHandler> m_authHandlers;
     PresenceErrorHandler m_presenceError;
     std::string m_ticket;
+    int m_keepAliveMs = kKeepAliveMs;
+    std::chrono::steady_clock::time_point m_lastSent{};
 
     int m_availability = kAvailabilityWaiting;
     uint32_t m_availabilityRequest = 0;

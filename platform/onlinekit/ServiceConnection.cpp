@@ -89,6 +89,16 @@ bool ServiceConnection::Connect(uint32_t address, uint16_t port, int timeoutMs, 
         error = std::string("socket: ") + std::strerror(errno);
         return false;
     }
+    if (m_localAddress != 0) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(m_localAddress);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+            error = std::string("bind: ") + std::strerror(errno);
+            Close();
+            return false;
+        }
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(address);
@@ -113,6 +123,15 @@ bool ServiceConnection::Connect(uint32_t address, uint16_t port, int timeoutMs, 
     const int one = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return true;
+}
+
+uint32_t ServiceConnection::LocalAddress() const
+{
+    if (m_fd < 0) return 0;
+    sockaddr_in self{};
+    socklen_t length = sizeof self;
+    if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&self), &length) != 0 || self.sin_family != AF_INET) return 0;
+    return ntohl(self.sin_addr.s_addr);
 }
 
 uint32_t ServiceConnection::NextRequestId()

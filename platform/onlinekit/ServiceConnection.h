@@ -30,6 +30,11 @@ public:
     bool Connect(uint32_t address, uint16_t port, int timeoutMs, std::string& error);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The address (host order) later connections are made from; 0, the system's choice.
+    void SetLocalAddress(uint32_t address) { m_localAddress = address; }
+    // This end's address of the open connection (host order), 0 when none: the machine's own
+    // address on the way to the service.
+    uint32_t LocalAddress() const;
 
     // A fresh request id (never 0: 0 marks what the service sends unasked).
     uint32_t NextRequestId();
@@ -57,6 +62,7 @@ private:
     std::vector<uint8_t>* m_sentLog = nullptr;
     std::vector<uint8_t>* m_receivedLog = nullptr;
     int m_fd = -1;
+    uint32_t m_localAddress = 0;
     uint32_t m_nextId = 1;
     OnlineService::FrameAssembler m_input;
     std::deque<KitReply> m_replies;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <map>
 #include <vector>
@@ -42,6 +43,14 @@ constexpr size_t kReadChunk = 16384;
 constexpr uint32_t kMaxUnloggedFrameLength = 16384;
 // A client that leaves this much unread is dropped rather than held in memory.
 constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
+// A connection takes no more requests while this much of its answers is unsent, nor one of
+// a source whose connections together hold kMaxSourceOutput unsent: a client that asks and
+// never reads (downloads on many connections) holds that much of the service, not more.
+constexpr size_t kPausedOutput = 2u * 1024u * 1024u;
+constexpr size_t kMaxSourceOutput = 16u * 1024u * 1024u;
+constexpr int kSendBufferBytes = 256 * 1024;
+// The service time a costly request may take for the price of one (PayCostly).
+constexpr double kCostlyUnitMs = 10.0;
 // How often the service looks for logins made in other processes, and says it is alive.
 constexpr auto kLoginPoll = std::chrono::milliseconds(100);
 constexpr auto kHeartbeat = std::chrono::seconds(5);
@@ -104,6 +113,15 @@ std::vector<ServiceStore::Listing> ListedCopies(const ServiceStore::Listing& mod
     return copies;
 }
 
+// An IPv4 address (host order) as dotted text; 0, a listing from before addresses were
+// kept, is this machine's loopback.
+std::string DottedAddress(uint32_t a)
+{
+    if (a == 0) a = INADDR_LOOPBACK;
+    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
+           "." + std::to_string(a & 255);
+}
+
 int64_t UnixSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -118,18 +136,23 @@ struct ClientLink {
     uint32_t source = 0; // the client's IPv4 address (host order)
     FrameAssembler input;
     std::vector<uint8_t> output;
+    bool backed = false; // takes no requests until its answers are read (State::Backed)
     bool closing = false;
     int32_t profileId = 0; // logged-in account, 0 none
     std::string nick;
     int32_t status = 0;
     bool reporting = false;
     uint16_t gamePort = 0;
+    uint32_t ownAddress = 0; // the host's own address as its kit reported it (host order)
     std::vector<ServiceStore::ListingKey> keys;
     std::string competition; // the competition session made or set, empty none
     // A password check under way: the connection's next frames wait for its answer.
     bool checking = false;
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
+    // Costly requests it may still ask at once, and when that count last grew.
+    double costlyTokens = -1; // not yet counted: a full burst
+    Clock::time_point costlyCounted;
     Clock::time_point lastHeard;
     // The connection's login is to be dropped at that time (Settings::dropLoginTable or
     // Settings::dropHostDelayMs or Settings::dropReportDelayMs), for the reason told when it goes.
@@ -205,6 +228,17 @@ struct OnlineService::State {
     std::list<ClientLink> connections;
     int64_t nextSerial = 0;
     int maxConnections = 0;
+    // Unsent answers by source, counted again each round of the loop.
+    std::map<uint32_t, size_t> sourceOutput;
+    bool Backed(const ClientLink& c) const
+    {
+        const auto it = sourceOutput.find(c.source);
+        return c.output.size() >= kPausedOutput || (it != sourceOutput.end() && it->second >= kMaxSourceOutput);
+    }
+    // Connections closed at accept for their source's share, told once a second.
+    int64_t refusedForShare = 0;
+    uint32_t lastRefusedSource = 0;
+    Clock::time_point nextShareLog{};
     bool listening = true;          // the listening socket is polled
     Clock::time_point listenAgain;  // after the descriptors ran out
     int64_t loginGeneration = 0;    // the latest login claim looked at
@@ -309,6 +343,9 @@ struct OnlineService::State {
     bool Handle(ClientLink& c, const Frame& frame);
     // Handles the frames that have arrived, while the connection is not waiting.
     void Serve(ClientLink& c, Clock::time_point now);
+    static bool IsCostly(FrameKind kind);
+    // One costly request paid for; false when the connection must wait before its next frame.
+    bool PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took);
     // A login or account check: the account looked up here, its password on a worker.
     bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
     void FinishCheck(const PendingCheck& check, int32_t result);
@@ -537,18 +574,66 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
 void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
 {
     Frame frame;
-    while (!c.closing && !c.checking && now >= c.resumeAt && c.input.Next(frame)) {
+    if (Backed(c) && !c.backed) {
+        c.backed = true;
+        const size_t fromSource = sourceOutput[c.source];
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: connection %lld waits for %s answers to be read (%zu bytes unsent, %zu from its source)\n",
+                         static_cast<long long>(c.serial), fromSource >= kMaxSourceOutput ? "its source's" : "its",
+                         c.output.size(), fromSource);
+    } else if (!Backed(c)) {
+        c.backed = false;
+    }
+    while (!c.closing && !c.checking && now >= c.resumeAt && !Backed(c) && c.input.Next(frame)) {
         c.lastHeard = now;
+        const Clock::time_point began = Clock::now();
         if (!Handle(c, frame)) {
             std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
                          unsigned(frame.kind), frame.requestId);
             c.closing = true;
         }
+        if (IsCostly(frame.kind) && !PayCostly(c, now, Clock::now() - began)) break;
     }
     if (c.input.Damaged()) {
         std::fprintf(stderr, "olservice: %s; connection closed\n", LoggedText(c.input.Error()).c_str());
         c.closing = true;
     }
+}
+
+bool OnlineService::State::IsCostly(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::ListUpdate:
+    case FrameKind::RecordSearch:
+    case FrameKind::RecordOwn:
+    case FrameKind::RecordSpecific:
+    case FrameKind::RecordCount:
+    case FrameKind::FileDownload: return true;
+    default: return false;
+    }
+}
+
+bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took)
+{
+    const double rate = std::max(1, settings.costlyRequestsPerSecond);
+    const double burst = 2 * rate;
+    if (c.costlyTokens < 0) {
+        c.costlyTokens = burst;
+    } else {
+        const double seconds = std::chrono::duration<double>(now - c.costlyCounted).count();
+        c.costlyTokens = std::min(burst, c.costlyTokens + seconds * rate);
+    }
+    c.costlyCounted = now;
+    // One for the request, and one more for each 10 ms of the service's time it took: a
+    // client's slow reads leave it a small share of the service, whatever their number.
+    c.costlyTokens -= 1 + std::chrono::duration<double, std::milli>(took).count() / kCostlyUnitMs;
+    if (c.costlyTokens >= 0) return true;
+    // Its next frame waits until the count is back at zero.
+    c.resumeAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(-c.costlyTokens / rate));
+    if (MayLog(c))
+        std::fprintf(stderr, "olservice: connection %lld asks more than %d costly requests a second; it waits\n",
+                     static_cast<long long>(c.serial), settings.costlyRequestsPerSecond);
+    return false;
 }
 
 void OnlineService::State::Close(ClientLink& c)
@@ -611,6 +696,19 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Done(c, id, kept ? 0 : 1);
         return true;
     }
+    case FrameKind::ReportAddress: {
+        const uint32_t own = in.U32();
+        if (!in.Done()) return false;
+        // A machine's own unicast address: none of 0.0.0.0/8, nor multicast, reserved or
+        // broadcast ones (224.0.0.0 and up), which joiners would be sent to.
+        const bool unicast = (own >> 24) != 0 && (own >> 24) < 224;
+        if (unicast) c.ownAddress = own;
+        Done(c, id, unicast ? 0 : 1);
+        return true;
+    }
+    case FrameKind::KeepAlive:
+        // Heard, and so no longer idle; nothing to answer.
+        return in.Done();
     case FrameKind::PresenceDisconnect:
         if (!in.Done()) return false;
         EndLogin(c);
@@ -634,6 +732,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         ServiceStore::Listing listing;
         listing.owner = c.profileId;
         listing.gamePort = start ? port : c.gamePort;
+        // Reached from elsewhere at the address its connection comes from; on its own
+        // network at the one it says is its own.
+        listing.publicIp = c.source;
+        listing.privateIp = c.ownAddress ? c.ownAddress : c.source;
         listing.keys = keys;
         if (store.SetListing(c.serial, listing) != kRecordOk) {
             LogStore("listing");
@@ -727,7 +829,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
             if (!filter.Matches(values)) continue;
             FrameWriter w(FrameKind::ServerAdded, id);
-            w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1);
+            // The owner's profile id is the service's own word, so that an invitation names
+            // the account whose match it is, not a name a listing could carry.
+            w.Text(DottedAddress(host.publicIp)).U16(host.gamePort).Text(DottedAddress(host.privateIp)).U16(host.gamePort);
+            w.U8(1).I32(host.owner);
             std::vector<const ServiceStore::ListingKey*> found;
             for (uint32_t k : wanted)
                 for (const ServiceStore::ListingKey& held : host.keys)
@@ -739,8 +844,8 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             for (const ServiceStore::ListingKey* k : found) w.U32(k->id).Text(k->value);
             Send(c, w.Finish());
         }
-        // The asker's public address as the master server sees it: this machine.
-        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(INADDR_LOOPBACK)).Finish());
+        // The asker's public address as the master server sees it: where its connection comes from.
+        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(c.source ? c.source : INADDR_LOOPBACK)).Finish());
         return true;
     }
     case FrameKind::NatCookie:
@@ -1164,6 +1269,22 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
     s.records.SetQuotas(settings.quotas);
+    if (!settings.schemaPath.empty()) {
+        std::ifstream in(settings.schemaPath, std::ios::binary);
+        std::string text, why;
+        constexpr size_t kMostSchemaBytes = 1u << 20;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        SqlRecordStore::Schema schema;
+        if (!in && !in.eof()) why = "cannot be read";
+        else if (text.size() > kMostSchemaBytes) why = "is longer than " + std::to_string(kMostSchemaBytes) + " bytes";
+        else if (!SqlRecordStore::ParseSchema(text, schema, why)) {
+        } else if (schema.empty()) why = "names no table";
+        if (!why.empty()) {
+            error = "schema " + settings.schemaPath + ": " + why;
+            return false;
+        }
+        s.records.SetSchema(std::move(schema));
+    }
     if (s.store.Heartbeat(UnixSeconds()) != kRecordOk) {
         error = s.store.GetLastError();
         return false;
@@ -1321,9 +1442,12 @@ void OnlineService::Run()
         fds.push_back({s.wakeRead, POLLIN, 0});
         fds.push_back({s.doneRead, POLLIN, 0});
         fds.push_back({s.listenFd, short(listening ? POLLIN : 0), 0});
+        s.sourceOutput.clear();
+        for (const ClientLink& c : s.connections) s.sourceOutput[c.source] += c.output.size();
         for (ClientLink& c : s.connections) {
-            // A connection waiting for its password check or its pause reads nothing more.
-            const bool waiting = c.checking || now < c.resumeAt;
+            // A connection waiting for its password check, its pause or its answers to be
+            // read reads nothing more.
+            const bool waiting = c.checking || now < c.resumeAt || s.Backed(c);
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
             if (c.dropping) wake = std::min(wake, c.dropAt);
             if (c.holding) wake = std::min(wake, c.releaseAt);
@@ -1365,15 +1489,37 @@ void OnlineService::Run()
                     }
                     break;
                 }
+                const uint32_t source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+                const auto fromSource = std::count_if(s.connections.begin(), s.connections.end(),
+                                                      [&](const ClientLink& other) { return other.source == source; });
+                if (fromSource >= s.settings.maxConnectionsPerSource) {
+                    ::close(fd);
+                    ++s.refusedForShare;
+                    s.lastRefusedSource = source;
+                    continue;
+                }
                 const int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                // The system's room for unsent answers stays small too (it would grow to
+                // megabytes a connection): what a client does not read waits in the service,
+                // where its share is counted.
+                const int sendRoom = kSendBufferBytes;
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendRoom, sizeof sendRoom);
                 s.connections.emplace_back();
                 ClientLink& c = s.connections.back();
                 c.fd = fd;
                 c.serial = ++s.nextSerial;
-                c.source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+                c.source = source;
                 c.lastHeard = now;
             }
+        }
+        if (s.refusedForShare > 0 && now >= s.nextShareLog) {
+            const uint32_t a = s.lastRefusedSource;
+            std::fprintf(stderr, "olservice: %lld connection(s) refused, their source's share of %d taken (last from %u.%u.%u.%u)\n",
+                         static_cast<long long>(s.refusedForShare), s.settings.maxConnectionsPerSource, a >> 24,
+                         (a >> 16) & 255, (a >> 8) & 255, a & 255);
+            s.refusedForShare = 0;
+            s.nextShareLog = now + std::chrono::seconds(1);
         }
         for (size_t i = 0; i < polled.size(); ++i) {
             ClientLink& c = *polled[i];
@@ -1389,7 +1535,11 @@ void OnlineService::Run()
                 c.input.SetMostFrame(c.profileId > 0 ? kMaxFrameLength : kMaxUnloggedFrameLength);
                 if (n > 0) c.input.Feed(buffer.data(), size_t(n));
             }
+            const size_t before = c.output.size();
             s.Serve(c, now);
+            // What it was answered counts for its source at once.
+            size_t& held = s.sourceOutput[c.source];
+            held = held + c.output.size() >= before ? held + c.output.size() - before : 0;
         }
         if (now >= s.nextLoginPoll) {
             s.nextLoginPoll = now + kLoginPoll;
@@ -1411,6 +1561,12 @@ void OnlineService::Run()
                              static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
                 c.closing = true;
             }
+            if (!c.closing && c.profileId != 0 && !c.checking && !c.holding &&
+                now - c.lastHeard > std::chrono::seconds(s.settings.loginIdleTimeoutSeconds)) {
+                std::fprintf(stderr, "olservice: connection %lld of profile %d idle for %d s; closed\n",
+                             static_cast<long long>(c.serial), c.profileId, s.settings.loginIdleTimeoutSeconds);
+                c.closing = true;
+            }
             if (c.holding && now >= c.releaseAt) {
                 c.output.insert(c.output.end(), c.held.begin(), c.held.end());
                 c.held.clear();
@@ -1424,6 +1580,8 @@ void OnlineService::Run()
                 }
                 c.output.erase(c.output.begin(), c.output.begin() + n);
             }
+            // A large answer's room goes back once it is all out.
+            if (c.output.empty() && c.output.capacity() > 4 * kReadChunk) std::vector<uint8_t>().swap(c.output);
             // After what it has been answered has gone out.
             if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
                 std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (%s)\n",

@@ -36,6 +36,9 @@ public:
         // The service's data folder (empty: none). A downloadable-content table file there
         // (kContentTableFile) is published in "CommonData" under "DLCINFO_ID" at start.
         std::string dataFolder;
+        // The schema of the record tables accounts may write (SqlRecordStore::ParseSchema);
+        // empty: any table and field.
+        std::string schemaPath;
         // The photo site's home page the game's photo pages show (empty: none); published in
         // "CommonData" under "HOMEPAGE", beside the content table when there is one.
         std::string homePage;
@@ -45,8 +48,18 @@ public:
         // Connections served at once; past it new ones wait in the listening queue (the
         // descriptor limit lowers it).
         int32_t maxConnections = 512;
+        // Of them, at most this many from one source (client address): a new one past it is
+        // closed at once, so that one machine's silent connections cannot shut others out.
+        int32_t maxConnectionsPerSource = 128;
+        // Reads that search the storage or the master server, or send a file, one connection
+        // may ask a second (after a burst of twice as many), each 10 ms one of them takes
+        // counting as one more: past them it waits, so that one client asking them in a loop
+        // leaves the service's time to the others.
+        int32_t costlyRequestsPerSecond = 8;
         // A connection with no login that sends nothing for this long is closed.
         int32_t idleTimeoutSeconds = 60;
+        // So is a logged-in one, after this long (its kit tells it is there every 20 s).
+        int32_t loginIdleTimeoutSeconds = 120;
         // Threads that check passwords.
         int32_t passwordWorkers = 2;
         // A failing login on purpose, for the game's checks of its login errors: the login

@@ -19,11 +19,24 @@ bool IsConstraintState(const char* state)
     return state && std::strncmp(state, "23", 2) == 0; // integrity constraint violation
 }
 
+// Whether a failed command failed for the connection rather than for itself: libpq's own
+// failures carry no state (a server that closed the line), "08" is a connection exception,
+// "57P" a server shutting down or starting, "25P03" a session the server ended for standing
+// idle in a transaction. libpq may still call such a connection good until its next command.
+bool LostConnection(const PGconn* conn, const PGresult* result)
+{
+    if (PQstatus(conn) != CONNECTION_OK || !result) return true;
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return !state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0 ||
+           std::strcmp(state, "25P03") == 0;
+}
+
 } // namespace
 
 class PostgresDatabase::Statement : public SqlStatement {
 public:
-    Statement(PostgresDatabase& owner, std::string name, int count) : m_owner(owner), m_name(std::move(name))
+    Statement(PostgresDatabase& owner, std::string name, std::string text, int count)
+        : m_owner(owner), m_name(std::move(name)), m_text(std::move(text)), m_generation(owner.m_generation)
     {
         m_values.resize(size_t(count));
         m_binary.assign(size_t(count), 0);
@@ -52,8 +65,14 @@ public:
                 lengths[i] = int(m_values[i].size());
                 formats[i] = m_binary[i];
             }
-            m_result = PQexecPrepared(m_owner.m_conn, m_name.c_str(), int(values.size()), values.data(), lengths.data(),
-                                      formats.data(), 0);
+            Run(values, lengths, formats);
+            // The server dropped the connection (a restart): outside a transaction nothing
+            // was done, so the statement runs once more on a new connection.
+            if (!Succeeded() && LostConnection(m_owner.m_conn, m_result) && !m_owner.m_inTransaction &&
+                m_owner.Reconnect()) {
+                Clear();
+                Run(values, lengths, formats);
+            }
             const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
                 m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
@@ -107,6 +126,23 @@ public:
     }
 
 private:
+    bool Succeeded() const
+    {
+        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    }
+    // Prepared again first on a connection made since it was last.
+    void Run(const std::vector<const char*>& values, const std::vector<int>& lengths, const std::vector<int>& formats)
+    {
+        if (m_generation != m_owner.m_generation) {
+            PGresult* made = PQprepare(m_owner.m_conn, m_name.c_str(), m_text.c_str(), 0, nullptr);
+            const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
+            if (made) PQclear(made);
+            if (ok) m_generation = m_owner.m_generation;
+        }
+        m_result = PQexecPrepared(m_owner.m_conn, m_name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                  formats.data(), 0);
+    }
     void Set(int index, std::string value, bool binary)
     {
         if (index < 1 || size_t(index) > m_values.size()) return;
@@ -132,6 +168,8 @@ private:
 
     PostgresDatabase& m_owner;
     std::string m_name;
+    std::string m_text;      // as prepared
+    uint64_t m_generation;   // the connection it was prepared on
     std::vector<std::string> m_values;
     std::vector<int> m_binary;
     std::vector<bool> m_set;
@@ -160,12 +198,43 @@ bool PostgresDatabase::Open(const std::string& connection, std::string& error)
     }
     // Notices (a table already there) are not the service's log's business.
     PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-    if (!Execute("SET lock_timeout = " + std::to_string(kLockTimeoutMs)) ||
-        !Execute("SET client_min_messages = warning")) {
+    if (!SetUpSession()) {
         error = "postgresql: " + Error();
         return false;
     }
     return true;
+}
+
+bool PostgresDatabase::SetUpSession()
+{
+    return Execute("SET lock_timeout = " + std::to_string(m_timeouts.lockMs)) &&
+           Execute("SET statement_timeout = " + std::to_string(m_timeouts.statementMs)) &&
+           Execute("SET idle_in_transaction_session_timeout = " + std::to_string(m_timeouts.idleInTransactionMs)) &&
+           Execute("SET client_min_messages = warning");
+}
+
+bool PostgresDatabase::Reconnect()
+{
+    PQreset(m_conn);
+    m_inTransaction = false;
+    ++m_generation;
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_error = PQerrorMessage(m_conn);
+        return false;
+    }
+    ++m_reconnects;
+    return SetUpSession();
+}
+
+bool PostgresDatabase::EnsureConnection()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK) return true;
+    // Inside a transaction its work is lost with the connection: it fails whole.
+    if (m_inTransaction) {
+        m_error = "the connection to the server was lost in a transaction";
+        return false;
+    }
+    return Reconnect();
 }
 
 std::string PostgresDatabase::Numbered(const std::string& sql)
@@ -200,18 +269,11 @@ void PostgresDatabase::Forget()
 SqlStatement* PostgresDatabase::Prepare(const std::string& sql)
 {
     if (!m_conn) return nullptr;
+    // The connection is looked at before a kept statement is handed out: the server may
+    // have dropped it, and a kept statement prepares itself again on the new one.
+    if (!EnsureConnection()) return nullptr;
     const auto it = m_statements.find(sql);
     if (it != m_statements.end()) return it->second.get();
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        // The server went away and may be back: a new connection forgets every statement.
-        PQreset(m_conn);
-        m_statements.clear();
-        m_inTransaction = false;
-        if (PQstatus(m_conn) != CONNECTION_OK) {
-            m_error = PQerrorMessage(m_conn);
-            return nullptr;
-        }
-    }
     if (m_statements.size() >= 512) Forget();
     const std::string text = Numbered(sql);
     const std::string name = "q" + std::to_string(++m_nextName);
@@ -223,7 +285,7 @@ SqlStatement* PostgresDatabase::Prepare(const std::string& sql)
     PGresult* described = PQdescribePrepared(m_conn, name.c_str());
     const int count = described && PQresultStatus(described) == PGRES_COMMAND_OK ? PQnparams(described) : 0;
     if (described) PQclear(described);
-    return m_statements.emplace(sql, std::make_unique<Statement>(*this, name, count)).first->second.get();
+    return m_statements.emplace(sql, std::make_unique<Statement>(*this, name, text, count)).first->second.get();
 }
 
 bool PostgresDatabase::Execute(const std::string& sql)
@@ -233,13 +295,16 @@ bool PostgresDatabase::Execute(const std::string& sql)
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok) m_error = r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn);
+    m_lostConnection = !ok && LostConnection(m_conn, r);
     if (r) PQclear(r);
     return ok;
 }
 
 bool PostgresDatabase::Begin()
 {
-    if (!Execute("BEGIN")) return false;
+    if (!m_conn || !EnsureConnection()) return false;
+    // A connection found dropped only by the BEGIN itself is made again, once.
+    if (!Execute("BEGIN") && (!m_lostConnection || !Reconnect() || !Execute("BEGIN"))) return false;
     m_inTransaction = true;
     if (Execute(kWriteLock)) return true;
     Rollback();

@@ -1,7 +1,11 @@
 // The service's database on a PostgreSQL server, for service processes on several machines:
 // statements are prepared once per connection, values go as text (files as bytes), and a
 // write transaction takes one advisory lock, so that writers of every process follow each
-// other as they do on a SQLite file.
+// other as they do on a SQLite file; a statement, a lock wait and a transaction standing
+// idle each have their most time, so that one stopped process cannot hold the others. A connection the server dropped (a restart) is made
+// again before the next transaction or statement outside one, its statements prepared again
+// as they are next used, and a statement outside a transaction that found it dropped runs
+// once more on the new one.
 #pragma once
 #include <map>
 #include <memory>
@@ -16,6 +20,18 @@ class PostgresDatabase : public SqlDatabase {
 public:
     // How long a statement may wait for a lock before it gives up.
     static constexpr int kLockTimeoutMs = 10000;
+    // How long one statement may run, and how long a transaction may stand idle before the
+    // server ends its session: a service process stopped inside a transaction (frozen,
+    // debugged, swapped out) lets go of the write lock within that, not holding the others.
+    static constexpr int kStatementTimeoutMs = 10000;
+    static constexpr int kIdleInTransactionTimeoutMs = 2000;
+    struct Timeouts {
+        int lockMs = kLockTimeoutMs;
+        int statementMs = kStatementTimeoutMs;
+        int idleInTransactionMs = kIdleInTransactionTimeoutMs;
+    };
+    // Before Open (and kept for every connection made again).
+    void SetTimeouts(const Timeouts& timeouts) { m_timeouts = timeouts; }
 
     PostgresDatabase();
     ~PostgresDatabase() override;
@@ -34,13 +50,25 @@ public:
     // '?' and '?N' as PostgreSQL's '$N' (none inside quotes).
     static std::string Numbered(const std::string& sql);
 
+    // Times the connection was made again after the server dropped it.
+    uint64_t GetReconnectCount() const { return m_reconnects; }
+
 private:
     class Statement;
     void Forget();
+    // The session's own settings, on every connection.
+    bool SetUpSession();
+    // A dropped connection made again (outside a transaction only); whether it is up.
+    bool EnsureConnection();
+    bool Reconnect();
     pg_conn* m_conn = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     uint64_t m_nextName = 0;
     bool m_inTransaction = false;
+    uint64_t m_generation = 0; // bumped at each new connection: statements prepare again
+    uint64_t m_reconnects = 0;
+    bool m_lostConnection = false; // the last Execute failed for the connection
+    Timeouts m_timeouts;
     std::string m_error;
 };
 

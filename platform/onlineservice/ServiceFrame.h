@@ -30,6 +30,8 @@ enum class FrameKind : uint8_t {
     CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
     CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
     PresenceCheckUser = 16,    // text nick, text e-mail, text password: is this account good?
+    KeepAlive = 17,            // nothing, never answered: a quiet logged-in client is still there
+    ReportAddress = 18,        // u32 the host's own address (host order) for its listings to come
     // Record storage (RecordFrame.h has the field lists); each is answered by a RecordReply
     // or a RecordsReply.
     RecordCreate = 20,   // text table, fields
@@ -49,7 +51,7 @@ enum class FrameKind : uint8_t {
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket
     AuthReply = 67,         // i32 result, certificate bytes, private data bytes
     Done = 68,              // i32 result of a request that only needs an acknowledgement
-    ServerAdded = 73,       // one listed host, see ServerRecord
+    ServerAdded = 73,       // one listed host: public and private address, i32 owner's profile id, its keys
     UpdateComplete = 74,    // the list update has named every match
     QueryError = 75,        // text reason
     CompetitionReply = 76,  // i32 result (0 or 1 refused); on 0 the 40-byte id

@@ -103,6 +103,9 @@ bool ServiceStore::MakeTables(std::string& error)
         "CREATE TABLE IF NOT EXISTS listings (owner $I PRIMARY KEY, instance $I NOT NULL, connection $I NOT NULL, "
         "port $I NOT NULL, made $I NOT NULL)",
         "CREATE INDEX IF NOT EXISTS listings_connection ON listings (instance, connection)",
+        // Where each account's listed game is reached (a row stays for an account that listed
+        // once; only a listing's own is read).
+        "CREATE TABLE IF NOT EXISTS listing_addresses (owner $I PRIMARY KEY, public_ip $I NOT NULL, private_ip $I NOT NULL)",
         "CREATE TABLE IF NOT EXISTS listing_keys (owner $I NOT NULL, position $I NOT NULL, id $I NOT NULL, "
         "name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (owner, position))",
         "INSERT INTO service_counters (name, value) VALUES ('listings', 0) ON CONFLICT (name) DO NOTHING",
@@ -532,7 +535,10 @@ int32_t ServiceStore::SetListing(int64_t connection, const Listing& listing)
     if (!Run("INSERT INTO listings (owner, instance, connection, port, made) VALUES (?, ?, ?, ?, ?) ON CONFLICT (owner) "
              "DO UPDATE SET instance = excluded.instance, connection = excluded.connection, port = excluded.port, made = "
              "excluded.made",
-             {Int(listing.owner), Int(m_instance), Int(connection), Int(listing.gamePort), Int(made)}))
+             {Int(listing.owner), Int(m_instance), Int(connection), Int(listing.gamePort), Int(made)}) ||
+        !Run("INSERT INTO listing_addresses (owner, public_ip, private_ip) VALUES (?, ?, ?) ON CONFLICT (owner) DO UPDATE "
+             "SET public_ip = excluded.public_ip, private_ip = excluded.private_ip",
+             {Int(listing.owner), Int(listing.publicIp), Int(listing.privateIp)}))
         return Fault();
     for (size_t i = 0; i < listing.keys.size(); ++i) {
         const ListingKey& k = listing.keys[i];
@@ -560,8 +566,9 @@ int32_t ServiceStore::ReadListings(int64_t now, std::vector<Listing>& out)
 {
     out.clear();
     SqlUse select(m_db ? m_db->Prepare(
-                             "SELECT l.owner, l.port, k.id, k.name, k.value FROM listings l JOIN service_instances i ON "
-                             "i.instance = l.instance LEFT JOIN listing_keys k ON k.owner = l.owner WHERE i.seen >= ? "
+                             "SELECT l.owner, l.port, k.id, k.name, k.value, a.public_ip, a.private_ip FROM listings l "
+                             "JOIN service_instances i ON i.instance = l.instance LEFT JOIN listing_keys k ON k.owner = "
+                             "l.owner LEFT JOIN listing_addresses a ON a.owner = l.owner WHERE i.seen >= ? "
                              "ORDER BY l.made, k.position")
                        : nullptr);
     if (!select) return Fault();
@@ -573,6 +580,8 @@ int32_t ServiceStore::ReadListings(int64_t now, std::vector<Listing>& out)
             out.emplace_back();
             out.back().owner = owner;
             out.back().gamePort = uint16_t(select->Int(1));
+            out.back().publicIp = uint32_t(select->Int(5));
+            out.back().privateIp = uint32_t(select->Int(6));
         }
         const std::string name = select->Text(3);
         if (!name.empty()) out.back().keys.push_back({uint32_t(select->Int(2)), name, select->Text(4)});

@@ -39,6 +39,10 @@ public:
         int32_t owner = 0;
         uint16_t gamePort = 0;
         std::vector<ListingKey> keys;
+        // IPv4, host order: the address the service saw the host's connection come from, and
+        // the host's own address as its kit reported it (0: the public one).
+        uint32_t publicIp = 0;
+        uint32_t privateIp = 0;
     };
     struct Presence {
         int32_t status = 0;

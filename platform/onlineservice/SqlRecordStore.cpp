@@ -82,6 +82,37 @@ RecordValue IntegerValue(int64_t value)
     return v;
 }
 
+// Where a record's text stops being one every back end keeps as it is: the first zero byte
+// or byte of no well-formed UTF-8 sequence (overlong forms, surrogates and code points past
+// U+10FFFF included); npos when it is sound throughout.
+size_t FirstBadTextByte(const std::string& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b == 0) return i;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        uint32_t cp = 0, least = 0;
+        if ((b & 0xE0) == 0xC0) length = 2, cp = b & 0x1F, least = 0x80;
+        else if ((b & 0xF0) == 0xE0) length = 3, cp = b & 0x0F, least = 0x800;
+        else if ((b & 0xF8) == 0xF0) length = 4, cp = b & 0x07, least = 0x10000;
+        else return i;
+        if (n - i < length) return i;
+        for (size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 void SqlRecordStore::Conditions::Add(const std::string& condition)
@@ -153,7 +184,13 @@ bool SqlRecordStore::MakeCatalogue(std::string& error)
                          std::string(db.TypeName(SqlType::IdKey)) + ", ownerid " + integer +
                          " NOT NULL, name TEXT NOT NULL, content_type TEXT NOT NULL, size " + integer +
                          " NOT NULL, data " + db.TypeName(SqlType::Blob) + " NOT NULL)") &&
-              db.Execute("CREATE INDEX IF NOT EXISTS record_files_owner ON record_files (ownerid)");
+              db.Execute("CREATE INDEX IF NOT EXISTS record_files_owner ON record_files (ownerid)") &&
+              // Each record's bytes as its owner's quota counts them (records written before
+              // this count nothing until they are written again).
+              db.Execute("CREATE TABLE IF NOT EXISTS record_sizes (table_id " + integer + " NOT NULL, recordid " +
+                         integer + " NOT NULL, ownerid " + integer + " NOT NULL, bytes " + integer +
+                         " NOT NULL, PRIMARY KEY (table_id, recordid))") &&
+              db.Execute("CREATE INDEX IF NOT EXISTS record_sizes_owner ON record_sizes (ownerid)");
     // A catalogue of an earlier version has no table makers: its tables count for nobody.
     if (ok && !db.Prepare("SELECT creator FROM record_tables WHERE id = 0"))
         ok = db.Execute("ALTER TABLE record_tables ADD COLUMN creator " + integer + " NOT NULL DEFAULT 0");
@@ -163,6 +200,61 @@ bool SqlRecordStore::MakeCatalogue(std::string& error)
         return false;
     }
     return true;
+}
+
+int32_t SqlRecordStore::GetHeldBytes(int32_t owner, int64_t& bytes)
+{
+    bytes = 0;
+    if (!m_db) return Fault();
+    SqlUse held(m_db->Prepare("SELECT (SELECT COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?1) + "
+                              "(SELECT COALESCE(SUM(bytes), 0) FROM record_sizes WHERE ownerid = ?1)"));
+    if (!held) return Fault();
+    held->BindInt(1, owner);
+    if (held->Step() != SqlStep::Row) return Fault();
+    bytes = held->Int(0);
+    return kRecordOk;
+}
+
+int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
+{
+    if (owner == kServiceOwner) return kRecordOk;
+    int64_t bytes = kRecordOverhead;
+    if (!table.columns.empty()) {
+        std::string sql = "SELECT ";
+        for (size_t i = 0; i < table.columns.size(); ++i)
+            sql += (i ? ", c" : "c") + std::to_string(table.columns[i].position);
+        SqlUse select(m_db->Prepare(sql + " FROM " + table.sqlName + " WHERE recordid = ?1"));
+        if (!select) return Fault();
+        select->BindInt(1, recordId);
+        if (select->Step() != SqlStep::Row) return Fault();
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            const uint8_t type = table.columns[i].type;
+            bytes += type == kRecordValueText || type == kRecordValueWideText
+                         ? int64_t(ReadColumn(select.operator->(), int(i), type).text.size())
+                         : 8;
+        }
+    }
+    {
+        SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
+        if (!forget) return Fault();
+        forget->BindInt(1, table.id);
+        forget->BindInt(2, recordId);
+        if (forget->Step() != SqlStep::Done) return Fault();
+    }
+    int64_t held = 0;
+    if (const int32_t result = GetHeldBytes(owner, held); result != kRecordOk) return result;
+    if (held + bytes > m_quotas.bytes)
+        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(held) +
+                                               " bytes of records and files; this record's " + std::to_string(bytes) +
+                                               " would pass the " + std::to_string(m_quotas.bytes));
+    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4)"));
+    if (!keep) return Fault();
+    keep->BindInt(1, table.id);
+    keep->BindInt(2, recordId);
+    keep->BindInt(3, owner);
+    keep->BindInt(4, bytes);
+    if (keep->Step() != SqlStep::Done) return Fault();
+    return kRecordOk;
 }
 
 int32_t SqlRecordStore::Refuse(int32_t result, std::string reason)
@@ -323,6 +415,55 @@ bool SqlRecordStore::CheckNames(const std::vector<std::string>& names)
     return true;
 }
 
+bool SqlRecordStore::ParseSchema(const std::string& text, Schema& out, std::string& error)
+{
+    static const std::map<std::string, uint8_t> kTypes = {
+        {"int", kRecordValueInt},   {"float", kRecordValueFloat}, {"text", kRecordValueText},
+        {"widetext", kRecordValueWideText}, {"bool", kRecordValueBool}, {"datetime", kRecordValueDateTime},
+        {"int64", kRecordValueInt64}};
+    out.clear();
+    size_t start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string row = text.substr(start, end - start);
+        start = end + 1;
+        if (const size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
+        std::vector<std::string> words;
+        for (size_t at = 0; at < row.size();) {
+            const size_t from = row.find_first_not_of(" \t\r", at);
+            if (from == std::string::npos) break;
+            const size_t to = std::min(row.find_first_of(" \t\r", from), row.size());
+            words.push_back(row.substr(from, to - from));
+            at = to;
+        }
+        if (words.empty()) continue;
+        const auto type = words.size() == 3 ? kTypes.find(words[2]) : kTypes.end();
+        if (words.size() != 3 || !IsTableName(words[0]) || !IsRecordFieldName(words[1]) || type == kTypes.end() ||
+            words[1] == kRecordIdField || words[1] == kOwnerIdField || words[1] == kRowField) {
+            error = "line " + std::to_string(line) + ": not \"TABLE FIELD TYPE\" with a table name, a writable field name "
+                    "and one of int, float, text, widetext, bool, datetime, int64";
+            out.clear();
+            return false;
+        }
+        if (!out[words[0]].emplace(words[1], type->second).second) {
+            error = "line " + std::to_string(line) + ": \"" + words[1] + "\" of \"" + words[0] + "\" given twice";
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::map<std::string, uint8_t>* SqlRecordStore::SchemaTable(const std::string& table) const
+{
+    if (const auto it = m_schema.find(table); it != m_schema.end()) return &it->second;
+    // "P_<pack>" takes the columns of its template "P_DLCTABLE".
+    const size_t cut = table.rfind('_');
+    if (cut == std::string::npos || cut == 0 || cut + 1 == table.size()) return nullptr;
+    const auto model = m_schema.find(table.substr(0, cut) + "_DLCTABLE");
+    return model == m_schema.end() ? nullptr : &model->second;
+}
+
 int32_t SqlRecordStore::CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit)
 {
     if (fields.size() > kMaxRecordFields) return Refuse(kRecordBadRequest, "too many fields");
@@ -334,6 +475,13 @@ int32_t SqlRecordStore::CheckWrite(Table* table, const RecordValues& fields, boo
         if (!IsRecordValueType(f.type)) return Refuse(kRecordBadRequest, "\"" + f.name + "\" has an unknown type");
         if (f.type == kRecordValueInt && (f.integer < INT32_MIN || f.integer > INT32_MAX))
             return Refuse(kRecordBadRequest, "\"" + f.name + "\" is out of range");
+        // Refused here, the same on every back end: PostgreSQL would cut a text at a zero
+        // byte and fail on one of no UTF-8, while SQLite would keep either.
+        if (f.type == kRecordValueText || f.type == kRecordValueWideText) {
+            const size_t bad = FirstBadTextByte(f.text);
+            if (bad != std::string::npos)
+                return Refuse(kRecordBadRequest, "\"" + f.name + "\" is no UTF-8 text at byte " + std::to_string(bad));
+        }
         for (size_t j = 0; j < i; ++j)
             if (fields[j].name == f.name) return Refuse(kRecordBadRequest, "\"" + f.name + "\" given twice");
         const Column* c = table ? FindColumn(*table, f.name) : nullptr;
@@ -352,7 +500,23 @@ int32_t SqlRecordStore::Create(const std::string& tableName, int32_t owner, cons
                                int32_t& recordId)
 {
     if (owner <= 0) return Refuse(kRecordNoPermission, "records belong to an account");
+    if (const int32_t refused = CheckSchema(tableName, fields); refused != kRecordOk) return refused;
     return CreateFor(tableName, owner, fields, recordId);
+}
+
+int32_t SqlRecordStore::CheckSchema(const std::string& tableName, const RecordValues& fields)
+{
+    if (m_schema.empty()) return kRecordOk;
+    const std::map<std::string, uint8_t>* declared = SchemaTable(tableName);
+    if (!declared) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table of the service's schema");
+    for (const RecordValue& f : fields) {
+        const auto it = declared->find(f.name);
+        if (it == declared->end())
+            return Refuse(kRecordBadRequest, "\"" + f.name + "\" is no field of \"" + tableName + "\" in the service's schema");
+        if (it->second != f.type)
+            return Refuse(kRecordBadRequest, "\"" + f.name + "\" of \"" + tableName + "\" has another type in the service's schema");
+    }
+    return kRecordOk;
 }
 
 int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, const RecordValues& fields,
@@ -404,6 +568,7 @@ int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, c
         if (insert->Step() != SqlStep::Row) return forget(Fault());
         id = insert->Int(0);
     }
+    if (const int32_t counted = CountRecordBytes(*table, id, owner); counted != kRecordOk) return forget(counted);
     if (id > INT32_MAX || !transaction.Commit()) return forget(Fault());
     recordId = int32_t(id);
     return kRecordOk;
@@ -412,6 +577,7 @@ int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, c
 int32_t SqlRecordStore::Update(const std::string& tableName, int32_t owner, int32_t recordId,
                                const RecordValues& fields)
 {
+    if (const int32_t refused = CheckSchema(tableName, fields); refused != kRecordOk) return refused;
     return UpdateFor(tableName, owner, recordId, fields, kMaxRecordColumns);
 }
 
@@ -453,6 +619,7 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
         update->BindInt(int(fields.size()) + 1, recordId);
         if (update->Step() != SqlStep::Done) return forget(Fault());
     }
+    if (const int32_t counted = CountRecordBytes(*table, recordId, owner); counted != kRecordOk) return forget(counted);
     if (!transaction.Commit()) return forget(Fault());
     return kRecordOk;
 }
@@ -465,12 +632,22 @@ int32_t SqlRecordStore::Delete(const std::string& tableName, int32_t owner, int3
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     // One statement: the owner check and the removal cannot be split by another process.
     {
+        SqlTransaction transaction(m_db);
+        if (!transaction.Open()) return Fault();
         SqlUse remove(m_db->Prepare("DELETE FROM " + table->sqlName + " WHERE recordid = ?1 AND ownerid = ?2"));
         if (!remove) return Fault();
         remove->BindInt(1, recordId);
         remove->BindInt(2, owner);
         if (remove->Step() != SqlStep::Done) return Fault();
-        if (remove->Changes() == 1) return kRecordOk;
+        if (remove->Changes() == 1) {
+            // Its bytes leave the owner's quota with it.
+            SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
+            if (!forget) return Fault();
+            forget->BindInt(1, table->id);
+            forget->BindInt(2, recordId);
+            if (forget->Step() != SqlStep::Done || !transaction.Commit()) return Fault();
+            return kRecordOk;
+        }
     }
     SqlUse find(m_db->Prepare("SELECT 1 FROM " + table->sqlName + " WHERE recordid = ?1"));
     if (!find) return Fault();
@@ -552,6 +729,23 @@ int32_t SqlRecordStore::CountBefore(const Table& table, const Conditions& where,
         count += select->Int(0);
     }
     return kRecordOk;
+}
+
+int32_t SqlRecordStore::RankedPlaces(const Table& table, const Conditions& ranking, const std::string& order,
+                                     const std::vector<Key>& keys, std::map<int64_t, int64_t>& places)
+{
+    std::string wanted;
+    for (size_t i = 0; i < keys.size(); ++i) wanted += i ? ", ?" : "?";
+    SqlUse select(m_db->Prepare("SELECT recordid, place FROM (SELECT recordid, ROW_NUMBER() OVER (ORDER BY " + order +
+                                ") AS place FROM " + table.sqlName + ranking.sql + ") AS ranked WHERE recordid IN (" +
+                                wanted + ")"));
+    if (!select) return Fault();
+    int index = 1;
+    for (const RecordValue& v : ranking.values) Bind(select.operator->(), index++, v);
+    for (const Key& k : keys) select->BindInt(index++, k.recordId);
+    SqlStep step;
+    while ((step = select->Step()) == SqlStep::Row) places[select->Int(0)] = select->Int(1);
+    return step == SqlStep::Done ? kRecordOk : Fault();
 }
 
 int32_t SqlRecordStore::Search(const RecordSearch& search, std::vector<RecordValues>& out)
@@ -641,13 +835,19 @@ int32_t SqlRecordStore::Search(const RecordSearch& search, std::vector<RecordVal
         firstPlace = position + 1 - int64_t(keys.size() - afterKeys.size());
     }
     if (result == kRecordOk && ranked) {
+        // Among listed owners the records are not neighbours in the filter's order: their
+        // places come from one ranking of the filter's records, read for those records only.
+        std::map<int64_t, int64_t> places;
+        if (!search.ownerIds.empty() && !keys.empty()) result = RankedPlaces(*table, ranking, order, keys, places);
         for (size_t i = 0; i < out.size() && result == kRecordOk; ++i) {
             int64_t place = firstPlace + int64_t(i);
-            // Among listed owners the records are not neighbours in the filter's order: each
-            // counts its own place.
             if (!search.ownerIds.empty()) {
-                result = CountBefore(*table, ranking, sort, descending, keys[i].sortValue, keys[i].recordId, place);
-                ++place;
+                const auto it = places.find(keys[i].recordId);
+                if (it == places.end()) {
+                    result = Fault();
+                    break;
+                }
+                place = it->second;
             }
             for (RecordValue& v : out[i])
                 if (v.name == kRowField) v.integer = std::min<int64_t>(place, INT32_MAX);
@@ -752,11 +952,16 @@ int32_t SqlRecordStore::StoreFileFor(int32_t owner, const std::string& name, con
     SqlTransaction transaction(m_db);
     if (!transaction.Open()) return Fault();
     if (owner != kServiceOwner) {
-        SqlUse held(m_db->Prepare("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?1"));
-        if (!held) return Fault();
-        held->BindInt(1, owner);
-        if (held->Step() != SqlStep::Row) return Fault();
-        const int64_t files = held->Int(0), bytes = held->Int(1);
+        int64_t files = 0, bytes = 0;
+        {
+            SqlUse held(m_db->Prepare("SELECT COUNT(*) FROM record_files WHERE ownerid = ?1"));
+            if (!held) return Fault();
+            held->BindInt(1, owner);
+            if (held->Step() != SqlStep::Row) return Fault();
+            files = held->Int(0);
+        }
+        // The records' bytes count beside the files'.
+        if (const int32_t result = GetHeldBytes(owner, bytes); result != kRecordOk) return result;
         if (files >= m_quotas.files || bytes + int64_t(data.size()) > m_quotas.bytes)
             return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(files) +
                                                    " files of " + std::to_string(bytes) + " bytes; at most " +

@@ -21,7 +21,7 @@ namespace OnlineService {
 struct StorageQuotas {
     int32_t tables = 64;                   // tables its first write made
     int32_t files = 500;                   // files it uploaded
-    int64_t bytes = 100ll * 1024 * 1024;   // their bytes in all
+    int64_t bytes = 100ll * 1024 * 1024;   // the files' bytes and the records' (RecordBytes) in all
 };
 
 class SqlRecordStore : public RecordStore {
@@ -43,6 +43,15 @@ public:
     void SetRecordLimit(const std::string& table, int32_t limit) { m_limits[table] = limit; }
     int32_t GetRecordLimit(const std::string& table) const;
     void SetQuotas(const StorageQuotas& quotas) { m_quotas = quotas; }
+    // The tables accounts may write and each one's fields with their types: with a schema
+    // set, a write to any other table or field, or of another type, is refused, so that
+    // nobody makes a table the game will write before it, with columns of his choosing. A
+    // table "P_DLCTABLE" stands for every "P_<pack>" the game derives per content pack.
+    using Schema = std::map<std::string, std::map<std::string, uint8_t>>;
+    void SetSchema(Schema schema) { m_schema = std::move(schema); }
+    // The schema text: lines "TABLE FIELD TYPE" (TYPE one of int, float, text, widetext,
+    // bool, datetime, int64), blank lines and "#" comments. False with the line and reason.
+    static bool ParseSchema(const std::string& text, Schema& out, std::string& error);
     const StorageQuotas& GetQuotas() const { return m_quotas; }
 
     int32_t Create(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId) override;
@@ -82,6 +91,11 @@ public:
     int32_t ReadOwnerValue(const std::string& table, int32_t owner, const std::string& field, RecordValue& out);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
+    // What a record counts against its owner's byte quota: its texts' bytes, 8 for each other
+    // field and kRecordOverhead for the record itself.
+    static constexpr int64_t kRecordOverhead = 64;
+    // The bytes an owner's records and files hold, as the quota counts them.
+    int32_t GetHeldBytes(int32_t owner, int64_t& bytes);
 
     // A sort text "field", "field asc" or "field desc" (the order words in any letter case);
     // false when it is not one.
@@ -139,11 +153,17 @@ private:
     // The filter as a condition on an integer field; false (refused) otherwise.
     bool AddFilter(const Table& table, const RecordFilter& filter, Conditions& where);
     int32_t CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit);
+    // Within a write's transaction: the record's bytes counted again as it now stands, and
+    // refused (kRecordLimitReached) when its owner's records and files would pass the quota.
+    int32_t CountRecordBytes(const Table& table, int64_t recordId, int32_t owner);
     // A record's id and sort value, for the places of a search's records.
     struct Key {
         int64_t recordId = 0;
         RecordValue sortValue;
     };
+    // The places (from 1) of the keys' records among those `ranking` picks, in `order`.
+    int32_t RankedPlaces(const Table& table, const Conditions& ranking, const std::string& order,
+                         const std::vector<Key>& keys, std::map<int64_t, int64_t>& places);
     // "row" reads as 0 here; with `sort`, each record's key goes to `keys`.
     int32_t RunSelect(const Table& table, const std::vector<std::string>& names, const Conditions& where,
                       const std::string& order, int64_t limit, int64_t offset, std::vector<RecordValues>& out,
@@ -162,6 +182,11 @@ private:
     std::map<std::string, int32_t> m_limits;
     int32_t m_defaultLimit = kDefaultRecordLimit;
     StorageQuotas m_quotas;
+    Schema m_schema;
+    // An account's write against the schema (none set: every write passes).
+    int32_t CheckSchema(const std::string& tableName, const RecordValues& fields);
+    // The fields the schema gives the table; null when it names none (or no schema is set).
+    const std::map<std::string, uint8_t>* SchemaTable(const std::string& table) const;
 };
 
 } // namespace OnlineService

@@ -1,6 +1,7 @@
 // olservice: the local online service the game logs in to on this machine.
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
-//                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS] [--count-spacing=SECONDS]
+//                      [--homepage=TEXT] [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]
+//                      [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS] [--schema=FILE]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
 //                      [--drop-report=NICK:MS] [--hold-search=MS] [--list-matches=N]
@@ -8,8 +9,14 @@
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
 //     such as "host=/run/postgresql dbname=qel"); several serve processes may share one DB.
-//     --max-connections caps the connections served at once (512), --idle-timeout closes a
-//     connection without a login that sends nothing for that long (60 s); the quotas cap the
+//     --max-connections caps the connections served at once (512), --max-connections-per-source
+//     those of one client address (128; one past it is closed at once), --idle-timeout closes a
+//     connection without a login that sends nothing for that long (60 s), --login-idle-timeout
+//     one logged in (120 s; the kit speaks at least every 20 s), --costly-requests paces the
+//     searches, counts, list updates and downloads of one connection (8 a second after a
+//     burst of 16, each 10 ms one takes counting as one more), --schema limits accounts'
+//     writes to the record tables and fields FILE lists ("TABLE FIELD TYPE" lines; a table
+//     "P_DLCTABLE" stands for every "P_<pack>"); the quotas cap the
 //     tables one account's writes may make (64), its files (500) and their bytes (100 MiB).
 //     With --statistics, accepted race reports are kept in the tables that the installation
 //     ROOT's "Data/AtlasRuleset.xml" describes, their points within what "Data/OnlineRanks.xml"
@@ -63,7 +70,9 @@ namespace {
 const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
-                           "                          [--max-connections=N] [--idle-timeout=SECONDS] [--count-spacing=SECONDS]\n"
+                           "                          [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]\n"
+                           "                          [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS]\n"
+                           "                          [--schema=FILE]\n"
                            "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
@@ -238,8 +247,16 @@ int Serve(int argc, char** argv)
             settings.availability = int32_t(value);
         else if (ReadNumberOption(argv[i], "--max-connections=", 1, 1000000, value))
             settings.maxConnections = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--max-connections-per-source=", 1, 1000000, value))
+            settings.maxConnectionsPerSource = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--costly-requests=", 1, 100000, value))
+            settings.costlyRequestsPerSecond = int32_t(value);
+        else if (std::string(argv[i]).rfind("--schema=", 0) == 0 && argv[i][9])
+            settings.schemaPath = argv[i] + 9;
         else if (ReadNumberOption(argv[i], "--idle-timeout=", 1, 86400, value))
             settings.idleTimeoutSeconds = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--login-idle-timeout=", 1, 86400, value))
+            settings.loginIdleTimeoutSeconds = int32_t(value);
         else if (ReadNumberOption(argv[i], "--count-spacing=", 0, 86400, value))
             settings.competitions.countSpacingSeconds = value;
         else if (ReadNumberOption(argv[i], "--quota-tables=", 0, 1000000, value))

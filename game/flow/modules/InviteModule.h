@@ -19,6 +19,11 @@ class OnlineManagerBase;
 class IInviteProfiles {
 public:
     static constexpr uint32_t kInviteDataSize = 1028;
+    // How the desktop's invitations fill it: the friend's name, zero-ended, in the first
+    // kInviteNameBytes, then the friend's profile id on the online service (u32, little-endian;
+    // 0 when the invitation's source knows only his name).
+    static constexpr uint32_t kInviteNameBytes = 1024;
+    static constexpr uint32_t kInviteProfileOffset = 1024;
 
     virtual ~IInviteProfiles() = default;
     // Whether the player index has an entry (a profile) on this machine.

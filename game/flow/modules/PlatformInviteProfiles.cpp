@@ -15,6 +15,7 @@ bool PlatformInviteProfiles::Poll()
     if (!source.Take(invitation)) return false;
     m_bHolding = true;
     m_sInviter = invitation.inviter;
+    m_iInviterProfileId = invitation.inviterProfileId;
     m_iInvited = invitation.player;
     // Without a manager no one hears of it: it is dropped at once.
     CXR_ProfileMng* profiles = Profiles();
@@ -41,7 +42,9 @@ int32_t PlatformInviteProfiles::GetActivePlayerIndex() const
 void PlatformInviteProfiles::CopyInviteData(uint8_t (&destination)[kInviteDataSize]) const
 {
     std::memset(destination, 0, kInviteDataSize);
-    std::memcpy(destination, m_sInviter.data(), std::min<size_t>(m_sInviter.size(), kInviteDataSize - 1));
+    std::memcpy(destination, m_sInviter.data(), std::min<size_t>(m_sInviter.size(), kInviteNameBytes - 1));
+    const uint32_t id = uint32_t(m_iInviterProfileId);
+    for (uint32_t i = 0; i < 4; ++i) destination[kInviteProfileOffset + i] = uint8_t(id >> (8 * i));
 }
 
 bool PlatformInviteProfiles::IsInviteForOtherPlayer() const

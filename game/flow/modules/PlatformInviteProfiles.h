@@ -29,7 +29,7 @@ public:
 
     bool HasPlayer(int32_t playerIndex) const override;
     int32_t GetActivePlayerIndex() const override;
-    // The sender's name, zero-padded (cut to fit).
+    // The sender's name, zero-padded (cut to fit), then his profile id.
     void CopyInviteData(uint8_t (&destination)[kInviteDataSize]) const override;
     void AcceptInvite() override { Release(true); }
     void DropInvite() override { Release(false); }
@@ -38,6 +38,7 @@ public:
 
     bool IsHolding() const { return m_bHolding; }
     const std::string& GetInviter() const { return m_sInviter; }
+    int32_t GetInviterProfileId() const { return m_iInviterProfileId; }
     int32_t GetInvitedPlayer() const { return m_iInvited; }
     // "accepted NAME" or "dropped NAME" for the last invitation let go, else "".
     const std::string& GetLastOutcome() const { return m_sOutcome; }
@@ -50,6 +51,7 @@ private:
     CXR_ProfileMng* m_pProfiles;
     bool m_bHolding = false;
     std::string m_sInviter;
+    int32_t m_iInviterProfileId = 0;
     int32_t m_iInvited = -1;
     std::string m_sOutcome;
 };

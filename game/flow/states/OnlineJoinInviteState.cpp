@@ -1,5 +1,7 @@
 #include "game/flow/states/OnlineJoinInviteState.h"
 
+#include <algorithm>
+
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/InviteModule.h"
 #include "game/flow/states/GameFlowAccess.h"
@@ -33,17 +35,20 @@ OnlineJoinInviteState::~OnlineJoinInviteState() { StopObserving(); }
 const std::string& OnlineJoinInviteState::GetLastOutcome() { return g_lastOutcome; }
 void OnlineJoinInviteState::ForgetLastOutcome() { g_lastOutcome.clear(); }
 
-bool OnlineJoinInviteState::ReadInviter(const uint8_t* data, size_t size, std::u16string& o_name, std::string& o_why)
+bool OnlineJoinInviteState::ReadInviter(const uint8_t* data, size_t size, std::u16string& o_name,
+                                        int32_t& o_profileId, std::string& o_why)
 {
     o_name.clear();
+    o_profileId = 0;
     if (!data || size == 0) {
         o_why = "no invitation data";
         return false;
     }
+    const size_t room = std::min<size_t>(size, IInviteProfiles::kInviteNameBytes);
     size_t length = 0;
-    while (length < size && data[length] != 0) ++length;
-    if (length == size) {
-        o_why = "the friend's name is not ended within the " + std::to_string(size) + " bytes";
+    while (length < room && data[length] != 0) ++length;
+    if (length == room) {
+        o_why = "the friend's name is not ended within the " + std::to_string(room) + " bytes";
         return false;
     }
     if (length == 0) {
@@ -61,16 +66,28 @@ bool OnlineJoinInviteState::ReadInviter(const uint8_t* data, size_t size, std::u
             return false;
         }
     }
+    uint32_t id = 0;
+    if (size >= IInviteProfiles::kInviteProfileOffset + 4)
+        for (uint32_t i = 0; i < 4; ++i) id |= uint32_t(data[IInviteProfiles::kInviteProfileOffset + i]) << (8 * i);
+    if (id > 0x7FFFFFFFu) {
+        o_why = "the friend's profile id " + std::to_string(id) + " is past the service's ids";
+        return false;
+    }
     o_name.assign(data, data + length);
+    o_profileId = int32_t(id);
     return true;
 }
 
-int32_t OnlineJoinInviteState::FindHostedBy(const ONLINE::SearchManagerBase& search, std::u16string_view inviter)
+int32_t OnlineJoinInviteState::FindHostedBy(const ONLINE::SearchManagerBase& search, std::u16string_view inviter,
+                                            int32_t profileId)
 {
-    if (inviter.empty()) return -1;
+    if (inviter.empty() && profileId <= 0) return -1;
     const uint32_t count = search.GetResultCount();
-    for (uint32_t i = 0; i < count; ++i)
-        if (search.GetResultSummary(i).m_sHostName == inviter) return int32_t(i);
+    for (uint32_t i = 0; i < count; ++i) {
+        const ONLINE::SearchManagerBase::ResultSummary summary = search.GetResultSummary(i);
+        if (profileId > 0 ? summary.m_iHostProfileId == profileId : summary.m_sHostName == inviter)
+            return int32_t(i);
+    }
     return -1;
 }
 
@@ -99,12 +116,14 @@ void OnlineJoinInviteState::OnEnter()
     m_step = Step::kIdle;
     m_iSearches = 0;
     m_sInviter.clear();
+    m_iInviterProfileId = 0;
     // Taken here: the login's end no longer leads to it.
     if (OnlineMacroController* online = GameFlow::ResolveController<OnlineMacroController>(GetOwner()))
         online->SetInviteWaiting(false);
     IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this);
     std::string why;
-    if (!invite || !ReadInviter(invite->GetInviteData(), IInviteProfiles::kInviteDataSize, m_sInviter, why)) {
+    if (!invite || !ReadInviter(invite->GetInviteData(), IInviteProfiles::kInviteDataSize, m_sInviter,
+                                m_iInviterProfileId, why)) {
         GiveUp("unreadable invitation: " + (invite ? why : std::string("no invite module")));
         return;
     }
@@ -164,7 +183,7 @@ void OnlineJoinInviteState::OnUpdate()
     StopObserving();
     m_step = Step::kIdle;
     ONLINE::SearchManagerBase* search = manager ? manager->GetSearchManager() : nullptr;
-    const int32_t index = search ? FindHostedBy(*search, m_sInviter) : -1;
+    const int32_t index = search ? FindHostedBy(*search, m_sInviter, m_iInviterProfileId) : -1;
     if (index < 0 && m_iSearches < kSearches) {
         StartSearch();
         return;

@@ -1,6 +1,7 @@
 // The game-flow state that takes the player into the match a friend invited him to: the
 // invitation names the friend, whose hosted match is looked up among the online service's
-// matches and joined; the lobby's loading page then follows ("GOTO_LOBBY"). An invitation
+// matches (by his account's profile id, which the service itself lists, when the invitation
+// carries it) and joined; the lobby's loading page then follows ("GOTO_LOBBY"). An invitation
 // that cannot be read, a friend who hosts no match or a lookup the service fails drops the
 // invitation and leads back to the online main page ("NO_INVITE_MATCH").
 #pragma once
@@ -38,12 +39,17 @@ public:
     ~OnlineJoinInviteState() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The friend's name in an invitation's data: its bytes up to the first zero, printable
-    // ASCII, 1 to kMaxInviterLength of them. False with the reason otherwise.
-    static bool ReadInviter(const uint8_t* data, size_t size, std::u16string& o_name, std::string& o_why);
-    // The index among the search's results of the match whose host is the inviter; -1 when
-    // he hosts none of them.
-    static int32_t FindHostedBy(const ONLINE::SearchManagerBase& search, std::u16string_view inviter);
+    // The friend's name in an invitation's data: its bytes up to the first zero within the
+    // name's room, printable ASCII, 1 to kMaxInviterLength of them; and his profile id after
+    // it (0 when the data stops short of it). False with the reason otherwise.
+    static bool ReadInviter(const uint8_t* data, size_t size, std::u16string& o_name, int32_t& o_profileId,
+                            std::string& o_why);
+    // The index among the search's results of the match the inviter hosts; -1 when he hosts
+    // none of them. With a profile id (above 0) only the listing the service gave that account
+    // is his, whatever its name; without one, the listing under his name (the service lists
+    // each match under its account's nick).
+    static int32_t FindHostedBy(const ONLINE::SearchManagerBase& search, std::u16string_view inviter,
+                                int32_t profileId = 0);
 
     // The manager used (none: the process's at each step).
     void SetManager(ONLINE::CXR_OnlineManager* manager) { m_pManager = manager; }
@@ -74,4 +80,5 @@ private:
     Step m_step = Step::kIdle;
     int32_t m_iSearches = 0;
     std::u16string m_sInviter;
+    int32_t m_iInviterProfileId = 0;
 };

@@ -15,6 +15,7 @@
 #include "game/flow/states/OnlineJoinInviteState.h"
 #include "libs/network/GS_NetHost.h"
 #include "libs/network/IServerRecord.h"
+#include "libs/network/ListedServerRecord.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
@@ -24,10 +25,14 @@ namespace online_join_invite_test {
 
 using SessionTest::TableHost;
 
-// A listed match hosted by that player, waiting for players.
-TableHost* HostedBy(const char* name)
+// A listed match hosted by that player (his account's profile id as the service listed
+// it, 0: the listing names none), waiting for players.
+TableHost* HostedBy(const char* name, int32_t profileId = 0)
 {
-    return new TableHost({{"hostname", name}, {"numplayers", "1"}, {"gamemode", "openwaiting"}});
+    return new TableHost({{"hostname", name},
+                          {"numplayers", "1"},
+                          {"gamemode", "openwaiting"},
+                          {NET::ListedServerRecord::kOwnerProfileKey, std::to_string(profileId)}});
 }
 
 // A match maker that keeps the search's answer for the test to give, and the host joined.
@@ -53,11 +58,14 @@ struct Invitation : IInviteProfiles {
     {
         std::memset(destination, 'x', kInviteDataSize);
         if (!unterminated) std::memcpy(destination, inviter.c_str(), inviter.size() + 1);
+        for (uint32_t i = 0; i < 4; ++i)
+            destination[kInviteProfileOffset + i] = uint8_t(uint32_t(profileId) >> (8 * i));
     }
     void AcceptInvite() override { answer = "accepted"; }
     void DropInvite() override { answer = "dropped"; }
     bool IsInviteForOtherPlayer() const override { return false; }
     std::string inviter = "Dora";
+    int32_t profileId = 0;
     bool unterminated = false;
     std::string answer;
 };
@@ -74,9 +82,15 @@ protected:
     // The invitation as the profile manager tells it.
     void Receive() { invite.OnProfileEvent(InviteModule::kInviteReceived, 0); }
     // The service lists these hosts for the last search (the search owns them from then).
-    void Answer(std::initializer_list<const char*> names)
+    void Answer(std::initializer_list<const char*> names) { Answer(std::vector<std::pair<const char*, int32_t>>(), names); }
+    // Hosts listed with their accounts' profile ids.
+    void Answer(const std::vector<std::pair<const char*, int32_t>>& accounts, std::initializer_list<const char*> names = {})
     {
         auto* list = new NET::CNetHostListBase;
+        for (const auto& [name, id] : accounts) {
+            hosts.push_back(HostedBy(name, id));
+            list->Append(hosts.back());
+        }
         for (const char* name : names) {
             hosts.push_back(HostedBy(name));
             list->Append(hosts.back());
@@ -107,6 +121,7 @@ TEST(OnlineJoinInviteNames, TheFriendsNameIsReadUpToItsEndAndBadDataIsRefusedWit
         bool fill;         // every byte set: no end within the data
         const char16_t* name;
         const char* why;
+        uint32_t profileId = 0; // written after the name's room
     };
     const std::string longest(OnlineJoinInviteState::kMaxInviterLength, 'n');
     const std::u16string longestName(longest.begin(), longest.end());
@@ -117,27 +132,39 @@ TEST(OnlineJoinInviteNames, TheFriendsNameIsReadUpToItsEndAndBadDataIsRefusedWit
         {"", false, nullptr, "names no friend"},
         {"Do\tra", false, nullptr, "byte 2"},
         {"D\xC3\xB6ra", false, nullptr, "byte 1"},
-        {"", true, nullptr, "not ended within the 1028 bytes"},
+        {"", true, nullptr, "not ended within the 1024 bytes"},
+        {"Dora", false, u"Dora", "", 42},
+        {"Dora", false, u"Dora", "", 0x7FFFFFFF},
+        {"Dora", false, nullptr, "profile id 2147483648 is past", 0x80000000u},
     };
     for (const Case& c : cases) {
         uint8_t data[IInviteProfiles::kInviteDataSize] = {};
         if (c.fill) std::memset(data, 'a', sizeof data);
         std::memcpy(data, c.bytes.data(), c.bytes.size());
+        if (c.profileId)
+            for (uint32_t i = 0; i < 4; ++i)
+                data[IInviteProfiles::kInviteProfileOffset + i] = uint8_t(c.profileId >> (8 * i));
         std::u16string name = u"left over";
+        int32_t profileId = -1;
         std::string why;
-        const bool read = OnlineJoinInviteState::ReadInviter(data, sizeof data, name, why);
+        const bool read = OnlineJoinInviteState::ReadInviter(data, sizeof data, name, profileId, why);
         EXPECT_EQ(read, c.name != nullptr) << c.bytes;
         if (c.name) {
             EXPECT_EQ(name, c.name);
+            EXPECT_EQ(uint32_t(profileId), c.profileId) << c.bytes;
         } else {
             EXPECT_TRUE(name.empty()) << c.bytes;
             EXPECT_NE(why.find(c.why), std::string::npos) << c.bytes << ": " << why;
         }
     }
     std::u16string name;
+    int32_t profileId = 0;
     std::string why;
-    EXPECT_FALSE(OnlineJoinInviteState::ReadInviter(nullptr, 0, name, why));
+    EXPECT_FALSE(OnlineJoinInviteState::ReadInviter(nullptr, 0, name, profileId, why));
     EXPECT_EQ(why, "no invitation data");
+    const uint8_t shortData[] = {'D', 'o', 0};
+    EXPECT_TRUE(OnlineJoinInviteState::ReadInviter(shortData, sizeof shortData, name, profileId, why));
+    EXPECT_EQ(profileId, 0) << "data ending before the id names none";
 }
 
 TEST_F(JoinInviteTest, TheFriendsMatchAmongTheListedOnesIsJoinedAndTheInvitationAccepted)
@@ -156,6 +183,30 @@ TEST_F(JoinInviteTest, TheFriendsMatchAmongTheListedOnesIsJoinedAndTheInvitation
     EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(*manager.GetSearchManager(), u"Carl"), 0);
     EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(*manager.GetSearchManager(), u"Dor"), -1);
     EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(*manager.GetSearchManager(), u""), -1);
+}
+
+TEST_F(JoinInviteTest, AnInvitationWithTheFriendsProfileIdJoinsTheListingOfThatAccountWhateverItsName)
+{
+    profiles.profileId = 42;
+    Receive();
+    state.Enter();
+    // Another account's match under the friend's name is not his; his own under a new nick is.
+    Answer({{"Dora", 7}, {"Dorothy", 42}, {"Carl", 9}});
+    ASSERT_EQ(mm.joined, hosts[1]) << "the listing of the friend's account";
+    EXPECT_EQ(machine.labels, (std::vector<std::string>{"GOTO_LOBBY"}));
+    const ONLINE::SearchManagerBase& search = *manager.GetSearchManager();
+    EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(search, u"Dora", 7), 0);
+    EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(search, u"", 9), 2);
+    EXPECT_EQ(OnlineJoinInviteState::FindHostedBy(search, u"Dora", 8), -1) << "the name alone is not enough";
+
+    // No listing of the account: the name's match is never taken instead.
+    machine.labels.clear();
+    mm.joined = nullptr;
+    Receive();
+    state.Enter();
+    for (int32_t i = 0; i < OnlineJoinInviteState::kSearches; ++i) Answer({{"Dora", 7}});
+    EXPECT_EQ(mm.joined, nullptr);
+    EXPECT_EQ(machine.labels, (std::vector<std::string>{"NO_INVITE_MATCH"}));
 }
 
 TEST_F(JoinInviteTest, AFriendWithoutAMatchIsSearchedForAFewTimesThenTheInvitationIsDropped)

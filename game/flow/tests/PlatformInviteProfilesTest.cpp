@@ -64,6 +64,24 @@ TEST_F(PlatformInvitesTest, AnInvitationPostedAtTheSourceReachesTheControllerOnT
     EXPECT_EQ(controller.invites, 1);
 }
 
+TEST_F(PlatformInvitesTest, TheFriendsProfileIdFollowsHisNameInTheInvitationsData)
+{
+    ASSERT_TRUE(source.Post("Anna_R", 0, 0x01020304));
+    ASSERT_TRUE(invites.Poll());
+    EXPECT_EQ(invites.GetInviterProfileId(), 0x01020304);
+    const uint8_t* data = module.GetInviteData();
+    EXPECT_EQ(HeldText(module), "Anna_R");
+    const uint8_t id[] = {4, 3, 2, 1};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(data[IInviteProfiles::kInviteProfileOffset + i], id[i]) << i;
+    // A name too long for its room is cut before the id, which it never overwrites.
+    invites.DropInvite();
+    ASSERT_TRUE(source.Post(std::string(2000, 'n'), 0, 5));
+    ASSERT_TRUE(invites.Poll());
+    data = module.GetInviteData();
+    EXPECT_EQ(HeldText(module).size(), IInviteProfiles::kInviteNameBytes - 1);
+    EXPECT_EQ(data[IInviteProfiles::kInviteProfileOffset], 5);
+}
+
 TEST_F(PlatformInvitesTest, WhoTheInvitationIsForDecidesWhetherItIsKeptAndForAnotherPlayer)
 {
     struct Case {

@@ -1048,6 +1048,48 @@ TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnothe
         << "the flood's own links gave way";
 }
 
+// A flood of 10,000 hellos a second (500 a 50 ms frame, from 200 ports of one machine)
+// beside a live link: every message the link's peer sends arrives, in order, the first time
+// (nothing had to be sent again), and the link stays: the socket holds a frame's burst. b
+// may read for the whole frame, so that a slow (sanitized) build checks the same room; how
+// fast hellos are read is the benchmarks' business.
+TEST_F(ManagerTest, ALiveLinkLosesNothingBesideTenThousandHellosASecond)
+{
+    NetworkLimits patient;
+    patient.m_uiReceiveTimeLimit = 50000;
+    Endpoint a(0xA1), b(0xB2, 16, &patient);
+    Link(a, b);
+    std::vector<std::unique_ptr<Rogue>> rogues;
+    for (int i = 0; i < 200; ++i) rogues.push_back(std::make_unique<Rogue>(0x7F000203u));
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint32_t resentBefore = ab->GetStatistics().GetTotals().m_uiPacketsResent;
+    uint32_t hello = 0;
+    std::vector<std::string> sent;
+    const auto flood = [&](int count) {
+        for (int k = 0; k < count; ++k, ++hello)
+            rogues[hello % rogues.size()]->Send(
+                ControlDatagram(kControlHello, 0x9000 + hello, "", kPacketConnectionControl, uint64_t(hello + 1) << 32), b);
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        sent.push_back("state " + std::to_string(frame));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
+        // The link's datagrams reach b's socket between two halves of the frame's flood.
+        a.manager.Update();
+        b.manager.Update();
+        flood(250);
+        a.manager.Flush();
+        b.manager.Flush();
+        flood(250);
+        clock.AdvanceMs(50);
+    }
+    for (int i = 0; i < 40 && b.DataOn(4).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size() << " of " << sent.size();
+    EXPECT_EQ(ab->GetStatistics().GetTotals().m_uiPacketsResent, resentBefore) << "nothing was lost on the way";
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+    EXPECT_LE(b.manager.GetHalfOpenCount(), 8u);
+}
+
 TEST_F(ManagerTest, OneDatagramOfFourClosesTellsTheOwnerOnce)
 {
     Endpoint a(0xA1), b(0xB2);
@@ -1262,6 +1304,86 @@ TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
     EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size();
     EXPECT_TRUE(a.disconnections.empty());
     EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
+}
+
+// The longest message a sender may send (255 fragments) arrives whole on an ordered channel,
+// though it is many times the receiver's share: while it is the one the channel waits for,
+// it grows into the manager's large-message room, which it gives back once delivered.
+TEST_F(ManagerTest, TheLongestMessageASenderMaySendArrivesWholeAndTheLinkGoesOn)
+{
+    NetworkLimits wide;
+    wide.m_uiSendCap = 1024 * 1024;
+    wide.m_uiUploadBudget = 1024 * 1024;
+    Endpoint a(0xA1, 16, &wide), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    const ReceiveBudget& budget = ba->GetReceiveBudget();
+    const std::string longest = NetTest::Pattern(kMaxMessageSize, 7);
+    ASSERT_GT(UGNetConnection::MessageCost(kMaxMessageSize), 4 * budget.GetLimit());
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message(longest), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("after"), 4, kQueueDefault, kModeDefault, 0));
+    uint32_t mostHeld = 0;
+    for (int i = 0; i < 2000 && b.DataOn(4).size() < 2; ++i) {
+        Frame({&a, &b}, clock);
+        mostHeld = std::max(mostHeld, budget.GetUsed());
+    }
+    const std::vector<std::string> got = b.DataOn(4);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0] == longest) << got[0].size() << " bytes";
+    EXPECT_EQ(got[1], "after");
+    EXPECT_GT(mostHeld, budget.GetLimit()) << "it did outgrow the share";
+    EXPECT_LE(mostHeld, budget.GetLimit() + b.manager.GetLargeMessageRoom().size);
+    EXPECT_EQ(b.manager.GetLargeMessageRoom().holder, nullptr) << "the room given back";
+    EXPECT_EQ(budget.GetUsed(), 0u);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+}
+
+// Two peers sending long messages at once take the room in turn: both arrive, nothing is lost
+// behind them, and no link holds more than its share and the room.
+TEST_F(ManagerTest, LongMessagesFromTwoPeersAtOnceTakeTheRoomInTurn)
+{
+    NetworkLimits wide;
+    wide.m_uiSendCap = 512 * 1024;
+    wide.m_uiUploadBudget = 1024 * 1024;
+    Endpoint a(0xA1, 16, &wide), c(0xC3, 16, &wide), b(0xB2);
+    Link(a, b);
+    Link(c, b);
+    const std::string fromA = NetTest::Pattern(120000, 3), fromC = NetTest::Pattern(90000, 4);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message(fromA), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(c.manager.SendTo(0xB2, Message(fromC), 4, kQueueDefault, kModeDefault, 0));
+    for (const char* m : {"a1", "a2"}) ASSERT_TRUE(a.manager.SendTo(0xB2, Message(m), 4, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(c.manager.SendTo(0xB2, Message("c1"), 4, kQueueDefault, kModeDefault, 0));
+    const auto from = [&](uint64_t sender) {
+        std::vector<std::string> out;
+        for (const Endpoint::Data& d : b.data)
+            if (d.sender == sender && d.channel == 4) out.push_back(d.bytes);
+        return out;
+    };
+    for (int i = 0; i < 4000 && (from(0xA1).size() < 3 || from(0xC3).size() < 2); ++i) Frame({&a, &c, &b}, clock);
+    EXPECT_TRUE(from(0xA1) == (std::vector<std::string>{fromA, "a1", "a2"})) << from(0xA1).size();
+    EXPECT_TRUE(from(0xC3) == (std::vector<std::string>{fromC, "c1"})) << from(0xC3).size();
+    EXPECT_EQ(b.manager.GetLargeMessageRoom().holder, nullptr);
+    EXPECT_TRUE(b.disconnections.empty());
+}
+
+// A message that alone costs more than the link's whole share for sending could never be
+// queued: it is refused with its own error and the link goes on.
+TEST_F(ManagerTest, AMessageLargerThanTheWholeSendShareIsRefusedAndTheLinkStays)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const std::string huge = NetTest::Pattern(ab->GetSendCap(), 8);
+    ASSERT_GT(UGNetConnection::MessageCost(uint32_t(huge.size())), ab->GetSendCap());
+    EXPECT_FALSE(a.manager.SendTo(0xB2, Message(huge), 5, kQueueDefault, kModeDefault, 0)) << "reliable";
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorMessageTooLarge);
+    EXPECT_EQ(ab->GetRefusedSendCount(), 1u);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("next"), 5, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 6);
+    EXPECT_EQ(b.DataOn(5), (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
 }
 
 TEST_F(ManagerTest, SendsPastALinksCapAreRefusedAndOneThatMayNotBeDroppedEndsTheLink)

@@ -256,6 +256,78 @@ TEST_F(LoopbackService, ASecondLoginOfAnAccountTellsTheFirstCodeSix)
     EXPECT_NE(Ask(first, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 }
 
+// A listing carries the address the service saw the host come from and the host's own one
+// as it said, and each asker is told the address it comes from: machines behind one router
+// see the same public address and meet at their own.
+TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsToldItsOwn)
+{
+    ServiceConnection host, guest;
+    host.SetLocalAddress(0x7F000002u);
+    guest.SetLocalAddress(0x7F000003u);
+    Connect(host);
+    Connect(guest);
+    EXPECT_EQ(host.LocalAddress(), 0x7F000002u);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    // Only a unicast address is taken as the machine's own.
+    for (const uint32_t refused : {0u, 0x00000001u, 0xE0000001u, 0xFFFFFFFFu}) {
+        const uint32_t id = host.NextRequestId();
+        EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportAddress, id).U32(refused), id, FrameKind::Done).result, 1)
+            << refused;
+    }
+    const uint32_t id = host.NextRequestId();
+    EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportAddress, id).U32(0x0A000005u), id, FrameKind::Done).result, 0);
+    Report(host, FrameKind::ReportStart, 3658, "3");
+    KitReply end;
+    const std::vector<KitReply> found = List(guest, "gamemode=3", &end);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].server.publicAddress, "127.0.0.2");
+    EXPECT_EQ(found[0].server.privateAddress, "10.0.0.5");
+    EXPECT_EQ(found[0].server.publicPort, 3658);
+    EXPECT_EQ(end.publicAddress, 0x0300007Fu) << "127.0.0.3 in network order";
+    // Without a word of its own, its own address is the one seen (the account's login from
+    // elsewhere takes the place of the first).
+    ServiceConnection other;
+    other.SetLocalAddress(0x7F000004u);
+    Connect(other);
+    ASSERT_EQ(Login(other, "host", "host@example.org", "hostpw").result, 0);
+    Report(other, FrameKind::ReportStart, 3659, "4");
+    const std::vector<KitReply> second = List(guest, "gamemode=4");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].server.publicAddress, "127.0.0.4");
+    EXPECT_EQ(second[0].server.privateAddress, "127.0.0.4");
+}
+
+// A client asking searches in a loop gets its burst, then waits its turn: another client's
+// request, asked after the whole loop was sent, is answered before the loop's last search.
+TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
+{
+    ServiceConnection looper, other;
+    Connect(looper);
+    Connect(other);
+    ASSERT_EQ(Login(looper, "host", "host@example.org", "hostpw").result, 0);
+    std::vector<uint8_t> loop;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back(looper.NextRequestId());
+        const std::vector<uint8_t> ask = FrameWriter(FrameKind::ListUpdate, ids.back()).U32(0).Text("").Finish();
+        loop.insert(loop.end(), ask.begin(), ask.end());
+    }
+    std::string error;
+    ASSERT_TRUE(looper.Send(loop, error)) << error;
+    const uint32_t id = other.NextRequestId();
+    EXPECT_EQ(Ask(other, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
+              FrameKind::AvailabilityReply);
+    // What the looper was answered by then: its burst, not the whole loop.
+    looper.Receive(0, error);
+    size_t answered = 0;
+    KitReply reply;
+    for (uint32_t asked : ids)
+        while (looper.Take(asked, reply)) answered += reply.kind == FrameKind::UpdateComplete;
+    EXPECT_GE(answered, 16u);
+    EXPECT_LT(answered, ids.size());
+}
+
 TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
 {
     ServiceConnection host, guest;
@@ -274,6 +346,7 @@ TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
     EXPECT_EQ(s.privateAddress, "127.0.0.1");
     EXPECT_EQ(s.privatePort, 3658);
     EXPECT_TRUE(s.hasPrivate);
+    EXPECT_EQ(s.ownerProfileId, m_hostId) << "the listing names its account by the service's own id";
     // The host name is the account's nick, not what the client wrote.
     const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "host"}};
     EXPECT_EQ(s.keys, keys);
@@ -612,6 +685,7 @@ TEST_F(ListedMatchesService, TheHostListHoldsRenamedCopiesOfTheFirstHostedMatch)
         EXPECT_EQ(name(found[copy.row]), copy.name) << "row " << copy.row;
         EXPECT_EQ(found[copy.row].server.publicPort, OnlineService::OnlineService::kUnservedPort) << copy.name;
         EXPECT_EQ(found[copy.row].server.keys.size(), found[0].server.keys.size()) << copy.name;
+        EXPECT_LE(found[copy.row].server.ownerProfileId, 0) << copy.name << ": no account hosts a copy";
     }
     EXPECT_TRUE(List(guest, "gamemode=4").empty()) << "the copies follow the filter";
 }

@@ -2,6 +2,12 @@
 // logins, listings and storage, first through two serve processes on one database (a SQLite
 // file, and a private PostgreSQL server's database where one can run), then one process as a
 // forger, a flooder or a hoarder would try it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,10 +18,13 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/FileHeaders.h"
+#include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlinekit/tests/ProgramTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServiceStore.h"
 #include "platform/onlineservice/tests/PostgresTestServer.h"
 
@@ -605,4 +614,195 @@ TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMo
     EXPECT_TRUE(upload(1000));
     EXPECT_FALSE(upload(0)) << "past the account's files";
     EXPECT_TRUE(LogSays(0, "files of")) << Log(0);
+}
+
+// A logged-in connection that says nothing is closed too, after its own time-out, while a
+// kit that keeps telling the service it is there stays served however long it asks nothing.
+TEST_F(OneServiceProcess, ALoggedInConnectionThatSaysNothingClosesWhileAKitKeepingAliveStays)
+{
+    const uint16_t port = Serve({"--login-idle-timeout=1"});
+    OnlineKit::OnlineKit kit(0x7F000001u, port);
+    kit.SetKeepAliveInterval(200);
+    int32_t loggedIn = -1, profile = 0;
+    ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
+                                  [&](int32_t result, int32_t id, uint32_t) {
+                                      loggedIn = result;
+                                      profile = id;
+                                  },
+                                  0),
+              0);
+    for (int i = 0; i < 400 && loggedIn < 0; ++i) {
+        kit.PresenceProcess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(loggedIn, 0);
+    // Two silent logins in turn, the second made once the first was closed: by the second's
+    // end the kit has been quiet but for its keep-alives for two time-outs.
+    for (int round = 0; round < 2; ++round) {
+        Client silent;
+        ConnectAs(silent, port, "host");
+        std::string error;
+        bool closed = false;
+        for (int i = 0; i < 200 && !closed; ++i) {
+            kit.CoreThink();
+            closed = !silent.link.Receive(50, error) || !silent.link.IsOpen();
+        }
+        EXPECT_TRUE(closed) << "round " << round;
+    }
+    EXPECT_TRUE(kit.Connected());
+    EXPECT_TRUE(LogSays(0, "idle for 1 s; closed")) << Log(0);
+    EXPECT_EQ(Log(0).find("of profile " + std::to_string(profile) + " idle"), std::string::npos) << Log(0);
+}
+
+// One machine's silent connections take at most its share: past it each is closed as soon
+// as it is taken, and a client from another address logs in at once though the flood goes on.
+TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherSourceIsServed)
+{
+    const uint16_t port = Serve({"--max-connections=40", "--max-connections-per-source=10"});
+    // The flood from 127.0.0.2, a loopback address of its own.
+    std::vector<int> flood;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7F000002u);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        flood.push_back(fd);
+    }
+    Client guest;
+    ConnectAs(guest, port, "guest");
+    EXPECT_NE(guest.profileId, 0);
+    // The service closed all of the flood but its share: those read their end.
+    std::vector<bool> ended(flood.size(), false);
+    int closed = 0;
+    for (int round = 0; round < 100 && closed < 50; ++round) {
+        std::vector<pollfd> open;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < flood.size(); ++i)
+            if (!ended[i]) {
+                open.push_back({flood[i], POLLIN, 0});
+                which.push_back(i);
+            }
+        if (::poll(open.data(), open.size(), 100) <= 0) continue;
+        for (size_t k = 0; k < open.size(); ++k) {
+            char byte = 0;
+            if (open[k].revents && ::recv(open[k].fd, &byte, 1, MSG_DONTWAIT) == 0) {
+                ended[which[k]] = true;
+                ++closed;
+            }
+        }
+    }
+    EXPECT_EQ(closed, 50) << "all but the share of 10";
+    for (int fd : flood) ::close(fd);
+    EXPECT_TRUE(LogSays(0, "their source's share of 10 taken (last from 127.0.0.2)")) << Log(0);
+}
+
+// A client that asks for downloads on many connections and reads none of them holds a
+// bounded part of the service: each connection waits once its answers pile up, and so do
+// all of its source's once they hold 16 MiB together, so the service's memory grows by about
+// that much rather than by every answer asked (30 connections of three 2 MiB answers each).
+TEST_F(OneServiceProcess, AnswersNobodyReadsHoldABoundedPartOfTheService)
+{
+    // Thirty accounts of the hoarder's, one a connection (a second login of one account
+    // would end its first).
+    {
+        OnlineService::AccountStore accounts;
+        std::string error;
+        ASSERT_TRUE(accounts.Open(m_location, error)) << error;
+        for (int i = 0; i < 30; ++i) {
+            const std::string nick = "hoard" + std::to_string(i);
+            int32_t id = 0;
+            ASSERT_TRUE(accounts.AddAccount(nick, nick + "@example.org", nick + "pw", id, error)) << error;
+        }
+    }
+    const uint16_t port = Serve({});
+    Client host;
+    ConnectAs(host, port, "host");
+    const size_t size = 2u * 1024u * 1024u;
+    const std::vector<uint8_t> bytes(size, 9);
+    const uint32_t rid = host.link.NextRequestId();
+    const KitReply stored = Ask(host,
+                                FrameWriter(FrameKind::FileUpload, rid)
+                                    .Text("ghost.bin")
+                                    .Text("application/octet-stream")
+                                    .U32(uint32_t(size))
+                                    .Bytes(bytes.data(), size),
+                                rid, FrameKind::FileReply);
+    int32_t fileId = 0;
+    ASSERT_TRUE(OnlineKit::ReadFileIdHeader(stored.headers, fileId)) << stored.headers;
+    const auto rss = [&] {
+        std::ifstream status("/proc/" + std::to_string(m_served[0].child.pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6); // kB
+        return 0L;
+    };
+    const long before = rss();
+    // Each hoarder logs in and asks its three downloads in one go, on a socket that takes
+    // in little of what comes back.
+    std::vector<int> hoarders;
+    for (int i = 0; i < 30; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        const int room = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        const std::string nick = "hoard" + std::to_string(i);
+        std::vector<uint8_t> asked =
+            FrameWriter(FrameKind::PresenceConnect, 1).Text(nick).Text(nick + "@example.org").Text(nick + "pw").Finish();
+        for (uint32_t k = 0; k < 3; ++k) {
+            const std::vector<uint8_t> download =
+                FrameWriter(FrameKind::FileDownload, 2 + k).I32(fileId).U32(uint32_t(size)).Finish();
+            asked.insert(asked.end(), download.begin(), download.end());
+        }
+        ASSERT_EQ(::send(fd, asked.data(), asked.size(), MSG_NOSIGNAL), ssize_t(asked.size()));
+        hoarders.push_back(fd);
+    }
+    // The service says when the source's connections wait: by then it holds what it will.
+    EXPECT_TRUE(LogSays(0, "waits for its source's answers to be read")) << Log(0);
+    const long grown = rss() - before;
+    EXPECT_LT(grown, 64L * 1024) << grown << " kB more";
+    for (int fd : hoarders) ::close(fd);
+}
+
+// With a schema the service takes accounts' writes to its tables and fields only; a schema
+// it cannot read stops it at start, naming the file and the line.
+TEST_F(OneServiceProcess, AServiceWithASchemaTakesOnlyItsTablesAndRefusesToStartOnABadOne)
+{
+    const std::string bad = QelTest::TempFolder() + "bad_schema.txt";
+    std::ofstream(bad) << "GhostNewStage time int\nGhostNewStage time text\n";
+    const std::string log = QelTest::TempFolder() + "bad_schema.log";
+    const programtest::Served refused = programtest::Serve(
+        {"serve", m_location, "--port=0", "--schema=" + bad}, log);
+    EXPECT_EQ(refused.port, 0);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("schema " + bad + ": line 2"), std::string::npos) << said << refused.firstLine;
+
+    const std::string good = QelTest::TempFolder() + "schema.txt";
+    std::ofstream(good) << "# what accounts write\nGhostNewStage time int\n";
+    const uint16_t port = Serve({"--schema=" + good});
+    Client c;
+    ConnectAs(c, port, "guest");
+    const auto create = [&](const std::string& table, const OnlineService::RecordValue& value) {
+        const uint32_t id = c.link.NextRequestId();
+        FrameWriter w(FrameKind::RecordCreate, id);
+        w.Text(table);
+        OnlineService::WriteRecordValues(w, {value});
+        return Ask(c, std::move(w), id, FrameKind::RecordReply).result;
+    };
+    OnlineService::RecordValue time{"time", OnlineService::kRecordValueInt, 61000};
+    EXPECT_EQ(create("GhostNewStage", time), OnlineService::kRecordOk);
+    EXPECT_EQ(create("Squatted", time), OnlineService::kRecordBadRequest);
+    OnlineService::RecordValue text{"time", OnlineService::kRecordValueText};
+    text.text = "fast";
+    EXPECT_EQ(create("GhostNewStage", text), OnlineService::kRecordBadRequest);
 }

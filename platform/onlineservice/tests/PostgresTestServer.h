@@ -137,6 +137,15 @@ inline bool EnsureServer(std::string& why)
     return true;
 }
 
+// The server stopped at once (its connections dropped, as a crash does) and started again
+// with the options it had; whether it is back.
+inline bool RestartServer()
+{
+    Server& s = TheServer();
+    if (!s.running) return false;
+    return RunAs(s, {s.bin + "/pg_ctl", "-D", s.folder + "/data", "-m", "immediate", "-w", "-t", "60", "restart"}) == 0;
+}
+
 // The connection text of a fresh database on the program's server; empty with the reason
 // when there is no server.
 inline std::string FreshDatabase(std::string& why)

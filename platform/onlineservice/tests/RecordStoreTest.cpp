@@ -23,7 +23,7 @@ RecordValue Int(const char* name, int64_t v)
     return r;
 }
 
-RecordValue Text(const char* name, const char* v)
+RecordValue Text(const char* name, const std::string& v)
 {
     RecordValue r;
     r.name = name;
@@ -184,6 +184,25 @@ TEST_P(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
     EXPECT_EQ(r[3].name, "STAT_XUID");
 }
 
+// Texts are kept byte for byte on both back ends, whatever their script.
+TEST_P(RecordStoreTest, UTF8TextsOfEveryLengthOfSequenceReadBackAsWritten)
+{
+    const std::string texts[] = {"D\xC3\xB6rte", "\xE2\x82\xAC 5", "\xF0\x9F\x8F\x81 flag", "", "\xF4\x8F\xBF\xBF"};
+    std::vector<int32_t> ids;
+    for (const std::string& t : texts) ids.push_back(Add(7, {Text("STAT_NICK", t)}));
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"recordid", "STAT_NICK"};
+    search.maxRecords = 10;
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(found.size(), std::size(texts));
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i][0].integer, ids[i]);
+        EXPECT_EQ(found[i][1].text, texts[i]) << i;
+    }
+}
+
 TEST_P(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
 {
     RecordSearch search;
@@ -250,6 +269,12 @@ TEST_P(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
         {"a field twice", {Int("y", 1), Int("y", 2)}},
         {"an unknown type", {badType}},
         {"an int beyond 32 bits", {Int("z", int64_t(1) << 40)}},
+        {"a text with a zero byte", {Text("name", std::string("a\0b", 3))}},
+        {"a text of no UTF-8", {Text("name", "D\xF6rte")}},
+        {"a text with a cut sequence", {Text("name", "D\xC3")}},
+        {"an overlong form", {Text("name", "\xC0\xAF")}},
+        {"a surrogate", {Text("name", "\xED\xA0\x80")}},
+        {"past U+10FFFF", {Text("name", "\xF4\x90\x80\x80")}},
     };
     for (const Case& c : cases) {
         int32_t made = -1;
@@ -404,6 +429,84 @@ TEST_P(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdFiel
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0][0].integer, 1000);
     EXPECT_EQ(found[0][1].integer, 0);
+}
+
+// A record's bytes count against its owner's quota beside his files': records that would
+// pass it are refused (a create, an update that grows one), and a deletion gives its bytes
+// back.
+TEST_P(RecordStoreTest, RecordsCountAgainstTheByteQuotaBesideFiles)
+{
+    StorageQuotas quotas;
+    quotas.bytes = 10000;
+    m_store.SetQuotas(quotas);
+    m_store.SetRecordLimit("Ghosts", 100);
+    const std::string text(4000, 'g');
+    const int64_t each = 4000 + SqlRecordStore::kRecordOverhead;
+    const int32_t first = Add(7, {Text("GHOST", text)}, "Ghosts");
+    const int32_t second = Add(7, {Text("GHOST", text)}, "Ghosts");
+    int64_t held = 0;
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 2 * each);
+    int32_t made = -1;
+    EXPECT_EQ(m_store.Create("Ghosts", 7, {Text("GHOST", text)}, made), kRecordLimitReached);
+    EXPECT_NE(m_store.GetLastError().find("10000"), std::string::npos) << m_store.GetLastError();
+    EXPECT_EQ(m_store.Create("Others", 7, {Text("GHOST", text)}, made), kRecordLimitReached) << "every table counts";
+    // Another owner has a quota of his own.
+    EXPECT_GE(Add(8, {Text("GHOST", text)}, "Ghosts"), 1);
+    // Growing a record past it is refused and leaves it as it was; shrinking one is taken.
+    EXPECT_EQ(m_store.Update("Ghosts", 7, second, {Text("GHOST", text + text)}), kRecordLimitReached);
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetSpecificRecords("Ghosts", {second}, {"GHOST"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].text, text);
+    ASSERT_EQ(m_store.Update("Ghosts", 7, second, {Text("GHOST", "short")}), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, each + 5 + SqlRecordStore::kRecordOverhead);
+    // Files count beside them, and a deleted record's bytes are free again.
+    int32_t fileId = -1;
+    EXPECT_EQ(m_store.StoreFile(7, "f", "", std::vector<uint8_t>(6000), fileId), kRecordLimitReached);
+    ASSERT_EQ(m_store.Delete("Ghosts", 7, first), kRecordOk);
+    EXPECT_EQ(m_store.StoreFile(7, "f", "", std::vector<uint8_t>(6000), fileId), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(m_store.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 6000 + 5 + SqlRecordStore::kRecordOverhead);
+}
+
+// With a schema, accounts write only its tables and fields with their types: nobody makes
+// the game's table first with columns of his own; a content pack's table takes the columns
+// of its template.
+TEST_P(RecordStoreTest, WithASchemaOnlyItsTablesAndFieldsOfTheirTypesAreWritten)
+{
+    SqlRecordStore::Schema schema;
+    std::string error;
+    ASSERT_TRUE(SqlRecordStore::ParseSchema("# the game's tables\nGhostNewStage time int\nGhostNewStage ghost text\n"
+                                            "GHOST_DLCTABLE time int\n",
+                                            schema, error))
+        << error;
+    m_store.SetSchema(schema);
+    int32_t made = -1;
+    EXPECT_EQ(m_store.Create("GhostNewStage", 7, {Text("time", "fast")}, made), kRecordBadRequest) << "another type";
+    EXPECT_NE(m_store.GetLastError().find("another type"), std::string::npos) << m_store.GetLastError();
+    EXPECT_EQ(m_store.Create("GhostNewStage", 7, {Int("score", 1)}, made), kRecordBadRequest) << "no such field";
+    EXPECT_EQ(m_store.Create("Squatted", 7, {Int("time", 1)}, made), kRecordBadRequest) << "no such table";
+    const int32_t id = Add(7, {Int("time", 61000), Text("ghost", "g")}, "GhostNewStage");
+    EXPECT_EQ(m_store.Update("GhostNewStage", 7, id, {Text("time", "slow")}), kRecordBadRequest);
+    EXPECT_EQ(m_store.Update("GhostNewStage", 7, id, {Int("time", 60000)}), kRecordOk) << m_store.GetLastError();
+    // The pack's tables, from the template.
+    EXPECT_GE(Add(7, {Int("time", 1)}, "GHOST_pack1"), 1);
+    EXPECT_EQ(m_store.Create("GHOST_pack1", 7, {Text("time", "t")}, made), kRecordBadRequest);
+    EXPECT_EQ(m_store.Create("OTHER_pack1", 7, {Int("time", 1)}, made), kRecordBadRequest);
+    // Bad schema text names its line.
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {{"T f int\nT f int\n", "line 2"}, {"T f number\n", "line 1"}, {"T f\n", "line 1"},
+               {"T recordid int\n", "line 1"}, {"\n\nT f int extra\n", "line 3"}};
+    for (const auto& b : bad) {
+        SqlRecordStore::Schema parsed;
+        EXPECT_FALSE(SqlRecordStore::ParseSchema(b.text, parsed, error)) << b.text;
+        EXPECT_EQ(error.rfind(b.why, 0), 0u) << b.text << ": " << error;
+        EXPECT_TRUE(parsed.empty());
+    }
 }
 
 TEST_P(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "platform/onlineservice/PostgresDatabase.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 #include "platform/onlineservice/tests/PostgresTestServer.h"
 
 using namespace OnlineService;
@@ -354,13 +356,98 @@ TEST_P(ServiceStoreTest, AnAccountsTablesFilesAndBytesHaveTheirMost)
     EXPECT_EQ(records.Create("Three", 8, {score}, id), kRecordOk) << "another account's first";
     EXPECT_EQ(records.Create("Three", 7, {score}, id), kRecordOk) << "a table somebody else made";
 
+    // His three records hold bytes of the quota too.
+    int64_t held = 0;
+    ASSERT_EQ(records.GetHeldBytes(7, held), kRecordOk);
+    EXPECT_EQ(held, 3 * (8 + SqlRecordStore::kRecordOverhead));
     ASSERT_EQ(records.StoreFile(7, "a", "", std::vector<uint8_t>(600), id), kRecordOk);
-    EXPECT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(401), id), kRecordLimitReached) << "past the bytes";
-    ASSERT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(400), id), kRecordOk);
+    const size_t left = size_t(1000 - 600 - held);
+    EXPECT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(left + 1), id), kRecordLimitReached) << "past the bytes";
+    ASSERT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(left), id), kRecordOk);
     ASSERT_EQ(records.StoreFile(7, "c", "", {}, id), kRecordOk);
     EXPECT_EQ(records.StoreFile(7, "d", "", {}, id), kRecordLimitReached) << "past the files";
-    EXPECT_EQ(records.StoreFile(8, "d", "", std::vector<uint8_t>(1000), id), kRecordOk) << "another account's own";
+    // The other account's one record and its file fill his own quota.
+    EXPECT_EQ(records.StoreFile(8, "d", "", std::vector<uint8_t>(size_t(1000 - 8 - SqlRecordStore::kRecordOverhead)), id),
+              kRecordOk)
+        << "another account's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceStoreTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
+// The server restarted under a running service (its connections dropped): the next write
+// and the next read go through on a new connection, kept statements prepared again, with
+// nothing refused.
+TEST(PostgresRestart, WritesAndReadsGoOnAfterTheServerRestarts)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    PostgresDatabase db;
+    std::string error;
+    ASSERT_TRUE(db.Open(location, error)) << error;
+    SqlRecordStore records;
+    ASSERT_TRUE(records.Attach(&db, error)) << error;
+    RecordValue score;
+    score.name = "score";
+    score.integer = 1;
+    int32_t id = 0;
+    ASSERT_EQ(records.Create("Scores", 7, {score}, id), kRecordOk) << records.GetLastError();
+    const auto count = [&] {
+        int32_t n = -1;
+        EXPECT_EQ(records.Count("Scores", "ownerid = 7", n), kRecordOk) << records.GetLastError();
+        return n;
+    };
+    EXPECT_EQ(count(), 1);
+    // A kept statement outside any transaction, prepared before.
+    ASSERT_NE(db.Prepare("SELECT ?1 + 1"), nullptr);
+    // Each of the three after a restart of its own: the first command on the dropped line.
+    ASSERT_TRUE(pgtest::RestartServer());
+    {
+        SqlUse use(db.Prepare("SELECT ?1 + 1"));
+        ASSERT_TRUE(use) << db.Error();
+        use->BindInt(1, 41);
+        ASSERT_EQ(use->Step(), SqlStep::Row) << db.Error();
+        EXPECT_EQ(use->Int(0), 42);
+    }
+    ASSERT_TRUE(pgtest::RestartServer());
+    ASSERT_EQ(records.Create("Scores", 7, {score}, id), kRecordOk) << records.GetLastError();
+    ASSERT_TRUE(pgtest::RestartServer());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db.GetReconnectCount(), 3u);
+}
+
+// A process stopped inside a write transaction holds the write lock only as long as the
+// server lets a transaction stand idle: another process's write then goes through, well
+// before its own lock wait gives up, and the stopped one, going on, finds its transaction
+// ended and its next one taken on a new connection.
+TEST(PostgresFrozenWriter, AProcessStoppedInATransactionLetsGoOfTheWriteLock)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    PostgresDatabase::Timeouts timeouts;
+    timeouts.lockMs = 20000;
+    timeouts.idleInTransactionMs = 200;
+    PostgresDatabase frozen, other;
+    frozen.SetTimeouts(timeouts);
+    other.SetTimeouts(timeouts);
+    std::string error;
+    ASSERT_TRUE(frozen.Open(location, error)) << error;
+    ASSERT_TRUE(other.Open(location, error)) << error;
+    ASSERT_TRUE(other.Execute("CREATE TABLE t (v BIGINT)")) << other.Error();
+    ASSERT_TRUE(frozen.Begin()) << frozen.Error();
+    ASSERT_TRUE(frozen.Execute("INSERT INTO t VALUES (1)")) << frozen.Error();
+    // The frozen one does nothing more; the other's write waits for the lock.
+    ASSERT_TRUE(other.Begin()) << other.Error();
+    ASSERT_TRUE(other.Execute("INSERT INTO t VALUES (2)")) << other.Error();
+    ASSERT_TRUE(other.Commit()) << other.Error();
+    EXPECT_FALSE(frozen.Commit()) << "its transaction was ended under it";
+    ASSERT_TRUE(frozen.Begin()) << frozen.Error();
+    ASSERT_TRUE(frozen.Execute("INSERT INTO t VALUES (3)")) << frozen.Error();
+    ASSERT_TRUE(frozen.Commit()) << frozen.Error();
+    SqlUse sum(other.Prepare("SELECT COALESCE(SUM(v), 0) FROM t"));
+    ASSERT_TRUE(sum) << other.Error();
+    ASSERT_EQ(sum->Step(), SqlStep::Row);
+    EXPECT_EQ(sum->Int(0), 5) << "the frozen transaction's row is gone, the two others kept";
+}
