@@ -1873,8 +1873,26 @@ TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 }
 
 // The race's picture with a new player's settings (every switch on), checked for what each
-// of the world's effects lays over it.
-class WindowRender : public WindowRace {};
+// of the world's effects lays over it. The race is shot once for all of them.
+class WindowRender : public WindowRace {
+protected:
+    // The race's frame two seconds into the stage (false, with the failure, when none was
+    // taken); what the run said in `said`.
+    bool TheRace(Picture& picture, std::string& said)
+    {
+        static Picture s_picture;
+        static std::string s_said;
+        static bool s_shot = false;
+        if (!s_shot) {
+            ShootTheRace(s_picture, s_said);
+            if (HasFailure()) return false;
+            s_shot = true;
+        }
+        picture = s_picture;
+        said = s_said;
+        return true;
+    }
+};
 
 // A rectangle's mean colour and how far its pixels stand from their own grey, on average.
 struct RegionLook {
@@ -1909,8 +1927,7 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
-    ShootTheRace(picture, said);
-    if (HasFatalFailure()) return;
+    if (!TheRace(picture, said)) return;
     // The horizon runs across at row 291; left of the road, clear of the interface's panels.
     const RegionLook lowSky = LookOf(picture, 300, 275, 480, 288), highSky = LookOf(picture, 300, 200, 480, 230);
     const RegionLook farGround = LookOf(picture, 300, 292, 480, 297), nearGrass = LookOf(picture, 0, 420, 30, 600);
@@ -1922,6 +1939,26 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     // Without the haze: 0.86 and 0.77 of them.
     EXPECT_LE(lowSky.colourfulness, 0.8 * highSky.colourfulness) << "the haze greys the sky over the horizon";
     EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
+}
+
+// The environment's light on the car: its sun (a pale yellow, high behind the car) and the
+// sky's blue ambient light. The livery's white stripe where it runs over the boot, turned up to
+// the sun, takes as much of every colour; where it runs down the tail, turned from the sun, it
+// takes more of the sky's blue. (The effect's own light, white, leaves both as grey as the
+// paint: 1 and 0 blue over red.)
+TEST_F(WindowRender, TheFacesTurnedFromTheSunTakeMoreOfTheSkysBlue)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    const RegionLook boot = LookOf(picture, 630, 455, 650, 470), tail = LookOf(picture, 628, 480, 652, 560);
+    std::printf("light: the stripe's blue over red %.1f on the boot, %.1f down the tail (brightness %.0f and %.0f)\n",
+                boot.b - boot.r, tail.b - tail.r, boot.r + boot.g + boot.b, tail.r + tail.g + tail.b);
+    EXPECT_GE(boot.r + boot.g + boot.b, 540.0) << "the boot's stripe is white";
+    EXPECT_GE(tail.r + tail.g + tail.b, 500.0) << "the tail's stripe is white";
+    EXPECT_LE(std::abs(boot.b - boot.r), 3.0) << "the stripe turned up to the sun takes every colour alike";
+    EXPECT_GE(tail.b - tail.r, 4.0) << "the stripe turned from the sun takes more of the sky's blue";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
