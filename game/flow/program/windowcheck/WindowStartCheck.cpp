@@ -1961,6 +1961,52 @@ TEST_F(WindowRender, TheFacesTurnedFromTheSunTakeMoreOfTheSkysBlue)
     EXPECT_GE(tail.b - tail.r, 4.0) << "the stripe turned from the sun takes more of the sky's blue";
 }
 
+// How sharp the car's sides stand against the road: over the rows of its tail, the steepest
+// step of red between neighbouring pixels across its left and right edges, averaged (a smeared
+// edge rises over many pixels).
+double EdgeSteepness(const Picture& picture)
+{
+    double sum = 0.0;
+    uint32_t edges = 0;
+    for (const uint32_t left : {495u, 730u}) {
+        for (uint32_t y = 500; y < 560; ++y) {
+            int steepest = 0;
+            for (uint32_t x = left; x < left + 55; ++x)
+                steepest = std::max(steepest, std::abs(int(picture.At(x + 1, y)[0]) - int(picture.At(x, y)[0])));
+            sum += steepest;
+            ++edges;
+        }
+    }
+    return sum / edges;
+}
+
+// The launcher's "Motion Blur" switch: on (a new player's settings), the race camera's blur
+// smears the car's edges as the car pulls away; off (the launcher's settings file saved with
+// it off), the same frame shows them sharp.
+TEST_F(WindowRender, TheLaunchersMotionBlurSwitchTakesTheBlurOffTheRace)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture blurred;
+    if (!TheRace(blurred, said)) return;
+    // The launcher's record as it saves it: nine switches (fog, depth of field, wet effects,
+    // bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res textures), four
+    // bytes each, then the account fields and the voice set-up, left empty.
+    std::vector<uint8_t> record(436, 0);
+    const int32_t switches[9] = {1, 1, 1, 1, 1, 1, 0, 1, 1};
+    std::memcpy(record.data(), switches, sizeof switches);
+    std::filesystem::create_directories(m_folder / "appdata");
+    std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+    Picture sharp;
+    ShootTheRace(sharp, said);
+    if (HasFatalFailure()) return;
+    const double on = EdgeSteepness(blurred), off = EdgeSteepness(sharp);
+    std::printf("motion blur: the car's edges rise %.1f a pixel at most with it on, %.1f with it off\n", on, off);
+    EXPECT_LE(on, 25.0) << "the blur smears the car's edges";
+    EXPECT_GE(off, 35.0) << "switched off, the car's edges are sharp";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.
