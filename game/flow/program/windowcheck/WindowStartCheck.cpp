@@ -1941,24 +1941,25 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
 }
 
-// The environment's light on the car: its sun (a pale yellow, high behind the car) and the
-// sky's blue ambient light. The livery's white stripe where it runs over the boot, turned up to
-// the sun, takes as much of every colour; where it runs down the tail, turned from the sun, it
-// takes more of the sky's blue. (The effect's own light, white, leaves both as grey as the
-// paint: 1 and 0 blue over red.)
-TEST_F(WindowRender, TheFacesTurnedFromTheSunTakeMoreOfTheSkysBlue)
+// The environment's light on the car: its sun stands lower behind the car than the sample
+// effect's own, and the sky's ambient light is dimmer, as bright on the road and on faces lit
+// from the side. The car's tail, turned to that sun, shows its red paint brighter (155 under
+// the effect's own light) while the tarmac beside the car keeps its brightness.
+TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
     if (!TheRace(picture, said)) return;
-    const RegionLook boot = LookOf(picture, 630, 455, 650, 470), tail = LookOf(picture, 628, 480, 652, 560);
-    std::printf("light: the stripe's blue over red %.1f on the boot, %.1f down the tail (brightness %.0f and %.0f)\n",
-                boot.b - boot.r, tail.b - tail.r, boot.r + boot.g + boot.b, tail.r + tail.g + tail.b);
-    EXPECT_GE(boot.r + boot.g + boot.b, 540.0) << "the boot's stripe is white";
-    EXPECT_GE(tail.r + tail.g + tail.b, 500.0) << "the tail's stripe is white";
-    EXPECT_LE(std::abs(boot.b - boot.r), 3.0) << "the stripe turned up to the sun takes every colour alike";
-    EXPECT_GE(tail.b - tail.r, 4.0) << "the stripe turned from the sun takes more of the sky's blue";
+    const RegionLook left = LookOf(picture, 530, 500, 610, 570), right = LookOf(picture, 670, 500, 750, 570);
+    const RegionLook road = LookOf(picture, 300, 650, 500, 700);
+    std::printf("light: the tail's paint %.1f and %.1f red; the road %.1f bright\n", left.r, right.r,
+                road.r + road.g + road.b);
+    for (const RegionLook& tail : {left, right}) {
+        EXPECT_LE(std::max(tail.g, tail.b), 40.0) << "the tail's red paint";
+        EXPECT_GE(tail.r, 161.0) << "the tail turned to the sun is lit brighter";
+    }
+    EXPECT_NEAR(road.r + road.g + road.b, 264.0, 12.0) << "the road as bright as under the effect's own light";
 }
 
 // How sharp the car's sides stand against the road: over the rows of its tail, the steepest
