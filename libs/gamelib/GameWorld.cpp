@@ -25,6 +25,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
+#include "platform/render/Light.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
@@ -93,6 +94,7 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
             return refuse("RenderPipeFile", renderPipe, "no world configuration can be read from it");
         }
         CreateScenesFromConfig();
+        MakeConfiguredLights();
         m_renderPipeFile = renderPipe;
     } else if (named(environment) && !LoadSceneEnvSettings(environment)) {
         return refuse("EnvFile", environment, "no environment can be read from it");
@@ -109,6 +111,35 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
     if (named(worldSettings) && !named(renderPipe)) LoadWorldSettings(worldSettings);
     m_bActive = false;
     return true;
+}
+
+void CGameWorld::MakeConfiguredLights()
+{
+    const RenderLib::sWorldXmlConfigXML* configuration = GetConfiguration();
+    if (!configuration) return;
+    bool made = false;
+    auto make = [&](const TString& name, uint32_t classId, CObject3d* held) {
+        if (name.empty() || held) return held;
+        auto* light = new CLight(classId);
+        light->SetId(CObjectId(name.c_str()).Get64());
+        AddLight(light);
+        made = true;
+        return static_cast<CObject3d*>(light);
+    };
+    CObject3d* statics = make(configuration->LightForStatics, kClassDirectionalLight,
+                              FindDirectionalLight(configuration->LightForStatics.c_str()));
+    CObject3d* dynamics = configuration->LightForDynamics == configuration->LightForStatics
+                              ? statics
+                              : make(configuration->LightForDynamics, kClassDirectionalLight,
+                                     FindDirectionalLight(configuration->LightForDynamics.c_str()));
+    CObject3d* ambient =
+        make(configuration->AmbientLight, kClassAmbientLight, FindAmbientLight(configuration->AmbientLight.c_str()));
+    if (!made) return;
+    // An ambient light is taken by its name with the environment's suffix only: the world is
+    // told its lights outright.
+    SetConfiguredLights(statics, dynamics, ambient);
+    // Lit now: the world's reset copies its lights back into the environment before applying it.
+    ApplyEnvironment();
 }
 
 bool CGameWorld::JoinEngine(CEngine* engine, RenderLib::RenderTargetInterface* targets)

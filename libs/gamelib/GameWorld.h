@@ -117,6 +117,8 @@ public:
     // environment. Without a pipeline the environment and world settings are read alone and
     // the world has no scenes. The sequence file is read for the scene script. The world is
     // left inactive. False at the first file refused, with the file and why in `reason`.
+    // The lights the pipeline names (for statics, for dynamics, the ambient one) that no
+    // loaded content brings are made by the world, lit by the environment.
     bool Load(const char* worldSettings, const char* environment, const char* sequence, const char* renderPipe,
               std::string* reason);
     // The race's world joins the engine that draws it: attached to it with the render
@@ -195,6 +197,9 @@ public:
     bool LoadDeformableObjects(const char* fileName, std::string* error);
 
 private:
+    // Makes each light the configuration names that the world does not hold yet (our stages'
+    // archives carry meshes and objects, no lights), then lights them from the environment.
+    void MakeConfiguredLights();
     // Clears the bound target (colour, depth, stencil) to the stage's sky colour, and asks the
     // world's own targets to clear at their next bind.
     void ClearForFrame(CRenderDevice* device);

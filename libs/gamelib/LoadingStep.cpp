@@ -1,6 +1,7 @@
 #include "libs/gamelib/LoadingStep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/phantom/PhantomsRegister.h"
@@ -81,11 +82,46 @@ bool QEL_LoadingStep::LoadTrackSurface(RaceConstruction::RaceData& data)
     return true;
 }
 
+namespace {
+
+// The post effects the race's request allows, from the player's view settings as the request
+// lays them out: the fog switch in byte 0, the eight effects in bytes 1 to 8 (depth of field,
+// water drops, bloom, shadows, the effect mixer, the particles, motion blur, rain), the aspect
+// ratio at byte 12, the mode and the multisample level. False for a request of no words at
+// all (the tools' races ask nothing: their world keeps every effect).
+bool RequestedSwitches(const RaceConstruction::RaceRequest& request, RenderLib::Base3dWorld::EffectSwitches& switches)
+{
+    uint8_t bytes[sizeof(request.aWords)];
+    bool any = false;
+    for (int w = 0; w < 3; ++w) {
+        any = any || request.aWords[w] != 0;
+        for (int b = 0; b < 8; ++b) bytes[w * 8 + b] = uint8_t(request.aWords[w] >> (8 * b));
+    }
+    if (!any) return false;
+    switches.fog = bytes[0] ? 1 : 0;
+    uint8_t* const effects[8] = {&switches.depthOfField, &switches.waterDrops, &switches.bloom,
+                                 &switches.shadows,      &switches.effectMixer, &switches.seventh,
+                                 &switches.motionBlur,   &switches.rain};
+    for (int i = 0; i < 8; ++i) *effects[i] = bytes[1 + i] ? 1 : 0;
+    float aspect = 0.0f;
+    std::memcpy(&aspect, bytes + 12, 4);
+    if (std::isfinite(aspect) && aspect > 0.1f && aspect < 10.0f) switches.aspectRatio = aspect;
+    std::memcpy(&switches.settingA, bytes + 16, 4);
+    std::memcpy(&switches.settingB, bytes + 20, 4);
+    return true;
+}
+
+} // namespace
+
 bool QEL_LoadingStep::LoadWorld(RaceConstruction::RaceData& data)
 {
     ZUN::CGameWorld* world = data.m_pWorld;
     const SceneFile* scene = data.m_pSceneFile;
     if (!world || !scene) return true;
+    // The player's switches, before the pipeline's sections are made: a section of an effect
+    // switched off is made switched off by the settings.
+    RenderLib::Base3dWorld::EffectSwitches switches;
+    if (data.m_pRequest && RequestedSwitches(*data.m_pRequest, switches)) world->SetEffectSwitches(switches);
     // The world is drawn by the engine the race's resources are built for (the tools' races
     // have none and draw nothing).
     if (ZUN::CEngine* engine = data.m_pGraphics ? data.m_pGraphics->GetEngine() : nullptr) {

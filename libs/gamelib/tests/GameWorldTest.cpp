@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "libs/gamelib/LoadingStep.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/zunutils/SceneFile.h"
+#include <cstring>
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceEvents.h"
@@ -30,6 +34,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
@@ -422,6 +427,144 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
 // target the world started in (the display), whole and at its own shape, after the scene's own
 // draws: a picture of the display's shape fills it, a wider one leaves bands above and below, a
 // narrower one bands at the sides; a scene drawing straight into the display has nothing copied.
+// The lights the pipeline names are made by the world when no content brings them, each lit
+// by the environment's record at once: the world's reset, which copies its lights back into
+// the environment first, keeps the environment's values. A pipeline naming no light makes none.
+TEST_F(RaceWorld, LoadingMakesTheLightsThePipelineNamesLitByTheEnvironment)
+{
+    const std::string root = QelTest::TempFolder() + "lights/";
+    std::filesystem::create_directories(root + "Stage");
+    const char* const sections =
+        "<WorldRenderSection ClassId=\"Default\" WRSectionName=\"Static\" ObjectFlag=\"Static\" "
+        "DefaultDirLight=\"Sun\" EnableAutoSetDirLight=\"true\"/><Scene Type=\"Race\"><RenderSectionName "
+        "Name=\"Static\"/></Scene></WorldXmlConfig>";
+    std::ofstream(root + "Stage/Lit_world.xml") << "<WorldXmlConfig WorldName=\"Stage\" LightForStatics=\"Sun\" "
+                                                    "LightForDynamics=\"CarSun\" AmbientLight=\"SkyLight\">"
+                                                 << sections;
+    std::ofstream(root + "Stage/Unlit_world.xml") << "<WorldXmlConfig WorldName=\"Stage\">" << sections;
+    std::ofstream(root + "Stage/Stage_env.xml")
+        << "<RenderLib::SceneEnvSettings><LightForStatics Direction=\"0,-3,4\" Intensity=\"0.5\" "
+           "Color=\"200,100,50,255\"/><LightForDynamics Direction=\"1,0,0\" Intensity=\"2\" "
+           "Color=\"10,20,30,255\"/><GlobalAmbient GlobalAmbient=\"40,50,60,255\"/></RenderLib::SceneEnvSettings>";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(root.c_str());
+    std::string reason;
+    ASSERT_TRUE(world->Load(nullptr, "Stage\\Stage_env.xml", nullptr, "Stage\\Lit_world.xml", &reason)) << reason;
+    world->Reset();
+    auto* sun = dynamic_cast<ZUN::CLight*>(world->FindDirectionalLight("Sun"));
+    auto* carSun = dynamic_cast<ZUN::CLight*>(world->FindDirectionalLight("CarSun"));
+    auto* sky = dynamic_cast<ZUN::CLight*>(world->FindAmbientLight("SkyLight"));
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(carSun, nullptr);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_NE(sun, carSun);
+    EXPECT_EQ(sun->GetClassId(), ZUN::kClassDirectionalLight);
+    EXPECT_EQ(sky->GetClassId(), ZUN::kClassAmbientLight);
+    EXPECT_EQ(world->GetLightManager().GetSize(), 3u);
+    const struct {
+        ZUN::CLight* light;
+        ZUN::GColor colour;
+        float intensity;
+        ZUN::GVector3 direction;
+    } cases[] = {{sun, ZUN::GColor::FromARGB(0xFFC86432u), 0.5f, {0.0f, -0.6f, 0.8f}},
+                 {carSun, ZUN::GColor::FromARGB(0xFF0A141Eu), 2.0f, {1.0f, 0.0f, 0.0f}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.light->GetColor() == c.colour);
+        EXPECT_FLOAT_EQ(c.light->GetIntensity(), c.intensity);
+        const ZUN::GVector3 d = c.light->GetDirection();
+        EXPECT_NEAR(d.x, c.direction.x, 1e-5f);
+        EXPECT_NEAR(d.y, c.direction.y, 1e-5f);
+        EXPECT_NEAR(d.z, c.direction.z, 1e-5f);
+    }
+    EXPECT_TRUE(sky->GetColor() == ZUN::GColor::FromARGB(0xFF28323Cu));
+    // The environment's colours are written red, green, blue, alpha; the ambient light's
+    // colour reaches the device's global ambient.
+    EXPECT_NEAR(Device().GetGlobalAmbient().y, 50.0f / 255.0f, 1e-5f);
+
+    auto* unlit = static_cast<CGameWorld*>(ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(CGameWorld::kClassId));
+    ASSERT_NE(unlit, nullptr);
+    ZUN::ObjectRef::AddRef(unlit);
+    ASSERT_TRUE(unlit->Load(nullptr, "Stage\\Stage_env.xml", nullptr, "Stage\\Unlit_world.xml", &reason)) << reason;
+    EXPECT_EQ(unlit->GetLightManager().GetSize(), 0u);
+    EXPECT_EQ(unlit->FindDirectionalLight("Sun"), nullptr);
+    ZUN::ObjectRef::Release(unlit);
+    GetXmlManager()->SetOptions(options);
+}
+
+// The race's loading step gives the world the player's effect switches from the race's
+// request before the pipeline makes its sections: the motion blur switched off in the view
+// settings (byte 7 of the request) makes the motion-blur section switched off by the settings,
+// the rest stay on; a request of no words at all (the tools' races) leaves every effect on.
+TEST_F(RaceWorld, TheLoadingStepSwitchesOffTheSectionsOfTheEffectsTheRequestSwitchesOff)
+{
+    const std::string root = QelTest::TempFolder() + "switches/";
+    std::filesystem::create_directories(root + "Stage");
+    std::ofstream(root + "Stage/Stage_world.xml")
+        << "<WorldXmlConfig WorldName=\"Stage\"><WorldRenderSection ClassId=\"Default\" WRSectionName=\"Static\" "
+           "ObjectFlag=\"Static\"/><WorldRenderSection ClassId=\"AfxMotionBlur\" WRSectionName=\"Blur\"/>"
+           "<WorldRenderSection ClassId=\"AfxFog\" WRSectionName=\"Haze\"/><Scene Type=\"Race\">"
+           "<RenderSectionName Name=\"Static\"/><RenderSectionName Name=\"Blur\"/><RenderSectionName "
+           "Name=\"Haze\"/></Scene></WorldXmlConfig>";
+    std::ofstream(root + "Stage/Stage_env.xml") << "<RenderLib::SceneEnvSettings/>";
+    std::ofstream(root + "Stage/Stage.scn")
+        << "[SceneDatabase]\nRenderPipeFile = Stage_world.xml\nEnvFile = Stage_env.xml\n";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(root.c_str());
+    // Bytes 0 to 8: fog and the eight effects (motion blur the seventh), then the aspect ratio.
+    auto request = [](bool motionBlur) {
+        uint8_t bytes[24] = {1, 1, 1, 1, 1, 1, 1, uint8_t(motionBlur ? 1 : 0), 1};
+        const float aspect = 16.0f / 9.0f;
+        std::memcpy(bytes + 12, &aspect, 4);
+        RaceConstruction::RaceRequest r;
+        for (int w = 0; w < 3; ++w)
+            for (int b = 7; b >= 0; --b) r.aWords[w] = (r.aWords[w] << 8) | bytes[w * 8 + b];
+        return r;
+    };
+    const struct {
+        const char* name;
+        RaceConstruction::RaceRequest request;
+        bool blurOff;
+    } cases[] = {{"motion blur off", request(false), true}, {"every switch on", request(true), false},
+                 {"no request words", RaceConstruction::RaceRequest(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* raceWorld =
+            static_cast<CGameWorld*>(ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(CGameWorld::kClassId));
+        ASSERT_NE(raceWorld, nullptr);
+        ZUN::ObjectRef::AddRef(raceWorld);
+        ASSERT_TRUE(raceWorld->AttachToEngine(&engine, &targets));
+        engine.GetWorldManager()->AddWorld(raceWorld);
+        RaceConstruction::RaceRequest request = c.request;
+        SceneFile scene;
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load("Stage\\Stage.scn")) << scene.GetLastError();
+        RaceConstruction::RaceData data;
+        data.m_pWorld = raceWorld;
+        data.m_pSceneFile = &scene;
+        data.m_pRequest = &request;
+        EXPECT_TRUE(QEL_LoadingStep::LoadWorld(data)) << data.m_report;
+        Frame();
+        EXPECT_EQ(raceWorld->GetEffectSwitches().motionBlur, c.blurOff ? 0 : 1);
+        EXPECT_EQ(raceWorld->GetEffectSwitches().fog, 1);
+        const RenderLib::CWorldRenderSection* blur = raceWorld->FindRenderSection(ZUN::Hash64("Blur", 4));
+        const RenderLib::CWorldRenderSection* haze = raceWorld->FindRenderSection(ZUN::Hash64("Haze", 4));
+        ASSERT_NE(blur, nullptr);
+        ASSERT_NE(haze, nullptr);
+        EXPECT_EQ(blur->IsDisabledBySettings(), c.blurOff);
+        EXPECT_FALSE(haze->IsDisabledBySettings());
+        data.m_pWorld = nullptr;
+        data.m_pSceneFile = nullptr;
+        data.m_pRequest = nullptr;
+        raceWorld->Shutdown();
+        Frame();
+        engine.GetWorldManager()->RemoveWorld(raceWorld);
+        ZUN::ObjectRef::Release(raceWorld);
+    }
+    GetXmlManager()->SetOptions(options);
+}
+
 TEST_F(RaceWorld, TheSceneBuffersFinishedPictureIsCopiedIntoTheDisplay)
 {
     const std::string root = QelTest::TempFolder() + "finished/";

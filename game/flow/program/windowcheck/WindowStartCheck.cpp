@@ -1873,8 +1873,26 @@ TEST_F(WindowGeneratedStage, TheRoadShowsItsProceduralPictureInTheBandsColours)
 }
 
 // The race's picture with a new player's settings (every switch on), checked for what each
-// of the world's effects lays over it.
-class WindowRender : public WindowRace {};
+// of the world's effects lays over it. The race is shot once for all of them.
+class WindowRender : public WindowRace {
+protected:
+    // The race's frame two seconds into the stage (false, with the failure, when none was
+    // taken); what the run said in `said`.
+    bool TheRace(Picture& picture, std::string& said)
+    {
+        static Picture s_picture;
+        static std::string s_said;
+        static bool s_shot = false;
+        if (!s_shot) {
+            ShootTheRace(s_picture, s_said);
+            if (HasFailure()) return false;
+            s_shot = true;
+        }
+        picture = s_picture;
+        said = s_said;
+        return true;
+    }
+};
 
 // A rectangle's mean colour and how far its pixels stand from their own grey, on average.
 struct RegionLook {
@@ -1909,8 +1927,7 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
-    ShootTheRace(picture, said);
-    if (HasFatalFailure()) return;
+    if (!TheRace(picture, said)) return;
     // The horizon runs across at row 291; left of the road, clear of the interface's panels.
     const RegionLook lowSky = LookOf(picture, 300, 275, 480, 288), highSky = LookOf(picture, 300, 200, 480, 230);
     const RegionLook farGround = LookOf(picture, 300, 292, 480, 297), nearGrass = LookOf(picture, 0, 420, 30, 600);
@@ -1922,6 +1939,73 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     // Without the haze: 0.86 and 0.77 of them.
     EXPECT_LE(lowSky.colourfulness, 0.8 * highSky.colourfulness) << "the haze greys the sky over the horizon";
     EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
+}
+
+// The environment's light on the car: its sun stands lower behind the car than the sample
+// effect's own, and the sky's ambient light is dimmer, as bright on the road and on faces lit
+// from the side. The car's tail, turned to that sun, shows its red paint brighter (155 under
+// the effect's own light) while the tarmac beside the car keeps its brightness.
+TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    const RegionLook left = LookOf(picture, 530, 500, 610, 570), right = LookOf(picture, 670, 500, 750, 570);
+    const RegionLook road = LookOf(picture, 300, 650, 500, 700);
+    std::printf("light: the tail's paint %.1f and %.1f red; the road %.1f bright\n", left.r, right.r,
+                road.r + road.g + road.b);
+    for (const RegionLook& tail : {left, right}) {
+        EXPECT_LE(std::max(tail.g, tail.b), 40.0) << "the tail's red paint";
+        EXPECT_GE(tail.r, 161.0) << "the tail turned to the sun is lit brighter";
+    }
+    EXPECT_NEAR(road.r + road.g + road.b, 264.0, 12.0) << "the road as bright as under the effect's own light";
+}
+
+// How sharp the car's sides stand against the road: over the rows of its tail, the steepest
+// step of red between neighbouring pixels across its left and right edges, averaged (a smeared
+// edge rises over many pixels).
+double EdgeSteepness(const Picture& picture)
+{
+    double sum = 0.0;
+    uint32_t edges = 0;
+    for (const uint32_t left : {495u, 730u}) {
+        for (uint32_t y = 500; y < 560; ++y) {
+            int steepest = 0;
+            for (uint32_t x = left; x < left + 55; ++x)
+                steepest = std::max(steepest, std::abs(int(picture.At(x + 1, y)[0]) - int(picture.At(x, y)[0])));
+            sum += steepest;
+            ++edges;
+        }
+    }
+    return sum / edges;
+}
+
+// The launcher's "Motion Blur" switch: on (a new player's settings), the race camera's blur
+// smears the car's edges as the car pulls away; off (the launcher's settings file saved with
+// it off), the same frame shows them sharp.
+TEST_F(WindowRender, TheLaunchersMotionBlurSwitchTakesTheBlurOffTheRace)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture blurred;
+    if (!TheRace(blurred, said)) return;
+    // The launcher's record as it saves it: nine switches (fog, depth of field, wet effects,
+    // bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res textures), four
+    // bytes each, then the account fields and the voice set-up, left empty.
+    std::vector<uint8_t> record(436, 0);
+    const int32_t switches[9] = {1, 1, 1, 1, 1, 1, 0, 1, 1};
+    std::memcpy(record.data(), switches, sizeof switches);
+    std::filesystem::create_directories(m_folder / "appdata");
+    std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+    Picture sharp;
+    ShootTheRace(sharp, said);
+    if (HasFatalFailure()) return;
+    const double on = EdgeSteepness(blurred), off = EdgeSteepness(sharp);
+    std::printf("motion blur: the car's edges rise %.1f a pixel at most with it on, %.1f with it off\n", on, off);
+    EXPECT_LE(on, 25.0) << "the blur smears the car's edges";
+    EXPECT_GE(off, 35.0) << "switched off, the car's edges are sharp";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

@@ -34,6 +34,11 @@ in float height;
 uniform vec4 Diffuse;
 uniform vec4 SunDirection;
 uniform vec4 Lighting;
+#ifndef SKY
+uniform vec4 LightDirections[1];
+uniform vec4 LightColours[1];
+uniform vec4 GlobalAmbient;
+#endif
 #ifdef SKY
 uniform vec4 SkyZenith;
 #endif
@@ -47,9 +52,18 @@ void main()
     float up = clamp(normalize(-normal).y, 0.0, 1.0);
     fragColour = vec4(mix(Diffuse.rgb, SkyZenith.rgb, up), 1.0);
 #else
-    // The sky's share everywhere, the sun's on faces turned to it.
+    // The sky's share everywhere, the sun's on faces turned to it: the world's light and
+    // ambient colour while its section has set one (its direction is where the light goes),
+    // else the effect's own sun.
     vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0, 1.0, 0.0);
-    float sun = max(dot(n, normalize(SunDirection.xyz)), 0.0);
-    fragColour = vec4(base.rgb * (Lighting.x + Lighting.y * sun), base.a);
+    vec3 light;
+    if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
+        float sun = max(dot(n, -normalize(LightDirections[0].xyz)), 0.0);
+        light = GlobalAmbient.rgb + LightColours[0].rgb * sun;
+    } else {
+        float sun = max(dot(n, normalize(SunDirection.xyz)), 0.0);
+        light = vec3(Lighting.x + Lighting.y * sun);
+    }
+    fragColour = vec4(base.rgb * light, base.a);
 #endif
 }
