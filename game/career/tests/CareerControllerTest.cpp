@@ -14,6 +14,7 @@
 #include "fsm/LayeredViewState.h"
 #include "fsm/ProceedState.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -839,6 +840,7 @@ std::unique_ptr<CFSMFactory> SampleCareerFlowFactory()
 {
     auto factory = FlowTest::MakeFactory();
     GameFlow::RegisterStateCreators(*factory);
+    GameFlow::RegisterDialogStateCreators(*factory);
     FlowTest::ParseXml parse;
     const std::string saved = ZUN::GetInstallRoot();
     ZUN::SetInstallRoot("/");
@@ -1479,6 +1481,12 @@ TEST_F(CareerController, TheHubsWayOutSavesTheCareerWithTheProgression)
         SCOPED_TRACE(result);
         const State* leave = flow->FindState(transition(save, result));
         ASSERT_NE(leave, nullptr) << "the save's answer leads nowhere";
+        // Saving off: the player is told the career is not saved, then the mode leaves.
+        if (std::string(result) == "DISABLED_MC") {
+            EXPECT_STREQ(leave->GetName(), "CareerNotSaved");
+            leave = flow->FindState(transition(leave, "PROCEED"));
+            ASSERT_NE(leave, nullptr) << "the not-saved notice leads nowhere";
+        }
         ASSERT_TRUE(leave->GetTypeDescriptor()->IsA(ProceedState::kType));
         const std::string exit = transition(leave, "PROCEED");
         EXPECT_EQ(exit, "EXIT_BACK");
