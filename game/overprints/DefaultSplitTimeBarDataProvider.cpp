@@ -6,6 +6,7 @@
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -48,7 +49,10 @@ CXR_BaseVehicle* DefaultSplitTimeBarDataProvider::Human() const
     for (int i = 0; i < manager->GetVehicleCount(); ++i) {
         CXR_BaseVehicle* v = manager->GetVehicle(i);
         const CXR_PhysicsComponent* physics = v ? v->GetPhysicsComponent() : nullptr;
-        if (physics && physics->IsPlayerDriven()) return v;
+        // Under the test runs' switch the computer drives the local player's car, which stays
+        // his: its bar is still the player's.
+        if (physics && (physics->IsPlayerDriven() || (v->LocalHuman && CXR_AIComponent::ComputerDrivesPlayers())))
+            return v;
     }
     return nullptr;
 }

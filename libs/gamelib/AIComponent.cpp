@@ -40,6 +40,12 @@ ZUN_METADATA_DEFINE(CXR_AIComponent, "AIComponent")
     c.Member("m_bVehicleCollision", &CXR_AIComponent::m_bVehicleCollision);
 }
 
+// Off but in test runs of the program (its flag), which drive kilometres of bends no key
+// script could steer.
+bool CXR_AIComponent::s_computerDrivesPlayers = false;
+
+void CXR_AIComponent::SetComputerDrivesPlayers(bool on) { s_computerDrivesPlayers = on; }
+
 CXR_AIComponent::CXR_AIComponent()
 {
     // acos(0.9 + i * 0.09 / 7) for 8 entries, then acos(0.99 + i * 0.01 / 39) for 40.
@@ -168,7 +174,8 @@ void CXR_AIComponent::Initialise(const CXR_SampledSpline* const* lines, int line
     Wet = settings && settings->WetCondition;
     CurrentLine = 0;
     if (CXR_PhysicsComponent* p = GetPhysics()) Follower.Initialize(CurrentSpline(), this, p->m_oReference.m_vPos);
-    const bool localHuman = Owner && Owner->LocalHuman;
+    // A player's car its computer driver drives all the way has the computer's profile.
+    const bool localHuman = Owner && Owner->LocalHuman && !s_computerDrivesPlayers;
     BuildSpeedProfiles(localHuman ? 0 : 1, true);
     EdgeMargin = Params->OutOfTrack_Self;
     // The driver's throttle ramp: players' vehicles use the parameter.
@@ -214,6 +221,11 @@ void CXR_AIComponent::Reset()
     } else if (Owner && Owner->Remote) {
         SetHumanDriven();
         EnterRemoteGhost();
+    } else if ((flags & kFlagHuman) && s_computerDrivesPlayers && Owner && Owner->LocalHuman) {
+        // The player's car driven by its computer driver from the grid to the finish: no
+        // hand-over, the keys and pads left out (an AI-driven car reads no local input).
+        SetAIDriven();
+        EnterStart();
     } else if ((flags & kFlagHuman) && settings && settings->eStartType == CAbsRaceSettings::ERunning) {
         HandOverMark = RaceTime;
         DelayedHandOver = true;

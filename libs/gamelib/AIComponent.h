@@ -77,6 +77,12 @@ public:
     void EnterWaitToRespawn(int offset);
 
     // --- Who drives the physics
+    // Whether the computer drivers drive the local players' cars too, the whole stage and
+    // with no hand-over: a test run's switch (the program's "--computer-drives-player"), set
+    // before any race. The cars still count as the players' own: the rubber band measures
+    // from them and the results are theirs.
+    static void SetComputerDrivesPlayers(bool on);
+    static bool ComputerDrivesPlayers() { return s_computerDrivesPlayers; }
     // The computer's settings set and the track's AI grip for the vehicle (wet or dry).
     void SetAIDriven();
     // The player's settings set and full grip.
@@ -288,6 +294,8 @@ protected:
     uint32_t* m_pSeed = nullptr;
 
 private:
+    static bool s_computerDrivesPlayers;
+
     struct Profile {
         ZUN::CGrowableArray<float> Speeds;
         ZUN::CGrowableArray<float> Curvature;

@@ -605,7 +605,7 @@ bool CRace::PutVehicleAtStart(CXR_BaseVehicle& vehicle)
                 ai->GetFollower().Reset(own, at->m_vPosition);
             ai->SetAIDriven();
             ai->EnterStart();
-            ai->DelayedHandOver = vehicle.LocalHuman;
+            ai->DelayedHandOver = vehicle.LocalHuman && !CXR_AIComponent::ComputerDrivesPlayers();
             ai->HandOverMark = ai->RaceTime;
         }
     }

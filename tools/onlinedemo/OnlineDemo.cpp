@@ -82,6 +82,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/NetPhantomSlot.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceEvents.h"
@@ -1050,6 +1051,9 @@ int main(int argc, char** argv)
             g_patience = int(patience);
         } else if (mode == "--host" && arg == "--super-special") {
             g_superSpecial = true;
+            // The sample's super special stage goes round the loop stage's bends, which full
+            // throttle alone never takes: the host's computer driver drives its car.
+            CXR_AIComponent::SetComputerDrivesPlayers(true);
         } else if (mode == "--host" && (arg == "--rematch=yes" || arg == "--rematch=no")) {
             g_rematchYes = arg == "--rematch=yes";
         } else if (mode == "--host" && (arg == "--vote" || arg.rfind("--vote=", 0) == 0)) {

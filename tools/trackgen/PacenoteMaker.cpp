@@ -24,8 +24,9 @@ constexpr float kCrestDrop = 4.0f;
 constexpr float kEasePointsPerMetre = 0.25f;
 // Bends this close after another are linked: called with it ("L4 Into R3").
 constexpr float kLinkedGap = 40.0f;
-// A split's "TIME" point lies just past its line.
-constexpr float kTimePast = 3.0f;
+// A split's "TIME" point lies past its line: by the car's grid place behind the start line
+// (the file counts from the start line, the race from the car's grid place), and a little.
+constexpr float kTimePast = 15.0f;
 
 struct Event {
     float at = 0.0f;       // where it begins
@@ -208,21 +209,21 @@ void PacenoteMaker::Make(const CollisionLib::TrackCentreLine& line, float start,
     }
 }
 
-std::string PacenoteMaker::Xml(const std::string& source) const
+std::string PacenoteMaker::Xml(const std::string& source, float origin) const
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                     "<!-- Made by trackgen notes from " + source +
                     ": the co-driver's call points along the stage and the HUD's curve icons. -->\n"
                     "<Pacenotes>\n  <PacenotesList>\n";
     for (const Call& c : m_calls) {
-        s += "    <Pacenotes distance=\"" + Metres(c.distance) + "\">";
+        s += "    <Pacenotes distance=\"" + Metres(Rounded(c.distance - origin)) + "\">";
         for (const std::string& n : c.notes) s += "<Note type=\"" + n + "\"/>";
         s += "</Pacenotes>\n";
     }
     s += "  </PacenotesList>\n  <CurveFlagList>\n";
     for (const Icon& i : m_icons)
         s += "    <CurveFlag type=\"" + i.type + "\" distance=\"" +
-             Metres(i.distance) + "\"/>\n";
+             Metres(Rounded(i.distance - origin)) + "\"/>\n";
     s += "  </CurveFlagList>\n</Pacenotes>\n";
     return s;
 }

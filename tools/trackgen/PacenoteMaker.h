@@ -42,8 +42,10 @@ public:
     void Make(const CollisionLib::TrackCentreLine& line, float start, float finish);
     const std::vector<Call>& Calls() const { return m_calls; }
     const std::vector<Icon>& Icons() const { return m_icons; }
-    // The pace-note file the co-driver reads ("PacenotesList", "CurveFlagList").
-    std::string Xml(const std::string& source) const;
+    // The pace-note file the co-driver reads ("PacenotesList", "CurveFlagList"), its distances
+    // counted from `origin` metres along the line: the race's stage distance counts from the
+    // car's grid place, just behind the start line, not from the line's beginning.
+    std::string Xml(const std::string& source, float origin = 0.0f) const;
 
     // A bend's severity word from its tightest radius: "1" (tightest) to "6", "Hair" for a
     // hairpin, "Flat" for a kink taken flat out, "" for a bend too open to call.

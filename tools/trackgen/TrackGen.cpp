@@ -141,7 +141,9 @@ int main(int argc, char** argv)
         const float finish = dressed.GetDress().Finish < 0.0f ? length : std::min(dressed.GetDress().Finish, length);
         PacenoteMaker notes;
         notes.Make(line, start, finish);
-        const std::string xml = notes.Xml(StageName(argv[2]) + ".track.txt");
+        // The file counts from the start line: the player's car stands there, on the grid's
+        // first place, when its stage distance begins.
+        const std::string xml = notes.Xml(StageName(argv[2]) + ".track.txt", start);
         if (!ToolMain::WriteFile(argv[3], xml.data(), xml.size())) return kTool.Fail("cannot write %s", argv[3]);
         std::printf("%s: %zu call points, %zu curve icons\n", argv[2], notes.Calls().size(), notes.Icons().size());
         return 0;

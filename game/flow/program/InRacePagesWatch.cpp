@@ -13,6 +13,9 @@
 #include "fsm/ViewLayer.h"
 #include "game/dataviews/EndRaceDataView.h"
 #include "game/flow/director/GDController.h"
+#include "game/flow/director/GameFlowGlobals.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
@@ -168,6 +171,26 @@ std::string ReadPauseButtons(const Widgets::View& page)
 // The field of the race a results page belongs to: every entry of its race descriptor by
 // its driver's name, the players' entries marked, and the drivers entered more than once
 // (a player's driver entered again as a computer driver).
+// The stage the program's race runs, as the database describes it: "13601 m, gravel 100 %"
+// (its surfaces by their share); "unknown stage" for a stage the database lacks.
+std::string RacedStage()
+{
+    const DB::Track* track = DB::FindTrack(GetProgramRaceSettings().Track);
+    if (!track) return "unknown stage";
+    std::string text = std::to_string(track->m_iLength) + " m";
+    static const char* const kSurfaces[] = {"TARMAC", "GRAVEL", "SNOW", "MUD"};
+    for (size_t i = 0; const DB::TrackTerrain* share = track->GetTerrainShareAt(i); ++i) {
+        std::string name = "other";
+        for (const char* surface : kSurfaces)
+            if (share->m_oId.EqualsName(surface)) {
+                name = surface;
+                for (char& c : name) c = char(c - 'A' + 'a');
+            }
+        text += (i == 0 ? ", " : " and ") + name + " " + std::to_string(share->m_iPercentage) + " %";
+    }
+    return text;
+}
+
 std::string ReadRaceField(const GameData::RaceEvent& race, CXR_ZPlayer* shownBy)
 {
     std::string field, twice;
@@ -499,6 +522,8 @@ void InRacePagesWatch::OnFrame()
                 if (!m_bStageResultsShown) m_aStageResultsShown.emplace_back();
                 stageResults = true;
                 m_aStageResultsShown.back() = m_sStageResults;
+                if (m_aStageResultsRowsShown.size() < m_aStageResultsShown.size()) m_aStageResultsRowsShown.emplace_back();
+                m_aStageResultsRowsShown.back() = RacedStage() + ": " + m_sStageResultsRows;
                 const auto* owner = dynamic_cast<const RaceMacroController*>(results->GetOwner());
                 if (const GameData::RaceEvent* field = owner ? owner->GetRaceEvent() : nullptr) {
                     if (m_aRaceFields.size() < m_aStageResultsShown.size()) m_aRaceFields.emplace_back();
@@ -592,6 +617,9 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::string shown;
         for (const std::string& entry : m_aStageResultsShown) shown += (shown.empty() ? "" : "; ") + entry;
         std::fprintf(out, "Qel2 stage results shown: %s\n", shown.c_str());
+        std::string rows;
+        for (const std::string& r : m_aStageResultsRowsShown) rows += (rows.empty() ? "" : "; ") + r;
+        std::fprintf(out, "Qel2 stage results rows shown: %s\n", rows.c_str());
     }
     if (!m_aRaceFields.empty()) {
         std::string fields;

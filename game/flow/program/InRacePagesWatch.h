@@ -98,6 +98,9 @@ private:
     std::string m_sHudGapAtResults;
     // One entry a stage results page shown (what it showed last): a rally's stages each.
     std::vector<std::string> m_aStageResultsShown;
+    // Beside each entry of it, the stage raced (its length and surfaces, as the database
+    // gives them) and the page's rows: place, the player's mark, the time.
+    std::vector<std::string> m_aStageResultsRowsShown;
     bool m_bStageResultsShown = false;
     // One entry a pause page shown: its view and its buttons shown and hidden.
     std::vector<std::string> m_aPausePages;

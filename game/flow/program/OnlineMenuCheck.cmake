@@ -196,9 +196,14 @@ set(answer "")
 if(ANSWER)
   set(answer --answer=${ANSWER})
 endif()
+# DRIVEN=ON: the computer drives the player's car (a stage of bends no key script steers).
+set(driven "")
+if(DRIVEN)
+  set(driven --computer-drives-player)
+endif()
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --hosting-port=0 --report --no-window
-                        --input-script=${SCRIPT} ${answer}
+                        --input-script=${SCRIPT} ${answer} ${driven}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)
   execute_process(COMMAND kill ${host_pid} ERROR_QUIET)

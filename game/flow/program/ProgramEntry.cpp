@@ -35,6 +35,7 @@
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/TournamentPagesWatch.h"
 #include "game/menu/testing/InputScriptPlayer.h"
+#include "libs/gamelib/AIComponent.h"
 #include "game/flow/program/FocusWatch.h"
 #include "game/flow/program/LegalScreenWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
@@ -959,6 +960,7 @@ int RunProgram(int argc, const char* const* argv)
     if (!options.dataMixDigest.empty()) SetExpectedDataMixDigest(options.dataMixDigest.c_str());
     CXR_App::SetScriptedAnswer(options.answer);
     CXR_App::SetHostingPort(options.hostingPort);
+    CXR_AIComponent::SetComputerDrivesPlayers(options.computerDrivesPlayer);
 
     const LauncherFunctions& launcher = GetLauncherFunctions();
     std::vector<const char*> arguments;

@@ -132,6 +132,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             options.gameWindow = true;
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--computer-drives-player") {
+            options.computerDrivesPlayer = true;
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
@@ -173,6 +175,7 @@ const char* ProgramUsage()
            "  --report                      print the start-up's steps and where the menus stand\n"
            "  --game-window                 show the game in its window, also with --no-window\n"
            "  --headless                    draw nothing: the render device only records\n"
+           "  --computer-drives-player      the computer drives the player's car, which stays the player's (tests)\n"
            "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
            "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --screenshot=wait:PHASE+N:FILE.png  ... N frames after that frame\n"

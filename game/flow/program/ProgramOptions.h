@@ -38,6 +38,10 @@ struct ProgramOptions {
     // "--headless" keeps the recording device whatever else the line says.
     bool gameWindow = false;
     bool headless = false;
+    // "--computer-drives-player": a test run's switch by which the computer driver of each
+    // local player's car drives it from the start to the finish (a key script cannot steer a
+    // stage of bends); the car still counts as the player's.
+    bool computerDrivesPlayer = false;
     // Pictures of the window written as PNG files: at a frame (counted from 1) or at the
     // frame the input script passes a "wait" for a phase.
     struct Screenshot {
@@ -57,7 +61,7 @@ struct ProgramOptions {
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
 //   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --hosting-port=N  --sound=openal|record  --sound-capture=FILE.wav
-//   --sound-trace=FILE.csv  --game-window  --headless
+//   --sound-trace=FILE.csv  --game-window  --headless  --computer-drives-player
 //   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
 // line asking for help is answered whatever else it holds: only `help` is set.

@@ -2,8 +2,9 @@
 # frame time, with its report, as the checks of the program's menus and modes do. A run that
 # does not end with 0 fails the check, named by WHAT. Sets `text` to what the run printed
 # (its report and its errors) and `err` to its errors alone. Further arguments are passed
-# to Qel2 (`--answer=...`). A wait of the script unmet for five minutes ends the run as
-# failed, with its report: a check whose game never gets there says where it stood.
+# to Qel2 (`--answer=...`); with DRIVEN set the computer drives the player's car. A wait of
+# the script unmet for five minutes ends the run as failed, with its report: a check whose
+# game never gets there says where it stood.
 # Appends to the variable VAR each line of FILE matching REGEX, the tool's own "olservice: "
 # mark taken off, behind PREFIX and ended by a newline.
 function(qel2_append_log_lines var file regex prefix)
@@ -17,8 +18,14 @@ function(qel2_append_log_lines var file regex prefix)
 endfunction()
 
 function(qel2_play script what timeout)
+  # DRIVEN=ON: the computer drives the player's car through every stage (the script's keys
+  # still pass the menus); a script cannot steer the rally stages' kilometres of bends.
+  set(driven "")
+  if(DRIVEN)
+    set(driven --computer-drives-player)
+  endif()
   execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --wait-seconds=300 --report --no-window
-                          --input-script=${script} ${ARGN}
+                          --input-script=${script} ${driven} ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT ${timeout})
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "Qel2 ${what} ended with ${code}:\n${out}${errors}")

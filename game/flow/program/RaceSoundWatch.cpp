@@ -157,18 +157,55 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
     if (notes && notes->GetLastCalled() != m_lastCalled) {
         // A call point behind the last one called: the race was set up again.
         if (notes->GetLastCalled() < m_lastCalled) m_newCallList = true;
+        const int before = m_newCallList ? -1 : m_lastCalled;
         m_lastCalled = notes->GetLastCalled();
         if (m_lastCalled >= 0 && size_t(m_lastCalled) < notes->GetAudioNotes().Count()) {
             const auto& note = notes->GetAudioNotes()[size_t(m_lastCalled)];
             std::string words;
             for (int i = 0; i < note.NumOfNotes; ++i) words += (words.empty() ? "" : " ") + std::string(note.Note(size_t(i)));
             m_heard.calls.push_back(At(words, stageDistance));
-            if (m_newCallList || m_heard.callPoints.empty()) m_heard.callPoints.emplace_back();
+            if (m_newCallList || m_heard.callPoints.empty()) {
+                if (!m_heard.callTiming.empty())
+                    for (OpenCall& open : m_openCalls) CloseCall(open, m_heard.callTiming.back());
+                m_openCalls.clear();
+                m_speakingCall = -1;
+                m_heard.callPoints.emplace_back();
+                m_heard.callTiming.emplace_back();
+            }
             m_newCallList = false;
+            Heard::CallTiming& timing = m_heard.callTiming.back();
+            timing.points = int(notes->GetAudioNotes().Count());
+            ++timing.reached;
+            timing.skipped += m_lastCalled - before - 1;
             // The corner the call is for: the first curve symbol from its point on.
             const CXR_PaceNoteIcon* corner = nullptr;
+            size_t cornerIndex = 0;
             for (size_t i = 0; i < notes->GetNoteIcons().Count() && !corner; ++i)
-                if (notes->GetNoteIcons()[i].Distance >= note.Distance) corner = &notes->GetNoteIcons()[i];
+                if (notes->GetNoteIcons()[i].Distance >= note.Distance) {
+                    corner = &notes->GetNoteIcons()[i];
+                    cornerIndex = i;
+                }
+            // A split time's call and the finish's speak of no bend.
+            const std::string first = note.NumOfNotes > 0 ? note.Note(0) : "";
+            if (corner && first != "TIME" && first != "Finish") {
+                OpenCall open;
+                // Linked bends ("R6 Into L6"): the call's last word names the last of them,
+                // whose start its words must end before.
+                size_t linked = 0;
+                for (int i = 0; i < note.NumOfNotes; ++i) {
+                    open.words.emplace_back(note.Note(size_t(i)));
+                    if (open.words.back() == "Into") ++linked;
+                }
+                const size_t last = std::min(cornerIndex + linked, notes->GetNoteIcons().Count() - 1);
+                open.corner = notes->GetNoteIcons()[last].Distance;
+                ++timing.bendCalls;
+                m_openCalls.push_back(open);
+                // A call four behind is no longer waited for: it was cut short.
+                if (m_openCalls.size() > 4 && m_speakingCall != 0) {
+                    m_openCalls.erase(m_openCalls.begin());
+                    if (m_speakingCall > 0) --m_speakingCall;
+                }
+            }
             char point[96];
             if (corner)
                 std::snprintf(point, sizeof point, "%.1f (point %.1f, corner %.1f)", double(stageDistance),
@@ -181,7 +218,9 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
             m_callWaves = words + ":";
         }
     }
-    ReadCodriverWave(SpokenWave());
+    const std::string spoken = SpokenWave();
+    ReadCodriverWave(spoken);
+    ReadCallWord(spoken, stageDistance, car && car->GetPhysicsComponent() ? car->GetPhysicsComponent()->m_fSpeed : 0.0f);
 
     // The reverb the device plays, at each change.
     const bool on = device.GetActiveReverb() != nullptr;
@@ -210,6 +249,47 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
         m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
 }
 
+void RaceSoundWatch::ReadCallWord(const std::string& wave, float stageDistance, float speed)
+{
+    const std::string name = wave.substr(0, wave.find(' '));
+    if (wave != m_lastCallWave) {
+        m_lastCallWave = wave;
+        // The call whose word ended is done once its every word was heard.
+        if (m_speakingCall >= 0 && size_t(m_speakingCall) < m_openCalls.size() &&
+            m_openCalls[size_t(m_speakingCall)].next == m_openCalls[size_t(m_speakingCall)].words.size()) {
+            if (!m_heard.callTiming.empty()) CloseCall(m_openCalls[size_t(m_speakingCall)], m_heard.callTiming.back());
+            m_openCalls.erase(m_openCalls.begin() + m_speakingCall);
+        }
+        m_speakingCall = -1;
+        // A word starts: the first call waiting for that word says it.
+        for (size_t i = 0; !name.empty() && i < m_openCalls.size() && m_speakingCall < 0; ++i)
+            if (m_openCalls[i].next < m_openCalls[i].words.size() && m_openCalls[i].words[m_openCalls[i].next] == name) {
+                ++m_openCalls[i].next;
+                m_speakingCall = int(i);
+            }
+    }
+    if (m_speakingCall < 0) return;
+    OpenCall& call = m_openCalls[size_t(m_speakingCall)];
+    call.lastDistance = stageDistance;
+    call.lastSpeed = speed;
+}
+
+void RaceSoundWatch::CloseCall(const OpenCall& call, Heard::CallTiming& timing)
+{
+    if (call.words.empty() || call.next < call.words.size()) return;
+    ++timing.spoken;
+    // Ahead of the bend's start, in seconds at the speed the car had at the last word (a car
+    // standing still has all the time it wants: 1 m/s at least).
+    const float ahead = (call.corner - call.lastDistance) / std::max(call.lastSpeed, 1.0f);
+    if (ahead < 0.0f) ++timing.late;
+    std::string words;
+    for (const std::string& w : call.words) words += (words.empty() ? "" : " ") + w;
+    if (timing.closestCall.empty() || ahead < timing.closest) {
+        timing.closest = ahead;
+        timing.closestCall = words;
+    }
+}
+
 void RaceSoundWatch::ReadCodriverWave(const std::string& wave)
 {
     if (wave == m_lastWave) return;
@@ -232,6 +312,24 @@ void RaceSoundWatch::Print(std::FILE* out) const
     std::string waves;
     for (const std::string& call : m_heard.callWaves) waves += (waves.empty() ? "" : "; ") + call;
     std::fprintf(out, "Qel2 race call waves: %s\n", waves.empty() ? "none" : waves.c_str());
+    // The last race's calls whose last word was heard are counted as they stand at the end.
+    std::vector<Heard::CallTiming> timings = m_heard.callTiming;
+    if (!timings.empty())
+        for (const OpenCall& open : m_openCalls) CloseCall(open, timings.back());
+    std::string timing;
+    for (size_t i = 0; i < timings.size(); ++i) {
+        const Heard::CallTiming& t = timings[i];
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "race %zu: %d of %d points reached, %d skipped, %d of %d bends' calls spoken whole, %d ending past their bends",
+                      i + 1, t.reached, t.points, t.skipped, t.spoken, t.bendCalls, t.late);
+        timing += (timing.empty() ? "" : "; ") + std::string(line);
+        if (!t.closestCall.empty()) {
+            std::snprintf(line, sizeof line, ", the closest %.1f s before (%s)", double(t.closest), t.closestCall.c_str());
+            timing += line;
+        }
+    }
+    std::fprintf(out, "Qel2 race call timing: %s\n", timing.empty() ? "none" : timing.c_str());
     std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
     std::fprintf(out,
                  "Qel2 race listener: at most %.2f m from the camera's eye (%d frames off it, the first %d), %.1f m "

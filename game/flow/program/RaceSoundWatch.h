@@ -32,6 +32,23 @@ public:
         // The co-driver's waves that started while each call was the last one reached, one
         // list a call ("L4 Long: L4 0.62 s, Long 0.41 s"; "TIME: none").
         std::vector<std::string> callWaves;
+        // Each race's calls against the note file and the road: the call points the file
+        // holds, those reached (each the one after the last, or skipped over); of the calls
+        // for a bend (all but the split times' and the finish's), those whose every word was
+        // heard, those whose last word was still heard past the start of the bend, and the
+        // closest a call's last word ended before its bend, in seconds at the car's speed
+        // then (the call named). The co-driver's other remarks are not the calls' words.
+        struct CallTiming {
+            int points = 0;
+            int reached = 0;
+            int skipped = 0;
+            int bendCalls = 0;
+            int spoken = 0;
+            int late = 0;
+            float closest = -1.0f;
+            std::string closestCall;
+        };
+        std::vector<CallTiming> callTiming;
         std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
         // The farthest the listener stood from the camera's eye and from the player's car
         // (-1: no frame had a camera or a car).
@@ -70,7 +87,9 @@ public:
 
     // "Qel2 race sound: ..." lines: the voices, the calls, where they were made against their
     // points and corners ("Qel2 race call points: race 1: D (point P, corner C), ...; race 2:
-    // ..."), the waves the calls played, the reverb, the listener.
+    // ..."), the waves the calls played, the calls' timing against the note file and their
+    // bends ("Qel2 race call timing: race 1: R of P points reached, S skipped, W spoken, L
+    // ending past their bends, the closest T s before (WORDS); ..."), the reverb, the listener.
     void Print(std::FILE* out) const;
 
 private:
@@ -80,6 +99,23 @@ private:
     bool m_newCallList = true;
     std::string m_lastWave;
     std::string m_callWaves; // the last call's waves so far
+    // A call reached whose words are still to be heard: its words, the next to be heard, the
+    // bend it is for, where the car was and how fast at the last frame a word of it was heard.
+    struct OpenCall {
+        std::vector<std::string> words;
+        size_t next = 0;
+        float corner = -1.0f;
+        float lastDistance = 0.0f;
+        float lastSpeed = 0.0f;
+    };
+    std::vector<OpenCall> m_openCalls;
+    int m_speakingCall = -1; // the open call the wave now heard belongs to
+    std::string m_lastCallWave;
+    // The wave heard this frame ("" none) against the open calls' words, with the car's
+    // stage distance and speed.
+    void ReadCallWord(const std::string& wave, float stageDistance, float speed);
+    // Counts a call whose every word was heard into a race's timing.
+    static void CloseCall(const OpenCall& call, Heard::CallTiming& timing);
     const void* m_pCodriver = nullptr;
     std::string m_lastDrawnCamera; // the camera the last frame drawn and heard was drawn through
     const void* m_pDrawnRace = nullptr;

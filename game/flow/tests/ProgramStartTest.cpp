@@ -275,6 +275,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     EXPECT_EQ(options.inputScript, "inputs.txt");
     EXPECT_FALSE(options.gameWindow);
     EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.computerDrivesPlayer);
+    const char* driven[] = {"Qel2", "--computer-drives-player"};
+    ASSERT_TRUE(ParseProgramOptions(2, driven, options, error));
+    EXPECT_TRUE(options.computerDrivesPlayer);
     const char* shots[] = {"Qel2", "--game-window", "--screenshot=12:shots/a.png", "--screenshot=wait:Start:b.png"};
     ASSERT_TRUE(ParseProgramOptions(4, shots, options, error));
     EXPECT_TRUE(options.gameWindow);
@@ -339,7 +343,7 @@ TEST_F(ProgramStart, HelpPrintsTheUsageAndStartsNothing)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line.back();
         for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--game-window",
-                                     "--headless", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
+                                     "--headless", "--computer-drives-player", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
                                      "--language=", "--quit"})
             EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
         ProgramOptions options;

@@ -469,6 +469,31 @@ TEST_F(AIComputations, ARunningStartDrivesThePlayerForFiveSecondsThenHandsBack)
     EXPECT_STREQ(rig.ai[1].GetStateName(), "FollowSpline");
 }
 
+// The test runs' switch: the player's own car driven by its computer driver from the start,
+// standing or running, and never handed back; it stays the local human's car.
+TEST_F(AIComputations, UnderTheTestSwitchTheComputerDrivesThePlayersCarWithNoHandOver)
+{
+    for (const CAbsRaceSettings::EStartType start : {CAbsRaceSettings::ETLight, CAbsRaceSettings::ERunning}) {
+        CXR_AIComponent::SetComputerDrivesPlayers(true);
+        AIRig rig(2);
+        rig.settings.eStartType = start;
+        rig.Pose(0, {0.0f, 0.0f, 20.0f});
+        rig.Pose(1, {0.0f, 0.0f, 10.0f});
+        rig.Start();
+        CXR_CarAIComponent& ai = rig.ai[0];
+        EXPECT_STREQ(ai.GetStateName(), "FollowSpline") << start;
+        EXPECT_TRUE(rig.Physics(0).IsAIDriven()) << start;
+        EXPECT_FALSE(rig.Physics(0).IsPlayerDriven()) << start;
+        EXPECT_FALSE(ai.DelayedHandOver) << start;
+        CXR_AIManager& manager = rig.manager->GetAIManager();
+        for (float t = 0.04f; t < 8.0f; t += 0.04f) manager.Update(t, 0.04f);
+        EXPECT_STREQ(ai.GetStateName(), "FollowSpline") << start;
+        EXPECT_TRUE(rig.Physics(0).IsAIDriven()) << start;
+        EXPECT_TRUE(rig.manager->GetVehicle(0)->LocalHuman) << start;
+        CXR_AIComponent::SetComputerDrivesPlayers(false);
+    }
+}
+
 TEST_F(AIComputations, AVehicleWithBit3StaysHumanControlledThroughEveryReset)
 {
     AIRig rig(2);

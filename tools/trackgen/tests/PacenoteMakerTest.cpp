@@ -23,7 +23,7 @@ using CollisionLib::TrackCentreLine;
 //   a hairpin right (radius 10) 400 m up: 57 m/s there, two words: 57 x 3.6 = 205.2 m ahead;
 //   a left four (100 m, 45°) after 300 m of straight, and 10 m after it a short left three
 //     (60 m, 25°) linked into it: one call of four words, 57 x 5.2 = 296.4 m ahead of the four;
-//   a split at 1,000 m: its "TIME" 3 m past it;
+//   a split at 1,000 m: its "TIME" 15 m past it (past the car's grid place behind the line);
 //   a right six (200 m, 90°) after 500 m, the climb of 5 % turning to a fall of 3 % where it
 //     begins: the crest's top 20 m into it, its call joining the six's: 57 x 3.6 = 205.2 m ahead;
 //   the finish at the line's end, 300 m after the six: 57 x 2.8 = 159.6 m ahead.
@@ -61,7 +61,7 @@ TEST(PacenoteMaker, EachBendOfAHandMadeLineIsCalledAheadWithItsWords)
     const std::vector<Expected> expected = {
         {hairpin - 205.2f, {"HairR", "Caution"}},
         {four - 296.4f, {"L4", "Into", "L3", "Short"}},
-        {1003.0f, {"TIME"}},
+        {1015.0f, {"TIME"}},
         {six - 205.2f, {"R6", "Crest"}},
         {finish - 159.6f, {"Finish"}},
     };
@@ -144,7 +144,12 @@ TEST(PacenoteMaker, TheFileHoldsTheCallsAndIconsTheCodriverReads)
         << xml;
     EXPECT_NE(xml.find("<CurveFlagList>\n    <CurveFlag type=\"Right3\" distance=\"200\"/>\n  </CurveFlagList>"),
               std::string::npos)
-        << xml;
+        << xml;    // Counted from a start line 30 m along: every distance 30 m less (the race's stage
+    // distance begins at the start).
+    const std::string fromStart = notes.Xml("Tiny.track.txt", 30.0f);
+    EXPECT_NE(fromStart.find("<Pacenotes distance=\"10.4\"><Note type=\"R3\"/>"), std::string::npos) << fromStart;
+    EXPECT_NE(fromStart.find("<Pacenotes distance=\"304.6\"><Note type=\"Finish\"/>"), std::string::npos) << fromStart;
+    EXPECT_NE(fromStart.find("<CurveFlag type=\"Right3\" distance=\"170\"/>"), std::string::npos) << fromStart;
 }
 
 // The sample's rally stages, as the build makes their notes: each of its length and surfaces,
