@@ -39,8 +39,8 @@ const char* const kEngineBank =
     "Mid = synth loop 1.5 s 22050 Hz : sine 373.3333\n"
     "High = synth loop 1.5 s 22050 Hz : sine 640\n"
     "Whine = synth loop 1 s 22050 Hz level 0.01 : sine 5000\n";
-// The music keeps playing through the race (the menus' album at 330 Hz, its loose track at
-// 262 Hz): its banks become quiet tones far above the band, under their own names.
+// The music may play through the race (the menus' album's tunes lie in the band): its banks
+// become quiet tones far above the band, under their own names.
 const char* const kMusicBanks[][2] = {
     {"Menu.xwb", "MenuTheme = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
     {"Game.xwb", "Race = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
@@ -284,7 +284,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
         std::ofstream(recipe) << list.str();
         ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + recipe.string() + " " + bank.string()));
     }
-    // The loose menu track (262 Hz) too: silence of its length.
+    // The loose menu track too: silence of its length.
     {
         const std::filesystem::path loose = files / "Music" / "MenuLoose.wav";
         ASSERT_TRUE(std::filesystem::exists(loose));
