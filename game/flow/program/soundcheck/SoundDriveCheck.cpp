@@ -7,7 +7,9 @@
 // frequency ratios and Doppler factors the trace gives it; through first gear that pitch
 // rises with the engine. The archive's other sounds are made quiet tones above the band.
 // Then the sample as it ships, raced at full throttle: each of the co-driver's calls is heard
-// over the engine and the surroundings, its speech band 6 dB above the moment before it.
+// over the engine and the surroundings, its speech band 6 dB above the moment before it; and
+// the start lights' beeps, heard through the count-down, are not heard again over the
+// "Stage finished" page, where the finish replay plays the race from its count-down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -513,4 +515,50 @@ TEST_F(SoundDrive, TheCodriversCallsAreHeardOverTheEngineAtFullThrottle)
     }
     EXPECT_GE(calls, 2) << "too few calls heard:" << heard << "\n" << output;
     std::printf("the co-driver's calls over the moment before:%s\n", heard.c_str());
+}
+
+TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinishedPage)
+{
+    // The single stage at full throttle to its finish, then twelve seconds on the end-race
+    // page (the finish replay behind it runs from the count-down on, past it).
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
+                                             "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
+                                             "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "wait Game\n0 key UP:down\nwait EndRace\n0 key UP:up\n300 end\n";
+    const std::filesystem::path trace = m_folder / "drive.csv";
+    const std::string said = (m_folder / "said.txt").string();
+    const int code = Shell("ALSOFT_DRIVERS=null ALSOFT_CONF=" + (m_folder / "none.conf").string() +
+                         " QEL_APPDATA=" + (m_folder / "appdata").string() + " XDG_CONFIG_HOME=" +
+                         (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
+                         " --frames=20000 --frame-time=0.04 --no-window --sound=openal --report"
+                         " --sound-capture=" + (m_folder / "drive.wav").string() + " --sound-trace=" + trace.string() +
+                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+    std::ifstream saidIn(said);
+    const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, code) << output;
+    const std::vector<Frame> frames = ReadTrace(trace);
+    ASSERT_FALSE(frames.empty());
+    // The clock of the first frame each voice plays in after `from`, -1 when none does.
+    const auto firstAfter = [&](const std::string& name, int from) {
+        for (const Frame& f : frames)
+            if (f.clockMs > from)
+                for (const Voice& v : f.voices)
+                    if (v.name == name) return f.clockMs;
+        return -1;
+    };
+    const std::string beep = "..\\Sfx\\MenuFlash\\UI_SemaphoreRed.wav";
+    const int go = firstAfter("Go", 0);
+    ASSERT_GT(go, 0) << "no start heard";
+    const int firstBeep = firstAfter(beep, 0);
+    EXPECT_GT(firstBeep, 0) << "the count-down's lamps beep";
+    EXPECT_LT(firstBeep, go) << "the count-down's lamps beep";
+    // The co-driver's last call ("Finish", at the line) and the end of the run 12 s later.
+    const int finish = firstAfter("Finish", go);
+    ASSERT_GT(finish, go) << "the finish was not called";
+    EXPECT_GT(frames.back().clockMs, finish + 10000) << "the run ended early";
+    const int again = firstAfter(beep, finish);
+    EXPECT_EQ(-1, again) << "the start lights beep at " << again << " ms, after the finish at " << finish << " ms";
+    std::printf("the lamps beep from %d ms, the start at %d ms, the finish called at %d ms, the run ends at %d ms\n",
+                firstBeep, go, finish, frames.back().clockMs);
 }
