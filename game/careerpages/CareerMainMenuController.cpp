@@ -107,11 +107,15 @@ void CareerMainMenuController::OnActivate()
     if (LoadMenuBar() == kTutorialList && view)
         if (const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this))
             view->ShowSponsors.Set(tutorial->ShowMainMenuContent());
-    // The description of the first button of the bar just loaded.
+    // The description of the button the cursor starts on.
     Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
-    if (bar && bar->Buttons.GetCount() != 0) FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(0).Description.Get());
-    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(0));
-    if (tutorialRunning && IsButtonLocked(0)) {
+    const uint32_t first = FirstOpenButton();
+    if (bar && first < bar->Buttons.GetCount())
+        FrontEnd::ChangeNavBarDescription(bar->Buttons.Row(first).Description.Get());
+    FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", !IsButtonLocked(first));
+    // The hub opens on the events' panel, which tells nothing while the first steps keep the
+    // events locked (the cursor then starts further down, on an open area).
+    if (tutorialRunning && (IsButtonLocked(0) || IsButtonLocked(first))) {
         if (view) view->EventMovVisible.Set(false);
         m_panelKind = kNoPanel;
     }
@@ -122,6 +126,8 @@ void CareerMainMenuController::OnActivate()
         bar->CommitChanges();
     }
     if (view) view->CommitChanges();
+    // A cursor starting below the first row shows that button's panel, as a move onto it does.
+    if (bar && first != 0) HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(int32_t(first)), ZUN::CObjectId());
 }
 
 bool CareerMainMenuController::IsTutorialRunning() const
@@ -135,6 +141,15 @@ bool CareerMainMenuController::IsButtonLocked(uint32_t index)
     Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
     return bar && index < bar->Buttons.GetCount() &&
            bar->Buttons.Row(index).State.Get() == CXR_ZOMultiStateObject::kLocked;
+}
+
+uint32_t CareerMainMenuController::FirstOpenButton()
+{
+    Widgets::DataView::DynamicMenuBarNewDataView* bar = MenuBar();
+    const uint32_t count = bar ? uint32_t(bar->Buttons.GetCount()) : 0u;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!IsButtonLocked(i)) return i;
+    return 0;
 }
 
 void CareerMainMenuController::LoadNavBar(bool autosave)
@@ -174,8 +189,11 @@ CareerMainMenuController::MenuBarList CareerMainMenuController::LoadMenuBar()
     if (list.IsEmpty() || !FrontEnd::FillButtonList(bar->Buttons, list)) return kNoList;
     for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
     bar->Buttons.SetChanged(true);
-    bar->InitialFocus.Set(0);
-    bar->CurrentFocus.Set(0);
+    // The cursor starts on the first area the player may open: a locked row draws no
+    // highlight, so a cursor left on it would be nowhere to be seen.
+    const int32_t first = int32_t(FirstOpenButton());
+    bar->InitialFocus.Set(first);
+    bar->CurrentFocus.Set(first);
     return kind;
 }
 

@@ -71,6 +71,8 @@ public:
     static DataView::CareerMainMenuDataView* GetDataView();
     // Whether the menu bar's button at that index is locked; false past the bar or without one.
     static bool IsButtonLocked(uint32_t index);
+    // The first row of the menu bar that is not locked (0 when every row is).
+    static uint32_t FirstOpenButton();
     // The areas' new marks on the menu bar's buttons, by name: the garage's new items, the
     // office's new staff, teams or sponsors, the shop's new cars (and, once its liveries and
     // colours are open, its new ones); other buttons keep theirs.

@@ -114,10 +114,14 @@ SemaphoreController::~SemaphoreController() { HudRace::Leave(this); }
 void SemaphoreController::OnNotify(IObject* sender, int32_t event, uintptr_t argument)
 {
     if (!HudRace::FromRace(sender) || !enabled || !widget || !widget->GetObject()) return;
+    // Once the race has ended, a count-down is the finish replay's, played behind the pages
+    // after the finish: the lights and their beeps belong to the live start and stay dark.
+    // (A restart makes the results open again and the next count-down lights them.)
+    const bool replayed = CurrentRace->AreResultsFinal();
     if (event == RaceEvent_CountdownStep) {
-        if (CurrentRace->GetSemaphoreState()) widget->ShowStep(int32_t(argument));
+        if (!replayed && CurrentRace->GetSemaphoreState()) widget->ShowStep(int32_t(argument));
     } else if (event == RaceEvent_StateChanged) {
-        if (argument == 3) widget->PlayLabel("FRM_finish");
+        if (argument == 3 && !replayed) widget->PlayLabel("FRM_finish");
         if (argument == 1) widget->ResetLights();
     }
 }

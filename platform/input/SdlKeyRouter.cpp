@@ -29,8 +29,8 @@ void SdlKeyRouter::Key(int scancode, bool down)
     if (down) {
         // Pressed again before its waiting release: it simply stays down.
         m_releaseWaiting[at] = false;
-        if (!m_down[at]) m_unread[at] = true;
-    } else if (m_polled && m_unread[at] && m_down[at]) {
+        if (!m_down[at]) m_polls[at] = 0;
+    } else if (m_polled && m_down[at] && m_polls[at] < kPollsHeld) {
         m_releaseWaiting[at] = true;
         return;
     }
@@ -41,7 +41,7 @@ void SdlKeyRouter::BeginPoll()
 {
     for (int scancode = 0; scancode < kScancodes; ++scancode) {
         const size_t at = size_t(scancode);
-        if (m_releaseWaiting[at] && !m_unread[at]) {
+        if (m_releaseWaiting[at] && m_polls[at] >= kPollsHeld) {
             m_releaseWaiting[at] = false;
             Apply(scancode, false);
         }
@@ -50,7 +50,10 @@ void SdlKeyRouter::BeginPoll()
 
 void SdlKeyRouter::EndPoll()
 {
-    m_unread.reset();
+    for (int scancode = 0; scancode < kScancodes; ++scancode) {
+        uint8_t& polls = m_polls[size_t(scancode)];
+        if (m_down[size_t(scancode)] && polls < kPollsHeld) ++polls;
+    }
     m_polled = true;
 }
 
@@ -79,7 +82,6 @@ void SdlKeyRouter::Apply(int scancode, bool down)
 
 void SdlKeyRouter::ReleaseAll()
 {
-    m_unread.reset();
     m_releaseWaiting.reset();
     for (int scancode = 0; scancode < kScancodes; ++scancode)
         if (m_down[size_t(scancode)]) Apply(scancode, false);

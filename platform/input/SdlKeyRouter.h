@@ -33,9 +33,12 @@ public:
     // Lets go of every key held, at once.
     void ReleaseAll();
 
-    // The frame's poll brackets its key events with these. A key pressed and let go before
-    // a frame read it (a quick tap) is held until one frame has: its release waits for the
-    // next poll. Without polls (before the first EndPoll) a release is applied at once.
+    // The frame's poll brackets its key events with these. A key is down for two frames at
+    // least: one let go sooner (a quick tap, within a frame or two) is held until two polls
+    // have read it, and its release comes with the poll after. The menus skip the frame after
+    // a named button's press (Back on Escape, say): a release falling there would be lost and
+    // leave the button pressed, never acting. Without polls (before the first EndPoll) a
+    // release is applied at once.
     void BeginPoll();
     void EndPoll();
     bool IsDown(int scancode) const { return scancode >= 0 && scancode < kScancodes && m_down[size_t(scancode)]; }
@@ -51,8 +54,10 @@ private:
     CInputManager* m_pInput = nullptr;
     CWindow* m_pWindow = nullptr;
     std::bitset<kScancodes> m_down;
-    // Pressed since the last frame read the keys, and let go before it did.
-    std::bitset<kScancodes> m_unread;
+    // How many polls have read each key since its press (counted up to the two a key is
+    // held for), and the releases waiting for the second.
+    static constexpr uint8_t kPollsHeld = 2;
+    uint8_t m_polls[kScancodes] = {};
     std::bitset<kScancodes> m_releaseWaiting;
     bool m_polled = false;
 };

@@ -706,7 +706,8 @@ std::vector<std::string> ButtonNames(List& buttons)
 
 // The hub's bars from the database: the nav bar's list by the autosave state (a switch
 // swaps it on the next frame), the tutorial step's menu bar before the standings list, its
-// first button locked (no confirm and no panel while it has the focus), and once the first
+// first button locked (the cursor starts on the first open one; no confirm and no panel on a
+// locked one), and once the first
 // steps are over no championship's standings for a new career.
 TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
 {
@@ -726,10 +727,13 @@ TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
         << "the tutorial's list, not the standings";
     EXPECT_EQ(views.bar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kLocked);
     const auto confirmShown = [&] { return views.nav.Buttons.FindButton("PCBTN_confirm")->Visible.Get(); };
-    EXPECT_FALSE(confirmShown());
-    EXPECT_EQ(page.GetPanelKind(), CareerMainMenuController::kNoPanel);
+    // The cursor starts on the office, the first open button: its confirm and its panel.
+    EXPECT_EQ(views.bar.CurrentFocus.Get(), 2);
+    EXPECT_EQ(page.GetSelectedButton(), 2u);
+    EXPECT_TRUE(confirmShown());
+    EXPECT_EQ(page.GetPanelKind(), CareerMainMenuController::kNegotiationPanel);
     page.Update(1.5f);
-    EXPECT_FALSE(views.menu.EventMovVisible.Get()) << "a locked first button shows no panel";
+    EXPECT_FALSE(views.menu.EventMovVisible.Get()) << "the locked events show no panel";
 
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
     EXPECT_TRUE(confirmShown());
@@ -759,7 +763,7 @@ TEST_F(CareerMainMenu, TheBarsComeFromTheDatabaseByTheAutosaveAndTheTutorial)
 // steps' own (the office alone open) while their first step runs, the state's list once
 // the step names none or the first steps are over, a championship's standings list while
 // one runs; each load clears the old marks and marks the areas with new items, and a
-// chosen row leads to its response unless locked.
+// chosen row leads to its response unless locked; the cursor starts on the first open row.
 TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
 {
     auto* unlocks = static_cast<CareerUnlockableItemsModule*>(career->GetModule<ICareerUnlockableItemsModule>());
@@ -826,7 +830,10 @@ TEST_F(CareerMainMenu, TheHubsBarIsTheListOfTheCareersMomentWithItsMarks)
         }
         EXPECT_EQ(locks, c.locks);
         EXPECT_EQ(marks, c.marks);
-        EXPECT_EQ(views.bar.CurrentFocus.Get(), 0);
+        // The cursor starts on the first row the player may open.
+        const int32_t firstOpen = int32_t(std::find(c.locks.begin(), c.locks.end(), false) - c.locks.begin());
+        EXPECT_EQ(views.bar.CurrentFocus.Get(), firstOpen);
+        EXPECT_EQ(views.bar.InitialFocus.Get(), firstOpen);
         ASSERT_FALSE(views.bar.Buttons.GetCount() == 0);
         EXPECT_TRUE(views.bar.Buttons.Row(views.bar.Buttons.GetCount() - 1).Text.Get().GetId().EqualsName(c.lastText));
         for (int32_t i = 0; i <= int32_t(c.names.size()); ++i)

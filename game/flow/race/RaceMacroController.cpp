@@ -539,6 +539,10 @@ void RaceMacroController::StartRace()
         sounds->SetRaceActive(true);
         sounds->EnableGameSounds(true);
     }
+    // The music module is told the race started: the menus' music, resumed for the pages
+    // before the start, ends here, and the stage is heard with the cars alone. The director
+    // plays the menus' music again when the race is left.
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
     if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldAll);

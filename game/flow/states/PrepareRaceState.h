@@ -1,5 +1,6 @@
 // Prepares the built race for its start (observed by the race macro controller, its world
-// off until the start) and fires "PROCEED". Under another controller only the label.
+// off until the start), resumes the music the loading page stopped and fires "PROCEED".
+// Under another controller only the music and the label.
 #pragma once
 #include "fsm/DefaultState.h"
 

@@ -18,6 +18,7 @@
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/FinishLineGameState.h"
 #include "game/flow/states/GameState.h"
 #include "game/gamedata/damage/IVehicleDamages.h"
@@ -490,12 +491,18 @@ TEST(RacePrepare, TheOnlinePreparationProceedsFirstThenStartsTheRaceAndHidesTheH
         std::vector<int> startsAtLabel;
     } flow;
     flow.mode = &mode;
+    // The menus' music, stopped by the loading page before the race.
+    MusicGame music;
+    ASSERT_TRUE(mode.RegisterModule(&music));
+    music.PlayTrack(0);
+    music.Stop();
 
     PrepareRaceState offline(&flow, "Prepare", &controller);
     offline.Enter();
     EXPECT_EQ(controller.GetObservedRace(), CurrentRace.Get());
     EXPECT_EQ(mode.starts, 0);
     EXPECT_EQ(Overprints::GetShowCount(), 1);
+    EXPECT_EQ(music.GetCurrentTrack(), 0) << "the preparation resumes the music for the pages before the start";
 
     OL_PrepareRaceState online(&flow, "Prepare", &controller);
     online.Enter();
@@ -503,6 +510,7 @@ TEST(RacePrepare, TheOnlinePreparationProceedsFirstThenStartsTheRaceAndHidesTheH
     EXPECT_EQ(flow.startsAtLabel, (std::vector<int>{0, 0})) << "\"PROCEED\" comes before the start";
     EXPECT_EQ(mode.starts, 1);
     EXPECT_EQ(director.GetRaceMode(), 2);
+    EXPECT_EQ(music.GetCurrentTrack(), -1) << "the race's start stops the music";
     // The starting grid's view gives the count back when it goes.
     EXPECT_EQ(Overprints::GetShowCount(), 0);
 }

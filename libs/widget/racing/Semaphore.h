@@ -12,8 +12,8 @@ public:
     using Widget::Widget;
     // The lamps of the count-down's step: the clip's frame after the step's (its first frame
     // holds the dark lights, each later one lights the next lamp). The step is the
-    // count-down's own, not a count of the steps seen: a count-down run again (a restart, the
-    // replay of the race) lights its lamps again from its first step.
+    // count-down's own, not a count of the steps seen: a count-down run again (a restart)
+    // lights its lamps again from its first step.
     void ShowStep(int32_t step)
     {
         m_iStep = step < 0 ? 0 : step;

@@ -19,13 +19,14 @@
 namespace {
 
 // Reads the throttle every frame and has key events queued between frames: a message posted
-// to the window in frame 1 (and 3) is pumped before frame 2 (4) starts, and its handler
-// queues the key.
+// to the window in frame 1 (and in the release's frame) is pumped before the next frame
+// starts, and its handler queues the key.
 struct Driver : ZUN::IBehaviourBase {
     ZUN::CEngine* engine = nullptr;
     int map = -1;
-    // A quick tap: pressed and let go in the same frame 1, before any frame read it.
-    bool tap = false;
+    // The frame the key is let go in: 1 is a quick tap (pressed and let go before any frame
+    // read it), 2 a press let go after one frame read it, 4 a key held.
+    size_t releaseFrame = 4;
     std::vector<int> throttle;
     void SetEngine(ZUN::CEngine* e) override { engine = e; }
     void SetEnabled(bool) override {}
@@ -35,9 +36,9 @@ struct Driver : ZUN::IBehaviourBase {
         const ZUN::CInputAction* a = engine->GetInputManager()->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"));
         throttle.push_back(a ? a->m_iValue : -1);
         const size_t frame = throttle.size() - 1;
-        // Queued during frames 1 and 3: they are to be read in frames 2 and 4.
+        // Queued during a frame: read in the next.
         if (frame == 1) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYDOWN, 0);
-        if (frame == (tap ? 1u : 3u)) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
+        if (frame == releaseFrame) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
         return 0;
     }
     // The window's message handler queues the key; with `devices` given it then empties
@@ -66,14 +67,17 @@ struct Driver : ZUN::IBehaviourBase {
 
 } // namespace
 
-// (the window empties SDL's queue itself, the key is tapped within one frame)
-class SdlInputLatency : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+// (the window empties SDL's queue itself, the frame the key is let go in)
+class SdlInputLatency : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
-// A tap shorter than a frame is still read once: down in the frame after it, up in the next.
+// A key is read from the frame after its press on, and for two frames at least: a tap shorter
+// than a frame, or let go after one frame, is down in two frames and up in the next (the
+// menus skip the frame after a button's press, where a release would be lost); a key held
+// longer goes up in the frame after its release.
 TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
 {
     const bool windowTakesEvents = std::get<0>(GetParam());
-    const bool tap = std::get<1>(GetParam());
+    const size_t releaseFrame = size_t(std::get<1>(GetParam()));
     ZUN::Keyboard::ReleaseAllKeys();
     ZUN::CEngine engine;
     ZUN::SEngineParams params;
@@ -87,7 +91,7 @@ TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage,
                        windowTakesEvents ? &devices : nullptr);
     Driver driver;
-    driver.tap = tap;
+    driver.releaseFrame = releaseFrame;
     driver.map = input->FindActionMap("GameActionMap", 0);
     ZUN::ObjectRef::AddRef(&driver);
     ASSERT_TRUE(engine.GetEntityManager()->AddBehaviour(&driver, "Driver"));
@@ -95,13 +99,14 @@ TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     options.frames = 6;
     options.frameTime = 0.02f;
     engine.Run(options);
-    EXPECT_EQ(driver.throttle, tap ? (std::vector<int>{0, 0, 127, 0, 0, 0}) : (std::vector<int>{0, 0, 127, 127, 0, 0}));
+    EXPECT_EQ(driver.throttle, releaseFrame < 3 ? (std::vector<int>{0, 0, 127, 127, 0, 0})
+                                                : (std::vector<int>{0, 0, 127, 127, 127, 0}));
     engine.GetEntityManager()->RemoveAll();
     devices.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(QueueTakenByThePollOrByTheWindowHeldOrTapped, SdlInputLatency,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2, 4)));
 
 TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
 {
@@ -137,6 +142,9 @@ TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
     e.type = SDL_KEYUP;
     ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
     ZUN::RealInputDevices::OnWindowEvent(&e, nullptr);
+    // Let go after one poll read it, the key is down through a second poll.
+    devices.GetSource().Poll();
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 127);
     devices.GetSource().Poll();
     EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
     e.type = SDL_KEYDOWN;

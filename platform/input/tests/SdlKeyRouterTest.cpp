@@ -45,7 +45,9 @@ protected:
                                          "MODE0_GOTO_PAUSE key ENTER\n"
                                          "map PLIX_MENU_SCRIPT keyboard\n"
                                          "XR_BUTTON_OK key RETURN\n"
-                                         "XR_BUTTON_CANCEL key BACKSPACE\n"));
+                                         "XR_BUTTON_CANCEL key BACKSPACE\n"
+                                         "XR_BUTTON_BACK key ESCAPE\n"
+                                         "XR_POV_UP key UP\n"));
     }
     int Action(const char* map, const char* name) const
     {
@@ -153,4 +155,38 @@ TEST_F(Router, OtherEventsAndUnknownKeysAreLeftAlone)
     ZUN::SdlKeyRouter quiet(nullptr, nullptr);
     quiet.HandleEvent(KeyEvent(SDL_SCANCODE_A, true));
     EXPECT_LT(ZUN::GetKeyState('A'), 0);
+}
+
+// Every key is down for two polls at least, however quickly it is let go: pressed and let
+// go before a poll, or after one poll read it, it reads down through the two polls and up
+// from the third. (The menus skip the frame after a named button's press: Back on Escape
+// let go in that frame would stay pressed.) A key held longer goes up at its release.
+TEST_F(Router, EveryKeyIsDownForTwoPollsAtLeast)
+{
+    const struct {
+        SDL_Scancode scancode;
+        const char* action;
+    } keys[] = {{SDL_SCANCODE_ESCAPE, "XR_BUTTON_BACK"}, {SDL_SCANCODE_RETURN, "XR_BUTTON_OK"},
+                {SDL_SCANCODE_UP, "XR_POV_UP"}, {SDL_SCANCODE_BACKSPACE, "XR_BUTTON_CANCEL"}};
+    router.BeginPoll();
+    router.EndPoll();
+    for (const auto& k : keys)
+        // The polls that read the key before its release (0 for a tap within a frame), and
+        // what the menus read from the poll after the press on.
+        for (const auto& [readBefore, expected] :
+             {std::pair{0, std::vector<int>{127, 127, 0, 0}}, std::pair{1, std::vector<int>{127, 127, 0, 0}},
+              std::pair{3, std::vector<int>{127, 127, 127, 0}}}) {
+            std::vector<int> read;
+            router.BeginPoll();
+            Send(KeyEvent(k.scancode, true));
+            for (int poll = 0; poll < 4; ++poll) {
+                if (poll == readBefore) Send(KeyEvent(k.scancode, false));
+                router.EndPoll();
+                read.push_back(Action("PLIX_MENU_SCRIPT", k.action));
+                router.BeginPoll();
+            }
+            router.EndPoll();
+            EXPECT_EQ(read, expected) << k.action << " let go after " << readBefore << " polls";
+            EXPECT_FALSE(router.IsDown(k.scancode)) << k.action;
+        }
 }

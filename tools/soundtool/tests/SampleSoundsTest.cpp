@@ -2,9 +2,11 @@
 // bank beside the library, 16-bit at the rate its recipe gives and not silent; the engine
 // loops the car's engine script plays sound at their engine speed's firing pitch and loop
 // without a click; the co-driver speaks every word the stages' pace notes call, each word
-// between 0.15 and 1.5 s.
+// between 0.15 and 1.5 s; the menus' music is a tune, many seconds long and never silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -261,3 +263,45 @@ TEST(SampleSounds, TheCodriverSpeaksEveryCalledWordBriefly)
 }
 
 } // namespace
+
+// The menus' album: its banked theme and its loose song are each a tune, not a tone: at least
+// 8 s long, sounding in every quarter second but the fade of the last note, and in their
+// half seconds the strongest pitch from 300 to 1,000 Hz (the tune's notes) takes five
+// notes or more.
+TEST(SampleSounds, TheMenuMusicIsATuneNeverSilent)
+{
+    std::vector<std::pair<std::string, Wave>> songs;
+    const std::map<std::string, Wave> bank = Bank(kStage / "Music" / "Menu.xwb");
+    ASSERT_TRUE(bank.count("MenuTheme"));
+    songs.emplace_back("MenuTheme", bank.at("MenuTheme"));
+    // The loose song: a plain WAV file, 16-bit mono, its samples in the "data" chunk.
+    const std::string file = Read(kStage / "Music" / "MenuLoose.wav");
+    ASSERT_GT(file.size(), 44u);
+    Wave loose;
+    loose.channels = uint16_t(uint8_t(file[22]) | uint8_t(file[23]) << 8);
+    loose.rate = uint32_t(uint8_t(file[24]) | uint8_t(file[25]) << 8 | uint8_t(file[26]) << 16);
+    const size_t data = file.find("data");
+    ASSERT_NE(data, std::string::npos);
+    for (size_t i = data + 8; i + 1 < file.size(); i += 2)
+        loose.samples.push_back(int16_t(uint16_t(uint8_t(file[i]) | uint8_t(file[i + 1]) << 8)));
+    songs.emplace_back("MenuLoose.wav", loose);
+    for (const auto& [name, wave] : songs) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(wave.channels, 1);
+        ASSERT_GT(wave.rate, 0u);
+        const double seconds = double(wave.samples.size()) / wave.rate;
+        EXPECT_GE(seconds, 8.0);
+        const size_t quarter = wave.rate / 4, half = wave.rate / 2;
+        for (size_t from = 0; from + quarter + wave.rate / 2 <= wave.samples.size(); from += quarter) {
+            const std::vector<int16_t> part(wave.samples.begin() + long(from), wave.samples.begin() + long(from + quarter));
+            EXPECT_GT(SoundMeasure::Rms(part), 0.01) << "silent at " << double(from) / wave.rate << " s";
+        }
+        std::vector<long> notes;
+        for (size_t from = 0; from + half <= wave.samples.size(); from += half) {
+            const std::vector<int16_t> part(wave.samples.begin() + long(from), wave.samples.begin() + long(from + half));
+            const long pitch = std::lround(SoundMeasure::StrongestPitch(part, wave.rate, 300.0, 1000.0) / 10.0);
+            if (std::find(notes.begin(), notes.end(), pitch) == notes.end()) notes.push_back(pitch);
+        }
+        EXPECT_GE(notes.size(), 5u) << "the strongest pitches (in 10 Hz) are few";
+    }
+}

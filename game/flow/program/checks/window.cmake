@@ -30,3 +30,13 @@ add_test(NAME qel2_gallery_nav_bar
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/gallery_nav_bar.txt
                  "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The music through a single stage (scripts/single_stage_retire.txt), headless: the loading
+# page before the race stops the menus' music (its loading record keeps no sound), the race's
+# preparation resumes it for the pages before the start (none in a single stage: "no page")
+# and the race's start stops it, so the stage is raced without it; the retirement brings the
+# menus' music back for the results, the loading page out stops it and the menus play it again.
+add_test(NAME qel2_race_music
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/racemusic
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_retire.txt
+                 "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

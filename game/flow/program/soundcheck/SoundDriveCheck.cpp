@@ -6,6 +6,10 @@
 // the trace, the strongest pitch from 40 to 1,000 Hz is that loop's tone times the
 // frequency ratios and Doppler factors the trace gives it; through first gear that pitch
 // rises with the engine. The archive's other sounds are made quiet tones above the band.
+// Then the sample as it ships, raced at full throttle: each of the co-driver's calls is heard
+// over the engine and the surroundings, its speech band 6 dB above the moment before it; and
+// the start lights' beeps, heard through the count-down, are not heard again over the
+// "Stage finished" page, where the finish replay plays the race from its count-down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +43,8 @@ const char* const kEngineBank =
     "Mid = synth loop 1.5 s 22050 Hz : sine 373.3333\n"
     "High = synth loop 1.5 s 22050 Hz : sine 640\n"
     "Whine = synth loop 1 s 22050 Hz level 0.01 : sine 5000\n";
-// The music keeps playing through the race (the menus' album at 330 Hz, its loose track at
-// 262 Hz): its banks become quiet tones far above the band, under their own names.
+// The music may play through the race (the menus' album's tunes lie in the band): its banks
+// become quiet tones far above the band, under their own names.
 const char* const kMusicBanks[][2] = {
     {"Menu.xwb", "MenuTheme = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
     {"Game.xwb", "Race = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
@@ -284,7 +288,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
         std::ofstream(recipe) << list.str();
         ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + recipe.string() + " " + bank.string()));
     }
-    // The loose menu track (262 Hz) too: silence of its length.
+    // The loose menu track too: silence of its length.
     {
         const std::filesystem::path loose = files / "Music" / "MenuLoose.wav";
         ASSERT_TRUE(std::filesystem::exists(loose));
@@ -418,4 +422,143 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
     gearPeak.resize(rise);
     ASSERT_GE(gearRpm.size(), 5u) << "first gear rose in too few windows";
     EXPECT_GE(RankCorrelation(gearRpm, gearPeak), 0.9);
+}
+
+namespace {
+
+// A second-order filter (the audio cookbook's): a high or low pass at `hz` on 48 kHz.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Biquad(bool high, double hz)
+    {
+        const double w = 2.0 * M_PI * hz / kRate, alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
+        const double a0 = 1 + alpha;
+        b1 = (high ? -(1 + c) : (1 - c)) / a0;
+        b0 = b2 = (high ? (1 + c) : (1 - c)) / 2 / a0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double operator()(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+} // namespace
+
+TEST_F(SoundDrive, TheCodriversCallsAreHeardOverTheEngineAtFullThrottle)
+{
+    // The sample's own installation and sounds; full throttle from the start to the finish.
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
+                                             "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
+                                             "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "wait Game\n0 key UP:down\nwait EndRace\n0 key UP:up\n20 end\n";
+    const std::filesystem::path capture = m_folder / "drive.wav", trace = m_folder / "drive.csv";
+    const std::string said = (m_folder / "said.txt").string();
+    const int code = Shell("ALSOFT_DRIVERS=null ALSOFT_CONF=" + (m_folder / "none.conf").string() +
+                         " QEL_APPDATA=" + (m_folder / "appdata").string() + " XDG_CONFIG_HOME=" +
+                         (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
+                         " --frames=20000 --frame-time=0.04 --no-window --sound=openal --report"
+                         " --sound-capture=" + capture.string() + " --sound-trace=" + trace.string() +
+                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+    std::ifstream saidIn(said);
+    const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, code) << output;
+    std::string why;
+    const std::vector<float> samples = ReadCapture(capture, why);
+    ASSERT_FALSE(samples.empty()) << why;
+    const std::vector<Frame> frames = ReadTrace(trace);
+    ASSERT_GT(frames.size(), 2u);
+    const int frameMs = frames[1].clockMs - frames[0].clockMs;
+    ASSERT_GT(frameMs, 0);
+    // The speech band, 300 to 3,400 Hz, of the whole capture.
+    std::vector<double> band(samples.size());
+    Biquad high1(true, 300), high2(true, 300), low1(false, 3400), low2(false, 3400);
+    for (size_t i = 0; i < samples.size(); ++i) band[i] = low2(low1(high2(high1(samples[i]))));
+    const auto level = [&](long fromMs, long toMs) {
+        const size_t from = size_t(std::max(0L, fromMs)) * kRate / 1000, to = std::min(band.size(), size_t(toMs) * kRate / 1000);
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) sum += band[i] * band[i];
+        return to > from ? 10.0 * std::log10(sum / double(to - from) + 1e-20) : -200.0;
+    };
+    // The words the co-driver says on the sample's stage (its pace notes, the split time's
+    // and the finish's remarks): where each first sounds in the trace, after none of them did
+    // in the frame before.
+    const std::vector<std::string> words = {"L4", "Long", "R3", "Caution", "Over", "Finish", "Leading", "Ouch"};
+    const auto speaks = [&](const Frame& frame) {
+        for (const Voice& v : frame.voices)
+            if (!v.isVirtual && v.volume > 0.0 && std::find(words.begin(), words.end(), v.name) != words.end()) return v.name;
+        return std::string();
+    };
+    int calls = 0;
+    std::string heard;
+    for (size_t f = 1; f < frames.size(); ++f) {
+        const std::string word = speaks(frames[f]);
+        if (word.empty() || !speaks(frames[f - 1]).empty()) continue;
+        // The word's first 300 ms against the 300 ms before it (each frame's block ends at its
+        // clock); a call's first word only, with no word in the moment before.
+        const long start = frames[f].clockMs - frameMs;
+        bool quietBefore = true;
+        for (size_t g = f; g-- > 0 && frames[g].clockMs > start - 300;) quietBefore = quietBefore && speaks(frames[g]).empty();
+        if (!quietBefore) continue;
+        if (size_t(start + 300) * kRate / 1000 > band.size()) continue;
+        const double over = level(start, start + 300) - level(start - 300, start);
+        ++calls;
+        heard += " " + word + " at " + std::to_string(start) + " ms +" + std::to_string(over) + " dB;";
+        EXPECT_GE(over, 6.0) << word << " at " << start << " ms";
+    }
+    EXPECT_GE(calls, 2) << "too few calls heard:" << heard << "\n" << output;
+    std::printf("the co-driver's calls over the moment before:%s\n", heard.c_str());
+}
+
+TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinishedPage)
+{
+    // The single stage at full throttle to its finish, then twelve seconds on the end-race
+    // page (the finish replay behind it runs from the count-down on, past it).
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
+                                             "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
+                                             "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "wait Game\n0 key UP:down\nwait EndRace\n0 key UP:up\n300 end\n";
+    const std::filesystem::path trace = m_folder / "drive.csv";
+    const std::string said = (m_folder / "said.txt").string();
+    const int code = Shell("ALSOFT_DRIVERS=null ALSOFT_CONF=" + (m_folder / "none.conf").string() +
+                         " QEL_APPDATA=" + (m_folder / "appdata").string() + " XDG_CONFIG_HOME=" +
+                         (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
+                         " --frames=20000 --frame-time=0.04 --no-window --sound=openal --report"
+                         " --sound-capture=" + (m_folder / "drive.wav").string() + " --sound-trace=" + trace.string() +
+                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+    std::ifstream saidIn(said);
+    const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, code) << output;
+    const std::vector<Frame> frames = ReadTrace(trace);
+    ASSERT_FALSE(frames.empty());
+    // The clock of the first frame each voice plays in after `from`, -1 when none does.
+    const auto firstAfter = [&](const std::string& name, int from) {
+        for (const Frame& f : frames)
+            if (f.clockMs > from)
+                for (const Voice& v : f.voices)
+                    if (v.name == name) return f.clockMs;
+        return -1;
+    };
+    const std::string beep = "..\\Sfx\\MenuFlash\\UI_SemaphoreRed.wav";
+    const int go = firstAfter("Go", 0);
+    ASSERT_GT(go, 0) << "no start heard";
+    const int firstBeep = firstAfter(beep, 0);
+    EXPECT_GT(firstBeep, 0) << "the count-down's lamps beep";
+    EXPECT_LT(firstBeep, go) << "the count-down's lamps beep";
+    // The co-driver's last call ("Finish", at the line) and the end of the run 12 s later.
+    const int finish = firstAfter("Finish", go);
+    ASSERT_GT(finish, go) << "the finish was not called";
+    EXPECT_GT(frames.back().clockMs, finish + 10000) << "the run ended early";
+    const int again = firstAfter(beep, finish);
+    EXPECT_EQ(-1, again) << "the start lights beep at " << again << " ms, after the finish at " << finish << " ms";
+    std::printf("the lamps beep from %d ms, the start at %d ms, the finish called at %d ms, the run ends at %d ms\n",
+                firstBeep, go, finish, frames.back().clockMs);
 }

@@ -1,10 +1,11 @@
 // Qel2's menus heard through the path a player's speakers take: OpenAL's own output driver
 // writing to a file ("wave", 16-bit as its settings ask), on the sample installation. After
 // the start page the main menu is kept for five seconds; three seconds of the output hold the
-// menus' music, above -30 dBFS, its strongest pitch from 40 to 1,000 Hz the menu album's tone
-// (330 Hz) or its loose track's (262 Hz) within 1 %.
+// menus' music, above -30 dBFS, its strongest pitch from 40 to 1,000 Hz one of the notes the
+// menu album's tunes play (their A minor tune, their drones) within 1 %.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -107,7 +108,7 @@ TEST(SoundOutput, TheMainMenuPlaysTheMenuAlbumsToneThroughOpenAlsOwnOutput)
     ASSERT_FALSE(samples.empty()) << why;
     ASSERT_EQ(rate, 48000u);
     // The menus' loudest three seconds (in steps of a tenth): the album's songs play with
-    // five seconds of silence between them, and the sample's last two seconds or one.
+    // five seconds of silence between them.
     const size_t span = 3 * size_t(rate), step = rate / 10;
     ASSERT_GT(samples.size(), span) << "the output holds less than three seconds";
     std::vector<double> energy(samples.size() / step + 1, 0.0);
@@ -129,6 +130,7 @@ TEST(SoundOutput, TheMainMenuPlaysTheMenuAlbumsToneThroughOpenAlsOwnOutput)
     std::vector<double> decimated(span / 2);
     for (size_t i = 0; i < decimated.size(); ++i) decimated[i] = last[2 * i];
     const double pitch = QelTest::StrongestPitch(decimated.data(), decimated.size(), rate / 2.0, 40.0, 1000.0, 0.5);
-    EXPECT_TRUE(std::abs(pitch - 330.0) <= 3.3 || std::abs(pitch - 262.0) <= 2.62)
+    const double notes[] = {110.0, 130.81, 164.81, 196.0, 392.0, 440.0, 523.25, 587.33, 659.26, 783.99};
+    EXPECT_TRUE(std::any_of(std::begin(notes), std::end(notes), [&](double note) { return std::abs(pitch - note) <= note / 100; }))
         << "the menus' strongest pitch is " << pitch << " Hz";
 }

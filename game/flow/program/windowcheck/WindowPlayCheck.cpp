@@ -585,8 +585,10 @@ TEST_F(WindowWayOut, TheQuitQuestionOnTheStartPageTakesTheKeyboard)
     EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
 }
 
-// The main menu reached with the keyboard alone; its way back (Escape) asks the quit
-// question, which the keyboard answers: Left to "Yes", Return.
+// The main menu reached with the keyboard alone; its way back (Escape, tapped as quickly as
+// the X server's test extension presses a key: down and up within a few milliseconds) asks
+// the quit question, which the keyboard answers: Left to "Yes", Return. Back is a named
+// button, after whose press the menus skip a frame: a quick tap's release must not fall there.
 TEST_F(WindowWayOut, EscapeOnTheMainMenuAsksToQuitAndTheKeyboardAnswers)
 {
     std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 4:ok\nwait maybe:FirstBootInit\n0 pad 4:ok\n"
@@ -595,9 +597,7 @@ TEST_F(WindowWayOut, EscapeOnTheMainMenuAsksToQuitAndTheKeyboardAnswers)
     ASSERT_NO_FATAL_FAILURE(StartFocused("--screenshot=wait:Main:" + (m_folder / "main.png").string() +
                                              " --screenshot=wait:dialog:QuitDialog:" + (m_folder / "question.png").string(),
                                          m_folder / "main.png", 60 * QEL2_SLOWER, window));
-    // Held a tenth of a second: a press and release that fall within one frame are not taken
-    // on the way back yet.
-    ASSERT_EQ(0, Xdo("keydown Escape sleep 0.1 keyup Escape"));
+    ASSERT_EQ(0, Xdo("key --delay 0 Escape"));
     ASSERT_TRUE(WaitForFile(m_folder / "question.png", 30 * QEL2_SLOWER)) << "Escape asked nothing\n" << Said();
     ASSERT_EQ(0, Xdo("key Left sleep 0.3 key Return"));
     const int code = m_child.Wait();

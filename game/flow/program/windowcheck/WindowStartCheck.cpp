@@ -1607,12 +1607,23 @@ TEST_F(WindowRace, AtFourByThreeTheRacesPictureKeepsItsShapeBetweenBlackBands)
 // the world does. The end-race panel stays dark where the HUD's gap bar (hidden by the race's
 // end) would reach into it, the HUD's clock showing beside it; the stage results panel covers
 // the start lights (their green) and the left part of the HUD's clock, whose right part shows
-// beside the panel.
+// beside the panel. The victory page's gold banner between them stays clear of the HUD's
+// boxes on the right: none of its gold in the time's box, the clock's ink beside it.
 TEST_F(WindowRaceEnd, ThePagesAfterTheFinishCoverTheRacesHud)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    Picture endRace, stageResults;
-    ASSERT_NO_FATAL_FAILURE(Shoot("", {{"EndRace+20", &endRace}, {"Results+20", &stageResults}}));
+    Picture endRace, victory, stageResults;
+    ASSERT_NO_FATAL_FAILURE(
+        Shoot("", {{"EndRace+20", &endRace}, {"Victory+10", &victory}, {"Results+20", &stageResults}}));
+    // The banner's gold (0xC09020 at 0xE0 over the scene) in the time's box, (980, 340) to
+    // (1240, 412), and the clock's ink there.
+    const auto gold = [](const uint8_t* p) { return p[0] >= 150 && p[1] >= 110 && p[2] <= 90 && p[0] > p[2] + 70; };
+    const double goldOverTime = Share(victory, 980, 340, 1240, 412, gold);
+    uint32_t clockBesideVictory = 0;
+    for (uint32_t y = 372; y < 408; ++y)
+        for (uint32_t x = 990; x < 1230; ++x) clockBesideVictory += IsHudInk(victory.At(x, y)) ? 1 : 0;
+    EXPECT_EQ(goldOverTime, 0.0) << "the victory banner over the HUD's time";
+    EXPECT_GE(clockBesideVictory, 100u) << "the HUD's clock beside the victory banner";
     // The split bar's light grey, drawn over a panel, against the panel's dark.
     const auto light = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 110; };
     // The start lights' green at full light.
