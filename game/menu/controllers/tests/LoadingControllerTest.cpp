@@ -58,8 +58,9 @@ TEST_F(LoadingControllerTest, TheChosenScreensSettingsArePublishedAndOnlineAlway
     const Case cases[] = {
         {"Default", false, false, true, false},
         {"Default", true, true, true, false},
-        {nullptr, false, false, false, true}, // the quick loading screen
-        {nullptr, true, true, false, true},
+        // The quick loading screen, which loads a race: its record lets the menu music stop.
+        {nullptr, false, false, false, false},
+        {nullptr, true, true, false, false},
         {"NoSuchScreen", false, false, false, false},
         {"NoSuchScreen", true, false, false, false},
     };
