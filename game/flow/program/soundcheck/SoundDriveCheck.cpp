@@ -457,7 +457,7 @@ TEST_F(SoundDrive, TheCodriversCallsAreHeardOverTheEngineAtFullThrottle)
     std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
                                              "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
                                              "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
-                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 confirm BTN_start\n"
                                              "wait Game\n0 key UP:down\nwait EndRace\n0 key UP:up\n20 end\n";
     const std::filesystem::path capture = m_folder / "drive.wav", trace = m_folder / "drive.csv";
     const std::string said = (m_folder / "said.txt").string();
@@ -524,7 +524,7 @@ TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinish
     std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 4:start\nwait maybe:FirstBootInit\n0 pad 4:ok\nwait Main\n0 pad 4:ok\n"
                                              "wait GameMode\n0 pad 4:ok\nwait Category\n0 pad 4:ok\n"
                                              "wait RallySel\n0 pad 4:ok\nwait StageSel\n0 pad 4:down\n"
-                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 pad 4:back\n"
+                                             "6 pad 4:down\n12 pad 4:ok\nwait CarSetup\n6 confirm BTN_start\n"
                                              "wait Game\n0 key UP:down\nwait EndRace\n0 key UP:up\n300 end\n";
     const std::filesystem::path trace = m_folder / "drive.csv";
     const std::string said = (m_folder / "said.txt").string();
