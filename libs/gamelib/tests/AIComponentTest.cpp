@@ -502,11 +502,12 @@ TEST_F(AIComputations, TheRubberBandScalesTheRivalsByTheirGapToThePlayerOnly)
 }
 
 // A computer driver behind another in its lane: at speed and closer than the least gap it
-// lifts off even when the car ahead is no slower (on its bumper the leader's first move
-// across the road is a contact that turns one of them round); it brakes for a slower car
-// within its following gap, and keeps its throttle further back, beside the other car, or
-// closing up in a queue at walking pace.
-TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed)
+// lifts off and brakes, the harder the closer, even when the car ahead is no slower (on its
+// bumper the leader's first move across the road, or its braking for a bend, is a contact);
+// it brakes for a slower car within its following gap, and keeps its throttle further back,
+// well apart across the road, or closing up in a queue at walking pace. Overlapping a car
+// level with it and less than 1.3 collision widths across, it lifts to drop in behind.
+TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffAndBrakesWhateverTheOthersSpeed)
 {
     params().CollisionWidth = 2.2f;
     struct Case {
@@ -514,12 +515,13 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed
         float gap, across, speed, aheadSpeed;
         bool lifts, brakes;
     } cases[] = {
-        {"on its bumper, as fast", 4.2f, 1.0f, 30.0f, 30.0f, true, false},
-        {"on its bumper, the other pulling away", 4.2f, 1.0f, 30.0f, 31.0f, true, false},
-        {"just inside the least gap", 7.5f, 0.0f, 30.0f, 30.0f, true, false},
+        {"on its bumper, as fast", 4.2f, 1.0f, 30.0f, 30.0f, true, true},
+        {"on its bumper, the other pulling away", 4.2f, 1.0f, 30.0f, 31.0f, true, true},
+        {"just inside the least gap", 7.5f, 0.0f, 30.0f, 30.0f, true, true},
         {"past the least gap, as fast", 15.0f, 0.0f, 30.0f, 30.0f, false, false},
         {"within the following gap, the other slower", 15.0f, 0.0f, 30.0f, 20.0f, true, true},
-        {"beside it, a collision width across", 4.2f, 2.5f, 30.0f, 30.0f, false, false},
+        {"overlapping it, a collision width across", 4.2f, 2.5f, 30.0f, 30.0f, true, false},
+        {"beside it, well apart", 4.2f, 3.5f, 30.0f, 30.0f, false, false},
         {"in a queue at walking pace", 4.2f, 0.0f, 5.0f, 5.0f, false, false},
     };
     for (const Case& c : cases) {
