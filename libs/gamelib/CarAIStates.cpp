@@ -19,8 +19,8 @@ bool Finished(const CXR_PhysicsComponent* p) { return p && p->IsRaceFinished(); 
 
 // Past the finish a car rolling towards the end of an open line brakes once the road left is
 // under this share of its stopping distance, plus this many metres.
-constexpr float kStopMargin = 1.5f;
-constexpr float kEndRoom = 30.0f;
+constexpr float kStopMargin = 1.2f;
+constexpr float kEndRoom = 10.0f;
 
 // The car it would run into, by the collision prediction or its following gap, slows it to
 // that car's speed. Past the finish the cars ahead have stopped in the lane, and a car that

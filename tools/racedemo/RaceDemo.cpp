@@ -395,11 +395,11 @@ public:
         for (Point& p : m_points)
             if (p.speed < 0.0f && stageDistance >= p.distance) p.speed = speed;
     }
-    // Prints each bend's call and returns what is wrong: a call point not reached, or one
-    // whose words would end after its bend. The bends are called in their order, each with
+    // Prints each bend's call and returns what is wrong: a call point not reached, or (when
+    // `inTime`) one whose words would end after its bend. The bends are called in their order, each with
     // its severity word ("L4", "HairR", "FlatL") and each with its curve icon: a call's first
     // such word names the next icon not yet called.
-    std::string Check() const
+    std::string Check(bool inTime) const
     {
         std::string wrong;
         int calls = 0;
@@ -419,7 +419,7 @@ public:
                         double(p.distance), double(p.speed), double(bend), double(spare));
             ++calls;
             least = std::min(least, spare);
-            if (spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
+            if (inTime && spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
         }
         if (calls) std::printf("pace notes: %d bend call(s), the least %.1f s ahead\n", calls, double(least));
         if (called != m_corners.size()) wrong += " the calls name " + std::to_string(called) + " bends of " + std::to_string(m_corners.size()) + ";";
@@ -795,7 +795,10 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
-    if (noted) wrong += calls.Check();
+    // The rally stages' notes (made by trackgen, the stages raced for their reference times)
+    // are called in time at racing speed; the test stage's few, placed for a standing start
+    // just before its first bend, are only reached.
+    if (noted) wrong += calls.Check(!reference.empty());
     // The fastest car's splits and total on the race clock: the stage's reference times as the
     // opponents' results take them, held to the database's when asked.
     int best = -1;
@@ -952,7 +955,10 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
         }
         race->RemoveObserver(&printer);
     }
-    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, !drivers, engine);
+    // Of the sample's stages only the test stage's scene names particles of its own
+    // ("ParticlesCfg").
+    const bool stageParticles = !drivers || stage == "TestStage";
+    if (status == 0 && race) status = CheckRaceEffects(*race, stageParticles, !drivers, engine);
     return status;
 }
 
