@@ -543,6 +543,38 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffAndBrakesWhateverTheOt
     }
 }
 
+// Past the finish a car brakes once it could no longer stop 7 m behind the car ahead in its
+// lane were that one to brake as hard as it can; a car in the other file, or one far enough
+// ahead, leaves it rolling.
+TEST_F(AIComputations, APastTheFinishCarBrakesInTimeToStopBehindTheCarAheadInItsFile)
+{
+    params().CollisionWidth = 2.2f;
+    struct Case {
+        const char* what;
+        float gap, across, speed, aheadSpeed;
+        bool brakes;
+    } cases[] = {
+        {"a parked car far ahead", 150.0f, 0.0f, 30.0f, 0.0f, false},
+        {"a parked car within its stopping distance", 40.0f, 0.0f, 30.0f, 0.0f, true},
+        {"a car ahead as fast, a few lengths on", 20.0f, 0.0f, 30.0f, 30.0f, false},
+        {"a parked car in the other file", 40.0f, 5.0f, 30.0f, 0.0f, false},
+        {"stopped just behind a parked car", 5.0f, 0.0f, 0.0f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIRig rig(3);
+        rig.Pose(0, {-5.0f, 0.0f, 2.0f});
+        rig.Pose(1, {0.0f, 0.0f, 30.0f});
+        rig.Pose(2, {c.across, 0.0f, 30.0f + c.gap});
+        rig.Start();
+        rig.Physics(1).m_fSpeed = c.speed;
+        rig.Physics(2).m_fSpeed = c.aheadSpeed;
+        rig.StepAI();
+        ASSERT_LE(rig.ai[1].MaxDeceleration, 12.0f);
+        EXPECT_EQ(rig.ai[1].MustBrakeForStopping(), c.brakes);
+    }
+}
+
 // The sharpest bend ahead is asked every step, mostly from the same sample: a profile built
 // again over a line bent tighter answers the new bend from that same sample.
 TEST_F(AIComputations, TheSharpestBendAheadFollowsAProfileBuiltAgain)
