@@ -43,10 +43,11 @@ void StateFollowSpline::Update()
     car.SteerOnLine(car.TargetSample);
     car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
     // In a pack the line's speed is not the only limit: a car ahead it would run into slows
-    // it to that car's speed.
-    // A car held up behind another (the back of a big grid waiting for the pack to leave)
-    // is not stuck: only standing with the road clear ahead for 3 s puts it back.
+    // it to that car's speed. A car held up behind another (the back of a big grid waiting
+    // for the pack to leave) is not stuck: only standing with the road clear ahead for 3 s
+    // puts it back.
     if (BrakeForCarAhead(car)) car.StoppedSteps = 0;
+    // Nor is the line the only place: a car alongside keeps its distance across the road.
     if (const CXR_BaseVehicle* beside = car.FindCarAlongside()) car.KeepBeside(*beside);
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
         const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
