@@ -100,7 +100,7 @@ bool IsLooseObject(const btCollisionObject* body)
 // dead centre it takes one side).
 void ThrowAside(btManifoldPoint& point, const btCollisionObject* loose, const btCollisionObject* hitter)
 {
-    constexpr btScalar kLean = 0.7f; // about 35 degrees off the hit's line
+    constexpr btScalar kLean = 3.0f; // about 35 degrees off the hit's line
     // Still standing (kinematic until a strong hit), it takes the hit as it comes: the hit's
     // strength is what knocks it loose. Bullet gives a lasting contact a fresh normal each step
     // (through this callback), so the lean never adds up.
@@ -456,8 +456,8 @@ void BulletWorld::ReportCollisions()
         const int contacts = manifold->getNumContacts();
         for (int i = 0; i < contacts; ++i) {
             const btManifoldPoint& point = manifold->getContactPoint(i);
-            if (object0) ReleaseOnHit(float(point.getAppliedImpulse()), object0, object0->GetBody());
-            if (object1) ReleaseOnHit(float(point.getAppliedImpulse()), object1, object1->GetBody());
+            if (object0) ReleaseOnHit(float(point.getAppliedImpulse()), object0, object0->GetBody(), body1);
+            if (object1) ReleaseOnHit(float(point.getAppliedImpulse()), object1, object1->GetBody(), body0);
             if (registered0) {
                 CollisionReport report;
                 report.localPoint = FromBt(point.m_localPointA);
@@ -488,7 +488,8 @@ void BulletWorld::ReportCollisions()
     }
 }
 
-void BulletWorld::ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body)
+void BulletWorld::ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body,
+                               const btCollisionObject* hitter)
 {
     if (!body || !body->isKinematicObject()) return;
     if (!(object->GetCollisionBehaviourType() & kBehaviourFragile)) {
@@ -498,7 +499,30 @@ void BulletWorld::ReleaseOnHit(float appliedImpulse, BulletObject* object, btRig
     }
     object->MakeDynamic();
     object->SetGravity({0.0f, -m_fGravity, 0.0f});
+    ThrowOffPath(*body, hitter);
     NotifyObjectActivated(object);
+}
+
+void BulletWorld::ThrowOffPath(btRigidBody& body, const btCollisionObject* hitter)
+{
+    // A loose object knocked loose by a moving body flies off to the side of that body's
+    // path, on the side of its centre it stood (a fixed one when hit dead centre), half
+    // along the path and half across at the hitter's speed: it comes to rest beside the
+    // road instead of ahead of the car, to be hit again.
+    const btRigidBody* moving = btRigidBody::upcast(hitter);
+    if (!moving || moving->isStaticOrKinematicObject() || (body.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT))
+        return;
+    const btVector3 v = moving->getLinearVelocity();
+    const btVector3 level(v.x(), 0.0f, v.z());
+    const btScalar speed = level.length();
+    if (!(speed > 1.0f) || !std::isfinite(speed)) return;
+    const btVector3 along = level / speed;
+    btVector3 across(along.z(), 0.0f, -along.x());
+    const btVector3 offset = body.getWorldTransform().getOrigin() - hitter->getWorldTransform().getOrigin();
+    if (offset.dot(across) < 0.0f) across = -across;
+    const btVector3 thrown = (along * 0.7f + across * 0.7f) * speed + btVector3(0.0f, 0.2f * speed, 0.0f);
+    body.setLinearVelocity(thrown);
+    body.activate(true);
 }
 
 bool BulletWorld::RayTest(const ZUN::GVector3& from, const ZUN::GVector3& to, ZUN::GVector3& o_point,

@@ -105,7 +105,8 @@ public:
 private:
     using Registration = std::pair<const btCollisionObject*, Object*>;
 
-    void ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body);
+    void ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body, const btCollisionObject* hitter);
+    static void ThrowOffPath(btRigidBody& body, const btCollisionObject* hitter);
     // Where the body's registration is, or would go to keep the order; o_bFound tells which.
     size_t FindRegistration(const btCollisionObject* body, bool& o_bFound) const;
     // Whether any body in the world passes the filter of a ray of the default group

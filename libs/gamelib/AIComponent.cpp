@@ -912,6 +912,78 @@ CXR_BaseVehicle* CXR_AIComponent::FindCarToFollow() const
     return found;
 }
 
+bool CXR_AIComponent::CarCloseAhead() const
+{
+    if (!Owner || !Params) return false;
+    const float lateral = LateralOf(*Owner);
+    for (int i = 0; i < VehicleCount(); ++i) {
+        const CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < kParkGap)) continue;
+        if (std::fabs(LateralOf(*v) - lateral) < Params->CollisionWidth) return true;
+    }
+    return false;
+}
+
+bool CXR_AIComponent::MustBrakeForStopping() const
+{
+    if (!Owner || !Params) return false;
+    const float lateral = LateralOf(*Owner), speed = GetSpeed();
+    const float twice = 2.0f * std::max(1.0f, MaxDeceleration);
+    for (int i = 0; i < VehicleCount(); ++i) {
+        const CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < 200.0f)) continue;
+        if (std::fabs(LateralOf(*v) - lateral) >= Params->CollisionWidth) continue;
+        const float other = SpeedOf(*v);
+        const float need = (speed * speed - other * other) / twice + speed * kStopReaction;
+        if (need > gap - kParkGap) return true;
+    }
+    return false;
+}
+
+CXR_BaseVehicle* CXR_AIComponent::FindCarAlongside() const
+{
+    if (!Owner || !Params) return nullptr;
+    const float lateral = LateralOf(*Owner), room = kSideBySide * Params->CollisionWidth;
+    CXR_BaseVehicle* found = nullptr;
+    float nearest = room;
+    for (int i = 0; i < VehicleCount(); ++i) {
+        CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(std::fabs(gap) < kAlongside)) continue;
+        const float across = std::fabs(LateralOf(*v) - lateral);
+        if (across < nearest) {
+            nearest = across;
+            found = v;
+        }
+    }
+    return found;
+}
+
+void CXR_AIComponent::KeepBeside(const CXR_BaseVehicle& other)
+{
+    const CXR_PlayComponent* play = Owner ? Owner->GetPlayComponent() : nullptr;
+    const CXR_SplineInfo* here = Follower.GetCurrentSample();
+    if (!play || !here || !Params) return;
+    const float own = LateralOf(*Owner), theirs = LateralOf(other);
+    const float side = own >= theirs ? 1.0f : -1.0f;
+    float want = theirs + side * kSideBySide * Params->CollisionWidth;
+    // Within the road, the car's half-width and a margin from its borders (the side vector
+    // points to the left border).
+    const float half = GetPhysics() ? GetPhysics()->m_fSideToCMDistance : 1.0f;
+    const float left = here->m_fLeftWidth - half - 0.5f, right = here->m_fRightWidth - half - 0.5f;
+    want = std::clamp(want, -std::max(0.0f, right), std::max(0.0f, left));
+    SetSteer(ComputeSteer(TargetSample, 0.0f, want));
+    float gap = 0.0f;
+    // From a standstill both go: a car waiting beside another for the pack ahead to leave
+    // would otherwise never move off.
+    if (GetSpeed() > kLiftAbove && GapTo(Owner, other, gap) && gap >= 0.0f) {
+        SetInput(kThrottle, 0);
+        SetInput(kHandbrake, 0);
+    }
+}
+
 bool CXR_AIComponent::TooCloseBehind(const CXR_BaseVehicle& other) const
 {
     float gap = 0.0f;
@@ -920,8 +992,14 @@ bool CXR_AIComponent::TooCloseBehind(const CXR_BaseVehicle& other) const
 
 void CXR_AIComponent::BrakeBehind(const CXR_BaseVehicle& other)
 {
-    const uint8_t brake = BrakeRamp(SpeedOf(other));
-    if (brake == 0 && !TooCloseBehind(other)) return;
+    uint8_t brake = BrakeRamp(SpeedOf(other));
+    const bool tooClose = TooCloseBehind(other);
+    if (brake == 0 && !tooClose) return;
+    // Too close behind, it brakes the harder the closer it is: lifting alone leaves it on
+    // the other's bumper when both brake for a bend.
+    float gap = 0.0f;
+    if (tooClose && GapTo(Owner, other, gap))
+        brake = std::max(brake, uint8_t(127.0f * std::clamp(1.0f - gap / kMinFollowGap, 0.0f, 1.0f)));
     // The foot brake alone: the handbrake locks the rear wheels, and at speed, in a bend or
     // beside another car, that spins the car off the road.
     SetInput(kThrottle, 0);

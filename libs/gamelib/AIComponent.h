@@ -189,6 +189,29 @@ public:
     // Whether the other car is ahead of it by less than kMinFollowGap along the road while
     // it runs faster than kMinFollowGap / kFollowTime (in a queue at walking pace cars close up).
     bool TooCloseBehind(const CXR_BaseVehicle& other) const;
+    // Whether a car stands or rolls ahead of it in its lane closer than kParkGap along the
+    // road: a parked car keeps its foot on the brake behind it instead of creeping on.
+    bool CarCloseAhead() const;
+    // Centre to centre, cars parked one behind the other past the finish: a car's length and
+    // some 2.5 m between them.
+    static constexpr float kParkGap = 7.0f; // m
+    // Whether it must brake now to be sure of stopping behind the nearest car ahead in its
+    // lane (within 200 m along the road), were that car to brake as hard as it can: its own
+    // stopping distance beyond the other's, plus kStopReaction of its speed, reaches the gap
+    // less kParkGap. What a car past the finish keeps to, where the cars ahead stop.
+    bool MustBrakeForStopping() const;
+    static constexpr float kStopReaction = 0.3f; // s
+    // The nearest car alongside: overlapping it along the road (within kAlongside) and closer
+    // across it than kSideBySide times the collision width; null when there is none.
+    CXR_BaseVehicle* FindCarAlongside() const;
+    // Keeps the car beside `other`: it steers for the line kSideBySide collision widths from
+    // the other's (on its own side of it, within the road) and, when the other is level or
+    // ahead, lifts off (above kLiftAbove) so that it drops in behind. Two cars that both head for the racing
+    // line from side by side would otherwise rub all the way into the bend.
+    void KeepBeside(const CXR_BaseVehicle& other);
+    static constexpr float kAlongside = 6.0f; // m
+    static constexpr float kSideBySide = 1.3f;
+    static constexpr float kLiftAbove = 5.0f; // m/s
     static constexpr float kFollowTime = 0.8f; // s
     static constexpr float kMinFollowGap = 8.0f; // m
     // Whether the vehicle's place on the racing line (its play component's sample) lies

@@ -63,13 +63,24 @@ int CXR_CarAIComponent::ComputeSteer(const CXR_SplineInfo* sample, float gain, f
     return SteerLaw(sample, gain, offset, true, 0.0f, 5.0f);
 }
 
-void CXR_CarAIComponent::SteerOnLine(const CXR_SplineInfo* sample)
+void CXR_CarAIComponent::SteerOnLine(const CXR_SplineInfo* sample, float offset)
 {
-    int steer = ComputeSteer(sample, 0.0f, 0.0f);
+    int steer = ComputeSteer(sample, 0.0f, offset);
     if (OnCurve() && LastSteerAngle <= 0.1f)
         steer = std::clamp(int(float(steer) * Params->GetRallyCurveSteerMult(Category)), -127, 127);
     m_iCurSteer = steer;
     SetSteer(steer);
+}
+
+float CXR_CarAIComponent::ParkOffset() const
+{
+    const CXR_PlayComponent* play = GetPlayComponent();
+    const CXR_SplineInfo* here = GetFollower().GetCurrentSample();
+    if (!play || !here) return 0.0f;
+    // A file's middle, a little inside the narrower half of the road.
+    const float half = std::min(here->m_fLeftWidth, here->m_fRightWidth);
+    const float offset = std::max(0.0f, 0.45f * half);
+    return play->GetPosition() % 2 ? offset : -offset;
 }
 
 void CXR_CarAIComponent::FollowSplinePedals(const CXR_SplineInfo* sample, float scale)

@@ -17,7 +17,12 @@ public:
     int ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset) override;
 
     // Steer along the line; in a bend the category's curve multiplier adds to it.
-    void SteerOnLine(const CXR_SplineInfo* sample);
+    // Steers for the sample (moved `offset` metres towards its left border).
+    void SteerOnLine(const CXR_SplineInfo* sample, float offset = 0.0f);
+    // Past the finish the cars park in two files, either side of the line, by their places
+    // (odd to the left): the queue of a full field is half as long, and the cars still to
+    // finish find the road clear further back. The offset for this car, in metres.
+    float ParkOffset() const;
     // Throttle, brake and the rally handbrake towards the profile's speed times `scale`.
     void FollowSplinePedals(const CXR_SplineInfo* sample, float scale);
     // The players' helps.

@@ -17,6 +17,22 @@ float Steps(const CXR_AIComponent& ai, float seconds) { return seconds / (ai.Ste
 
 bool Finished(const CXR_PhysicsComponent* p) { return p && p->IsRaceFinished(); }
 
+// Past the finish a car rolling towards the end of an open line brakes once the road left is
+// under this share of its stopping distance, plus this many metres.
+constexpr float kStopMargin = 1.2f;
+constexpr float kEndRoom = 10.0f;
+
+// The car it would run into, by the collision prediction or its following gap, slows it to
+// that car's speed. Past the finish the cars ahead have stopped in the lane, and a car that
+// rolls on or brakes by the clock alone would hit them.
+bool BrakeForCarAhead(CXR_CarAIComponent& car)
+{
+    CXR_BaseVehicle* ahead = car.FindAvoidTarget();
+    if (!ahead) ahead = car.FindCarToFollow();
+    if (ahead) car.BrakeBehind(*ahead);
+    return ahead != nullptr;
+}
+
 } // namespace
 
 CXR_CarAIComponent& CarAIState::Car() const { return *static_cast<CXR_CarAIComponent*>(AI); }
@@ -27,13 +43,12 @@ void StateFollowSpline::Update()
     car.SteerOnLine(car.TargetSample);
     car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
     // In a pack the line's speed is not the only limit: a car ahead it would run into slows
-    // it to that car's speed.
-    CXR_BaseVehicle* ahead = car.FindAvoidTarget();
-    if (!ahead) ahead = car.FindCarToFollow();
-    if (ahead) car.BrakeBehind(*ahead);
-    // A car held up behind another (the back of a big grid waiting for the pack to leave)
-    // is not stuck: only standing with the road clear ahead for 3 s puts it back.
-    if (ahead) car.StoppedSteps = 0;
+    // it to that car's speed. A car held up behind another (the back of a big grid waiting
+    // for the pack to leave) is not stuck: only standing with the road clear ahead for 3 s
+    // puts it back.
+    if (BrakeForCarAhead(car)) car.StoppedSteps = 0;
+    // Nor is the line the only place: a car alongside keeps its distance across the road.
+    if (const CXR_BaseVehicle* beside = car.FindCarAlongside()) car.KeepBeside(*beside);
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
         const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
         if (Vehicle) Vehicle->Respawn(true, 0, at);
@@ -51,12 +66,24 @@ ZUN::CObjectId StateFollowSpline::EvaluateTransitions()
 void StateRaceFinished::Update()
 {
     ++Ticks;
-    Car().SteerOnLine(Car().TargetSample);
+    Car().SteerOnLine(Car().TargetSample, Car().ParkOffset());
+    // The car rolls, unless one ahead is in its way: the cars ahead stop here too, so it
+    // keeps the room to stop behind them.
+    if (!BrakeForCarAhead(Car()) && Car().MustBrakeForStopping()) Car().SetInput(CXR_AIComponent::kBrake, 127);
 }
 
 ZUN::CObjectId StateRaceFinished::EvaluateTransitions()
 {
     if (float(Ticks) > Steps(Car(), Car().GetParams().RaceFinishedBrakeDelay)) return ZUN::CObjectId("Park");
+    // A stage's road ends some way past its finish: the car brakes in time to stop on it
+    // whatever the delay, with room to spare for the cars that park behind it.
+    const CXR_SampledSpline* spline = Play ? Play->GetSpline() : nullptr;
+    const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
+    if (spline && at && !spline->IsClosed()) {
+        const float v = Car().GetSpeed();
+        const float stopping = v * v / (2.0f * std::max(1.0f, Car().MaxDeceleration));
+        if (at->m_fDistanceToEnd < stopping * kStopMargin + kEndRoom) return ZUN::CObjectId("Park");
+    }
     return GameFSMState::EvaluateTransitions();
 }
 
@@ -125,7 +152,7 @@ void StatePark::Update()
     // Near the line's start (less than 20 m along it) the car stops straight.
     const bool nearStart = spline && at && spline->GetLength() - at->m_fDistanceToEnd < 20.0f;
     if (nearStart) car.SetSteer(0);
-    else car.SteerOnLine(car.TargetSample);
+    else car.SteerOnLine(car.TargetSample, car.ParkOffset());
     car.SetInput(CXR_AIComponent::kBrake, 127);
 }
 
@@ -137,7 +164,8 @@ ZUN::CObjectId StatePark::EvaluateTransitions()
 
 void StateEndPark::Update()
 {
-    if (Car().GetSpeed() > 1.0f) Car().SetInput(CXR_AIComponent::kBrake, 127);
+    // Stopped with another car just ahead, it holds the brake rather than creep into it.
+    if (Car().GetSpeed() > 1.0f || Car().CarCloseAhead()) Car().SetInput(CXR_AIComponent::kBrake, 127);
 }
 
 void StateCounterSteer::Update()

@@ -2,15 +2,19 @@
 # the race is refused with a message naming the file and the key, never a signal.
 #   cmake -DRACEDEMO=... -DMIXTOOL=... -DBMLTOOL=... -DROOT=<sample root> -DSRC=<sample sources>
 #         -DWORK=<work folder> -P CraftedDataCheck.cmake
-# Each case: the source file (under SRC), the text replaced in it, its crafted value, and the
-# words the refusal must hold.
+# Each case: the source file (under SRC), the text replaced in it, its crafted value, the
+# words the refusal must hold and, when given, racedemo's arguments (space-separated; the
+# lone car on the test stage without). The test stage's grid cut to its first four places
+# (the rest moved to a section no one reads) leaves 17 cars of a full field no ground to
+# stand on behind it: the race is refused naming the grid.
 set(cases
   "Data/Physics/Tyres/Tarmac.xml|gripPeak=\"1.1\"|gripPeak=\"nan\"|Tarmac.xml: [^\n]*\"gripPeak\" is nan"
   "Data/Physics/Tyres/Tarmac.xml|slipThreshold=\"0.15\"|slipThreshold=\"0\"|Tarmac.xml: [^\n]*\"slipThreshold\" is 0"
   "Data/Physics/Terrains.xml|<fFriction>0.25</fFriction>|<fFriction>100</fFriction>|Terrains.xml: [^\n]*\"fFriction\" is 100"
   "Data/Physics/Vehicles/TestCar/PlayerData.xml|fAirDrag=\"0.35\"|fAirDrag=\"-5\"|PlayerData.xml: \"DriverAerodynamicEffect.fAirDrag\" is -5"
   "Data/Physics/Vehicles/TestCar/PlayerData.xml|Lift=\"0.3\"|Lift=\"-1000\"|PlayerData.xml: \"AerodynamicEffect.Lift\" is -1000"
-  "Data/Physics/Vehicles/TestCar/PlayerData.xml|<fMaxTravel>0.2</fMaxTravel>|<fMaxTravel>0</fMaxTravel>|PlayerData.xml: \"[A-Za-z]+.suspension.m_maxCompression\" is 0")
+  "Data/Physics/Vehicles/TestCar/PlayerData.xml|<fMaxTravel>0.2</fMaxTravel>|<fMaxTravel>0</fMaxTravel>|PlayerData.xml: \"[A-Za-z]+.suspension.m_maxCompression\" is 0"
+  "Data/Tracks/TestStage/TestStageMarkers.xml|<Point Position=\"-2,-0.04,-2\"|</Section><Section ID=\"Unused\"><Point Position=\"-2,-0.04,-2\"|\"StartingGrid\" markers hold 4 places and car [0-9]+ finds no ground|--ai 20 --stage TestStage")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(tree ${WORK}/tree)
@@ -26,6 +30,12 @@ foreach(case IN LISTS cases)
   list(GET parts 1 from)
   list(GET parts 2 to)
   list(GET parts 3 expect)
+  set(args "")
+  list(LENGTH parts count)
+  if(count GREATER 4)
+    list(GET parts 4 args)
+    separate_arguments(args UNIX_COMMAND "${args}")
+  endif()
   file(READ ${SRC}/${source} text)
   string(FIND "${text}" "${from}" at)
   if(at LESS 0)
@@ -44,7 +54,7 @@ foreach(case IN LISTS cases)
   if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
     message(FATAL_ERROR "the crafted ${source} cannot be packed")
   endif()
-  execute_process(COMMAND ${RACEDEMO} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  execute_process(COMMAND ${RACEDEMO} ${args} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   if(NOT rc MATCHES "^[0-9]+$" OR rc EQUAL 0 OR rc GREATER 127)
     message(FATAL_ERROR "racedemo with '${to}' in ${source} should end refusing it, not with ${rc}:\n${out}${err}")
   endif()

@@ -29,11 +29,16 @@
 // computer drivers each within 25 % of the fastest); each car's respawns, where it was put
 // back, and top speed are printed.
 //
+// Each car's seconds in contact with the others (and those after its own finish) are printed,
+// with the hits after a finish above 2 m/s; the run goes on past the last finish until every
+// car stands parked (within 30 s). --max-contact SECONDS refuses a car in contact for longer
+// and any such hit.
+//
 // The fastest car's splits and total print as the stage's reference times, as the database's
 // "SpecialStagesTimes.xml" holds them; --reference KEY holds the database stage KEY's to them
 // (within 2 %).
 //
-//   racedemo [--ai N] [--stage NAME] [--reference KEY] [INSTALLATION_FOLDER]
+//   racedemo [--ai N] [--stage NAME] [--reference KEY] [--max-contact SECONDS] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
 #include <cmath>
@@ -58,6 +63,9 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/CheckpointConfiguration.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayManager.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/SfxReverbController.h"
@@ -99,6 +107,8 @@ constexpr float kGiveUpRacingAfter = 900.0f;
 // finish is stuck.
 constexpr float kStuckSpeed = 1.0f;
 constexpr float kStuckAfter = 3.0f;
+// After the last finish every car stands parked within this.
+constexpr float kParkWithin = 30.0f;
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
@@ -275,6 +285,7 @@ public:
             if (cars[i]) cars[i]->SubscribeBodyCollisions(m_links.back()->link);
         }
         m_seconds.assign(size_t(count), 0.0f);
+        m_secondsAfter.assign(size_t(count), 0.0f);
         m_touching.assign(size_t(count * count), 0);
         m_touched.assign(size_t(count * count), 0);
         m_velocity.assign(size_t(count), ZUN::GVector3{});
@@ -296,12 +307,14 @@ public:
                 m_touched[k] = m_touching[k];
                 m_touching[k] = 0;
             }
-            if (any) m_seconds[i] += dt;
+            if (any) (finished[i] ? m_secondsAfter : m_seconds)[i] += dt;
         }
         for (size_t i = 0; i < n; ++i)
             if (m_cars[i]) m_velocity[i] = m_cars[i]->m_oReference.m_vSpeed;
     }
-    float Seconds(int i) const { return m_seconds[size_t(i)]; }
+    // Seconds in contact over the whole run, and those after the car's own finish.
+    float Seconds(int i) const { return m_seconds[size_t(i)] + m_secondsAfter[size_t(i)]; }
+    float SecondsAfterFinish(int i) const { return m_secondsAfter[size_t(i)]; }
     static constexpr float kHardHit = 2.0f; // m/s
     float worstAfterFinish = 0.0f;
     int hardAfterFinish = 0;
@@ -329,7 +342,7 @@ private:
     }
     std::vector<CXR_PhysicsComponent*> m_cars;
     std::vector<std::unique_ptr<Link>> m_links;
-    std::vector<float> m_seconds, m_closing;
+    std::vector<float> m_seconds, m_secondsAfter, m_closing;
     std::vector<uint8_t> m_touching, m_touched;
     std::vector<ZUN::GVector3> m_velocity;
 };
@@ -382,11 +395,11 @@ public:
         for (Point& p : m_points)
             if (p.speed < 0.0f && stageDistance >= p.distance) p.speed = speed;
     }
-    // Prints each bend's call and returns what is wrong: a call point not reached, or one
-    // whose words would end after its bend. The bends are called in their order, each with
+    // Prints each bend's call and returns what is wrong: a call point not reached, or (when
+    // `inTime`) one whose words would end after its bend. The bends are called in their order, each with
     // its severity word ("L4", "HairR", "FlatL") and each with its curve icon: a call's first
     // such word names the next icon not yet called.
-    std::string Check() const
+    std::string Check(bool inTime) const
     {
         std::string wrong;
         int calls = 0;
@@ -406,7 +419,7 @@ public:
                         double(p.distance), double(p.speed), double(bend), double(spare));
             ++calls;
             least = std::min(least, spare);
-            if (spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
+            if (inTime && spare < 0.0f) wrong += " the call \"" + p.words + "\" at " + std::to_string(int(p.distance)) + " m ends after its bend;";
         }
         if (calls) std::printf("pace notes: %d bend call(s), the least %.1f s ahead\n", calls, double(least));
         if (called != m_corners.size()) wrong += " the calls name " + std::to_string(called) + " bends of " + std::to_string(m_corners.size()) + ";";
@@ -458,8 +471,10 @@ std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key)
     return times;
 }
 
-// Where each car starts: printed, on the ground and apart. Empty when they stand so.
-std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count)
+// Where each car starts: printed, on the ground, on the road (within the half-widths of the
+// stage's line at its nearest sample, less the car's own half-width) and apart. Empty when
+// they stand so.
+std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count, const CXR_SampledSpline* line)
 {
     std::string wrong;
     for (int i = 0; i < count; ++i) {
@@ -474,6 +489,16 @@ std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count)
                     double(at.z), double(m.m[2][0]), double(m.m[2][2]),
                     found ? (std::fabs(above) < 0.3f ? "on the ground" : "off the ground") : "no ground under it");
         if (!found || std::fabs(above) >= 0.3f) wrong += " car " + std::to_string(i) + " is not on the ground;";
+        if (const CXR_SplineInfo* near = line ? line->FindNearestSample(at) : nullptr) {
+            const ZUN::GVector3 side = near->m_vSide;
+            const float across = side.Length() > 0.0f ? (at - near->m_vPosition).Dot(side) / side.Length() : 0.0f;
+            const float room = std::min(near->m_fLeftWidth, near->m_fRightWidth) - cars[i]->m_fSideToCMDistance;
+            if (!(std::fabs(across) <= room)) {
+                char why[96];
+                std::snprintf(why, sizeof why, " car %d starts off the road (%.1f m from the line);", i, double(across));
+                wrong += why;
+            }
+        }
         for (int j = 0; j < i; ++j) {
             if (!cars[j]) continue;
             const ZUN::GVector3 d = at - cars[j]->m_oReference.m_vPos;
@@ -658,7 +683,7 @@ std::string DescribeBuiltGraphics(CRace& race)
 
 // The player's car and the computer drivers race the sample stage to the end.
 int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage,
-                        const std::string& reference)
+                        const std::string& reference, float maxContact)
 {
     CRace& race = *installed.Race();
     CallTimer calls;
@@ -687,11 +712,11 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         cars[i]->AddObserver(&respawns[i]);
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
-    wrong += CheckStartPoses(cars, drivers + 1);
+    const CXR_PlayManager* manager = race.GetVehicleManager()->GetPlayManager();
+    wrong += CheckStartPoses(cars, drivers + 1, manager ? manager->GetTrackSpline(0) : nullptr);
     ContactWatch contacts(cars, drivers + 1);
     std::vector<bool> finished(size_t(drivers + 1), false);
-    if (wrong.empty())
-        finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
+    const auto afterStep = [&] {
             const float now = installed.Time(), dt = now - lastTime;
             lastTime = now;
             if (noted && play && cars[0]) calls.Step(play->GetStageDistance(), cars[0]->m_fSpeed);
@@ -709,16 +734,37 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
             }
             for (int i = 0; i <= drivers; ++i) finished[size_t(i)] = finishes.FinishTime(i) > 0.0f;
             contacts.Step(GetRaceCycleLength(), finished);
-        });
+        };
+    // The race's state at the last finish, which work on the race's speed must leave as it is.
+    char hash[17] = "";
+    float raced = 0.0f;
+    if (wrong.empty()) {
+        finishes.RunToLastFinish(installed, kGiveUpRacingAfter, afterStep);
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
+        raced = installed.Time();
+        // Then on until every car has parked past the line: what the last ones to finish meet
+        // there counts as well.
+        const float until = raced + kParkWithin;
+        bool rolling = true;
+        while (rolling && installed.Time() < until) {
+            installed.Step();
+            afterStep();
+            rolling = false;
+            for (int i = 0; i <= drivers; ++i) rolling = rolling || (cars[i] && cars[i]->m_fSpeed >= kStuckSpeed);
+        }
+        if (rolling) wrong += " a car still rolls " + std::to_string(int(kParkWithin)) + " s after the last finish;";
+    }
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
         if (finishes.FinishTime(i) > 0.0f) fastest = std::min(fastest, finishes.FinishTime(i));
-    std::printf("raced %.1f s\n", double(installed.Time()));
+    std::printf("raced %.1f s, all parked %.1f s later\n", double(raced), double(installed.Time() - raced));
     for (int i = 0; i <= drivers && cars[i]; ++i) {
         const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
-        std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, %.1f s in contact, at (%.0f, %.0f, %.0f)\n",
+        std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, %.1f s in contact (%.1f s after its "
+                    "finish), at (%.0f, %.0f, %.0f)\n",
                     i, i == 0 ? "the player's, driven" : "computer", double(finishes.FinishTime(i)), respawns[i].count,
-                    double(topSpeed[i]), double(contacts.Seconds(i)), double(at.x), double(at.y), double(at.z));
+                    double(topSpeed[i]), double(contacts.Seconds(i)), double(contacts.SecondsAfterFinish(i)), double(at.x),
+                    double(at.y), double(at.z));
         if (finishes.FinishTime(i) < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
         // A full field queues into the first bend from a grid 100 m long: only a small one
         // finishes close together.
@@ -733,9 +779,26 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     }
     std::printf("contacts after a finish: %d above %.0f m/s, the hardest at %.1f m/s\n", contacts.hardAfterFinish,
                 double(ContactWatch::kHardHit), double(contacts.worstAfterFinish));
+    // Asked for (--max-contact): the field races without a pack rubbing for longer than
+    // that, and nobody runs into a car that has finished or into one parked past the line.
+    if (maxContact >= 0.0f && contacts.hardAfterFinish > 0) {
+        char why[96];
+        std::snprintf(why, sizeof why, " %d hit(s) after a finish above %.0f m/s;", contacts.hardAfterFinish,
+                      double(ContactWatch::kHardHit));
+        wrong += why;
+    }
+    for (int i = 0; i <= drivers && cars[i]; ++i)
+        if (maxContact >= 0.0f && contacts.Seconds(i) > maxContact) {
+            char why[96];
+            std::snprintf(why, sizeof why, " car %d spent %.1f s in contact with others;", i, double(contacts.Seconds(i)));
+            wrong += why;
+        }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
-    if (noted) wrong += calls.Check();
+    // The rally stages' notes (made by trackgen, the stages raced for their reference times)
+    // are called in time at racing speed; the test stage's few, placed for a standing start
+    // just before its first bend, are only reached.
+    if (noted) wrong += calls.Check(!reference.empty());
     // The fastest car's splits and total on the race clock: the stage's reference times as the
     // opponents' results take them, held to the database's when asked.
     int best = -1;
@@ -761,9 +824,6 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
                 }
         }
     }
-    // The race's final state, which work on the race's speed must leave as it is.
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
     std::printf("final state hash: %s\n", hash);
     if (expectHash && std::strcmp(expectHash, hash) != 0)
         wrong += std::string(" the final state is not the one expected (") + expectHash + ");";
@@ -772,7 +832,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     return 0;
 }
 
-int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference)
+int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference, float maxContact)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -810,7 +870,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference, maxContact);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -895,7 +955,10 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
         }
         race->RemoveObserver(&printer);
     }
-    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, !drivers, engine);
+    // Of the sample's stages only the test stage's scene names particles of its own
+    // ("ParticlesCfg").
+    const bool stageParticles = !drivers || stage == "TestStage";
+    if (status == 0 && race) status = CheckRaceEffects(*race, stageParticles, !drivers, engine);
     return status;
 }
 
@@ -910,8 +973,10 @@ int main(int argc, char** argv)
     int drivers = 0;
     const char* expectHash = nullptr;
     std::string reference;
+    float maxContact = -1.0f;
     const auto usage = [] {
-        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] [INSTALLATION_FOLDER]\n",
+        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] "
+                    "[--max-contact SECONDS] [INSTALLATION_FOLDER]\n",
                     kMaxComputerDrivers);
         return 2;
     };
@@ -935,6 +1000,13 @@ int main(int argc, char** argv)
             expectHash = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--max-contact") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            maxContact = std::strtof(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end != '\0' || !(maxContact >= 0.0f && maxContact <= kGiveUpRacingAfter)) return usage();
+            ++i;
+            continue;
+        }
         if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
             reference = argv[++i];
             continue;
@@ -951,5 +1023,5 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage, expectHash, reference);
+    return Run(drivers, stage, expectHash, reference, maxContact);
 }

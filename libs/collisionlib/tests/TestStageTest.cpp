@@ -43,13 +43,14 @@ protected:
     CXR_SampledSpline spline;
 };
 
-// 300 m: the finish line at 190 m leaves 110 m of run-out.
-TEST_F(TestStage, StripIs300By12MetresOfTarmacBetweenGrassVerges)
+// 300 m up from the line's start, and 80 m behind it for the back of a full field's grid:
+// the finish line at 190 m leaves 110 m of run-out.
+TEST_F(TestStage, StripIs380By12MetresOfTarmacBetweenGrassVerges)
 {
-    EXPECT_EQ(map.GetTriangleCount(), 180);
-    EXPECT_EQ(map.GetBoundsMin().z, 0.0f);
+    EXPECT_EQ(map.GetTriangleCount(), 228);
+    EXPECT_EQ(map.GetBoundsMin().z, -80.0f);
     EXPECT_EQ(map.GetBoundsMax().z, 300.0f);
-    for (float z : {5.0f, 100.0f, 195.0f, 295.0f}) {
+    for (float z : {-75.0f, 5.0f, 100.0f, 195.0f, 295.0f}) {
         float right = 0, left = 0;
         int hint = -1;
         map.MeasureRoadExtent(ZUN::GVector3{0.0f, 0.02f * z, z}, ZUN::GVector3{1, 0, 0}, right, left, hint);

@@ -527,11 +527,12 @@ TEST_F(AIComputations, TheRubberBandScalesTheRivalsByTheirGapToThePlayerOnly)
 }
 
 // A computer driver behind another in its lane: at speed and closer than the least gap it
-// lifts off even when the car ahead is no slower (on its bumper the leader's first move
-// across the road is a contact that turns one of them round); it brakes for a slower car
-// within its following gap, and keeps its throttle further back, beside the other car, or
-// closing up in a queue at walking pace.
-TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed)
+// lifts off and brakes, the harder the closer, even when the car ahead is no slower (on its
+// bumper the leader's first move across the road, or its braking for a bend, is a contact);
+// it brakes for a slower car within its following gap, and keeps its throttle further back,
+// well apart across the road, or closing up in a queue at walking pace. Overlapping a car
+// level with it and less than 1.3 collision widths across, it lifts to drop in behind.
+TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffAndBrakesWhateverTheOthersSpeed)
 {
     params().CollisionWidth = 2.2f;
     struct Case {
@@ -539,12 +540,13 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed
         float gap, across, speed, aheadSpeed;
         bool lifts, brakes;
     } cases[] = {
-        {"on its bumper, as fast", 4.2f, 1.0f, 30.0f, 30.0f, true, false},
-        {"on its bumper, the other pulling away", 4.2f, 1.0f, 30.0f, 31.0f, true, false},
-        {"just inside the least gap", 7.5f, 0.0f, 30.0f, 30.0f, true, false},
+        {"on its bumper, as fast", 4.2f, 1.0f, 30.0f, 30.0f, true, true},
+        {"on its bumper, the other pulling away", 4.2f, 1.0f, 30.0f, 31.0f, true, true},
+        {"just inside the least gap", 7.5f, 0.0f, 30.0f, 30.0f, true, true},
         {"past the least gap, as fast", 15.0f, 0.0f, 30.0f, 30.0f, false, false},
         {"within the following gap, the other slower", 15.0f, 0.0f, 30.0f, 20.0f, true, true},
-        {"beside it, a collision width across", 4.2f, 2.5f, 30.0f, 30.0f, false, false},
+        {"overlapping it, a collision width across", 4.2f, 2.5f, 30.0f, 30.0f, true, false},
+        {"beside it, well apart", 4.2f, 3.5f, 30.0f, 30.0f, false, false},
         {"in a queue at walking pace", 4.2f, 0.0f, 5.0f, 5.0f, false, false},
     };
     for (const Case& c : cases) {
@@ -563,6 +565,38 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffWhateverTheOthersSpeed
         EXPECT_EQ(input.cThrottle == 0, c.lifts) << "throttle " << int(input.cThrottle);
         EXPECT_EQ(input.cFrontBrake > 0, c.brakes) << "brake " << int(input.cFrontBrake);
         EXPECT_EQ(input.cRearBrake, 0) << "never the handbrake";
+    }
+}
+
+// Past the finish a car brakes once it could no longer stop 7 m behind the car ahead in its
+// lane were that one to brake as hard as it can; a car in the other file, or one far enough
+// ahead, leaves it rolling.
+TEST_F(AIComputations, APastTheFinishCarBrakesInTimeToStopBehindTheCarAheadInItsFile)
+{
+    params().CollisionWidth = 2.2f;
+    struct Case {
+        const char* what;
+        float gap, across, speed, aheadSpeed;
+        bool brakes;
+    } cases[] = {
+        {"a parked car far ahead", 150.0f, 0.0f, 30.0f, 0.0f, false},
+        {"a parked car within its stopping distance", 40.0f, 0.0f, 30.0f, 0.0f, true},
+        {"a car ahead as fast, a few lengths on", 20.0f, 0.0f, 30.0f, 30.0f, false},
+        {"a parked car in the other file", 40.0f, 5.0f, 30.0f, 0.0f, false},
+        {"stopped just behind a parked car", 5.0f, 0.0f, 0.0f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIRig rig(3);
+        rig.Pose(0, {-5.0f, 0.0f, 2.0f});
+        rig.Pose(1, {0.0f, 0.0f, 30.0f});
+        rig.Pose(2, {c.across, 0.0f, 30.0f + c.gap});
+        rig.Start();
+        rig.Physics(1).m_fSpeed = c.speed;
+        rig.Physics(2).m_fSpeed = c.aheadSpeed;
+        rig.StepAI();
+        ASSERT_LE(rig.ai[1].MaxDeceleration, 12.0f);
+        EXPECT_EQ(rig.ai[1].MustBrakeForStopping(), c.brakes);
     }
 }
 

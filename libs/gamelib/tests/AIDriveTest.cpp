@@ -263,7 +263,9 @@ namespace AIDriveTest {
 TEST_F(AIRace, ACarWhoseStateTurnsToNoNumberIsPutBackOnTheRoadBeforeAnythingReadsIt)
 {
     const float dt = GetRaceCycleLength();
-    for (int step = 0; step < int(3.0f / dt); ++step) Step();
+    // Once the field has spread out from its grid: a car put back at rest right in front of
+    // another would be hit whatever its state.
+    for (int step = 0; step < int(5.0f / dt); ++step) Step();
     ASSERT_GT(cars[1]->m_fSpeed, 5.0f);
     const float before = Along(1);
 

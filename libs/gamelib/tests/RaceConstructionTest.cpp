@@ -662,13 +662,14 @@ TEST_F(TrackBuild, CarsBeyondTheGridsMarkersStandBehindTheLastOneOnTheGroundApar
 
 TEST_F(TrackBuild, ACarTheGroundBehindTheGridCannotHoldFailsTheSetUpNamingTheGrid)
 {
-    // The sixth car would stand 2 m before the stage's ground begins.
-    AddCars(3);
+    // The sixteenth car would stand 2 m before the stage's ground begins, 80 m behind its
+    // line's start.
+    AddCars(13);
     Scene(kWholeTrack);
     Build();
     EXPECT_TRUE(data->IsFailed());
     EXPECT_NE(data->m_report.find("\"StartingGrid\""), std::string::npos) << data->m_report;
-    EXPECT_NE(data->m_report.find("car 5"), std::string::npos) << data->m_report;
+    EXPECT_NE(data->m_report.find("car 15"), std::string::npos) << data->m_report;
 }
 
 TEST_F(TrackBuild, OnlineSettingsBuildTheOnlineRaceWithItsManager)

@@ -145,6 +145,31 @@ TEST_F(MixArchive, FolderWalkFindsTheNearestArchive)
     EXPECT_EQ(CountErrors("Nowhere.xml"), 1u) << "archives only: the missing path is reported";
 }
 
+// A path is served by the first open archive, in the order they were opened, that holds it;
+// only a path none holds opens one, the deepest folder's first. "Data.mix" opens at the first
+// data read, so a mod archive listed before it (or after) serves the files it alone holds,
+// under its folder's name ("Data\Physics.mix" for "Data\Physics\..."), and never the ones
+// "Data.mix" holds: a changed file of those means making "Data.mix" again.
+TEST_F(MixArchive, AModArchiveServesItsOwnFilesButNotTheOnesTheOpenDataArchiveHolds)
+{
+    CMixWriter data;
+    data.AddFile("Data\\GameConfig.xml", Bytes("config"), false);
+    data.AddFile("Data\\Physics\\Vehicles\\TestCar\\PlayerData.xml", Bytes("shipped"), false);
+    WriteFile("Data.mix", data.Build());
+    CMixWriter mod;
+    mod.AddFile("Data\\Physics\\Vehicles\\TestCar\\PlayerData.xml", Bytes("changed"), false);
+    mod.AddFile("Data\\Physics\\Vehicles\\MyCar\\PlayerData.xml", Bytes("new car"), false);
+    WriteFile("Data/Physics.mix", mod.Build());
+    WriteText("mixfiles.lst", "Data\\Physics.mix\r\ndata.mix\r\n");
+    ASSERT_TRUE(CMixerRTLib::MountArchiveList("mixfiles.lst"));
+    SetGlobalFileSource(kFileSourceArchives);
+    EXPECT_EQ(ReadThroughLayer("Data\\GameConfig.xml"), Bytes("config")) << "the first data read opens Data.mix";
+    EXPECT_EQ(ReadThroughLayer("Data\\Physics\\Vehicles\\TestCar\\PlayerData.xml"), Bytes("shipped"))
+        << "the open Data.mix holds it, whatever the list's order";
+    EXPECT_EQ(ReadThroughLayer("Data\\Physics\\Vehicles\\MyCar\\PlayerData.xml"), Bytes("new car"))
+        << "a file Data.mix lacks opens the mod archive by the folder walk";
+}
+
 TEST_F(MixArchive, ValidListOnlyOpensListedArchives)
 {
     CMixWriter w;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,7 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/VehicleObservers.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -136,16 +138,40 @@ private:
     RaceTest::SampleInstallation m_files;
 };
 
+// The car's contacts with the track objects' bodies: each run of steps in contact with one
+// is one hit.
+struct HitCounter : Physics::VehicleCollisionsObserver {
+    void OnCollision(const Physics::CollisionReport& r) override
+    {
+        if (r.otherObject && r.otherObject != r.thisObject) touching = true;
+    }
+    void Step()
+    {
+        if (touching && !touched) ++hits;
+        touched = touching;
+        touching = false;
+    }
+    bool touching = false, touched = false;
+    int hits = 0;
+    SubscriberHelper<Physics::VehicleCollisionsObserver> link{this};
+};
+
 TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheReplay)
 {
+    HitCounter hits;
+    car->SubscribeBodyCollisions(hits.link);
     // The manager follows the player's car and hears of its collisions for the dents.
     EXPECT_EQ(manager->GetFollowedVehicle(), car);
     EXPECT_TRUE(manager->GetDeformableManager()->IsSubscribed());
     input.SetAxis(0, "RT", 1.0f);
     bool recorded = false;
     NET::BitStream dynamics;
+    // Where the car ran across the road until it reached the cone.
+    float pathX = car->m_oReference.m_vPos.x;
     for (int s = 0; s < 150; ++s) {
         Step();
+        hits.Step();
+        pathX = car->m_oReference.m_vPos.z < Position(cone).z ? car->m_oReference.m_vPos.x : pathX;
         if (!recorded && !processor->MovingSet().IsEmpty()) {
             recorded = processor->CaptureDynamics(dynamics);
         }
@@ -158,13 +184,23 @@ TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheRepl
 
     // It comes to rest where it fell once the car has gone.
     input.SetAxis(0, "RT", 0.0f);
-    for (int s = 0; s < 150; ++s) Step();
+    for (int s = 0; s < 150; ++s) {
+        Step();
+        hits.Step();
+    }
     const ZUN::GVector3 rested = Position(cone);
     // Knocked off, not ridden ahead: the car, on the throttle the whole way, has left it far
     // behind on the run-out.
     ZUN::GVector3 low, carHalf;
     car->GetBody()->GetLocalBounds(low, carHalf);
     EXPECT_LT(rested.z, car->m_oReference.m_vPos.z - carHalf.z - 50.0f) << "left behind by the car";
+    // Thrown aside, off the car's path and beyond the road's edge (6 m either side of its
+    // line), hit once only, and at rest there.
+    EXPECT_EQ(hits.hits, 1) << "the car met the cone again";
+    EXPECT_GT(std::fabs(rested.x - pathX), carHalf.x + 0.5f) << "off the car's path";
+    EXPECT_GT(std::fabs(rested.x), 6.0f) << "beside the road";
+    for (int s = 0; s < 25; ++s) Step();
+    EXPECT_NEAR((Position(cone) - rested).Length(), 0.0f, 0.01f) << "at rest";
     NET::BitStream objects;
     processor->KeyMovedSet().Insert(0);
     manager->CaptureObjects(objects);
@@ -182,9 +218,9 @@ TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheRepl
     EXPECT_NEAR((bodyPosition - rested).Length(), 0.0f, 0.6f);
 }
 
-// A cone of the sample's springy plastic, hit by the car at full throttle, is thrown ahead of
-// it tumbling: its body turns over and leaves the car's front, instead of riding upright on
-// it. (The product of the car's and the cone's restitutions kept it stuck to the bumper.)
+// A cone of the sample's springy plastic, hit by the car at full throttle, is thrown aside
+// tumbling: its body turns over and leaves the car's path to its side, instead of riding
+// upright on its front. (The product of the car's and the cone's restitutions kept it stuck to the bumper.)
 TEST_F(TrackObjectsDrive, AKnockedConeIsThrownTumblingClearOfTheCar)
 {
     Physics::Object* body = processor->GetPoolSlot(0).body;
@@ -204,12 +240,13 @@ TEST_F(TrackObjectsDrive, AKnockedConeIsThrownTumblingClearOfTheCar)
         // The body's up axis against the world's: 0 upright, 1 on its side.
         const ZUN::GVector3 up = TrackObjectMath::Rotate(q, {0.0f, 1.0f, 0.0f});
         tilt = std::max(tilt, 1.0f - up.y);
-        // Centre to centre along the road, less the car's half length and the cone's half depth.
-        if (hit) gapAfterHit = std::max(gapAfterHit, p.z - c.z - carHalf.z - coneHalf.z);
+        // Centre to centre across the road, less the car's half width and the cone's: it is
+        // thrown to the side of the car's path, not ahead of it.
+        if (hit) gapAfterHit = std::max(gapAfterHit, std::fabs(p.x - c.x) - carHalf.x - coneHalf.x);
     }
     ASSERT_TRUE(hit) << "the car reached the cone";
     EXPECT_GT(tilt, 0.7f) << "the cone turned over";
-    EXPECT_GT(gapAfterHit, 1.0f) << "the cone left the car's front";
+    EXPECT_GT(gapAfterHit, 1.0f) << "the cone left the car's path to its side";
 }
 
 } // namespace

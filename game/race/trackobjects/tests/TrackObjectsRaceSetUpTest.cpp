@@ -296,7 +296,8 @@ protected:
             ZUN::Archive::ObjectRecord cone;
             cone.name = kConeIds[i];
             cone.matrix = ZUN::GMatrix::IDENTITY;
-            const float x = -3.0f + float(i), z = 40.0f;
+            // Across the car's path up the middle of the road, a metre apart.
+            const float x = -1.0f + float(i), z = 40.0f;
             cone.matrix.SetTranslation({x, StageHeightAt(z) + 0.5f, z});
             cone.meshes = {0};
             cone.properties.push_back({"CollidableObject", "A"});
