@@ -212,8 +212,11 @@ function(qel2_check_race_on_the_way text label)
       message(FATAL_ERROR "Qel2 ${label}: the co-driver's wave ${wave} is no spoken word's length:\n${waves}")
     endif()
   endforeach()
-  if(NOT text MATCHES "Qel2 race listener: at most ([0-9]+)\\.[0-9]+ m from the camera's eye " OR NOT CMAKE_MATCH_1 EQUAL 0)
-    message(FATAL_ERROR "Qel2 ${label}'s listener should stand within a metre of the race camera's eye:\n${text}")
+  # The ears stand where the listener's view puts them for the car and camera the race handed
+  # it (for outside views the preset's point on the car), to the centimetre, in every frame;
+  # the chase camera's own distance from them follows the frame's length, so it is not held.
+  if(NOT text MATCHES "Qel2 race listener: at most 0\\.0[0-1] m from where its view places it \\(0 frames off it, the first 0\\)")
+    message(FATAL_ERROR "Qel2 ${label}'s listener should stand where its view places it:\n${text}")
   endif()
   if(NOT text MATCHES "Qel2 race HUD: ([0-9]+) racing frames, speed shown matches the car's in ([0-9]+), gear in ([0-9]+)\n")
     message(FATAL_ERROR "Qel2 ${label} should report the HUD's speed and gear:\n${text}")

@@ -5,6 +5,7 @@
 
 #include "game/audio/CodriverVoicePlayer.h"
 #include "game/audio/SoundComponent.h"
+#include "game/audio/RaceSoundListener.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VoiceMessage.h"
 #include "game/codriver/CodriverComponent.h"
@@ -33,6 +34,50 @@ float Distance(const float* a, const ZUN::GVector3& b)
 {
     const float x = a[0] - b.x, y = a[1] - b.y, z = a[2] - b.z;
     return std::sqrt(x * x + y * y + z * z);
+}
+
+ZUN::GVector3 Along(const ZUN::GVector3& a, const ZUN::GVector3& b, float s)
+{
+    return {a.x + b.x * s, a.y + b.y * s, a.z + b.z * s};
+}
+
+// Where the race's listener should put the ears for what the race handed it this frame: a
+// point on the followed car the preset names for inside and outside views (turned about for
+// a look back), the camera for TV views that hear from it or when the preset hears cars from
+// their camera, and otherwise out from the car towards the camera. Taken from the record, not
+// from the car or camera as they stand at the end of the frame, which a long frame has moved on.
+ZUN::GVector3 PlacedListener(const RaceSoundListener::Input& in, const RaceSoundListener::Preset& preset)
+{
+    auto onCar = [&](float upDown, float frontRear, float backFrontRear) {
+        const ZUN::GVector3 raised = Along(in.carPosition, in.carUp, upDown);
+        return Along(raised, in.carFront, in.lookingBack ? -(frontRear + backFrontRear) : frontRear);
+    };
+    switch (in.viewMode) {
+    case 1:
+        if (preset.UseRealListenerVehicle) return in.cameraPosition;
+        return onCar(preset.MoveUpDown_ViewOutside, preset.MoveFrontRear_ViewOutside, preset.MoveFrontRear_isLookingBack);
+    case 2:
+        if (preset.UseRealListenerVehicle) return in.cameraPosition;
+        return onCar(preset.MoveUpDown_ViewOutsideFar, preset.MoveFrontRear_ViewOutsideFar,
+                     preset.MoveFrontRear_isLookingBack);
+    case 3:
+    case 10:
+        if (preset.UseRealListenerVehicle) return in.cameraPosition;
+        return onCar(preset.MoveUpDown_ViewInside, preset.MoveFrontRear_ViewInside, 0.0f);
+    case 5:
+    case 7:
+    case 8:
+    case 9: {
+        if (preset.UseRealListenerTV) return in.cameraPosition;
+        const ZUN::GVector3 r = Along(in.cameraPosition, in.carPosition, -1.0f);
+        const float d = r.Length();
+        if (d <= 0.0f) return in.carPosition;
+        const float ears = d < 1.0f ? 1.0f : d > 200.0f ? 100.0f : 1.0f + (d - 1.0f) * 99.0f / 199.0f;
+        return Along(in.carPosition, r, ears / d);
+    }
+    default:
+        return Along(in.carPosition, in.carUp, 0.5f);
+    }
 }
 
 std::string At(const std::string& what, float stageDistance)
@@ -232,19 +277,22 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
         m_heard.reverb.push_back(At(on ? device.GetActiveReverb()->name : std::string("off"), stageDistance));
     }
 
-    // Where the listener stands: at the race camera's eye, the player's car near it. Not
-    // from the frame the finish replay starts in on: the replay's cameras have taken over
-    // (the first of them placed at once), and a replay camera's listener stands where its
-    // own kind puts it (ReadDrawnCamera follows those frames).
+    // Where the listener stands: where its view puts it for the car and camera the race
+    // handed it, the race camera's eye and the player's car near it. Not from the frame the
+    // finish replay starts in on: the replay's cameras have taken over (the first of them
+    // placed at once), and a replay camera's listener stands where its own kind puts it
+    // (ReadDrawnCamera follows those frames).
     const float* listener = const_cast<ZUN::CSoundManager&>(device).GetListener()->GetPosition();
     const cameralib::CXR_CameraMng* cameras = race.GetCameraManager();
     const bool replayed = cameras && cameras->IsInReplayMode();
-    if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded() && !replayed)
-    {
-        const float off = Distance(listener, views->GetEye());
-        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, off);
-        if (off > 0.01f && m_heard.framesOffEye++ == 0) m_heard.firstFrameOffEye = m_heard.frames;
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance(); sounds && !replayed) {
+        RaceSoundListener& placing = sounds->GetListener();
+        const float off = Distance(listener, PlacedListener(placing.GetInput(), placing.GetPreset()));
+        m_heard.farthestFromPlace = std::max(m_heard.farthestFromPlace, off);
+        if (off > 0.01f && m_heard.framesOffPlace++ == 0) m_heard.firstFrameOffPlace = m_heard.frames;
     }
+    if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded() && !replayed)
+        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, Distance(listener, views->GetEye()));
     if (const CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr)
         m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
 }
@@ -332,10 +380,10 @@ void RaceSoundWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 race call timing: %s\n", timing.empty() ? "none" : timing.c_str());
     std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
     std::fprintf(out,
-                 "Qel2 race listener: at most %.2f m from the camera's eye (%d frames off it, the first %d), %.1f m "
-                 "from the player's car\n",
-                 double(m_heard.farthestFromEye), m_heard.framesOffEye, m_heard.firstFrameOffEye,
-                 double(m_heard.farthestFromCar));
+                 "Qel2 race listener: at most %.2f m from where its view places it (%d frames off it, the first %d), "
+                 "%.2f m from the camera's eye, %.1f m from the player's car\n",
+                 double(m_heard.farthestFromPlace), m_heard.framesOffPlace, m_heard.firstFrameOffPlace,
+                 double(m_heard.farthestFromEye), double(m_heard.farthestFromCar));
     std::fprintf(out,
                  "Qel2 race listener against the drawn camera: off it in %d of %d frames drawn and heard, camera "
                  "switches %s, %d of them heard off it\n",

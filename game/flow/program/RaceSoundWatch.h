@@ -50,12 +50,15 @@ public:
         };
         std::vector<CallTiming> callTiming;
         std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
-        // The farthest the listener stood from the camera's eye and from the player's car
-        // (-1: no frame had a camera or a car).
+        // The farthest the listener stood from where its view places it for the car and
+        // camera the race handed it, from the camera's eye and from the player's car (-1: no
+        // frame had a listener, a camera or a car). An outside view's ears sit at the preset's
+        // point on the car, which the chase camera trails by more the longer the frame.
+        float farthestFromPlace = -1.0f;
         float farthestFromEye = -1.0f;
         float farthestFromCar = -1.0f;
-        int framesOffEye = 0;     // frames whose listener stood more than 1 cm from the eye
-        int firstFrameOffEye = 0; // the first of them (1 and up; 0: none)
+        int framesOffPlace = 0;     // frames whose listener stood more than 1 cm from its place
+        int firstFrameOffPlace = 0; // the first of them (1 and up; 0: none)
         // Frames of a race whose scenes were drawn while its listener was heard (racing or
         // replayed), and of those the frames whose listener took its camera more than 1 cm
         // from the drawn camera's eye.

@@ -228,9 +228,9 @@ endif()
 # What the race sounded like, read each racing frame on the sound device: the player's car
 # was heard (its engine's idle and load loops, its tyres on the tarmac), the co-driver called each of the
 # stage's four call points, in stage order, the first ahead of its corner (by 25 m), the
-# reverb zones came in, and the listener stood within a metre of the race camera's eye (the
-# outside views' ears sit by the listener's preset) with the player's car in the engine's
-# hearing range (50 m).
+# reverb zones came in, and the listener stood in every frame where its view places it (the
+# outside views' ears at the listener's preset point on the car) with the player's car in the
+# engine's hearing range (50 m).
 if(NOT text MATCHES "Qel2 race sound: ([0-9]+) racing frames, up to [0-9]+ voices alive, voices played ([^\n]+)\n" OR CMAKE_MATCH_1 LESS 100)
   message(FATAL_ERROR "Qel2 should report the sounds of the race's frames:\n${text}")
 endif()
@@ -269,11 +269,11 @@ endforeach()
 if(NOT text MATCHES "Qel2 race reverb: [^\n]*[A-Za-z]+ at [0-9.]+ m")
   message(FATAL_ERROR "Qel2 should play the stage's reverb zones:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 race listener: at most ([0-9]+)\\.[0-9]+ m from the camera's eye [^\n]*, ([0-9]+)\\.[0-9] m from the player's car\n")
+if(NOT text MATCHES "Qel2 race listener: at most ([0-9]+\\.[0-9]+) m from where its view places it \\(([0-9]+) frames off it[^\n]*, ([0-9]+)\\.[0-9] m from the player's car\n")
   message(FATAL_ERROR "Qel2 should report where the race's listener stood:\n${text}")
 endif()
-if(NOT CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 GREATER 49)
-  message(FATAL_ERROR "Qel2's listener should stand at the race camera, the player's car within hearing:\n${text}")
+if(CMAKE_MATCH_1 GREATER 0.01 OR NOT CMAKE_MATCH_2 EQUAL 0 OR CMAKE_MATCH_3 GREATER 49)
+  message(FATAL_ERROR "Qel2's listener should stand where its view places it, the player's car within hearing:\n${text}")
 endif()
 # What holds for the race of any mode holds here too (the cars' sound data fitting their
 # cars, no file missing).
