@@ -272,6 +272,19 @@ void BM_GoodLogins(benchmark::State& state)
 }
 BENCHMARK(BM_GoodLogins)->Arg(0)->Arg(1)->ArgName("pipeliner")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// How long one availability question takes to be answered, in milliseconds; negative when
+// it is not answered.
+double AskAvailability(Client& asker)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const uint32_t id = asker.link.NextRequestId();
+    OnlineKit::KitReply r;
+    if (!Load::Wait(asker, Load::Send(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id),
+                    FrameKind::AvailabilityReply, r))
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The availability answer's time while four clients keep ten wrong logins each under way.
 void BM_AvailabilityBesideWrongLogins(benchmark::State& state)
 {
@@ -308,15 +321,11 @@ void BM_AvailabilityBesideWrongLogins(benchmark::State& state)
     double most = 0.0;
     int64_t asked = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const uint32_t id = asker.link.NextRequestId();
-        OnlineKit::KitReply r;
-        if (!Load::Wait(asker, Load::Send(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id),
-                        FrameKind::AvailabilityReply, r)) {
+        const double ms = AskAvailability(asker);
+        if (ms < 0.0) {
             state.SkipWithError("no availability answer");
             return;
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         most = std::max(most, ms);
         state.SetIterationTime(ms / 1000.0);
         if (++asked % 100 == 0) flood();
@@ -391,15 +400,11 @@ void BM_AvailabilityBesideALoopingReader(benchmark::State& state)
             for (uint32_t& id : underWay)
                 if (reader.link.Take(id, r)) id = read();
         }
-        const auto start = std::chrono::steady_clock::now();
-        const uint32_t id = asker.link.NextRequestId();
-        OnlineKit::KitReply r;
-        if (!Load::Wait(asker, Load::Send(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id),
-                        FrameKind::AvailabilityReply, r)) {
+        const double ms = AskAvailability(asker);
+        if (ms < 0.0) {
             state.SkipWithError("no availability answer");
             return;
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         times.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }

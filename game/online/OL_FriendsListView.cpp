@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/online/OL_ListKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr const char* kStatusImage = "IMG_status";
 
-bool IsUpCode(int32_t code) { return code == CXR_ZInputMng::kPovUp || code == CXR_ZInputMng::kJoy1Up; }
-bool IsDownCode(int32_t code) { return code == CXR_ZInputMng::kPovDown || code == CXR_ZInputMng::kJoy1Down; }
 
 void ShowNumber(Widgets::Widget* row, const char* label, int32_t number)
 {
@@ -93,27 +92,13 @@ void OL_FriendsListView::Update(float dt)
 
 bool OL_FriendsListView::OnInputPress(const SInputMessage& message)
 {
-    if (IsUpCode(message.code)) {
-        m_scroller.RequestPrevious(true);
-        return false;
-    }
-    if (IsDownCode(message.code)) {
-        m_scroller.RequestNext(true);
-        return false;
-    }
+    if (OL_ListKeys::Scroll(m_scroller, message.code, true)) return false;
     return OL_BaseView::OnInputPress(message);
 }
 
 bool OL_FriendsListView::OnInputRelease(const SInputMessage& message)
 {
-    if (IsUpCode(message.code)) {
-        m_scroller.RequestPrevious(false);
-        return false;
-    }
-    if (IsDownCode(message.code)) {
-        m_scroller.RequestNext(false);
-        return false;
-    }
+    if (OL_ListKeys::Scroll(m_scroller, message.code, false)) return false;
     return OL_BaseView::OnInputRelease(message);
 }
 

@@ -15,6 +15,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "game/online/OL_ListKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-bool IsUpCode(int32_t code) { return code == CXR_ZInputMng::kPovUp || code == CXR_ZInputMng::kJoy1Up; }
-bool IsDownCode(int32_t code) { return code == CXR_ZInputMng::kPovDown || code == CXR_ZInputMng::kJoy1Down; }
 
 // The page's clips rest stopped: each is played from its label.
 void PlayFrom(Widgets::Widget* clip, const char* label)
@@ -670,14 +669,7 @@ void OL_LevelUPLoadingView::RefreshTexts()
 bool OL_LevelUPLoadingView::OnInputPress(const SInputMessage& message)
 {
     if (m_iRevealed >= int32_t(m_race.gains.size()) && m_bStarted) {
-        if (IsUpCode(message.code)) {
-            m_scroller.RequestPrevious(true);
-            return false;
-        }
-        if (IsDownCode(message.code)) {
-            m_scroller.RequestNext(true);
-            return false;
-        }
+        if (OL_ListKeys::Scroll(m_scroller, message.code, true)) return false;
     }
     return View::OnInputPress(message);
 }
@@ -685,14 +677,7 @@ bool OL_LevelUPLoadingView::OnInputPress(const SInputMessage& message)
 bool OL_LevelUPLoadingView::OnInputRelease(const SInputMessage& message)
 {
     if (m_iRevealed >= int32_t(m_race.gains.size()) && m_bStarted) {
-        if (IsUpCode(message.code)) {
-            m_scroller.RequestPrevious(false);
-            return false;
-        }
-        if (IsDownCode(message.code)) {
-            m_scroller.RequestNext(false);
-            return false;
-        }
+        if (OL_ListKeys::Scroll(m_scroller, message.code, false)) return false;
     }
     return View::OnInputRelease(message);
 }

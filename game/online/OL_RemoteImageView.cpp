@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/dataviews/PhotoRecords.h"
+#include "game/online/OL_ListKeys.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-bool IsUpCode(int32_t code) { return code == CXR_ZInputMng::kPovUp || code == CXR_ZInputMng::kJoy1Up; }
-bool IsDownCode(int32_t code) { return code == CXR_ZInputMng::kPovDown || code == CXR_ZInputMng::kJoy1Down; }
+using OL_ListKeys::IsDownCode;
+using OL_ListKeys::IsUpCode;
 
 void SetLabel(Widgets::Widget* widget, const TextLib::TextEntry& text)
 {

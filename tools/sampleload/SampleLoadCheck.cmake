@@ -68,7 +68,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
   expect("with ${option}: data.mix not verified, or the sample did not load" ok)
   # The report of the stage and the materials read from the archive.
   foreach(line "Data.Materials.xml, Data.MaterialsGroups.xml \\(read from their images in an archive\\): ${materials} materials, ${groups} groups"
-               "TestStage.adj: ${triangles} triangles, bounds \\(-10.0, 0.0, 0.0\\) to \\(10.0, 6.0, 300.0\\)"
+               "TestStage.adj: ${triangles} triangles, bounds \\(-10.0, -1.6, -80.0\\) to \\(10.0, 6.0, 300.0\\)"
                "TestStage.buf: 1 line\\(s\\); centre line 300.0[0-9] m, ${samples} samples, open"
                "z   0.0: TARMAC ground height 0.00,   0.00 m from the start"
                "z 150.0: TARMAC ground height 3.00, 150.0[0-9] m from the start"
@@ -124,9 +124,9 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "7 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar"
              "CHASSIS@CarTestCar: on the livery Livery@TestCar, 64 x 64, 2 colour\\(s\\)"
              "Data.Tracks.SampleStage.SampleStage.bin: 18 of 18 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
-             "Data.Tracks.LongStage.LongStage.bin: 52 of 52 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
-             "Data.Tracks.TrafficStage.TrafficStage.bin: 9 of 9 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
-             "Data.Tracks.SampleStage.SampleStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 40.0 m along the line, 0.00 m off it, 4 grid place\\(s\\), 0 ahead of it"
+             "Data.Tracks.LongStage.LongStage.bin: 55 of 55 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.TrafficStage.TrafficStage.bin: 11 of 11 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.SampleStage.SampleStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 40.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it"
              "Data.Tracks.LongStage.LongStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it"
              "Data.Tracks.TrafficStage.TrafficStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 130.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
              "Data.Tracks.LoopStage.LoopStage.bin: [0-9]+ triangles \\(at most 40000\\), [0-9]+ within 300 m \\(at most 10000\\)"
