@@ -769,7 +769,13 @@ TEST_F(OneServiceProcess, AnswersNobodyReadsHoldABoundedPartOfTheService)
     // The service says when the source's connections wait: by then it holds what it will.
     EXPECT_TRUE(LogSays(0, "waits for its source's answers to be read")) << Log(0);
     const long grown = rss() - before;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's shadow memory and quarantine swell the service's resident size whatever
+    // it holds: the bound is held by the plain run, the pause above by every run.
+    (void)grown;
+#else
     EXPECT_LT(grown, 64L * 1024) << grown << " kB more";
+#endif
     for (int fd : hoarders) ::close(fd);
 }
 
