@@ -14,9 +14,9 @@ for moment in count-down race; do
     esac
     hostlog=$dir/dies-$moment-host.log joinlog=$dir/dies-$moment-join.log
     # The host runs bare, so that the kill reaches it; the joiner is bounded (CI runs this).
-    echo hostpw | "$demo" --host host host@example.org --data="$data" --race="$race" --port=0 >"$hostlog" 2>&1 &
+    echo hostpw | "$demo" --host host host@example.org --data="$data" --race="$race" --stage-stand-in=TestStage --port=0 >"$hostlog" 2>&1 &
     host=$!
-    echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" >"$joinlog" 2>&1 &
+    echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" --stage-stand-in=TestStage >"$joinlog" 2>&1 &
     joiner=$!
     killed=""
     for _ in $(seq 900); do

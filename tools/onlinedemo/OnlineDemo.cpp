@@ -132,7 +132,8 @@ const ToolMain::Tool kTool{"onlinedemo",
                            "       --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] | --list NICK EMAIL |\n"
                            "       --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N] |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
-                           "       (the password on standard input)\n"};
+                           "       (the password on standard input; --host, --join and --visit also take\n"
+                           "       --stage-stand-in=NAME, a road stage raced on Data\\Tracks\\NAME, as Qel2's)\n"};
 
 // How many times as long each wait of the match lasts (--patience).
 int g_patience = 1;
@@ -157,6 +158,10 @@ int g_headToHeadRaces = 1;
 // The stage raced for a spectator (--spectated), and the split the host's car is held after.
 bool g_spectated = false;
 int g_spectatedSplits = 2;
+// A test run's stand-in (--stage-stand-in=NAME): each road stage (not a super special one)
+// is raced on the stage of the folder NAME, as Qel2 races it under its own such switch, so
+// that both machines race the same road. Empty: each stage its own.
+std::string g_stageStandIn;
 
 // The game's online manager, telling each step of the match maker as it passes it on.
 struct DemoManager : ONLINE::CXR_OnlineManager {
@@ -613,7 +618,9 @@ public:
     {
         const DB::Track* track = FindTrack(uint32_t(session.GetMatchData().GetInt("track")));
         if (!track || track->m_szMapFile.empty()) return kTool.Fail("the match's stage is not installed here");
-        const std::string map = track->m_szMapFile;
+        const std::string map = g_stageStandIn.empty() || track->m_bIsSuperSingleStage
+                                    ? std::string(track->m_szMapFile)
+                                    : "Data\\Tracks\\" + g_stageStandIn + "\\" + g_stageStandIn;
         const size_t slash = map.find_last_of('\\');
         InstalledRace::Stage stage;
         stage.track = track->GetId();
@@ -1103,6 +1110,11 @@ int main(int argc, char** argv)
                 if (arg.size() == 12 || *end || splits < 1 || splits > 4) return kTool.Usage();
                 g_spectatedSplits = int(splits);
             }
+        } else if ((mode == "--host" || mode == "--join" || mode == "--visit") && arg.rfind("--stage-stand-in=", 0) == 0) {
+            g_stageStandIn = arg.substr(17);
+            // A folder's name under Data\Tracks: no way out of it.
+            if (g_stageStandIn.empty() || g_stageStandIn.find_first_of("\\/.:") != std::string::npos)
+                return kTool.Usage();
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
         } else if (mode != "--list" && mode != "--ghost" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {

@@ -3,19 +3,20 @@
 # online manager and session: both must reach the lobby with the other listed, get ready,
 # agree the start, count down together, race the stage through the online race until each holds both results, come back to the
 # lobby, read both players' points from the service's leaderboard and leave cleanly, and the
-# service must list no match afterwards.
+# service must list no match afterwards. Full throttle steers no bend: the match's road
+# stage is raced on the test stage's straight (the stand-in).
 set -u
 demo=$1 dir=$2 data=$3 race=$4
 export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
 # Each process is bounded (CI runs this): a stuck one is stopped and fails the test.
-echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --port=0 \
+echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --stage-stand-in=TestStage --port=0 \
     >"$dir/host.log" 2>&1 &
 host=$!
 # The joiner may use another service process on the same database (DIR/join-port).
 join_service=$QEL_ONLINE_SERVICE
 [ -f "$dir/join-port" ] && join_service=127.0.0.1:$(cat "$dir/join-port")
 echo guestpw | QEL_ONLINE_SERVICE=$join_service timeout 100 "$demo" --join guest guest@example.org --data="$data" \
-    --race="$race" >"$dir/join.log" 2>&1
+    --race="$race" --stage-stand-in=TestStage >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?

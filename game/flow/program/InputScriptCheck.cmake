@@ -18,7 +18,7 @@ file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mod
                               "0 event MOV_box:REFRESH\n1 confirm BTN_Nowhere\n2 pad 0:back\n1000 end\n")
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${WORK}/inputs.txt
+                        --input-script=${WORK}/inputs.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)
@@ -45,7 +45,7 @@ endif()
 # A state waited for that never comes: the frames run out and the run fails, naming the wait.
 file(WRITE ${WORK}/never.txt "0 confirm BTN_start\nwait Nowhere\n0 end\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000 --report --no-window
-                        --input-script=${WORK}/never.txt
+                        --input-script=${WORK}/never.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 1 OR NOT err MATCHES "never.txt: line 2: the main loop ended before it reached Nowhere\n"
    OR NOT text MATCHES "Qel2 main loop: 2000 frames")
@@ -55,7 +55,7 @@ endif()
 # The same with the script's patience shorter than the frames: the run gives up on the wait
 # after that wall-clock time, fails naming it, and still reports where it stood.
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=100000000 --wait-seconds=3 --report
-                        --no-window --input-script=${WORK}/never.txt
+                        --no-window --input-script=${WORK}/never.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 1 OR NOT err MATCHES "never.txt: line 2: waited 3 s for Nowhere, which the game never reached\n"
    OR NOT text MATCHES "Qel2 inputs: [^\n]*gave up waiting for Nowhere\n" OR NOT text MATCHES "Qel2 menus: ")
@@ -64,7 +64,7 @@ endif()
 
 # A bad line starts nothing and is named.
 file(WRITE ${WORK}/bad.txt "0 confirm BTN_Start\n1 tap BTN_Start\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --no-window --input-script=${WORK}/bad.txt
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --no-window --input-script=${WORK}/bad.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 1 OR NOT err MATCHES "bad.txt: line 2: unknown input 'tap'")
   message(FATAL_ERROR "Qel2 should refuse a bad input script, naming its line (${code}):\n${text}${err}")
@@ -73,7 +73,7 @@ endif()
 # Two presses of one button on one frame (the same frame after the same wait) would be one
 # press to the pad, the second lost: the script is refused, naming both lines, and nothing starts.
 file(WRITE ${WORK}/twice.txt "wait Start\n0 pad 0:start\nwait Main\n# down twice\n12 pad 0:down\n12 pad 0:down\n20 end\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --report --no-window --input-script=${WORK}/twice.txt
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --report --no-window --input-script=${WORK}/twice.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 1 OR NOT err MATCHES "twice.txt: line 6: 'pad 0:down' falls on the same frame as line 5's 'pad 0:down' \\(frame 12 after the same wait\\)"
    OR text MATCHES "Qel2 main loop")

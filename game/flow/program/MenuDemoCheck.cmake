@@ -12,7 +12,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
 file(WRITE ${WORK}/start.txt "# no input: the start page, then the run ends\nwait Start\n0 end\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report
-                        --no-window --input-script=${WORK}/start.txt
+                        --no-window --input-script=${WORK}/start.txt --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)

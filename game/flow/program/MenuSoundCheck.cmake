@@ -9,7 +9,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{ALSOFT_CONF} ${WORK}/none.conf)
 set(ENV{ALSOFT_DRIVERS} "null")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=20000 --no-window --report
-                        --input-script=${SCRIPT} --sound-capture=${WORK}/heard.wav --sound-trace=${WORK}/trace.csv
+                        --input-script=${SCRIPT} --stage-stand-in=TestStage --sound-capture=${WORK}/heard.wav --sound-trace=${WORK}/trace.csv
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state Options\n")
@@ -25,7 +25,7 @@ endforeach()
 # are heard, at least two apart (a voice started again after frames without it).
 if(COUNTDOWN_SCRIPT)
   execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=20000 --no-window --report
-                          --input-script=${COUNTDOWN_SCRIPT} --sound-capture=${WORK}/race.wav --sound-trace=${WORK}/race.csv
+                          --input-script=${COUNTDOWN_SCRIPT} --stage-stand-in=TestStage --sound-capture=${WORK}/race.wav --sound-trace=${WORK}/race.csv
                   RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
   set(text "${text}${err}")
   if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2 menus: in Race, flow SingleStage, state Game\n")

@@ -84,7 +84,7 @@ if(HOST_DEMO)
     set(patience --patience=${HOST_PATIENCE})
     math(EXPR host_bound "120 * ${HOST_PATIENCE}")
   endif()
-  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} ${HOST_OPTION} >'${WORK}/host.log' 2>&1 & echo $!"
+  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --stage-stand-in=TestStage --port=0 ${patience} ${HOST_OPTION} >'${WORK}/host.log' 2>&1 & echo $!"
                   OUTPUT_VARIABLE host_pid)
   string(STRIP "${host_pid}" host_pid)
   set(hosting FALSE)
@@ -118,7 +118,7 @@ endif()
 set(join_pid "")
 if(HOST_DEMO AND JOIN_NICK)
   file(WRITE ${WORK}/join.log "")
-  execute_process(COMMAND sh -c "echo '${JOIN_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --join ${JOIN_NICK} ${JOIN_EMAIL} --data='${DATA}' --race='${RACE}' ${patience} >'${WORK}/join.log' 2>&1 & echo $!"
+  execute_process(COMMAND sh -c "echo '${JOIN_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --join ${JOIN_NICK} ${JOIN_EMAIL} --data='${DATA}' --race='${RACE}' --stage-stand-in=TestStage ${patience} >'${WORK}/join.log' 2>&1 & echo $!"
                   OUTPUT_VARIABLE join_pid)
   string(STRIP "${join_pid}" join_pid)
 endif()
@@ -131,7 +131,7 @@ if(HOST_DEMO AND VISIT_NICK)
   file(WRITE ${WORK}/visit.log "")
   file(WRITE ${WORK}/visit.in "${VISIT_PASSWORD}\n")
   math(EXPR visit_looks "${host_bound} * 10")
-  execute_process(COMMAND sh -c "(n=0; until grep -Eq '${VISIT_WAIT}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${visit_looks} ] || exit 1; sleep 0.1; done; exec timeout ${host_bound} '${HOST_DEMO}' --visit ${VISIT_NICK} ${VISIT_EMAIL} --data='${DATA}' --race='${RACE}' ${patience} <'${WORK}/visit.in') >'${WORK}/visit.log' 2>&1 </dev/null & echo $!"
+  execute_process(COMMAND sh -c "(n=0; until grep -Eq '${VISIT_WAIT}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${visit_looks} ] || exit 1; sleep 0.1; done; exec timeout ${host_bound} '${HOST_DEMO}' --visit ${VISIT_NICK} ${VISIT_EMAIL} --data='${DATA}' --race='${RACE}' --stage-stand-in=TestStage ${patience} <'${WORK}/visit.in') >'${WORK}/visit.log' 2>&1 </dev/null & echo $!"
                   OUTPUT_VARIABLE visit_pid)
   string(STRIP "${visit_pid}" visit_pid)
 endif()
@@ -171,7 +171,7 @@ if(HOST_DEMO AND FRIEND_NICK)
     set(friend_wait "n=0; until grep -Eq '${FRIEND_WAIT}' '${WORK}/host.log'; do n=$((n + 1)); [ $n -le ${friend_looks} ] || exit 1; sleep 0.1; done")
   endif()
   set(friend_mark "(m=0; until grep -q 'hosting on port' '${WORK}/friend.log'; do m=$((m + 1)); [ $m -le ${friend_looks} ] || exit 1; sleep 0.1; done; : >'${WORK}/friend.hosting') &")
-  execute_process(COMMAND sh -c "(${friend_wait}; ${friend_mark} exec timeout ${host_bound} '${HOST_DEMO}' --host ${FRIEND_NICK} ${FRIEND_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 ${patience} <'${WORK}/friend.in') >'${WORK}/friend.log' 2>&1 </dev/null & echo $!"
+  execute_process(COMMAND sh -c "(${friend_wait}; ${friend_mark} exec timeout ${host_bound} '${HOST_DEMO}' --host ${FRIEND_NICK} ${FRIEND_EMAIL} --data='${DATA}' --race='${RACE}' --stage-stand-in=TestStage --port=0 ${patience} <'${WORK}/friend.in') >'${WORK}/friend.log' 2>&1 </dev/null & echo $!"
                   OUTPUT_VARIABLE friend_pid)
   string(STRIP "${friend_pid}" friend_pid)
 endif()
@@ -197,9 +197,11 @@ if(ANSWER)
   set(answer --answer=${ANSWER})
 endif()
 # DRIVEN=ON: the computer drives the player's car (a stage of bends no key script steers).
-set(driven "")
+# Every road stage is raced on the test stage's straight, on Qel2 as on the other machines'
+# onlinedemo (which holds full throttle): both race the same road.
+set(driven --stage-stand-in=TestStage)
 if(DRIVEN)
-  set(driven --computer-drives-player)
+  list(APPEND driven --computer-drives-player)
 endif()
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=${FRAME_TIME} --frames=${FRAMES} --wait-seconds=400 --hosting-port=0 --report --no-window

@@ -81,6 +81,7 @@
 #include "libs/widget/ProgressBar.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -961,6 +962,12 @@ int RunProgram(int argc, const char* const* argv)
     CXR_App::SetScriptedAnswer(options.answer);
     CXR_App::SetHostingPort(options.hostingPort);
     CXR_AIComponent::SetComputerDrivesPlayers(options.computerDrivesPlayer);
+    // A test run's stand-in races every road stage of the database on one stage's graphics;
+    // the super special stages keep their loop, which two cars race side by side. Set on
+    // every run (empty: none), since the track list outlives a run.
+    CTrackGfxZunMng::GetInstance()->SetStandIn(ZUN::CObjectId(options.stageStandIn), [](const ZUN::CObjectId& track) {
+        return DB::FindTrack(track) != nullptr && !DB::IsTrackSuperSpecialStage(track);
+    });
 
     const LauncherFunctions& launcher = GetLauncherFunctions();
     std::vector<const char*> arguments;

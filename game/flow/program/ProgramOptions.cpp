@@ -134,12 +134,15 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             options.headless = true;
         } else if (option == "--computer-drives-player") {
             options.computerDrivesPlayer = true;
+        } else if (option.starts_with("--stage-stand-in=")) {
+            options.stageStandIn = std::string(option.substr(17));
+            good = !options.stageStandIn.empty();
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
                    option == "--input-script" || option == "--wait-seconds" || option == "--hosting-port" || option == "--sound" || option == "--sound-capture" ||
-                   option == "--sound-trace" || option == "--screenshot") {
+                   option == "--sound-trace" || option == "--screenshot" || option == "--stage-stand-in") {
             good = false;
         }
         if (!good) {
@@ -176,6 +179,8 @@ const char* ProgramUsage()
            "  --game-window                 show the game in its window, also with --no-window\n"
            "  --headless                    draw nothing: the render device only records\n"
            "  --computer-drives-player      the computer drives the player's car, which stays the player's (tests)\n"
+           "  --stage-stand-in=KEY          race every road stage on the tracks' list entry KEY, such as\n"
+           "                                TestStage, keeping its length and times (tests)\n"
            "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
            "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --screenshot=wait:PHASE+N:FILE.png  ... N frames after that frame\n"

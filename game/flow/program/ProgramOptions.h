@@ -42,6 +42,11 @@ struct ProgramOptions {
     // local player's car drives it from the start to the finish (a key script cannot steer a
     // stage of bends); the car still counts as the player's.
     bool computerDrivesPlayer = false;
+    // "--stage-stand-in=KEY": a test run's switch by which every road stage of the database
+    // (all but the super special stages) is raced on the graphics entry KEY of the tracks'
+    // list: a key script steers the test stage's straight, not kilometres of bends. The
+    // stage's own records (its length, its reference times) stay. Empty: none.
+    std::string stageStandIn;
     // Pictures of the window written as PNG files: at a frame (counted from 1) or at the
     // frame the input script passes a "wait" for a phase.
     struct Screenshot {
@@ -61,7 +66,7 @@ struct ProgramOptions {
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
 //   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --hosting-port=N  --sound=openal|record  --sound-capture=FILE.wav
-//   --sound-trace=FILE.csv  --game-window  --headless  --computer-drives-player
+//   --sound-trace=FILE.csv  --game-window  --headless  --computer-drives-player  --stage-stand-in=KEY
 //   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
 // line asking for help is answered whatever else it holds: only `help` is set.

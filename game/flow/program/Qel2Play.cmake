@@ -2,7 +2,8 @@
 # frame time, with its report, as the checks of the program's menus and modes do. A run that
 # does not end with 0 fails the check, named by WHAT. Sets `text` to what the run printed
 # (its report and its errors) and `err` to its errors alone. Further arguments are passed
-# to Qel2 (`--answer=...`); with DRIVEN set the computer drives the player's car. A wait of
+# to Qel2 (`--answer=...`); with DRIVEN set the computer drives the player's car, without it
+# the test stage's straight stands in for every road stage (the script's keys steer it). A wait of
 # the script unmet for five minutes ends the run as failed, with its report: a check whose
 # game never gets there says where it stood.
 # Appends to the variable VAR each line of FILE matching REGEX, the tool's own "olservice: "
@@ -20,7 +21,9 @@ endfunction()
 function(qel2_play script what timeout)
   # DRIVEN=ON: the computer drives the player's car through every stage (the script's keys
   # still pass the menus); a script cannot steer the rally stages' kilometres of bends.
-  set(driven "")
+  # Without it the script's keys drive: each road stage is raced on the test stage's straight
+  # in its stead (its length and reference times stay the stage's own).
+  set(driven --stage-stand-in=TestStage)
   if(DRIVEN)
     set(driven --computer-drives-player)
   endif()

@@ -16,7 +16,7 @@ set(ENV{ALSOFT_CONF} ${WORK}/none.conf)
 file(WRITE ${WORK}/start.txt "# the start page's start, then the main menu ends the run\nwait Start\n0 pad 0:start\n")
 set(ENV{ALSOFT_DRIVERS} "nothing")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --stop-in=MainMenu
-                        --no-window --input-script=${WORK}/start.txt --sound=openal
+                        --no-window --input-script=${WORK}/start.txt --stage-stand-in=TestStage --sound=openal
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0 OR NOT text MATCHES "audio device: recording \\([^)]+\\)\n")
@@ -34,7 +34,7 @@ set(ENV{ALSOFT_DRIVERS} "null")
 set(ENV{QEL_APPDATA} ${WORK}/appdata1)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config1)
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=20000 --no-window
-                        --input-script=${SCRIPT} --sound-capture=${WORK}/menu1.wav --sound-trace=${WORK}/trace1.csv
+                        --input-script=${SCRIPT} --stage-stand-in=TestStage --sound-capture=${WORK}/menu1.wav --sound-trace=${WORK}/trace1.csv
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0 OR NOT text MATCHES "audio device: openal loopback\n")

@@ -12,7 +12,7 @@ file(WRITE ${WORK}/start.txt "# no input: the start page, then the run ends\nwai
 
 function(run_qel2 root out_text)
   execute_process(COMMAND ${QEL2} --installation=${root} --frames=2000000 --frame-time=0.04 --report --no-window
-                          --input-script=${WORK}/start.txt
+                          --input-script=${WORK}/start.txt --stage-stand-in=TestStage
                   RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
   if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2 menus: in IntroFlow, flow InitFlow, state Start")
     message(FATAL_ERROR "Qel2 on ${root} should reach the start page and end with 0 (${code}):\n${text}${err}")

@@ -12,7 +12,7 @@ file(WRITE ${WORK}/openal.conf "[general]\ndrivers=wave\n[wave]\nfile=${WORK}/he
 set(ENV{ALSOFT_CONF} ${WORK}/openal.conf)
 set(ENV{ALSOFT_DRIVERS} "wave")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=20000 --no-window --report
-                        --sound=openal --answer=YES --input-script=${SCRIPT}
+                        --sound=openal --answer=YES --input-script=${SCRIPT} --stage-stand-in=TestStage
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2: the player quit after [0-9]+ frames\n")

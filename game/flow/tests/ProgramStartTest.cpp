@@ -248,6 +248,9 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--sound-capture="}, false},
         {{"--sound-trace"}, false},
         {{"--sound=record", "--sound-trace=t.csv"}, true},
+        {{"--stage-stand-in="}, false},
+        {{"--stage-stand-in"}, false},
+        {{"--stage-stand-in=TestStage"}, true},
         // The launcher's own switches pass through.
         {{"--language=fr", "--windowed", "--no-window"}, true},
     };
@@ -279,6 +282,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     const char* driven[] = {"Qel2", "--computer-drives-player"};
     ASSERT_TRUE(ParseProgramOptions(2, driven, options, error));
     EXPECT_TRUE(options.computerDrivesPlayer);
+    EXPECT_EQ(options.stageStandIn, "");
+    const char* standIn[] = {"Qel2", "--stage-stand-in=TestStage"};
+    ASSERT_TRUE(ParseProgramOptions(2, standIn, options, error));
+    EXPECT_EQ(options.stageStandIn, "TestStage");
     const char* shots[] = {"Qel2", "--game-window", "--screenshot=12:shots/a.png", "--screenshot=wait:Start:b.png"};
     ASSERT_TRUE(ParseProgramOptions(4, shots, options, error));
     EXPECT_TRUE(options.gameWindow);
@@ -343,7 +350,7 @@ TEST_F(ProgramStart, HelpPrintsTheUsageAndStartsNothing)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line.back();
         for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--game-window",
-                                     "--headless", "--computer-drives-player", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
+                                     "--headless", "--computer-drives-player", "--stage-stand-in=KEY", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
                                      "--language=", "--quit"})
             EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
         ProgramOptions options;

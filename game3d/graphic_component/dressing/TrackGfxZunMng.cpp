@@ -38,7 +38,24 @@ void CTrackGfxZunMng::UnloadPackage(const ZUN::CObjectId& packageId)
     }
 }
 
+void CTrackGfxZunMng::SetStandIn(const ZUN::CObjectId& standIn, std::function<bool(const ZUN::CObjectId&)> replaces)
+{
+    const bool on = !standIn.IsEmpty() && replaces;
+    m_standIn = on ? standIn : ZUN::CObjectId();
+    m_replaces = on ? std::move(replaces) : nullptr;
+}
+
 CTrackGfxZun* CTrackGfxZunMng::FindTrackGfx(const ZUN::CObjectId& trackId) const
+{
+    CTrackGfxZun* own = FindOwnTrackGfx(trackId);
+    // Only a track that has graphics of its own is replaced: one without stays unfound, as
+    // it would be without the stand-in.
+    if (own && m_replaces && trackId != m_standIn && m_replaces(trackId))
+        if (CTrackGfxZun* standIn = FindOwnTrackGfx(m_standIn)) return standIn;
+    return own;
+}
+
+CTrackGfxZun* CTrackGfxZunMng::FindOwnTrackGfx(const ZUN::CObjectId& trackId) const
 {
     for (const auto& package : m_packages)
         for (CTrackGfxZun* t : package.second)

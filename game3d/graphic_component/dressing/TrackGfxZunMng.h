@@ -1,6 +1,7 @@
 // The tracks' graphics, grouped by the data-content package that brought them and found
 // by track id. One manager for the process.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,13 +29,23 @@ public:
     size_t GetCommonCount() const { return m_commons.size(); }
     // Deletes the package's tracks.
     void UnloadPackage(const ZUN::CObjectId& packageId);
-    // The first track of the id, packages in order; null when none has it.
+    // The first track of the id, packages in order; null when none has it. While a stand-in
+    // is set, a track it replaces is found as the stand-in's entry.
     CTrackGfxZun* FindTrackGfx(const ZUN::CObjectId& trackId) const;
+    // A test run's stand-in: every track with an entry of its own that `replaces` holds is
+    // found as the entry `standIn` (a key script steers the test stage's straight, not a
+    // stage of bends). An empty id, or a missing `replaces`, sets no stand-in.
+    void SetStandIn(const ZUN::CObjectId& standIn, std::function<bool(const ZUN::CObjectId&)> replaces);
+    const ZUN::CObjectId& GetStandIn() const { return m_standIn; }
     size_t GetTrackCount() const;
     // By running index across the packages; null past the end.
     CTrackGfxZun* GetTrackAt(size_t index) const;
 
 private:
+    CTrackGfxZun* FindOwnTrackGfx(const ZUN::CObjectId& trackId) const;
+
+    ZUN::CObjectId m_standIn;
+    std::function<bool(const ZUN::CObjectId&)> m_replaces;
     std::vector<std::pair<ZUN::CObjectId, std::vector<CTrackGfxZun*>>> m_packages;
     std::vector<CCommonTrackGfxZun> m_commons;
 };

@@ -82,14 +82,15 @@ protected:
         return why.empty();
     }
     // Starts Qel2 in its window with the start page's picture taken when it takes input;
-    // bounded in time whatever happens.
+    // bounded in time whatever happens. The keys played steer the test stage's straight, which
+    // stands in for every road stage.
     void Start(const std::string& arguments)
     {
         const std::string command =
             "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
             " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " timeout -s KILL " + std::to_string(90 * QEL2_SLOWER) + " " QEL2_PROGRAM
             " --installation=" QEL2_SAMPLE " --frames=20000 --report --no-window --game-window --windowed "
-            "--resolution=" + m_resolution + " --input-script=" +
+            "--stage-stand-in=TestStage --resolution=" + m_resolution + " --input-script=" +
             (m_folder / "start.txt").string() + " --screenshot=wait:Start:" + (m_folder / "start.png").string() + " " +
             arguments + " >" + (m_folder / "said.txt").string() + " 2>&1";
         ASSERT_TRUE(m_child.Start([command] {

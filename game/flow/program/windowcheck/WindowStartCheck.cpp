@@ -60,16 +60,18 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
     // Runs Qel2 with its settings in the test's folder; answers its exit code, its output in
-    // `said`.
+    // `said`. A script's keys steer the test stage's straight, not a stage of bends: every
+    // road stage is raced on the test stage unless the computer drives the player's car.
     int Run(const std::string& environment, const std::string& arguments, std::string& said)
     {
+        const bool driven = arguments.find("--computer-drives-player") != std::string::npos;
         const std::string out = (m_folder / "said.txt").string();
         const std::string command = environment + " QEL_APPDATA=" + (m_folder / "appdata").string() +
                                     " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " " QEL2_PROGRAM
                                     " --installation=" + m_installation + " --frame-time=0.04 --frames=3000 --no-window "
                                     "--input-script=" +
                                     (m_script.empty() ? (m_folder / "start.txt").string() : m_script) + " " +
-                                    arguments + " >" + out + " 2>&1";
+                                    (driven ? "" : "--stage-stand-in=TestStage ") + arguments + " >" + out + " 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(out);
         said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -796,7 +798,8 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 }
 
 // The championship's standings after its first rally (the committed window championship
-// standings script, the coast rally raced): the header's lines, each in the page's panel
+// standings script, the coast rally raced by its keys, its road stages on the test stage's
+// straight in their stead: the page checked is the standings', not the stages'): the header's lines, each in the page's panel
 // (from x 190 to 1090): the event's name on the first ("Custom championship, QEL
 // Championship"), the rally just run on the line under it ("Coast Rally", two words), not
 // drawn over each other.

@@ -1,6 +1,8 @@
 // The track graphics entries: found by track id over the packages in order, counted and
-// indexed across them, and dropped with their package.
+// indexed across them, dropped with their package, and replaced by a test run's stand-in.
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +50,39 @@ TEST(TrackGfxZunMng, TracksAreFoundByIdInPackageOrderAndGoWithTheirPackage)
     EXPECT_EQ(forest->m_szSceneFile, "Data\\Tracks\\Forest2\\Forest.scn");
     tracks.UnloadPackage(ZUN::CObjectId("Nothing"));
     EXPECT_EQ(tracks.GetTrackCount(), 2u);
+}
+
+// A test run's stand-in: the tracks it replaces are found as its entry; a track it does not
+// replace, one without graphics of its own and the stand-in itself are found as they are; an
+// empty stand-in sets none.
+TEST(TrackGfxZunMng, AStandInReplacesTheTracksItNamesOnly)
+{
+    CTrackGfxZunMng tracks;
+    const ZUN::CObjectId base("DEFAULT_CONTENT");
+    tracks.AddTrack(base, Track("Hill", "Data\\Tracks\\Hill\\Hill.scn"));
+    tracks.AddTrack(base, Track("Loop", "Data\\Tracks\\Loop\\Loop.scn"));
+    tracks.AddTrack(base, Track("Straight", "Data\\Tracks\\Straight\\Straight.scn"));
+    const auto scene = [&](const char* id) -> std::string {
+        const CTrackGfxZun* t = tracks.FindTrackGfx(ZUN::CObjectId(id));
+        return t ? std::string(t->m_szSceneFile) : std::string("none");
+    };
+    const auto roads = [](const ZUN::CObjectId& id) { return id != ZUN::CObjectId("Loop"); };
+
+    tracks.SetStandIn(ZUN::CObjectId("Straight"), roads);
+    EXPECT_EQ(tracks.GetStandIn(), ZUN::CObjectId("Straight"));
+    const struct {
+        const char* id;
+        const char* scene;
+    } cases[] = {{"Hill", "Data\\Tracks\\Straight\\Straight.scn"},
+                 {"Loop", "Data\\Tracks\\Loop\\Loop.scn"},
+                 {"Straight", "Data\\Tracks\\Straight\\Straight.scn"},
+                 {"Moon", "none"}};
+    for (const auto& c : cases) EXPECT_EQ(scene(c.id), c.scene) << c.id;
+
+    tracks.SetStandIn(ZUN::CObjectId(""), roads);
+    EXPECT_TRUE(tracks.GetStandIn().IsEmpty());
+    EXPECT_EQ(scene("Hill"), "Data\\Tracks\\Hill\\Hill.scn");
+    // A stand-in with no graphics of its own leaves every track its own.
+    tracks.SetStandIn(ZUN::CObjectId("Moon"), roads);
+    EXPECT_EQ(scene("Hill"), "Data\\Tracks\\Hill\\Hill.scn");
 }
