@@ -41,7 +41,7 @@ bool RunRace(RaceFigures& figures, std::string& why)
                                 " XDG_CONFIG_HOME=" + (folder / "config").string() + " sh " QEL_SOURCE_DIR
                                 "/cmake/OnVirtualDisplay.sh " QEL_XVFB " - " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                                 " --frame-time=0.04 --frames=6000 --no-window --game-window --windowed"
-                                " --resolution=1280x720 --vsync=0 --report --input-script=" QEL_SOURCE_DIR
+                                " --resolution=1280x720 --vsync=0 --report --stage-stand-in=TestStage --input-script=" QEL_SOURCE_DIR
                                 "/game/flow/program/scripts/single_stage.txt >" +
                                 said.string() + " 2>&1";
     const int status = std::system(command.c_str());

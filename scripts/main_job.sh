@@ -31,14 +31,15 @@ QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUI
 if grep -q "IOError" "$qel2_log"; then echo "Qel2 reported input/output errors"; status=1; fi
 echo "== Qel2 single stage"
 # The sample's single stage raced from the main menu by the committed script the game's own
-# runs play (its set-up pages, the handbrake through the count-down, then full throttle to
-# the finish and back to the menus). Every race frame from the start of the racing to the
+# runs play (its set-up pages, the count-down, the finish and back to the menus), the sample
+# rally's first stage (the hill stage's 10 km of bends) driven by the computer driver of the
+# player's car, since the script's keys steer no bend. Every race frame from the start of the racing to the
 # finish must draw the race world's scenes through the race camera with the car's objects.
 race_script="$ROOT/game/flow/program/scripts/single_stage.txt"
 race_log="$BUILD_DIR/qel2-main-job-race.log"
 QEL_APPDATA="$BUILD_DIR/qel2-appdata-race" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
     --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=2000000 --frame-time=0.04 \
-    --input-script="$race_script" --report --no-window > "$race_log" 2>&1 || status=$?
+    --computer-drives-player --input-script="$race_script" --report --no-window > "$race_log" 2>&1 || status=$?
 grep -E "^Qel2 (race|menus|inputs|main loop)" "$race_log" || true
 if grep -q "IOError" "$race_log"; then grep "IOError" "$race_log" | head -5; echo "Qel2's race reported input/output errors"; status=1; fi
 drawn="$(grep -E '^Qel2 race frames drawn [0-9]+ of [0-9]+' "$race_log" || true)"

@@ -319,6 +319,26 @@ bool IsTrackSuperSpecialStage(const ZUN::CObjectId& trackId)
     return t && t->m_bIsSuperSingleStage;
 }
 
+namespace {
+StageStandIn g_standIn;
+} // namespace
+
+void SetStageStandIn(const std::string& key)
+{
+    g_standIn = StageStandIn();
+    if (key.empty()) return;
+    g_standIn.key = ZUN::CObjectId(key);
+    g_standIn.mapFile = "Data\\Tracks\\" + key + "\\" + key;
+    g_standIn.mapTextureLib = "GfxPak\\" + key + "Map.lib";
+}
+
+const StageStandIn* FindStageStandIn(const ZUN::CObjectId& trackId)
+{
+    if (g_standIn.key.IsEmpty() || trackId == g_standIn.key) return nullptr;
+    const Track* t = FindTrack(trackId);
+    return t && !t->m_bIsSuperSingleStage ? &g_standIn : nullptr;
+}
+
 void CollectSuperSingleStages(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CGrowableArray<ZUN::CObjectId>& rallies)
 {
     for (const ZUN::CObjectId& rallyId : rallies) {

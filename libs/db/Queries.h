@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "libs/db/CustomRecords.h"
 #include "libs/db/Database.h"
@@ -101,6 +102,18 @@ bool IsOfficialChampionship(const ZUN::CObjectId& championshipId);
 // The categories offered in a game mode; the output stays as it was for an unknown mode.
 void GetCategoriesForGameMode(const ZUN::CObjectId& gameModeId, ZUN::CGrowableArray<ZUN::CObjectId>& out);
 bool IsTrackSuperSpecialStage(const ZUN::CObjectId& trackId);
+// A test run's stand-in stage (Qel2's --stage-stand-in): every road stage of the database (all
+// but the super special stages) is raced on the stage whose tracks' list key and folder is
+// `key`, and its HUD shows that stage's map, "Data\Tracks\KEY\KEY" with its picture
+// "GfxPak\KEYMap.lib"; its own length and reference times stay. Empty: none.
+struct StageStandIn {
+    ZUN::CObjectId key;
+    std::string mapFile, mapTextureLib;
+};
+void SetStageStandIn(const std::string& key);
+// The stand-in raced in the track's stead; null while none replaces it (no stand-in, no such
+// track, a super special stage).
+const StageStandIn* FindStageStandIn(const ZUN::CObjectId& trackId);
 void CollectSuperSingleStages(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CGrowableArray<ZUN::CObjectId>& rallies);
 // The track's place among the rally's stages; 0 when not found.
 size_t GetRallyStageIndex(const ZUN::CObjectId& rallyId, const ZUN::CObjectId& trackId);

@@ -401,12 +401,12 @@ TEST_F(CareerPages, ARallysTimeToBeatIsItsFactorOfTheRallysIdealTimeInTheEntered
         const char* car;
         const char* shown;
     } cases[] = {
-        // 1.2 x (300.5 s + 288 s), both stages' QEL totals.
-        {"CAREER_CAR_A1", "place 3\nwithin 11:46.200"},
-        // The SQEL car: the up stage's 315 s, the down stage has no SQEL time.
-        {"CAREER_CAR_S2", "place 3\nwithin 06:18.000"},
+        // 1.2 x (290.43 s + 174.43 s), both stages' QEL totals (the hill and the mixed stage).
+        {"CAREER_CAR_A1", "place 3\nwithin 09:17.832"},
+        // The SQEL car: the hill stage's 302.46 s, the mixed stage has no SQEL time.
+        {"CAREER_CAR_S2", "place 3\nwithin 06:02.952"},
         // No car entered: the event's category, QEL.
-        {"", "place 3\nwithin 11:46.200"},
+        {"", "place 3\nwithin 09:17.832"},
     };
     RecordingFlow flow;
     for (const Case& c : cases) {

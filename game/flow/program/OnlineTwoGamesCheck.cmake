@@ -72,7 +72,7 @@ endforeach()
 # WORK/SIDE/code once it ended.
 function(start_machine side script)
   set(machine ${WORK}/${side})
-  execute_process(COMMAND sh -c "(cd '${machine}' && QEL_APPDATA='${machine}/appdata' XDG_CONFIG_HOME='${machine}/config' QEL_ONLINE_SERVICE=${service} timeout 900 '${QEL2}' --installation='${machine}/installation' --frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0 --report --no-window --input-script='${script}' >'${machine}/out' 2>'${machine}/err' & echo $! >'${machine}/pid'; wait $!; echo $? >'${machine}/code.part' && mv '${machine}/code.part' '${machine}/code') </dev/null >/dev/null 2>&1 &"
+  execute_process(COMMAND sh -c "(cd '${machine}' && QEL_APPDATA='${machine}/appdata' XDG_CONFIG_HOME='${machine}/config' QEL_ONLINE_SERVICE=${service} timeout 900 '${QEL2}' --installation='${machine}/installation' --frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0 --report --no-window --stage-stand-in=TestStage --input-script='${script}' >'${machine}/out' 2>'${machine}/err' & echo $! >'${machine}/pid'; wait $!; echo $? >'${machine}/code.part' && mv '${machine}/code.part' '${machine}/code') </dev/null >/dev/null 2>&1 &"
                   RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "the ${side} machine's run could not be started")

@@ -965,8 +965,9 @@ int RunProgram(int argc, const char* const* argv)
     // A test run's stand-in races every road stage of the database on one stage's graphics;
     // the super special stages keep their loop, which two cars race side by side. Set on
     // every run (empty: none), since the track list outlives a run.
+    DB::SetStageStandIn(options.stageStandIn);
     CTrackGfxZunMng::GetInstance()->SetStandIn(ZUN::CObjectId(options.stageStandIn), [](const ZUN::CObjectId& track) {
-        return DB::FindTrack(track) != nullptr && !DB::IsTrackSuperSpecialStage(track);
+        return DB::FindStageStandIn(track) != nullptr;
     });
 
     const LauncherFunctions& launcher = GetLauncherFunctions();

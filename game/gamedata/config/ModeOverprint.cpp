@@ -19,9 +19,18 @@ void FillStageOverprint(OverprintConfig& o, const PlayerChoice& choice)
         o.m_szMapFile = track->m_szMapFile.c_str();
         o.m_fMapScaleX = track->m_fMapScaleX;
         o.m_fMapScaleY = track->m_fMapScaleY;
+        FillStandInMap(o, track->GetId());
     }
     o.m_bSuperSpecial = track && DB::IsTrackSuperSpecialStage(track->GetId());
     o.m_iLapCount = o.m_bSuperSpecial ? track->m_iLapCount : 5;
+}
+
+void FillStandInMap(OverprintConfig& o, const ZUN::CObjectId& track)
+{
+    if (const DB::StageStandIn* standIn = DB::FindStageStandIn(track)) {
+        o.m_szMapFile = standIn->mapFile.c_str();
+        o.m_szMapTextureLib = standIn->mapTextureLib.c_str();
+    }
 }
 
 void FillGaugeOverprint(OverprintConfig& o, const PlayerChoice& choice, int32_t player)

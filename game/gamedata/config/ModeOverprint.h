@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/ObjectId.h"
+
 namespace GameData {
 
 class OverprintConfig;
@@ -14,6 +16,9 @@ class PlayerChoice;
 // special mark on a super special stage, else 5 laps and no mark. What the database does
 // not know is left as it was.
 void FillStageOverprint(OverprintConfig& overprint, const PlayerChoice& choice);
+// A test run's stand-in stage raced in the track's stead shows its own map (the map then
+// follows the road raced); the track's own stays otherwise.
+void FillStandInMap(OverprintConfig& overprint, const ZUN::CObjectId& track);
 // The gauge of the car that the current roster gives the player's driver; unchanged when
 // the roster or the driver is not found.
 void FillGaugeOverprint(OverprintConfig& overprint, const PlayerChoice& choice, int32_t player);

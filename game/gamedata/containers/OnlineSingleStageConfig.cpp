@@ -1,6 +1,8 @@
 // The online game mode's state.
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
 
+#include "game/gamedata/config/ModeOverprint.h"
+
 #include "game/gamedata/config/Options.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -68,6 +70,7 @@ bool OnlineSingleStageConfig::StartNextRace(ZUN::TString* error)
     o.m_szMapFile = track->m_szMapFile.c_str();
     o.m_fMapScaleX = track->m_fMapScaleX;
     o.m_fMapScaleY = track->m_fMapScaleY;
+    FillStandInMap(o, track->GetId());
     o.m_eHudMode = OverprintConfig::kOnline;
     // The gauge of the car the local player races: the one his record names, which a join
     // straight from the search leaves outside the menus' roster; that roster's car otherwise.

@@ -120,6 +120,13 @@ TEST(PacenoteMaker, CallsCloseTogetherNeverOverlapAndKeepAtMostEightWords)
         EXPECT_GE(calls[i].distance + 0.05f, prev.distance + prev.speed * float(prev.notes.size()) * PacenoteMaker::kNoteSeconds)
             << "call " << i << " starts while call " << i - 1 << " is spoken";
     }
+    // No call waits so long for the one before that its words end past its bend, at the
+    // speed the line gives there: one that would joins the call before it.
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].bendAt < 0.0f) continue;
+        const float end = calls[i].distance + calls[i].speed * float(calls[i].notes.size()) * PacenoteMaker::kNoteSeconds;
+        EXPECT_LE(end, calls[i].bendAt + 0.05f) << "call " << i << " ends past its bend";
+    }
     // Every bend is announced: its severity word in some call.
     size_t bends = 0;
     for (const auto& c : calls)
@@ -204,6 +211,10 @@ TEST(PacenoteMaker, TheSampleRallyStagesAreCalledWholeFromTheirLines)
             if (prev)
                 EXPECT_GE(c.distance + 0.05f, prev->distance + prev->speed * float(prev->notes.size()) * PacenoteMaker::kNoteSeconds)
                     << "at " << c.distance;
+            // Its words end before what it announces, at the speed the line gives there.
+            if (c.bendAt >= 0.0f)
+                EXPECT_LE(c.distance + c.speed * float(c.notes.size()) * PacenoteMaker::kNoteSeconds, c.bendAt + 0.05f)
+                    << "the call at " << c.distance << " ends past its bend at " << c.bendAt;
             prev = &c;
         }
         EXPECT_EQ(bends, notes.Icons().size());

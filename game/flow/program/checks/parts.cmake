@@ -31,7 +31,7 @@ add_test(NAME qel2_online_time_attack_ghost
                  -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=host -DEMAIL=host@example.org -DPASSWORD=hostpw
                  -DGHOST_DEMO=$<TARGET_FILE:onlinedemo> -DGHOST_STAGE=TRACK_TEST_UP -DGHOST_TIME=75.5 -DGHOST_OPTION=--car=CAR_ARDENA_A1
                  -DANSWER=DOWNLOAD_CONFIRMED,YES -DSAVED_FILE=GhostSampleon0
-                 "-DEXPECT=Qel2 ghost records: page opened 1 time\\(s\\), downloads 1, last saved Sampleon0[^\n]*\n;Qel2 saves: [^\n]*PhantomSaveGame SUCCESS, LoadPhantom SKIPPED, LoadOnlinePhantom SUCCESS[,\n];Qel2 labels: [^\n]*event GHOST_LOADED, GoToGhostSel, GHOST_SELECTED, PROCEED, event EXIT_TO_RACE[,\n];Qel2 race menu page: stage Test Stage Uphill, [^\n]*, ghost shown, [^\n]*\n;Qel2 missing texts: none\n"
+                 "-DEXPECT=Qel2 ghost records: page opened 1 time\\(s\\), downloads 1, last saved Sampleon0[^\n]*\n;Qel2 saves: [^\n]*PhantomSaveGame SUCCESS, LoadPhantom SKIPPED, LoadOnlinePhantom SUCCESS[,\n];Qel2 labels: [^\n]*event GHOST_LOADED, GoToGhostSel, GHOST_SELECTED, PROCEED, event EXIT_TO_RACE[,\n];Qel2 race menu page: stage Hill Road Stage, [^\n]*, ghost shown, [^\n]*\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_time_attack_ghost PROPERTIES TIMEOUT 900)
 

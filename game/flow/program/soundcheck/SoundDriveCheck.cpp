@@ -9,7 +9,9 @@
 // Then the sample as it ships, raced at full throttle: each of the co-driver's calls is heard
 // over the engine and the surroundings, its speech band 6 dB above the moment before it; and
 // the start lights' beeps, heard through the count-down, are not heard again over the
-// "Stage finished" page, where the finish replay plays the race from its count-down.
+// "Stage finished" page, where the finish replay plays the race from its count-down. Full
+// throttle steers no bend: each run races the single stage on the test stage's straight
+// (Qel2's stand-in stage), whose notes the words below are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,7 +320,7 @@ TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear
                          (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" +
                          installation.string() + " --frames=20000 --frame-time=0.04 --no-window --sound=openal"
                          " --sound-capture=" + capture.string() + " --sound-trace=" + trace.string() +
-                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+                         " --stage-stand-in=TestStage --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
     std::ifstream saidIn(said);
     const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
     ASSERT_EQ(0, code) << output;
@@ -466,7 +468,7 @@ TEST_F(SoundDrive, TheCodriversCallsAreHeardOverTheEngineAtFullThrottle)
                          (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                          " --frames=20000 --frame-time=0.04 --no-window --sound=openal --report"
                          " --sound-capture=" + capture.string() + " --sound-trace=" + trace.string() +
-                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+                         " --stage-stand-in=TestStage --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
     std::ifstream saidIn(said);
     const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
     ASSERT_EQ(0, code) << output;
@@ -533,7 +535,7 @@ TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinish
                          (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                          " --frames=20000 --frame-time=0.04 --no-window --sound=openal --report"
                          " --sound-capture=" + (m_folder / "drive.wav").string() + " --sound-trace=" + trace.string() +
-                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+                         " --stage-stand-in=TestStage --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
     std::ifstream saidIn(said);
     const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
     ASSERT_EQ(0, code) << output;

@@ -197,8 +197,9 @@ protected:
 };
 
 // The same single stage laid on the sample's generated stage: the test's installation is the
-// sample's archive whose graphic description of that stage names "SampleStage", the stage
-// trackgen builds from its centre line with the road's procedural picture over its ribbon.
+// sample's archive whose graphic description of the stand-in stage the window's runs race
+// (key "TestStage") names "SampleStage", the stage trackgen builds from its centre line with
+// the road's procedural picture over its ribbon.
 class WindowGeneratedStage : public WindowRace {
 protected:
     void SetUp() override
@@ -208,10 +209,10 @@ protected:
         ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
         std::ifstream in(QEL2_TRACKS_SOURCE);
         std::string tracks((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string from = "<Track key=\"TRACK_TEST_DOWN\" id=\"TestStage\">";
+        const std::string from = "<Track key=\"TestStage\" id=\"TestStage\">";
         const size_t at = tracks.find(from);
         ASSERT_NE(at, std::string::npos) << "the stage the script races is described in " QEL2_TRACKS_SOURCE;
-        tracks.replace(at, from.size(), "<Track key=\"TRACK_TEST_DOWN\" id=\"SampleStage\">");
+        tracks.replace(at, from.size(), "<Track key=\"TestStage\" id=\"SampleStage\">");
         std::ofstream(m_folder / "Tracks.xml") << tracks;
         ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (m_folder / "Tracks.xml").string() + " " +
                            (files / "Data" / "Tracks" / "Tracks.bml").string()));
