@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "game/audio/CodriverVoicePlayer.h"
 #include "game/audio/SoundComponent.h"
@@ -85,6 +86,20 @@ std::string At(const std::string& what, float stageDistance)
     char text[32];
     std::snprintf(text, sizeof text, " at %.1f m", double(stageDistance));
     return what + text;
+}
+
+// How many bends a call names: its direction-and-severity words ("L4", "R6", "HairL",
+// "FlatR"), one a bend; "Into", the lengths and the warnings name none.
+size_t BendWords(const CodriverPacenotesController::AudioPacenoteDescriptor& note)
+{
+    size_t bends = 0;
+    for (int i = 0; i < note.NumOfNotes && i < int(CodriverPacenotesController::kMaxNotes); ++i) {
+        const std::string_view w(note.Note(size_t(i)));
+        const bool side = w.size() == 2 && (w[0] == 'L' || w[0] == 'R') && w[1] >= '1' && w[1] <= '6';
+        const bool named = w.size() == 5 && (w.starts_with("Hair") || w.starts_with("Flat")) && (w[4] == 'L' || w[4] == 'R');
+        bends += side || named;
+    }
+    return bends;
 }
 
 std::string Joined(const std::vector<std::string>& items)
@@ -222,26 +237,23 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
             timing.points = int(notes->GetAudioNotes().Count());
             ++timing.reached;
             timing.skipped += m_lastCalled - before - 1;
-            // The corner the call is for: the first curve symbol from its point on.
-            const CXR_PaceNoteIcon* corner = nullptr;
+            // The corner the call is for: the stage's curve symbols stand one a bend in stage
+            // order, as the calls name the bends, so the call's first bend is the symbol after
+            // those of every bend the calls before it named (a call may stand before the last
+            // of them begins: the next curve symbol from its point on may be a bend already
+            // called). A call naming no bend (a split time's, the finish's, a crest's) is for
+            // no corner.
             size_t cornerIndex = 0;
-            for (size_t i = 0; i < notes->GetNoteIcons().Count() && !corner; ++i)
-                if (notes->GetNoteIcons()[i].Distance >= note.Distance) {
-                    corner = &notes->GetNoteIcons()[i];
-                    cornerIndex = i;
-                }
-            // A split time's call and the finish's speak of no bend.
-            const std::string first = note.NumOfNotes > 0 ? note.Note(0) : "";
-            if (corner && first != "TIME" && first != "Finish") {
+            for (int k = 0; k < m_lastCalled; ++k) cornerIndex += BendWords(notes->GetAudioNotes()[size_t(k)]);
+            const size_t bends = BendWords(note);
+            const CXR_PaceNoteIcon* corner =
+                bends > 0 && cornerIndex < notes->GetNoteIcons().Count() ? &notes->GetNoteIcons()[cornerIndex] : nullptr;
+            if (corner) {
                 OpenCall open;
                 // Linked bends ("R6 Into L6"): the call's last word names the last of them,
                 // whose start its words must end before.
-                size_t linked = 0;
-                for (int i = 0; i < note.NumOfNotes; ++i) {
-                    open.words.emplace_back(note.Note(size_t(i)));
-                    if (open.words.back() == "Into") ++linked;
-                }
-                const size_t last = std::min(cornerIndex + linked, notes->GetNoteIcons().Count() - 1);
+                for (int i = 0; i < note.NumOfNotes; ++i) open.words.emplace_back(note.Note(size_t(i)));
+                const size_t last = std::min(cornerIndex + bends - 1, notes->GetNoteIcons().Count() - 1);
                 open.corner = notes->GetNoteIcons()[last].Distance;
                 ++timing.bendCalls;
                 m_openCalls.push_back(open);

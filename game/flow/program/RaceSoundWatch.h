@@ -26,8 +26,9 @@ public:
         std::set<std::string> voices; // names of the voices that played in them
         std::vector<std::string> calls;  // "L4 Long at 15.3 m"
         // Each race's calls (a new race or a restart begins a new list): the stage distance
-        // the call was made at, its call point's and that of the first curve symbol from the
-        // point on, the corner it is for ("15.3 (point 15.0, corner 40.0)"; "corner none").
+        // the call was made at, its call point's and that of the curve symbol of the first
+        // bend it names, the corner it is for ("15.3 (point 15.0, corner 40.0)"; "corner none"
+        // for a call naming no bend).
         std::vector<std::vector<std::string>> callPoints;
         // The co-driver's waves that started while each call was the last one reached, one
         // list a call ("L4 Long: L4 0.62 s, Long 0.41 s"; "TIME: none").

@@ -799,8 +799,9 @@ TEST_F(WindowMenuPages, TheGhostPagesChoicesStayInsideTheirBars)
 }
 
 // The championship's standings after its first rally (the committed window championship
-// standings script, the coast rally raced by its keys, its road stages on the test stage's
-// straight in their stead: the page checked is the standings', not the stages'): the header's lines, each in the page's panel
+// standings script, the coast rally raced by the player's computer driver, its road stages on
+// the test stage's straight in their stead: the page checked is the standings', not the
+// stages'): the header's lines, each in the page's panel
 // (from x 190 to 1090): the event's name on the first ("Custom championship, QEL
 // Championship"), the rally just run on the line under it ("Coast Rally", two words), not
 // drawn over each other.
@@ -808,7 +809,7 @@ TEST_F(WindowChampionship, TheStandingsHeaderShowsTheEventAndTheRallyOnLinesOfTh
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
-    ASSERT_NO_FATAL_FAILURE(Shoot("", "ChampionshipStandings+30", picture, {.extra = "--frames=40000"}));
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "ChampionshipStandings+30", picture, {.extra = "--frames=40000 --computer-drives-player --stage-stand-in=TestStage"}));
     // The event's line (its text box at (210, 130), 860 x 36) and the rally's under it (at
     // (210, 170)).
     const Ink event = InkOf(picture, 200, 130, 1090, 166, kSmallWordGap);
