@@ -112,7 +112,8 @@ struct StageStandIn {
 };
 void SetStageStandIn(const std::string& key);
 // The stand-in raced in the track's stead; null while none replaces it (no stand-in, no such
-// track, a super special stage).
+// track, a super special stage). The record, and the HUD settings pointing into its map's
+// names, hold until the next SetStageStandIn (a run sets it once, at its start).
 const StageStandIn* FindStageStandIn(const ZUN::CObjectId& trackId);
 void CollectSuperSingleStages(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CGrowableArray<ZUN::CObjectId>& rallies);
 // The track's place among the rally's stages; 0 when not found.

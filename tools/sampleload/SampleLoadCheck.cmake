@@ -82,7 +82,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "stage Forest Tracks\n    map Data.Tracks.ForestStage.ForestStage: [0-9.]+ map units a metre"
                "stage Mixed Lanes\n    map Data.Tracks.MixedStage.MixedStage: [0-9.]+ map units a metre"
                "driver Sanna Laine  #2, Ardena Works"
-               "stage Hill Road Stage\n    map Data.Tracks.TestStage.TestStage: 0.6375 map units a metre, world origin at \\(127.50, 63.75\\) on the 256x256 picture\n"
+               "stage Hill Road Stage\n    map Data.Tracks.HillStage.HillStage: 0.0615 map units a metre, world origin at \\(188.77, 6.15\\) on the 256x256 picture\n"
                "stage Test Super Special \\(super special\\)\n    map Data.Tracks.LoopStage.LoopStage: 0.5100 map units a metre, world origin at \\(102.00, 91.80\\) on the 256x256 picture\n"
                "available rallies with the pack: \"Rallye Sample\" \"Coast Rally\" \"Northern Rally\""
                "available rallies without it: \"Rallye Sample\" \"Coast Rally\"\n"

@@ -421,7 +421,7 @@ TEST_F(CareerPages, ARallysTimeToBeatIsItsFactorOfTheRallysIdealTimeInTheEntered
     const DB::Rally* rally = event ? DB::FindRally(event->m_oRallyId) : nullptr;
     ASSERT_NE(rally, nullptr);
     program->SetEventEntry(CObjectId("CAREER_CAR_A1"));
-    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f), 1177.0f);
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f), 929.72f);
     EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, -1.0f), 0.0f);
 }
 

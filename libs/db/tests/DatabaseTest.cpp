@@ -314,7 +314,8 @@ TEST_F(SampleDatabase, RostersDamageConfigurationAndReferenceTimesLoadWithTheRes
     const DB::IdealStageTimes* times = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_TEST_UP"));
     ASSERT_NE(times, nullptr);
     ASSERT_EQ(times->m_aCategories.Count(), 2u);
-    EXPECT_FLOAT_EQ(times->m_aCategories[0].m_afTimes[4], 300.5f);
+    // The hill stage's computer drivers' total, which the sample rally's first stage races.
+    EXPECT_FLOAT_EQ(times->m_aCategories[0].m_afTimes[4], 290.43f);
 }
 
 // A super special stage's reference times are its laps, each from the start: the simulated

@@ -2398,11 +2398,13 @@ TEST_F(WindowMenuPages, TheStagePageShowsEachStagesLengthAndPicture)
     EXPECT_GE(Share(first, 570, 435, 870, 455, near(60, 110, 60)), 95.0) << "the first stage's picture below its road";
     EXPECT_GE(Share(special, 570, 310, 870, 395, near(150, 80, 60)), 95.0) << "the super special stage's picture";
     EXPECT_GE(Share(special, 570, 404, 870, 426, sand), 95.0) << "the super special stage's road";
-    // The length under the name (its text box 600 x 40 at (560, 248)): "200 m", then "714 m".
+    // The length under the name (its text box 600 x 40 at (560, 248)): "10113 m" (the hill
+    // stage), then "714 m", two digits fewer: narrower, yet more than half as wide.
     const Ink firstLength = InkOf(first, 560, 248, 1160, 288), specialLength = InkOf(special, 560, 248, 1160, 288);
     ASSERT_GE(firstLength.pixels, 100u) << "the first stage's length";
-    EXPECT_GE(specialLength.Width() * 10, firstLength.Width() * 9) << "the super special stage's length as wide";
-    EXPECT_GE(specialLength.pixels * 10, firstLength.pixels * 7) << "the super special stage's length's ink";
+    EXPECT_LT(specialLength.Width(), firstLength.Width()) << "the super special stage's shorter length as wide";
+    EXPECT_GE(specialLength.Width() * 10, firstLength.Width() * 5) << "the super special stage's length";
+    EXPECT_GE(specialLength.pixels * 10, firstLength.pixels * 4) << "the super special stage's length's ink";
     std::printf("the stage page's lengths: %u and %u columns wide\n", firstLength.Width(), specialLength.Width());
 }
 

@@ -1,6 +1,8 @@
 // The online game mode's state: published while it lives, its race results of 16 records
 // handed to its stage container, and a finished race recorded into the series only in the
 // series modes.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
@@ -121,9 +123,9 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         bool ghostNotice; // the HUD tells when the ghosts are switched
         const char* mapFile; // the stage's own map description
     } cases[] = {
-        {101, &kPointToPoint, 5, false, 0, 1, "Data\\Tracks\\TestStage\\TestStage"},
+        {101, &kPointToPoint, 5, false, 0, 1, "Data\\Tracks\\HillStage\\HillStage"},
         // The series by time shows the series' race.
-        {102, &kPointToPoint, 5, false, 2, 1, "Data\\Tracks\\TestStage\\TestStage"},
+        {102, &kPointToPoint, 5, false, 2, 1, "Data\\Tracks\\HillStage\\HillStage"},
         {103, &kLapTrack, 2, true, 0, 1, "Data\\Tracks\\LoopStage\\LoopStage"},
         {104, &kLapTrack, 2, true, 0, 0, "Data\\Tracks\\LoopStage\\LoopStage"},
     };
@@ -158,6 +160,43 @@ TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
         EXPECT_EQ(o.m_szGaugeName, car->m_szGaugeName.c_str());
 
         EXPECT_EQ(config.EndRace(), GameData::EventContainer::kRaceEndProcessed) << "a single race ends at once";
+    }
+}
+
+// A test run's stand-in stage: the HUD of a road stage shows the stand-in's map (the road
+// raced), the super special stage keeps its loop's; with none set each its own.
+TEST_F(OnlineRaceStart, TheHudShowsTheStandInStagesMapOnTheRoadStagesItReplaces)
+{
+    const struct {
+        const char* standIn;
+        int32_t mode;
+        const ZUN::CObjectId* track;
+        const char* mapFile;
+        const char* mapPicture;
+    } cases[] = {
+        {"TestStage", 101, &kPointToPoint, "Data\\Tracks\\TestStage\\TestStage", "GfxPak\\TestStageMap.lib"},
+        {"TestStage", 103, &kLapTrack, "Data\\Tracks\\LoopStage\\LoopStage", "GfxPak\\LoopStageMap.lib"},
+        {"", 101, &kPointToPoint, "Data\\Tracks\\HillStage\\HillStage", "GfxPak\\HillStageMap.lib"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.standIn) + " " + std::to_string(c.mode));
+        DB::SetStageStandIn(c.standIn);
+        OnlineMode mode(c.mode);
+        OnlineSingleStageConfig config;
+        Choose(config, *c.track);
+        config.GetChampionship().Setup(4, 0, true, 0);
+        config.GetChampionship().SetCurrentRaceToFirst();
+        ZUN::TString error;
+        const bool started = config.StartNextRace(&error);
+        // Read before the stand-in goes: the HUD's settings point into its record.
+        const std::string mapFile = config.GetOverprintConfig().m_szMapFile ? config.GetOverprintConfig().m_szMapFile : "";
+        const std::string mapPicture =
+            config.GetOverprintConfig().m_szMapTextureLib ? config.GetOverprintConfig().m_szMapTextureLib : "";
+        DB::SetStageStandIn("");
+        ASSERT_TRUE(started) << error;
+        EXPECT_EQ(mapFile, c.mapFile);
+        EXPECT_EQ(mapPicture, c.mapPicture);
+        config.EndRace();
     }
 }
 
