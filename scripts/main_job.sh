@@ -32,7 +32,7 @@ if grep -q "IOError" "$qel2_log"; then echo "Qel2 reported input/output errors";
 echo "== Qel2 single stage"
 # The sample's single stage raced from the main menu by the committed script the game's own
 # runs play (its set-up pages, the count-down, the finish and back to the menus), the sample
-# rally's first stage (the hill stage's 10 km of bends) driven by the computer driver of the
+# rally's last stage (the mixed stage's 5 km of bends) driven by the computer driver of the
 # player's car, since the script's keys steer no bend. Every race frame from the start of the racing to the
 # finish must draw the race world's scenes through the race camera with the car's objects.
 race_script="$ROOT/game/flow/program/scripts/single_stage.txt"
