@@ -40,3 +40,13 @@ add_test(NAME qel2_race_music
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_retire.txt
                  "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The car set-up's labels as the player reads them (scripts/car_setup_edit_box.txt, the
+# recorded text draws): the championship's calendar numbers its rows, and on the editing page
+# each row names its property and tells its value in figures, and the first row's edit box
+# tells what the brakes do and the words of its slider's two ends; no button's label is left
+# empty or drawn twice.
+add_test(NAME qel2_car_setup_labels
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/carsetuplabels
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/car_setup_edit_box.txt
+                 "-DEXPECT=Qel2 drawn texts calendar_sel: [^\n]*MOV_rows/BTN_rally00/TXT_num \"1\", MOV_rows/BTN_rally00/TXT_value \"Rallye Sample\", MOV_rows/BTN_rally01/TXT_num \"2\"[,\n];Qel2 drawn texts car_settings: TXT_title \"Car set-up\", BTN_00/TXT_value1 \"Brakes\", BTN_00/TXT_value2 \"5\", BTN_01/TXT_value1 \"Springs\", BTN_01/TXT_value2 \"2\", [^\n]*MOV_dropdown/TXT_description \"How hard the brakes bite\", MOV_dropdown/TXT_value1 \"Soft\", MOV_dropdown/TXT_value2 \"Hard\"\n;Qel2 label faults: none\n;Qel2 menus: in Race, flow Championship, state CarSetupAdvanced\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
