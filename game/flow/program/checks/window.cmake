@@ -35,10 +35,12 @@ add_test(NAME qel2_gallery_nav_bar
 # preparation resumes it for the pages before the start (none in a single stage: "no page")
 # and the race's start stops it, so the stage is raced without it; the retirement brings the
 # menus' music back for the results, the loading page out stops it and the menus play it again.
+# The pause page tells how a car off the road is put back on it: the respawn key held a second
+# while slow, as the race's respawn element wants it ("PressingTime" 1, "SpeedMax" 5 m/s).
 add_test(NAME qel2_race_music
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/racemusic
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_retire.txt
-                 "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n"
+                 "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n;Qel2 drawn texts pause: [^\n]*TXT_respawn_hint \"Off the road\\? Slow down, then hold Backspace \\(pad: Back\\) for a second\\.\"\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 # The car set-up's labels as the player reads them (scripts/car_setup_edit_box.txt, the
 # recorded text draws): the championship's calendar numbers its rows, and on the editing page
