@@ -42,6 +42,7 @@ void PageTextsWatch::Read(const std::vector<Text>& texts)
         byPage[page].push_back(text);
     }
     std::set<std::string> present;
+    for (std::string& fault : FindCoveredTexts(texts)) present.insert(std::move(fault));
     for (const std::string& page : order) {
         if (!m_last.count(page)) m_pages.push_back(page);
         for (std::string& fault : FindFaults(page, byPage[page])) present.insert(std::move(fault));
@@ -76,6 +77,35 @@ std::vector<std::string> PageTextsWatch::FindFaults(const std::string& page, con
         if (label.empty()) continue;
         auto [it, added] = firstWith.emplace(label, button);
         if (!added) faults.push_back(page + " " + it->second + " and " + button + " both \"" + label + "\"");
+    }
+    return faults;
+}
+
+namespace {
+
+bool Overlap(const CXR_ZRect& a, const CXR_ZRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+std::vector<std::string> PageTextsWatch::FindCoveredTexts(const std::vector<Text>& texts)
+{
+    // The button bar's buttons drawn: the boxes of their labels' fields.
+    std::vector<CXR_ZRect> bar;
+    for (const Text& text : texts)
+        if (PageName(text.movie) == kButtonBarPage && !text.button.empty() && (text.colour >> 24) != 0)
+            bar.push_back(text.fieldBox);
+    std::vector<std::string> faults;
+    for (const Text& text : texts) {
+        if (PageName(text.movie) == kButtonBarPage || text.text.empty() || (text.colour >> 24) == 0 || text.textBox.IsEmpty())
+            continue;
+        for (const CXR_ZRect& button : bar)
+            if (Overlap(text.textBox, button)) {
+                faults.push_back(PageName(text.movie) + " " + text.field + " under the button bar");
+                break;
+            }
     }
     return faults;
 }

@@ -2,7 +2,8 @@
 // frame's end: for each page (its movie's name) the texts of the last frame it drew, and the
 // faults of its labels a person would see. A label fault is a button whose text field draws
 // nothing (a named label left empty) or two buttons of one page drawing the same label (three
-// answers all "Yes"); a fault counts once it has stood for kSteadyFrames frames running, so a
+// answers all "Yes"), and a page's text that a button of the button bar covers; a fault
+// counts once it has stood for kSteadyFrames frames running, so a
 // page filling its labels over its first frames is not blamed. The program's report prints
 // them ("Qel2 drawn texts", "Qel2 label faults").
 #pragma once
@@ -16,6 +17,8 @@
 class PageTextsWatch {
 public:
     static constexpr int kSteadyFrames = 10;
+    // The page of the button bar every menu page has under it.
+    static constexpr const char* kButtonBarPage = "nav_bar";
     using Text = CXR_ZDrawnTextLog::Text;
 
     // Turns the player's log on (a reported run); each ended frame is then read.
@@ -26,6 +29,9 @@ public:
     // The label faults of one page's frame, each "PAGE FIELD empty" or
     // "PAGE BUTTON and BUTTON both "LABEL"", in the order the page drew them.
     static std::vector<std::string> FindFaults(const std::string& page, const std::vector<Text>& texts);
+    // The texts of the pages under the button bar that one of its buttons covers: "PAGE FIELD
+    // under the button bar" (a text's laid-out box meeting a shown button's box).
+    static std::vector<std::string> FindCoveredTexts(const std::vector<Text>& texts);
     // A movie's file name as its page is called here: no folders, no extension.
     static std::string PageName(const std::string& movie);
 

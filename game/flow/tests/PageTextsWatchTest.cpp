@@ -1,5 +1,6 @@
 // The run report's drawn texts and label faults: each page's last frame, a button drawing no
-// label, two buttons of a page drawing the same, a fault only once it has stood.
+// label, two buttons of a page drawing the same, a text under the button bar, a fault only
+// once it has stood.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,4 +78,33 @@ TEST(PageTextsWatchTest, AFaultCountsOnceItHasStoodAndEachPageKeepsItsLastFrame)
     EXPECT_EQ(PrintedReport(watch), "Qel2 drawn texts edit: BTN_ok/TXT \"Done\"\n"
                                     "Qel2 drawn texts main: BTN_go/TXT \"Go\"\n"
                                     "Qel2 label faults: edit BTN_ok/TXT empty\n");
+}
+
+TEST(PageTextsWatchTest, APageTextABarButtonCoversIsAFault)
+{
+    const auto at = [](PageTextsWatch::Text t, CXR_ZRect box) {
+        t.fieldBox = box;
+        t.textBox = box;
+        return t;
+    };
+    const PageTextsWatch::Text confirm =
+        at(Drawn("Menu\\nav_bar.mwf", "MOV_BTN_NAV/PCBTN_confirm/TXT_menu", "MOV_BTN_NAV/PCBTN_confirm", "Confirm"),
+           {100, 640, 300, 680});
+    struct Case {
+        const char* what;
+        PageTextsWatch::Text text;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a row above the bar", at(Drawn("Menu\\main_menu.mwf", "TXT_mode_08", "", "Quit"), {100, 580, 300, 630}), {}},
+        {"a row the bar's button covers", at(Drawn("Menu\\main_menu.mwf", "TXT_mode_08", "", "Quit"), {100, 620, 300, 650}),
+         {"main_menu TXT_mode_08 under the button bar"}},
+        {"a clear text under it", at(Drawn("Menu\\main_menu.mwf", "TXT_mode_08", "", "Quit", 0x00FFFFFFu), {100, 620, 300, 650}),
+         {}},
+        {"beside the button", at(Drawn("Menu\\main_menu.mwf", "TXT_mode_08", "", "Quit"), {300, 640, 500, 680}), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PageTextsWatch::FindCoveredTexts({confirm, c.text}), c.faults) << c.what;
+    PageTextsWatch::Text hidden = confirm;
+    hidden.colour = 0x00FFFFFFu;
+    EXPECT_TRUE(PageTextsWatch::FindCoveredTexts({hidden, cases[1].text}).empty()) << "a bar button drawn clear covers nothing";
 }
