@@ -24,11 +24,11 @@ add_test(NAME qel2_menu_sounds
                  -DCOUNTDOWN_SCRIPT=${QEL2_MENU_SCRIPTS}/countdown_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
 set_tests_properties(qel2_menu_sounds PROPERTIES TIMEOUT 600)
 # The picture gallery's nav bar (scripts/gallery_nav_bar.txt, its own button list): every
-# button it shows has its name, none is blank ("-").
+# button it shows has its name, none is blank ("-"), and none draws an empty label.
 add_test(NAME qel2_gallery_nav_bar
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/gallerynavbar
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/gallery_nav_bar.txt
-                 "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 missing texts: none\n"
+                 "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 label faults: none\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 # The music through a single stage (scripts/single_stage_retire.txt), headless: the loading
 # page before the race stops the menus' music (its loading record keeps no sound), the race's
