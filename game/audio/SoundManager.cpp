@@ -257,6 +257,11 @@ void CXR_SoundManager::EnableGameSounds(bool active)
         mixer->GetCategory(category)->enabled = active;
 }
 
+void CXR_SoundManager::EnableEngineSounds(bool active)
+{
+    if (CXR_Mixer* mixer = Mixer()) mixer->GetCategory(kSoundCategoryEngine)->enabled = active;
+}
+
 void CXR_SoundManager::SetReverbPreset(uint64_t id)
 {
     ZUN::CSoundManager* device = CXR_AudioManager::GetSoundDevice();

@@ -90,6 +90,9 @@ public:
     CXR_AmbientSoundsManager* LoadAmbienceSoundsManager(int trackIndex, int ignored);
     int GetAmbienceTrackIndex(uint64_t trackId, int weather) const;
     void EnableGameSounds(bool active);
+    // The engines' category alone (the pages over a finished race are heard without the
+    // cars' engines); EnableGameSounds opens it again with the rest.
+    void EnableEngineSounds(bool active);
     void SetReverbPreset(uint64_t id);
     void SetPaused(bool paused, bool forceResume);
     void SetSoundScriptBinding(const std::vector<VehicleBinding>& binding);

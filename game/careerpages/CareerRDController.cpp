@@ -56,7 +56,9 @@ void CareerRDController::OnActivate()
             const ZUN::CObjectId& kind = GameData::CareerIds::kUpgrade;
             button.NewObjectVisible.Set(cars->IsNextUpgradeLevelNew(upgrade->GetId(), car));
             button.Description.Set(upgrade->m_Description);
-            button.Text.Set(upgrade->m_Info);
+            // The row is named by the upgrade's information, or by its name where the data
+            // gives no information.
+            button.Text.Set(upgrade->m_Info.Equals(TextLib::TextEntry()) ? upgrade->m_Name : upgrade->m_Info);
             button.Image.Set(upgrade->m_szIcon.c_str());
             const bool locked = !office->CanStartResearch(kind, upgrade->GetId(), car) &&
                                 office->HasNextUpgradeLevel(kind, upgrade->GetId(), car);

@@ -320,7 +320,9 @@ void SoundInputProvider::SendRaceState()
     const CXR_PlayComponent* play = m_pVehicle ? m_pVehicle->GetPlayComponent() : nullptr;
     CAbsRace* current = CurrentRace.Get();
     race.raceCounter = results ? results->iPos : 0;
-    race.trackDistance = play && m_pAI ? std::max(play->GetLapDistance(), 0.0f) : 0.0f;
+    // The car's place on its line in the measure the surroundings' sounds heard along the
+    // road are placed by: the distance to the line's end, as the line's samples give it.
+    race.trackDistance = play && m_pAI ? std::max(play->GetLineDistanceToEnd(), 0.0f) : 0.0f;
     race.trackLength = current && play && play->GetSpline() ? play->GetSpline()->GetLength() : 0.0f;
     race.raceValue = results ? results->fRaceTime : 0.0f;
     race.raceEvent = current ? current->IsClockRunning() : false;

@@ -237,6 +237,11 @@ float CXR_PlayComponent::GetStageDistance() const
     return reference - m_oFollower.GetDistanceToEnd();
 }
 
+float CXR_PlayComponent::GetLineDistanceToEnd() const
+{
+    return m_oFollower.GetSpline() ? m_oFollower.GetDistanceToEnd() : 0.0f;
+}
+
 float CXR_PlayComponent::GetLapLength() const
 {
     if (!m_pMainSpline) return 0.0f;

@@ -204,6 +204,9 @@ public:
     // How far the car has come along the stage from its start (from the current race's
     // distance override while that is set); grows as the car advances. 0 off any line.
     float GetStageDistance() const;
+    // Where the car stands on its line, as the line's samples tell it: the distance to the
+    // line's end (0 off any line).
+    float GetLineDistanceToEnd() const;
     // The line distance (to the line's end) stage distance counts from: the car's starting
     // point on an open stage, the lap line on a circuit.
     void SetStageStartDistance(float distance) { m_fStageStartDistance = distance; }

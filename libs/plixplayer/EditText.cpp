@@ -1,7 +1,10 @@
 // Edit texts: colours and their markup, the instance renderers and their sharing, drawing.
 #include "libs/plixplayer/EditText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -159,6 +162,7 @@ CXR_ZGfxText* CXR_ZEditText::GetTextRenderer(CXR_ZPlacedObj* placed)
     if (!placed) return nullptr;
     if (CXR_ZGfxText* r = placed->GetTextRenderer()) return r;
     const char16_t* text = TextOf(SourceOf(placed));
+    NoteShownText(placed, text);
     ParseColorMarkup(text, Colours());
     const int32_t code = VerticalCode(placed->GetVerticalAlignment());
     CXR_ZGfxText* r = nullptr;
@@ -184,6 +188,7 @@ void CXR_ZEditText::PrepareDraw(CXR_ZPlacedObj* placed)
     CXR_ZGfxText* r = GetTextRenderer(placed);
     if (!source.IsChanged()) return;
     const char16_t* text = TextOf(source);
+    NoteShownText(placed, text);
     ParseColorMarkup(text, Colours());
     const int32_t code = VerticalCode(placed->GetVerticalAlignment());
     if (placed->GetTextKind() >= kSharedStatic)
@@ -220,6 +225,70 @@ void CXR_ZEditText::Draw(CXR_ZPlacedObj* placed)
     if (placed->IsSkinned() && movie->GetPlayer())
         if (ISkinManager* skin = movie->GetPlayer()->GetSkinManager()) skin->ColourEditText(placed, movie, this);
     r->Draw(layer, world, apply, colour, nullptr);
+    if (CXR_ZPlayer* player = movie->GetPlayer(); player && player->GetDrawnTexts().IsRecording())
+        RecordDrawnText(placed, *r, colour, player->GetDrawnTexts());
+}
+
+namespace {
+
+// A box of the field's own units on the stage, through its world matrix (axis-aligned
+// around the four corners).
+CXR_ZRect OnStage(const CXR_ZRect& box, const ZUN::GMatrix& m)
+{
+    const float xs[2] = {box.left, box.right}, ys[2] = {box.top, box.bottom};
+    CXR_ZRect out{1e30f, 1e30f, -1e30f, -1e30f};
+    for (float x : xs)
+        for (float y : ys) {
+            const float sx = x * m.m[0][0] + y * m.m[1][0] + m.m[3][0];
+            const float sy = x * m.m[0][1] + y * m.m[1][1] + m.m[3][1];
+            out.left = std::min(out.left, sx);
+            out.right = std::max(out.right, sx);
+            out.top = std::min(out.top, sy);
+            out.bottom = std::max(out.bottom, sy);
+        }
+    return out;
+}
+
+} // namespace
+
+void CXR_ZEditText::NoteShownText(const CXR_ZPlacedObj* placed, const char16_t* text) const
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    if (CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr; player && player->GetDrawnTexts().IsRecording())
+        player->GetDrawnTexts().NoteText(placed, text);
+}
+
+void CXR_ZEditText::RecordDrawnText(const CXR_ZPlacedObj* placed, const CXR_ZGfxText& renderer,
+                                    const CXR_ZColorTransform& colour, CXR_ZDrawnTextLog& log) const
+{
+    CXR_ZDrawnTextLog::Text drawn;
+    drawn.movie = GetMovie() ? GetMovie()->GetFileName() : "";
+    // The names from the movie's root down to the field; the nearest button's path too.
+    std::vector<const CXR_ZPlacedObj*> chain;
+    for (const CXR_ZPlacedObj* p = placed; p; p = p->GetParent()) chain.push_back(p);
+    size_t button = chain.size();
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (chain[i]->GetCharacter() && chain[i]->GetCharacter()->GetType() == kButton) {
+            button = i;
+            break;
+        }
+    for (size_t i = chain.size(); i-- > 0;) {
+        const char* name = chain[i]->GetInstanceName();
+        if (!name || !*name) continue;
+        drawn.field += (drawn.field.empty() ? "" : "/") + std::string(name);
+        if (i == button) drawn.button = drawn.field;
+    }
+    // The text laid out for it; one the log never saw (laid out before the log recorded) is
+    // read from its entry.
+    const std::string* noted = log.FindNotedText(placed);
+    drawn.text = noted ? *noted : CXR_ZDrawnTextLog::Readable(TextOf(SourceOf(placed)));
+    const ZUN::GMatrix& world = placed->GetWorldMatrix();
+    drawn.fieldBox = OnStage(m_oBounds, world);
+    CXR_ZRect laidOut;
+    renderer.GetBounds(&laidOut);
+    if (!drawn.text.empty() && !laidOut.IsEmpty()) drawn.textBox = OnStage(laidOut, world);
+    drawn.colour = CXR_ZGfxText::ApplyColour(GetColorCount() ? m_aColours[0] : m_uiColour, colour);
+    log.Add(std::move(drawn));
 }
 
 void CXR_ZEditText::ReleaseTextRenderer(uint8_t kind, CXR_ZGfxText* renderer)

@@ -12,6 +12,8 @@
 #include "libs/text/TextEntry.h"
 
 class ColorsDictionary;
+class CXR_ZDrawnTextLog;
+struct CXR_ZColorTransform;
 class CXR_ZFont;
 class CXR_ZGfxText;
 class CXR_ZGfxStaticText;
@@ -124,6 +126,11 @@ private:
     const char16_t* TextOf(const TextLib::TextEntry& entry) const;
     const ColorsDictionary* Colours() const;
     CXR_ZGfxStaticText* FindShared(const char16_t* text) const;
+    // The text the placed object's renderer takes, for the player's log of drawn texts.
+    void NoteShownText(const CXR_ZPlacedObj* placed, const char16_t* text) const;
+    // What the field drew this frame, for the player's log of drawn texts.
+    void RecordDrawnText(const CXR_ZPlacedObj* placed, const CXR_ZGfxText& renderer, const CXR_ZColorTransform& colour,
+                         CXR_ZDrawnTextLog& log) const;
 
     TextLib::TextEntry m_oDefaultText;
     TextDictionarySet* m_pTexts = nullptr;

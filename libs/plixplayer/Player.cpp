@@ -428,6 +428,7 @@ void CXR_ZPlayer::Update(float dt)
 
 void CXR_ZPlayer::Draw(float dt)
 {
+    m_oDrawnTexts.BeginFrame();
     if (!m_p2dManager) {
         m_oRenderer.BeginFrame();
         for (CXR_ZFlashFile* m : m_aOpen) m->Draw(dt);

@@ -12,6 +12,7 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/ColorsDictionary.h"
+#include "libs/plixplayer/DrawnTextLog.h"
 #include "libs/plixplayer/FontMng.h"
 #include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/InputMng.h"
@@ -137,6 +138,8 @@ public:
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
+    // The texts drawn in the last frame drawn (kept while its recording is on).
+    CXR_ZDrawnTextLog& GetDrawnTexts() { return m_oDrawnTexts; }
     // Creates the 2D manager world on the engine (its layers, vertex pools and camera) and
     // from then on draws every movie into the layer its render section names (the front
     // layer for a section without a layer). False when the world could not be made; the
@@ -218,6 +221,7 @@ private:
     int32_t m_iNextInMemoryKey = 1;
     std::unique_ptr<CXR_ZPlayerPools> m_pPools;
     UI::MT_Renderer m_oRenderer;
+    CXR_ZDrawnTextLog m_oDrawnTexts;
     CXR_Z2dManager* m_p2dManager = nullptr; // one counted reference
     CXR_ZFlashFile* m_pFocus = nullptr;
     std::vector<HeldMovie> m_aHeld;

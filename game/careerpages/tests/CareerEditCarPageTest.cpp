@@ -509,7 +509,9 @@ TEST_F(CareerRDPage, TheButtonsStandForTheEntriesAndThePartShowsTheFirst)
     const DB::CareerUpgrade* engine = DB::FindCareerUpgrade(page.GetUpgrades()[0]);
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->GetId().EqualsName("UPGRADE_ENGINE"));
-    EXPECT_EQ(views.newBar.Buttons.Row(0).Text.Get(), engine->m_Info);
+    // The sample's engine upgrade gives no information: its row is named by its name.
+    ASSERT_TRUE(engine->m_Info.Equals(TextLib::TextEntry()));
+    EXPECT_EQ(views.newBar.Buttons.Row(0).Text.Get(), engine->m_Name);
     EXPECT_EQ(views.newBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kLocked);
     EXPECT_EQ(views.newBar.Buttons.Row(1).State.Get(), CXR_ZOMultiStateObject::kDefault);
     EXPECT_FALSE(views.newBar.Buttons.Row(0).NewObjectVisible.Get());

@@ -41,6 +41,8 @@
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/MusicWatch.h"
+#include "game/flow/program/PageTextsWatch.h"
+#include "libs/plixplayer/DrawnTextLog.h"
 #include "game/flow/program/OptionsRunReport.h"
 #include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/SoundBackendChoice.h"
@@ -1007,6 +1009,8 @@ int RunProgram(int argc, const char* const* argv)
         return shown == 3 ? 1 : 0;
     }
     int exitCode = 0;
+    // A reported run logs the pages' drawn texts from the movie player's first frame.
+    if (options.report) CXR_ZDrawnTextLog::SetRecordingFromStart(true);
     if (program.Start() == CLauncher::kStarted) {
         CGDController::SetStopPhase(options.stopIn);
         // A reported run reads what every frame drew: the races' frames and the menu's.
@@ -1026,6 +1030,9 @@ int RunProgram(int argc, const char* const* argv)
         FocusWatch focus;
         // ... and what the legal notices at start-up showed, and for how long.
         LegalScreenWatch legals;
+        // ... and what texts the pages drew, with their labels' faults.
+        PageTextsWatch pageTexts;
+        if (options.report) pageTexts.Install();
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
@@ -1035,7 +1042,8 @@ int RunProgram(int argc, const char* const* argv)
             EventPagesWatch* eventPages;
             FocusWatch* focus;
             LegalScreenWatch* legals;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals};
+            PageTextsWatch* pageTexts;
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals, &pageTexts};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -1055,6 +1063,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         r->legals->OnFrame();
+                        r->pageTexts->OnFrame();
                         CarSetupRunReport::OnFrame();
                         RaceCarPaintRunReport::OnFrame();
                         TournamentPagesWatch::OnFrame();
@@ -1079,6 +1088,7 @@ int RunProgram(int argc, const char* const* argv)
                 eventPages.Print(stdout);
                 focus.Print(stdout);
                 legals.Print(stdout);
+                pageTexts.Print(stdout);
                 PrintWindowMouse(*program.GetEngine());
                 std::fflush(stdout);
             }

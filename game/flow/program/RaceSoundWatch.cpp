@@ -205,6 +205,13 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
     CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
     const CXR_PlayComponent* play = car ? car->GetPlayComponent() : nullptr;
     const float stageDistance = play ? play->GetStageDistance() : 0.0f;
+    bool crowd = false;
+    for (const ZUN::ISound* voice : device.GetVoices())
+        crowd = crowd || (voice && voice->GetState() == ZUN::ISound::kStatePlaying && voice->GetVolume() > 0.001f &&
+                          IsCrowdWave(VoiceName(*voice)));
+    // Over the stage: up to the player's finish.
+    const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
+    if (!results || !results->bFinish) ReadCrowd(&race, crowd, stageDistance);
 
     // The co-driver's calls: each call point as the co-driver reaches it.
     const auto* codriver = car ? dynamic_cast<const CodriverComponent*>(car->GetCodriverComponent()) : nullptr;
@@ -359,6 +366,33 @@ void RaceSoundWatch::ReadCodriverWave(const std::string& wave)
     m_heard.callWaves.back() = m_callWaves;
 }
 
+bool RaceSoundWatch::IsCrowdWave(const std::string& name)
+{
+    // The stage library's crowd: its quiet murmur, its cheer and its spot cheer.
+    return name == "Quiet" || name == "Cheer" || name == "Spot";
+}
+
+void RaceSoundWatch::ReadCrowd(const void* race, bool heard, float stageDistance)
+{
+    if (race != m_pCrowdRace) {
+        m_pCrowdRace = race;
+        m_heard.crowd.emplace_back();
+        m_bCrowdHeard = false;
+    }
+    std::vector<std::pair<float, float>>& stretches = m_heard.crowd.back();
+    // A stretch goes on while the car moves on by less than a frame's way (a restart or a
+    // respawn begins another).
+    constexpr float kMostInAFrame = 20.0f;
+    if (heard && m_bCrowdHeard && !stretches.empty() && stageDistance >= stretches.back().first - kMostInAFrame &&
+        stageDistance <= stretches.back().second + kMostInAFrame) {
+        stretches.back().first = std::min(stretches.back().first, stageDistance);
+        stretches.back().second = std::max(stretches.back().second, stageDistance);
+    } else if (heard) {
+        stretches.emplace_back(stageDistance, stageDistance);
+    }
+    m_bCrowdHeard = heard;
+}
+
 void RaceSoundWatch::Print(std::FILE* out) const
 {
     const std::vector<std::string> voices(m_heard.voices.begin(), m_heard.voices.end());
@@ -390,6 +424,17 @@ void RaceSoundWatch::Print(std::FILE* out) const
         }
     }
     std::fprintf(out, "Qel2 race call timing: %s\n", timing.empty() ? "none" : timing.c_str());
+    std::string crowd;
+    for (size_t i = 0; i < m_heard.crowd.size(); ++i) {
+        std::string stretches;
+        for (const auto& [from, to] : m_heard.crowd[i]) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.0f to %.0f m", double(from), double(to));
+            stretches += (stretches.empty() ? "" : ", ") + std::string(line);
+        }
+        crowd += (crowd.empty() ? "" : "; ") + ("race " + std::to_string(i + 1) + ": ") + (stretches.empty() ? "none" : stretches);
+    }
+    std::fprintf(out, "Qel2 race crowd: %s\n", crowd.empty() ? "none" : crowd.c_str());
     std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
     std::fprintf(out,
                  "Qel2 race listener: at most %.2f m from where its view places it (%d frames off it, the first %d), "

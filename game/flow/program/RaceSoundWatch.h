@@ -4,12 +4,13 @@
 // at and the co-driver's waves each call played, the reverb's changes with theirs, and how far the sound listener stood from the race
 // camera's eye and from the player's car. Apart, over every frame of a race drawn and heard
 // (replays and the pages over the race as well), whether the listener took its camera where
-// the race's picture was drawn from, and on which camera switches. The program's report
-// prints them.
+// the race's picture was drawn from, and on which camera switches; and over which stretches of
+// the stage a crowd was heard. The program's report prints them.
 #pragma once
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRace;
@@ -51,6 +52,9 @@ public:
         };
         std::vector<CallTiming> callTiming;
         std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
+        // Each race's stretches of the stage (the player's stage distance, metres) over which
+        // a crowd was heard: one of the surroundings' crowd waves playing aloud.
+        std::vector<std::vector<std::pair<float, float>>> crowd;
         // The farthest the listener stood from where its view places it for the car and
         // camera the race handed it, from the camera's eye and from the player's car (-1: no
         // frame had a listener, a camera or a car). An outside view's ears sit at the preset's
@@ -86,6 +90,10 @@ public:
     // The co-driver's wave speaking in this frame: its name and length ("L4 0.62 s"); "" when
     // none speaks. A wave that started since the last frame is added to the last call's.
     void ReadCodriverWave(const std::string& wave);
+    // One racing frame's crowd: whether a crowd wave plays aloud at the player's stage
+    // distance (a new race object begins a new list).
+    void ReadCrowd(const void* race, bool heard, float stageDistance);
+    static bool IsCrowdWave(const std::string& name);
     // The co-driver's wave speaking in this frame, as ReadCodriverWave takes it.
     static std::string SpokenWave();
 
@@ -123,6 +131,8 @@ private:
     const void* m_pCodriver = nullptr;
     std::string m_lastDrawnCamera; // the camera the last frame drawn and heard was drawn through
     const void* m_pDrawnRace = nullptr;
+    const void* m_pCrowdRace = nullptr;
+    bool m_bCrowdHeard = false; // in the frame before
     bool m_reverbKnown = false;
     bool m_reverbOn = false;
     unsigned long long m_reverbPreset = 0;

@@ -873,6 +873,10 @@ void RaceMacroController::OnRaceOver()
         m_bFinishDamageTaken = true;
     }
     StartFinishReplay();
+    // The end pages over the finished race ("Stage finished", the results) are heard without
+    // the engines: neither the finish replay behind them nor the cars still on the stage. The
+    // replay watched on its own page is heard whole; the next start opens them again.
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->EnableEngineSounds(false);
 }
 
 bool RaceMacroController::StartFinishReplay()
@@ -1120,6 +1124,7 @@ bool RaceMacroController::GetStageResults(GameData::EventResult& out) const
 void RaceMacroController::OnReplayShown()
 {
     if (IMusicGame* music = GetModule<IMusicGame>()) music->PlayTrack(1);
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->EnableEngineSounds(true);
     // A replay films the cars: the player's HUD of the live race goes while the replay is
     // watched, photo mode over the paused replay included (the page comes back after it, and
     // hides nothing more).
@@ -1131,7 +1136,11 @@ void RaceMacroController::OnReplayShown()
 
 void RaceMacroController::OnReplayLeft()
 {
-    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->ResetSounds();
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) {
+        sounds->ResetSounds();
+        // Back on the end pages: their engines quiet again.
+        sounds->EnableEngineSounds(false);
+    }
     if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
     if (m_bReplayHidesHud) {
         Overprints::IncrementOnlineModalCount(true);

@@ -90,7 +90,10 @@ void CalendarSelectionView::OnShow()
             m_apRows[i]->SetModel(&m_rallyModel);
             m_apRows[i]->AddObserver(this);
         }
-        if (Widgets::Widget* button = FindWidget(RowName("BTN_rally", i).c_str()))
+        // The row's button is its switch's root (the page's own widgets do not hold it).
+        Widgets::Widget* button = m_apRows[i] ? m_apRows[i]->GetRootWidget() : nullptr;
+        if (!button) button = FindWidget(RowName("BTN_rally", i).c_str());
+        if (button)
             if (auto* number = dynamic_cast<Widgets::Label*>(button->FindChild("TXT_num"))) {
                 TextLib::TextEntry text;
                 text.SetNumber(i + 1);

@@ -72,6 +72,8 @@ void CarSettingsView::OnShow()
                                                                : FindWidget(Numbered("BTN_%02u", i).c_str()));
         row.compare = FindWidget(Numbered("MOV_barra%02u", i).c_str());
         if (row.compare) row.compare->SetVisible(false);
+        row.name = row.button ? dynamic_cast<Widgets::Label*>(row.button->FindChild("TXT_value1")) : nullptr;
+        row.value = row.button ? dynamic_cast<Widgets::Label*>(row.button->FindChild("TXT_value2")) : nullptr;
     }
     const char* boxes[2][3] = {{"MOV_dropdown", "BTN_setting", "SliderDropDown"}, {"MOV_dropup", "BTN_setting2", "SliderDropUp"}};
     for (size_t b = 0; b < 2; ++b) {
@@ -79,6 +81,10 @@ void CarSettingsView::OnShow()
         m_aBoxes[b].slider = dynamic_cast<Widgets::Switch*>(FindPlugin(boxes[b][2]));
         m_aBoxes[b].button = dynamic_cast<Widgets::Button*>(m_aBoxes[b].slider ? m_aBoxes[b].slider->GetRootWidget()
                                                                                : FindWidget(boxes[b][1]));
+        const std::string clip = boxes[b][0];
+        m_aBoxes[b].description = dynamic_cast<Widgets::Label*>(FindWidgetByPath((clip + "/TXT_description").c_str()));
+        m_aBoxes[b].left = dynamic_cast<Widgets::Label*>(FindWidgetByPath((clip + "/TXT_value1").c_str()));
+        m_aBoxes[b].right = dynamic_cast<Widgets::Label*>(FindWidgetByPath((clip + "/TXT_value2").c_str()));
         if (m_aBoxes[b].clip) m_aBoxes[b].clip->SetVisible(false);
         if (m_aBoxes[b].button) m_aBoxes[b].button->SetSelectable(false);
     }
@@ -130,6 +136,7 @@ void CarSettingsView::BuildRows(const DataView::VehiclePropertiesSet& properties
         Row& row = m_aRows[i];
         if (i < m_uiRows) {
             row.key = properties.Property[i].Key;
+            if (row.name) row.name->SetText(properties.Property[i].Name);
             continue;
         }
         // Rows past the car's properties are switched off.
@@ -157,7 +164,7 @@ void CarSettingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     if (conf && properties) {
         if (!m_bRowsBuilt) BuildRows(*properties);
         ShowValues(*conf, current, compared, *properties);
-        if (selected) ShowEditBox(*conf, selected->Key, selected->Range);
+        if (selected) ShowEditBox(*conf, *selected);
     }
     ShowHotSeat(read);
     View::ReceiveData(context);
@@ -194,6 +201,13 @@ void CarSettingsView::ShowValues(const DataView::CarSettingsViewConfiguration& c
             row.slider->SetReadOnly(current->Empty || conf.ShowEditSetting);
             if (!current->Empty && row.slider->GetValue() != int32_t(*value)) row.slider->ChangeValue(int32_t(*value), false);
         }
+        // The row's value in figures; an empty preset's rows show a dash.
+        if (row.value) {
+            TextLib::TextEntry shown;
+            if (value && !current->Empty) shown.SetNumber(row.slider->GetValue());
+            else shown.SetText(u"-");
+            if (!shown.Equals(row.value->GetText())) row.value->SetText(shown);
+        }
         if (row.compare) row.compare->SetVisible(conf.ShowCompareBars && compared && compared->Settings.Get(row.key));
     }
 }
@@ -204,11 +218,25 @@ void CarSettingsView::BoxPosition(float rowX, float rowY, float rowWidth, float 
     y = rowY + 0.5f * rowHeight - (dropUp ? kDropUpLift : 0.0f);
 }
 
-void CarSettingsView::ShowEditBox(const DataView::CarSettingsViewConfiguration& conf, const ZUN::CObjectId& selected,
-                                  int32_t range)
+namespace {
+
+// A label shows the entry, or the figure when the entry is empty.
+void ShowOr(Widgets::Label* label, const TextLib::TextEntry& entry, int32_t figure)
 {
-    const int32_t at = FindRow(selected);
+    if (!label) return;
+    TextLib::TextEntry shown = entry;
+    if (shown.Equals(TextLib::TextEntry())) shown.SetNumber(figure);
+    label->SetText(shown);
+}
+
+} // namespace
+
+void CarSettingsView::ShowEditBox(const DataView::CarSettingsViewConfiguration& conf,
+                                  const DataView::VehicleProperty& selected)
+{
+    const int32_t at = FindRow(selected.Key);
     if (at < 0) return;
+    const int32_t range = selected.Range;
     Row& row = m_aRows[size_t(at)];
     float rowX = 0.0f, rowY = 0.0f, dropY = 0.0f, unused = 0.0f;
     if (row.button) row.button->GetPosition(&rowX, &rowY);
@@ -219,6 +247,12 @@ void CarSettingsView::ShowEditBox(const DataView::CarSettingsViewConfiguration& 
     Box& other = m_aBoxes[m_bDropUp ? 0 : 1];
     if (other.clip) other.clip->SetVisible(false);
     if (other.button) other.button->SetSelectable(false);
+    // What the property does (its name when the data tells no more) and its two ends' words
+    // (the range's ends in figures without words).
+    if (box.description)
+        box.description->SetText(selected.Description.Equals(TextLib::TextEntry()) ? selected.Name : selected.Description);
+    ShowOr(box.left, selected.LeftDescription, 0);
+    ShowOr(box.right, selected.RightDescription, range > 0 ? range : 0);
     if (box.clip) box.clip->SetVisible(conf.ShowEditSetting);
     if (box.button) box.button->SetSelectable(conf.ShowEditSetting);
     for (size_t i = 0; i < m_uiRows; ++i)

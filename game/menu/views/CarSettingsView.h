@@ -32,6 +32,7 @@ namespace DataView {
 struct CarSettingsViewConfiguration;
 struct Preset;
 struct VehiclePropertiesSet;
+struct VehicleProperty;
 } // namespace DataView
 namespace Widgets {
 class Bitmap;
@@ -109,21 +110,29 @@ public:
     static void BoxPosition(float rowX, float rowY, float rowWidth, float rowHeight, bool dropUp, float& x, float& y);
 
 private:
+    // A row's labels: "TXT_value1" its property's name, "TXT_value2" its value.
     struct Row {
         Widgets::Button* button = nullptr;
         Widgets::Switch* slider = nullptr;
         Widgets::Widget* compare = nullptr;
+        Widgets::Label* name = nullptr;
+        Widgets::Label* value = nullptr;
         ZUN::CObjectId key;
     };
+    // A box's labels: "TXT_description" what the property does, "TXT_value1" and
+    // "TXT_value2" the words of its slider's two ends.
     struct Box {
         Widgets::Widget* clip = nullptr;
         Widgets::Button* button = nullptr;
         Widgets::Switch* slider = nullptr;
+        Widgets::Label* description = nullptr;
+        Widgets::Label* left = nullptr;
+        Widgets::Label* right = nullptr;
     };
     void BuildRows(const DataView::VehiclePropertiesSet& properties);
     void ShowValues(const DataView::CarSettingsViewConfiguration& conf, const DataView::Preset* current,
                     const DataView::Preset* compared, const DataView::VehiclePropertiesSet& properties);
-    void ShowEditBox(const DataView::CarSettingsViewConfiguration& conf, const ZUN::CObjectId& selected, int32_t range);
+    void ShowEditBox(const DataView::CarSettingsViewConfiguration& conf, const DataView::VehicleProperty& selected);
     void ShowHotSeat(FrontEnd::RegistryPathReader& read);
     int32_t FindRow(const ZUN::CObjectId& key) const;
     // "SELECTED_ROW" for the row whose button has the focus, if any.

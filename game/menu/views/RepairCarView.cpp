@@ -9,6 +9,7 @@
 #include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/Time.h"
 
 namespace {
@@ -109,6 +110,7 @@ void RepairCarView::ShowDamageList(const DataView::CarDamages& damages)
                 row->SetVisible(true);
                 if (Widgets::Widget* mark = row->FindChild("IMG_select")) mark->SetVisible(damage.Repaired);
                 row->SetIconText(damage.DamageName);
+                if (auto* label = dynamic_cast<Widgets::Label*>(row->FindChild("TXT_label"))) label->SetText(damage.DamageName);
                 if (auto* time = dynamic_cast<Widgets::Time*>(row->FindChild("MOV_time"))) time->SetTime(damage.TimeToRepair);
             }
             m_aDamageKeys[i] = ZUN::CObjectId(damage.Key ? damage.Key : "");

@@ -1,16 +1,21 @@
 // Edit texts: colour markup, the colour table's bounds, renderers by text kind and their
-// sharing, bound texts laid out again at the next draw preparation.
+// sharing, bound texts laid out again at the next draw preparation, the log of drawn texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "libs/plixplayer/ColorsDictionary.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/DrawnTextLog.h"
 #include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/GfxDynamicText.h"
 #include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/GfxStaticText.h"
 #include "libs/plixplayer/ISkinManager.h"
+#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Z2dManager.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -290,3 +295,84 @@ TEST(EditText, AFieldDrawsItsTextAtTheHeightItsPageGives)
 }
 
 } // namespace
+
+// A page of two buttons whose faces hold the label "TXT_menu" and a title outside them.
+static CXR_ZFlashFile* LabelledButtonsPage(CXR_ZPlayer& player)
+{
+    const std::filesystem::path path = Folder() / "DrawnTexts.mwf.xml";
+    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+  <shape id="1" rect="0 0 220 56" color="204060E0"/>
+  <edittext id="3" rect="8 8 212 48" font="Main" color="102030C0" height="10" key="EMPTY_STRING"/>
+  <sprite id="4">
+    <frame><place depth="1" char="1"/><place depth="2" char="3" name="TXT_menu"/></frame>
+  </sprite>
+  <button id="5">
+    <record char="4" depth="1" states="15"/>
+  </button>
+  <frame>
+    <place depth="1" char="3" name="TXT_title" x="40" y="20"/>
+    <place depth="10" char="5" name="First" x="280" y="460"/>
+    <place depth="11" char="5" name="Second" x="520" y="460"/>
+  </frame>
+</movie>)";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
+    CXR_ZFlashFile* movie = Open(player, bytes);
+    if (movie) movie->GetParser()->Parse(nullptr);
+    return movie;
+}
+
+TEST(EditText, ARecordingPlayerLogsEachDrawnFieldWithItsNamesBoxesAndColour)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    CXR_ZPlayer player;
+    ASSERT_TRUE(player.InitRendering(&engine)) << player.GetLastError();
+    CXR_ZFlashFile* movie = LabelledButtonsPage(player);
+    ASSERT_NE(movie, nullptr);
+    CXR_ZPlacedObj* title = movie->GetDisplayList()->FindPlacedByName("TXT_title");
+    CXR_ZPlacedObj* first = movie->GetDisplayList()->FindPlacedByName("First");
+    CXR_ZPlacedObj* second = movie->GetDisplayList()->FindPlacedByName("Second");
+    ASSERT_TRUE(title && first && second);
+    CXR_ZPlacedObj* labels[2] = {first->FindByName("TXT_menu"), second->FindByName("TXT_menu")};
+    ASSERT_TRUE(labels[0] && labels[1]);
+    static_cast<CXR_ZEditText*>(title->GetCharacter())->SetFont(TextTest::MemoryFont(u" ENOSY", 10, 10));
+    TextLib::TextEntry yes, no, blank;
+    yes.SetText(u"\xF7Red\xF7Yes");
+    no.SetText(u"No");
+    blank.SetText(u"");
+    labels[0]->SetBoundText(&yes);
+    labels[1]->SetBoundText(&no);
+    title->SetBoundText(&blank);
+
+    player.Update(0.0f);
+    player.Draw(0.0f);
+    EXPECT_TRUE(player.GetDrawnTexts().GetTexts().empty()) << "nothing is kept while recording is off";
+
+    player.GetDrawnTexts().SetRecording(true);
+    player.Update(0.0f);
+    player.Draw(0.0f);
+    player.Draw(0.0f);
+    const std::vector<CXR_ZDrawnTextLog::Text>& drawn = player.GetDrawnTexts().GetTexts();
+    ASSERT_EQ(drawn.size(), 3u) << "each frame's drawing starts the log again";
+    EXPECT_EQ(drawn[0].field, "TXT_title");
+    EXPECT_EQ(drawn[0].button, "");
+    EXPECT_EQ(drawn[0].text, "");
+    EXPECT_TRUE(drawn[0].textBox.IsEmpty()) << "an empty text lays out nothing";
+    EXPECT_EQ(drawn[1].field, "First/TXT_menu");
+    EXPECT_EQ(drawn[1].button, "First");
+    EXPECT_EQ(drawn[1].text, "Yes") << "the colour marker and its name are not read";
+    EXPECT_EQ(drawn[2].field, "Second/TXT_menu");
+    EXPECT_EQ(drawn[2].text, "No");
+    EXPECT_EQ(drawn[1].movie, "Menu\\Test.mwf");
+    EXPECT_EQ(drawn[1].colour, 0xC0102030u) << "the movie's RGBA as ARGB";
+    // The field's box where its button places it, the laid-out text inside it.
+    EXPECT_FLOAT_EQ(drawn[1].fieldBox.left, 288.0f);
+    EXPECT_FLOAT_EQ(drawn[1].fieldBox.top, 468.0f);
+    EXPECT_FLOAT_EQ(drawn[1].fieldBox.right, 492.0f);
+    EXPECT_FLOAT_EQ(drawn[1].fieldBox.bottom, 508.0f);
+    EXPECT_GE(drawn[1].textBox.left, drawn[1].fieldBox.left);
+    EXPECT_LE(drawn[1].textBox.right, drawn[1].fieldBox.right);
+    EXPECT_GT(drawn[1].textBox.Width(), 20.0f) << "three glyphs of 10 units";
+    for (CXR_ZPlacedObj* p : {title, labels[0], labels[1]}) p->SetBoundText(nullptr);
+}

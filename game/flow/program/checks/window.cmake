@@ -24,19 +24,31 @@ add_test(NAME qel2_menu_sounds
                  -DCOUNTDOWN_SCRIPT=${QEL2_MENU_SCRIPTS}/countdown_sounds.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuSoundCheck.cmake)
 set_tests_properties(qel2_menu_sounds PROPERTIES TIMEOUT 600)
 # The picture gallery's nav bar (scripts/gallery_nav_bar.txt, its own button list): every
-# button it shows has its name, none is blank ("-").
+# button it shows has its name, none is blank ("-"), and none draws an empty label.
 add_test(NAME qel2_gallery_nav_bar
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/gallerynavbar
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/gallery_nav_bar.txt
-                 "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 missing texts: none\n"
+                 "-DEXPECT=Qel2 menus: in MainMenu, flow MainMenu, state Gallery\n;Qel2 nav bar: PCBTN_[a-z0-9]+ [^-,\n][^,\n]*(, PCBTN_[a-z0-9]+ [^-,\n][^,\n]*)*\n;Qel2 label faults: none\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 # The music through a single stage (scripts/single_stage_retire.txt), headless: the loading
 # page before the race stops the menus' music (its loading record keeps no sound), the race's
 # preparation resumes it for the pages before the start (none in a single stage: "no page")
 # and the race's start stops it, so the stage is raced without it; the retirement brings the
 # menus' music back for the results, the loading page out stops it and the menus play it again.
+# The pause page tells how a car off the road is put back on it: the respawn key held a second
+# while slow, as the race's respawn element wants it ("PressingTime" 1, "SpeedMax" 5 m/s).
 add_test(NAME qel2_race_music
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/racemusic
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_retire.txt
-                 "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n"
+                 "-DEXPECT=Qel2 race states: [^\n]*SingleStage/Game, SingleStage/Pause, [^\n]*\n;Qel2 music: Menu at Start, none at CarSetup, Menu at no page, none at no page, Menu at Pause, none at no page, Menu at no page\n;Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n;Qel2 drawn texts pause: [^\n]*TXT_respawn_hint \"Off the road\\? Slow down, then hold Backspace \\(pad: Back\\) for a second\\.\"\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The car set-up's labels as the player reads them (scripts/car_setup_edit_box.txt, the
+# recorded text draws): the championship's calendar numbers its rows, and on the editing page
+# each row names its property and tells its value in figures, and the first row's edit box
+# tells what the brakes do and the words of its slider's two ends; no button's label is left
+# empty or drawn twice.
+add_test(NAME qel2_car_setup_labels
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/carsetuplabels
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/car_setup_edit_box.txt
+                 "-DEXPECT=Qel2 drawn texts calendar_sel: [^\n]*MOV_rows/BTN_rally00/TXT_num \"1\", MOV_rows/BTN_rally00/TXT_value \"Rallye Sample\", MOV_rows/BTN_rally01/TXT_num \"2\"[,\n];Qel2 drawn texts car_settings: TXT_title \"Car set-up\", BTN_00/TXT_value1 \"Brakes\", BTN_00/TXT_value2 \"5\", BTN_01/TXT_value1 \"Springs\", BTN_01/TXT_value2 \"2\", [^\n]*MOV_dropdown/TXT_description \"How hard the brakes bite\", MOV_dropdown/TXT_value1 \"Soft\", MOV_dropdown/TXT_value2 \"Hard\"\n;Qel2 label faults: none\n;Qel2 menus: in Race, flow Championship, state CarSetupAdvanced\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

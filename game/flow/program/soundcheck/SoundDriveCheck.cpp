@@ -9,9 +9,10 @@
 // Then the sample as it ships, raced at full throttle: each of the co-driver's calls is heard
 // over the engine and the surroundings, its speech band 6 dB above the moment before it; and
 // the start lights' beeps, heard through the count-down, are not heard again over the
-// "Stage finished" page, where the finish replay plays the race from its count-down. Full
-// throttle steers no bend: each run races the single stage on the test stage's straight
-// (Qel2's stand-in stage), whose notes the words below are.
+// "Stage finished" page, where the finish replay plays the race from its count-down; nor
+// are the engines, heard up to the finish. Full throttle steers no bend: each run races the
+// single stage on the test stage's straight (Qel2's stand-in stage), whose notes the words
+// below are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ const char* const kMusicBanks[][2] = {
 };
 
 constexpr int kRate = 48000;      // the loopback device's
+// How long after the finish's call the end-race page is up at the latest.
+constexpr int kEndPageWithinMs = 6000;
 constexpr int kWindowMs = 100;    // the analysis window
 constexpr double kLowHz = 40.0, kHighHz = 1000.0;
 constexpr size_t kPadded = 65536; // the zero-padded transform's length
@@ -519,7 +522,7 @@ TEST_F(SoundDrive, TheCodriversCallsAreHeardOverTheEngineAtFullThrottle)
     std::printf("the co-driver's calls over the moment before:%s\n", heard.c_str());
 }
 
-TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinishedPage)
+TEST_F(SoundDrive, TheStartLightsAndTheEnginesAreNotHeardOverTheStageFinishedPage)
 {
     // The single stage at full throttle to its finish, then twelve seconds on the end-race
     // page (the finish replay behind it runs from the count-down on, past it).
@@ -561,6 +564,18 @@ TEST_F(SoundDrive, TheStartLightsBeepThroughTheCountDownAndNotOverTheStageFinish
     EXPECT_GT(frames.back().clockMs, finish + 10000) << "the run ended early";
     const int again = firstAfter(beep, finish);
     EXPECT_EQ(-1, again) << "the start lights beep at " << again << " ms, after the finish at " << finish << " ms";
-    std::printf("the lamps beep from %d ms, the start at %d ms, the finish called at %d ms, the run ends at %d ms\n",
-                firstBeep, go, finish, frames.back().clockMs);
+    // The engines are heard up to the finish and not over the page: neither the finish
+    // replay's car nor the cars still on the stage (the page comes within a few seconds).
+    const std::vector<std::string> engine = {"Idle", "Low", "Mid", "High", "Whine"};
+    int lastEngine = -1;
+    for (const Frame& f : frames)
+        for (const Voice& v : f.voices)
+            if (!v.isVirtual && v.volume > 0.0 && std::find(engine.begin(), engine.end(), v.name) != engine.end())
+                lastEngine = f.clockMs;
+    EXPECT_GE(lastEngine, finish - 1000) << "the engine is heard up to the finish";
+    EXPECT_LT(lastEngine, finish + kEndPageWithinMs)
+        << "an engine is heard at " << lastEngine << " ms over the page after the finish at " << finish << " ms";
+    std::printf("the lamps beep from %d ms, the start at %d ms, the finish called at %d ms, the last engine heard at %d "
+                "ms, the run ends at %d ms\n",
+                firstBeep, go, finish, lastEngine, frames.back().clockMs);
 }

@@ -297,6 +297,9 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     // Promptly, on a busy machine too: a tap the game lost would wait for the run's kill.
     EXPECT_LE(seconds, 15.0 * QEL2_SLOWER) << said;
     EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
+    // The window's device logs the texts the pages drew, as the headless one does.
+    EXPECT_NE(said.find("Qel2 drawn texts start_page: TXT_title \"Press Enter or start\"\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Qel2 label faults: none\n"), std::string::npos) << said;
     // The window's sound plays through OpenAL.
     EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -237,6 +238,30 @@ double Share(const Picture& picture, uint32_t left, uint32_t top, uint32_t right
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x) passed += test(picture.At(x, y)) ? 1 : 0;
     return 100.0 * passed / (double(right - left) * (bottom - top));
+}
+
+// How far a rectangle's ink stands out from the rest of it: the ratio of the two parts' mean
+// relative luminances (sRGB made linear, each plus 0.05), 1 for no difference, 21 for black on
+// white; 0 when either part is empty.
+template <typename Test>
+double InkContrast(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, Test ink)
+{
+    const auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    double sums[2] = {0, 0};
+    uint32_t counts[2] = {0, 0};
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            const int part = ink(p) ? 0 : 1;
+            sums[part] += 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+            ++counts[part];
+        }
+    if (counts[0] == 0 || counts[1] == 0) return 0.0;
+    const double a = sums[0] / counts[0] + 0.05, b = sums[1] / counts[1] + 0.05;
+    return a > b ? a / b : b / a;
 }
 
 // The sample's colours as lit (see the sample's README): the sky's gradient from its horizon
@@ -2578,6 +2603,12 @@ TEST_F(WindowRace, TheHudShowsThePaceNoteArrowsTheRewindsLeftAndTheDamageIndicat
     EXPECT_EQ(title.wordGaps, 0u) << "one word";
     EXPECT_GE(count.pixels, 30u) << "the count";
     EXPECT_LE(count.Width(), 30u) << "one digit";
+    // Readable over the stage behind the panel: the title's and the count's ink stand out from
+    // the panel around them as large text must (a contrast of 3 at least).
+    const double titleContrast = InkContrast(first, 1024, 264, 1180, 312, light);
+    const double countContrast = InkContrast(first, 1180, 264, 1236, 312, light);
+    EXPECT_GE(titleContrast, 3.0) << "the rewinds' title on its panel";
+    EXPECT_GE(countContrast, 3.0) << "the rewinds' count on its panel";
     // The damage indicator (100 x 150 at (300, 530)): the car's grey body down its middle and
     // its light wheels at the four corners, on the panel.
     const auto body = [](const uint8_t* p) {
@@ -2587,8 +2618,10 @@ TEST_F(WindowRace, TheHudShowsThePaceNoteArrowsTheRewindsLeftAndTheDamageIndicat
     for (const auto& [x, y] : std::vector<std::pair<uint32_t, uint32_t>>{{312, 554}, {376, 554}, {312, 628}, {376, 628}})
         EXPECT_GE(Share(first, x + 2, y + 4, x + 10, y + 22, light), 80.0) << "the wheel at " << x << ", " << y;
     EXPECT_LE(Share(first, 302, 532, 310, 548, light), 5.0) << "the panel's corner, no part";
-    std::printf("the curve signs: %u and %u yellow texels; the rewinds' title %u columns wide, the count %u\n",
-                arrowIn(first, 0, 0, 64), arrowIn(second, 1, 0, 64), title.Width(), count.Width());
+    std::printf("the curve signs: %u and %u yellow texels; the rewinds' title %u columns wide (contrast %.1f), the "
+                "count %u (contrast %.1f)\n",
+                arrowIn(first, 0, 0, 64), arrowIn(second, 1, 0, 64), title.Width(), titleContrast, count.Width(),
+                countContrast);
 }
 
 // The sample rally's big logo (64 x 32 texels) spread over a page's logo box: the blue bar
