@@ -1,0 +1,86 @@
+# Test programs name the sample, their data and the programs they run by paths written into
+# their compile definitions. An absolute path there makes every compile of a test program
+# differ between two checkouts, and ccache (whose base directory is the checkout) then misses
+# for every test program of a clone at another path. Each such definition is rewritten here,
+# once every folder has made its targets, into a path relative to the folder the program's
+# tests run in (CTest runs a test in the binary folder of the CMakeLists.txt that adds it,
+# which is the folder that makes its program): the same text in every checkout.
+
+# Programs run by something other than CTest in their own folder keep their absolute paths:
+# the demo and load tools, which a developer runs from anywhere.
+set(QEL_PATH_FREE_EXCLUDED drivedemo racedemo sampleload)
+
+function(_qel_path_free_value value base out)
+  set(result "${value}")
+  if(value MATCHES "^\\$<TARGET_FILE:([^>]+)>$")
+    set(result "$<PATH:RELATIVE_PATH,${value},${base}>")
+  elseif(IS_ABSOLUTE "${value}")
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${value}" NORMALIZE _in_source)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${value}" NORMALIZE _in_binary)
+    if(_in_source OR _in_binary)
+      # A trailing slash is the definition's own (callers append file names to it).
+      set(_slash "")
+      if(value MATCHES "/$")
+        set(_slash "/")
+      endif()
+      file(RELATIVE_PATH result "${base}" "${value}")
+      if(result STREQUAL "")
+        set(result ".")
+      endif()
+      string(REGEX REPLACE "/$" "" result "${result}")
+      set(result "${result}${_slash}")
+    endif()
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(_qel_path_free_target target)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type STREQUAL "EXECUTABLE" OR target IN_LIST QEL_PATH_FREE_EXCLUDED)
+    return()
+  endif()
+  # The benchmarks run wherever their runner stands (scripts/main_job.sh), not under CTest.
+  get_target_property(_source ${target} SOURCE_DIR)
+  if(_source MATCHES "^${CMAKE_SOURCE_DIR}/bench(/|$)")
+    return()
+  endif()
+  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
+  if(NOT _defs)
+    return()
+  endif()
+  get_target_property(_base ${target} BINARY_DIR)
+  set(_new "")
+  set(_changed FALSE)
+  foreach(_d IN LISTS _defs)
+    if(_d MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(.*)\"$")
+      set(_name "${CMAKE_MATCH_1}")
+      _qel_path_free_value("${CMAKE_MATCH_2}" "${_base}" _value)
+      if(NOT _value STREQUAL CMAKE_MATCH_2)
+        set(_d "${_name}=\"${_value}\"")
+        set(_changed TRUE)
+      endif()
+    endif()
+    list(APPEND _new "${_d}")
+  endforeach()
+  if(_changed)
+    set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${_new}")
+    if(QEL_PATH_FREE_VERBOSE)
+      message(STATUS "path-free: ${target}: ${_new}")
+    endif()
+  endif()
+endfunction()
+
+function(_qel_path_free_dir dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    _qel_path_free_target(${_t})
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s IN LISTS _subdirs)
+    _qel_path_free_dir(${_s})
+  endforeach()
+endfunction()
+
+function(qel_path_free_definitions)
+  _qel_path_free_dir(${CMAKE_SOURCE_DIR})
+endfunction()
