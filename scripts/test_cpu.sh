@@ -53,7 +53,8 @@ table="$(mktemp)"
 for t in "$times"/*; do
     [ -e "$t" ] || continue
     # GNU time prints "Command exited with non-zero status N" first for a failing command.
-    read -r user sys wall < <(grep -E '^[0-9.]+ [0-9.]+ [0-9.:]+$' "$t" | tail -n 1)
+    # A test killed at its time-out has no times: it is left out of the table.
+    read -r user sys wall < <(grep -E '^[0-9.]+ [0-9.]+ [0-9.:]+$' "$t" | tail -n 1) || continue
     awk -v u="$user" -v s="$sys" -v w="$wall" -v n="$(basename "$t")" 'BEGIN { printf "%.2f %.2f %.2f %s %s\n", u + s, u, s, w, n }'
 done | sort -gr >"$table"
 rm -rf "$times"
