@@ -961,6 +961,57 @@ CXR_BaseVehicle* CXR_AIComponent::FindCarAlongside() const
     return found;
 }
 
+CXR_BaseVehicle* CXR_AIComponent::FindCarToGoRound(float& offset) const
+{
+    const CXR_SplineInfo* here = Follower.GetCurrentSample();
+    if (!Owner || !Params || !here) return nullptr;
+    const float lateral = LateralOf(*Owner);
+    CXR_BaseVehicle* found = nullptr;
+    float nearest = kRoundRange;
+    for (int i = 0; i < VehicleCount(); ++i) {
+        CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < nearest)) continue;
+        if (std::fabs(LateralOf(*v) - lateral) >= Params->CollisionWidth || !(SpeedOf(*v) < kStandingSpeed)) continue;
+        // Only a car that has stood on its own for a while: one held up in a queue (the back
+        // of a grid waiting for the pack to leave) counts no standing time, and moves off.
+        const CXR_AIComponent* theirs = AIOf(*v);
+        const float step = StepTime > 0.0f ? StepTime : 0.04f;
+        if (!theirs || !theirs->StoppedLongerThan(int(kStandingFor / step))) continue;
+        nearest = gap;
+        found = v;
+    }
+    if (!found) return nullptr;
+    // The road's room either side of the line (the side vector points to the left border),
+    // less the car's half-width and a margin.
+    const float half = GetPhysics() ? GetPhysics()->m_fSideToCMDistance : 1.0f;
+    const float left = here->m_fLeftWidth - half - 0.5f, right = here->m_fRightWidth - half - 0.5f;
+    const float theirs = LateralOf(*found), apart = kSideBySide * Params->CollisionWidth;
+    const float nearSide = lateral >= theirs ? 1.0f : -1.0f;
+    for (const float side : {nearSide, -nearSide}) {
+        const float want = theirs + side * apart;
+        if (want <= left && want >= -right) {
+            offset = want;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool CXR_AIComponent::InLineWith(const CXR_BaseVehicle& other) const
+{
+    return Owner && Params && std::fabs(LateralOf(other) - LateralOf(*Owner)) < Params->CollisionWidth;
+}
+
+void CXR_AIComponent::SlowTo(float speed)
+{
+    const uint8_t brake = BrakeRamp(speed);
+    if (brake == 0) return;
+    SetInput(kThrottle, 0);
+    SetInput(kHandbrake, 0);
+    SetInput(kBrake, std::max(brake, GetInput(kBrake)));
+}
+
 void CXR_AIComponent::KeepBeside(const CXR_BaseVehicle& other)
 {
     const CXR_PlayComponent* play = Owner ? Owner->GetPlayComponent() : nullptr;

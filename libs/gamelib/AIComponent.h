@@ -209,6 +209,22 @@ public:
     // ahead, lifts off (above kLiftAbove) so that it drops in behind. Two cars that both head for the racing
     // line from side by side would otherwise rub all the way into the bend.
     void KeepBeside(const CXR_BaseVehicle& other);
+    // A car standing in its lane ahead (within kRoundRange along the road, slower than
+    // kStandingSpeed for kStandingFor on its own): a driver before its own finish goes round it where the road leaves room
+    // beside it, instead of queueing behind a car that may never move (a broken-down car, a
+    // remote player's copy standing on its grid place). `offset` is the line to steer for,
+    // kSideBySide collision widths across from the other car on the side nearer its own,
+    // within the road less its half-width and a margin. Null without such a car or room.
+    CXR_BaseVehicle* FindCarToGoRound(float& offset) const;
+    // Whether the other car is in its lane: closer across the road than a collision width.
+    bool InLineWith(const CXR_BaseVehicle& other) const;
+    // Throttle off and the foot brake towards `speed` when faster.
+    void SlowTo(float speed);
+    static constexpr float kRoundRange = 60.0f; // m
+    // The speed a car goes round a standing one at while still in line with it.
+    static constexpr float kRoundSpeed = 10.0f; // m/s
+    static constexpr float kStandingSpeed = 2.0f; // m/s
+    static constexpr float kStandingFor = 2.0f; // s, counted by the standing car's own driver
     static constexpr float kAlongside = 6.0f; // m
     static constexpr float kSideBySide = 1.3f;
     static constexpr float kLiftAbove = 5.0f; // m/s

@@ -40,13 +40,28 @@ CXR_CarAIComponent& CarAIState::Car() const { return *static_cast<CXR_CarAICompo
 void StateFollowSpline::Update()
 {
     CXR_CarAIComponent& car = Car();
-    car.SteerOnLine(car.TargetSample);
+    // A car standing in its lane ahead is gone round where the road leaves room: one that
+    // never moves (a broken-down car, a remote player's copy on its grid place) would
+    // otherwise hold it short of its finish for good.
+    float round = 0.0f;
+    const CXR_BaseVehicle* standing = car.FindCarToGoRound(round);
+    car.SteerOnLine(car.TargetSample, standing ? round : 0.0f);
     car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
     // In a pack the line's speed is not the only limit: a car ahead it would run into slows
     // it to that car's speed. A car held up behind another (the back of a big grid waiting
     // for the pack to leave) is not stuck: only standing with the road clear ahead for 3 s
-    // puts it back.
-    if (BrakeForCarAhead(car)) car.StoppedSteps = 0;
+    // puts it back. The standing car it goes round holds it up only while it is not yet
+    // clear of it across the road.
+    CXR_BaseVehicle* ahead = car.FindAvoidTarget();
+    if (!ahead) ahead = car.FindCarToFollow();
+    if (ahead && ahead == standing) {
+        // Still in line with it, it slows to the speed it goes round at; clear of it across
+        // the road, it drives on.
+        if (car.InLineWith(*ahead)) car.SlowTo(CXR_AIComponent::kRoundSpeed);
+    } else if (ahead) {
+        car.BrakeBehind(*ahead);
+        car.StoppedSteps = 0;
+    }
     // Nor is the line the only place: a car alongside keeps its distance across the road.
     if (const CXR_BaseVehicle* beside = car.FindCarAlongside()) car.KeepBeside(*beside);
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {

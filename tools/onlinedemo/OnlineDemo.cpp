@@ -709,7 +709,11 @@ public:
         // Raced for a spectator: the car waits for him, then is held after its split while he
         // watches, then drives on.
         enum class Watched { kWaiting, kDriving, kHeld, kLeft } watched = Watched::kWaiting;
-        const float giveUpAfter = g_spectated ? kGiveUpRacingAfter * float(g_patience) : kGiveUpRacingAfter;
+        // The others' results are waited for as long as the patience says, spectated or not:
+        // past this car's finish the race here steps a 40 ms cycle every 20 ms or so, faster
+        // than the wall clock the other machines race on, so the unscaled bound left a loaded
+        // joiner some 45 s to bring his car over the line.
+        const float giveUpAfter = kGiveUpRacingAfter * float(g_patience);
         VData* ownCar = race->GetVData(local);
         while (!online->AllResultsReceived()) {
             if (std::chrono::steady_clock::now() > deadline || installed.Time() > giveUpAfter)

@@ -600,6 +600,60 @@ TEST_F(AIComputations, APastTheFinishCarBrakesInTimeToStopBehindTheCarAheadInIts
     }
 }
 
+// A car that has stood on its own in the lane ahead is gone round on the side nearer the
+// driver's own place, 1.3 collision widths across from it, the driver slowing to 10 m/s
+// while still in line with it and not braking behind it; one held up a moment (a queue
+// that moves off), one rolling, or one beyond 60 m is no car to go round, and the driver
+// brakes behind the one it would run into. (The online head-to-head's joiner once stood
+// behind the host's copy on the loop's grid, short of its own finish, until the host gave up.)
+TEST_F(AIComputations, ACarThatHasStoodInTheLaneAheadIsGoneRoundNotQueuedBehind)
+{
+    params().CollisionWidth = 2.2f;
+    struct Case {
+        const char* what;
+        float gap, across, aheadSpeed;
+        int stoodSteps;
+        bool goesRound;
+        float offset;
+    } cases[] = {
+        {"stood 4 s, the driver right of it", 30.0f, -0.5f, 0.0f, 100, true, 2.86f},
+        {"stood 4 s, the driver left of it", 30.0f, 0.5f, 0.0f, 100, true, -2.86f},
+        {"stood a moment", 30.0f, 0.0f, 0.0f, 10, false, 0.0f},
+        {"rolling", 30.0f, 0.0f, 5.0f, 100, false, 0.0f},
+        {"beyond the range", 80.0f, 0.0f, 0.0f, 100, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIRig rig(3);
+        rig.Pose(0, {-5.0f, 0.0f, 2.0f});
+        rig.Pose(1, {0.0f, 0.0f, 30.0f});
+        rig.Pose(2, {c.across, 0.0f, 30.0f + c.gap});
+        rig.Start();
+        rig.Physics(1).m_fSpeed = 15.0f;
+        rig.Physics(1).m_oReference.m_vSpeed = {0.0f, 0.0f, 15.0f};
+        rig.Physics(2).m_fSpeed = c.aheadSpeed;
+        rig.StepAI();
+        rig.ai[2].StoppedSteps = c.stoodSteps;
+        float offset = 0.0f;
+        const CXR_BaseVehicle* round = rig.ai[1].FindCarToGoRound(offset);
+        ASSERT_EQ(round != nullptr, c.goesRound);
+        if (!c.goesRound) continue;
+        EXPECT_EQ(round, rig.manager->GetVehicle(2));
+        // The play rules' lateral is measured along the sample's side vector, as the offset.
+        const float theirs = rig.manager->GetVehicle(2)->GetPlayComponent()->LateralOffset;
+        EXPECT_NEAR(offset - theirs, std::copysign(2.86f, c.offset), 0.01f);
+        // Under the speed it goes round at, it drives on, 6 m short of the standing car and
+        // still in line with it: no brake behind it.
+        rig.Pose(1, {0.0f, 0.0f, 30.0f + c.gap - 6.0f});
+        rig.Physics(1).m_fSpeed = 8.0f;
+        rig.Physics(1).m_oReference.m_vSpeed = {0.0f, 0.0f, 8.0f};
+        rig.StepAI();
+        rig.ai[2].StoppedSteps = c.stoodSteps;
+        ASSERT_STREQ(rig.ai[1].GetStateName(), "FollowSpline");
+        EXPECT_EQ(rig.Physics(1).GetDriverInput().cFrontBrake, 0);
+    }
+}
+
 // The sharpest bend ahead is asked every step, mostly from the same sample: a profile built
 // again over a line bent tighter answers the new bend from that same sample.
 TEST_F(AIComputations, TheSharpestBendAheadFollowsAProfileBuiltAgain)
