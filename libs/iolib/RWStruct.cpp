@@ -496,8 +496,12 @@ bool CRWStruct::SkipToName(int slot, const char* name)
     if (!file || !name) return false;
     char buffer[kNameSize];
     while (!file->IsEof()) {
+        const int64_t before = file->Tell();
         ReadName(slot, buffer, sizeof buffer);
         if (std::strcmp(buffer, name) == 0) return true;
+        // A file cut short while it is open stops giving bytes before the end it was opened
+        // with: the search ends there instead of reading nothing for ever.
+        if (file->Tell() == before) return false;
     }
     return false;
 }

@@ -407,7 +407,7 @@ TEST_F(TimeRecordsPage, RowsPastTheHundredthOfferNoGhost)
 
 TEST_F(TimeRecordsPage, AStageWithMoreThanFiveTerrainPartsShowsTheFirstFive)
 {
-    EXPECT_EQ(page.GetShownTerrains(), 2) << "the uphill stage has two parts";
+    EXPECT_EQ(page.GetShownTerrains(), 1) << "the hill stage is tarmac all through";
     auto* track = const_cast<DB::Track*>(DB::FindTrack(ZUN::CObjectId("TRACK_TEST_DOWN")));
     ASSERT_NE(track, nullptr);
     // The stage's parts are the database's: it frees them.

@@ -181,13 +181,18 @@ TEST(SampleCarDescriptions, EveryDatabaseStageHasItsGraphicsInTheTracksList)
     GetXmlManager()->SetOptions(saved);
     ASSERT_TRUE(loaded) << why;
     EXPECT_TRUE(why.empty()) << why;
-    for (const char* key : {"TRACK_TEST_UP", "TRACK_TEST_DOWN", "TRACK_TEST_SSS", "SampleStage"}) {
+    struct Stage {
+        const char* key;
+        const char* terrain;
+    };
+    const Stage stages[] = {{"TRACK_TEST_UP", "ASPHD"}, {"TRACK_TEST_DOWN", "ASPHD"}, {"TRACK_TEST_SSS", "GRAV"}, {"SampleStage", "GRAV"}};
+    for (const auto& [key, terrain] : stages) {
         SCOPED_TRACE(key);
         const CTrackGfxZun* track = tracks.FindTrackGfx(CObjectId(key));
         ASSERT_NE(track, nullptr);
         EXPECT_TRUE(HasSource(track->m_szSceneFile.c_str())) << track->m_szSceneFile.c_str();
         if (!track->m_szBasePath.empty()) EXPECT_TRUE(HasSource(track->m_szBasePath.c_str())) << track->m_szBasePath.c_str();
-        EXPECT_EQ(track->m_terrainTypeId, CObjectId("GRAV"));
+        EXPECT_EQ(track->m_terrainTypeId, CObjectId(terrain));
     }
 }
 

@@ -391,3 +391,20 @@ TEST_F(ScriptFiles, OpensThroughTheFileLayerAndAsksForMissingOnes)
 }
 
 } // namespace
+
+class CutShortScript : public iotest::LayerTest {};
+
+TEST_F(CutShortScript, SkippingToANameEndsWhenTheFileIsCutShortWhileOpen)
+{
+    std::string text = "TXT1 1\n";
+    for (int i = 0; i < 40000; ++i) text += "Name" + std::to_string(i) + "\n";
+    WriteText("cut.txt", text);
+    CRWStruct rw;
+    const int slot = rw.Open("cut.txt", false);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(rw.ReadCount(slot), 1);
+    // Another program rewrites the file shorter under the open script.
+    std::filesystem::resize_file(Native("cut.txt"), 16);
+    EXPECT_FALSE(rw.SkipToName(slot, "Absent"));
+    rw.Close(slot);
+}
