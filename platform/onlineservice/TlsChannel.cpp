@@ -6,6 +6,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 
 #include <cerrno>
 #include <chrono>
@@ -13,9 +16,49 @@
 
 namespace OnlineService {
 
+namespace {
+
+// OpenSSL writes to the socket with write(), which raises SIGPIPE once the peer has gone:
+// while a channel writes, the signal is held back for this thread and one it raised is
+// taken, so that a client that leaves ends its connection and not the process.
+class QuietPipe {
+public:
+    QuietPipe()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~QuietPipe()
+    {
+        if (!m_wasPending) {
+            sigset_t pending;
+            sigpending(&pending);
+            if (sigismember(&pending, SIGPIPE) == 1) {
+                const timespec none{0, 0};
+                sigtimedwait(&m_pipe, nullptr, &none);
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    QuietPipe(const QuietPipe&) = delete;
+    QuietPipe& operator=(const QuietPipe&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_before;
+    bool m_wasPending = false;
+};
+
+} // namespace
+
 TlsChannel::~TlsChannel()
 {
     if (!m_ssl) return;
+    const QuietPipe quiet;
     // The closing record, once, without waiting for the peer's: the socket closes next.
     if (SSL_is_init_finished(m_ssl)) {
         ERR_clear_error();
@@ -77,6 +120,7 @@ bool TlsChannel::Handshake(int timeoutMs, std::string& error)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const QuietPipe quiet;
     for (;;) {
         ERR_clear_error();
         const int result = SSL_do_handshake(m_ssl);
@@ -135,6 +179,7 @@ TlsChannel::Outcome TlsChannel::Settle(int result, size_t& moved, const char* wh
 
 TlsChannel::Outcome TlsChannel::Read(uint8_t* into, size_t size, size_t& moved)
 {
+    const QuietPipe quiet; // a read may write: the handshake's answers
     ERR_clear_error();
     errno = 0;
     return Settle(SSL_read(m_ssl, into, int(size > 0x40000000 ? 0x40000000 : size)), moved, "read");
@@ -146,6 +191,7 @@ TlsChannel::Outcome TlsChannel::Write(const uint8_t* from, size_t size, size_t& 
         moved = 0;
         return Outcome::Moved;
     }
+    const QuietPipe quiet;
     ERR_clear_error();
     errno = 0;
     return Settle(SSL_write(m_ssl, from, int(size > 0x40000000 ? 0x40000000 : size)), moved, "write");

@@ -23,7 +23,7 @@ echo watcherpw | "$olservice" add-account "$dir/accounts.db" watcher watcher@exa
 nohup "$olservice" serve "$dir/accounts.db" --port=0 --statistics="$files" "${options[@]}" >"$dir/service.log" 2>&1 &
 echo $! >"$dir/pid"
 for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$dir/service.log")
+    port=$(sed -n 's/^listening on [0-9.]*:\([0-9]*\)$/\1/p' "$dir/service.log")
     if [ -n "$port" ]; then
         echo "$port" >"$dir/port"
         exit 0
