@@ -22,3 +22,20 @@ set_tests_properties(qel2_online_two_machines PROPERTIES TIMEOUT 1200 SKIP_RETUR
 if(QEL_SANITIZE)
   set_tests_properties(qel2_online_two_machines PROPERTIES DISABLED TRUE)
 endif()
+
+# An invitation by the friend's profile id (online_invite_by_id.txt): the platform knows the
+# account that hosts ("host", onlinedemo) as "Anna" (FRIEND_ALIAS), so the invitation names
+# Anna and carries host's id; the online mode finds the match by the id, not the name, joins
+# it by the invitation's route (6) and enters the lobby with both players.
+add_test(NAME qel2_online_invite_by_id
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlineinvitebyid
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_invite_by_id.txt ${_online_service}
+                 -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=guest -DEMAIL=guest@example.org -DPASSWORD=guestpw
+                 -DHOST_DEMO=$<TARGET_FILE:onlinedemo> -DHOST_NICK=host -DHOST_EMAIL=host@example.org -DHOST_PASSWORD=hostpw -DHOST_PATIENCE=5
+                 -DRACE=${QEL_SAMPLE_ROOT} -DFRIEND_ALIAS=Anna=host
+                 "-DEXPECT=Qel2 menus: in GameModeConf, flow OnlineGameModeConf, state OnlineLobby\n;Qel2 layer 0 pages: [^\n]*MainMenu, OnlineLobbyLoad, OnlineLobby\n;Qel2 online: login level 3 as guest, match 101 joined \\(lobby route 6\\)[^\n]*players 2: (host status [0-9]+, guest|guest status [0-9]+, host) status [^\n]*\n;Qel2 invitation: accepted Anna, match look-up joined the match of Anna\n;Qel2 inputs: [^\n]*invite Anna,;Qel2 unhandled flow labels: none\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
+set_tests_properties(qel2_online_invite_by_id PROPERTIES TIMEOUT 900)
+if(QEL_SANITIZE STREQUAL "thread")
+  set_tests_properties(qel2_online_invite_by_id PROPERTIES DISABLED TRUE)
+endif()
