@@ -1343,7 +1343,8 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     for (const ServiceStore::LoginClaim& claim : earlier) s.loginGeneration = std::max(s.loginGeneration, claim.generation);
     if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
     s.maxConnections = ConnectionRoom(settings.maxConnections);
-    const std::string listenText = DottedAddress(settings.listenAddress == 0 ? 0 : settings.listenAddress);
+    // (DottedAddress reads 0 as loopback, for listings from before addresses were kept.)
+    const std::string listenText = settings.listenAddress == 0 ? "0.0.0.0" : DottedAddress(settings.listenAddress);
     if (!settings.certificateFile.empty() || !settings.keyFile.empty()) {
         if (settings.certificateFile.empty() || settings.keyFile.empty()) {
             error = "TLS needs both a certificate and its key";
@@ -1352,8 +1353,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
         if (!s.tls.LoadServer(settings.certificateFile, settings.keyFile, error)) return false;
     } else if ((settings.listenAddress >> 24) != 127) {
         // Logins carry passwords and session ids: in clear only where no network sees them.
-        error = (settings.listenAddress == 0 ? std::string("0.0.0.0") : listenText) +
-                ": a service reachable off this machine needs a TLS certificate and key";
+        error = listenText + ": a service reachable off this machine needs a TLS certificate and key";
         return false;
     }
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -1371,8 +1371,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(s.listenFd, 64) != 0 ||
         ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        error = (settings.listenAddress == 0 ? std::string("0.0.0.0") : listenText) + ":" +
-                std::to_string(settings.port) + ": " + std::strerror(errno);
+        error = listenText + ":" + std::to_string(settings.port) + ": " + std::strerror(errno);
         ::close(s.listenFd);
         s.listenFd = -1;
         return false;
@@ -1608,7 +1607,8 @@ void OnlineService::Run()
             // gives what it holds decrypted without the socket showing anything.
             const bool tlsReady = c.tls && readable[i] &&
                                   (c.tls->Pending() || (c.tls->WantsWrite() && (events & POLLOUT)));
-            if (c.closing) continue;
+            // A channel that could not start (or has failed) reads nothing more.
+            if (c.closing && c.tls) continue;
             if ((events & (POLLIN | POLLHUP | POLLERR)) || tlsReady) {
                 const ssize_t n = s.ReadSome(c, buffer.data(), buffer.size());
                 if (n == 0 || n < -1) {
