@@ -3,7 +3,9 @@
 // one and with two service processes on one database (two should give at least 0.9 of
 // one's rate), good logins a second beside a client pipelining wrong passwords (at least 0.8
 // of the rate without), and the availability answer while four clients pipeline wrong
-// logins (within 100 ms), and beside one client that keeps leaderboard reads under way.
+// logins (within 100 ms), and beside one client that keeps leaderboard reads under way; a
+// game's connection and login a second, plain on loopback and over TLS as from another
+// machine (TLS should keep at least a fifth of the plain rate).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -271,6 +273,49 @@ void BM_GoodLogins(benchmark::State& state)
     state.counters["logins/s"] = benchmark::Counter(double(logins), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GoodLogins)->Arg(0)->Arg(1)->ArgName("pipeliner")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fresh connection and a good login, again and again: plain TCP, or TLS with the test
+// certificate checked against the name "localhost" (each connection its full handshake).
+void BM_ConnectionsWithLogin(benchmark::State& state)
+{
+    const bool tls = state.range(0) != 0;
+    static int s_copies = 0;
+    const std::string db = QelTest::TempFolder() + "connect" + std::to_string(++s_copies) + ".db";
+    std::filesystem::copy_file(AccountsDatabase(), db, std::filesystem::copy_options::overwrite_existing);
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = db;
+    const std::string certificates = QEL_TEST_CERTIFICATES;
+    if (tls) {
+        settings.certificateFile = certificates + "/service.pem";
+        settings.keyFile = certificates + "/service-key.pem";
+    }
+    OnlineService::OnlineService service;
+    std::string error;
+    if (!service.Start(settings, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    OnlineKit::ServiceEndpoint endpoint;
+    endpoint.host = "localhost";
+    endpoint.port = service.Port();
+    if (tls) endpoint.authorityFile = certificates + "/ca.pem";
+    int64_t logins = 0;
+    for (auto _ : state) {
+        Client c;
+        if (!c.link.Connect(endpoint, kWaitMs, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (Load::Login(c, int(logins % kAccounts), Nick(int(logins % kAccounts)) + "pw") != 0) {
+            state.SkipWithError("a good login failed");
+            return;
+        }
+        ++logins;
+    }
+    state.counters["logins/s"] = benchmark::Counter(double(logins), benchmark::Counter::kIsRate);
+    service.Stop();
+}
+BENCHMARK(BM_ConnectionsWithLogin)->Arg(0)->Arg(1)->ArgName("tls")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // How long one availability question takes to be answered, in milliseconds; negative when
 // it is not answered.

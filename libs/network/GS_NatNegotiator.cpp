@@ -2,6 +2,7 @@
 #include "libs/network/GS_NatNegotiator.h"
 
 #include "libs/network/GS_NetHost.h"
+#include "libs/network/GS_System.h"
 #include "libs/network/ListedServerRecord.h"
 
 namespace NET {
@@ -18,10 +19,17 @@ bool CGS_NatNegotiator::Update()
 {
     if (m_iState != kResolving) return false;
     const auto* record = m_pHost ? dynamic_cast<const ListedServerRecord*>(m_pHost->GetServer()) : nullptr;
-    if (record && record->HasPrivateAddress() && record->GetPublicIp() == kServicePublicIp && record->GetPrivateIp()) {
+    // This machine's public address as the service saw it with the host list the match came
+    // in; before any, the loopback address every machine on a local service has.
+    const GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance();
+    const uint32_t ownPublic = system && system->GetPublicAddress() ? system->GetPublicAddress() : kServicePublicIp;
+    if (record && record->HasPrivateAddress() && record->GetPublicIp() == ownPublic && record->GetPrivateIp()) {
         m_oAddress = UGNetAddress(record->GetPrivateIp(), record->GetPrivatePort());
         m_iState = kSucceeded;
-    } else if (record && record->GetPublicIp() && !record->HasPrivateAddress()) {
+    } else if (record && record->GetPublicIp() &&
+               (!record->HasPrivateAddress() || record->GetPrivateIp() == record->GetPublicIp())) {
+        // A host whose own address is the one the service sees has no router translating
+        // it: it takes direct connections there.
         m_oAddress = UGNetAddress(record->GetPublicIp(), record->GetPublicPort());
         m_iState = kSucceeded;
     } else {

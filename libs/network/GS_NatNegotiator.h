@@ -15,7 +15,7 @@ class CGS_NatNegotiator {
 public:
     enum State : int32_t { kIdle = 0, kResolving = 1, kSucceeded = 6, kFailed = 7 };
     enum Error : int32_t { kNoError = 0, kKitFailure = 11, kTimedOut = 13 };
-    // The public address the local service reports for every machine.
+    // The public address a service on this machine reports for every machine.
     static constexpr uint32_t kServicePublicIp = 0x7F000001;
 
     void Start(const CGS_NetHost* host, int32_t gameSocket);

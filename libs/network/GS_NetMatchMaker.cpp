@@ -51,6 +51,11 @@ void CGS_NetMatchMaker::Update(float dt)
 
 int32_t CGS_NetMatchMaker::StartHosting()
 {
+    // The match is reached where this machine meets the service: loopback when the service
+    // is on this machine, the machine's own address on the network otherwise.
+    const GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance();
+    const uint32_t own = system ? system->GetOwnAddress() : 0;
+    SetHostingBindIp(own != 0 ? own : 0x7F000001);
     if (NetMatchMakerBase::StartHosting() != 0) return -1;
     UGNetworkManager* manager = m_pPeer->GetNetworkManager();
     const UGNetAddress& bound = manager->GetLocalAddress();

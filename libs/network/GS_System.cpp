@@ -56,19 +56,16 @@ CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t game
     m_data->distributionId = distributionId;
     m_data->localUniqueId = MakeRandomSeed();
 
-    uint32_t address = 0;
-    uint16_t port = 0;
+    OnlineKit::ServiceEndpoint endpoint;
     std::string error;
-    if (!OnlineKit::ServiceAddressFromEnvironment(address, port, error)) {
-        // An address off this machine is never used: the kit then finds no service and
-        // the availability check answers unavailable.
+    if (!OnlineKit::ServiceEndpointFromEnvironment(endpoint, error)) {
+        // A refused address is never used (one off this machine without TLS, say): the kit
+        // then finds no service and the availability check answers unavailable.
         m_sAddressError = error;
-        address = 0x7F000001;
-        port = 0;
+        endpoint = OnlineKit::ServiceEndpoint();
+        endpoint.port = 0;
     }
-    m_uiServiceAddress = address;
-    m_uiServicePort = port;
-    m_kit = std::make_unique<OnlineKit::OnlineKit>(address, port);
+    m_kit = std::make_unique<OnlineKit::OnlineKit>(endpoint);
     m_login = std::make_unique<CGS_LoginHelper>(*m_data, *m_kit);
     m_logout = std::make_unique<CGS_LogoutHelper>(*m_data, *m_kit);
     m_browser = std::make_unique<CGS_BrowserHelper>(*m_data, *m_kit);
@@ -98,13 +95,19 @@ CGS_System* CGS_System::GetInstance()
     return g_instance;
 }
 
+uint32_t CGS_System::GetPublicAddress() const
+{
+    return m_kit->PublicAddress();
+}
+
+uint32_t CGS_System::GetOwnAddress() const
+{
+    return m_kit->OwnAddress();
+}
+
 std::string CGS_System::GetServiceAddressText() const
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", unsigned(m_uiServiceAddress >> 24),
-                  unsigned((m_uiServiceAddress >> 16) & 255), unsigned((m_uiServiceAddress >> 8) & 255),
-                  unsigned(m_uiServiceAddress & 255), unsigned(m_uiServicePort));
-    return text;
+    return m_kit->Endpoint().Text();
 }
 
 OnlineKit::RecordStorage* CGS_System::GetRecordStorage()

@@ -66,6 +66,10 @@ public:
     // refused (empty when it was taken); a refused one leaves port 0, where no service is.
     std::string GetServiceAddressText() const;
     const std::string& GetAddressError() const { return m_sAddressError; }
+    // This machine's public address as the service last saw it (after a host list), and its
+    // own address on the way to the service (host order); 0 while unknown.
+    uint32_t GetPublicAddress() const;
+    uint32_t GetOwnAddress() const;
 
     // 1 started; 2 refused (a text missing, not idle, or the login job busy).
     int32_t Login(const char* nick, const char* email, const char* password, bool fullLogin);
@@ -198,8 +202,6 @@ private:
     std::atomic<int32_t> m_state{ServiceState_Idle};
     std::unique_ptr<SGS_ServiceData> m_data;
     std::unique_ptr<OnlineKit::OnlineKit> m_kit;
-    uint32_t m_uiServiceAddress = 0;
-    uint16_t m_uiServicePort = 0;
     std::string m_sAddressError;
     std::unique_ptr<CGS_LoginHelper> m_login;
     std::unique_ptr<CGS_LogoutHelper> m_logout;

@@ -1,6 +1,7 @@
 // Direct addresses and cookies of the mesh's resolver.
 #include "libs/network/NATAddressResolver.h"
 
+#include "libs/network/GS_System.h"
 #include "libs/network/Peer.h"
 #include "libs/network/UGNetworkManager.h"
 #include "platform/engine/Threads.h"
@@ -10,8 +11,11 @@ namespace NET {
 bool NATAddressResolver::GetDirectAddress(UGNetAddress& address)
 {
     UGNetworkManager* manager = m_pPeer ? m_pPeer->GetNetworkManager() : nullptr;
-    // The local service reports 127.0.0.1 as every machine's public address.
-    if (!manager || manager->GetLocalAddress().GetIp() != 0x7F000001) return false;
+    // The public address the service saw for this machine, or before any host list the
+    // loopback address a service on this machine sees.
+    const GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance();
+    const uint32_t reported = system && system->GetPublicAddress() ? system->GetPublicAddress() : 0x7F000001;
+    if (!manager || manager->GetLocalAddress().GetIp() != reported) return false;
     address = manager->GetLocalAddress();
     return true;
 }

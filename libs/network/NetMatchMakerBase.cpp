@@ -423,8 +423,7 @@ void NetMatchMakerBase::ClearSpectators()
 int32_t NetMatchMakerBase::StartHosting()
 {
     if (!m_pPeer || !m_pPeer->GetNetworkManager()) return -1;
-    // The local service's public address: every machine reaches the others on loopback.
-    m_pPeer->GetNetworkManager()->SetBindIp(0x7F000001);
+    m_pPeer->GetNetworkManager()->SetBindIp(m_uiHostingBindIp);
     CGS_NetClient& local = m_pClients->GetLocal();
     const CGS_NetPlayer* p = local.GetPlayer(0);
     return m_pPeer->Start(kClientCapacity, m_uiHostingPort, local.GetClientId(), p ? p->GetName() : u"") ? 0 : -1;

@@ -253,6 +253,9 @@ public:
     // The port StartHosting binds (0: any free port); kProtocolPort unless the process sets another.
     void SetHostingPort(uint16_t port) { m_uiHostingPort = port; }
     uint16_t GetHostingPort() const { return m_uiHostingPort; }
+    // The address (host order) StartHosting binds: loopback unless the process names the
+    // machine's own address, where the other machines reach it.
+    void SetHostingBindIp(uint32_t ip) { m_uiHostingBindIp = ip; }
 
     NetTimeTask& GetClock() { return *m_pNetTime; }
     JoinTask& GetJoinTask() { return *m_pJoin; }
@@ -299,6 +302,7 @@ protected:
     int32_t m_iValue = 0;
     uint32_t m_uiProtocol = 0;
     uint16_t m_uiHostingPort = kProtocolPort;
+    uint32_t m_uiHostingBindIp = 0x7F000001;
 
     std::unique_ptr<GameTask> m_pGame;
     std::unique_ptr<NetTimeTask> m_pNetTime;

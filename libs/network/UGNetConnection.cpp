@@ -241,6 +241,16 @@ int32_t UGNetConnection::StartAsResponder()
     return SendControl(m_oHelloAccepted) ? 1 : 0;
 }
 
+void UGNetConnection::ResumeAsResponder(uint32_t answeredSequence)
+{
+    m_eRole = kResponder;
+    m_eState = kConnecting;
+    m_eStep = kStepHelloAcceptedSent;
+    // The answer already sent carried answeredSequence: the next control packet follows it.
+    m_uiControlSequence = (answeredSequence + kSequenceCount - 1) % kSequenceCount;
+    MakeConnectionControl(m_oHelloAccepted, kControlHelloAccepted, 0, nullptr);
+}
+
 bool UGNetConnection::SendRequest()
 {
     m_eStep = kStepRequestSent;

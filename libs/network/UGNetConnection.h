@@ -57,6 +57,10 @@ public:
     void Reset() override;
 
     int32_t StartAsResponder();
+    // A responder whose hello was answered without a link (the manager's keyed answer, its
+    // control number answeredSequence) and whose request has now come: waiting for that
+    // request's answer, the hello's answer not sent again.
+    void ResumeAsResponder(uint32_t answeredSequence);
     bool SendRequest();
     bool SendResponse(const BitStream* reply);
     bool ResendResponse();

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/ConnectionControl.h"
 #include "libs/network/DatagramReader.h"
 #include "libs/network/LinkToken.h"
@@ -234,8 +235,13 @@ bool UGNetworkManager::ProcessDatagram(const uint8_t* bytes, uint32_t length, co
     SharedHandle<UGNetConnection> existing;
     if (!connection) {
         if (arrival.token != 0 && !LinkToken::IsOffer(arrival.token)) {
-            ++m_uiRefusedTokens;
-            return true;
+            // A whole token no link holds: a request bringing back a hello's answer, or nothing.
+            if (!LinkToken::IsComplete(arrival.token) || !MayBeHelloAnswer(sender, arrival.token, arrival.answeredEpoch)) {
+                if (LinkToken::IsComplete(arrival.token)) ++m_uiForgedAnswers;
+                ++m_uiRefusedTokens;
+                return true;
+            }
+            arrival.answered = true;
         }
         existing = FindConnection(sender);
         arrival.existing = existing.Get();
@@ -362,7 +368,7 @@ ConnectionResponse UGNetworkManager::AskConnectionRequest(uint64_t peerId, EConn
 }
 
 void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data,
-                                              uint64_t token)
+                                              uint64_t token, uint32_t sequence)
 {
     // Data longer than a control packet holds is left out rather than wrap the size field.
     const uint32_t extra = data && data->GetByteLength() <= ConnectionControl::kMaxData ? data->GetByteLength() : 0;
@@ -375,7 +381,7 @@ void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t typ
     if (extra) payload.WriteBytes(data->GetData(), int32_t(extra));
     NetPacketHeader h;
     h.m_uiChannel = kControlChannel;
-    h.m_uiSequence = 0;
+    h.m_uiSequence = sequence;
     h.m_uiPacketType = kPacketConnectionControl;
     const NetPacket packet(h, payload, NetPacket::kBorrow);
     const uint32_t length = DatagramAssembler::WriteSingle(m_oControlStream, packet, token);
@@ -390,8 +396,10 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
     BitStream s(packet.GetPayload(), size);
     ConnectionControl c;
     if (!c.ReadFrom(s)) return;
-    // Outside a link only a hello (with its offer) and discovery are heard.
-    if (!connection && c.m_uiType != kControlHello && c.m_uiType != kControlDiscovery && c.m_uiType != kControlDiscoveryAnswer)
+    // Outside a link only a hello (with its offer), a request bringing back a hello's answer
+    // and discovery are heard.
+    if (!connection && c.m_uiType != kControlHello && c.m_uiType != kControlDiscovery && c.m_uiType != kControlDiscoveryAnswer &&
+        !(c.m_uiType == kControlRequest && arrival.answered))
         return;
     switch (c.m_uiType) {
     case kControlHello:
@@ -423,10 +431,20 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, true);
         connection->SendRequest();
         break;
-    case kControlRequest:
-        connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
+    case kControlRequest: {
+        SharedHandle<UGNetConnection> made;
+        if (!connection) {
+            // The link is made now, from what the request brought back.
+            if (size < ConnectionControl::kSize) break;
+            made = MakeAnsweredLink(sender, c.m_uiPeerId, arrival, packet.Header().m_uiSequence);
+            if (!made) break;
+            connection = made.Get();
+        } else {
+            connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
+        }
         HandleRequest(sender, *connection, c.m_uiPeerId, s);
         break;
+    }
     case kControlResponse: {
         if (connection->GetRole() != UGNetConnection::kInitiator) break;
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
@@ -483,56 +501,126 @@ void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGN
         SendConnectionControl(sender, kControlResponse, response, reply, offer);
         return;
     }
-    // One per address: a new offer from there replaces the link waiting for the old one.
-    if (SharedHandle<UGNetConnection> old = FindHalfOpen(sender)) {
-        RemoveHalfOpen(old.Get());
-        ++m_uiHalfOpenDropped;
-    }
-    // The sender's IP keeps to its share; past it, its own oldest gives way.
-    const auto countOf = [this](uint32_t ip) {
-        uint32_t n = 0;
-        for (const SharedHandle<UGNetConnection>& h : m_aHalfOpen) n += h->GetAddress().GetIp() == ip;
-        return n;
+    // Answered without a link: the request must bring the answer's token back.
+    (void)sequence;
+    uint32_t answerSequence = 0;
+    const uint32_t half = HelloAnswer(sender, offer, peerId, HelloEpoch(), answerSequence);
+    SendConnectionControl(sender, kControlHelloAccepted, ConnectionResponse(0), nullptr, LinkToken::Complete(offer, half),
+                          answerSequence);
+    ++m_uiHellosAnswered;
+}
+
+namespace {
+
+// SipHash-2-4 of three words: a keyed hash whose outputs tell nothing of the key to one who
+// asks for many of them (the hellos' answers are seen by whoever sends a hello).
+uint64_t KeyedHash(const uint64_t (&key)[2], uint64_t a, uint64_t b, uint64_t c)
+{
+    uint64_t v0 = 0x736f6d6570736575ull ^ key[0], v1 = 0x646f72616e646f6dull ^ key[1];
+    uint64_t v2 = 0x6c7967656e657261ull ^ key[0], v3 = 0x7465646279746573ull ^ key[1];
+    const auto rotl = [](uint64_t x, int n) { return (x << n) | (x >> (64 - n)); };
+    const auto round = [&] {
+        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
+        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
     };
-    if (countOf(sender.GetIp()) >= kMaxHalfOpenPerIp) {
-        for (size_t i = 0; i < m_aHalfOpen.size(); ++i)
-            if (m_aHalfOpen[i]->GetAddress().GetIp() == sender.GetIp()) {
-                m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(i));
-                ++m_uiHalfOpenDropped;
-                break;
-            }
+    const uint64_t words[4] = {a, b, c, uint64_t(24) << 56};
+    for (uint64_t m : words) {
+        v3 ^= m;
+        round();
+        round();
+        v0 ^= m;
     }
-    if (m_aHalfOpen.size() >= kMaxHalfOpen) {
-        // The oldest link of the IP holding the most (the list is oldest first).
-        size_t victim = 0;
-        uint32_t most = 0;
-        for (size_t i = 0; i < m_aHalfOpen.size(); ++i) {
-            const uint32_t n = countOf(m_aHalfOpen[i]->GetAddress().GetIp());
-            if (n > most) {
-                most = n;
-                victim = i;
-            }
+    v2 ^= 0xff;
+    for (int i = 0; i < 4; ++i) round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+} // namespace
+
+int64_t UGNetworkManager::HelloEpoch()
+{
+    // The clock the links' time-outs read (a hand-driven one in tests).
+    return int64_t(PerformanceClock::WallMicroseconds() / 1000000) / kHelloEpochSeconds;
+}
+
+uint32_t UGNetworkManager::HelloAnswer(const UGNetAddress& sender, uint64_t offer, uint64_t peerId, int64_t epoch,
+                                       uint32_t& sequence)
+{
+    if (!m_bHelloKey) {
+        // Drawn as token halves are (unpredictable, or a fixed function of a test's seed),
+        // from draws of their own so that the links' tokens stay as they were.
+        uint32_t half[4];
+        for (uint32_t i = 0; i < 4; ++i) half[i] = TransportRandom::NextTokenHalf(GetLocalPeerId(), 0x4B45590000000000ull + i);
+        m_aHelloKey[0] = (uint64_t(half[0]) << 32) | half[1];
+        m_aHelloKey[1] = (uint64_t(half[2]) << 32) | half[3];
+        m_bHelloKey = true;
+    }
+    // The address half can be checked before the datagram is read; the name half once its
+    // request is. The machine's IP address, not its port: an answer is its machine's, and a
+    // machine's datagrams mean the same whichever port its socket took.
+    const uint64_t where = sender.GetIp();
+    const uint64_t offered = offer & LinkToken::kHighHalf;
+    const uint64_t byAddress = KeyedHash(m_aHelloKey, where, offered, uint64_t(epoch));
+    const uint64_t byName = KeyedHash(m_aHelloKey, where | (1ull << 63), offered ^ uint64_t(epoch), peerId);
+    sequence = uint32_t(byName >> 32) % kSequenceCount;
+    const uint32_t answer = (uint32_t(byAddress) & 0xFFFF0000u) | (uint32_t(byName) & 0xFFFFu);
+    return answer != 0 ? answer : 1;
+}
+
+bool UGNetworkManager::MayBeHelloAnswer(const UGNetAddress& sender, uint64_t token, int64_t& epoch)
+{
+    const int64_t now = HelloEpoch();
+    uint32_t sequence = 0;
+    for (const int64_t e : {now, now - 1})
+        if (((HelloAnswer(sender, token, 0, e, sequence) ^ uint32_t(token)) & 0xFFFF0000u) == 0) {
+            epoch = e;
+            return true;
         }
-        m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(victim));
-        ++m_uiHalfOpenDropped;
+    return false;
+}
+
+SharedHandle<UGNetConnection> UGNetworkManager::MakeAnsweredLink(const UGNetAddress& sender, uint64_t peerId,
+                                                                 const Arrival& arrival, uint32_t requestSequence)
+{
+    if (peerId == 0 || peerId == GetLocalPeerId()) return {};
+    // The whole answer, for the name the request gives: the one the hello gave.
+    uint32_t answeredSequence = 0;
+    if (LinkToken::Complete(arrival.token, HelloAnswer(sender, arrival.token, peerId, arrival.answeredEpoch, answeredSequence)) !=
+        arrival.token) {
+        ++m_uiForgedAnswers;
+        return {};
     }
+    // As a hello is taken: a link standing or under way at the address keeps it (one through
+    // the mesh gives way once this one stands), and one attempt per name.
+    const UGNetConnection* existing = arrival.existing;
+    if (existing && !(existing->IsRelayed() && existing->GetState() == AbstractNetConnection::kConnected) &&
+        (existing->GetState() == AbstractNetConnection::kConnecting || existing->GetState() == AbstractNetConnection::kConnected))
+        return {};
+    for (const SharedHandle<UGNetConnection>& other : m_aConnections)
+        if (other->GetPeerId() == peerId && !other->IsRelayed() && other->GetState() != AbstractNetConnection::kDisconnected)
+            return {};
+    // A request brought back again while its link is being judged: that link answers.
+    if (FindHalfOpen(sender)) return {};
     SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);
     if (!c) {
         ++m_uiDroppedForMemory;
-        return;
+        return {};
     }
     UGNetAddress address = sender;
     address.SetPeerId(peerId);
     c->SetAddress(address);
-    c->SetToken(LinkToken::Complete(offer, DrawTokenHalf()));
-    c->NotePeerControlSequence(sequence, true);
+    c->SetToken(arrival.token);
+    c->NotePeerControlSequence(requestSequence, true);
+    c->ResumeAsResponder(answeredSequence);
     try {
         m_aHalfOpen.push_back(c);
     } catch (const std::bad_alloc&) {
         ++m_uiDroppedForMemory;
-        return;
+        return {};
     }
-    c->StartAsResponder();
+    return c;
 }
 
 void UGNetworkManager::HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request)
@@ -620,7 +708,8 @@ int32_t UGNetworkManager::Update()
         if (m_aConnections[i]->GetState() == AbstractNetConnection::kDisconnected) m_aConnections.erase(m_aConnections.begin() + std::ptrdiff_t(i));
         else ++i;
     }
-    // Half-open links resend their answer until the request comes, then give up quietly.
+    // A link made from a request that brought a hello's answer back waits here only while
+    // that request is judged; one left waiting times out quietly.
     for (size_t i = 0; i < m_aHalfOpen.size(); ++i) {
         SharedHandle<UGNetConnection> c = m_aHalfOpen[i];
         if (c->GetState() != AbstractNetConnection::kDisconnected) c->Update();

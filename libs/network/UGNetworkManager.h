@@ -25,13 +25,13 @@ class NetPacket;
 class UGNetworkManager : public AbstractNetworkManager {
 public:
     enum ConnectMode : uint32_t { kConnectDirect = 0, kConnectMesh = 1, kConnectRelayed = 2 };
-    // Links answered but not yet asked for (a hello came, its answer went out, no request
-    // yet) take no slot: they wait apart, at most this many, one per address and port and
-    // kMaxHalfOpenPerIp per IP address. A new one from an IP at its share takes the place of
-    // that IP's oldest; when all are taken, the oldest of the IP holding the most gives way,
-    // so that hellos from many ports of one machine never shut another machine out.
-    static constexpr uint32_t kMaxHalfOpen = 8;
-    static constexpr uint32_t kMaxHalfOpenPerIp = 2;
+    // A hello makes no state: its answer's token half and control number are a keyed hash
+    // of the sender's IP address, its offer, the name it gave and the time
+    // (kHelloEpochSeconds), and only a request that brings that token back, from that
+    // machine under that name, within two such periods, makes the link (half-open while its
+    // request is judged). Hellos from any number of ports cost one answer each and hold
+    // nothing.
+    static constexpr int64_t kHelloEpochSeconds = 16;
 
     UGNetworkManager();
     ~UGNetworkManager() override;
@@ -120,8 +120,10 @@ public:
     // Datagrams refused before their packets were read: a token no link of their address
     // takes.
     uint32_t GetRefusedTokenCount() const { return m_uiRefusedTokens; }
-    // Half-open links that gave way to newer ones.
-    uint32_t GetHalfOpenDroppedCount() const { return m_uiHalfOpenDropped; }
+    // Hellos answered without a link, and requests that brought back no answer given
+    // (counted among the refused tokens too).
+    uint32_t GetHellosAnsweredCount() const { return m_uiHellosAnswered; }
+    uint32_t GetForgedAnswersCount() const { return m_uiForgedAnswers; }
 
 private:
     // What came with a datagram beside its packets: its token, and the connection of its
@@ -129,7 +131,24 @@ private:
     struct Arrival {
         uint64_t token = 0;
         UGNetConnection* existing = nullptr;
+        // The token's address half is this manager's answer to a hello from the sender, given
+        // in the period answeredEpoch (its name half is checked with the request's name).
+        bool answered = false;
+        int64_t answeredEpoch = 0;
     };
+    // The answer to a hello from `sender` with that offer, under that name, in the period
+    // `epoch`: the token's half (never 0; its top 16 bits depend on the address and the offer
+    // only) and the answer's control number.
+    uint32_t HelloAnswer(const UGNetAddress& sender, uint64_t offer, uint64_t peerId, int64_t epoch, uint32_t& sequence);
+    // The period of the steady clock a hello's answer is given in.
+    static int64_t HelloEpoch();
+    // Whether the complete token's address half is one this manager answered the sender with,
+    // in this period or the one before (which one: epoch). Read before the datagram is.
+    bool MayBeHelloAnswer(const UGNetAddress& sender, uint64_t token, int64_t& epoch);
+    // The link of a request that brought a hello's answer back; null when a hello from there
+    // would not have been taken now (a link standing at the address, the name linked).
+    SharedHandle<UGNetConnection> MakeAnsweredLink(const UGNetAddress& sender, uint64_t peerId, const Arrival& arrival,
+                                                   uint32_t requestSequence);
     // The connection or half-open link of the address that takes the token.
     SharedHandle<UGNetConnection> FindLink(const UGNetAddress& address, uint64_t token) const;
     void HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection, const Arrival& arrival);
@@ -140,7 +159,7 @@ private:
     // A connection-control packet from the manager itself (a refusal, a discovery answer),
     // not kept for resending; it carries the token given (a refusal the token it answers).
     void SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data,
-                               uint64_t token);
+                               uint64_t token, uint32_t sequence = 0);
     // Takes a half-open link out of its list (it becomes a connection, or is forgotten).
     void RemoveHalfOpen(const UGNetConnection* link);
     // A packet from `neighbour` that names `source` as its origin counts as from there only
@@ -174,7 +193,11 @@ private:
     uint32_t m_uiMalformed = 0;
     uint32_t m_uiRefusedTokens = 0;
     uint64_t m_uiTokenDraws = 0;
-    uint32_t m_uiHalfOpenDropped = 0;
+    uint32_t m_uiHellosAnswered = 0;
+    uint32_t m_uiForgedAnswers = 0;
+    // The key of the hellos' answers, drawn on first use.
+    uint64_t m_aHelloKey[2] = {0, 0};
+    bool m_bHelloKey = false;
     uint8_t m_aReceiveBuffer[2400];
 };
 

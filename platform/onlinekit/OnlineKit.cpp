@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -77,11 +78,23 @@ void SetHostResolver(HostResolver resolver)
     g_resolver = std::move(resolver);
 }
 
+OnlineKit::OnlineKit(uint32_t address, uint16_t port)
+{
+    m_endpoint.host = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
+                      std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+    m_endpoint.port = port;
+}
+
 bool OnlineKit::EnsureConnected()
 {
     if (m_connection.IsOpen()) return true;
     std::string error;
-    return m_connection.Connect(m_address, m_port, kConnectWaitMs, error);
+    if (m_connection.Connect(m_endpoint, kConnectWaitMs, error)) {
+        m_ownAddress = m_connection.LocalAddress();
+        return true;
+    }
+    std::fprintf(stderr, "online kit: %s\n", error.c_str());
+    return false;
 }
 
 uint32_t OnlineKit::Send(FrameWriter& frame, uint32_t id, Role role)
@@ -634,10 +647,7 @@ uint32_t OnlineKit::GetRecordLimit(const std::string& table, LimitHandler handle
 
 std::string OnlineKit::FileServerBase() const
 {
-    const uint32_t a = m_address;
-    return "http://" + std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
-           std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255) + ":" + std::to_string(m_port) +
-           "/SakeFileServer/";
+    return std::string(m_endpoint.IsEncrypted() ? "https://" : "http://") + m_endpoint.Text() + "/SakeFileServer/";
 }
 
 bool OnlineKit::GetFileDownloadUrl(int32_t fileId, std::string& url)

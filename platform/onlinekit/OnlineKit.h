@@ -6,6 +6,7 @@
 // errors; browser think: listed hosts; reporting think: the key handlers), on the thread
 // that calls them.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -78,8 +79,11 @@ public:
     // A report's answer: 0 accepted, else refused (or the connection lost).
     using ReportHandler = std::function<void(int32_t result)>;
 
-    // The service at this loopback address (host order) and port.
-    OnlineKit(uint32_t address, uint16_t port) : m_address(address), m_port(port) {}
+    // The service at this loopback address (host order) and port, plain TCP.
+    OnlineKit(uint32_t address, uint16_t port);
+    // The service where the endpoint says, its host resolved at each connection.
+    explicit OnlineKit(ServiceEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
+    const ServiceEndpoint& Endpoint() const { return m_endpoint; }
 
     // Core think: reads what arrived and runs the authentication handler.
     void CoreThink();
@@ -120,7 +124,10 @@ public:
     void BrowserThink();
     void BrowserHalt();
     // This machine's address as the master server reported it (network order), 0 before.
-    uint32_t PublicAddress() const { return m_publicAddress; }
+    uint32_t PublicAddress() const { return m_publicAddress.load(); }
+    // This machine's own address on the way to the service (host order), as the last
+    // connection to it went out; 0 before the first. Other threads may read both.
+    uint32_t OwnAddress() const { return m_ownAddress.load(); }
 
     // Reporting of a hosted match on the game's port.
     void RegisterKey(uint32_t id, const std::string& name) { m_keyNames[id] = name; }
@@ -206,8 +213,7 @@ private:
     std::vector<KitReply> TakeRole(Role role);
     std::vector<std::tuple<uint32_t, std::string, std::string>> GatherKeys();
 
-    uint32_t m_address;
-    uint16_t m_port;
+    ServiceEndpoint m_endpoint;
     ServiceConnection m_connection;
     std::map<uint32_t, Role> m_pending;  // request id -> role
     std::deque<std::pair<Role, KitReply>> m_arrived;
@@ -226,7 +232,8 @@ private:
     uint32_t m_listRequest = 0;
     ServerAddedHandler m_added;
     BrowserDoneHandler m_browserDone;
-    uint32_t m_publicAddress = 0;
+    std::atomic<uint32_t> m_publicAddress{0};
+    std::atomic<uint32_t> m_ownAddress{0};
 
     std::map<uint32_t, std::string> m_keyNames;
     bool m_reporting = false;

@@ -1,4 +1,4 @@
-// The kit's TCP connection to the local online service.
+// The kit's TCP connection to the online service, TLS off this machine.
 #include "platform/onlinekit/ServiceConnection.h"
 
 #include <arpa/inet.h>
@@ -26,44 +26,6 @@ int64_t NowMs()
 
 } // namespace
 
-bool ReadServiceAddress(const std::string& text, uint32_t& address, uint16_t& port, std::string& error)
-{
-    const size_t colon = text.rfind(':');
-    in_addr parsed{};
-    if (colon == std::string::npos || ::inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1) {
-        error = "online service address \"" + text + "\": expected a.b.c.d:port";
-        return false;
-    }
-    const std::string portText = text.substr(colon + 1);
-    unsigned long value = 0;
-    bool digits = !portText.empty() && portText.size() <= 5;
-    for (char c : portText) digits = digits && c >= '0' && c <= '9';
-    if (digits) value = std::strtoul(portText.c_str(), nullptr, 10);
-    if (!digits || value == 0 || value > 65535) {
-        error = "online service address \"" + text + "\": port must be 1 to 65535";
-        return false;
-    }
-    const uint32_t host = ntohl(parsed.s_addr);
-    if ((host >> 24) != 127) {
-        error = "online service address \"" + text + "\": only this machine's loopback addresses are allowed";
-        return false;
-    }
-    address = host;
-    port = uint16_t(value);
-    return true;
-}
-
-bool ServiceAddressFromEnvironment(uint32_t& address, uint16_t& port, std::string& error)
-{
-    const char* text = std::getenv("QEL_ONLINE_SERVICE");
-    if (!text || !*text) {
-        address = INADDR_LOOPBACK;
-        port = kDefaultServicePort;
-        return true;
-    }
-    return ReadServiceAddress(text, address, port, error);
-}
-
 ServiceConnection::~ServiceConnection()
 {
     Close();
@@ -71,6 +33,7 @@ ServiceConnection::~ServiceConnection()
 
 void ServiceConnection::Close()
 {
+    m_tls.reset();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_input = OnlineService::FrameAssembler();
@@ -84,6 +47,42 @@ bool ServiceConnection::Connect(uint32_t address, uint16_t port, int timeoutMs, 
         error = "the online service must be on this machine";
         return false;
     }
+    return Open(address, port, timeoutMs, error);
+}
+
+bool ServiceConnection::Connect(const ServiceEndpoint& endpoint, int timeoutMs, std::string& error)
+{
+    Close();
+    m_replies.clear();
+    const int64_t deadline = NowMs() + timeoutMs;
+    uint32_t address = 0;
+    if (!ResolveServiceHost(endpoint.host, address, error)) return false;
+    if (!endpoint.IsEncrypted()) {
+        if ((address >> 24) != 127) {
+            error = "online service " + endpoint.Text() +
+                    ": off this machine only with TLS (QEL_ONLINE_SERVICE_CA naming its certificate authority)";
+            return false;
+        }
+        return Open(address, endpoint.port, timeoutMs, error);
+    }
+    if (!m_authority.IsLoaded() || m_authorityFile != endpoint.authorityFile) {
+        if (!m_authority.LoadClient(endpoint.authorityFile, error)) return false;
+        m_authorityFile = endpoint.authorityFile;
+    }
+    if (!Open(address, endpoint.port, timeoutMs, error)) return false;
+    m_tls = std::make_unique<OnlineService::TlsChannel>();
+    const int64_t left = deadline - NowMs();
+    if (!m_tls->StartClient(m_authority, m_fd, endpoint.host, error) ||
+        !m_tls->Handshake(int(left > 0 ? left : 0), error)) {
+        error = "online service " + endpoint.Text() + ": " + error;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool ServiceConnection::Open(uint32_t address, uint16_t port, int timeoutMs, std::string& error)
+{
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -150,7 +149,22 @@ bool ServiceConnection::Send(const std::vector<uint8_t>& frame, std::string& err
     size_t sent = 0;
     const int64_t deadline = NowMs() + 5000;
     while (sent < frame.size()) {
-        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        ssize_t n = 0;
+        short waitFor = POLLOUT;
+        if (m_tls) {
+            size_t moved = 0;
+            switch (m_tls->Write(frame.data() + sent, frame.size() - sent, moved)) {
+            case OnlineService::TlsChannel::Outcome::Moved: n = ssize_t(moved); break;
+            case OnlineService::TlsChannel::Outcome::Again:
+                errno = EAGAIN;
+                n = -1;
+                waitFor = m_tls->WantsWrite() ? POLLOUT : POLLIN;
+                break;
+            default: errno = EPIPE; n = -1; break;
+            }
+        } else {
+            n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        }
         if (n > 0) {
             if (m_sentLog) m_sentLog->insert(m_sentLog->end(), frame.data() + sent, frame.data() + sent + n);
             sent += size_t(n);
@@ -158,7 +172,7 @@ bool ServiceConnection::Send(const std::vector<uint8_t>& frame, std::string& err
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
             const int64_t left = deadline - NowMs();
-            pollfd p{m_fd, POLLOUT, 0};
+            pollfd p{m_fd, waitFor, 0};
             if (left > 0 && ::poll(&p, 1, int(left)) >= 0) continue;
         }
         error = "sending to the online service failed";
@@ -174,13 +188,26 @@ bool ServiceConnection::Receive(int timeoutMs, std::string& error)
         error = "not connected to the online service";
         return false;
     }
-    pollfd p{m_fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
-    if (ready <= 0) return true;
+    // What the channel holds decrypted already shows on no socket.
+    if (!m_tls || !m_tls->Pending()) {
+        pollfd p{m_fd, short(m_tls && m_tls->WantsWrite() ? POLLOUT : POLLIN), 0};
+        const int ready = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+        if (ready <= 0) return true;
+    }
     uint8_t buffer[16384];
     bool closed = false;
     for (;;) {
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        ssize_t n = 0;
+        if (m_tls) {
+            size_t moved = 0;
+            switch (m_tls->Read(buffer, sizeof buffer, moved)) {
+            case OnlineService::TlsChannel::Outcome::Moved: n = ssize_t(moved); break;
+            case OnlineService::TlsChannel::Outcome::Again: errno = EAGAIN; n = -1; break;
+            default: n = 0; break;
+            }
+        } else {
+            n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        }
         if (n > 0) {
             if (m_receivedLog) m_receivedLog->insert(m_receivedLog->end(), buffer, buffer + n);
             m_input.Feed(buffer, size_t(n));

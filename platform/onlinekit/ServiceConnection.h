@@ -1,24 +1,20 @@
-// The kit's one connection to the local online service: requests out, replies and
-// unasked notices in, every wait bounded. The service's address comes from
-// QEL_ONLINE_SERVICE ("127.0.0.1:29100" when unset) and must be on this machine.
+// The kit's one connection to the online service: requests out, replies and unasked
+// notices in, every wait bounded. Plain TCP to this machine's loopback, or TLS to a service
+// anywhere whose certificate names the host the game was told (ServiceEndpoint).
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/onlinekit/KitReply.h"
+#include "platform/onlinekit/ServiceEndpoint.h"
 #include "platform/onlineservice/ServiceFrame.h"
+#include "platform/onlineservice/TlsChannel.h"
+#include "platform/onlineservice/TlsContext.h"
 
 namespace OnlineKit {
-
-constexpr uint16_t kDefaultServicePort = 29100;
-
-// Reads "a.b.c.d:port" (port 1 to 65535) and accepts loopback addresses (127.0.0.0/8)
-// only; the address is returned in host order.
-bool ReadServiceAddress(const std::string& text, uint32_t& address, uint16_t& port, std::string& error);
-// The address QEL_ONLINE_SERVICE names, or the default.
-bool ServiceAddressFromEnvironment(uint32_t& address, uint16_t& port, std::string& error);
 
 class ServiceConnection {
 public:
@@ -27,7 +23,12 @@ public:
     ServiceConnection(const ServiceConnection&) = delete;
     ServiceConnection& operator=(const ServiceConnection&) = delete;
 
+    // Plain TCP to a loopback address.
     bool Connect(uint32_t address, uint16_t port, int timeoutMs, std::string& error);
+    // The endpoint's host resolved now, then TLS when it names an authority (the service's
+    // certificate checked against the host as written), plain TCP to loopback otherwise.
+    bool Connect(const ServiceEndpoint& endpoint, int timeoutMs, std::string& error);
+    bool IsEncrypted() const { return m_tls != nullptr; }
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     // The address (host order) later connections are made from; 0, the system's choice.
@@ -59,6 +60,8 @@ public:
     }
 
 private:
+    bool Open(uint32_t address, uint16_t port, int timeoutMs, std::string& error);
+
     std::vector<uint8_t>* m_sentLog = nullptr;
     std::vector<uint8_t>* m_receivedLog = nullptr;
     int m_fd = -1;
@@ -66,6 +69,10 @@ private:
     uint32_t m_nextId = 1;
     OnlineService::FrameAssembler m_input;
     std::deque<KitReply> m_replies;
+    // The authorities of the last TLS connection, loaded once for all its logins.
+    OnlineService::TlsContext m_authority;
+    std::string m_authorityFile;
+    std::unique_ptr<OnlineService::TlsChannel> m_tls;
 };
 
 } // namespace OnlineKit

@@ -30,6 +30,8 @@
 #include "platform/onlineservice/ServerFilter.h"
 #include "platform/onlineservice/ServiceFrame.h"
 #include "platform/onlineservice/SqlRecordStore.h"
+#include "platform/onlineservice/TlsChannel.h"
+#include "platform/onlineservice/TlsContext.h"
 
 namespace OnlineService {
 
@@ -132,6 +134,8 @@ int64_t UnixSeconds()
 // One client's connection and what the service knows of it.
 struct ClientLink {
     int fd = -1;
+    // The connection's encryption, when the service has a certificate (null: plain TCP).
+    std::unique_ptr<TlsChannel> tls;
     int64_t serial = 0; // the connection's number in this process
     uint32_t source = 0; // the client's IPv4 address (host order)
     FrameAssembler input;
@@ -220,6 +224,7 @@ struct OnlineService::State {
     SqlRecordStore& records = store.Records();
     StatisticsTables statistics;
     PasswordWorkers workers;
+    TlsContext tls; // loaded: every connection is TLS
     int listenFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -298,6 +303,45 @@ struct OnlineService::State {
         Send(c, w.Finish());
     }
 
+    // Reads what the connection has (decrypted when it is TLS): the count, 0 at its end, -1
+    // nothing for now, -2 a failure (the connection goes).
+    ssize_t ReadSome(ClientLink& c, uint8_t* into, size_t size)
+    {
+        if (!c.tls) {
+            const ssize_t n = ::recv(c.fd, into, size, 0);
+            if (n >= 0) return n;
+            return errno == EAGAIN || errno == EINTR ? -1 : -2;
+        }
+        size_t moved = 0;
+        switch (c.tls->Read(into, size, moved)) {
+        case TlsChannel::Outcome::Moved: return ssize_t(moved);
+        case TlsChannel::Outcome::Again: return -1;
+        case TlsChannel::Outcome::Closed: return 0;
+        case TlsChannel::Outcome::Failed: break;
+        }
+        if (MayLog(c))
+            std::fprintf(stderr, "olservice: connection %lld: %s; closed\n", static_cast<long long>(c.serial),
+                         LoggedText(c.tls->Error()).c_str());
+        return -2;
+    }
+    // Sends what it can of the connection's unsent answers: the count, -1 none for now, -2 a
+    // failure.
+    ssize_t WriteSome(ClientLink& c)
+    {
+        if (!c.tls) {
+            const ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL);
+            if (n >= 0) return n;
+            return errno == EAGAIN || errno == EINTR ? -1 : -2;
+        }
+        size_t moved = 0;
+        switch (c.tls->Write(c.output.data(), c.output.size(), moved)) {
+        case TlsChannel::Outcome::Moved: return ssize_t(moved);
+        case TlsChannel::Outcome::Again: return -1;
+        case TlsChannel::Outcome::Closed:
+        case TlsChannel::Outcome::Failed: break;
+        }
+        return -2;
+    }
     void Send(ClientLink& c, std::vector<uint8_t> bytes)
     {
         if (c.output.size() + bytes.size() > kMaxQueuedOutput) {
@@ -642,6 +686,7 @@ void OnlineService::State::Close(ClientLink& c)
         std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged before it closed\n",
                      static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
     EndLogin(c);
+    c.tls.reset();
     ::close(c.fd);
     c.fd = -1;
 }
@@ -1298,6 +1343,19 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     for (const ServiceStore::LoginClaim& claim : earlier) s.loginGeneration = std::max(s.loginGeneration, claim.generation);
     if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
     s.maxConnections = ConnectionRoom(settings.maxConnections);
+    // (DottedAddress reads 0 as loopback, for listings from before addresses were kept.)
+    const std::string listenText = settings.listenAddress == 0 ? "0.0.0.0" : DottedAddress(settings.listenAddress);
+    if (!settings.certificateFile.empty() || !settings.keyFile.empty()) {
+        if (settings.certificateFile.empty() || settings.keyFile.empty()) {
+            error = "TLS needs both a certificate and its key";
+            return false;
+        }
+        if (!s.tls.LoadServer(settings.certificateFile, settings.keyFile, error)) return false;
+    } else if ((settings.listenAddress >> 24) != 127) {
+        // Logins carry passwords and session ids: in clear only where no network sees them.
+        error = listenText + ": a service reachable off this machine needs a TLS certificate and key";
+        return false;
+    }
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -1307,13 +1365,13 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     ::setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(settings.listenAddress);
     address.sin_port = htons(settings.port);
     socklen_t length = sizeof address;
     if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(s.listenFd, 64) != 0 ||
         ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        error = "127.0.0.1:" + std::to_string(settings.port) + ": " + std::strerror(errno);
+        error = listenText + ":" + std::to_string(settings.port) + ": " + std::strerror(errno);
         ::close(s.listenFd);
         s.listenFd = -1;
         return false;
@@ -1327,6 +1385,11 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.workers.Start(settings.passwordWorkers, s.doneWrite);
     m_thread = std::thread([this] { Run(); });
     return true;
+}
+
+bool OnlineService::IsEncrypted() const
+{
+    return m_state && m_state->tls.IsLoaded();
 }
 
 ServiceStore* OnlineService::Reader() const
@@ -1421,6 +1484,7 @@ void OnlineService::Run()
     State& s = *m_state;
     std::vector<pollfd> fds;
     std::vector<ClientLink*> polled;
+    std::vector<bool> readable; // of the polled: not waiting, so read when bytes come
     std::vector<uint8_t> buffer(kReadChunk);
     for (;;) {
         Clock::time_point now = Clock::now();
@@ -1439,6 +1503,7 @@ void OnlineService::Run()
         Clock::time_point wake = now + kLoginPoll;
         fds.clear();
         polled.clear();
+        readable.clear();
         fds.push_back({s.wakeRead, POLLIN, 0});
         fds.push_back({s.doneRead, POLLIN, 0});
         fds.push_back({s.listenFd, short(listening ? POLLIN : 0), 0});
@@ -1451,8 +1516,13 @@ void OnlineService::Run()
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
             if (c.dropping) wake = std::min(wake, c.dropAt);
             if (c.holding) wake = std::min(wake, c.releaseAt);
-            fds.push_back({c.fd, short((waiting ? 0 : POLLIN) | (c.output.empty() ? 0 : POLLOUT)), 0});
+            // Decrypted bytes already in the channel show on no socket: the round after this
+            // one reads them at once.
+            if (!waiting && c.tls && c.tls->Pending()) wake = now;
+            const bool wantsOut = !c.output.empty() || (c.tls && c.tls->WantsWrite());
+            fds.push_back({c.fd, short((waiting ? 0 : POLLIN) | (wantsOut ? POLLOUT : 0)), 0});
             polled.push_back(&c);
+            readable.push_back(!waiting);
         }
         if (!listening && !full) wake = std::min(wake, s.listenAgain);
         const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
@@ -1511,6 +1581,15 @@ void OnlineService::Run()
                 c.serial = ++s.nextSerial;
                 c.source = source;
                 c.lastHeard = now;
+                if (s.tls.IsLoaded()) {
+                    c.tls = std::make_unique<TlsChannel>();
+                    std::string why;
+                    if (!c.tls->StartServer(s.tls, fd, why)) {
+                        std::fprintf(stderr, "olservice: connection %lld: %s; closed\n", static_cast<long long>(c.serial),
+                                     why.c_str());
+                        c.closing = true;
+                    }
+                }
             }
         }
         if (s.refusedForShare > 0 && now >= s.nextShareLog) {
@@ -1524,9 +1603,15 @@ void OnlineService::Run()
         for (size_t i = 0; i < polled.size(); ++i) {
             ClientLink& c = *polled[i];
             const short events = fds[i + 3].revents;
-            if (events & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(c.fd, buffer.data(), buffer.size(), 0);
-                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            // A TLS channel reads on for its handshake when the socket takes bytes again, and
+            // gives what it holds decrypted without the socket showing anything.
+            const bool tlsReady = c.tls && readable[i] &&
+                                  (c.tls->Pending() || (c.tls->WantsWrite() && (events & POLLOUT)));
+            // A channel that could not start (or has failed) reads nothing more.
+            if (c.closing && c.tls) continue;
+            if ((events & (POLLIN | POLLHUP | POLLERR)) || tlsReady) {
+                const ssize_t n = s.ReadSome(c, buffer.data(), buffer.size());
+                if (n == 0 || n < -1) {
                     c.closing = true;
                     continue;
                 }
@@ -1573,9 +1658,9 @@ void OnlineService::Run()
                 c.holding = false;
             }
             while (!c.closing && !c.output.empty()) {
-                const ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL);
+                const ssize_t n = s.WriteSome(c);
                 if (n < 0) {
-                    if (errno != EAGAIN && errno != EINTR) c.closing = true;
+                    if (n < -1) c.closing = true;
                     break;
                 }
                 c.output.erase(c.output.begin(), c.output.begin() + n);

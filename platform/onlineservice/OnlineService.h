@@ -3,9 +3,10 @@
 // the competition sessions and statistics of online races, the record storage and its file
 // server. Everything it keeps is in one database (ServiceStore), which several service
 // processes may share.
-// It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of its
-// own between Start and Stop; passwords are checked on worker threads, so that no client's
-// login holds up the others.
+// It listens on 127.0.0.1 by default, one TCP connection per client; on any other address
+// only with a certificate, every connection then TLS, so that passwords never cross a
+// network in clear. It runs on a thread of its own between Start and Stop; passwords are
+// checked on worker threads, so that no client's login holds up the others.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,12 @@ public:
         // A SQLite file path, or a PostgreSQL connection text (ServiceStore).
         std::string databasePath;
         uint16_t port = 0;     // 0: any free port, read back with Port()
+        // The IPv4 address listened on (host order): loopback by default, 0 every address.
+        uint32_t listenAddress = 0x7F000001;
+        // The certificate chain and key (PEM files) of TLS connections; empty: plain TCP,
+        // which a listening address off loopback refuses.
+        std::string certificateFile;
+        std::string keyFile;
         int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
         // The competition statistics kept from accepted reports (no tables: none kept).
         StatisticsTables::Description statistics;
@@ -109,6 +116,8 @@ public:
     // Closes every connection and ends the thread; safe to call twice.
     void Stop();
     uint16_t Port() const { return m_port; }
+    // Whether connections are TLS (Settings::certificateFile).
+    bool IsEncrypted() const;
     // Connections open now (a damaged frame closes its own only).
     int ConnectionCount() const { return m_connectionCount.load(); }
 

@@ -244,11 +244,10 @@ void CNetworkSettingsDlg::OnAccountChecked(bool contacted, int32_t result)
 bool CNetworkSettingsDlg::CheckWithOnlineService(const AccountText& nick, const AccountText& email,
                                                  const AccountText& password, int32_t& result)
 {
-    uint32_t address = 0;
-    uint16_t port = 0;
+    OnlineKit::ServiceEndpoint endpoint;
     std::string error;
-    if (!OnlineKit::ServiceAddressFromEnvironment(address, port, error)) return false;
-    OnlineKit::OnlineKit kit(address, port);
+    if (!OnlineKit::ServiceEndpointFromEnvironment(endpoint, error)) return false;
+    OnlineKit::OnlineKit kit(endpoint);
     kit.AvailabilityStart("qelpc");
     int availability = OnlineKit::kAvailabilityWaiting;
     while ((availability = kit.AvailabilityThink()) == OnlineKit::kAvailabilityWaiting)

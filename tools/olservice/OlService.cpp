@@ -1,14 +1,19 @@
 // olservice: the local online service the game logs in to on this machine.
-//   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
+//   olservice serve DB [--listen=A.B.C.D] [--certificate=FILE --key=FILE] [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
 //                      [--homepage=TEXT] [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]
 //                      [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS] [--schema=FILE]
 //                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //                      [--refuse-login=N[:REASON]] [--drop-login=TABLE:MS] [--drop-host=MS] [--drop-search]
 //                      [--drop-report=NICK:MS] [--hold-search=MS] [--list-matches=N]
-//     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
-//     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
-//     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
-//     such as "host=/run/postgresql dbname=qel"); several serve processes may share one DB.
+//     listens on 127.0.0.1, or the address --listen names (0.0.0.0 every address), on port N
+//     (0 for any free one; default the port QEL_ONLINE_SERVICE names, else 29100), prints
+//     "listening on ADDRESS:PORT" and serves until interrupted. With --certificate (a PEM
+//     chain, the service's own certificate first) and --key (its PEM key) every connection is
+//     TLS; an address off loopback is refused without them, so that passwords never cross a
+//     network in clear. DB is a SQLite file, or a PostgreSQL connection text
+//     ("postgresql://..." or key words such as "host=/run/postgresql dbname=qel"), or @FILE
+//     whose first line is that text, so that the database's password shows in no process
+//     list: only the service holds it, never a game; several serve processes may share one DB.
 //     --max-connections caps the connections served at once (512), --max-connections-per-source
 //     those of one client address (128; one past it is closed at once), --idle-timeout closes a
 //     connection without a login that sends nothing for that long (60 s), --login-idle-timeout
@@ -49,6 +54,7 @@
 //     for serve, also while services run on it).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -59,7 +65,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"
-#include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlinekit/ServiceEndpoint.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
 #include "platform/onlineservice/ResultPoints.h"
@@ -68,7 +74,8 @@
 namespace {
 
 const ToolMain::Tool kTool{"olservice",
-                           "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
+                           "usage: olservice serve DB [--listen=A.B.C.D] [--certificate=FILE --key=FILE]\n"
+                           "                          [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
                            "                          [--max-connections=N] [--max-connections-per-source=N] [--idle-timeout=SECONDS]\n"
                            "                          [--login-idle-timeout=SECONDS] [--costly-requests=N] [--count-spacing=SECONDS]\n"
@@ -77,7 +84,7 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--refuse-login=N[:password|nick|email|fault]] [--drop-login=TABLE:MS]\n"
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
                            "                          [--list-matches=N]\n"
-                           "       (DB: a SQLite file or a PostgreSQL connection text)\n"
+                           "       (DB: a SQLite file, a PostgreSQL connection text or @FILE holding one)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
@@ -229,19 +236,55 @@ bool ReadDroppedReport(const std::string& text, OnlineService::OnlineService::Se
     return true;
 }
 
+// DB as given, or the first line of the file "@FILE" names; false, said, when that cannot be read.
+bool ReadDatabaseLocation(const std::string& text, std::string& location)
+{
+    if (text.empty() || text[0] != '@') {
+        location = text;
+        return true;
+    }
+    std::ifstream file(text.substr(1));
+    if (!std::getline(file, location) || location.empty()) {
+        kTool.Note("%s: no database connection text on its first line", text.substr(1).c_str());
+        return false;
+    }
+    if (location.back() == '\r') location.pop_back();
+    return true;
+}
+
+// A dotted IPv4 address (host order); false, said, when the text is none.
+bool ReadListenAddress(const std::string& text, uint32_t& address)
+{
+    if (!OnlineKit::ReadDottedAddress(text, address)) {
+        kTool.Note("--listen expects a dotted IPv4 address such as 127.0.0.1 or 0.0.0.0, not \"%s\"", text.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Serve(int argc, char** argv)
 {
     OnlineService::OnlineService::Settings settings;
-    settings.databasePath = argv[2];
-    uint32_t address = 0;
+    if (!ReadDatabaseLocation(argv[2], settings.databasePath)) return 2;
+    // The default port is the one the games are told (the host the service's name stands for
+    // is theirs to resolve).
+    OnlineKit::ServiceEndpoint endpoint;
     std::string error;
-    if (!OnlineKit::ServiceAddressFromEnvironment(address, settings.port, error)) {
+    if (!OnlineKit::ServiceEndpointFromEnvironment(endpoint, error)) {
         kTool.Note("%s", error.c_str());
         return 1;
     }
+    settings.port = endpoint.port;
     for (int i = 3; i < argc; ++i) {
         long value = 0;
-        if (ReadNumberOption(argv[i], "--port=", 0, 65535, value))
+        const std::string arg = argv[i];
+        if (arg.rfind("--listen=", 0) == 0) {
+            if (!ReadListenAddress(arg.substr(9), settings.listenAddress)) return 2;
+        } else if (arg.rfind("--certificate=", 0) == 0 && arg.size() > 14)
+            settings.certificateFile = arg.substr(14);
+        else if (arg.rfind("--key=", 0) == 0 && arg.size() > 6)
+            settings.keyFile = arg.substr(6);
+        else if (ReadNumberOption(argv[i], "--port=", 0, 65535, value))
             settings.port = uint16_t(value);
         else if (ReadNumberOption(argv[i], "--availability=", 0, 255, value))
             settings.availability = int32_t(value);
@@ -302,7 +345,10 @@ int Serve(int argc, char** argv)
         kTool.Note("%s", error.c_str());
         return 1;
     }
-    std::printf("listening on 127.0.0.1:%u\n", unsigned(service.Port()));
+    const uint32_t a = settings.listenAddress;
+    std::printf("listening on %u.%u.%u.%u:%u\n", unsigned(a >> 24), unsigned((a >> 16) & 255), unsigned((a >> 8) & 255),
+                unsigned(a & 255), unsigned(service.Port()));
+    if (service.IsEncrypted()) std::fprintf(stderr, "olservice: every connection is TLS\n");
     std::fprintf(stderr, "olservice: serving from a %s database\n",
                  OnlineService::SqlDatabase::IsPostgresLocation(settings.databasePath) ? "postgresql" : "sqlite");
     std::fflush(stdout);
@@ -319,7 +365,9 @@ int AddAccount(char** argv)
     OnlineService::AccountStore store;
     std::string error;
     int32_t profileId = 0;
-    const bool ok = store.Open(argv[2], error) && store.AddAccount(argv[3], argv[4], password, profileId, error);
+    std::string location;
+    if (!ReadDatabaseLocation(argv[2], location)) return 2;
+    const bool ok = store.Open(location, error) && store.AddAccount(argv[3], argv[4], password, profileId, error);
     if (!password.empty()) ZUN::SecureWipe(password.data(), password.size());
     if (!ok) {
         kTool.Note("%s", error.c_str());

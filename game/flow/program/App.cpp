@@ -663,8 +663,8 @@ void CXR_App::SetupOnlineService()
         m_pMadeOnlineService = GameSpy::CreateOnlineServiceSystem(kOnlineGameName, kOnlineSecretKey, kOnlineGameId,
                                                                   kOnlineProductId, kOnlineVersionWord, 0);
     if (const GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance()) {
-        // Where the service is reached is the player's configuration (QEL_ONLINE_SERVICE, on
-        // this machine only); no account text or key is ever part of the report.
+        // Where the service is reached is the player's configuration (QEL_ONLINE_SERVICE, off
+        // this machine only with TLS); no account text or key is ever part of the report.
         const std::string where = service->GetServiceAddressText();
         if (service->GetAddressError().empty())
             StartReport::Get().Add("online service", StepState::kDone, (kOnlineGameName + (" at " + where)).c_str());

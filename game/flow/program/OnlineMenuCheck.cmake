@@ -19,7 +19,9 @@
 # his own on the same service with the same program (onlinedemo --host, bounded, stopped
 # after the run) once the host's log matches FRIEND_WAIT (at once without); the file
 # "friend.hosting" stands in WORK once the friend hosts, so that the script can wait for it
-# ("wait file:../friend.hosting", from the run's own installation). With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
+# ("wait file:../friend.hosting", from the run's own installation). The platform's friends
+# (QEL_PLATFORM_FRIENDS) are the service's accounts by nick, and with FRIEND_ALIAS=NAME=NICK
+# that account by NAME too: a script's "invite" from one carries his profile id. With GHOST_DEMO (onlinedemo) the other player (guest) first uploads a ghost of
 # the stage GHOST_STAGE in GHOST_TIME seconds to the stage's time records (with GHOST_OPTION,
 # one more option of its, such as --car=ID). With ANSWER the run
 # answers its questions with that choice (see MenuScriptCheck.cmake); with SAVED_FILE that
@@ -72,6 +74,29 @@ endif()
 file(READ ${SERVICE_DIR}/port port)
 string(STRIP "${port}" port)
 set(ENV{QEL_ONLINE_SERVICE} 127.0.0.1:${port})
+# The stand-in platform knows the fixture's accounts as friends by their nicks, with their
+# profile ids, so that a script's invitation carries the friend's id as an overlay's does;
+# with FRIEND_ALIAS (NAME=NICK) it knows that account under another name too.
+file(STRINGS ${SERVICE_DIR}/profiles profiles)
+set(friends "")
+set(alias "")
+set(aliased "")
+if(FRIEND_ALIAS MATCHES "^([^=]+)=(.+)$")
+  set(alias "${CMAKE_MATCH_1}")
+  set(aliased "${CMAKE_MATCH_2}")
+endif()
+foreach(line IN LISTS profiles)
+  string(REPLACE " " "=" entry "${line}")
+  list(APPEND friends "${entry}")
+  if(alias AND line MATCHES "^${aliased} ([0-9]+)$")
+    list(APPEND friends "${alias}=${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(alias AND NOT friends MATCHES "(^|;)${alias}=")
+  message(FATAL_ERROR "FRIEND_ALIAS ${FRIEND_ALIAS}: the service has no account \"${aliased}\" (${profiles})")
+endif()
+string(REPLACE ";" "," friends "${friends}")
+set(ENV{QEL_PLATFORM_FRIENDS} "${friends}")
 
 set(host_pid "")
 if(HOST_DEMO)

@@ -27,19 +27,31 @@
 # co-driver's calls, the HUD's speed and gear the car's, in every racing frame, its finish
 # too), its HUD must draw the rev gauge and the start lights, and its count-down's lights
 # must keep to the agreed start.
+# Across machines: SERVICE_OPTIONS are more options of the service's (where it listens, its
+# certificate), SERVICE_HOST the name or address the games are told instead of 127.0.0.1,
+# SERVICE_AUTHORITY the certificate authority they trust for it (QEL_ONLINE_SERVICE_CA: TLS);
+# HOST_RUN and JOIN_RUN put a command before each machine's programs (the joiner's lister
+# too), such as one that runs them in a network namespace of their own.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 set(SERVICE_DIR ${WORK}/service)
-execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} RESULT_VARIABLE code
+execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} ${SERVICE_OPTIONS} RESULT_VARIABLE code
                 OUTPUT_VARIABLE why ERROR_VARIABLE why)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the online service did not start: ${why}")
 endif()
 file(READ ${SERVICE_DIR}/port port)
 string(STRIP "${port}" port)
-set(service 127.0.0.1:${port})
+if(NOT SERVICE_HOST)
+  set(SERVICE_HOST 127.0.0.1)
+endif()
+set(service ${SERVICE_HOST}:${port})
+set(authority "")
+if(SERVICE_AUTHORITY)
+  set(authority "QEL_ONLINE_SERVICE_CA=${SERVICE_AUTHORITY}")
+endif()
 
 # Each machine: its installation, its player folder and its account.
 foreach(side host join)
@@ -72,7 +84,9 @@ endforeach()
 # WORK/SIDE/code once it ended.
 function(start_machine side script)
   set(machine ${WORK}/${side})
-  execute_process(COMMAND sh -c "(cd '${machine}' && QEL_APPDATA='${machine}/appdata' XDG_CONFIG_HOME='${machine}/config' QEL_ONLINE_SERVICE=${service} timeout 900 '${QEL2}' --installation='${machine}/installation' --frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0 --report --no-window --stage-stand-in=TestStage --input-script='${script}' >'${machine}/out' 2>'${machine}/err' & echo $! >'${machine}/pid'; wait $!; echo $? >'${machine}/code.part' && mv '${machine}/code.part' '${machine}/code') </dev/null >/dev/null 2>&1 &"
+  string(TOUPPER ${side} upper)
+  set(run "${${upper}_RUN}")
+  execute_process(COMMAND sh -c "(cd '${machine}' && QEL_APPDATA='${machine}/appdata' XDG_CONFIG_HOME='${machine}/config' QEL_ONLINE_SERVICE=${service} ${authority} ${run} timeout 900 '${QEL2}' --installation='${machine}/installation' --frame-time=0.01 --frames=4000000 --wait-seconds=400 --hosting-port=0 --report --no-window --stage-stand-in=TestStage --input-script='${script}' >'${machine}/out' 2>'${machine}/err' & echo $! >'${machine}/pid'; wait $!; echo $? >'${machine}/code.part' && mv '${machine}/code.part' '${machine}/code') </dev/null >/dev/null 2>&1 &"
                   RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "the ${side} machine's run could not be started")
@@ -107,8 +121,9 @@ foreach(i RANGE 300)
   if(EXISTS ${WORK}/host/code)
     break()
   endif()
+  separate_arguments(join_run UNIX_COMMAND "${JOIN_RUN}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo guestpw
-                  COMMAND ${CMAKE_COMMAND} -E env QEL_ONLINE_SERVICE=${service} timeout 60 ${LISTER} --list guest guest@example.org
+                  COMMAND ${CMAKE_COMMAND} -E env QEL_ONLINE_SERVICE=${service} ${authority} ${join_run} timeout 60 ${LISTER} --list guest guest@example.org
                   OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
   if(listing MATCHES "matches listed: [1-9]")
     set(listed TRUE)

@@ -428,8 +428,12 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int3
     }
     case InputScriptStep::kInvite:
         // As the platform's overlay hands over an invitation the player accepted there; the
-        // desktop's one local player is player 0.
-        m_aLog.push_back("invite " + step.name + (ZUN::InvitationSource::Get().Post(step.name, 0) ? "" : " refused"));
+        // desktop's one local player is player 0. A friend the platform knows comes with his
+        // account's profile id, which the game's look-up of his match goes by.
+        m_aLog.push_back("invite " + step.name +
+                         (ZUN::InvitationSource::Get().Post(step.name, 0, ZUN::InvitationSource::FriendProfileId(step.name))
+                              ? ""
+                              : " refused"));
         return;
     case InputScriptStep::kSignIn:
         // As the platform's account layer reports a player who switched accounts.

@@ -244,8 +244,8 @@ TEST_F(ServiceOwner, ALoginToAServiceThatIsDownOrRefusedSaysWhere)
     m_system->AddObserver(&m_log);
     FailedLogin();
     EXPECT_EQ(m_system->DescribeLoginFailure(), "the service's availability: the service is down or cannot be reached");
-    // A configured address that is refused (not a loopback address) is named too.
-    ::setenv("QEL_ONLINE_SERVICE", "elsewhere:29100", 1);
+    // A configured address that is refused (off this machine without TLS) is named too.
+    ::setenv("QEL_ONLINE_SERVICE", "10.0.0.1:29100", 1);
     m_system->RemoveObserver(&m_log);
     m_system = std::make_unique<CGS_System>("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
     ::unsetenv("QEL_ONLINE_SERVICE");

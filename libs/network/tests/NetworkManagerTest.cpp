@@ -634,6 +634,35 @@ TEST_F(ManagerTest, RequestMustComeFromTheMachineTheHelloNamed)
     EXPECT_EQ(b.manager.GetConnectionState(0xEE, nullptr), AbstractNetConnection::kConnected);
 }
 
+// A hello's answer holds for two periods of the links' clock and no longer: brought back
+// later, it makes no link, and the machine must say hello again.
+TEST_F(ManagerTest, AHellosAnswerExpires)
+{
+    Endpoint b(0xB2);
+    Rogue r;
+    const uint64_t offer = 0x5A5A123400000000ull;
+    r.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, offer), b);
+    b.manager.Update();
+    uint64_t token = 0;
+    EXPECT_EQ(ControlTypesReceived(r.socket, &token), (std::vector<int>{kControlHelloAccepted}));
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u) << "the answer made nothing";
+    clock.AdvanceMs(2 * UGNetworkManager::kHelloEpochSeconds * 1000);
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "late", kPacketConnectionControl, token), b);
+    b.manager.Update();
+    EXPECT_TRUE(b.requests.empty());
+    EXPECT_EQ(b.manager.GetForgedAnswersCount(), 1u);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 0u);
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u);
+    // Said again, the hello's new answer takes the request.
+    r.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, offer), b);
+    b.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket, &token), (std::vector<int>{kControlHelloAccepted}));
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "again", kPacketConnectionControl, token), b);
+    b.manager.Update();
+    EXPECT_EQ(b.requests, (std::vector<std::string>{"again"}));
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, nullptr), AbstractNetConnection::kConnected);
+}
+
 TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
 {
     Endpoint b(0xB2);
@@ -925,7 +954,7 @@ TEST_F(ManagerTest, NothingIsPassedOnForASenderThatMayNotSpeakForItsSource)
     EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
 }
 
-TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
+TEST_F(ManagerTest, HellosTakeNoSlotHoldNothingAndReportNoDrop)
 {
     Endpoint a(0xA1), b(0xB2, 3), full(0xF0, 2);
     Link(a, b);
@@ -946,9 +975,9 @@ TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
     EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
     EXPECT_EQ(full.manager.GetHalfOpenCount(), 0u);
     // Silent sockets, two on each of twelve addresses, say hello to b, under the mesh peer's
-    // name and under names nobody knows: each is answered, none takes one of b's slots, and
-    // only the newest wait.
+    // name and under names nobody knows: each is answered, and none leaves anything behind.
     std::vector<std::unique_ptr<Rogue>> rogues;
+    const uint32_t answeredBefore = b.manager.GetHellosAnsweredCount();
     for (int i = 0; i < 23; ++i) {
         rogues.push_back(std::make_unique<Rogue>(0x7F000200u + uint32_t(i / 2) + 1));
         const uint64_t offer = uint64_t(0x100 + i) << 32;
@@ -956,17 +985,24 @@ TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
     }
     Frame({&b}, clock);
     EXPECT_EQ(b.manager.GetConnectionCount(), 2u);
-    EXPECT_EQ(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpen);
-    EXPECT_EQ(b.manager.GetHalfOpenDroppedCount(), 23u - UGNetworkManager::kMaxHalfOpen);
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u);
+    EXPECT_EQ(b.manager.GetHellosAnsweredCount() - answeredBefore, 23u);
     int answered = 0;
-    for (auto& r : rogues)
-        for (int t : ControlTypesReceived(r->socket)) answered += t == kControlHelloAccepted;
+    std::vector<uint64_t> tokens;
+    for (auto& r : rogues) {
+        uint64_t token = 0;
+        for (int t : ControlTypesReceived(r->socket, &token)) answered += t == kControlHelloAccepted;
+        tokens.push_back(token);
+    }
     EXPECT_EQ(answered, 23);
-    // One per address: a new offer from there takes the place of the old one.
-    rogues.back()->Send(ControlDatagram(kControlHello, 0x116, "", kPacketConnectionControl, 0x7777000000000000ull), b);
+    // A request bringing back another address's answer, or its own answer under another
+    // name than its hello gave, makes no link.
+    rogues[0]->Send(ControlDatagram(kControlRequest, 0xEE, "", kPacketConnectionControl, tokens[2]), b);
+    rogues[21]->Send(ControlDatagram(kControlRequest, 0x9999, "", kPacketConnectionControl, tokens[21]), b);
     Frame({&b}, clock);
-    EXPECT_EQ(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpen);
-    EXPECT_EQ(b.manager.GetHalfOpenDroppedCount(), 24u - UGNetworkManager::kMaxHalfOpen);
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u);
+    EXPECT_EQ(b.manager.GetForgedAnswersCount(), 2u);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 2u);
     // A real joiner meanwhile takes b's last slot at once.
     Endpoint joiner(0xD4);
     ASSERT_EQ(joiner.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
@@ -1015,8 +1051,8 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
 }
 
-// Hellos from 200 ports of one machine, 200 a second, hold no more than its share of the
-// half-open links: a joiner from another address, whose request comes behind ten of them,
+// Hellos from 200 ports of one machine, 200 a second, hold nothing (each is answered, none
+// makes a link): a joiner from another address, whose request comes behind ten of them,
 // connects every time.
 TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnother)
 {
@@ -1039,13 +1075,12 @@ TEST_F(ManagerTest, HellosFromManyPortsOfOneMachineLeaveRoomForAJoinerFromAnothe
             Frame({&joiner, &b}, clock);
         }
         connected += b.manager.GetConnectionState(joiner.id, nullptr) == AbstractNetConnection::kConnected;
-        EXPECT_LE(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpenPerIp + 1);
+        EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u) << "a hello leaves nothing behind";
         joiner.manager.Disconnect(b.id, true);
         Frames({&joiner, &b}, 2);
     }
     EXPECT_EQ(connected, 5);
-    EXPECT_GE(b.manager.GetHalfOpenDroppedCount(), hello - UGNetworkManager::kMaxHalfOpenPerIp)
-        << "the flood's own links gave way";
+    EXPECT_GE(b.manager.GetHellosAnsweredCount(), hello) << "every hello of the flood was answered";
 }
 
 // A flood of 10,000 hellos a second (500 a 50 ms frame, from 200 ports of one machine)

@@ -742,32 +742,42 @@ TEST_F(DroppedReportService, TheFirstClientReportingARaceLosesItsLineOnce)
     EXPECT_TRUE(StaysOpen(other, 50));
 }
 
-TEST(ServiceAddress, LoopbackOnly)
+// Plain TCP reaches loopback only; with an authority any host, by address or by name.
+TEST(ServiceAddress, OffThisMachineOnlyWithAnAuthority)
 {
     struct Case {
         const char* text;
+        const char* authority;
         bool ok;
-        uint32_t address;
+        const char* host;
         uint16_t port;
     } cases[] = {
-        {"127.0.0.1:29100", true, 0x7F000001, 29100},
-        {"127.1.2.3:1", true, 0x7F010203, 1},
-        {"10.0.0.1:29100", false, 0, 0},
-        {"0.0.0.0:29100", false, 0, 0},
-        {"127.0.0.1:0", false, 0, 0},
-        {"127.0.0.1:65536", false, 0, 0},
-        {"127.0.0.1", false, 0, 0},
-        {"localhost:29100", false, 0, 0},
-        {"127.0.0.1:12a", false, 0, 0},
+        {"127.0.0.1:29100", "", true, "127.0.0.1", 29100},
+        {"127.1.2.3:1", "", true, "127.1.2.3", 1},
+        {"10.0.0.1:29100", "", false, "", 0},
+        {"0.0.0.0:29100", "", false, "", 0},
+        {"10.0.0.1:29100", "ca.pem", true, "10.0.0.1", 29100},
+        {"service.example.org:443", "ca.pem", true, "service.example.org", 443},
+        // A name is resolved, and refused off loopback, at the login.
+        {"localhost:29100", "", true, "localhost", 29100},
+        {"127.0.0.1:0", "", false, "", 0},
+        {"127.0.0.1:65536", "", false, "", 0},
+        {"127.0.0.1", "", false, "", 0},
+        {"127.0.0.1:12a", "", false, "", 0},
+        {"1.2.3:29100", "ca.pem", false, "", 0},
+        {"-bad.example:29100", "ca.pem", false, "", 0},
+        {"a..b:29100", "ca.pem", false, "", 0},
+        {"a b:29100", "ca.pem", false, "", 0},
+        {":29100", "ca.pem", false, "", 0},
     };
     for (const Case& c : cases) {
-        uint32_t address = 0;
-        uint16_t port = 0;
+        ServiceEndpoint endpoint;
         std::string error;
-        EXPECT_EQ(ReadServiceAddress(c.text, address, port, error), c.ok) << c.text;
+        EXPECT_EQ(ReadServiceEndpoint(c.text, c.authority, endpoint, error), c.ok) << c.text;
         if (c.ok) {
-            EXPECT_EQ(address, c.address) << c.text;
-            EXPECT_EQ(port, c.port) << c.text;
+            EXPECT_EQ(endpoint.host, c.host) << c.text;
+            EXPECT_EQ(endpoint.port, c.port) << c.text;
+            EXPECT_EQ(endpoint.IsEncrypted(), *c.authority != 0) << c.text;
         } else {
             EXPECT_NE(error.find(c.text), std::string::npos) << error;
         }
