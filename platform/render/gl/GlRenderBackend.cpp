@@ -325,6 +325,17 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Diffuse; }
 )";
 
+// A shadow caster's draw (SBufferDraw::shadowCaster): its positions through the light's
+// transforms, its depth as the light sees it (0 .. 1, whichever way the clipper maps it) into
+// the shadow map's single channel, which the receivers' programs compare theirs with.
+const char kCasterVertex[] = R"(in vec3 inPosition;
+uniform mat4 EngineWorldViewProjection;
+void main() { gl_Position = EngineWorldViewProjection * vec4(inPosition, 1.0); }
+)";
+const char kCasterFragment[] = R"(out vec4 fragColour;
+void main() { fragColour = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0); }
+)";
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -416,7 +427,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette, motionBlur, haze, hazedCopy;
+    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy;
     // A plain whole-target copy held back one event: a haze laid over the same target next
     // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
     struct PendingCopy {
@@ -696,6 +707,11 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     fallback.vertex = kFallbackVertex;
     fallback.fragment = kFallbackFragment;
     if (!g.CompileEffect(g.fallback, fallback, error)) return false;
+    CEffect::Program caster;
+    caster.file = "shadow caster";
+    caster.vertex = kCasterVertex;
+    caster.fragment = kCasterFragment;
+    if (!g.CompileEffect(g.caster, caster, error)) return false;
     // Textures only the GPU holds are read back here, on this thread, for the other threads
     // that ask (a photo saved on the loading thread).
     TextureReadBack::Instance().SetReader(this, [this](const ITexture* t, std::vector<uint8_t>& rgba, uint32_t& w,
@@ -1656,9 +1672,23 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(d.primitiveType, mode)) return;
     BindTargets(device);
-    const uint8_t* values = device.GetPassValues();
-    Program* program = UsePass(device, record, *pass, values + (d.engineBytes ? d.engineOffset : record.engineOffset),
-                               d.engineBytes ? d.engineBytes : record.engineBytes, &d);
+    Program* program = nullptr;
+    if (d.shadowCaster) {
+        // The pass's states (depth test and write, culling) with the caster's own program.
+        program = &caster;
+        ApplyStates(device);
+        glUseProgram(program->id);
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                    -1.0f / float(viewport[3] ? viewport[3] : 1));
+        const GMatrix wvp = d.world * d.view * d.projection;
+        glUniformMatrix4fv(program->Uniform("EngineWorldViewProjection"), 1, GL_FALSE, &wvp.m[0][0]);
+    } else {
+        const uint8_t* values = device.GetPassValues();
+        program = UsePass(device, record, *pass, values + (d.engineBytes ? d.engineOffset : record.engineOffset),
+                          d.engineBytes ? d.engineBytes : record.engineBytes, &d);
+    }
     glBindVertexArray(vao);
     BindAttributes(*program, d);
     const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;
@@ -1673,7 +1703,8 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     } else {
         glDrawArraysInstanced(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount), instances);
     }
-    for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
+    if (!d.shadowCaster)
+        for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
     glActiveTexture(GL_TEXTURE0);
     owner->m_drawCalls++;
     owner->m_triangles += uint64_t(e.value) * uint64_t(instances);

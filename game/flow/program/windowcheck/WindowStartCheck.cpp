@@ -1903,6 +1903,32 @@ protected:
         said = s_said;
         return true;
     }
+    // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
+    // settings file saved so), shot once for the checks of both.
+    bool TheRaceSwitchedOff(Picture& picture, std::string& said)
+    {
+        static Picture s_picture;
+        static std::string s_said;
+        static bool s_shot = false;
+        if (!s_shot) {
+            // The launcher's record as it saves it: nine switches (fog, depth of field, wet
+            // effects, bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res
+            // textures), four bytes each, then the account fields and the voice set-up, left
+            // empty.
+            std::vector<uint8_t> record(436, 0);
+            const int32_t switches[9] = {1, 1, 1, 1, 0, 1, 0, 1, 1};
+            std::memcpy(record.data(), switches, sizeof switches);
+            std::filesystem::create_directories(m_folder / "appdata");
+            std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
+                .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+            ShootTheRace(s_picture, s_said);
+            if (HasFailure()) return false;
+            s_shot = true;
+        }
+        picture = s_picture;
+        said = s_said;
+        return true;
+    }
 };
 
 // A rectangle's mean colour and how far its pixels stand from their own grey, on average.
@@ -1999,24 +2025,34 @@ TEST_F(WindowRender, TheLaunchersMotionBlurSwitchTakesTheBlurOffTheRace)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
-    Picture blurred;
-    if (!TheRace(blurred, said)) return;
-    // The launcher's record as it saves it: nine switches (fog, depth of field, wet effects,
-    // bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res textures), four
-    // bytes each, then the account fields and the voice set-up, left empty.
-    std::vector<uint8_t> record(436, 0);
-    const int32_t switches[9] = {1, 1, 1, 1, 1, 1, 0, 1, 1};
-    std::memcpy(record.data(), switches, sizeof switches);
-    std::filesystem::create_directories(m_folder / "appdata");
-    std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
-    Picture sharp;
-    ShootTheRace(sharp, said);
-    if (HasFatalFailure()) return;
+    Picture blurred, sharp;
+    if (!TheRace(blurred, said) || !TheRaceSwitchedOff(sharp, said)) return;
     const double on = EdgeSteepness(blurred), off = EdgeSteepness(sharp);
     std::printf("motion blur: the car's edges rise %.1f a pixel at most with it on, %.1f with it off\n", on, off);
     EXPECT_LE(on, 25.0) << "the blur smears the car's edges";
     EXPECT_GE(off, 35.0) << "switched off, the car's edges are sharp";
+}
+
+// The car's shadow: the stage's sun, behind the car and high, throws the car's shadow on the
+// road under it and ahead, which shows as a dark band under the rear bumper (smeared down a
+// little by the motion blur), darker than the open road beside the car; with the launcher's
+// "Dynamic Shadows" off, the band is as bright as the open road.
+TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture shadowed, unshadowed;
+    if (!TheRace(shadowed, said) || !TheRaceSwitchedOff(unshadowed, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const double under = brightness(LookOf(shadowed, 560, 582, 720, 596));
+    const double road = brightness(LookOf(shadowed, 300, 650, 500, 700));
+    const double underOff = brightness(LookOf(unshadowed, 560, 582, 720, 596));
+    const double roadOff = brightness(LookOf(unshadowed, 300, 650, 500, 700));
+    std::printf("shadows: under the bumper %.1f against the open road's %.1f; switched off %.1f against %.1f\n",
+                under, road, underOff, roadOff);
+    ASSERT_GE(road, 200.0) << "the open road is lit";
+    EXPECT_LE(under, 0.88 * road) << "the car's shadow darkens the road under it";
+    EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
