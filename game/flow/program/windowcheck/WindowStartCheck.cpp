@@ -1955,27 +1955,54 @@ RegionLook LookOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t 
 }
 
 // The gravel stage's dust haze, by each pixel's distance: the sky just over the horizon (at
-// the far plane, under the haze's height) turns from its blue towards the haze's grey, which
-// the sky higher up (above the haze) keeps; the ground by the horizon, hundreds of metres
-// away, is greyer than the same grass close by, which keeps its green. (The sky's own
-// gradient pales towards the horizon too, but less.)
+// the far plane, under the haze's height) darkens towards the haze's grey, below the sky
+// higher up (above the haze), which without the haze is paler and brighter at the horizon;
+// the grass by the horizon, hundreds of metres away, is lighter and greyer than the same
+// grass close by (as bright and as green without the haze).
 TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
     if (!TheRace(picture, said)) return;
-    // The horizon runs across at row 291; left of the road, clear of the interface's panels.
-    const RegionLook lowSky = LookOf(picture, 300, 275, 480, 288), highSky = LookOf(picture, 300, 200, 480, 230);
-    const RegionLook farGround = LookOf(picture, 300, 292, 480, 297), nearGrass = LookOf(picture, 0, 420, 30, 600);
-    std::printf("haze: colourfulness of the sky %.1f over the horizon, %.1f higher up; of the ground %.1f by the "
-                "horizon, %.1f close by\n",
-                lowSky.colourfulness, highSky.colourfulness, farGround.colourfulness, nearGrass.colourfulness);
-    EXPECT_GE(highSky.colourfulness, 35.0) << "the sky is blue above the haze";
+    // The horizon runs across at row 314; left of the road, clear of the interface's panels.
+    const RegionLook horizonSky = LookOf(picture, 300, 300, 480, 312), higherSky = LookOf(picture, 300, 200, 480, 230);
+    const RegionLook farGrass = LookOf(picture, 300, 316, 480, 322), nearGrass = LookOf(picture, 0, 420, 30, 600);
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    std::printf("haze: the sky %.1f bright over the horizon, %.1f higher up; the grass %.1f bright (%.1f colourful) by "
+                "the horizon, %.1f (%.1f) close by\n",
+                brightness(horizonSky), brightness(higherSky), brightness(farGrass), farGrass.colourfulness,
+                brightness(nearGrass), nearGrass.colourfulness);
     EXPECT_GE(nearGrass.colourfulness, 40.0) << "the near grass is green";
-    // Without the haze: 0.86 and 0.77 of them.
-    EXPECT_LE(lowSky.colourfulness, 0.8 * highSky.colourfulness) << "the haze greys the sky over the horizon";
-    EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
+    // Without the haze: 684 against 654, the far grass 210 against 209 and as colourful.
+    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 20.0) << "the haze greys the sky over the horizon";
+    EXPECT_GE(brightness(farGrass), brightness(nearGrass) + 50.0) << "the haze lightens the far grass";
+    EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
+}
+
+// The daylight sky worked out from the sun: its sun (the sky model's own, up and to the left
+// of the stage's way, a little behind) brightens and whitens the sky on its side, which at
+// the same height over the horizon is brighter and less blue than the sky on the far side;
+// overhead and away from the sun the sky is deepest blue. (The sky's dome, which the sky
+// model stands for, is as bright on both sides.)
+TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    // About 15 degrees over the horizon, clear of the interface's panels, on either side.
+    const RegionLook sunSide = LookOf(picture, 300, 100, 420, 140), farSide = LookOf(picture, 860, 100, 980, 140);
+    const RegionLook high = LookOf(picture, 860, 10, 980, 40);
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    std::printf("sky: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, %.1f (%.1f) "
+                "higher up\n",
+                brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
+                brightness(high), high.colourfulness);
+    EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
+    EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
+    EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
+    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
