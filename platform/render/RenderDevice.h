@@ -139,8 +139,14 @@ struct SColourGrade {
     float gamma = 1.0f;
     float contrast = 1.0f;
     float desaturation = 0.0f;
+    // The colour's tint: each channel scaled by its share (0 .. 1) before the tone.
+    float whiteBalance[3] = {1.0f, 1.0f, 1.0f};
     // Whether the values change any colour (the tables aside).
-    bool IsToneNeutral() const { return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f; }
+    bool IsToneNeutral() const
+    {
+        return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f &&
+               whiteBalance[0] == 1.0f && whiteBalance[1] == 1.0f && whiteBalance[2] == 1.0f;
+    }
 };
 
 // The border of the bound target darkened towards `colour`, whose alpha is the darkest cover

@@ -86,8 +86,8 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour's exposure, gamma, contrast and
-// desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
+// A whole-target copy graded (SColourGrade): the colour tinted by its white balance, then its
+// exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself.
@@ -98,6 +98,7 @@ uniform sampler2D Table0;
 uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
+uniform vec3 WhiteBalance;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -120,7 +121,7 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
-    vec3 c = clamp(s.rgb * Tone.x, 0.0, 1.0);
+    vec3 c = clamp(s.rgb * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
@@ -1141,6 +1142,7 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glUseProgram(graded.id);
     glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
+    glUniform3f(graded.Uniform("WhiteBalance"), grade->whiteBalance[0], grade->whiteBalance[1], grade->whiteBalance[2]);
     glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
     glUniform1i(graded.Uniform("Table0"), 1);
     glUniform1i(graded.Uniform("Table1"), 2);

@@ -630,6 +630,11 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
         g.desaturation = desaturation;
         return g;
     };
+    const auto tinted = [](ZUN::SColourGrade g) {
+        g.whiteBalance[1] = 0.75f;
+        g.whiteBalance[2] = 0.5f;
+        return g;
+    };
     const struct {
         const char* name;
         bool graded;
@@ -648,6 +653,8 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
         {"contrast 2", true, grade(nullptr, nullptr, 1, 1, 1, 2, 0), {0, 129, 255}, {255, 0, 0}},
         {"desaturated", true, grade(nullptr, nullptr, 1, 1, 1, 1, 1), {116, 116, 116}, {76, 76, 76}},
         {"half exposure, then inverted", true, grade(inverted, nullptr, 1, 0.5f, 1, 1, 0), {223, 191, 159}, {128, 255, 255}},
+        // A warm tint: blue to half, green to three quarters, then the inverted table.
+        {"tinted, then inverted", true, tinted(grade(inverted, nullptr, 1, 1, 1, 1, 0)), {191, 159, 159}, {0, 255, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
