@@ -1414,7 +1414,8 @@ bool IsHudInk(const uint8_t* p);
 // While the replay plays, its page alone lies over the picture: where the live race's HUD
 // stands (the stage's name, the split bar with the player's place, the clock and the gauge
 // beside the replay's panel, (200, 560) to (1080, 680)), the replayed stage shows through,
-// with none of the HUD's ink nor the gauge's red needle.
+// with none of the HUD's ink (the daylight sky's pale blue by the horizon is none) nor the
+// gauge's red needle.
 TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1434,7 +1435,7 @@ TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
         uint32_t ink = 0, red = 0;
         for (uint32_t y = a.top; y < a.bottom; ++y)
             for (uint32_t x = a.left; x < a.right; ++x) {
-                ink += IsHudInk(picture.At(x, y)) ? 1 : 0;
+                ink += IsHudInk(picture.At(x, y)) && !IsSky(picture.At(x, y)) ? 1 : 0;
                 red += needle(picture.At(x, y)) ? 1 : 0;
             }
         EXPECT_EQ(0u, ink) << "the HUD's ink";
@@ -2593,8 +2594,10 @@ TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarIsHidden)
     const double logo = Share(stageResults, 1036, 86, 1068, 118, yellow);
     EXPECT_EQ(logo, 0.0) << "the logo's stand-in square on the stage results panel";
     // The gap bar's place (900, 200) to (1240, 232) beside the end-race panel (its right edge
-    // at 960): no ink of a time or a position there, and the sky where the bar's panel stood.
-    const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap, IsHudInk);
+    // at 960): no ink of a time or a position there (the daylight sky's pale blue by the
+    // horizon is no ink), and the sky where the bar's panel stood.
+    const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap,
+                             [](const uint8_t* p) { return IsHudInk(p) && !IsSky(p); });
     const double sky = Share(endRace, 962, 202, 1240, 230, IsSky);
     EXPECT_EQ(ink.pixels, 0u) << "ink in the gap bar's place, from column " << ink.left;
     EXPECT_GE(sky, 98.0) << "the sky where the gap bar stood";
