@@ -216,6 +216,12 @@ bool AfterFXBase::MixerGrade(SColourGrade& grade) const
     grade.gamma = Or(Value("SetCLUTGammaCorrection"), 1.0f);
     grade.contrast = Or(Value("SetCLUTContrast"), 1.0f);
     grade.desaturation = Or(Value("SetCLUTDesaturation"), 0.0f);
+    // The white balance as a colour (0 .. 255 a channel, red first), each channel's share.
+    if (Count("SetCLUTWhiteBalance") >= 3)
+        for (size_t i = 0; i < 3; ++i) {
+            const float c = Value("SetCLUTWhiteBalance", i);
+            grade.whiteBalance[i] = !(c > 0.0f) ? 0.0f : c >= 255.0f ? 1.0f : c / 255.0f;
+        }
     return true;
 }
 

@@ -72,9 +72,9 @@ public:
     bool HasRadialGlowMaskCallback() const { return m_maskCallback != nullptr; }
 
     // --- Renders ---
-    // The bit of the mixer's mode ("SetMixerMode") that grades its picture: its exposure,
-    // gamma, contrast and desaturation ("SetCLUTExposure", "SetCLUTGammaCorrection",
-    // "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
+    // The bit of the mixer's mode ("SetMixerMode") that grades its picture: its tint
+    // ("SetCLUTWhiteBalance", a colour), exposure, gamma, contrast and desaturation
+    // ("SetCLUTExposure", "SetCLUTGammaCorrection", "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
     // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
     // The bit of the mixer's mode that lays the haze over its copy, as the haze effect does

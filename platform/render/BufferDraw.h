@@ -69,6 +69,9 @@ struct SBufferDraw {
     uint32_t colourWrite = 0, stencilEnable = 0, stencilFunc = 0, stencilRef = 0;
     GMatrix transform;                     // the effect's matrix
     const IVertexBuffer* instanceStream = nullptr; // the instance buffer set (null: none)
+    // Drawn while the device casts shadows (SetShadowCasting): the draw writes only its depth
+    // as the light sees it, into the bound shadow map, whatever its pass's program draws.
+    bool shadowCaster = false;
 };
 
 } // namespace ZUN

@@ -39,6 +39,7 @@ enum class eEngineValue : uint8_t {
     kTimes,               // float2: total and elapsed time of the frame, seconds
     kShadowMapMatrix,     // float4x4: world to shadow-map texture space
     kTargetSize,          // float4: width, height and their inverses of the bound target
+    kShadowMapShading,    // float4: the shadow map's texel width and height, its constant and slope biases
 };
 
 struct SEngineValue {
@@ -64,6 +65,7 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kTimes, "Times", eUniformType::kFloat2, 1},
     {eEngineValue::kShadowMapMatrix, "ShadowMapMatrix", eUniformType::kFloat4x4, 1},
     {eEngineValue::kTargetSize, "TargetSize", eUniformType::kFloat4, 1},
+    {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 1},
 };
 
 // The engine value of that name (exact case), or null.

@@ -320,6 +320,15 @@ void CRenderDevice::SetShadowMap(ITexture* texture)
     Emit(e, texture);
 }
 
+void CRenderDevice::SetShadowCasting(bool on)
+{
+    m_bCastingShadows = on;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalShadowCasting;
+    e.value = on ? 1u : 0u;
+    Emit(e);
+}
+
 void CRenderDevice::SetDynamicReflectionMap(ITexture* texture)
 {
     AssignRef(m_pReflectionMap, texture);
@@ -561,6 +570,7 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     }
     d.instanceStream = m_pInstanceBuffer;
     d.instances = m_instanceCount;
+    d.shadowCaster = m_bCastingShadows;
     d.world = m_transforms[kTransformWorld];
     d.view = m_transforms[kTransformView];
     d.projection = m_transforms[kTransformProjection];
@@ -728,9 +738,12 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         return;
     }
     case eEngineValue::kShadowMapMatrix:
-        // The device keeps no shadow projection of its own: the maps are drawn in their
-        // own passes, which set their transforms.
-        PutMatrix(GMatrix::IDENTITY, out);
+        // Where the shadow map in force lies over the world (all zero without one).
+        PutMatrix(m_shadowShading.worldToMap, out);
+        return;
+    case eEngineValue::kShadowMapShading:
+        PutVector(m_shadowShading.texelWidth, m_shadowShading.texelHeight, m_shadowShading.depthBias,
+                  m_shadowShading.slopeBias, out);
         return;
     case eEngineValue::kTargetSize: {
         const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;

@@ -108,6 +108,8 @@ enum eDeviceGlobal : uint32_t {
     kGlobalClearColor,
     kGlobalLodBias,
     kGlobalEngineParameter,
+    // The device casts shadows from here (value 1) or no longer (value 0): SetShadowCasting.
+    kGlobalShadowCasting,
 };
 
 // A quad drawn from user memory (DrawUserQuad): corners in clip space and their texture
@@ -137,8 +139,14 @@ struct SColourGrade {
     float gamma = 1.0f;
     float contrast = 1.0f;
     float desaturation = 0.0f;
+    // The colour's tint: each channel scaled by its share (0 .. 1) before the tone.
+    float whiteBalance[3] = {1.0f, 1.0f, 1.0f};
     // Whether the values change any colour (the tables aside).
-    bool IsToneNeutral() const { return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f; }
+    bool IsToneNeutral() const
+    {
+        return exposure == 1.0f && gamma == 1.0f && contrast == 1.0f && desaturation == 0.0f &&
+               whiteBalance[0] == 1.0f && whiteBalance[1] == 1.0f && whiteBalance[2] == 1.0f;
+    }
 };
 
 // The border of the bound target darkened towards `colour`, whose alpha is the darkest cover
@@ -357,6 +365,10 @@ public:
     ITexture* GetShadowMap() const { return m_pShadowMap; }
     void SetShadowmapShadingData(const ShadowmapShadingData& data) { m_shadowShading = data; }
     const ShadowmapShadingData& GetShadowmapShadingData() const { return m_shadowShading; }
+    // While on, every draw from buffers is a shadow caster's (SBufferDraw::shadowCaster): it
+    // writes the light's depth, as the transforms set give it, into the bound shadow map.
+    void SetShadowCasting(bool on);
+    bool IsCastingShadows() const { return m_bCastingShadows; }
     // The height map the terrain is displaced from this frame (counted; null: none), the
     // world rectangle it covers (x, z, width, depth) and its lowest height and range.
     void SetHeightMap(ITexture* texture) { AssignRef(m_pHeightMap, texture); }
@@ -667,6 +679,7 @@ private:
     GVector2 m_heightMapFading{0.0f, 1.0f};
     GVector4 m_heightMapTesselUV{1.0f, 1.0f, 0.0f, 0.0f};
     ShadowmapShadingData m_shadowShading;
+    bool m_bCastingShadows = false;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;
     GVector2 m_shadowFading{0.0f, 0.0f};

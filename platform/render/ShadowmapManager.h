@@ -128,6 +128,8 @@ public:
     const GenerateRecord& GetLastGenerate() const { return m_last; }
 
     ITexture* GetShadowmap() const { return m_pMap; }
+    // The depth buffer the map is drawn with.
+    ITexture* GetDepthTarget() const { return m_pDepth; }
     // The map's texel size, the first cascade's bias and the fading of the last cascade.
     const ShadowmapShadingData& GetShadowmapShadingData() const { return m_shading; }
 

@@ -149,16 +149,17 @@ foreach(movie base_overprint navigator_map)
 endforeach()
 # The race's engine cameras come from the engine's object manager by the camera class: by
 # the first racing frame the race's world, its scenes and their render sections have made
-# theirs through it, besides the UI's 2D camera. Made directly they would not count. The
-# run makes the same eight every time (the count is taken on the first racing frame, after
-# every loading step): one more or one fewer is a camera made or lost on the way.
+# theirs through it (the shadow section its light's camera), besides the UI's 2D camera. Made
+# directly they would not count. The run makes the same nine every time (the count is taken on
+# the first racing frame, after every loading step): one more or one fewer is a camera made or
+# lost on the way.
 if(NOT text MATCHES "Qel2 race cameras: ([0-9]+) made by the engine's object manager as class 0x31CE52B8 by the first racing frame
 ")
   message(FATAL_ERROR "Qel2 should report the race's cameras and their class:
 ${text}")
 endif()
-if(NOT CMAKE_MATCH_1 EQUAL 8)
-  message(FATAL_ERROR "Qel2's race should take its eight cameras from the engine's object manager (${CMAKE_MATCH_1} made):
+if(NOT CMAKE_MATCH_1 EQUAL 9)
+  message(FATAL_ERROR "Qel2's race should take its nine cameras from the engine's object manager (${CMAKE_MATCH_1} made):
 ${text}")
 endif()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.
@@ -195,10 +196,14 @@ if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100)
 endif()
 # What the race world's sections drew in the last racing frame, each object once: the stage's
 # geometry, the car's meshes (its body's parts, and at each wheel the tyre and the rim of the
-# stage's surface, which every frame's check holds it to), the sky's dome and the objects of
-# no section.
-if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars [1-9][0-9]*, Sky 1, RenderSectionNoFlag [1-9][0-9]*\n")
+# stage's surface, which every frame's check holds it to), the same meshes again into the
+# shadow map, and the objects of no section (the sky is the daylight model's, which draws no
+# objects; the dome's section is not drawn).
+if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars ([1-9][0-9]*), Shadows ([1-9][0-9]*), RenderSectionNoFlag [1-9][0-9]*\n")
   message(FATAL_ERROR "Qel2 should report what each section of the race world drew:\n${text}")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
+  message(FATAL_ERROR "Qel2's shadow map should take every mesh of the cars:\n${text}")
 endif()
 # Every race frame the world's effects focus on the player's car: the car driven up the stage
 # hands its speed to the race camera's motion blur.
@@ -208,13 +213,13 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100 OR CMAKE_MATCH_3 LESS 5)
   message(FATAL_ERROR "Qel2 should focus every race frame on the player's car, moving at least 5 m/s:\n${text}")
 endif()
-# A race frame drawn in full draws the race's sky dome (the sample effect's sky technique) and
-# its ground painted vertex by vertex, beside the car's one-colour parts.
+# A race frame drawn in full draws the race's daylight sky (the sky model's effect) and its
+# ground painted vertex by vertex, beside the car's one-colour parts.
 if(NOT text MATCHES "Qel2 race frame effects: ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the effects a race frame drew with:\n${text}")
 endif()
 set(effects "${CMAKE_MATCH_1}")
-foreach(drawn "Generic.fx Main" "Generic.fx Sky" "Generic.fx VertexColour")
+foreach(drawn "Generic.fx Main" "SkyModel.fx SkyLight_Render" "Generic.fx VertexColour")
   if(NOT effects MATCHES "(^|, )${drawn}(,|$)")
     message(FATAL_ERROR "Qel2's race frame should draw with ${drawn}, not only ${effects}:\n${text}")
   endif()

@@ -86,6 +86,13 @@ private:
     // Union of the boxed objects' world boxes; false when none has a box.
     bool UnionOfObjectBoxes(ZUN::GBox* box);
     void WriteDepthBias(const SceneEnvSettings::SShadowParams& settings);
+    // Draws the casters' depth, as the light sees them, into the map's first cascade, which
+    // covers the view of `camera` up to the second cascade's far distance (times the frame's
+    // distance scale); `shading` gets where the map lies over the world and its biases.
+    // False (nothing drawn) without a map, a directional light or an object.
+    bool DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCamera* camera, const ZUN::CObject3d* light,
+                     const SceneEnvSettings::SShadowParams& settings, float distanceScale,
+                     ZUN::ShadowmapShadingData& shading);
 
     ZUN::CShadowmapManager m_manager;
     ZUN::CPVSVisibility* m_pVisibility = nullptr;

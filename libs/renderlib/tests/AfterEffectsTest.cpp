@@ -27,12 +27,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "platform/render/Effect.h"
 #include "libs/zunutils/RenderStateCodes.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/engine/Hash.h"
@@ -976,6 +978,39 @@ TEST(SkyGradient, TheRecordIsReachedByNameWhileItLives)
         EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
     }
     EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+}
+
+// The sample's sky effect takes every value the section hands it, each of the size it is
+// handed (three floats, a float or a matrix), in its technique's one pass.
+TEST(SkyGradientEffect, TheSamplesSkyEffectTakesEveryValueTheSectionHands)
+{
+    const auto read = [](std::string_view name, ZUN::TString* text) {
+        std::ifstream in(std::string(QEL_SAMPLE_FILES "/Media/Shaders/") + std::string(name), std::ios::binary);
+        if (!in) return false;
+        *text = ZUN::TString(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).c_str());
+        return true;
+    };
+    ZUN::TString text, error;
+    ASSERT_TRUE(read(SkyGradientRenderSection::kEffectFile, &text));
+    auto* effect = new ZUN::CEffect(SkyGradientRenderSection::kEffectFile);
+    ZUN::ObjectRef::AddRef(effect);
+    ASSERT_TRUE(effect->LoadEffectFile(text, SkyGradientRenderSection::kEffectFile, read, &error)) << error.c_str();
+    const ZUN::CEffect::Pass* pass = nullptr;
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t)
+        if (effect->GetTechnique(t).name == SkyGradientRenderSection::kTechnique)
+            pass = effect->FindPass(effect->GetTechnique(t).handle, 0);
+    ASSERT_NE(nullptr, pass) << "the technique " << SkyGradientRenderSection::kTechnique;
+    EXPECT_TRUE(pass->hasProgram);
+    for (int i = 0; i < SkyGradientRenderSection::kParamCount; ++i) {
+        const std::string name = SkyGradientRenderSection::kParamNames[i];
+        const uint32_t bytes = name.find("MATRIX") != std::string::npos ? 64u : name.find("VECTOR") != std::string::npos ? 12u : 4u;
+        const auto u = std::find_if(pass->uniforms.begin(), pass->uniforms.end(),
+                                    [&](const ZUN::CEffect::Uniform& x) { return std::string(x.name.c_str()) == name; });
+        ASSERT_NE(u, pass->uniforms.end()) << name;
+        EXPECT_EQ(bytes, u->byteSize) << name;
+        EXPECT_EQ(ZUN::CEffect::kFromEffectParam, u->source) << name;
+    }
+    ZUN::ObjectRef::Release(effect);
 }
 
 ZUN::GVector3 SkyParam3(const ZUN::Material& m, const char* name)

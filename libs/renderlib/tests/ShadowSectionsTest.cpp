@@ -348,6 +348,75 @@ TEST_F(ShadowSections, WithoutALightNothingIsGenerated)
     EXPECT_EQ(0u, s->GetShadowmapManager().GetGenerateCount());
 }
 
+// A point (row vector) through a matrix, divided by its w.
+ZUN::GVector3 Through(const ZUN::GMatrix& m, ZUN::GVector3 p)
+{
+    float out[4];
+    for (int c = 0; c < 4; ++c) out[c] = p.x * m.m[0][c] + p.y * m.m[1][c] + p.z * m.m[2][c] + m.m[3][c];
+    return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
+}
+
+// The casters are drawn into the map's first cascade, as the sun sees them: the whole map
+// cleared to the far plane, then the casters' draws between the device's shadow casting on
+// and off, under the light's transforms, which are put back after; the map's shading tells
+// where the map lies over the world: a point in the camera's view near it lands inside the
+// first cascade's part, the nearer the sun the smaller its depth, and one far beyond the
+// covered slice outside the part.
+TEST_F(ShadowSections, CastersAreDrawnIntoTheFirstCascadeAndTheShadingPlacesTheMapOverTheWorld)
+{
+    auto* s = NewSection();
+    // The sun shines down and forward (its z row is where its light goes).
+    ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+    sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.0f, -0.8f, 0.6f}, {0.0f, 0.0f, 1.0f});
+    m_sun->SetLocalMatrix(sun);
+    s->PostAddObject(BoxObject({{-1, -1, -2}, {1, 1, 2}}, {0.0f, 0.5f, 10.0f}));
+    Frame();
+    s->SetShadowSettings(ShadowParamsRecord());
+    // The camera a little above the ground, looking along z.
+    PlaceCamera({0.0f, 2.0f, 0.0f});
+    Frame();
+    ZUN::CRenderDevice* device = Device();
+    device->BeginFrame();
+    const ZUN::GMatrix view = device->GetTransform(ZUN::kTransformView);
+    ASSERT_EQ(1, Render(s));
+
+    ZUN::ITexture* map = m_targets->GetTarget(kTargetShadowMap);
+    int64_t clear = -1, on = -1, off = -1;
+    for (size_t i = 0; i < device->GetEventCount(); ++i) {
+        const ZUN::RenderEvent& e = device->GetEvent(i);
+        if (e.kind == ZUN::RenderEventKind::kClear && clear < 0 && e.targets[0] == map->GetSerial()) clear = int64_t(i);
+        if (e.kind == ZUN::RenderEventKind::kGlobal && e.flags == ZUN::kGlobalShadowCasting)
+            (e.value ? on : off) = int64_t(i);
+    }
+    ASSERT_GE(clear, 0) << "the map cleared";
+    EXPECT_EQ(1.0f, device->GetEvent(size_t(clear)).z);
+    ASSERT_GT(on, clear) << "shadow casting switched on after the clear";
+    ASSERT_GT(off, on) << "and off after the casters";
+    EXPECT_FALSE(device->IsCastingShadows());
+    EXPECT_TRUE(view.Equals(device->GetTransform(ZUN::kTransformView))) << "the camera's view put back";
+
+    const ZUN::ShadowmapShadingData& shading = m_targets->GetMainShadowShading();
+    ASSERT_FALSE(shading.worldToMap.Equals(ZUN::GMatrix())) << "the map placed over the world";
+    const ZUN::GVector3 ground = Through(shading.worldToMap, {0.0f, 0.0f, 10.0f});
+    const ZUN::GVector3 above = Through(shading.worldToMap, {0.0f, 1.0f, 10.0f - 0.75f});
+    // The first of the three cascades side by side: the map's left third.
+    EXPECT_GT(ground.x, 0.0f);
+    EXPECT_LT(ground.x, 1.0f / 3.0f);
+    EXPECT_GT(ground.y, 0.0f);
+    EXPECT_LT(ground.y, 1.0f);
+    EXPECT_GT(ground.z, 0.0f);
+    EXPECT_LT(ground.z, 1.0f);
+    // A metre up towards the sun along its light: the same texel, nearer the light.
+    EXPECT_NEAR(ground.x, above.x, 1e-4f);
+    EXPECT_NEAR(ground.y, above.y, 1e-4f);
+    EXPECT_LT(above.z, ground.z);
+    const ZUN::GVector3 beyond = Through(shading.worldToMap, {0.0f, 0.0f, 400.0f});
+    EXPECT_TRUE(beyond.x < 0.0f || beyond.x > 1.0f / 3.0f || beyond.y < 0.0f || beyond.y > 1.0f)
+        << "a point far beyond the covered slice lies outside the part";
+    EXPECT_GT(shading.depthBias, 0.0f);
+    EXPECT_GT(shading.slopeBias, 0.0f);
+}
+
 TEST_F(ShadowSections, DepthBiasPairIsWrittenPerSectionAndAgainWhenItsObjectsChange)
 {
     const auto semantic = ZUN::Graphics::ParamSemantic::FromId(ShadowRenderSection::kDepthBiasSemantic);

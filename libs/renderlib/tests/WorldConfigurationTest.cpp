@@ -426,8 +426,10 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
     }
 }
 
-// The sample's race world: what the race puts on the stage outside the sky, the stage and the
-// cars goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
+// The sample's race world: first the cars' shadow map (a shadow-map section of the cars' own
+// objects, drawn into its own targets), the daylight sky's model at the far plane, then what
+// the race puts on the stage outside the sky,
+// the stage and the cars goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, which the effect mixer grades (reading the depth too, for the haze it lays
 // while it mixes).
@@ -441,29 +443,36 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Sky",   "Static", "Cars",       "RenderSectionNoFlag", "Haze",
-                                 "MotionBlur", "Mixer", "Vignetting", "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static",     "Cars",     "RenderSectionNoFlag",
+                                 "Haze",       "MotionBlur",  "Mixer",      "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
+    ASSERT_NE(Section("Shadows"), nullptr);
+    EXPECT_EQ(Section("Shadows")->GetClassId(), kSectionShadowMap);
+    EXPECT_EQ(scene->GetEntry(0)->targets.OutputRenderTarget, 1u) << "the shadow map binds its own targets";
+    // The sky is the daylight model's; the dome's section keeps the sky's objects undrawn.
+    ASSERT_NE(Section("SkyGradient"), nullptr);
+    EXPECT_EQ(Section("SkyGradient")->GetClassId(), kSectionSkyGradient);
+    ASSERT_NE(Section("Sky"), nullptr);
     ASSERT_NE(Section("MotionBlur"), nullptr);
     EXPECT_EQ(Section("MotionBlur")->GetClassId(), kSectionAfxMotionBlur);
     ASSERT_NE(Section("Haze"), nullptr);
     EXPECT_EQ(Section("Haze")->GetClassId(), kSectionAfxFog);
     // The haze reads the scene's depth and draws over the scene's picture in place.
-    const SceneEntryTargets& haze = scene->GetEntry(4)->targets;
+    const SceneEntryTargets& haze = scene->GetEntry(5)->targets;
     EXPECT_EQ(haze.InputDepthTarget, 2u);
     EXPECT_EQ(haze.OutputRenderTarget, 2u);
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
     // The motion blur reads the scene's picture and depth and writes the other scene buffer,
     // where the mixer reads it with the scene's depth.
-    const SceneEntryTargets& blur = scene->GetEntry(5)->targets;
+    const SceneEntryTargets& blur = scene->GetEntry(6)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
-    EXPECT_EQ(scene->GetEntry(6)->targets.InputRenderTarget, 2u);
-    EXPECT_EQ(scene->GetEntry(6)->targets.InputDepthTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(7)->targets.InputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(7)->targets.InputDepthTarget, 2u);
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

@@ -86,8 +86,8 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour's exposure, gamma, contrast and
-// desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
+// A whole-target copy graded (SColourGrade): the colour tinted by its white balance, then its
+// exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself.
@@ -98,6 +98,7 @@ uniform sampler2D Table0;
 uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
+uniform vec3 WhiteBalance;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -120,7 +121,7 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
-    vec3 c = clamp(s.rgb * Tone.x, 0.0, 1.0);
+    vec3 c = clamp(s.rgb * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
@@ -325,6 +326,17 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Diffuse; }
 )";
 
+// A shadow caster's draw (SBufferDraw::shadowCaster): its positions through the light's
+// transforms, its depth as the light sees it (0 .. 1, whichever way the clipper maps it) into
+// the shadow map's single channel, which the receivers' programs compare theirs with.
+const char kCasterVertex[] = R"(in vec3 inPosition;
+uniform mat4 EngineWorldViewProjection;
+void main() { gl_Position = EngineWorldViewProjection * vec4(inPosition, 1.0); }
+)";
+const char kCasterFragment[] = R"(out vec4 fragColour;
+void main() { fragColour = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0); }
+)";
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -416,7 +428,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, graded, vignette, motionBlur, haze, hazedCopy;
+    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy;
     // A plain whole-target copy held back one event: a haze laid over the same target next
     // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
     struct PendingCopy {
@@ -696,6 +708,11 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     fallback.vertex = kFallbackVertex;
     fallback.fragment = kFallbackFragment;
     if (!g.CompileEffect(g.fallback, fallback, error)) return false;
+    CEffect::Program caster;
+    caster.file = "shadow caster";
+    caster.vertex = kCasterVertex;
+    caster.fragment = kCasterFragment;
+    if (!g.CompileEffect(g.caster, caster, error)) return false;
     // Textures only the GPU holds are read back here, on this thread, for the other threads
     // that ask (a photo saved on the loading thread).
     TextureReadBack::Instance().SetReader(this, [this](const ITexture* t, std::vector<uint8_t>& rgba, uint32_t& w,
@@ -1125,6 +1142,7 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glUseProgram(graded.id);
     glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
+    glUniform3f(graded.Uniform("WhiteBalance"), grade->whiteBalance[0], grade->whiteBalance[1], grade->whiteBalance[2]);
     glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
     glUniform1i(graded.Uniform("Table0"), 1);
     glUniform1i(graded.Uniform("Table1"), 2);
@@ -1656,9 +1674,23 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(d.primitiveType, mode)) return;
     BindTargets(device);
-    const uint8_t* values = device.GetPassValues();
-    Program* program = UsePass(device, record, *pass, values + (d.engineBytes ? d.engineOffset : record.engineOffset),
-                               d.engineBytes ? d.engineBytes : record.engineBytes, &d);
+    Program* program = nullptr;
+    if (d.shadowCaster) {
+        // The pass's states (depth test and write, culling) with the caster's own program.
+        program = &caster;
+        ApplyStates(device);
+        glUseProgram(program->id);
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                    -1.0f / float(viewport[3] ? viewport[3] : 1));
+        const GMatrix wvp = d.world * d.view * d.projection;
+        glUniformMatrix4fv(program->Uniform("EngineWorldViewProjection"), 1, GL_FALSE, &wvp.m[0][0]);
+    } else {
+        const uint8_t* values = device.GetPassValues();
+        program = UsePass(device, record, *pass, values + (d.engineBytes ? d.engineOffset : record.engineOffset),
+                          d.engineBytes ? d.engineBytes : record.engineBytes, &d);
+    }
     glBindVertexArray(vao);
     BindAttributes(*program, d);
     const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;
@@ -1673,7 +1705,8 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     } else {
         glDrawArraysInstanced(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount), instances);
     }
-    for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
+    if (!d.shadowCaster)
+        for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
     glActiveTexture(GL_TEXTURE0);
     owner->m_drawCalls++;
     owner->m_triangles += uint64_t(e.value) * uint64_t(instances);

@@ -122,6 +122,8 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsMode
                                                         {"SetCLUTDesaturation", c.desaturation}};
         for (const auto& [setter, value] : values)
             if (!std::isnan(value)) fx->Set(setter, {value});
+        // Every case tints warm: red whole, green to 0.8, blue to 0.4.
+        fx->SetColour("SetCLUTWhiteBalance", ZUN::GColor{102, 204, 255, 255});
         device.BeginFrame();
         {
             ZUN::CRenderDeviceTargetContext targets(&device);
@@ -151,6 +153,11 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsMode
         for (int i = 0; i < 5; ++i) {
             EXPECT_FLOAT_EQ(got[i], want[i]) << "value " << i;
             EXPECT_FLOAT_EQ(told[i], want[i]) << "value " << i;
+        }
+        if (c.graded) {
+            EXPECT_FLOAT_EQ(1.0f, g.whiteBalance[0]);
+            EXPECT_FLOAT_EQ(0.8f, g.whiteBalance[1]);
+            EXPECT_FLOAT_EQ(0.4f, g.whiteBalance[2]);
         }
         EXPECT_EQ(fx->GetLastGradeSerial(), tables[0] ? tables[0]->GetSerial() : tables[1] ? tables[1]->GetSerial() : 0u);
         ZUN::ObjectRef::Release(fx);

@@ -1444,7 +1444,8 @@ bool IsHudInk(const uint8_t* p);
 // While the replay plays, its page alone lies over the picture: where the live race's HUD
 // stands (the stage's name, the split bar with the player's place, the clock and the gauge
 // beside the replay's panel, (200, 560) to (1080, 680)), the replayed stage shows through,
-// with none of the HUD's ink nor the gauge's red needle.
+// with none of the HUD's ink (the daylight sky's pale blue by the horizon is none) nor the
+// gauge's red needle.
 TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1464,7 +1465,7 @@ TEST_F(WindowReplay, TheReplayShowsThePictureWhereTheRacesHudStands)
         uint32_t ink = 0, red = 0;
         for (uint32_t y = a.top; y < a.bottom; ++y)
             for (uint32_t x = a.left; x < a.right; ++x) {
-                ink += IsHudInk(picture.At(x, y)) ? 1 : 0;
+                ink += IsHudInk(picture.At(x, y)) && !IsSky(picture.At(x, y)) ? 1 : 0;
                 red += needle(picture.At(x, y)) ? 1 : 0;
             }
         EXPECT_EQ(0u, ink) << "the HUD's ink";
@@ -1933,6 +1934,32 @@ protected:
         said = s_said;
         return true;
     }
+    // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
+    // settings file saved so), shot once for the checks of both.
+    bool TheRaceSwitchedOff(Picture& picture, std::string& said)
+    {
+        static Picture s_picture;
+        static std::string s_said;
+        static bool s_shot = false;
+        if (!s_shot) {
+            // The launcher's record as it saves it: nine switches (fog, depth of field, wet
+            // effects, bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res
+            // textures), four bytes each, then the account fields and the voice set-up, left
+            // empty.
+            std::vector<uint8_t> record(436, 0);
+            const int32_t switches[9] = {1, 1, 1, 1, 0, 1, 0, 1, 1};
+            std::memcpy(record.data(), switches, sizeof switches);
+            std::filesystem::create_directories(m_folder / "appdata");
+            std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
+                .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+            ShootTheRace(s_picture, s_said);
+            if (HasFailure()) return false;
+            s_shot = true;
+        }
+        picture = s_picture;
+        said = s_said;
+        return true;
+    }
 };
 
 // A rectangle's mean colour and how far its pixels stand from their own grey, on average.
@@ -1959,27 +1986,54 @@ RegionLook LookOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t 
 }
 
 // The gravel stage's dust haze, by each pixel's distance: the sky just over the horizon (at
-// the far plane, under the haze's height) turns from its blue towards the haze's grey, which
-// the sky higher up (above the haze) keeps; the ground by the horizon, hundreds of metres
-// away, is greyer than the same grass close by, which keeps its green. (The sky's own
-// gradient pales towards the horizon too, but less.)
+// the far plane, under the haze's height) darkens towards the haze's grey, below the sky
+// higher up (above the haze), which without the haze is paler and brighter at the horizon;
+// the grass by the horizon, hundreds of metres away, is lighter and greyer than the same
+// grass close by (as bright and as green without the haze).
 TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture picture;
     if (!TheRace(picture, said)) return;
-    // The horizon runs across at row 291; left of the road, clear of the interface's panels.
-    const RegionLook lowSky = LookOf(picture, 300, 275, 480, 288), highSky = LookOf(picture, 300, 200, 480, 230);
-    const RegionLook farGround = LookOf(picture, 300, 292, 480, 297), nearGrass = LookOf(picture, 0, 420, 30, 600);
-    std::printf("haze: colourfulness of the sky %.1f over the horizon, %.1f higher up; of the ground %.1f by the "
-                "horizon, %.1f close by\n",
-                lowSky.colourfulness, highSky.colourfulness, farGround.colourfulness, nearGrass.colourfulness);
-    EXPECT_GE(highSky.colourfulness, 35.0) << "the sky is blue above the haze";
+    // The horizon runs across at row 314; left of the road, clear of the interface's panels.
+    const RegionLook horizonSky = LookOf(picture, 300, 300, 480, 312), higherSky = LookOf(picture, 300, 200, 480, 230);
+    const RegionLook farGrass = LookOf(picture, 300, 316, 480, 322), nearGrass = LookOf(picture, 0, 420, 30, 600);
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    std::printf("haze: the sky %.1f bright over the horizon, %.1f higher up; the grass %.1f bright (%.1f colourful) by "
+                "the horizon, %.1f (%.1f) close by\n",
+                brightness(horizonSky), brightness(higherSky), brightness(farGrass), farGrass.colourfulness,
+                brightness(nearGrass), nearGrass.colourfulness);
     EXPECT_GE(nearGrass.colourfulness, 40.0) << "the near grass is green";
-    // Without the haze: 0.86 and 0.77 of them.
-    EXPECT_LE(lowSky.colourfulness, 0.8 * highSky.colourfulness) << "the haze greys the sky over the horizon";
-    EXPECT_LE(farGround.colourfulness, 0.67 * nearGrass.colourfulness) << "the haze greys the far ground";
+    // Without the haze: 684 against 654, the far grass 210 against 209 and as colourful.
+    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 20.0) << "the haze greys the sky over the horizon";
+    EXPECT_GE(brightness(farGrass), brightness(nearGrass) + 50.0) << "the haze lightens the far grass";
+    EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
+}
+
+// The daylight sky worked out from the sun: its sun (the sky model's own, up and to the left
+// of the stage's way, a little behind) brightens and whitens the sky on its side, which at
+// the same height over the horizon is brighter and less blue than the sky on the far side;
+// overhead and away from the sun the sky is deepest blue. (The sky's dome, which the sky
+// model stands for, is as bright on both sides.)
+TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    // About 15 degrees over the horizon, clear of the interface's panels, on either side.
+    const RegionLook sunSide = LookOf(picture, 300, 100, 420, 140), farSide = LookOf(picture, 860, 100, 980, 140);
+    const RegionLook high = LookOf(picture, 860, 10, 980, 40);
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    std::printf("sky: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, %.1f (%.1f) "
+                "higher up\n",
+                brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
+                brightness(high), high.colourfulness);
+    EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
+    EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
+    EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
+    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
@@ -2029,24 +2083,34 @@ TEST_F(WindowRender, TheLaunchersMotionBlurSwitchTakesTheBlurOffTheRace)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
-    Picture blurred;
-    if (!TheRace(blurred, said)) return;
-    // The launcher's record as it saves it: nine switches (fog, depth of field, wet effects,
-    // bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res textures), four
-    // bytes each, then the account fields and the voice set-up, left empty.
-    std::vector<uint8_t> record(436, 0);
-    const int32_t switches[9] = {1, 1, 1, 1, 1, 1, 0, 1, 1};
-    std::memcpy(record.data(), switches, sizeof switches);
-    std::filesystem::create_directories(m_folder / "appdata");
-    std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
-    Picture sharp;
-    ShootTheRace(sharp, said);
-    if (HasFatalFailure()) return;
+    Picture blurred, sharp;
+    if (!TheRace(blurred, said) || !TheRaceSwitchedOff(sharp, said)) return;
     const double on = EdgeSteepness(blurred), off = EdgeSteepness(sharp);
     std::printf("motion blur: the car's edges rise %.1f a pixel at most with it on, %.1f with it off\n", on, off);
     EXPECT_LE(on, 25.0) << "the blur smears the car's edges";
     EXPECT_GE(off, 35.0) << "switched off, the car's edges are sharp";
+}
+
+// The car's shadow: the stage's sun, behind the car and high, throws the car's shadow on the
+// road under it and ahead, which shows as a dark band under the rear bumper (smeared down a
+// little by the motion blur), darker than the open road beside the car; with the launcher's
+// "Dynamic Shadows" off, the band is as bright as the open road.
+TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture shadowed, unshadowed;
+    if (!TheRace(shadowed, said) || !TheRaceSwitchedOff(unshadowed, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const double under = brightness(LookOf(shadowed, 560, 582, 720, 596));
+    const double road = brightness(LookOf(shadowed, 300, 650, 500, 700));
+    const double underOff = brightness(LookOf(unshadowed, 560, 582, 720, 596));
+    const double roadOff = brightness(LookOf(unshadowed, 300, 650, 500, 700));
+    std::printf("shadows: under the bumper %.1f against the open road's %.1f; switched off %.1f against %.1f\n",
+                under, road, underOff, roadOff);
+    ASSERT_GE(road, 200.0) << "the open road is lit";
+    EXPECT_LE(under, 0.88 * road) << "the car's shadow darkens the road under it";
+    EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
@@ -2562,8 +2626,10 @@ TEST_F(WindowRaceEnd, TheResultsPanelShowsNoLogoSquareAndTheGapBarIsHidden)
     const double logo = Share(stageResults, 1036, 86, 1068, 118, yellow);
     EXPECT_EQ(logo, 0.0) << "the logo's stand-in square on the stage results panel";
     // The gap bar's place (900, 200) to (1240, 232) beside the end-race panel (its right edge
-    // at 960): no ink of a time or a position there, and the sky where the bar's panel stood.
-    const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap, IsHudInk);
+    // at 960): no ink of a time or a position there (the daylight sky's pale blue by the
+    // horizon is no ink), and the sky where the bar's panel stood.
+    const Ink ink = InkWhere(endRace, 962, 202, 1240, 230, kSmallWordGap,
+                             [](const uint8_t* p) { return IsHudInk(p) && !IsSky(p); });
     const double sky = Share(endRace, 962, 202, 1240, 230, IsSky);
     EXPECT_EQ(ink.pixels, 0u) << "ink in the gap bar's place, from column " << ink.left;
     EXPECT_GE(sky, 98.0) << "the sky where the gap bar stood";

@@ -630,6 +630,11 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
         g.desaturation = desaturation;
         return g;
     };
+    const auto tinted = [](ZUN::SColourGrade g) {
+        g.whiteBalance[1] = 0.75f;
+        g.whiteBalance[2] = 0.5f;
+        return g;
+    };
     const struct {
         const char* name;
         bool graded;
@@ -648,6 +653,8 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
         {"contrast 2", true, grade(nullptr, nullptr, 1, 1, 1, 2, 0), {0, 129, 255}, {255, 0, 0}},
         {"desaturated", true, grade(nullptr, nullptr, 1, 1, 1, 1, 1), {116, 116, 116}, {76, 76, 76}},
         {"half exposure, then inverted", true, grade(inverted, nullptr, 1, 0.5f, 1, 1, 0), {223, 191, 159}, {128, 255, 255}},
+        // A warm tint: blue to half, green to three quarters, then the inverted table.
+        {"tinted, then inverted", true, tinted(grade(inverted, nullptr, 1, 1, 1, 1, 0)), {191, 159, 159}, {0, 255, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1044,6 +1051,58 @@ TEST_F(GlBackend, AnEffectPassDrawsWithItsProgramTheEngineTransformsAndTheMateri
             EXPECT_EQ(said, "");
         }
     }
+}
+
+// While the device casts shadows, a pass's draw writes only the depth the light's transforms
+// give it (into the red of the target, as a shadow map's single channel holds it), not what
+// the pass's program colours; the draws after the casting draw with their program again.
+TEST_F(GlBackend, AShadowCastersDrawWritesItsDepthInsteadOfItsProgramsColour)
+{
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    ASSERT_NE(nullptr, record.pass);
+    const float diffuse[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    struct Vertex {
+        float x, y, z;
+    };
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    // The left half of the picture at depth 0.25, drawn casting; the right half at 0.75, not.
+    const Vertex corners[6] = {{-1, 1, 0.25f}, {0, 1, 0.25f}, {-1, -1, 0.25f}, {0, 1, 0.75f}, {1, 1, 0.75f}, {0, -1, 0.75f}};
+    std::vector<uint8_t> bytes(sizeof corners);
+    std::memcpy(bytes.data(), corners, sizeof corners);
+    auto* buffer = new ZUN::IVertexBuffer(0, 6, layout, 0, &bytes);
+    ZUN::ObjectRef::AddRef(buffer);
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    ClearTo(0xFF000000u);
+    Device().SetVertexDeclaration(declaration);
+    Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+    Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+    Device().SetShadowCasting(true);
+    EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+    Device().SetShadowCasting(false);
+    EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 3, 0, 3, 0, 1));
+    Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+    Device().UnbindBuffers();
+    // The device's record tells the caster's draw from the other.
+    uint32_t casters = 0, others = 0;
+    for (size_t i = 0; i < Device().GetEventCount(); ++i) {
+        const ZUN::RenderEvent& e = Device().GetEvent(i);
+        if (e.kind != ZUN::RenderEventKind::kDraw || !e.HasBufferDraw()) continue;
+        ++(e.GetBufferDraw().shadowCaster ? casters : others);
+    }
+    EXPECT_EQ(1u, casters);
+    EXPECT_EQ(1u, others);
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(buffer);
+    const std::vector<Pixel> p = Read();
+    const Pixel caster = At(p, 10, 5), other = At(p, 150, 5);
+    EXPECT_NEAR(64, caster.r, 2) << "the caster's depth";
+    EXPECT_EQ(0, caster.b) << "not its program's colour";
+    ExpectColour(other, 0, 0, 255, 0);
 }
 
 TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)

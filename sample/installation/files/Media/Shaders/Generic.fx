@@ -2,7 +2,8 @@ effect 1
 # The sample world's own effect: the material's colour (times its diffuse map and the
 # vertices' colours where it has them) lit by a sky light and a low sun, and the sky's dome.
 # The world's light (its section's light and the frame's ambient colour) where the world
-# sets one; else the effect's own sun and light's share, which a material may carry.
+# sets one; else the effect's own sun and light's share, which a material may carry. The
+# sun's share is taken off where the world's shadow map holds a caster nearer the light.
 param SunDirection float4 0.35 0.8 -0.5 0
 param Lighting float4 0.55 0.5 0 0
 param SkyZenith float4 0.43 0.63 0.86 1
@@ -25,6 +26,9 @@ pass
   uniform LightDirections float4[1]
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
@@ -45,6 +49,9 @@ pass
   uniform LightDirections float4[1]
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
 
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).

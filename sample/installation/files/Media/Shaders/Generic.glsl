@@ -9,6 +9,10 @@ in vec4 inColour;
 #endif
 uniform mat4 WorldViewProjection;
 uniform mat4 World;
+#ifndef SKY
+uniform mat4 ShadowMapMatrix;
+out vec3 mapPosition;
+#endif
 out vec3 normal;
 out vec2 uv;
 out vec4 colour;
@@ -16,6 +20,10 @@ out float height;
 void main()
 {
     gl_Position = WorldViewProjection * vec4(inPosition, 1.0);
+#ifndef SKY
+    // Where the shadow map holds this point (all at depth 0 without a map).
+    mapPosition = (ShadowMapMatrix * (World * vec4(inPosition, 1.0))).xyz;
+#endif
     normal = mat3(World) * inNormal;
     uv = inTexCoord0;
 #ifdef VERTEX_COLOUR
@@ -35,9 +43,31 @@ uniform vec4 Diffuse;
 uniform vec4 SunDirection;
 uniform vec4 Lighting;
 #ifndef SKY
+in vec3 mapPosition;
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
 uniform vec4 GlobalAmbient;
+uniform sampler2D ShadowMap;
+// The map's texel width and height, the constant depth bias and the bias per unit of slope.
+uniform vec4 ShadowMapShading;
+// 0 where the shadow map holds something nearer the light than this point, else 1, the
+// four texels round the point compared and weighed by its place among them, so that a
+// shadow's edge runs smooth across a texel; outside the map, 1. `facing` is the cosine
+// between the face and the light.
+float Unshadowed(float facing)
+{
+    if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
+    float c = clamp(facing, 0.05, 1.0);
+    float depth = mapPosition.z - (ShadowMapShading.z + ShadowMapShading.w * sqrt(1.0 - c * c) / c);
+    vec2 texel = ShadowMapShading.xy;
+    vec2 at = mapPosition.xy / texel - 0.5;
+    vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
+    float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;
+    float b = depth > texture(ShadowMap, corner + vec2(texel.x, 0.0)).r ? 0.0 : 1.0;
+    float d = depth > texture(ShadowMap, corner + vec2(0.0, texel.y)).r ? 0.0 : 1.0;
+    float e = depth > texture(ShadowMap, corner + texel).r ? 0.0 : 1.0;
+    return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
+}
 #endif
 #ifdef SKY
 uniform vec4 SkyZenith;
@@ -59,6 +89,7 @@ void main()
     vec3 light;
     if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
         float sun = max(dot(n, -normalize(LightDirections[0].xyz)), 0.0);
+        if (sun > 0.0) sun *= Unshadowed(sun);
         light = GlobalAmbient.rgb + LightColours[0].rgb * sun;
     } else {
         float sun = max(dot(n, normalize(SunDirection.xyz)), 0.0);
