@@ -12,3 +12,14 @@ add_test(NAME qel2_reached_turbo_car
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok -DRACE=ON
                  "-DEXPECT=Qel2 race player car: Ardena S2\n;Qel2 menus: in Race, flow CareerRally, state EndRace\n;Qel2 race sound: [^\n]*voices played [^\n]*Antilag[12][^\n]*Spool[^\n]*Whine\n;Qel2 turbo: race 1: turbo boost 1[.]0[1-9], turbine [5-9][0-9] % of 150000 rpm, anti-lag [1-9][0-9]* frames, anti-lag pops [1-9][0-9]*, turbine heard Spool, Valve, Whine\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The loop stage's after-effect time line (the committed career rookie super special script,
+# which races the loop's two laps): the stage's scene names its node file, built by afxtool
+# from LoopStageAfx_AB.sba.txt; the race's cameras read its four nodes (and add the lap's end),
+# publish the time line while their camera is the current one, and sample it along the lap:
+# the grading darkens on the back of the loop (exposure times 0.8 at 400 m) and comes back.
+add_test(NAME qel2_reached_stage_time_line
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstagetimeline
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_rookie_sss.txt -DANSWER=Ok
+                 "-DEXPECT=Qel2 race finishes: [^\n]*car 0 in [0-9.]+ s after 2 laps[^\n]*\n;Qel2 after-effect time line: race 1: Data\\\\Tracks\\\\LoopStage\\\\LoopStageAfx_AB[.]sba, 5 nodes, [1-9][0-9]+ frames, up to node [45], exposure 0[.][0-9][0-9] to 1[.][0-9][0-9]\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
