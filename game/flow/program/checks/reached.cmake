@@ -23,3 +23,14 @@ add_test(NAME qel2_reached_stage_time_line
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_rookie_sss.txt -DANSWER=Ok
                  "-DEXPECT=Qel2 race finishes: [^\n]*car 0 in [0-9.]+ s after 2 laps[^\n]*\n;Qel2 after-effect time line: race 1: Data\\\\Tracks\\\\LoopStage\\\\LoopStageAfx_AB[.]sba, 5 nodes, [1-9][0-9]+ frames, up to node [45], exposure 0[.][0-9][0-9] to 1[.][0-9][0-9]\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The label over the followed car (the committed single stage hands-off script, the computer
+# driving the player's car): the race's 3D overprint reads its page list, the label's page
+# and its font; the page rides 1.8 m over the car and its glyph quads ("QEL", three) are in
+# the frames the render side plays.
+add_test(NAME qel2_reached_car_labels
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarlabels
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off.txt
+                 "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 labels drawn: race 1: 1 page\\(s\\), [1-9][0-9]+ frames, up to 3 quads, 1[.]80 m over the car\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
