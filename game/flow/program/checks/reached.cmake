@@ -34,3 +34,13 @@ add_test(NAME qel2_reached_car_labels
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off.txt
                  "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 labels drawn: race 1: 1 page\\(s\\), [1-9][0-9]+ frames, up to 3 quads, 1[.]80 m over the car\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The tape across the test stage (the committed career turbo car script, whose three races
+# run up the test stage): its two fence posts are cloth poles ("PhyClothType" "Strip1"), so
+# each race's physics hangs the tape between them, simulates its points, the car tears it
+# driving through, and the cloth graphics draw its strip.
+add_test(NAME qel2_reached_stage_cloth
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstagecloth
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok
+                 "-DEXPECT=Qel2 cloth: race 1: 1 cloth\\(s\\) made, [1-9][0-9]+ frames simulated, [1-9][0-9]+ particles stepped, 1 torn, up to 1 strip\\(s\\) drawn; race 2: [^;\n]*1 torn[^;\n]*; race 3: 1 cloth\\(s\\) made, [1-9][0-9]+ frames simulated, [1-9][0-9]+ particles stepped, 1 torn, up to 1 strip\\(s\\) drawn\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
