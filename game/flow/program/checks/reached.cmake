@@ -1,4 +1,4 @@
-# The sample's cars, stages and scenery that reach the pieces the libraries hold for them, each
+# The sample's cars, stages and scenery reaching what the libraries hold for them, each
 # run in the game's own program on the sample installation.
 
 # The S2, the sample's turbo car (the committed career turbo car script): bought in the
