@@ -13,7 +13,8 @@ set(runs "bmltool,to-xml,${folder},${out}" "bmltool,to-bml,${folder},${out}" "ad
          "soundtool,dump,${folder}" "soundtool,bank,${folder},${out}" "soundtool,wav,${folder},${out}"
          "splinetool,dump,${folder}" "splinetool,build,${folder},${out}" "trackgen,point,${folder},5"
          "trackgen,build,${folder},${out}.csv,${out}.mesh" "ztdtool,dump,${folder}" "ztdtool,build,${folder},${out}"
-         "texturetool,build,${folder},${out}.dds" "phototool,build,${folder},${folder},${out}")
+         "texturetool,build,${folder},${out}.dds" "phototool,build,${folder},${folder},${out}"
+         "afxtool,build,${folder},${out}" "afxtool,dump,${folder}")
 set(failed "")
 foreach(run IN LISTS runs)
   string(REPLACE "," ";" args "${run}")

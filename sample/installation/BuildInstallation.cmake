@@ -2,7 +2,7 @@
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
 #         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
 #         -DFONTTOOL=... -DSHEETTOOL=... -DTRACKGEN=...
-#         -DSKELETONTOOL=... -DTEXTURETOOL=... [-DSAMPLE=...]
+#         -DSKELETONTOOL=... -DTEXTURETOOL=... -DAFXTOOL=... [-DSAMPLE=...]
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
@@ -33,6 +33,8 @@
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
 #                                 every build) into STAGE.speech, which is not shipped
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
+#   NAME.sba.txt    -> NAME.sba   a stage's after-effect time line, the grading and haze along
+#                                 it, from its nodes (afxtool build)
 #   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
 #   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build); a sprite's
 #                                 "picture=STAGEMap.tex.txt" not beside the sheet takes the map
@@ -147,6 +149,9 @@ foreach(_rel ${_files})
     else()
       run(${SOUNDTOOL} bank ${SRC}/${_rel} ${STAGE}/${_out})
     endif()
+  elseif(_lower MATCHES "\\.sba\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${AFXTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.wav\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${SOUNDTOOL} wav ${SRC}/${_rel} ${STAGE}/${_out})

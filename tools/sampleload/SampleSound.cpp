@@ -85,16 +85,19 @@ void ShowMusic(CXR_AudioManager& manager)
 
 constexpr const char* kTurboScript = "Sfx\\Scripts\\Turbo\\TestCar.tur";
 
-// The sample car's sounds read against its mechanics (its physics settings file, as the
-// race builds the car): the race would tell each disagreement, the sample has none.
-void CheckCarSoundAgainstMechanics(const CXR_SoundComponent& car)
+// A car's sounds read against its mechanics (its physics settings files, as the race builds
+// the car: the base set with the car's own laid over it): the race would tell each
+// disagreement, the sample has none.
+void CheckCarSoundAgainstMechanics(const CXR_SoundComponent& car, const char* settings, const char* variant)
 {
-    char path[VehicleDataCache::kPathCapacity];
+    char path[VehicleDataCache::kPathCapacity], over[VehicleDataCache::kPathCapacity] = {};
     VehicleDataCache* cache = VehicleDataCache::GetInstance();
-    const VehicleDataCache::Node* set =
-        cache && VehicleDataCache::MakePath("TestCar", "PlayerData", path) ? cache->GetBase(path, false) : nullptr;
+    const bool named = cache && VehicleDataCache::MakePath(settings, "PlayerData", path) &&
+                       (!variant || VehicleDataCache::MakePath(variant, "PlayerData", over));
+    const VehicleDataCache::Node* set = named ? cache->GetComposed(path, over, false) : nullptr;
     if (!set || !set->Refusal.empty()) {
-        Fail(std::string("the sample car's physics settings do not load") + (set ? ": " + set->Refusal : ""));
+        Fail(std::string("the physics settings of ") + car.m_szCarScriptFile + "'s car do not load" +
+             (set ? ": " + set->Refusal : ""));
         return;
     }
     CarSoundCheck::CarMechanics mechanics;
@@ -102,10 +105,36 @@ void CheckCarSoundAgainstMechanics(const CXR_SoundComponent& car)
     mechanics.limits.maxRpm = set->Record.Engine.fRpmLimiter;
     mechanics.limits.idleRpm = set->Record.Engine.fRpmIdle;
     const std::vector<std::string> lines = CarSoundCheck::Check(car, mechanics);
-    std::printf("car sound against its car (%s, %s, %.0f to %.0f rpm): %zu disagreements\n", path,
-                mechanics.hasTurbo ? "turbo" : "no turbo", double(mechanics.limits.idleRpm),
-                double(mechanics.limits.maxRpm), lines.size());
+    std::printf("car sound against its car (%s%s%s, %s, %.0f to %.0f rpm): %zu disagreements\n", path,
+                over[0] ? " under " : "", over, mechanics.hasTurbo ? "turbo" : "no turbo",
+                double(mechanics.limits.idleRpm), double(mechanics.limits.maxRpm), lines.size());
     for (const std::string& line : lines) Fail("car sound: " + line);
+}
+
+// The Ardena S2, the sample's turbo car: its car script (through the binding) names the
+// turbine and an engine with the kit's anti-lag bangs, and both agree with its settings,
+// which turn the turbo on.
+void CheckTurboCar(CXR_SoundManager& game)
+{
+    std::string script;
+    if (!game.GetVehicleScript(ZUN::CObjectId("CAR_ARDENA_S2").Get64(), script)) {
+        Fail("Sfx\\Scripts\\SoundScriptVehicleBinding.xml: no script for CAR_ARDENA_S2");
+        return;
+    }
+    CXR_SoundComponent* s2 = game.CreateVehicleSound(4);
+    s2->SetCarScriptFile(script.c_str());
+    if (!s2->ReadScripts()) {
+        Fail(script + ": the S2's car script does not load");
+        return;
+    }
+    const TurbineSound* turbine = s2->GetTurbine();
+    std::printf("turbo car %s: turbine %s (%d wave forms, valve %s), anti-lag %s (%d bangs)\n", script.c_str(),
+                turbine ? turbine->GetScriptFile().c_str() : "none", turbine ? turbine->uiWaveForms : 0,
+                turbine && turbine->GetDumpValveSound() ? "yes" : "none", s2->IsEngineAntilagActive() ? "on" : "off",
+                s2->m_poEngine ? s2->m_poEngine->antilagCount : 0);
+    if (!turbine || turbine->uiWaveForms != 2 || !turbine->GetDumpValveSound() || !s2->IsEngineAntilagActive())
+        Fail(script + ": the S2's turbine or anti-lag does not load");
+    CheckCarSoundAgainstMechanics(*s2, "TestCar", "ArdenaS2");
 }
 
 // The game sound manager as a race sets it up: the sample car's component through the
@@ -159,9 +188,9 @@ void ShowGameSound(ZUN::CSoundManager& device)
     if (!engine || engine->uiWaveForms != 4 || !engine->GetTransmission() || !engine->GetBackfire() ||
         !engine->GetBackfire()->GetSound() || engine->exhaustCount != 3)
         Fail("the sample car's engine does not load its script, samples and kit");
-    CheckCarSoundAgainstMechanics(*car);
-    // The turbo's sounds for a car built with one: no sample car has a turbo, so no car
-    // script names them, but they load as a turbocharged car's would.
+    CheckCarSoundAgainstMechanics(*car, "TestCar", nullptr);
+    CheckTurboCar(*game);
+    // The turbo's sounds made alone, as the sound manager's cache makes them.
     TurbineSound* turbo = game->CreateTurbineSound(kTurboScript, false);
     std::printf("turbo sounds %s: %d wave forms, valve %s\n", kTurboScript, turbo ? turbo->uiWaveForms : 0,
                 turbo && turbo->GetDumpValveSound() ? "yes" : "none");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -942,6 +943,62 @@ TEST_F(SampleStageBikeRace, ABikeIsBuiltFromItsSetsWithBoundDampersAndLevelWheel
     EXPECT_LT(highest, 0.15f) << "not thrown up";
     EXPECT_GT(lowest, -0.15f);
     EXPECT_GT(player->m_oReference.m_mRotation.m[1][1], 0.9f) << "upright";
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+// The same race with every participant in the sample's Ardena S2: the test car's sets with
+// its own laid over them, which turn its turbo on.
+class SampleStageTurboRace : public SampleStageRace {
+protected:
+    SampleStageTurboRace() { vehicle = "CAR_ARDENA_S2"; }
+};
+
+TEST_F(SampleStageTurboRace, TheS2BuildsWithATurboThatBoostsUnderThrottleAndHoldsTheExhaustUpOffIt)
+{
+    for (int v = 0; v < 2; ++v) {
+        CXR_PhysicsComponent* car = race.GetVehicleManager()->GetVehicle(v)->GetPhysicsComponent();
+        EXPECT_STREQ(car->GetSettingsCar(), "TestCar") << v;
+        EXPECT_TRUE(car->GetCurrentProperties().Engine.hasTurbo) << v;
+        const Physics::TurboCharger* turbo = car->GetEngine().GetTurboCharger();
+        ASSERT_NE(turbo, nullptr) << v;
+        // The test car's turbo section holds: a tenth over the throttle at the turbine's top.
+        EXPECT_FLOAT_EQ(turbo->GetProperties().m_powerGainPercentage, 0.1f) << v;
+        EXPECT_FLOAT_EQ(turbo->GetProperties().m_antilagFlameMinRpm, 3000.0f) << v;
+        EXPECT_FLOAT_EQ(car->GetCurrentProperties().Engine.fMaxTorque, 260.0f) << "the test car's engine";
+    }
+    player->PlaceOnGround({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    const Physics::Engine& engine = player->GetEngine();
+    const Physics::TurboCharger& turbo = *engine.GetTurboCharger();
+    float boost = 0.0f;
+    for (int i = 0; i < 400; ++i) {
+        player->GetDriverInput().cThrottle = 127;
+        race.StepVehiclesPhysics(0.02f);
+        race.StepRaceClock();
+        boost = std::max(boost, engine.m_intakeManifoldPressure);
+        EXPECT_EQ(engine.m_antiLagIntervention, 0.0f) << "no anti-lag at full throttle, step " << i;
+    }
+    EXPECT_GT(turbo.GetTurbineRpm(), 0.75f * turbo.GetProperties().m_maxRPM) << "the turbine spools up";
+    EXPECT_GT(boost, 1.0f) << "the engine gets more than the throttle's own";
+    // Off the throttle the anti-lag holds the exhaust at its target and reports how much it did.
+    const float target = turbo.GetProperties().m_minExhaustPressure +
+                         0.08f * (turbo.GetProperties().m_maxExhaustPressure - turbo.GetProperties().m_minExhaustPressure);
+    int intervened = 0;
+    for (int i = 0; i < 50; ++i) {
+        player->GetDriverInput().cThrottle = 0;
+        race.StepVehiclesPhysics(0.02f);
+        race.StepRaceClock();
+        // (The throttle falls below the anti-lag's quarter within the first steps.)
+        if (engine.m_fThrottle < turbo.GetProperties().m_maxThrottleForAntiLag) {
+            EXPECT_NEAR(engine.m_exhaustManifoldPressure, target, 1e-5f) << "step " << i;
+            if (engine.m_antiLagIntervention > 0.0f) ++intervened;
+        }
+        const ZUN::GVector3& p = player->m_oReference.m_vPos;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+    }
+    EXPECT_GT(intervened, 25) << "the anti-lag keeps acting while the throttle stays off";
 }
 
 } // namespace PhysicsComponentTest

@@ -653,16 +653,20 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         rig.Load(&scene);
         CXR_RaceViewManger::SetGammaValueSource(nullptr);
         CXR_RaceViewManger& m = rig.mng;
-        // The gamma correction read from the shipped file follows the player's gamma.
+        // The gamma correction read from the shipped file follows the player's gamma; the
+        // time line's record follows it, with no node file: the test stage names none.
         ASSERT_NE(m.GetParams(), nullptr);
         const auto& behaviours = m.GetParams()->m_oBehaviours;
-        ASSERT_EQ(behaviours.Count(), 1u);
+        ASSERT_EQ(behaviours.Count(), 2u);
         EXPECT_EQ(*behaviours[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
         const auto* gamma = static_cast<const cameralib::CXR_AfxCorrectionBehaviour::SXR_Params*>(behaviours[0]);
         EXPECT_EQ(gamma->multiplierSource, &PlayersGamma);
         EXPECT_EQ(gamma->m_aParameters.Count(), 4u);
-        ASSERT_EQ(m.GetBehaviourCount(), 1u);
+        ASSERT_EQ(*behaviours[1]->GetClassId(), cameralib::AfxTimeLineBehavClassId());
+        EXPECT_STREQ(static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(behaviours[1])->m_szFileName, "");
+        ASSERT_EQ(m.GetBehaviourCount(), 2u);
         EXPECT_NE(dynamic_cast<cameralib::CXR_AfxCorrectionBehaviour*>(m.GetBehaviour(0)), nullptr);
+        EXPECT_NE(dynamic_cast<cameralib::CXR_AfxTimeLineBehav*>(m.GetBehaviour(1)), nullptr);
         // The test stage's own cameras.
         auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
         ASSERT_NE(tv, nullptr);

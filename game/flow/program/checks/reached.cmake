@@ -1,0 +1,46 @@
+# The sample's cars, stages and scenery reaching what the libraries hold for them, each
+# run in the game's own program on the sample installation.
+
+# The S2, the sample's turbo car (the committed career turbo car script): bought in the
+# career's shop, chosen on the pre-race page's car page and raced on the Ardena cup rally's
+# first stage by the keyboard. Its turbo charger gives the engine more than the throttle's own
+# (up to 110 % at the turbine's top speed), its anti-lag holds the exhaust up while the
+# throttle is off and flames (pops) above 3000 rpm, the engine's anti-lag bangs and the
+# turbine's whistles and dump valve play through the sound library.
+add_test(NAME qel2_reached_turbo_car
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedturbocar
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok -DRACE=ON
+                 "-DEXPECT=Qel2 race player car: Ardena S2\n;Qel2 menus: in Race, flow CareerRally, state EndRace\n;Qel2 race sound: [^\n]*voices played [^\n]*Antilag[12][^\n]*Spool[^\n]*Whine\n;Qel2 turbo: race 1: turbo boost 1[.]0[1-9], turbine [5-9][0-9] % of 150000 rpm, anti-lag [1-9][0-9]* frames, anti-lag pops [1-9][0-9]*, turbine heard Spool, Valve, Whine\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The loop stage's after-effect time line (the committed career rookie super special script,
+# which races the loop's two laps): the stage's scene names its node file, built by afxtool
+# from LoopStageAfx_AB.sba.txt; the race's cameras read its four nodes (and add the lap's end),
+# publish the time line while their camera is the current one, and sample it along the lap:
+# the grading darkens on the back of the loop (exposure times 0.8 at 400 m) and comes back.
+add_test(NAME qel2_reached_stage_time_line
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstagetimeline
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_rookie_sss.txt -DANSWER=Ok
+                 "-DEXPECT=Qel2 race finishes: [^\n]*car 0 in [0-9.]+ s after 2 laps[^\n]*\n;Qel2 after-effect time line: race 1: Data\\\\Tracks\\\\LoopStage\\\\LoopStageAfx_AB[.]sba, 5 nodes, [1-9][0-9]+ frames, up to node [45], exposure 0[.][0-9][0-9] to 1[.][0-9][0-9]\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The label over the followed car (the committed single stage hands-off script, the computer
+# driving the player's car): the race's 3D overprint reads its page list, the label's page
+# and its font; the page rides 1.8 m over the car and its glyph quads ("QEL", three) are in
+# the frames the render side plays.
+add_test(NAME qel2_reached_car_labels
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarlabels
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off.txt
+                 "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 labels drawn: race 1: 1 page\\(s\\), [1-9][0-9]+ frames, up to 3 quads, 1[.]80 m over the car\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The tape across the test stage (the committed career turbo car script, whose three races
+# run up the test stage): its two fence posts are cloth poles ("PhyClothType" "Strip1"), so
+# each race's physics hangs the tape between them, simulates its points, the car tears it
+# driving through, and the cloth graphics draw its strip.
+add_test(NAME qel2_reached_stage_cloth
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstagecloth
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok
+                 "-DEXPECT=Qel2 cloth: race 1: 1 cloth\\(s\\) made, [1-9][0-9]+ frames simulated, [1-9][0-9]+ particles stepped, 1 torn, up to 1 strip\\(s\\) drawn; race 2: [^;\n]*1 torn[^;\n]*; race 3: 1 cloth\\(s\\) made, [1-9][0-9]+ frames simulated, [1-9][0-9]+ particles stepped, 1 torn, up to 1 strip\\(s\\) drawn\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
