@@ -190,3 +190,16 @@ if(QEL_DD)
                    "-DEXPECT=Qel2 saves: LoadProgression SUCCESS, CountRallies SUCCESS, LoadRally EMPTY\n;Qel2 inputs: [^\n]*at LoadRally, pad 0:ok, at dialog:SAVEGAME_CORRUPTED_FILE_ERROR, pad 0:right, pad 0:ok, at dialog:SAVEGAME_FILE_DELETE_CONFIRM, pad 0:left, pad 0:ok, at dialog:All_Slots_Empty, pad 0:ok, at Category, end\n;Qel2 dialog texts: [^\n]*All_Slots_Empty \"The saved rally is deleted, and there is none left to load[.]\";Qel2 menus: in GameModeConf, flow RallyGameModeConf, state Category\n"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/DamagedEventSaveCheck.cmake)
 endif()
+
+# docs/modding.md's "A new stage", from the installation alone and the stage's sources beside
+# the doc: a centre line made into a stage, entered in the tracks list, the stage database
+# and the sample rally, named in the database's dictionary, and raced to its finish in the
+# single stage (NewStageWalkthrough.cmake).
+add_test(NAME qel2_modding_new_stage
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DSOURCES=${PROJECT_SOURCE_DIR}/docs/modding/ModStage -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingnewstage
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/mod_stage.txt -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DTRACKGEN=$<TARGET_FILE:trackgen> -DADJTOOL=$<TARGET_FILE:adjtool> -DSPLINETOOL=$<TARGET_FILE:splinetool>
+                 -DSCENETOOL=$<TARGET_FILE:scenetool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DZTDTOOL=$<TARGET_FILE:ztdtool>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/NewStageWalkthrough.cmake)
+set_tests_properties(qel2_modding_new_stage PROPERTIES TIMEOUT 900)
