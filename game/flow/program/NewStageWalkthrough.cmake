@@ -6,7 +6,10 @@
 # sample rally's stages (bmltool to-xml, an entry each, to-bml), its name in the database's
 # dictionary (ztdtool dump, a line, build), "data.mix" made again, and the stage raced in
 # Qel2's single stage (SCRIPT): the stage results name its length and surface and the race
-# car page its name.
+# car page its name. With MOD_ARCHIVE set, the walk-through "A mod archive": the stage's own
+# files go into an archive of their own, "Data\Tracks\ModStage.mix", named after their
+# folder and listed beside "data.mix", which holds only the changed lists; the race then
+# reads the stage from the mod archive alone.
 #   QEL2 ROOT SOURCES WORK SCRIPT MIXTOOL TRACKGEN ADJTOOL SPLINETOOL SCENETOOL BMLTOOL ZTDTOOL
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -34,7 +37,11 @@ endfunction()
 
 # 1. The installation's files, and the stage's folder among them.
 step(${MIXTOOL} extract ${ROOT}/data.mix files)
-set(stage files/Data/Tracks/ModStage)
+if(MOD_ARCHIVE)
+  set(stage modstage/Data/Tracks/ModStage)
+else()
+  set(stage files/Data/Tracks/ModStage)
+endif()
 file(MAKE_DIRECTORY ${WORK}/${stage})
 
 # 2. The centre line made into the stage.
@@ -96,7 +103,13 @@ step(${ZTDTOOL} build QEL_DB.txt files/Menu/Text/QEL_DB.ztd)
 
 # 6. The archive made again, and the stage raced.
 step(${MIXTOOL} create installation/data.mix files --compress)
-file(WRITE ${WORK}/installation/mixfiles.lst "data.mix\n")
+if(MOD_ARCHIVE)
+  file(MAKE_DIRECTORY ${WORK}/installation/Data/Tracks)
+  step(${MIXTOOL} create installation/Data/Tracks/ModStage.mix modstage)
+  file(WRITE ${WORK}/installation/mixfiles.lst "data.mix\nData\\Tracks\\ModStage.mix\n")
+else()
+  file(WRITE ${WORK}/installation/mixfiles.lst "data.mix\n")
+endif()
 set(ROOT ${WORK}/installation)
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)

@@ -203,3 +203,15 @@ add_test(NAME qel2_modding_new_stage
                  -DSCENETOOL=$<TARGET_FILE:scenetool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DZTDTOOL=$<TARGET_FILE:ztdtool>
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/NewStageWalkthrough.cmake)
 set_tests_properties(qel2_modding_new_stage PROPERTIES TIMEOUT 900)
+
+# docs/modding.md's "A mod archive": the same new stage with its own files in an archive of
+# their own, "Data\Tracks\ModStage.mix", listed beside the "data.mix" that holds the changed
+# lists alone: the file layer's walk finds the stage there and the race reads it.
+add_test(NAME qel2_modding_mod_archive
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMOD_ARCHIVE=ON
+                 -DSOURCES=${PROJECT_SOURCE_DIR}/docs/modding/ModStage -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingmodarchive
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/mod_stage.txt -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DTRACKGEN=$<TARGET_FILE:trackgen> -DADJTOOL=$<TARGET_FILE:adjtool> -DSPLINETOOL=$<TARGET_FILE:splinetool>
+                 -DSCENETOOL=$<TARGET_FILE:scenetool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DZTDTOOL=$<TARGET_FILE:ztdtool>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/NewStageWalkthrough.cmake)
+set_tests_properties(qel2_modding_mod_archive PROPERTIES TIMEOUT 900)
