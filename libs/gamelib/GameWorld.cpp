@@ -70,6 +70,7 @@ CGameWorld::~CGameWorld()
     m_pending.Clear();
     ReleaseTargets();
     if (m_pNearObject) ObjectRef::Release(m_pNearObject);
+    if (m_pFocusObject) ObjectRef::Release(m_pFocusObject);
 }
 
 bool CGameWorld::Load(const char* worldSettings, const char* environment, const char* sequence,
@@ -318,6 +319,28 @@ void CGameWorld::SetNearObject(CObject3d* object, const GMatrix& matrix)
     m_nearMatrix = matrix;
 }
 
+void CGameWorld::SetFocusObject(CObject3d* object)
+{
+    if (object) ObjectRef::AddRef(object);
+    if (m_pFocusObject) ObjectRef::Release(m_pFocusObject);
+    m_pFocusObject = object;
+}
+
+void CGameWorld::BuildFocusVolume()
+{
+    // Built while neither side runs: the object's matrix is the main side's, the volume the
+    // render side's.
+    GBox box{};
+    if (!m_pFocusObject || !m_pFocusObject->GetLocalBoundingBox(&box)) {
+        m_focusVolume = SFocusVolume{};
+        return;
+    }
+    m_focusVolume.set = true;
+    m_focusVolume.box = box;
+    m_focusVolume.matrix = m_pFocusObject->GetWorldMatrix();
+    m_focusVolume.object = m_pFocusObject;
+}
+
 void CGameWorld::UpdateNearObjectOccluder()
 {
     CCamera* camera = GetCurrentCamera();
@@ -359,6 +382,7 @@ void CGameWorld::SyncPhase()
     if (m_bUpdatedSinceSync && m_iWarmUp < kWarmUpFrames) ++m_iWarmUp;
     m_bUpdatedSinceSync = false;
     ApplyCockpitView();
+    BuildFocusVolume();
     if (CEngine* engine = GetEngine())
         if (CRenderDevice* device = engine->GetRenderDevice()) {
             device->SetBenderVolume(m_bender);

@@ -88,6 +88,20 @@ public:
     CObject3d* GetNearObject() const { return m_pNearObject; }
     const GMatrix& GetNearMatrix() const { return m_nearMatrix; }
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
+    // The object the world's focus volume follows (the followed car's body), counted; null:
+    // none. The volume (the object's local box where its world matrix places it) is built at
+    // each frame synchronisation, for the render side to draw with; it is cleared when there
+    // is no focus object or the object has no box.
+    void SetFocusObject(CObject3d* object);
+    CObject3d* GetFocusObject() const { return m_pFocusObject; }
+    struct SFocusVolume {
+        bool set = false;
+        GBox box;
+        GMatrix matrix = GMatrix::IDENTITY;
+        // The focus object the volume was built from.
+        const CObject3d* object = nullptr;
+    };
+    const SFocusVolume& GetFocusVolume() const { return m_focusVolume; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
 
@@ -213,6 +227,7 @@ private:
     RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();
     void UpdateNearObjectOccluder();
+    void BuildFocusVolume();
 
     RenderLib::ShadowMapSettings m_shadowSettings;
     RenderLib::MaterialManager m_materials;
@@ -234,6 +249,8 @@ private:
     CObject3d* m_pNearObject = nullptr;
     GMatrix m_nearMatrix;
     SOccluderCapsule m_capsule;
+    CObject3d* m_pFocusObject = nullptr;
+    SFocusVolume m_focusVolume;
     SBenderVolume m_bender;
     STargetRecord m_targetRecord;
     bool m_bEnvPlanar = false;

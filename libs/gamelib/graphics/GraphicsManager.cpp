@@ -561,7 +561,10 @@ void CXR_GraphicsManager::FocusWorld()
     if (!input) return;
     m_scratchRoots.clear();
     body->CollectRootObjects(&m_scratchRoots);
-    if (!m_scratchRoots.empty()) m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+    if (m_scratchRoots.empty()) return;
+    m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+    // The world's focus volume follows the followed car's body.
+    m_pWorld->SetFocusObject(m_scratchRoots.front());
 }
 
 void CXR_GraphicsManager::FollowCockpitView()

@@ -211,6 +211,34 @@ TEST_F(RaceWorld, TheCapsuleHidesTheNearObjectOnlyWithin1Point2OfTheCamera)
     }
 }
 
+TEST_F(RaceWorld, TheFocusVolumeFollowsTheFocusObjectsBoxAndIsClearedWithoutOne)
+{
+    auto* body = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(body);
+    ZUN::GMatrix at;
+    D3DXMatrixTranslation(&at, 3.0f, 0.5f, -7.0f);
+    body->SetLocalMatrix(at);
+    world->SetFocusObject(body);
+    world->ActivateForRace();
+    // Without a box the object gives no volume.
+    Frame();
+    EXPECT_FALSE(world->GetFocusVolume().set);
+    body->SetBoundingBox({{-0.9f, 0.0f, -2.0f}, {0.9f, 1.4f, 2.0f}});
+    Frame();
+    const CGameWorld::SFocusVolume& volume = world->GetFocusVolume();
+    ASSERT_TRUE(volume.set);
+    EXPECT_EQ(volume.object, body);
+    EXPECT_FLOAT_EQ(volume.box.max.y - volume.box.min.y, 1.4f);
+    EXPECT_FLOAT_EQ(volume.box.max.z - volume.box.min.z, 4.0f);
+    EXPECT_FLOAT_EQ(volume.matrix(3, 0), 3.0f);
+    EXPECT_FLOAT_EQ(volume.matrix(3, 2), -7.0f);
+    // The world holds its own reference; taken away, the volume goes at the next frame.
+    ZUN::ObjectRef::Release(body);
+    world->SetFocusObject(nullptr);
+    Frame();
+    EXPECT_FALSE(world->GetFocusVolume().set);
+}
+
 TEST_F(RaceWorld, TheDeviceSettingIsSavedOnceAndRestoredOnlyWhenSaved)
 {
     Device().SetFrameQueueSetting(3);

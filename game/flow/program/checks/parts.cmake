@@ -46,3 +46,12 @@ add_test(NAME qel2_online_time_attack_record_raced
                  "-DEXPECT=Qel2 saves: [^\n]*LoadOnlinePhantom SUCCESS[^\n]*\n;Qel2 race ghosts: 1 at most\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_time_attack_record_raced PROPERTIES TIMEOUT 900)
+
+# The race world's focus volume on the sample's single stage (single_stage.txt): the world
+# follows the followed car's body as its focus object and builds the volume from the body's
+# box at each frame's synchronisation, in every racing frame.
+add_test(NAME qel2_race_world_focus_volume
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/raceworldfocusvolume
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 "-DEXPECT=Qel2 race world focus volume: the player's car's body in [1-9][0-9]* of [1-9][0-9]* frames, its box 1[.]8 x 1[.]4 x 4[.]0 m\n;Qel2 race frames drawn [1-9][0-9]* of [1-9][0-9]*, camera;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
