@@ -531,6 +531,14 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 tally.focusBox = focus.box.max - focus.box.min;
             }
         }
+        if (const ZUN::CGameWorld* world = race->GetGameWorld()) {
+            const ZUN::CGameWorld::SParticleSorting& sorting = world->GetParticleSorting();
+            tally.particleSorts = sorting.calls;
+            tally.particleSystems = sorting.systems;
+            tally.particleSortedLive = sorting.sortedWithLive;
+            tally.particleOutOfOrder = sorting.outOfOrder;
+            tally.particleMostLive = sorting.mostLive;
+        }
         TallyCameras(*race, tally);
         TallyCarShown(*device, *race, tally);
         if (placement.empty()) ++tally.placed;
@@ -667,6 +675,10 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
         std::fprintf(out, "Qel2 race world focus volume: the player's car's body in %d of %d frames, its box %.1f x %.1f x %.1f m\n",
                      t.focusOnCar, t.frames, double(t.focusBox.x), double(t.focusBox.y), double(t.focusBox.z));
+        std::fprintf(out,
+                     "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
+                     "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",
+                     t.particleSorts, t.particleSystems, t.particleSortedLive, t.particleOutOfOrder, t.particleMostLive);
         if (!t.sectionsDrawn.empty())
             std::fprintf(out, "Qel2 race objects drawn by section in the last frame: %s\n", t.sectionsDrawn.c_str());
         std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",

@@ -65,6 +65,9 @@ public:
         // size of the body's box it took.
         int focusOnCar = 0;
         ZUN::GVector3 focusBox;
+        // The world's particle depth order, as the race's world last counted it.
+        uint32_t particleSorts = 0, particleSystems = 0, particleSortedLive = 0, particleOutOfOrder = 0,
+                 particleMostLive = 0;
         // The player's cameras the race was seen through, in the order shown ("Rear,
         // Bonnet"; "none" while another camera was shown), and the frames its cameras looked
         // back in: of those, the frames seen facing the car's rear.

@@ -34,6 +34,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -324,6 +325,42 @@ TEST(ParticleDepthSort, FarToNearWithTheirDataAndNoRecursionWhateverTheCount)
         }
         if (n > 5) EXPECT_EQ(depth.back(), CGameWorld::kHiddenDepth) << "hidden particles last";
     }
+}
+
+// A system's particles sorted by the world: far to near along the camera's forward axis
+// from its eye, the dead ones last, every array of a particle moving with it.
+TEST(ParticleDepthSort, ASystemsLiveParticlesGoFarToNearWithAllTheirArraysAndTheDeadLast)
+{
+    ZUN::CParticleSystem system;
+    system.Initialize(0, 6, 0, "GenericParticle.fx", nullptr, 0, 0, 1.0f, 0.0f);
+    ZUN::CParticleUpdateArray a = system.GetParticleArrays();
+    ASSERT_EQ(a.count, 6u);
+    // Depths along +z from z = 1: 2, dead, -1, 9, dead, 5 (a particle behind the eye too).
+    const float z[] = {3.0f, 0.0f, 0.0f, 10.0f, 0.0f, 6.0f};
+    const bool live[] = {true, false, true, true, false, true};
+    for (uint32_t k = 0; k < 6; ++k) {
+        a.position[k] = {float(k), 0.0f, z[k], 0.0f};
+        a.velocity[k] = {float(k) * 10.0f, 0.0f, 0.0f, 0.0f};
+        a.scaleRotation[k] = live[k] ? ZUN::SParticleVec4{1.0f, 1.0f, float(k), 0.0f} : ZUN::SParticleVec4{};
+        a.colour[k] = {float(k), 0.0f, 0.0f, 1.0f};
+        a.age[k] = float(k) + 0.5f;
+    }
+    EXPECT_EQ(CGameWorld::SortParticles(system, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}), 4u);
+    a = system.GetParticleArrays();
+    const uint32_t expected[] = {3, 5, 0, 2};
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t from = expected[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(a.position[k].x, float(from));
+        EXPECT_EQ(a.velocity[k].x, float(from) * 10.0f);
+        EXPECT_EQ(a.scaleRotation[k].z, float(from));
+        EXPECT_EQ(a.colour[k].x, float(from));
+        EXPECT_EQ(a.age[k], float(from) + 0.5f);
+    }
+    for (uint32_t k = 4; k < 6; ++k) EXPECT_EQ(a.scaleRotation[k].x, 0.0f) << "dead last: " << k;
+    ZUN::CParticleSystem empty;
+    empty.Initialize(0, 4, 0, "GenericParticle.fx", nullptr, 0, 0, 1.0f, 0.0f);
+    EXPECT_EQ(CGameWorld::SortParticles(empty, {}, {0.0f, 0.0f, 1.0f}), 0u) << "nothing to sort";
 }
 
 } // namespace GameWorldTest

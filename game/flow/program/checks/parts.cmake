@@ -57,3 +57,14 @@ add_test(NAME qel2_race_world_focus_volume
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
                  "-DEXPECT=Qel2 race world focus volume: the player's car's body in [1-9][0-9]* of [1-9][0-9]* frames, its box 1[.]8 x 1[.]4 x 4[.]0 m\n;Qel2 race frames drawn [1-9][0-9]* of [1-9][0-9]*, camera;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The race world's particle depth order on the sample's single stage (single_stage.txt): the
+# race's effect systems (dust, spray, smoke) join the world's list of particle systems, and
+# each frame, once they have moved, the world orders every system's particles far to near
+# along the race camera's forward axis, the dead ones last; each sorted order is checked
+# against the camera it was made for.
+add_test(NAME qel2_race_world_particle_sorting
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/raceworldparticlesorting
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 "-DEXPECT=Qel2 race particle sorting: [1-9][0-9]* frame\\(s\\) sorted, the world's list of [1-9][0-9]* particle system\\(s\\), [1-9][0-9]* sort\\(s\\) of two live particles or more, 0 left out of order, at most ([2-9]|[1-9][0-9]+) live in one\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
