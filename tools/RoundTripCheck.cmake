@@ -2,9 +2,10 @@
 # back to the same bytes: the installation's archive is taken apart, and every file of each
 # tool's kind is listed, built again from the listing and compared byte for byte.
 #   TOOLS: the tools' folder; MIXTOOL; ARCHIVE: the installation's archive; WORK: scratch
-#   KINDS: "tool|extension|listing extension[|build command|dump folder]" entries: the build
-#   command is "build" unless given; a dump folder is given to "dump" after the file (the
-#   folder, under WORK, that the listing's data files are written into).
+#   KINDS: "tool|extension|listing extension[|build command|dump folder|magic]" entries: the
+#   build command is "build" unless given; a dump folder is given to "dump" after the file
+#   (the folder, under WORK, that the listing's data files are written into); a magic (the
+#   first bytes in hexadecimal) picks the tool's files among others of the extension.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${MIXTOOL} extract ${ARCHIVE} ${WORK}/files RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -19,6 +20,10 @@ foreach(kind IN LISTS KINDS)
   list(LENGTH kind fields)
   set(buildCommand build)
   set(dumpFolder "")
+  set(magic "")
+  if(fields GREATER 5)
+    list(GET kind 5 magic)
+  endif()
   if(fields GREATER 3)
     list(GET kind 3 buildCommand)
   endif()
@@ -26,6 +31,18 @@ foreach(kind IN LISTS KINDS)
     list(GET kind 4 dumpFolder)
   endif()
   file(GLOB_RECURSE files ${WORK}/files/*.${ext})
+  if(magic)
+    string(LENGTH "${magic}" digits)
+    math(EXPR bytes "${digits} / 2")
+    set(own "")
+    foreach(f IN LISTS files)
+      file(READ ${f} head LIMIT ${bytes} HEX)
+      if(head STREQUAL magic)
+        list(APPEND own ${f})
+      endif()
+    endforeach()
+    set(files ${own})
+  endif()
   list(LENGTH files count)
   if(count EQUAL 0)
     message(FATAL_ERROR "the installation holds no .${ext} file for ${tool}")

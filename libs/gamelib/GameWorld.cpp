@@ -3,7 +3,9 @@
 #include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/PhyFileObjects.h"
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <unordered_set>
 #include <cmath>
 #include <mutex>
@@ -27,6 +29,7 @@
 #include "platform/render/LODModel3d.h"
 #include "platform/render/Light.h"
 #include "platform/render/Object3d.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
@@ -70,6 +73,8 @@ CGameWorld::~CGameWorld()
     m_pending.Clear();
     ReleaseTargets();
     if (m_pNearObject) ObjectRef::Release(m_pNearObject);
+    if (m_pFocusObject) ObjectRef::Release(m_pFocusObject);
+    for (auto& change : m_particleChanges) ObjectRef::Release(change.first);
 }
 
 bool CGameWorld::Load(const char* worldSettings, const char* environment, const char* sequence,
@@ -318,6 +323,28 @@ void CGameWorld::SetNearObject(CObject3d* object, const GMatrix& matrix)
     m_nearMatrix = matrix;
 }
 
+void CGameWorld::SetFocusObject(CObject3d* object)
+{
+    if (object) ObjectRef::AddRef(object);
+    if (m_pFocusObject) ObjectRef::Release(m_pFocusObject);
+    m_pFocusObject = object;
+}
+
+void CGameWorld::BuildFocusVolume()
+{
+    // Built while neither side runs: the object's matrix is the main side's, the volume the
+    // render side's.
+    GBox box{};
+    if (!m_pFocusObject || !m_pFocusObject->GetLocalBoundingBox(&box)) {
+        m_focusVolume = SFocusVolume{};
+        return;
+    }
+    m_focusVolume.set = true;
+    m_focusVolume.box = box;
+    m_focusVolume.matrix = m_pFocusObject->GetWorldMatrix();
+    m_focusVolume.object = m_pFocusObject;
+}
+
 void CGameWorld::UpdateNearObjectOccluder()
 {
     CCamera* camera = GetCurrentCamera();
@@ -359,6 +386,16 @@ void CGameWorld::SyncPhase()
     if (m_bUpdatedSinceSync && m_iWarmUp < kWarmUpFrames) ++m_iWarmUp;
     m_bUpdatedSinceSync = false;
     ApplyCockpitView();
+    BuildFocusVolume();
+    {
+        std::lock_guard<std::mutex> guard(m_particleChangesLock);
+        for (auto& [system, joins] : m_particleChanges) {
+            if (joins) GetParticleSystems().Add(system);
+            else GetParticleSystems().Remove(system);
+            ObjectRef::Release(system);
+        }
+        m_particleChanges.clear();
+    }
     if (CEngine* engine = GetEngine())
         if (CRenderDevice* device = engine->GetRenderDevice()) {
             device->SetBenderVolume(m_bender);
@@ -480,6 +517,101 @@ void CGameWorld::SortParticlesByDepth(float* depth, GVector3* positions, float* 
         swap(0, end);
         sift(0, end);
     }
+}
+
+void CGameWorld::JoinParticleSystem(CParticleSystem* system)
+{
+    if (!system) return;
+    ObjectRef::AddRef(system);
+    std::lock_guard<std::mutex> guard(m_particleChangesLock);
+    m_particleChanges.emplace_back(system, true);
+}
+
+void CGameWorld::LeaveParticleSystem(CParticleSystem* system)
+{
+    if (!system) return;
+    ObjectRef::AddRef(system);
+    std::lock_guard<std::mutex> guard(m_particleChangesLock);
+    m_particleChanges.emplace_back(system, false);
+}
+
+void CGameWorld::ScheduleParticleSorting(float first, float second)
+{
+    const CCamera* camera = GetCurrentCamera();
+    if (GetUpdateTime().paused || !camera) return;
+    // The camera's forward axis, made unit length: depths are distances along it.
+    const GMatrix& m = camera->GetWorldMatrix();
+    GVector3 forward{m.m[2][0], m.m[2][1], m.m[2][2]};
+    const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z);
+    if (!(length > 0.0f) || !std::isfinite(length)) return;
+    forward = {forward.x / length, forward.y / length, forward.z / length};
+    const GVector3 eye = camera->GetWorldPosition();
+    SParticleSorting& sorting = m_particleSorting;
+    ++sorting.calls;
+    sorting.values[0] = first;
+    sorting.values[1] = second;
+    TManager<CObject3d>& systems = GetParticleSystems();
+    sorting.systems = uint32_t(systems.GetSize());
+    for (size_t i = 0; i < systems.GetSize(); ++i) {
+        CObject3d* object = systems.GetAt(i);
+        if (!object || object->GetClassId() != CParticleSystem::kClassParticleSystem) continue;
+        auto& system = *static_cast<CParticleSystem*>(object);
+        const uint32_t live = SortParticles(system, eye, forward);
+        sorting.mostLive = std::max(sorting.mostLive, live);
+        if (live < 2) continue;
+        ++sorting.sortedWithLive;
+        // The order as the drawing will meet it: the live particles first, each no nearer
+        // than the next.
+        const CParticleUpdateArray a = system.GetParticleArrays();
+        auto depth = [&](uint32_t k) {
+            const SParticleVec4& p = a.position[k];
+            return (p.x - eye.x) * forward.x + (p.y - eye.y) * forward.y + (p.z - eye.z) * forward.z;
+        };
+        auto alive = [&](uint32_t k) { return a.scaleRotation[k].x != 0.0f || a.scaleRotation[k].y != 0.0f; };
+        for (uint32_t k = 0; k < live; ++k)
+            if (!alive(k) || (k + 1 < live && depth(k) < depth(k + 1))) {
+                ++sorting.outOfOrder;
+                break;
+            }
+    }
+}
+
+uint32_t CGameWorld::SortParticles(CParticleSystem& system, const GVector3& eye, const GVector3& forward)
+{
+    if (!system.HasAliveParticles()) return 0;
+    CParticleUpdateArray a = system.GetParticleArrays();
+    const uint32_t n = a.count;
+    std::vector<float> depth(n);
+    uint32_t live = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const SParticleVec4& s = a.scaleRotation[k];
+        if (s.x == 0.0f && s.y == 0.0f) {
+            depth[k] = kHiddenDepth;
+            continue;
+        }
+        const SParticleVec4& p = a.position[k];
+        const float d = (p.x - eye.x) * forward.x + (p.y - eye.y) * forward.y + (p.z - eye.z) * forward.z;
+        // A particle whose place is no number is drawn last, as a dead one.
+        depth[k] = std::isfinite(d) ? d : kHiddenDepth;
+        ++live;
+    }
+    if (live == 0) return 0;
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    // Far to near; particles of one depth keep their order, so a still scene does not churn.
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return depth[x] > depth[y]; });
+    auto permute = [&](auto* array) {
+        using T = std::remove_pointer_t<decltype(array)>;
+        std::vector<T> copy(array, array + n);
+        for (uint32_t k = 0; k < n; ++k) array[k] = copy[order[k]];
+    };
+    permute(a.position);
+    permute(a.velocity);
+    permute(a.scaleRotation);
+    permute(a.colour);
+    permute(a.age);
+    permute(a.emitter);
+    return live;
 }
 
 namespace {

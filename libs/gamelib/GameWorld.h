@@ -6,7 +6,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libs/gamelib/SeqMng.h"
 #include "libs/gamelib/ThreadWorldData.h"
@@ -26,6 +29,7 @@ class Overprint3DContainer;
 namespace ZUN {
 
 class CObject3d;
+class CParticleSystem;
 class ITexture;
 
 class CGameWorld : public RenderLib::Base3dWorld {
@@ -88,6 +92,20 @@ public:
     CObject3d* GetNearObject() const { return m_pNearObject; }
     const GMatrix& GetNearMatrix() const { return m_nearMatrix; }
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
+    // The object the world's focus volume follows (the followed car's body), counted; null:
+    // none. The volume (the object's local box where its world matrix places it) is built at
+    // each frame synchronisation, for the render side to draw with; it is cleared when there
+    // is no focus object or the object has no box.
+    void SetFocusObject(CObject3d* object);
+    CObject3d* GetFocusObject() const { return m_pFocusObject; }
+    struct SFocusVolume {
+        bool set = false;
+        GBox box;
+        GMatrix matrix = GMatrix::IDENTITY;
+        // The focus object the volume was built from.
+        const CObject3d* object = nullptr;
+    };
+    const SFocusVolume& GetFocusVolume() const { return m_focusVolume; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
 
@@ -151,6 +169,29 @@ public:
     // size and colour move with its depth), without recursion whatever their count.
     static void SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count);
 
+    // --- The particle systems' depth order
+    // A particle system of the race's (its effects') joins or leaves the world's list at the
+    // next frame synchronisation, while neither side reads the list; counted by the list.
+    void JoinParticleSystem(CParticleSystem* system);
+    void LeaveParticleSystem(CParticleSystem* system);
+    // Each particle system of the world's list sorted far to near along the active camera's
+    // forward axis (so that its blended particles draw back to front), the two values kept
+    // with the world's systems; nothing while the world is paused or has no camera. Run on
+    // the main side after the systems' update, as the graphics' frame calls it.
+    void ScheduleParticleSorting(float first, float second);
+    // One system's particles by depth along `forward` from `eye`, every array moving with
+    // them; the dead ones last. The number of live particles.
+    static uint32_t SortParticles(CParticleSystem& system, const GVector3& eye, const GVector3& forward);
+    struct SParticleSorting {
+        uint32_t calls = 0;            // the sorts asked with a camera
+        uint32_t systems = 0;          // the world's systems at the last one
+        uint32_t mostLive = 0;         // the most live particles of one system sorted
+        uint32_t sortedWithLive = 0;   // systems sorted holding two live particles or more
+        uint32_t outOfOrder = 0;       // of those, left out of order (checked after each sort)
+        float values[2] = {0.0f, 0.0f};
+    };
+    const SParticleSorting& GetParticleSorting() const { return m_particleSorting; }
+
     // Where the camera's target vehicle stands, written by the race graphics each frame: a
     // position, an upright orientation, the world time it was written at, and how many
     // times the current slot was written this frame.
@@ -213,6 +254,7 @@ private:
     RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();
     void UpdateNearObjectOccluder();
+    void BuildFocusVolume();
 
     RenderLib::ShadowMapSettings m_shadowSettings;
     RenderLib::MaterialManager m_materials;
@@ -234,10 +276,16 @@ private:
     CObject3d* m_pNearObject = nullptr;
     GMatrix m_nearMatrix;
     SOccluderCapsule m_capsule;
+    CObject3d* m_pFocusObject = nullptr;
+    SFocusVolume m_focusVolume;
     SBenderVolume m_bender;
     STargetRecord m_targetRecord;
     bool m_bEnvPlanar = false;
     SStageProgress m_stageProgress;
+    SParticleSorting m_particleSorting;
+    // Systems waiting for the synchronisation: joining (true) or leaving (false).
+    std::vector<std::pair<CParticleSystem*, bool>> m_particleChanges;
+    std::mutex m_particleChangesLock;
     int32_t m_iReflection = 0;
     CObjectId m_weather;
     TString m_sequenceFile;

@@ -1,13 +1,16 @@
 // movietool: builds UI movie files (".mwf") from their XML description (the elements are
-// described in libs/plixplayer/MovieXmlSource.h) and lists movie files tag by tag.
+// described in libs/plixplayer/MovieXmlSource.h), gives a movie file's XML source back (which
+// its build makes into the same bytes), and lists movie files tag by tag.
 //
 //   movietool build SOURCE.mwf.xml OUT.mwf
-//   movietool dump FILE.mwf
+//   movietool dump FILE.mwf > SOURCE.mwf.xml
+//   movietool tags FILE.mwf
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../ToolMain.h"
+#include "MovieSourceListing.h"
 #include "libs/genericlib/ByteReader.h"
 #include "libs/plixplayer/BinRead.h"
 #include "libs/plixplayer/MovieXmlSource.h"
@@ -16,7 +19,8 @@
 
 namespace {
 
-const ToolMain::Tool kTool{"movietool", "usage: movietool build SOURCE.mwf.xml OUT.mwf\n       movietool dump FILE.mwf\n"};
+const ToolMain::Tool kTool{"movietool", "usage: movietool build SOURCE.mwf.xml OUT.mwf\n       movietool dump FILE.mwf\n"
+                                        "       movietool tags FILE.mwf\n"};
 
 int Build(int argc, char** argv)
 {
@@ -166,7 +170,8 @@ bool List(const std::vector<uint8_t>& bytes, uint32_t at, uint32_t limit, int in
     }
 }
 
-int Dump(const char* path)
+// The file's tags one a line, with what each says in a few words.
+int Tags(const char* path)
 {
     std::vector<uint8_t> bytes;
     if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
@@ -185,10 +190,22 @@ int Dump(const char* path)
     return List(bytes, kPlixHeaderSize, uint32_t(bytes.size()), 0) ? 0 : 1;
 }
 
+// The file's XML source, which build takes back to the same bytes.
+int Dump(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
+    std::string text, error;
+    if (!MovieSourceListing::Write(bytes, &text, &error)) return kTool.Fail("%s: %s", path, error.c_str());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     ZUN::SetInstallRoot("/");
+    if (argc == 3 && std::string(argv[1]) == "tags") return Tags(argv[2]);
     return ToolMain::Run(kTool, argc, argv, &Build, &Dump);
 }

@@ -52,15 +52,21 @@
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account (DB as
 //     for serve, also while services run on it).
+//   olservice add-points DB ROOT NICK N
+//     adds N experience points (-1000000 to 1000000) to the account's overall points in the
+//     player table of the installation ROOT's statistics, as accepted races would: for the
+//     game's checks of a player who has raced before.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/network/AtlasRuleset.h"
+#include "libs/network/AtlasTable.h"
 #include "libs/network/ServiceStatistics.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -69,6 +75,7 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
 #include "platform/onlineservice/ResultPoints.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 #include "tools/ToolMain.h"
 
 namespace {
@@ -85,7 +92,8 @@ const ToolMain::Tool kTool{"olservice",
                            "                          [--drop-host=MS] [--drop-search] [--drop-report=NICK:MS] [--hold-search=MS]\n"
                            "                          [--list-matches=N]\n"
                            "       (DB: a SQLite file, a PostgreSQL connection text or @FILE holding one)\n"
-                           "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
+                           "       olservice add-account DB NICK EMAIL   (password on standard input)\n"
+                           "       olservice add-points DB ROOT NICK N\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
 {
@@ -377,6 +385,60 @@ int AddAccount(char** argv)
     return 0;
 }
 
+// The overall points' field of the player table, as a race's "KEY_POINTS_ALL" sums into it.
+int AddPoints(char** argv)
+{
+    OnlineService::OnlineService::Settings settings;
+    if (!LoadStatistics(argv[3], settings)) return 1;
+    char* end = nullptr;
+    const long points = std::strtol(argv[5], &end, 10);
+    if (!*argv[5] || *end || points < -1000000 || points > 1000000) {
+        kTool.Note("add-points expects N from -1000000 to 1000000, not \"%s\"", argv[5]);
+        return 2;
+    }
+    // The record takes every field of the player table (the searches of the game's pages
+    // read them all), the points in theirs and nothing added to the others.
+    NET::AtlasRuleset ruleset;
+    const NET::AtlasTable* player = ruleset.Load("Data/AtlasRuleset.xml") ? ruleset.FindPresetPlayerTable() : nullptr;
+    if (!player) {
+        kTool.Note("add-points: the statistics of \"%s\" name no player table", argv[3]);
+        return 1;
+    }
+    const std::string table = player->GetName();
+    std::vector<OnlineService::StatisticChange> changes;
+    for (const NET::AtlasKey& stat : player->GetStats()) {
+        const std::string field = stat.m_szName;
+        if (field.empty() || field == OnlineService::kStatisticsNickField ||
+            (stat.m_iType != NET::kAtlasInt && stat.m_iType != NET::kAtlasInt64))
+            continue;
+        changes.push_back({field, field == "STAT_POINTS_ALL" ? int64_t(points) : 0,
+                           OnlineService::StatisticsTables::KeepsLarger(field)});
+    }
+    OnlineService::AccountStore accounts;
+    OnlineService::AccountStore::Account account;
+    std::string error;
+    if (!accounts.Open(argv[2], error)) {
+        kTool.Note("%s", error.c_str());
+        return 1;
+    }
+    if (accounts.FindAccount(argv[4], account) != OnlineService::kLoginOk) {
+        kTool.Note("add-points: no account \"%s\"", argv[4]);
+        return 1;
+    }
+    OnlineService::SqlRecordStore records;
+    if (!records.Open(argv[2], error)) {
+        kTool.Note("%s", error.c_str());
+        return 1;
+    }
+    const std::string nick = account.nick;
+    if (records.ChangeOwnerStatistics(table, account.profileId, changes, &nick) != OnlineService::kRecordOk) {
+        kTool.Note("add-points: the player table \"%s\" took no points", table.c_str());
+        return 1;
+    }
+    std::printf("account \"%s\" has %ld more points\n", argv[4], points);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -384,5 +446,6 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "serve" && argc >= 3) return Serve(argc, argv);
     if (command == "add-account" && argc == 5) return AddAccount(argv);
+    if (command == "add-points" && argc == 6) return AddPoints(argv);
     return kTool.Usage();
 }

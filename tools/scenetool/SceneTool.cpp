@@ -1,5 +1,11 @@
 // scenetool: builds a ".bin" archive (a world or a texture list) from its XML description,
-// and dumps archives as text.
+// lists archives, and gives an archive's XML description back.
+//
+//   scenetool build SCENE.xml OUT.bin
+//   scenetool dump FILE.bin                    a listing of the records
+//   scenetool dump FILE.bin FOLDER > SCENE.xml the description, which build makes into the
+//                                              same bytes; textures' pixels go into FOLDER
+//                                              (named beside SCENE.xml) as NNN.dds
 //
 //   <Scene Kind="World">                       Kind: "World" (default) or "Textures"
 //     <Texture Name="Sky" Width="4" Height="2" Levels="1" Format="21"/>
@@ -67,6 +73,7 @@
 #include <vector>
 
 #include "../ToolMain.h"
+#include "SceneSourceListing.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/zunutils/DdsHeader.h"
 #include "libs/zunutils/TgaHeader.h"
@@ -79,7 +86,7 @@
 
 namespace {
 
-const ToolMain::Tool kTool{"scenetool", "usage: scenetool build SCENE.xml OUT.bin\n       scenetool dump FILE.bin\n"};
+const ToolMain::Tool kTool{"scenetool", "usage: scenetool build SCENE.xml OUT.bin\n       scenetool dump FILE.bin [FOLDER]\n"};
 
 using ZUN::Archive;
 
@@ -911,10 +918,34 @@ int Dump(const char* path)
     return 0;
 }
 
+// The archive's description on the output, its textures' pixels in `folder`.
+int DumpAsScene(const char* path, const char* folder)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
+    Archive::Contents c;
+    std::string error;
+    if (!Archive::Parse(bytes.data(), bytes.size(), c, &error)) return kTool.Fail("%s: %s", path, error.c_str());
+    // Only an archive that the builder writes back byte for byte from what it holds has a
+    // description that does.
+    if (Archive::Write(c) != bytes) return kTool.Fail("%s: the archive holds bytes its records do not say", path);
+    std::string text;
+    std::vector<SceneSourceListing::File> files;
+    if (!SceneSourceListing::Write(c, folder, &text, &files, &error)) return kTool.Fail("%s: %s", path, error.c_str());
+    ToolMain::Output output;
+    if (!files.empty() && !output.MakeFolder(folder)) return kTool.Fail("cannot make the folder %s", folder);
+    for (const SceneSourceListing::File& f : files)
+        if (!output.Write(f.first, f.second.data(), f.second.size())) return kTool.Fail("cannot write %s", f.first.c_str());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    output.Keep();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     ZUN::SetInstallRoot("/");
+    if (argc == 4 && std::string(argv[1]) == "dump") return DumpAsScene(argv[2], argv[3]);
     return ToolMain::Run(kTool, argc, argv, &Build, &Dump);
 }

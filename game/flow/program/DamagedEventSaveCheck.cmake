@@ -4,9 +4,10 @@
 # byte in the middle of its body (BODY, a file pattern under the player's folder) is then
 # set to 0, as a failing disk would. DAMAGED (a committed input script) enters the mode
 # again: the slot list shows the saved event's row as damaged, with the damaged save's
-# message ("CORRUPTED_SAVE_DESCRIPTION"), and a press on it loads nothing; the list's back
-# starts a new event. The damaged file stays byte for byte (it is neither applied nor written
-# over) and the progression is still loaded.
+# message ("CORRUPTED_SAVE_DESCRIPTION"), and a press on it asks whether to go on without it
+# or delete it. Gone on without it, the damaged file stays byte for byte (it is neither
+# applied nor written over); deleted (DELETED set), the event's save is gone from the
+# player's folder. Either way the progression is still loaded.
 # DD: the dd program, which damages the file in place. EXPECT (a list of regular
 # expressions): what the damaged run must report besides.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
@@ -27,7 +28,7 @@ set(saved ${bodies})
 qel2_damage_middle_byte(${saved})
 
 qel2_play(${DAMAGED} "with ${DAMAGED} over the damaged save" 900)
-set(expected "Qel2 slot list: 1 shown, 1 rows at most, 0 chosen, 1 backs, messages CORRUPTED_SAVE_DESCRIPTION\n"
+set(expected "Qel2 slot list: 1 shown, 1 rows at most, 1 chosen, 0 backs, messages CORRUPTED_SAVE_DESCRIPTION\n"
              "Qel2 saves: LoadProgression SUCCESS, " ${EXPECT}
              "Qel2 missing texts: (none|EMPTY_STRING)\n")
 foreach(pattern IN LISTS expected)
@@ -38,8 +39,15 @@ endforeach()
 if(NOT text MATCHES "Qel2 inputs: [^\n]*, end\n")
   message(FATAL_ERROR "Qel2 with ${DAMAGED} should end on the script's end:\n${text}")
 endif()
-file(SHA256 ${saved} after)
-if(NOT after STREQUAL damaged)
-  message(FATAL_ERROR "Qel2 should leave the damaged save ${saved} as it was")
+if(DELETED)
+  file(GLOB_RECURSE left RELATIVE ${WORK}/appdata ${WORK}/appdata/${BODY})
+  if(left)
+    message(FATAL_ERROR "Qel2 with ${DAMAGED} should delete the damaged save; the player's folder still holds ${left}\n${text}")
+  endif()
+else()
+  file(SHA256 ${saved} after)
+  if(NOT after STREQUAL damaged)
+    message(FATAL_ERROR "Qel2 should leave the damaged save ${saved} as it was")
+  endif()
 endif()
 message(STATUS "${text}")

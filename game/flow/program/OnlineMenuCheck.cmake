@@ -71,6 +71,16 @@ execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${D
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the online service did not start: ${why}")
 endif()
+# With SEED_POINTS the player NICK has that many overall experience points on the service
+# before the run, as if he had raced before (olservice add-points on the service's store).
+if(SEED_POINTS)
+  execute_process(COMMAND ${OLSERVICE} add-points ${SERVICE_DIR}/accounts.db ${DATA} ${NICK} ${SEED_POINTS}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE why ERROR_VARIABLE why)
+  if(NOT code EQUAL 0)
+    execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+    message(FATAL_ERROR "the player's points were not seeded: ${why}")
+  endif()
+endif()
 file(READ ${SERVICE_DIR}/port port)
 string(STRIP "${port}" port)
 set(ENV{QEL_ONLINE_SERVICE} 127.0.0.1:${port})

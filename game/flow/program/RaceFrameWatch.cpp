@@ -269,6 +269,19 @@ std::string CheckWheelSurfaces(const std::vector<const void*>& drawn, const CRac
     return "";
 }
 
+// Whether the object is one of the component's (or of any of a composite's children).
+bool HoldsObject(const GCLib::GraphicComponentInterface* component, const ZUN::CObject3d* object)
+{
+    if (!component || !object) return false;
+    for (size_t i = 0; i < component->GetChildCount(); ++i)
+        if (HoldsObject(component->GetChildAt(i), object)) return true;
+    const auto* plain = dynamic_cast<const GCLib::GraphicComponent*>(component);
+    const GCLib::GraphicItem* all = plain ? plain->GetAllObjectsItem() : nullptr;
+    for (size_t i = 0; all && i < all->GetObjectCount(); ++i)
+        if (all->GetEntry(i).object == object) return true;
+    return false;
+}
+
 // Whether the frame drew an object of the component (of any of a composite's children): one
 // that drew itself, or one with meshes that the world left shown (the mesh drawer logs its
 // draws by material, not by object, and draws every shown object its camera sees).
@@ -506,6 +519,26 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                     tally.fastestFocus = std::max(tally.fastestFocus, blur->GetTargetStep().Length() /
                                                                           RenderLib::CXR_MotionBlur::kTargetStepTime);
         }
+        // The world's focus volume, built at the frame's synchronisation: on the player's
+        // car's body, its box's size.
+        if (const ZUN::CGameWorld* world = race->GetGameWorld(); world && world->GetFocusVolume().set) {
+            const ZUN::CGameWorld::SFocusVolume& focus = world->GetFocusVolume();
+            const VData* player = race->GetHumanVData(0);
+            const CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+            const GCLib::GraphicComponentInterface* graphics = car ? car->GetGraphicComponent() : nullptr;
+            if (graphics && HoldsObject(graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey), focus.object)) {
+                ++tally.focusOnCar;
+                tally.focusBox = focus.box.max - focus.box.min;
+            }
+        }
+        if (const ZUN::CGameWorld* world = race->GetGameWorld()) {
+            const ZUN::CGameWorld::SParticleSorting& sorting = world->GetParticleSorting();
+            tally.particleSorts = sorting.calls;
+            tally.particleSystems = sorting.systems;
+            tally.particleSortedLive = sorting.sortedWithLive;
+            tally.particleOutOfOrder = sorting.outOfOrder;
+            tally.particleMostLive = sorting.mostLive;
+        }
         TallyCameras(*race, tally);
         TallyCarShown(*device, *race, tally);
         if (placement.empty()) ++tally.placed;
@@ -640,6 +673,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race camera focus: the player's car in %d of %d frames, its motion blur's target at most %.1f m/s\n",
                      t.focused, t.frames, double(t.fastestFocus));
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
+        std::fprintf(out, "Qel2 race world focus volume: the player's car's body in %d of %d frames, its box %.1f x %.1f x %.1f m\n",
+                     t.focusOnCar, t.frames, double(t.focusBox.x), double(t.focusBox.y), double(t.focusBox.z));
+        std::fprintf(out,
+                     "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
+                     "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",
+                     t.particleSorts, t.particleSystems, t.particleSortedLive, t.particleOutOfOrder, t.particleMostLive);
         if (!t.sectionsDrawn.empty())
             std::fprintf(out, "Qel2 race objects drawn by section in the last frame: %s\n", t.sectionsDrawn.c_str());
         std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",

@@ -61,6 +61,13 @@ public:
         // motion blur was handed (m/s, from the blur's target step).
         int focused = 0;
         float fastestFocus = 0.0f;
+        // Frames whose world's focus volume was built on the player's car's body, and the
+        // size of the body's box it took.
+        int focusOnCar = 0;
+        ZUN::GVector3 focusBox;
+        // The world's particle depth order, as the race's world last counted it.
+        uint32_t particleSorts = 0, particleSystems = 0, particleSortedLive = 0, particleOutOfOrder = 0,
+                 particleMostLive = 0;
         // The player's cameras the race was seen through, in the order shown ("Rear,
         // Bonnet"; "none" while another camera was shown), and the frames its cameras looked
         // back in: of those, the frames seen facing the car's rear.

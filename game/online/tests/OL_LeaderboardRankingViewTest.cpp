@@ -96,16 +96,19 @@ TEST_F(Rankings, ARowShowsItsPointsTheirLevelInTheCategoryAndModeAndTheRankNameO
     OL_LeaderboardRankingModel model(nullptr, &ranks);
     model.SetQueue(reads.Queue());
     ASSERT_TRUE(model.FetchFrom(-1));
-    ASSERT_TRUE(reads.Answer(model, {{1, 7, u"Ace", 260, 12, 5}, {2, 8, u"", 60, 3, 1}}, 2));
+    ASSERT_TRUE(reads.Answer(model, {{1, 7, u"Ace", 260, 12, 5}, {2, 8, u"", 60, 3, 1}, {3, 9, u"Pro", 3100, 40, 20}}, 3));
     using M = OL_LeaderboardRankingModel;
     EXPECT_EQ(Text(model, 0, 0), u"1");
     EXPECT_EQ(Text(model, 0, 1), u"Ace");
     EXPECT_TRUE(IsEntry(model, 1, 1, "OL_MATCH_LINES", 0)) << "a row without a name";
     EXPECT_EQ(Text(model, 0, M::kColumnPoints), u"260");
-    // The sample's overall thresholds are 100, 250 and 500; those of "QEL" 50 and 150.
+    // The sample's overall thresholds begin 100, 250 and 500 (level 10 from 3050 points, the
+    // rank of every ten levels); those of "QEL" are 50 and 150.
     EXPECT_EQ(Text(model, 0, M::kColumnLevel), u"3");
     EXPECT_EQ(Text(model, 1, M::kColumnLevel), u"1");
+    EXPECT_EQ(Text(model, 2, M::kColumnLevel), u"10");
     EXPECT_TRUE(IsEntry(model, 0, M::kColumnRankName, "OL_RANK_ROOKIE", 0));
+    EXPECT_TRUE(IsEntry(model, 2, M::kColumnRankName, "OL_RANK_DRIVER", 0)) << "the next rank from level 10";
     EXPECT_TRUE(IsEntry(model, 0, M::kColumnRaces, "EMPTY_STRING", 5)) << "races only in the second mode";
     model.SetCategory("QEL");
     EXPECT_EQ(Text(model, 1, M::kColumnLevel), u"2");

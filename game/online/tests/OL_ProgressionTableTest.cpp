@@ -29,14 +29,17 @@ protected:
 
 TEST_F(Progression, LevelsFollowTheThresholdsWithTheTopLevelFullAndNegativePointsEmpty)
 {
-    // The sample's overall thresholds are 100, 250 and 500.
+    // The sample's overall thresholds are 100, 250, 500 and 800 first, each later level 50
+    // points longer than the one before: level 10 spans 3050 to 3649, the top level 100 starts
+    // at 257300.
     struct Case {
         int32_t points;
         int32_t level;
         float progress;
     };
-    const Case cases[] = {{0, 1, 0.0f},   {50, 1, 0.5f},   {100, 2, 0.0f},  {175, 2, 0.5f},
-                          {500, 4, 1.0f}, {9999, 4, 1.0f}, {-5, 1, 0.0f}};
+    const Case cases[] = {{0, 1, 0.0f},          {50, 1, 0.5f},         {100, 2, 0.0f},   {175, 2, 0.5f},
+                          {500, 4, 0.0f},        {650, 4, 0.5f},        {3350, 10, 0.5f}, {254775, 99, 0.5f},
+                          {257300, 100, 1.0f},   {999999, 100, 1.0f},   {-5, 1, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         const Helper::StatsCategory stats = Helper::Evaluate(c.points, ranks, nullptr, false);

@@ -221,6 +221,8 @@ TEST_F(SampleDatabase, TheOnlineConfigurationLoadsWithTheContentListsAndGoesWith
     EXPECT_EQ(create.GetVariant("maxplayers").GetInt(), 8) << "Data\\Onlinespa.xml";
     // The ranks and points tables of "Data\OnlineRanks.xml", both modes.
     EXPECT_EQ(DB::GetOnlineRank(250, nullptr, false), 3);
+    EXPECT_EQ(DB::GetOnlineRank(3050, nullptr, false), 10) << "the first level of the second rank";
+    EXPECT_EQ(online.m_Ranks.GetMaxRank(nullptr, false), 100);
     EXPECT_EQ(DB::GetOnlineRank(80, nullptr, true), 2) << "the \"sss\" mode";
     EXPECT_EQ(online.m_Ranks.GetPositionStagePoints(0, 8, false), 20);
     EXPECT_EQ(online.m_Ranks.m_aRanks.Count(), 2u);

@@ -165,6 +165,9 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
     m_clothGroups.clear();
+    if (m_pWorld)
+        for (size_t slot = 0; slot < m_particleManager.GetSystemCount(); ++slot)
+            m_pWorld->LeaveParticleSystem(m_particleManager.GetSystem(int(slot)));
     m_particleManager.Clear();
     FreeParticleCollection(0);
     FreeParticleCollection(1);
@@ -561,7 +564,10 @@ void CXR_GraphicsManager::FocusWorld()
     if (!input) return;
     m_scratchRoots.clear();
     body->CollectRootObjects(&m_scratchRoots);
-    if (!m_scratchRoots.empty()) m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+    if (m_scratchRoots.empty()) return;
+    m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+    // The world's focus volume follows the followed car's body.
+    m_pWorld->SetFocusObject(m_scratchRoots.front());
 }
 
 void CXR_GraphicsManager::FollowCockpitView()
@@ -648,6 +654,8 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, camera);
     m_particleManager.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
+    // Moved, the particles are ordered far to near for this frame's camera.
+    if (m_pWorld) m_pWorld->ScheduleParticleSorting(frameTime, steppedTime);
     FeedSkidTrails();
     for (auto& group : m_clothGroups) group->Update();
     if (camera) m_mCamera = camera->GetWorldMatrix();
@@ -1628,6 +1636,8 @@ int CXR_GraphicsManager::CreateParticleSystem(uint32_t emitterCount, const char*
                                          pair->system.m_fEmissionRateBias, pair->system.m_uiMaxParticles, system,
                                          params, slot);
         m_particleManager.SetSystem(slot, system);
+        // In the world's list: the world orders its particles by depth each frame.
+        if (m_pWorld) m_pWorld->JoinParticleSystem(system);
         m_particleManager.RegisterEntry(slot, &pair->system, &pair->type);
         CreateParticleAffector(slot, system, *pair);
     }

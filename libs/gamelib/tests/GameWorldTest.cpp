@@ -34,6 +34,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -211,6 +212,34 @@ TEST_F(RaceWorld, TheCapsuleHidesTheNearObjectOnlyWithin1Point2OfTheCamera)
     }
 }
 
+TEST_F(RaceWorld, TheFocusVolumeFollowsTheFocusObjectsBoxAndIsClearedWithoutOne)
+{
+    auto* body = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(body);
+    ZUN::GMatrix at;
+    D3DXMatrixTranslation(&at, 3.0f, 0.5f, -7.0f);
+    body->SetLocalMatrix(at);
+    world->SetFocusObject(body);
+    world->ActivateForRace();
+    // Without a box the object gives no volume.
+    Frame();
+    EXPECT_FALSE(world->GetFocusVolume().set);
+    body->SetBoundingBox({{-0.9f, 0.0f, -2.0f}, {0.9f, 1.4f, 2.0f}});
+    Frame();
+    const CGameWorld::SFocusVolume& volume = world->GetFocusVolume();
+    ASSERT_TRUE(volume.set);
+    EXPECT_EQ(volume.object, body);
+    EXPECT_FLOAT_EQ(volume.box.max.y - volume.box.min.y, 1.4f);
+    EXPECT_FLOAT_EQ(volume.box.max.z - volume.box.min.z, 4.0f);
+    EXPECT_FLOAT_EQ(volume.matrix(3, 0), 3.0f);
+    EXPECT_FLOAT_EQ(volume.matrix(3, 2), -7.0f);
+    // The world holds its own reference; taken away, the volume goes at the next frame.
+    ZUN::ObjectRef::Release(body);
+    world->SetFocusObject(nullptr);
+    Frame();
+    EXPECT_FALSE(world->GetFocusVolume().set);
+}
+
 TEST_F(RaceWorld, TheDeviceSettingIsSavedOnceAndRestoredOnlyWhenSaved)
 {
     Device().SetFrameQueueSetting(3);
@@ -296,6 +325,42 @@ TEST(ParticleDepthSort, FarToNearWithTheirDataAndNoRecursionWhateverTheCount)
         }
         if (n > 5) EXPECT_EQ(depth.back(), CGameWorld::kHiddenDepth) << "hidden particles last";
     }
+}
+
+// A system's particles sorted by the world: far to near along the camera's forward axis
+// from its eye, the dead ones last, every array of a particle moving with it.
+TEST(ParticleDepthSort, ASystemsLiveParticlesGoFarToNearWithAllTheirArraysAndTheDeadLast)
+{
+    ZUN::CParticleSystem system;
+    system.Initialize(0, 6, 0, "GenericParticle.fx", nullptr, 0, 0, 1.0f, 0.0f);
+    ZUN::CParticleUpdateArray a = system.GetParticleArrays();
+    ASSERT_EQ(a.count, 6u);
+    // Depths along +z from z = 1: 2, dead, -1, 9, dead, 5 (a particle behind the eye too).
+    const float z[] = {3.0f, 0.0f, 0.0f, 10.0f, 0.0f, 6.0f};
+    const bool live[] = {true, false, true, true, false, true};
+    for (uint32_t k = 0; k < 6; ++k) {
+        a.position[k] = {float(k), 0.0f, z[k], 0.0f};
+        a.velocity[k] = {float(k) * 10.0f, 0.0f, 0.0f, 0.0f};
+        a.scaleRotation[k] = live[k] ? ZUN::SParticleVec4{1.0f, 1.0f, float(k), 0.0f} : ZUN::SParticleVec4{};
+        a.colour[k] = {float(k), 0.0f, 0.0f, 1.0f};
+        a.age[k] = float(k) + 0.5f;
+    }
+    EXPECT_EQ(CGameWorld::SortParticles(system, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}), 4u);
+    a = system.GetParticleArrays();
+    const uint32_t expected[] = {3, 5, 0, 2};
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t from = expected[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(a.position[k].x, float(from));
+        EXPECT_EQ(a.velocity[k].x, float(from) * 10.0f);
+        EXPECT_EQ(a.scaleRotation[k].z, float(from));
+        EXPECT_EQ(a.colour[k].x, float(from));
+        EXPECT_EQ(a.age[k], float(from) + 0.5f);
+    }
+    for (uint32_t k = 4; k < 6; ++k) EXPECT_EQ(a.scaleRotation[k].x, 0.0f) << "dead last: " << k;
+    ZUN::CParticleSystem empty;
+    empty.Initialize(0, 4, 0, "GenericParticle.fx", nullptr, 0, 0, 1.0f, 0.0f);
+    EXPECT_EQ(CGameWorld::SortParticles(empty, {}, {0.0f, 0.0f, 1.0f}), 0u) << "nothing to sort";
 }
 
 } // namespace GameWorldTest

@@ -406,11 +406,13 @@ TEST_F(OneServiceProcess, ForgedRacesLeaveTheBoardAsItWas)
     ConnectAs(host, port, "host");
     ConnectAs(guest, port, "guest");
     ConnectAs(honest, port, "rival");
-    // Both claim the first place, with the most points a winner can have.
+    // Both claim the first place, with the most points a winner can have (5330: the
+    // position, gap, rally and green sectors' tops, 280, and the level cheat's widest level,
+    // the last, 5050).
     for (int race = 0; race < 30; ++race) {
         const auto [a, b] = Arbitrate(host, guest);
-        EXPECT_EQ(Report(host, Race(host, a, 500)), 0) << race;
-        EXPECT_EQ(Report(guest, Race(guest, b, 500)), 0) << race;
+        EXPECT_EQ(Report(host, Race(host, a, 5330)), 0) << race;
+        EXPECT_EQ(Report(guest, Race(guest, b, 5330)), 0) << race;
     }
     // A cheater's first place beside the honest winner's.
     const auto [c, d] = Arbitrate(host, honest);
@@ -419,9 +421,9 @@ TEST_F(OneServiceProcess, ForgedRacesLeaveTheBoardAsItWas)
     EXPECT_EQ(Statistic(host.profileId), -1);
     EXPECT_EQ(Statistic(guest.profileId), -1);
     EXPECT_EQ(Statistic(honest.profileId), -1);
-    // A winner's points for a placed player are more than that place gives: refused.
+    // A winner's points for a placed player are more than that place gives (5285): refused.
     const auto [e, f] = Arbitrate(host, guest);
-    EXPECT_EQ(Report(guest, Race(guest, f, 520, 2)), 1);
+    EXPECT_EQ(Report(guest, Race(guest, f, 5300, 2)), 1);
     // Agreeing races one after another count once a minute for each account.
     for (int race = 0; race < 5; ++race) {
         const auto [g, h] = Arbitrate(host, guest);

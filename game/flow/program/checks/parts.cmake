@@ -1,18 +1,20 @@
 # The game's program reaching its last pages and pieces on the sample installation.
 
 # The level-up page after an online race (as qel2_online_race_results races it, the host's
-# onlinedemo beside it): the online level cheat pressed twice in the lobby makes the race's
-# gains cross two levels; the page reveals the gain rows, counts the overall meter from 0 to
-# the race's points through levels 2 and 3 (each flashed, the bar sound heard) while the
-# class meter, of a match of no category, counts nothing, and leaves for the lobby by itself
-# after its 25 seconds ("GOTO_LOBBY").
+# onlinedemo beside it), the player having raced before: his 2900 overall points are level 9,
+# the last of the rookie rank. The online level cheat's press and release in the lobby add
+# the width of level 11 (650 points) to the race's gains; the page reveals the gain rows,
+# counts the overall meter from 2900 into level 10 (flashed, the bar sound heard), where the
+# rank changes: the big rank animation plays before the meter counts on. The class meter, of
+# a match of no category, counts nothing, and the page leaves for the lobby by itself after
+# its 25 seconds ("GOTO_LOBBY").
 add_test(NAME qel2_online_level_up
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/onlinelevelup
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/online_level_up.txt ${_online_service}
                  -DACCOUNTTOOL=$<TARGET_FILE:launcheraccount> -DNICK=guest -DEMAIL=guest@example.org -DPASSWORD=guestpw
                  -DHOST_DEMO=$<TARGET_FILE:onlinedemo> -DHOST_NICK=host -DHOST_EMAIL=host@example.org -DHOST_PASSWORD=hostpw -DHOST_PATIENCE=5
-                 -DRACE=${QEL_SAMPLE_ROOT}
-                 "-DEXPECT=Qel2 layer 0 pages: [^\n]*OnlineStartingGrid, OnlineSpecialStageResults, OnlineLevelUP, OnlineLobby\n;Qel2 online level-up: page opened 1 time\\(s\\), rows [2-9]: Stage position \\+[0-9]+, [^;\n]*Taking part \\+250[^;\n]*; total 2[5-9][0-9]; overall meter 0 to 2[5-9][0-9] points, level 1 to 3; class meter 0 to 0 points, level 1 to 1; level flashes 2, rank animations 0, bar sounds started 3; left by GOTO_LOBBY, 0 of 1 page\\(s\\) skipped\n;Qel2 missing texts: none\n"
+                 -DRACE=${QEL_SAMPLE_ROOT} -DSEED_POINTS=2900
+                 "-DEXPECT=Qel2 layer 0 pages: [^\n]*OnlineStartingGrid, OnlineSpecialStageResults, OnlineLevelUP, OnlineLobby\n;Qel2 online level-up: page opened 1 time\\(s\\), rows [2-9]: Stage position \\+[0-9]+, [^;\n]*Taking part \\+650[^;\n]*; total 6[5-9][0-9]; overall meter 2900 to 3[5-6][0-9][0-9] points, level 9 to 10; class meter 0 to 0 points, level 1 to 1; level flashes 1, rank animations 1, bar sounds started 2; left by GOTO_LOBBY, 0 of 1 page\\(s\\) skipped\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_level_up PROPERTIES TIMEOUT 900)
 if(QEL_SANITIZE)
@@ -46,3 +48,23 @@ add_test(NAME qel2_online_time_attack_record_raced
                  "-DEXPECT=Qel2 saves: [^\n]*LoadOnlinePhantom SUCCESS[^\n]*\n;Qel2 race ghosts: 1 at most\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMenuCheck.cmake)
 set_tests_properties(qel2_online_time_attack_record_raced PROPERTIES TIMEOUT 900)
+
+# The race world's focus volume on the sample's single stage (single_stage.txt): the world
+# follows the followed car's body as its focus object and builds the volume from the body's
+# box at each frame's synchronisation, in every racing frame.
+add_test(NAME qel2_race_world_focus_volume
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/raceworldfocusvolume
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 "-DEXPECT=Qel2 race world focus volume: the player's car's body in [1-9][0-9]* of [1-9][0-9]* frames, its box 1[.]8 x 1[.]4 x 4[.]0 m\n;Qel2 race frames drawn [1-9][0-9]* of [1-9][0-9]*, camera;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The race world's particle depth order on the sample's single stage (single_stage.txt): the
+# race's effect systems (dust, spray, smoke) join the world's list of particle systems, and
+# each frame, once they have moved, the world orders every system's particles far to near
+# along the race camera's forward axis, the dead ones last; each sorted order is checked
+# against the camera it was made for.
+add_test(NAME qel2_race_world_particle_sorting
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/raceworldparticlesorting
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 "-DEXPECT=Qel2 race particle sorting: [1-9][0-9]* frame\\(s\\) sorted, the world's list of [1-9][0-9]* particle system\\(s\\), [1-9][0-9]* sort\\(s\\) of two live particles or more, 0 left out of order, at most ([2-9]|[1-9][0-9]+) live in one\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

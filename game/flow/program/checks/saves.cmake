@@ -177,3 +177,41 @@ if(QEL_DD)
                    "-DEXPECT=Qel2 saves: LoadProgression SUCCESS, CountCareers SUCCESS, LoadCareer ABORTED, SaveAndLeave DISABLED\n;Qel2 dialog texts: [^\n]*DLG_CAREER_NOT_SAVED \"This career is not saved: [^\n]*\"\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 missing texts: none\n"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/DamagedCareerCheck.cmake)
 endif()
+
+# A damaged rally deleted from the slot list (rally_damaged_delete.txt over the save
+# rally_saved.txt leaves, DamagedEventSaveCheck.cmake): its row picked asks whether to go on
+# without it or delete it, the deletion is asked again, the save is gone from the player's
+# folder, and the list, empty now, says so before a new rally starts.
+if(QEL_DD)
+  add_test(NAME qel2_rally_save_damaged_deleted
+           COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DDD=${QEL_DD} -DDELETED=ON
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/rallysavedamageddeleted "-DBODY=Saves/Rally*"
+                   -DSAVE=${QEL2_MENU_SCRIPTS}/rally_saved.txt -DDAMAGED=${QEL2_MENU_SCRIPTS}/rally_damaged_delete.txt
+                   "-DEXPECT=Qel2 saves: LoadProgression SUCCESS, CountRallies SUCCESS, LoadRally EMPTY\n;Qel2 inputs: [^\n]*at LoadRally, pad 0:ok, at dialog:SAVEGAME_CORRUPTED_FILE_ERROR, pad 0:right, pad 0:ok, at dialog:SAVEGAME_FILE_DELETE_CONFIRM, pad 0:left, pad 0:ok, at dialog:All_Slots_Empty, pad 0:ok, at Category, end\n;Qel2 dialog texts: [^\n]*All_Slots_Empty \"The saved rally is deleted, and there is none left to load[.]\";Qel2 menus: in GameModeConf, flow RallyGameModeConf, state Category\n"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/DamagedEventSaveCheck.cmake)
+endif()
+
+# docs/modding.md's "A new stage", from the installation alone and the stage's sources beside
+# the doc: a centre line made into a stage, entered in the tracks list, the stage database
+# and the sample rally, named in the database's dictionary, and raced to its finish in the
+# single stage (NewStageWalkthrough.cmake).
+add_test(NAME qel2_modding_new_stage
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT}
+                 -DSOURCES=${PROJECT_SOURCE_DIR}/docs/modding/ModStage -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingnewstage
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/mod_stage.txt -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DTRACKGEN=$<TARGET_FILE:trackgen> -DADJTOOL=$<TARGET_FILE:adjtool> -DSPLINETOOL=$<TARGET_FILE:splinetool>
+                 -DSCENETOOL=$<TARGET_FILE:scenetool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DZTDTOOL=$<TARGET_FILE:ztdtool>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/NewStageWalkthrough.cmake)
+set_tests_properties(qel2_modding_new_stage PROPERTIES TIMEOUT 900)
+
+# docs/modding.md's "A mod archive": the same new stage with its own files in an archive of
+# their own, "Data\Tracks\ModStage.mix", listed beside the "data.mix" that holds the changed
+# lists alone: the file layer's walk finds the stage there and the race reads it.
+add_test(NAME qel2_modding_mod_archive
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DMOD_ARCHIVE=ON
+                 -DSOURCES=${PROJECT_SOURCE_DIR}/docs/modding/ModStage -DWORK=${CMAKE_CURRENT_BINARY_DIR}/moddingmodarchive
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/mod_stage.txt -DMIXTOOL=$<TARGET_FILE:mixtool>
+                 -DTRACKGEN=$<TARGET_FILE:trackgen> -DADJTOOL=$<TARGET_FILE:adjtool> -DSPLINETOOL=$<TARGET_FILE:splinetool>
+                 -DSCENETOOL=$<TARGET_FILE:scenetool> -DBMLTOOL=$<TARGET_FILE:bmltool> -DZTDTOOL=$<TARGET_FILE:ztdtool>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/NewStageWalkthrough.cmake)
+set_tests_properties(qel2_modding_mod_archive PROPERTIES TIMEOUT 900)
