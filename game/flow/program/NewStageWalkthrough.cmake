@@ -87,8 +87,8 @@ step(${BMLTOOL} to-bml DB_Tracks.xml files/Data/DB/DB_Tracks.bml)
 step(${BMLTOOL} to-xml files/Data/DB/DB_Rallies.bml DB_Rallies.xml)
 edit(${WORK}/DB_Rallies.xml "    <Stage>TRACK_TEST_DOWN</Stage>\n    <Nation>"
      "    <Stage>TRACK_TEST_DOWN</Stage>\n    <Stage>TRACK_MOD</Stage>\n    <Nation>")
-edit(${WORK}/DB_Rallies.xml "    <Map>TestStageMap</Map>\n    <Map>LoopStageMap</Map>\n    <Map>TestStageMap</Map>\n"
-     "    <Map>TestStageMap</Map>\n    <Map>LoopStageMap</Map>\n    <Map>TestStageMap</Map>\n    <Map>TestStageMap</Map>\n")
+edit(${WORK}/DB_Rallies.xml "    <Map>HillStageMap</Map>\n    <Map>LoopStageMap</Map>\n    <Map>MixedStageMap</Map>\n"
+     "    <Map>HillStageMap</Map>\n    <Map>LoopStageMap</Map>\n    <Map>MixedStageMap</Map>\n    <Map>TestStageMap</Map>\n")
 step(${BMLTOOL} to-bml DB_Rallies.xml files/Data/DB/DB_Rallies.bml)
 
 # 5. Its name in the database's dictionary.
