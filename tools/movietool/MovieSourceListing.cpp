@@ -8,6 +8,7 @@
 #include "libs/plixplayer/BinRead.h"
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/TagHeader.h"
+#include "libs/xmllib/XmlEscape.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace {
@@ -41,23 +42,6 @@ std::string Hex(uint32_t rgba)
     char text[16];
     std::snprintf(text, sizeof text, "%08X", rgba);
     return text;
-}
-
-// An attribute value with XML's own five characters escaped.
-std::string Quote(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 class Lister {
@@ -141,7 +125,7 @@ public:
                 name = s;
                 from = label + 1;
             }
-            Line(indent, name.empty() ? "<frame>" : "<frame label=\"" + Quote(name) + "\">");
+            Line(indent, name.empty() ? "<frame>" : "<frame label=\"" + XmlEscaped(name) + "\">");
             if (!Elements(tags, from, show, indent + 1)) return false;
             Line(indent, "</frame>");
             ++frame;
@@ -197,7 +181,7 @@ private:
             const uint16_t length = r.ReadU16();
             const std::string label = Str(r);
             if (!r.Ok() || length != label.size() + 3) return Fail(at, "holds a go-to-label action that cannot be read");
-            *element = "<action do=\"label\" label=\"" + Quote(label) + "\"/>";
+            *element = "<action do=\"label\" label=\"" + XmlEscaped(label) + "\"/>";
             return true;
         }
         default:
@@ -370,7 +354,7 @@ private:
             const std::string texture = Str(r);
             const uint16_t w = r.ReadU16(), h = r.ReadU16();
             if (!Done(r, t, "bitmap")) return false;
-            Line(indent, "<bitmap id=\"" + std::to_string(id) + "\" texture=\"" + Quote(texture) + "\" width=\"" +
+            Line(indent, "<bitmap id=\"" + std::to_string(id) + "\" texture=\"" + XmlEscaped(texture) + "\" width=\"" +
                              std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"/>");
             return true;
         }
@@ -386,9 +370,9 @@ private:
             const std::string key = Str(r);
             r.ReadU8();
             if (!Done(r, t, "text")) return false;
-            Line(indent, "<text id=\"" + std::to_string(id) + "\" rect=\"" + rect + "\" font=\"" + Quote(font) +
+            Line(indent, "<text id=\"" + std::to_string(id) + "\" rect=\"" + rect + "\" font=\"" + XmlEscaped(font) +
                              "\" color=\"" + Hex(rgba) + "\" height=\"" + std::to_string(height) + "\" key=\"" +
-                             Quote(key) + "\"/>");
+                             XmlEscaped(key) + "\"/>");
             return true;
         }
         case kTagDefineEditText: {
@@ -401,16 +385,16 @@ private:
             Str(r); // the variable's name, always empty
             const std::string key = Str(r);
             if (!Done(r, t, "edit text")) return false;
-            Line(indent, "<edittext id=\"" + std::to_string(id) + "\" rect=\"" + rect + "\" font=\"" + Quote(font) +
+            Line(indent, "<edittext id=\"" + std::to_string(id) + "\" rect=\"" + rect + "\" font=\"" + XmlEscaped(font) +
                              "\" color=\"" + Hex(rgba) + "\" height=\"" + std::to_string(height) + "\" key=\"" +
-                             Quote(key) + "\"/>");
+                             XmlEscaped(key) + "\"/>");
             return true;
         }
         case kTagDefineSound: {
             const uint16_t id = r.ReadU16();
             const std::string name = Str(r);
             if (!Done(r, t, "sound")) return false;
-            Line(indent, "<sound id=\"" + std::to_string(id) + "\" name=\"" + Quote(name) + "\"/>");
+            Line(indent, "<sound id=\"" + std::to_string(id) + "\" name=\"" + XmlEscaped(name) + "\"/>");
             return true;
         }
         case kTagDefineButton2: return Button(tags, i, to, indent);
@@ -435,7 +419,7 @@ private:
             const std::string name = Str(r);
             if (count != 1) return Fail(t.at, "exports other than one character, which the source form does not say");
             if (!Done(r, t, "export")) return false;
-            Line(indent, "<export id=\"" + std::to_string(id) + "\" name=\"" + Quote(name) + "\"/>");
+            Line(indent, "<export id=\"" + std::to_string(id) + "\" name=\"" + XmlEscaped(name) + "\"/>");
             return true;
         }
         case kTagImportAssets2: {
@@ -444,14 +428,14 @@ private:
             std::vector<std::string> assets;
             for (uint16_t k = 0; k < count && r.Ok(); ++k) {
                 const uint16_t id = r.ReadU16();
-                assets.push_back("<asset id=\"" + std::to_string(id) + "\" name=\"" + Quote(Str(r)) + "\"/>");
+                assets.push_back("<asset id=\"" + std::to_string(id) + "\" name=\"" + XmlEscaped(Str(r)) + "\"/>");
             }
             if (!Done(r, t, "import")) return false;
             if (assets.empty()) {
-                Line(indent, "<import movie=\"" + Quote(movie) + "\"/>");
+                Line(indent, "<import movie=\"" + XmlEscaped(movie) + "\"/>");
                 return true;
             }
-            Line(indent, "<import movie=\"" + Quote(movie) + "\">");
+            Line(indent, "<import movie=\"" + XmlEscaped(movie) + "\">");
             for (const std::string& a : assets) Line(indent + 1, a);
             Line(indent, "</import>");
             return true;
@@ -465,7 +449,7 @@ private:
             if ((flags & 0x04) && !Matrix(r, t.at, true, &a)) return false;
             if ((flags & 0x08) && !Cxform(r, t.at, false, &a)) return false;
             if (flags & 0x10) a += " ratio=\"" + std::to_string(r.ReadU16()) + "\"";
-            if (flags & 0x20) a += " name=\"" + Quote(Str(r)) + "\"";
+            if (flags & 0x20) a += " name=\"" + XmlEscaped(Str(r)) + "\"";
             if (flags & 0x40) a += " clip=\"" + std::to_string(r.ReadU16()) + "\"";
             if (flags & 0x01) a += " move=\"1\"";
             if (!Done(r, t, "placement")) return false;

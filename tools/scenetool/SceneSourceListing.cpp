@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "libs/xmllib/XmlEscape.h"
 #include "libs/zunutils/DdsHeader.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/VertexDeclaration.h"
@@ -24,22 +25,6 @@ std::string Num(float v)
         if (std::strtof(text, nullptr) == v) break;
     }
     return text;
-}
-
-std::string Quote(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string Box(const ZUN::GBox& b)
@@ -109,7 +94,7 @@ public:
         for (size_t i = 0; i < m_c.textures.size(); ++i) {
             const Archive::TextureRecord& t = m_c.textures[i];
             if (t.pixels.empty()) {
-                m_out += "  <Texture Name=\"" + Quote(t.name) + "\" Width=\"" + std::to_string(t.width) + "\" Height=\"" +
+                m_out += "  <Texture Name=\"" + XmlEscaped(t.name) + "\" Width=\"" + std::to_string(t.width) + "\" Height=\"" +
                          std::to_string(t.height) + "\" Levels=\"" + std::to_string(t.levels) + "\" Format=\"" +
                          std::to_string(t.format) + "\"/>\n";
                 continue;
@@ -123,7 +108,7 @@ public:
             std::snprintf(name, sizeof name, "%03zu.dds", i);
             const std::string file = m_folder + "/" + name;
             m_files->emplace_back(file, std::move(bytes));
-            m_out += "  <Texture Name=\"" + Quote(t.name) + "\" File=\"" + Quote(file) + "\"/>\n";
+            m_out += "  <Texture Name=\"" + XmlEscaped(t.name) + "\" File=\"" + XmlEscaped(file) + "\"/>\n";
         }
         return true;
     }
@@ -131,14 +116,14 @@ public:
     bool Materials()
     {
         for (const Archive::MaterialRecord& m : m_c.materials) {
-            std::string a = " Name=\"" + Quote(m.name) + "\"";
+            std::string a = " Name=\"" + XmlEscaped(m.name) + "\"";
             if (m.texture >= 0) {
                 if (size_t(m.texture) >= m_c.textures.size() || !NamedLast(m.texture, m_c.textures))
                     return Fail("material \"" + m.name + "\": its texture is not the last of its name");
-                a += " Texture=\"" + Quote(m_c.textures[size_t(m.texture)].name) + "\"";
+                a += " Texture=\"" + XmlEscaped(m_c.textures[size_t(m.texture)].name) + "\"";
             }
-            if (!m.effect.empty()) a += " Effect=\"" + Quote(m.effect) + "\"";
-            if (!m.technique.empty()) a += " Technique=\"" + Quote(m.technique) + "\"";
+            if (!m.effect.empty()) a += " Effect=\"" + XmlEscaped(m.effect) + "\"";
+            if (!m.technique.empty()) a += " Technique=\"" + XmlEscaped(m.technique) + "\"";
             if (m.renderFlags != 0) a += " Flags=\"" + std::to_string(m.renderFlags) + "\"";
             if (m.params.empty() && m.textures.empty()) {
                 m_out += "  <Material" + a + "/>\n";
@@ -151,13 +136,13 @@ public:
                     if (!std::isfinite(v)) return Fail("material \"" + m.name + "\": a value of " + p.semantic + " is no number");
                     values += (values.empty() ? "" : " ") + Num(v);
                 }
-                m_out += "    <Param Name=\"" + Quote(p.semantic) + "\" Value=\"" + values + "\"/>\n";
+                m_out += "    <Param Name=\"" + XmlEscaped(p.semantic) + "\" Value=\"" + values + "\"/>\n";
             }
             for (const Archive::TextureBinding& b : m.textures) {
                 if (b.texture >= m_c.textures.size() || !Named(int32_t(b.texture), m_c.textures))
                     return Fail("material \"" + m.name + "\": the texture of " + b.semantic + " is not the first of its name");
-                m_out += "    <Map Semantic=\"" + Quote(b.semantic) + "\" Texture=\"" +
-                         Quote(m_c.textures[b.texture].name) + "\"/>\n";
+                m_out += "    <Map Semantic=\"" + XmlEscaped(b.semantic) + "\" Texture=\"" +
+                         XmlEscaped(m_c.textures[b.texture].name) + "\"/>\n";
             }
             m_out += "  </Material>\n";
         }
@@ -167,11 +152,11 @@ public:
     bool Meshes()
     {
         for (const Archive::MeshRecord& m : m_c.meshes) {
-            std::string a = " Name=\"" + Quote(m.name) + "\"";
+            std::string a = " Name=\"" + XmlEscaped(m.name) + "\"";
             if (m.material >= 0) {
                 if (size_t(m.material) >= m_c.materials.size() || !NamedLast(m.material, m_c.materials))
                     return Fail("mesh \"" + m.name + "\": its material is not the last of its name");
-                a += " Material=\"" + Quote(m_c.materials[size_t(m.material)].name) + "\"";
+                a += " Material=\"" + XmlEscaped(m_c.materials[size_t(m.material)].name) + "\"";
             }
             if (m.hasBox) a += " Box=\"" + Box(m.box) + "\"";
             if (m.primitiveType == 0) {
@@ -303,7 +288,7 @@ private:
         if (i != (*next)++) return Fail("object \"" + o.name + "\" is not listed where its parent's children come");
         if (depth > int(Archive::kMaxDepth)) return Fail("object \"" + o.name + "\" is nested too deep");
         const std::string indent(size_t(depth) * 2, ' ');
-        std::string a = " Name=\"" + Quote(o.name) + "\"";
+        std::string a = " Name=\"" + XmlEscaped(o.name) + "\"";
         bool identity = true;
         std::string matrix;
         for (int r = 0; r < 4; ++r)
@@ -322,7 +307,7 @@ private:
                 return Fail("object \"" + o.name + "\": the name of its mesh \"" + name + "\" is not one word");
             meshes += (meshes.empty() ? "" : " ") + name;
         }
-        if (!meshes.empty()) a += " Mesh=\"" + Quote(meshes) + "\"";
+        if (!meshes.empty()) a += " Mesh=\"" + XmlEscaped(meshes) + "\"";
         if (o.properties.empty() && children[i].empty()) {
             m_out += indent + "<Object" + a + "/>\n";
             return true;
@@ -338,9 +323,9 @@ private:
                     return Fail("object \"" + o.name + "\": its key " + p.name + " is a yes/no other than 0 or 1");
                 value = std::string(" Bool=\"") + (p.number != 0.0f ? "true" : "false") + "\"";
             } else {
-                value = " Value=\"" + Quote(p.value) + "\"";
+                value = " Value=\"" + XmlEscaped(p.value) + "\"";
             }
-            m_out += indent + "  <Property Name=\"" + Quote(p.name) + "\"" + value + "/>\n";
+            m_out += indent + "  <Property Name=\"" + XmlEscaped(p.name) + "\"" + value + "/>\n";
         }
         for (size_t child : children[i])
             if (!Object(child, children, depth + 1, next)) return false;

@@ -6,6 +6,7 @@
 
 #include "libs/xmllib/XMLParser.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/xmllib/XmlEscape.h"
 #include "libs/xmllib/XmlValueReaders.h"
 #include "cmake/TestTempFolder.h"
 
@@ -175,3 +176,9 @@ TEST(XmlParserBase, ParsesTheRootAndTreatsMissingFilesAsNothingToRead)
 }
 
 } // namespace
+
+TEST(XmlEscape, TheFiveSpecialCharactersBecomeEntitiesAndTheRestStays)
+{
+    EXPECT_EQ(XmlEscaped("a<b>&\"c'd é"), "a&lt;b&gt;&amp;&quot;c&apos;d é");
+    EXPECT_EQ(XmlEscaped(""), "");
+}
