@@ -38,7 +38,10 @@ bool IsHostName(const std::string& text)
 bool ReadDottedAddress(const std::string& text, uint32_t& address)
 {
     in_addr parsed{};
-    if (text.empty() || text.size() > 15 || ::inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;
+    // A NUL inside would end the text for inet_pton and pass the rest off as part of the host.
+    if (text.empty() || text.size() > 15 || text.find('\0') != std::string::npos ||
+        ::inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+        return false;
     address = ntohl(parsed.s_addr);
     return true;
 }

@@ -782,6 +782,11 @@ TEST(ServiceAddress, OffThisMachineOnlyWithAnAuthority)
             EXPECT_NE(error.find(c.text), std::string::npos) << error;
         }
     }
+    // A NUL inside the host is refused: the address before it is not the whole host.
+    ServiceEndpoint endpoint;
+    std::string error;
+    EXPECT_FALSE(ReadServiceEndpoint(std::string("10.0.0.8") + std::string(3, '\0') + "1:443", "ca.pem", endpoint, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(ServiceAddress, ConnectingWhereNoServiceListensFailsInTime)
