@@ -68,12 +68,8 @@ TlsChannel::~TlsChannel()
     SSL_free(m_ssl);
 }
 
-bool TlsChannel::StartServer(const TlsContext& context, int fd, std::string& error)
+bool TlsChannel::Attach(const TlsContext& context, int fd, std::string& error)
 {
-    if (!context.IsLoaded() || !context.IsServer()) {
-        error = "TLS: the service has no certificate";
-        return false;
-    }
     ERR_clear_error();
     m_ssl = SSL_new(context.Handle());
     if (!m_ssl || SSL_set_fd(m_ssl, fd) != 1) {
@@ -81,6 +77,16 @@ bool TlsChannel::StartServer(const TlsContext& context, int fd, std::string& err
         return false;
     }
     m_fd = fd;
+    return true;
+}
+
+bool TlsChannel::StartServer(const TlsContext& context, int fd, std::string& error)
+{
+    if (!context.IsLoaded() || !context.IsServer()) {
+        error = "TLS: the service has no certificate";
+        return false;
+    }
+    if (!Attach(context, fd, error)) return false;
     SSL_set_accept_state(m_ssl);
     return true;
 }
@@ -91,13 +97,7 @@ bool TlsChannel::StartClient(const TlsContext& context, int fd, const std::strin
         error = "TLS: no authority to check the service's certificate with";
         return false;
     }
-    ERR_clear_error();
-    m_ssl = SSL_new(context.Handle());
-    if (!m_ssl || SSL_set_fd(m_ssl, fd) != 1) {
-        error = "TLS: " + TlsErrorText("no connection state");
-        return false;
-    }
-    m_fd = fd;
+    if (!Attach(context, fd, error)) return false;
     in_addr literal{};
     const bool isAddress = ::inet_pton(AF_INET, hostName.c_str(), &literal) == 1;
     // The name the game was told to reach is the one the certificate must carry: an address

@@ -41,6 +41,8 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    // The connection state for the socket, of the context's side.
+    bool Attach(const TlsContext& context, int fd, std::string& error);
     Outcome Settle(int result, size_t& moved, const char* what);
 
     ssl_st* m_ssl = nullptr;

@@ -15,7 +15,6 @@
 #include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/GfxStaticText.h"
 #include "libs/plixplayer/ISkinManager.h"
-#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Z2dManager.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -299,8 +298,7 @@ TEST(EditText, AFieldDrawsItsTextAtTheHeightItsPageGives)
 // A page of two buttons whose faces hold the label "TXT_menu" and a title outside them.
 static CXR_ZFlashFile* LabelledButtonsPage(CXR_ZPlayer& player)
 {
-    const std::filesystem::path path = Folder() / "DrawnTexts.mwf.xml";
-    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+    return OpenSource(player, "DrawnTexts.mwf.xml", R"(<movie width="1280" height="720" rate="30">
   <shape id="1" rect="0 0 220 56" color="204060E0"/>
   <edittext id="3" rect="8 8 212 48" font="Main" color="102030C0" height="10" key="EMPTY_STRING"/>
   <sprite id="4">
@@ -314,13 +312,7 @@ static CXR_ZFlashFile* LabelledButtonsPage(CXR_ZPlayer& player)
     <place depth="10" char="5" name="First" x="280" y="460"/>
     <place depth="11" char="5" name="Second" x="520" y="460"/>
   </frame>
-</movie>)";
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
-    CXR_ZFlashFile* movie = Open(player, bytes);
-    if (movie) movie->GetParser()->Parse(nullptr);
-    return movie;
+</movie>)");
 }
 
 TEST(EditText, ARecordingPlayerLogsEachDrawnFieldWithItsNamesBoxesAndColour)

@@ -4,7 +4,6 @@
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/MovieBytes.h"
-#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/Shape.h"
@@ -221,8 +220,7 @@ namespace {
 // (the box) is drawn only while it is idle, a lighter box when focused or pressed.
 CXR_ZFlashFile* OutlinePage(CXR_ZPlayer& player)
 {
-    const std::filesystem::path path = Folder() / "Outlines.mwf.xml";
-    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+    return OpenSource(player, "Outlines.mwf.xml", R"(<movie width="1280" height="720" rate="30">
   <shape id="1" rect="0 0 360 56" color="204060E0"/>
   <shape id="2" rect="0 0 360 56" color="4080C0F0"/>
   <edittext id="3" rect="16 8 344 48" font="Main" color="FFFFFFFF" height="24" key="BACK"/>
@@ -235,13 +233,7 @@ CXR_ZFlashFile* OutlinePage(CXR_ZPlayer& player)
     <place depth="2" char="3" name="Field" x="460" y="360"/>
     <place depth="3" char="4" name="Item" x="0" y="500"/>
   </frame>
-</movie>)";
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
-    CXR_ZFlashFile* movie = Open(player, bytes);
-    if (movie) movie->GetParser()->Parse(nullptr);
-    return movie;
+</movie>)");
 }
 
 } // namespace
@@ -311,8 +303,7 @@ namespace {
 // (a box with the button's text) shown only while idle, a lighter box when focused.
 CXR_ZFlashFile* SpriteButtonPage(CXR_ZPlayer& player)
 {
-    const std::filesystem::path path = Folder() / "SpriteButtons.mwf.xml";
-    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+    return OpenSource(player, "SpriteButtons.mwf.xml", R"(<movie width="1280" height="720" rate="30">
   <shape id="1" rect="0 0 220 56" color="204060E0"/>
   <shape id="2" rect="0 0 220 56" color="4080C0F0"/>
   <edittext id="3" rect="8 8 212 48" font="Main" color="FFFFFFFF" height="28" key="MENU_YES"/>
@@ -327,13 +318,7 @@ CXR_ZFlashFile* SpriteButtonPage(CXR_ZPlayer& player)
     <place depth="10" char="5" name="First" x="280" y="460"/>
     <place depth="11" char="5" name="Second" x="520" y="460"/>
   </frame>
-</movie>)";
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
-    CXR_ZFlashFile* movie = Open(player, bytes);
-    if (movie) movie->GetParser()->Parse(nullptr);
-    return movie;
+</movie>)");
 }
 
 } // namespace

@@ -59,7 +59,9 @@ public:
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/ZBinParser.h"
 
 namespace MovieTest {
 
@@ -72,6 +74,20 @@ inline CXR_ZFlashFile* Open(CXR_ZPlayer& player, const std::vector<uint8_t>& byt
     const int32_t key = player.OpenMovieImage(name, bytes.data(), bytes.size(), true, factory);
     EXPECT_NE(0, key) << player.GetLastError();
     return key ? player.FindMovie(key) : nullptr;
+}
+
+// Writes a movie's XML source into the test folder under `fileName`, builds it, opens it in
+// the player and parses its first frame; the movie, or null.
+inline CXR_ZFlashFile* OpenSource(CXR_ZPlayer& player, const char* fileName, const std::string& xml)
+{
+    const std::filesystem::path path = Folder() / fileName;
+    std::ofstream(path) << xml;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
+    CXR_ZFlashFile* movie = Open(player, bytes);
+    if (movie) movie->GetParser()->Parse(nullptr);
+    return movie;
 }
 
 // A movie of `frames` empty frames at 30 frames a second.
