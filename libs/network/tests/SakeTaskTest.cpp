@@ -74,15 +74,17 @@ protected:
         }
         return false;
     }
-    // Queues the task and steps it on the main thread until it has ended; its state.
+    // Queues the task and steps it on the main thread until it has ended and its end has been
+    // reported; its state. The reply comes on the kit's thread, so the state is read before the
+    // frame's Complete: a state that ended before it has been reported by it.
     template <typename T>
     int32_t Run(SharedHandle<T>& task)
     {
         m_system->AddTask(SharedHandle<GameSpy::IGS_Task>(task));
         int32_t state = 0;
         EXPECT_TRUE(FramesUntil([&] {
-            task->Complete();
             state = task->GetState();
+            task->Complete();
             return state == GSTaskState_Succeeded || state == GSTaskState_Failed || state == NET::GSTaskState_Cancelled;
         }));
         return state;
