@@ -307,10 +307,32 @@ ZUN::GMatrix GetObjectWorldMatrix(const ZUN::CObject3d* object)
     return ZUN::GMatrix::IDENTITY;
 }
 
+namespace {
+// Where a parent stands in the engine's world: its controller's copy, else its own matrix on
+// its parent's.
+ZUN::GMatrix ParentWorld(const ZUN::CObject3d* parent)
+{
+    if (!parent) return ZUN::GMatrix::IDENTITY;
+    if (BufferController::Get(parent)) return GetObjectCachedWorldMatrix(parent);
+    ZUN::GMatrix world;
+    ZUN::GMatrix::Multiply(world, parent->GetLocalMatrix(), ParentWorld(parent->GetParent()));
+    return world;
+}
+} // namespace
+
 ZUN::GMatrix GetObjectCachedWorldMatrix(const ZUN::CObject3d* object)
 {
-    if (BufferController* c = BufferController::Get(object))
-        if (const ZUN::GMatrix* m = c->GetEngineWorldMatrix()) return *m;
+    BufferController* c = BufferController::Get(object);
+    if (!c) return ZUN::GMatrix::IDENTITY;
+    // The manager refreshes the copy of the controllers it holds; one it let go (nothing wrote
+    // to it for a while: a hand place on a steering wheel that only its parent turns) would
+    // keep the place it had then, so it is taken from its own matrix on where its parent is.
+    if (c->GetHandle().IsInvalid() && object->GetParent()) {
+        ZUN::GMatrix world;
+        ZUN::GMatrix::Multiply(world, object->GetLocalMatrix(), ParentWorld(object->GetParent()));
+        return world;
+    }
+    if (const ZUN::GMatrix* m = c->GetEngineWorldMatrix()) return *m;
     return ZUN::GMatrix::IDENTITY;
 }
 

@@ -24,6 +24,7 @@
 #include "game/codriver/CodriverComponent.h"
 #include "game/components/ControlZonesSettings.h"
 #include "game3d/graphic_component/cockpit/LeverBehaviour.h"
+#include "game3d/graphic_component/gclib/OwnedGraphicComponent.h"
 #include "game3d/graphic_component/vehicle/AntennaBehaviour.h"
 #include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
@@ -755,6 +756,9 @@ void CXR_GraphicsManager::BindItems(GraphicComponentInterface* component, CXR_Ba
     DamageComponent* damage = vehicle->GetDamageComponent();
     const DirtComponent* dirt = vehicle->GetDirtComponent();
     auto* codriver = dynamic_cast<CodriverComponent*>(vehicle->GetCodriverComponent());
+    // The car's own components know their car: the behaviours that read it (the antenna's
+    // spring on the car's physics, the sectors, the driver's name) find it through them.
+    if (auto* owned = dynamic_cast<GCLib::OwnedGraphicComponent<CXR_BaseVehicle>*>(component)) owned->SetOwner(vehicle);
     for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
         GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
         const uint32_t id = behaviour ? behaviour->GetClassId() : 0;
@@ -845,6 +849,7 @@ void CXR_GraphicsManager::BindItems(GraphicComponentInterface* component, CXR_Ba
 void CXR_GraphicsManager::UnbindVehicleItems(GraphicComponentInterface* component)
 {
     if (!component) return;
+    if (auto* owned = dynamic_cast<GCLib::OwnedGraphicComponent<CXR_BaseVehicle>*>(component)) owned->SetOwner(nullptr);
     for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
         GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
         if (auto* b = dynamic_cast<GCLib::DamageBehaviour*>(behaviour)) {

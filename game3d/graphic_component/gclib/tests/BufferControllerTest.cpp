@@ -343,6 +343,27 @@ TEST_F(BufferControllers, CachedWorldMatricesFollowReParentingAndParentsThatGetA
     EXPECT_TRUE(leafController->GetWorldMatrix()->Equals(Translation(1, 0, 0)));
 }
 
+// A hand place on a steering wheel: written once, then only its parent turns. Once the pool
+// lets its node go, the engine's view of it still follows the parent, sync by sync.
+TEST_F(BufferControllers, ACachedWorldMatrixOfAChildTheManagerLetGoFollowsItsParent)
+{
+    TRef<CObject3d> wheel(new CObject3d());
+    TRef<CObject3d> place(new CObject3d());
+    wheel->AddChild(place.Get());
+    GCLib::SetObjectMatrix(place.Get(), Translation(0.15f, 0, 0));
+    for (int i = 0; i < 61; ++i) {
+        GCLib::SetObjectMatrix(wheel.Get(), Translation(float(i), 0, 0));
+        Sync();
+    }
+    ASSERT_TRUE(BufferController::Get(place.Get())->GetHandle().IsInvalid()) << "the place's node was let go";
+    EXPECT_TRUE(GCLib::GetObjectCachedWorldMatrix(place.Get()).Equals(Translation(60.15f, 0, 0)));
+    GCLib::SetObjectMatrix(wheel.Get(), Translation(100, 0, 0));
+    // The parent's copy moves at the sync, and the child's with it.
+    EXPECT_TRUE(GCLib::GetObjectCachedWorldMatrix(place.Get()).Equals(Translation(60.15f, 0, 0)));
+    Sync();
+    EXPECT_TRUE(GCLib::GetObjectCachedWorldMatrix(place.Get()).Equals(Translation(100.15f, 0, 0)));
+}
+
 TEST_F(BufferControllers, AnUninitialisedControllerDoesNothing)
 {
     TRef<CObject3d> object(new CObject3d());

@@ -1,0 +1,189 @@
+// What the player's car's antenna, driver and pedals did in the run's races, read from the
+// current race each frame and printed in the run's report:
+// - the antenna: how many of the car's antennas were set up, the frames it was read in, those
+//   its spring's rod leaned more than 2 degrees from the car's up (and the most it leaned),
+//   and of those the frames its drawn top bone lay within 3 degrees of the rod ("Qel2
+//   antenna: race 1: 1 antenna(s), 4360 frames, swayed over 2 degrees in 4128 (up to 71),
+//   its top bone along the rod in 3985 (96 %)");
+// - the driver's inverse kinematics: the frames its arms were posed in, those whose drawn
+//   wrists both lay within 1 cm of the steering wheel's hand places, and how far the wheel
+//   (the line between its two hand places) turned across the driver's body ("Qel2 crew:
+//   race 1: the driver's arms posed in 4360 frames, hands on the wheel in 4315 (98 %), the
+//   wheel turned up to 23.9 degrees");
+// - the pedals the levers behaviour swings: the most the clutch and the brake pedal turned
+//   ("Qel2 pedals: race 1: clutch up to 0.0 degrees, brake up to 30.0 degrees").
+// Nothing for a race whose player's car has none of them.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/flow/program/ProgramReportLines.h"
+#include "game3d/graphic_component/cockpit/LeverBehaviour.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/vehicle/AntennaBehaviour.h"
+#include "game3d/graphic_component/vehicle/DriverIKBehaviour.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "platform/engine/Hash.h"
+
+namespace {
+
+using ZUN::GMatrix;
+using ZUN::GVector3;
+
+constexpr float kDegrees = 57.29578f;
+// An antenna leaning more than this from the car's up sways; its drawn top bone this close
+// to the rod's direction follows it.
+constexpr float kSwaying = 2.0f;
+constexpr float kAlongTheRod = 3.0f;
+// A drawn wrist this close to its hand place holds the wheel.
+constexpr float kOnTheWheel = 0.01f;
+
+struct CarRace {
+    int antennas = 0;
+    int antennaFrames = 0;
+    int swayFrames = 0;
+    int boneAlongRod = 0;
+    float tipSway = 0.0f;
+    int posedFrames = 0;
+    int handsOnWheel = 0;
+    float wheelTurn = 0.0f;
+    bool pedals = false;
+    float clutch = 0.0f;
+    float brake = 0.0f;
+};
+
+std::vector<CarRace> s_races;
+const CAbsRace* s_race = nullptr;
+
+GVector3 Row(const GMatrix& m, int r) { return GVector3{m.m[r][0], m.m[r][1], m.m[r][2]}; }
+
+// The angle between two directions, in degrees; 0 for one of no length.
+float AngleBetween(const GVector3& a, const GVector3& b)
+{
+    const float la = a.Length(), lb = b.Length();
+    if (!(la > 0.0f) || !(lb > 0.0f)) return 0.0f;
+    return std::acos(std::clamp(a.Dot(b) / (la * lb), -1.0f, 1.0f)) * kDegrees;
+}
+
+template <class T>
+T* FindByClass(GCLib::GraphicComponentInterface* component, uint32_t classId)
+{
+    for (size_t i = 0; component && i < component->GetBehaviourCount(); ++i) {
+        GCLib::GraphicBehaviourInterface* b = component->GetBehaviourAt(i);
+        if (b && b->GetClassId() == classId) return dynamic_cast<T*>(b);
+    }
+    return nullptr;
+}
+
+void ReadAntenna(const GCLib::AntennaBehaviour& antenna, const Physics::Vehicle& physics, CarRace& now)
+{
+    const GVector3 up = Row(physics.m_oReference.m_mRotation, 1);
+    int active = 0;
+    for (int i = 0; i < 3; ++i) {
+        const GCLib::AntennaBehaviour::AntennaState& state = antenna.GetAntenna(i);
+        if (!state.Active || state.BoneCount == 0) continue;
+        ++active;
+        const GVector3 rod = state.Spring.GetTipPoint() - state.Spring.GetBaseWorldPoint();
+        const float sway = AngleBetween(rod, up);
+        now.tipSway = std::max(now.tipSway, sway);
+        if (sway > kSwaying) ++now.swayFrames;
+        // The drawn top bone points up the rod from the spring's base to its tip.
+        const GMatrix top = GCLib::GetObjectCachedWorldMatrix(state.Bones[state.BoneCount - 1].Get());
+        if (sway > kSwaying && AngleBetween(Row(top, 1), rod) <= kAlongTheRod) ++now.boneAlongRod;
+    }
+    now.antennas = std::max(now.antennas, active);
+    if (active) ++now.antennaFrames;
+}
+
+void ReadDriver(const GCLib::DriverIKBehaviour& ik, CarRace& now)
+{
+    const GCLib::DriverIKBehaviour::Chain& right = ik.GetChain(GCLib::DriverIKBehaviour::kRight);
+    const GCLib::DriverIKBehaviour::Chain& left = ik.GetChain(GCLib::DriverIKBehaviour::kLeft);
+    if (!right.wrist || !right.handle || !left.wrist || !left.handle || !right.elements[0].object) return;
+    ++now.posedFrames;
+    auto at = [](const ZUN::CObject3d* o) { return Row(GCLib::GetObjectCachedWorldMatrix(o), 3); };
+    const float reach = std::max((at(right.wrist) - at(right.handle)).Length(), (at(left.wrist) - at(left.handle)).Length());
+    if (reach <= kOnTheWheel) ++now.handsOnWheel;
+    // The wheel's turn: its hand places' line against the driver's body's side and up.
+    const GMatrix body = GCLib::GetObjectCachedWorldMatrix(right.elements[0].object);
+    const GVector3 across = at(right.handle) - at(left.handle);
+    const float turn = std::atan2(across.Dot(Row(body, 1)), across.Dot(Row(body, 0))) * kDegrees;
+    now.wheelTurn = std::max(now.wheelTurn, std::fabs(turn));
+}
+
+void ReadPedals(const GCLib::LeverBehaviour& levers, CarRace& now)
+{
+    auto turned = [](const GCLib::PoseObject& pose) {
+        return pose.object ? AngleBetween(Row(GCLib::GetObjectDrivingMatrix(pose.object), 0), Row(pose.rest, 0)) : 0.0f;
+    };
+    if (!levers.GetLeftLever().object && !levers.GetRightLever().object) return;
+    now.pedals = true;
+    now.clutch = std::max(now.clutch, turned(levers.GetLeftLever()));
+    now.brake = std::max(now.brake, turned(levers.GetRightLever()));
+}
+
+void ReadRace()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    if (race != s_race) {
+        s_race = race;
+        if (race) s_races.emplace_back();
+    }
+    const VData* player = race ? race->GetHumanVData(0) : nullptr;
+    CXR_BaseVehicle* vehicle = player ? player->vehicle : nullptr;
+    const CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    if (!physics || s_races.empty()) return;
+    CarRace& now = s_races.back();
+    GCLib::GraphicComponentInterface* graphics = vehicle->GetGraphicComponent();
+    GCLib::GraphicComponentInterface* body = graphics ? graphics->FindChildComponent(ZUN::CObjectId("Vehicle")) : nullptr;
+    if (const auto* antenna = FindByClass<GCLib::AntennaBehaviour>(body, GCLib::AntennaBehaviour::kClassId))
+        ReadAntenna(*antenna, *physics, now);
+    if (const auto* ik = FindByClass<GCLib::DriverIKBehaviour>(body, GCLib::DriverIKBehaviour::kClassId))
+        ReadDriver(*ik, now);
+    GCLib::GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
+    GCLib::GraphicComponentInterface* inside = cockpit ? cockpit->FindChildComponent(ZUN::CObjectId("CockpitTag")) : nullptr;
+    if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
+        ReadPedals(*levers, now);
+}
+
+int Percent(int part, int whole) { return whole > 0 ? int(100LL * part / whole) : 0; }
+
+void Print(std::FILE* out)
+{
+    std::string antenna, crew, pedals;
+    auto add = [](std::string& line, const char* text) { line += (line.empty() ? "" : "; ") + std::string(text); };
+    for (size_t i = 0; i < s_races.size(); ++i) {
+        const CarRace& r = s_races[i];
+        char text[200];
+        if (r.antennaFrames) {
+            std::snprintf(text, sizeof text,
+                          "race %zu: %d antenna(s), %d frames, swayed over 2 degrees in %d (up to %.0f), its top bone "
+                          "along the rod in %d (%d %%)",
+                          i + 1, r.antennas, r.antennaFrames, r.swayFrames, r.tipSway, r.boneAlongRod,
+                          Percent(r.boneAlongRod, r.swayFrames));
+            add(antenna, text);
+        }
+        if (r.posedFrames) {
+            std::snprintf(text, sizeof text, "race %zu: the driver's arms posed in %d frames, hands on the wheel in %d (%d %%), the wheel "
+                          "turned up to %.1f degrees",
+                          i + 1, r.posedFrames, r.handsOnWheel, Percent(r.handsOnWheel, r.posedFrames), r.wheelTurn);
+            add(crew, text);
+        }
+        if (r.pedals) {
+            std::snprintf(text, sizeof text, "race %zu: clutch up to %.1f degrees, brake up to %.1f degrees", i + 1, r.clutch, r.brake);
+            add(pedals, text);
+        }
+    }
+    if (!antenna.empty()) std::fprintf(out, "Qel2 antenna: %s\n", antenna.c_str());
+    if (!crew.empty()) std::fprintf(out, "Qel2 crew: %s\n", crew.c_str());
+    if (!pedals.empty()) std::fprintf(out, "Qel2 pedals: %s\n", pedals.c_str());
+}
+
+const bool s_carBehavioursReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+
+} // namespace
