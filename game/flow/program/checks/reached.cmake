@@ -46,11 +46,11 @@ add_test(NAME qel2_reached_stage_cloth
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 
 # The sample car's antenna, driver and pedals (the committed single stage hands-off script,
-# the computer driving the player's car up the stage): the antenna on the car's boot lid sways on its
-# spring as the car's physics steps, and its drawn bones follow the rod; the driver's inverse
-# kinematics bends both arms so that the drawn wrists hold the steering wheel's two hand
-# places as the wheel turns; the cockpit's levers behaviour swings the brake pedal with the
-# car's brake (the clutch stays up: the car's gearbox needs none).
+# the computer driving the player's car up the stage): the antenna on the car's boot lid
+# sways on its spring as the car's physics steps, and its drawn bones follow the rod; the
+# driver's inverse kinematics bends both arms so that the drawn wrists hold the steering
+# wheel's two hand places as the wheel turns; the cockpit's levers behaviour swings the
+# brake pedal with the car's brake (the clutch stays up: the car's gearbox needs none).
 add_test(NAME qel2_reached_car_behaviours
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarbehaviours
