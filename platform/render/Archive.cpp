@@ -11,6 +11,8 @@
 #include "platform/engine/LargeBlocks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Variant.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBufferManager.h"
 #include "platform/render/Material.h"
@@ -227,6 +229,44 @@ void PutText(std::vector<uint8_t>& b, const std::string& s)
     b.insert(b.end(), s.begin(), s.begin() + ptrdiff_t(n));
 }
 
+bool Finite(float v) { return std::isfinite(v); }
+
+// The animation clips and the animators of a version 4 world.
+bool ReadAnimations(ByteReader& r, Archive::Contents& out, std::string* error)
+{
+    uint32_t count = 0;
+    if (!ReadListCount(r, 16, count, "animation", error)) return false;
+    out.animations.resize(count);
+    for (size_t i = 0; i < out.animations.size(); ++i) {
+        Archive::AnimationRecord& a = out.animations[i];
+        const std::string which = "animation " + std::to_string(i);
+        if (!ReadText(r, a.name)) return Fail(error, r, "animation name");
+        a.length = r.ReadFloat();
+        a.start = r.ReadFloat();
+        a.end = r.ReadFloat();
+        const uint16_t tracks = r.ReadU16();
+        if (!r.Ok()) return Fail(error, r, which + " record");
+        if (!Finite(a.length) || !Finite(a.start) || !Finite(a.end) || !(a.start >= 0.0f) || !(a.start <= a.end) ||
+            !(a.end <= a.length) || !(a.length <= Archive::kMaxAnimationLength))
+            return Fail(error, r, which + " \"" + a.name + "\" times (0 <= start <= end <= length <= 3600 s)");
+        if (tracks > Archive::kMaxTracks || size_t(tracks) * 12 > r.Remaining())
+            return Fail(error, r, which + " track count " + std::to_string(tracks));
+        a.tracks.resize(tracks);
+        for (Archive::TrackRecord& t : a.tracks) {
+            t.target = r.ReadU32();
+            t.start = r.ReadFloat();
+            t.end = r.ReadFloat();
+            if (!r.Ok() || !Finite(t.start) || !Finite(t.end) || !(t.start <= t.end))
+                return Fail(error, r, which + " \"" + a.name + "\" track times");
+        }
+    }
+    if (!ReadListCount(r, 2, count, "animator", error)) return false;
+    out.animators.resize(count);
+    for (std::string& name : out.animators)
+        if (!ReadText(r, name)) return Fail(error, r, "animator name");
+    return true;
+}
+
 } // namespace
 
 bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* error)
@@ -238,7 +278,8 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     if (!r.Ok() || std::memcmp(magic, "QBIN", 4) != 0) return Fail(error, "not an archive");
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
-    if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry)
+    if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry &&
+        version != kVersionAnimations)
         return Fail(error, r, "unknown version " + std::to_string(version));
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, r, "unknown kind " + std::to_string(kind));
     const bool placed = version >= kVersionPlacedObjects;
@@ -348,6 +389,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
             }
         }
     }
+    if (kind == kKindWorld && version >= kVersionAnimations && !ReadAnimations(r, out, error)) return false;
     if (!r.Ok()) return Fail(error, r, "truncated");
     if (r.Remaining() != 0) return Fail(error, r, "bytes after the last record");
     return true;
@@ -355,6 +397,8 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
 
 uint16_t Archive::VersionFor(const Contents& c)
 {
+    if (c.version == kVersionAnimations) return kVersionAnimations;
+    if (c.kind == kKindWorld && (!c.animations.empty() || !c.animators.empty())) return kVersionAnimations;
     if (c.version == kVersionGeometry) return kVersionGeometry;
     for (const TextureRecord& t : c.textures)
         if (!t.pixels.empty()) return kVersionGeometry;
@@ -461,6 +505,21 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
             if (!placed) continue;
             PutU16(b, uint16_t(o.meshes.size()));
             for (uint32_t m : o.meshes) PutU32(b, m);
+        }
+        if (version >= kVersionAnimations) {
+            PutU32(b, uint32_t(c.animations.size()));
+            for (const AnimationRecord& a : c.animations) {
+                PutText(b, a.name);
+                for (float v : {a.length, a.start, a.end}) PutF32(b, v);
+                PutU16(b, uint16_t(a.tracks.size()));
+                for (const TrackRecord& t : a.tracks) {
+                    PutU32(b, t.target);
+                    PutF32(b, t.start);
+                    PutF32(b, t.end);
+                }
+            }
+            PutU32(b, uint32_t(c.animators.size()));
+            for (const std::string& name : c.animators) PutText(b, name);
         }
     }
     return b;
@@ -619,6 +678,18 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
         if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
         world->GetObjectManager().Add(object);
         objects.push_back(object);
+    }
+    for (const AnimationRecord& a : contents.animations) {
+        auto* animation = new CAnimation(a.length);
+        animation->SetId(Hash64(a.name.c_str(), a.name.size()));
+        animation->SetTimeRange(a.start, a.end);
+        for (const TrackRecord& t : a.tracks) animation->AddTrack(int(t.target), t.start, t.end);
+        world->GetAnimationManager().Add(animation);
+    }
+    for (const std::string& name : contents.animators) {
+        auto* animator = new CAnimator();
+        animator->SetId(Hash64(name.c_str(), name.size()));
+        world->GetAnimatorManager().Add(animator);
     }
     for (ITexture* t : textures) ObjectRef::Release(t);
     return world;

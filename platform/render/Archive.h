@@ -31,13 +31,20 @@
 //                       f32 or a u8 (0 or 1)
 //       version 2, 3 also: u16 mesh count, each u32 index into the mesh list (the object
 //         draws and collides with those meshes)
+//   version 4, world only, also (after the objects):
+//     u32 animation count, each: text name, f32 length, f32 start time, f32 end time (all
+//       finite, 0 <= start <= end <= length <= kMaxAnimationLength), u16 track count (up to
+//       kMaxTracks), each: u32 target index, f32 start time, f32 end time (finite, start <=
+//       end)
+//     u32 animator count, each: text name
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
 // and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
-// Versions 1 and 2 stay readable; an archive is written in the lowest version that holds
-// its contents (3: pixels, effects, geometry; 2: placed objects with their meshes, typed
-// properties, shaped meshes), or the version it was read as.
+// Versions 1 to 3 stay readable; an archive is written in the lowest version that holds
+// its contents (4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
+// objects with their meshes, typed properties, shaped meshes), or the version it was read
+// as.
 // An object archive (kind 3) holds one object of a registered type instead:
 //   u32 class id, u32 record version, then the record as the type reads it, to the end.
 #pragma once
@@ -65,6 +72,10 @@ public:
     static constexpr uint16_t kVersion = 1;
     static constexpr uint16_t kVersionPlacedObjects = 2;
     static constexpr uint16_t kVersionGeometry = 3;
+    static constexpr uint16_t kVersionAnimations = 4;
+    // The longest clip in seconds and the most targets one clip moves.
+    static constexpr float kMaxAnimationLength = 3600.0f;
+    static constexpr uint32_t kMaxTracks = 256;
     // The most vertices of one mesh, elements of one layout, values of one parameter.
     static constexpr uint32_t kMaxVertices = 1u << 20;
     static constexpr uint32_t kMaxElements = 16;
@@ -140,6 +151,16 @@ public:
         // Indices into the contents' meshes.
         std::vector<uint32_t> meshes;
     };
+    // An animation clip (a crew member's reaction, say): the world's animators play it.
+    struct TrackRecord {
+        uint32_t target = 0;
+        float start = 0.0f, end = 0.0f;
+    };
+    struct AnimationRecord {
+        std::string name;
+        float length = 0.0f, start = 0.0f, end = 0.0f;
+        std::vector<TrackRecord> tracks;
+    };
     struct Contents {
         eKind kind = kKindWorld;
         // The version read; 0 writes the lowest version that holds the contents.
@@ -148,6 +169,9 @@ public:
         std::vector<MaterialRecord> materials;
         std::vector<MeshRecord> meshes;
         std::vector<ObjectRecord> objects;
+        std::vector<AnimationRecord> animations;
+        // The animators' names.
+        std::vector<std::string> animators;
     };
     // The version Write uses for the contents.
     static uint16_t VersionFor(const Contents& contents);

@@ -186,6 +186,34 @@ public:
         return true;
     }
 
+    // Each clip with its tracks, then the animators. The builder takes a clip's missing
+    // times for its own, so every time is written.
+    bool Animations()
+    {
+        for (const Archive::AnimationRecord& a : m_c.animations) {
+            if (a.name.empty()) return Fail("an animation has no name");
+            m_out += "  <Animation Name=\"" + XmlEscaped(a.name) + "\" Length=\"" + Num(a.length) + "\" Start=\"" +
+                     Num(a.start) + "\" End=\"" + Num(a.end) + "\"";
+            if (a.tracks.empty()) {
+                m_out += "/>\n";
+                continue;
+            }
+            m_out += ">\n";
+            for (const Archive::TrackRecord& t : a.tracks) {
+                if (t.start < a.start || t.end > a.end)
+                    return Fail("animation \"" + a.name + "\" has a track outside its times");
+                m_out += "    <Track Target=\"" + std::to_string(t.target) + "\" Start=\"" + Num(t.start) + "\" End=\"" +
+                         Num(t.end) + "\"/>\n";
+            }
+            m_out += "  </Animation>\n";
+        }
+        for (const std::string& name : m_c.animators) {
+            if (name.empty()) return Fail("an animator has no name");
+            m_out += "  <Animator Name=\"" + XmlEscaped(name) + "\"/>\n";
+        }
+        return true;
+    }
+
     bool Objects()
     {
         // The source nests each object in its parent, children after their parent's keys and
@@ -361,7 +389,7 @@ bool SceneSourceListing::Write(const Archive::Contents& contents, const std::str
         *error = "the archive is neither a world nor a texture list";
         return false;
     }
-    if (!lister.Textures() || !lister.Materials() || !lister.Meshes() || !lister.Objects()) {
+    if (!lister.Textures() || !lister.Materials() || !lister.Meshes() || !lister.Objects() || !lister.Animations()) {
         *error = lister.Error();
         return false;
     }

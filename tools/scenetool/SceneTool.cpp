@@ -20,7 +20,14 @@
 //       <Object Name="Sign"/>                  a nested object is a child
 //     </Object>
 //   </Scene>
+//     <Animation Name="Bump" Length="0.5" Start="0.1" End="0.4">   a clip the world's
+//       <Track Target="0" Start="0.1" End="0.3"/>                   animators play: the
+//     </Animation>                                                  targets it moves, when
+//     <Animator Name="Crew"/>                                       an animator
 // A missing Matrix is the identity; a missing Box leaves the object or mesh without one.
+// A clip's Start is 0 and its End its Length unless given (0 <= Start <= End <= Length <=
+// 3600 s); a track's times are within the clip's (Start <= End). Clips and animators make
+// the archive version 4.
 // Placed objects with meshes, typed properties and meshes with a material or box make the
 // archive one of the newer version; a scene without them builds the older one.
 //
@@ -781,6 +788,45 @@ bool ReadMaterial(const CXR_XmlElement* e, const Archive::Contents& c, Archive::
     return true;
 }
 
+// A number attribute in a range; a missing one takes the fallback.
+bool RangedNumber(const CXR_XmlElement* e, const char* name, float fallback, float low, float high, float& out)
+{
+    if (!Has(e, name)) {
+        out = fallback;
+        return true;
+    }
+    return Numbers(Attr(e, name), &out, 1) && std::isfinite(out) && out >= low && out <= high;
+}
+
+bool ReadAnimation(const CXR_XmlElement* e, Archive::Contents& c)
+{
+    Archive::AnimationRecord a;
+    a.name = Attr(e, "Name");
+    const char* n = a.name.c_str();
+    if (a.name.empty()) return kTool.Fail("an Animation needs a Name") == 0;
+    if (!Has(e, "Length") || !RangedNumber(e, "Length", 0.0f, 0.0f, Archive::kMaxAnimationLength, a.length))
+        return kTool.Fail("animation \"%s\": Length needs 0 to 3600 seconds", n) == 0;
+    if (!RangedNumber(e, "Start", 0.0f, 0.0f, a.length, a.start))
+        return kTool.Fail("animation \"%s\": Start needs 0 to its Length", n) == 0;
+    if (!RangedNumber(e, "End", a.length, a.start, a.length, a.end))
+        return kTool.Fail("animation \"%s\": End needs its Start to its Length", n) == 0;
+    for (const CXR_XmlElement* t = e->GetFirstChild(); t; t = t->GetNextSibling()) {
+        if (!IsNamed(t, "Track")) continue;
+        Archive::TrackRecord track;
+        if (!Unsigned(t, "Target", 0, track.target) || !Has(t, "Target"))
+            return kTool.Fail("animation \"%s\" track: Target needs a whole number", n) == 0;
+        if (!RangedNumber(t, "Start", a.start, a.start, a.end, track.start))
+            return kTool.Fail("animation \"%s\" track %u: Start needs the clip's Start to End", n, track.target) == 0;
+        if (!RangedNumber(t, "End", a.end, track.start, a.end, track.end))
+            return kTool.Fail("animation \"%s\" track %u: End needs its Start to the clip's End", n, track.target) == 0;
+        if (a.tracks.size() == Archive::kMaxTracks)
+            return kTool.Fail("animation \"%s\": more than %u tracks", n, unsigned(Archive::kMaxTracks)) == 0;
+        a.tracks.push_back(track);
+    }
+    c.animations.push_back(std::move(a));
+    return true;
+}
+
 bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
 {
     const std::string kind = Attr(root, "Kind");
@@ -820,9 +866,16 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
             c.meshes.push_back(std::move(m));
         } else if (IsNamed(e, "Object")) {
             if (!ReadObject(e, -1, c)) return false;
+        } else if (IsNamed(e, "Animation")) {
+            if (!ReadAnimation(e, c)) return false;
+        } else if (IsNamed(e, "Animator")) {
+            const std::string name = Attr(e, "Name");
+            if (name.empty()) return kTool.Fail("an Animator needs a Name") == 0;
+            c.animators.push_back(name);
         }
     }
-    if (c.kind == Archive::kKindTextures && (!c.materials.empty() || !c.meshes.empty() || !c.objects.empty()))
+    if (c.kind == Archive::kKindTextures && (!c.materials.empty() || !c.meshes.empty() || !c.objects.empty() ||
+                                             !c.animations.empty() || !c.animators.empty()))
         return kTool.Fail("a texture list holds textures only") == 0;
     return true;
 }
@@ -915,6 +968,13 @@ int Dump(const char* path)
             else std::printf("  property %s = %s\n", p.name.c_str(), p.value.c_str());
         }
     }
+    for (const auto& a : c.animations) {
+        std::printf("animation %s length %g from %g to %g\n", a.name.c_str(), double(a.length), double(a.start),
+                    double(a.end));
+        for (const auto& t : a.tracks)
+            std::printf("  track target %u from %g to %g\n", t.target, double(t.start), double(t.end));
+    }
+    for (const auto& name : c.animators) std::printf("animator %s\n", name.c_str());
     return 0;
 }
 

@@ -24,6 +24,8 @@
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/AntennaBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/DriverIKBehaviour.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -52,6 +54,12 @@ struct CarRace {
     int posedFrames = 0;
     int handsOnWheel = 0;
     float wheelTurn = 0.0f;
+    // The crew's animations: clips and categories each member's list gave it, and the
+    // reactions started (a bump, a crash, a pace note read).
+    size_t driverClips = 0, codriverClips = 0;
+    int driverCategories = 0, codriverCategories = 0;
+    int bumps = 0, crashes = 0, paceNotes = 0;
+    bool bumpWas[2] = {false, false}, crashWas[2] = {false, false}, noteWas = false;
     bool pedals = false;
     float clutch = 0.0f;
     float brake = 0.0f;
@@ -116,6 +124,31 @@ void ReadDriver(const GCLib::DriverIKBehaviour& ik, CarRace& now)
     now.wheelTurn = std::max(now.wheelTurn, std::fabs(turn));
 }
 
+int Categories(const GCLib::CrewAnimationsBehaviour& crew)
+{
+    int n = 0;
+    for (int k = 0; k < GCLib::CrewAnimationsBehaviour::kCategoryCount; ++k)
+        n += crew.GetSlotCount(GCLib::CrewAnimationsBehaviour::Category(k)) > 0;
+    return n;
+}
+
+// A reaction counts when it starts: playing now, not the frame before.
+void CountStart(bool now, bool& was, int& count)
+{
+    if (now && !was) ++count;
+    was = now;
+}
+
+void ReadCrew(const GCLib::CrewAnimationsBehaviour& crew, int member, CarRace& now)
+{
+    (member == 0 ? now.driverClips : now.codriverClips) = crew.GetRecordCount();
+    (member == 0 ? now.driverCategories : now.codriverCategories) = Categories(crew);
+    CountStart(crew.IsBumpPlaying(), now.bumpWas[member], now.bumps);
+    CountStart(crew.IsCrashPlaying(), now.crashWas[member], now.crashes);
+    if (const auto* codriver = dynamic_cast<const GCLib::CrewCodriverBehaviour*>(&crew))
+        CountStart(codriver->IsPaceNotePlaying(), now.noteWas, now.paceNotes);
+}
+
 void ReadPedals(const GCLib::LeverBehaviour& levers, CarRace& now)
 {
     auto turned = [](const GCLib::PoseObject& pose) {
@@ -145,6 +178,13 @@ void ReadRace()
         ReadAntenna(*antenna, *physics, now);
     if (const auto* ik = FindByClass<GCLib::DriverIKBehaviour>(body, GCLib::DriverIKBehaviour::kClassId))
         ReadDriver(*ik, now);
+    const char* members[2] = {"Driver", "Codriver"};
+    const uint32_t crewClasses[2] = {GCLib::CrewDriverBehaviour::kClassId, GCLib::CrewCodriverBehaviour::kClassId};
+    for (int m = 0; m < 2; ++m) {
+        GCLib::GraphicComponentInterface* crew = graphics ? graphics->FindChildComponent(ZUN::CObjectId(members[m])) : nullptr;
+        if (const auto* animations = FindByClass<GCLib::CrewAnimationsBehaviour>(crew, crewClasses[m]))
+            ReadCrew(*animations, m, now);
+    }
     GCLib::GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
     GCLib::GraphicComponentInterface* inside = cockpit ? cockpit->FindChildComponent(ZUN::CObjectId("CockpitTag")) : nullptr;
     if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
@@ -155,7 +195,7 @@ int Percent(int part, int whole) { return whole > 0 ? int(100LL * part / whole) 
 
 void Print(std::FILE* out)
 {
-    std::string antenna, crew, pedals;
+    std::string antenna, crew, animations, pedals;
     auto add = [](std::string& line, const char* text) { line += (line.empty() ? "" : "; ") + std::string(text); };
     for (size_t i = 0; i < s_races.size(); ++i) {
         const CarRace& r = s_races[i];
@@ -174,6 +214,14 @@ void Print(std::FILE* out)
                           i + 1, r.posedFrames, r.handsOnWheel, Percent(r.handsOnWheel, r.posedFrames), r.wheelTurn);
             add(crew, text);
         }
+        if (r.driverClips || r.codriverClips) {
+            std::snprintf(text, sizeof text,
+                          "race %zu: driver %zu clip(s) in %d categories, co-driver %zu in %d; bumps %d, crashes %d, "
+                          "pace-note reactions %d",
+                          i + 1, r.driverClips, r.driverCategories, r.codriverClips, r.codriverCategories, r.bumps,
+                          r.crashes, r.paceNotes);
+            add(animations, text);
+        }
         if (r.pedals) {
             std::snprintf(text, sizeof text, "race %zu: clutch up to %.1f degrees, brake up to %.1f degrees", i + 1, r.clutch, r.brake);
             add(pedals, text);
@@ -181,6 +229,7 @@ void Print(std::FILE* out)
     }
     if (!antenna.empty()) std::fprintf(out, "Qel2 antenna: %s\n", antenna.c_str());
     if (!crew.empty()) std::fprintf(out, "Qel2 crew: %s\n", crew.c_str());
+    if (!animations.empty()) std::fprintf(out, "Qel2 crew animations: %s\n", animations.c_str());
     if (!pedals.empty()) std::fprintf(out, "Qel2 pedals: %s\n", pedals.c_str());
 }
 

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
+#include "game3d/graphic_component/vehicle/AnimationsInfoList.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
 #include "game3d/graphic_component/vehicle/DriverIconsBehaviour.h"
@@ -29,6 +31,7 @@ using namespace ResourceManagement;
 namespace {
 
 const ZUN::CObjectId kRacePart("Race");
+constexpr uint64_t kRaceGroup = ZUN::Hash64("Race");
 const ZUN::CObjectId kVehiclePart("Vehicle");
 const ZUN::CObjectId kPhotoModeCamera("PhotoModeCamera");
 const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
@@ -93,18 +96,30 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &s.Partecipant[i]->Customization, crew);
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
+        // A crew member of one component (the sample's) keeps the behaviour in its own
+        // "Race" group.
+        if (const GCLib::BehaviourGroup* group = !race && component ? component->FindGroup(kRaceGroup) : nullptr)
+            if (group->IsEntryEnabled(kAnimations)) race = component;
         // The crew member's animation list: the file its resource type names "AnimationList"
         // for this crew. The behaviour was made with the resource, before the race knew the
-        // crew: a behaviour still without animations reads the list now. A type that names
-        // none leaves the behaviour's own.
+        // crew: one set up already and still without animations reads the list now; one not
+        // yet set up reads it when its component is prepared. A type that names none leaves
+        // the behaviour's own.
         auto* animations = race ? dynamic_cast<GCLib::CrewAnimationsBehaviour*>(race->FindBehaviour(kAnimations))
                                 : nullptr;
         if (animations) {
             const std::vector<FileEntry> files = data.m_pGraphics->CollectTypeFiles(crewType, &crew);
             const ZUN::TString& list = FindFileDescriptor(files, Names::kAnimationList).path;
             if (!list.empty()) animations->SetAnimationsFile(list.c_str());
-            if (!list.empty() && animations->GetRecordCount() == 0 && !animations->LoadAnimations())
-                data.Report("the crew's animation list " + std::string(list.c_str()) + ": " + animations->GetLoadError());
+            std::string why;
+            if (!list.empty() && animations->IsInitialized()) {
+                if (animations->GetRecordCount() == 0 && !animations->LoadAnimations()) why = animations->GetLoadError();
+            } else if (!list.empty()) {
+                // Read here only to tell a damaged list at the race's construction.
+                if (AnimationsInfoList::EntryList* read = AnimationsInfoList::Load(list.c_str(), &why))
+                    AnimationsInfoList::Free(read);
+            }
+            if (!why.empty()) data.Report("the crew's animation list " + std::string(list.c_str()) + ": " + why);
         }
         GCLib::GraphicBehaviourInterface* lod = race ? race->FindBehaviour(kLodSelection) : nullptr;
         if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)

@@ -1,4 +1,6 @@
-// Fuzz entry: any bytes as a ".bin" archive, parsed and, when accepted, built into a world.
+// Fuzz entry: any bytes as a ".bin" archive, parsed and, when accepted, written back to the
+// same bytes, its animation clips checked and built into a world.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was read writes back to the same bytes.
     const std::vector<uint8_t> written = ZUN::Archive::Write(contents);
     if (written.size() != size || std::memcmp(written.data(), data, size) != 0) __builtin_trap();
-    // The reader's bounds keep any world it accepts quick to build and safe to release.
+    // Every clip it accepts plays forwards within its length, and so does each of its tracks.
+    for (const ZUN::Archive::AnimationRecord& a : contents.animations) {
+        if (!(a.start >= 0.0f && a.start <= a.end && a.end <= a.length && a.length <= ZUN::Archive::kMaxAnimationLength))
+            __builtin_trap();
+        for (const ZUN::Archive::TrackRecord& t : a.tracks)
+            if (!std::isfinite(t.start) || !std::isfinite(t.end) || t.start > t.end) __builtin_trap();
+    }
+    // The reader's bounds keep any world it accepts quick to build and safe to release; the
+    // world holds every clip and animator read.
     ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+    if (world && contents.kind == ZUN::Archive::kKindWorld &&
+        (world->GetAnimationManager().GetSize() != contents.animations.size() ||
+         world->GetAnimatorManager().GetSize() != contents.animators.size()))
+        __builtin_trap();
     ZUN::ObjectRef::Release(world);
     return 0;
 }

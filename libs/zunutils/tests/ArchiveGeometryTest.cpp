@@ -2,13 +2,16 @@
 // and textures, meshes with their geometry; written and read back byte for byte, refused
 // with the reason and the offset when damaged, built into worlds whose meshes draw from
 // buffers. Archives of versions 1 and 2 (the fuzz corpus keeps some) read as before.
+// Version 4 adds a world's animation clips and animators.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Archive.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -316,5 +321,111 @@ TEST(ArchiveGeometry, ArchivesOfTheFirstTwoVersionsReadAsBefore)
             EXPECT_EQ(mesh->GetVertexBufferCount(), 0u) << "no geometry: drawn without buffers";
         }
         ZUN::ObjectRef::Release(world);
+    }
+}
+
+namespace {
+
+// Version 4: a world's animation clips and animators. One object, one clip ("Bump", 0.5 s,
+// played from 0.1 to 0.4 s, moving target 0 from 0.1 to 0.3 s) and one animator ("Crew").
+Archive::Contents AnimatedWorld()
+{
+    Archive::Contents c;
+    Archive::ObjectRecord o;
+    o.name = "Body";
+    o.matrix = ZUN::GMatrix::IDENTITY;
+    c.objects.push_back(o);
+    c.animations.push_back({"Bump", 0.5f, 0.1f, 0.4f, {{0, 0.1f, 0.3f}}});
+    c.animators.push_back("Crew");
+    return c;
+}
+
+} // namespace
+
+TEST(ArchiveAnimations, ClipsAndAnimatorsRoundTripByteForByteAndBuildIntoTheWorld)
+{
+    const std::vector<uint8_t> bytes = Archive::Write(AnimatedWorld());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{'Q', 'B', 'I', 'N', 4, 0, 1, 0}));
+    // The two lists after the objects, pinned byte for byte.
+    std::vector<uint8_t> tail = {1, 0, 0, 0, 4, 0, 'B', 'u', 'm', 'p'};
+    PutFloats(tail, {0.5f, 0.1f, 0.4f});
+    tail.insert(tail.end(), {1, 0, 0, 0, 0, 0});
+    PutFloats(tail, {0.1f, 0.3f});
+    tail.insert(tail.end(), {1, 0, 0, 0, 4, 0, 'C', 'r', 'e', 'w'});
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    EXPECT_EQ(back.version, Archive::kVersionAnimations);
+    ASSERT_EQ(back.animations.size(), 1u);
+    EXPECT_EQ(back.animations[0].name, "Bump");
+    ASSERT_EQ(back.animations[0].tracks.size(), 1u);
+    EXPECT_EQ(back.animators, std::vector<std::string>{"Crew"});
+    EXPECT_EQ(Archive::Write(back), bytes);
+    // Without clips or animators the world stays of the version its other records need.
+    Archive::Contents plain = AnimatedWorld();
+    plain.animations.clear();
+    plain.animators.clear();
+    EXPECT_EQ(Archive::Write(plain)[4], 1u);
+
+    ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->GetAnimationManager().GetSize(), 1u);
+    auto* clip = dynamic_cast<ZUN::CAnimation*>(world->GetAnimationManager().GetAt(0));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetId(), ZUN::Hash64("Bump"));
+    EXPECT_FLOAT_EQ(clip->GetLength(), 0.5f);
+    EXPECT_FLOAT_EQ(clip->GetStartTime(), 0.1f);
+    EXPECT_FLOAT_EQ(clip->GetEndTime(), 0.4f);
+    ASSERT_NE(clip->FindAnimTrackByTargetIndex(0), nullptr);
+    EXPECT_FLOAT_EQ(clip->FindAnimTrackByTargetIndex(0)->endTime, 0.3f);
+    ASSERT_EQ(world->GetAnimatorManager().GetSize(), 1u);
+    auto* animator = dynamic_cast<ZUN::CAnimator*>(world->GetAnimatorManager().GetAt(0));
+    ASSERT_NE(animator, nullptr);
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(ArchiveAnimations, ClipsWithTimesOutOfOrderOrDamagedListsAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(Archive::Contents&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a start after the end", [](Archive::Contents& c) { c.animations[0].start = 0.45f; },
+         "animation 0 \"Bump\" times (0 <= start <= end <= length <= 3600 s)"},
+        {"an end past the length", [](Archive::Contents& c) { c.animations[0].end = 0.6f; }, "animation 0 \"Bump\" times"},
+        {"a length of no number", [](Archive::Contents& c) { c.animations[0].length = std::nanf(""); },
+         "animation 0 \"Bump\" times"},
+        {"a clip of two hours", [](Archive::Contents& c) { c.animations[0].length = c.animations[0].end = 7200.0f; },
+         "animation 0 \"Bump\" times"},
+        {"a track ending before it starts", [](Archive::Contents& c) { c.animations[0].tracks[0].end = 0.0f; },
+         "animation 0 \"Bump\" track times"},
+    };
+    for (const Case& k : cases) {
+        Archive::Contents c = AnimatedWorld();
+        k.damage(c);
+        const std::vector<uint8_t> bytes = Archive::Write(c);
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << k.what;
+        EXPECT_NE(error.find(k.why), std::string::npos) << k.what << ": " << error;
+        EXPECT_NE(error.find("offset "), std::string::npos) << k.what << ": " << error;
+    }
+    // A track count past the bytes, and an animator name cut short.
+    const std::vector<uint8_t> good = Archive::Write(AnimatedWorld());
+    std::vector<uint8_t> many = good;
+    const size_t tracks = good.size() - 10 - 12 - 2; // the clip's track count
+    many[tracks] = many[tracks + 1] = 0xFF;
+    std::vector<uint8_t> cut(good.begin(), good.end() - 2);
+    for (const auto& [what, bytes, why] :
+         {std::tuple{"many tracks", many, "animation 0 track count 65535"}, std::tuple{"a cut name", cut, "animator name"}}) {
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << what;
+        EXPECT_NE(error.find(why), std::string::npos) << what << ": " << error;
     }
 }

@@ -215,3 +215,53 @@ TEST(SceneShapes, AUvRectangleHoldsTheShapesTextureCoordinates)
         EXPECT_NEAR(hi[1], want[3], 1e-6f);
     }
 }
+
+// Clips and animators: the times a clip leaves out are its own, each refused value names its
+// clip and key, and the archive's description builds back into the same bytes.
+TEST(SceneAnimations, ClipsBuildWithTheirTracksAndTheirListingBuildsTheSameBytes)
+{
+    const Built b = Build("Clips", "<Animation Name=\"Bump\" Length=\"0.5\" Start=\"0.1\"><Track Target=\"2\"/>"
+                                   "<Track Target=\"0\" End=\"0.3\"/></Animation><Animation Name=\"Still\" Length=\"0\"/>"
+                                   "<Animator Name=\"Crew\"/>");
+    ASSERT_EQ(b.status, 0) << b.log;
+    EXPECT_EQ(b.contents.version, ZUN::Archive::kVersionAnimations);
+    ASSERT_EQ(b.contents.animations.size(), 2u);
+    const ZUN::Archive::AnimationRecord& bump = b.contents.animations[0];
+    EXPECT_FLOAT_EQ(bump.start, 0.1f);
+    EXPECT_FLOAT_EQ(bump.end, 0.5f) << "the clip ends at its length";
+    ASSERT_EQ(bump.tracks.size(), 2u);
+    EXPECT_EQ(bump.tracks[0].target, 2u);
+    EXPECT_FLOAT_EQ(bump.tracks[0].start, 0.1f) << "a track spans its clip";
+    EXPECT_FLOAT_EQ(bump.tracks[0].end, 0.5f);
+    EXPECT_FLOAT_EQ(bump.tracks[1].end, 0.3f);
+    EXPECT_EQ(b.contents.animators, std::vector<std::string>{"Crew"});
+
+    const std::string folder = QelTest::TempFolder();
+    const std::string listing = folder + "ClipsListed.scene.xml";
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " dump '" + folder + "Clips.bin' '" + folder + "ClipsPictures' >'" +
+                           listing + "'").c_str()),
+              0);
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " build '" + listing + "' '" + folder + "ClipsAgain.bin'").c_str()), 0);
+    std::ifstream first(folder + "Clips.bin", std::ios::binary), again(folder + "ClipsAgain.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), std::string(std::istreambuf_iterator<char>(again), {}));
+
+    const struct {
+        const char* scene;
+        const char* reason;
+    } refused[] = {
+        {"<Animation Name=\"A\"/>", "animation \"A\": Length needs 0 to 3600 seconds"},
+        {"<Animation Name=\"B\" Length=\"nan\"/>", "animation \"B\": Length needs 0 to 3600 seconds"},
+        {"<Animation Name=\"C\" Length=\"1\" Start=\"2\"/>", "animation \"C\": Start needs 0 to its Length"},
+        {"<Animation Name=\"D\" Length=\"1\" Start=\"0.5\" End=\"0.2\"/>", "animation \"D\": End needs its Start to its Length"},
+        {"<Animation Name=\"E\" Length=\"1\"><Track Target=\"x\"/></Animation>", "animation \"E\" track: Target needs a whole number"},
+        {"<Animation Name=\"F\" Length=\"1\" End=\"0.5\"><Track Target=\"1\" End=\"0.8\"/></Animation>",
+         "animation \"F\" track 1: End needs its Start to the clip's End"},
+        {"<Animator/>", "an Animator needs a Name"},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        const Built r = Build("RefusedClip" + std::to_string(n++), c.scene);
+        EXPECT_EQ(r.status, 1) << c.scene;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
+    }
+}
