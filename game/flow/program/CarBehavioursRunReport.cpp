@@ -1,5 +1,5 @@
-// What the player's car's antenna, driver and pedals did in the run's races, read from the
-// current race each frame and printed in the run's report:
+// What the player's car's antenna, driver, crew and pedals did in the run's races, read from
+// the current race each frame and printed in the run's report:
 // - the antenna: how many of the car's antennas were set up, the frames it was read in, those
 //   its spring's rod leaned more than 2 degrees from the car's up (and the most it leaned),
 //   and of those the frames its drawn top bone lay within 3 degrees of the rod ("Qel2
@@ -10,6 +10,9 @@
 //   (the line between its two hand places) turned across the driver's body ("Qel2 crew:
 //   race 1: the driver's arms posed in 4360 frames, hands on the wheel in 4315 (98 %), the
 //   wheel turned up to 23.9 degrees");
+// - the crew's animations: the clips each crew member's list gave it and the categories they
+//   fill, and the reactions started ("Qel2 crew animations: race 1: driver 14 clip(s) in 13
+//   categories, co-driver 9 in 7; bumps 97, crashes 3, pace-note reactions 23");
 // - the pedals the levers behaviour swings: the most the clutch and the brake pedal turned
 //   ("Qel2 pedals: race 1: clutch up to 0.0 degrees, brake up to 30.0 degrees").
 // Nothing for a race whose player's car has none of them.
@@ -115,7 +118,8 @@ void ReadDriver(const GCLib::DriverIKBehaviour& ik, CarRace& now)
     if (!right.wrist || !right.handle || !left.wrist || !left.handle || !right.elements[0].object) return;
     ++now.posedFrames;
     auto at = [](const ZUN::CObject3d* o) { return Row(GCLib::GetObjectCachedWorldMatrix(o), 3); };
-    const float reach = std::max((at(right.wrist) - at(right.handle)).Length(), (at(left.wrist) - at(left.handle)).Length());
+    const float reach =
+        std::max((at(right.wrist) - at(right.handle)).Length(), (at(left.wrist) - at(left.handle)).Length());
     if (reach <= kOnTheWheel) ++now.handsOnWheel;
     // The wheel's turn: its hand places' line against the driver's body's side and up.
     const GMatrix body = GCLib::GetObjectCachedWorldMatrix(right.elements[0].object);
@@ -173,7 +177,10 @@ void ReadRace()
     if (!physics || s_races.empty()) return;
     CarRace& now = s_races.back();
     GCLib::GraphicComponentInterface* graphics = vehicle->GetGraphicComponent();
-    GCLib::GraphicComponentInterface* body = graphics ? graphics->FindChildComponent(ZUN::CObjectId("Vehicle")) : nullptr;
+    auto child = [](GCLib::GraphicComponentInterface* parent, const char* key) {
+        return parent ? parent->FindChildComponent(ZUN::CObjectId(key)) : nullptr;
+    };
+    GCLib::GraphicComponentInterface* body = child(graphics, "Vehicle");
     if (const auto* antenna = FindByClass<GCLib::AntennaBehaviour>(body, GCLib::AntennaBehaviour::kClassId))
         ReadAntenna(*antenna, *physics, now);
     if (const auto* ik = FindByClass<GCLib::DriverIKBehaviour>(body, GCLib::DriverIKBehaviour::kClassId))
@@ -181,12 +188,12 @@ void ReadRace()
     const char* members[2] = {"Driver", "Codriver"};
     const uint32_t crewClasses[2] = {GCLib::CrewDriverBehaviour::kClassId, GCLib::CrewCodriverBehaviour::kClassId};
     for (int m = 0; m < 2; ++m) {
-        GCLib::GraphicComponentInterface* crew = graphics ? graphics->FindChildComponent(ZUN::CObjectId(members[m])) : nullptr;
+        GCLib::GraphicComponentInterface* crew = child(graphics, members[m]);
         if (const auto* animations = FindByClass<GCLib::CrewAnimationsBehaviour>(crew, crewClasses[m]))
             ReadCrew(*animations, m, now);
     }
     GCLib::GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
-    GCLib::GraphicComponentInterface* inside = cockpit ? cockpit->FindChildComponent(ZUN::CObjectId("CockpitTag")) : nullptr;
+    GCLib::GraphicComponentInterface* inside = child(cockpit, "CockpitTag");
     if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
         ReadPedals(*levers, now);
 }
@@ -209,7 +216,8 @@ void Print(std::FILE* out)
             add(antenna, text);
         }
         if (r.posedFrames) {
-            std::snprintf(text, sizeof text, "race %zu: the driver's arms posed in %d frames, hands on the wheel in %d (%d %%), the wheel "
+            std::snprintf(text, sizeof text,
+                          "race %zu: the driver's arms posed in %d frames, hands on the wheel in %d (%d %%), the wheel "
                           "turned up to %.1f degrees",
                           i + 1, r.posedFrames, r.handsOnWheel, Percent(r.handsOnWheel, r.posedFrames), r.wheelTurn);
             add(crew, text);
@@ -223,7 +231,8 @@ void Print(std::FILE* out)
             add(animations, text);
         }
         if (r.pedals) {
-            std::snprintf(text, sizeof text, "race %zu: clutch up to %.1f degrees, brake up to %.1f degrees", i + 1, r.clutch, r.brake);
+            std::snprintf(text, sizeof text, "race %zu: clutch up to %.1f degrees, brake up to %.1f degrees", i + 1,
+                          r.clutch, r.brake);
             add(pedals, text);
         }
     }
@@ -233,6 +242,7 @@ void Print(std::FILE* out)
     if (!pedals.empty()) std::fprintf(out, "Qel2 pedals: %s\n", pedals.c_str());
 }
 
-const bool s_carBehavioursReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_carBehavioursReportAdded =
+    ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
 
 } // namespace
