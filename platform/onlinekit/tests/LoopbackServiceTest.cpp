@@ -21,6 +21,9 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/OnlineService.h"
+#include "platform/onlineservice/PostgresDatabase.h"
+#include "platform/onlineservice/RecordFrame.h"
+#include "platform/onlineservice/tests/PostgresTestServer.h"
 
 using namespace OnlineKit;
 using OnlineService::FrameKind;
@@ -743,6 +746,86 @@ TEST_F(DroppedReportService, TheFirstClientReportingARaceLosesItsLineOnce)
 }
 
 // Plain TCP reaches loopback only; with an authority any host, by address or by name.
+// A record read stuck in the database (its table locked by another of the database's users)
+// holds up only the client that asked it: the service answers the others meanwhile, and the
+// read once the table is free.
+TEST(ServiceRecordReads, AReadStuckInTheDatabaseLeavesTheServiceAnsweringTheOthers)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    {
+        OnlineService::AccountStore accounts;
+        int32_t id = 0;
+        ASSERT_TRUE(accounts.Open(location, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("host", "host@example.org", "hostpw", id, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("guest", "guest@example.org", "guestpw", id, why)) << why;
+    }
+    OnlineService::OnlineService service;
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = location;
+    ASSERT_TRUE(service.Start(settings, why)) << why;
+    ServiceConnection reader, guest, asker;
+    auto ask = [](ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer) {
+        std::string error;
+        KitReply reply;
+        reply.result = -12345;
+        EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
+        EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
+        EXPECT_TRUE(c.Take(id, reply));
+        return reply;
+    };
+    auto login = [&](ServiceConnection& c, const char* nick) {
+        std::string error;
+        ASSERT_TRUE(c.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
+        const uint32_t id = c.NextRequestId();
+        ASSERT_EQ(ask(c, FrameWriter(FrameKind::PresenceConnect, id).Text(nick).Text(std::string(nick) + "@example.org").Text(
+                                 std::string(nick) + "pw"),
+                      id, FrameKind::ConnectReply)
+                      .result,
+                  0);
+    };
+    login(reader, "host");
+    login(guest, "guest");
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(asker.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
+    auto create = [&](ServiceConnection& c, const char* table) {
+        const uint32_t id = c.NextRequestId();
+        return ask(c,
+                   FrameWriter(FrameKind::RecordCreate, id).Text(table).U32(1).Text("score").U8(OnlineService::kRecordValueInt).I32(5),
+                   id, FrameKind::RecordReply)
+            .result;
+    };
+    ASSERT_EQ(create(reader, "Ghosts"), 0);
+
+    // Another user of the database holds the records' table.
+    OnlineService::PostgresDatabase holder;
+    ASSERT_TRUE(holder.Open(location, why)) << why;
+    ASSERT_TRUE(holder.Execute("BEGIN")) << holder.Error();
+    ASSERT_TRUE(holder.Execute("LOCK TABLE records_1 IN ACCESS EXCLUSIVE MODE")) << holder.Error();
+    const uint32_t search = reader.NextRequestId();
+    FrameWriter w(FrameKind::RecordSearch, search);
+    w.Text("Ghosts");
+    OnlineService::WriteFieldNames(w, {"ownerid", "score"});
+    w.Text("").Text("score desc").I32(0).I32(10).Text("").I32(0).U32(0).U8(0);
+    ASSERT_TRUE(reader.Send(w.Finish(), error)) << error;
+    // The others are answered: availability, and another account's write.
+    const uint32_t id = asker.NextRequestId();
+    EXPECT_EQ(ask(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
+              FrameKind::AvailabilityReply);
+    EXPECT_EQ(create(guest, "Cars"), 0);
+    KitReply found;
+    reader.Receive(0, error);
+    EXPECT_FALSE(reader.Take(search, found)) << "the search waits for the table";
+    ASSERT_TRUE(holder.Execute("ROLLBACK")) << holder.Error();
+    ASSERT_TRUE(reader.WaitFor(search, FrameKind::RecordsReply, kWaitMs, error)) << error;
+    ASSERT_TRUE(reader.Take(search, found));
+    EXPECT_EQ(found.result, 0);
+    EXPECT_EQ(found.records.size(), 1u);
+    service.Stop();
+}
+
 TEST(ServiceAddress, OffThisMachineOnlyWithAnAuthority)
 {
     struct Case {
