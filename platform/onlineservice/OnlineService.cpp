@@ -26,7 +26,7 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/PasswordWorkers.h"
-#include "platform/onlineservice/RecordReaders.h"
+#include "platform/onlineservice/RecordWorkers.h"
 #include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServerFilter.h"
 #include "platform/onlineservice/ServiceFrame.h"
@@ -153,7 +153,7 @@ struct ClientLink {
     std::string competition; // the competition session made or set, empty none
     // A password check under way: the connection's next frames wait for its answer.
     bool checking = false;
-    // A record read under way at the readers, likewise.
+    // A record read or write under way at the record workers, likewise.
     bool reading = false;
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
@@ -186,11 +186,11 @@ struct PendingCheck {
     PasswordWorkers::Job job;
 };
 
-// A record read handed to the readers: whose, and what it answers.
+// A record job handed to the record workers: whose, and what it answers.
 struct PendingRead {
     int64_t serial = 0;
     uint32_t requestId = 0;
-    RecordReaders::Kind kind = RecordReaders::Kind::Search;
+    RecordWorkers::Kind kind = RecordWorkers::Kind::Search;
 };
 
 // What the service knows of an account's recent failed logins.
@@ -234,7 +234,7 @@ struct OnlineService::State {
     SqlRecordStore& records = store.Records();
     StatisticsTables statistics;
     PasswordWorkers workers;
-    RecordReaders readers; // not running: this thread reads
+    RecordWorkers recordWorkers; // not running: this thread reads and writes the records
     std::map<uint64_t, PendingRead> runningReads;
     TlsContext tls; // loaded: every connection is TLS
     int listenFd = -1;
@@ -416,9 +416,9 @@ struct OnlineService::State {
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
     void LogRefusal(ClientLink& c, const char* what, int32_t result, const std::string* reason = nullptr);
-    // A record read to the readers (false: none run, the caller reads itself).
-    bool HandRead(ClientLink& c, uint32_t id, RecordReaders::Job job);
-    void AnswerRead(const RecordReaders::Result& result, Clock::time_point now);
+    // A record job to the record workers (false: none run, the caller does it itself).
+    bool HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job);
+    void AnswerRead(const RecordWorkers::Result& result, Clock::time_point now);
     bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
     void Close(ClientLink& c);
 };
@@ -1067,17 +1067,17 @@ void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t r
                  LoggedText(reason ? *reason : records.GetLastError()).c_str());
 }
 
-bool OnlineService::State::HandRead(ClientLink& c, uint32_t id, RecordReaders::Job job)
+bool OnlineService::State::HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job)
 {
-    if (!readers.IsRunning()) return false;
+    if (!recordWorkers.IsRunning()) return false;
     job.ticket = ++nextTicket;
     runningReads[job.ticket] = {c.serial, id, job.kind};
     c.reading = true;
-    readers.Submit(std::move(job));
+    recordWorkers.Submit(std::move(job));
     return true;
 }
 
-void OnlineService::State::AnswerRead(const RecordReaders::Result& r, Clock::time_point now)
+void OnlineService::State::AnswerRead(const RecordWorkers::Result& r, Clock::time_point now)
 {
     const auto it = runningReads.find(r.ticket);
     if (it == runningReads.end()) return;
@@ -1087,10 +1087,16 @@ void OnlineService::State::AnswerRead(const RecordReaders::Result& r, Clock::tim
     if (!c) return; // closed meanwhile
     c->reading = false;
     c->lastHeard = now;
-    static const char* const kWhat[] = {"record search", "own records", "specific records", "record count"};
+    static const char* const kWhat[] = {"record search", "own records",   "specific records", "record count",
+                                        "record create", "record update", "record delete"};
     if (r.result != kRecordOk) LogRefusal(*c, kWhat[size_t(read.kind)], r.result, &r.error);
-    if (read.kind == RecordReaders::Kind::Count) RecordReply(*c, read.requestId, r.result, r.count);
-    else RecordsReply(*c, read.requestId, r.result, r.found);
+    switch (read.kind) {
+    case RecordWorkers::Kind::Count:
+    case RecordWorkers::Kind::Create: RecordReply(*c, read.requestId, r.result, r.result == kRecordOk ? r.count : -1); break;
+    case RecordWorkers::Kind::Update:
+    case RecordWorkers::Kind::Delete: RecordReply(*c, read.requestId, r.result); break;
+    default: RecordsReply(*c, read.requestId, r.result, r.found); break;
+    }
     // The read's time is paid now it is known (the request itself was paid when it came).
     PayCostly(*c, now, r.took, false);
 }
@@ -1119,6 +1125,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordCreate: {
         RecordValues fields;
         if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Create;
+            job.table = table;
+            job.owner = c.profileId;
+            job.fields = std::move(fields);
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         int32_t recordId = -1;
         const int32_t result = account ? records.Create(table, c.profileId, fields, recordId) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record create", result);
@@ -1129,6 +1143,15 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         const int32_t recordId = in.I32();
         RecordValues fields;
         if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Update;
+            job.table = table;
+            job.owner = c.profileId;
+            job.recordIds = {recordId};
+            job.fields = fields;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         const int32_t result = account ? records.Update(table, c.profileId, recordId, fields) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record update", result);
         RecordReply(c, id, result);
@@ -1137,6 +1160,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordDelete: {
         const int32_t recordId = in.I32();
         if (!in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Delete;
+            job.table = table;
+            job.owner = c.profileId;
+            job.recordIds = {recordId};
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         const int32_t result = account ? records.Delete(table, c.profileId, recordId) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record delete", result);
         RecordReply(c, id, result);
@@ -1157,9 +1188,9 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         for (uint32_t i = 0; i < owners; ++i) search.ownerIds.push_back(in.I32());
         in.U8(); // the cache flag: every search reads the storage
         if (!in.Done()) return false;
-        if (account) {
-            RecordReaders::Job job;
-            job.kind = RecordReaders::Kind::Search;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Search;
             job.search = search;
             if (HandRead(c, id, std::move(job))) return true;
         }
@@ -1172,9 +1203,9 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordOwn: {
         std::vector<std::string> names;
         if (!ReadFieldNames(in, names) || !in.Done()) return false;
-        if (account) {
-            RecordReaders::Job job;
-            job.kind = RecordReaders::Kind::Own;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Own;
             job.table = table;
             job.owner = c.profileId;
             job.names = names;
@@ -1193,9 +1224,9 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         for (uint32_t i = 0; i < count; ++i) ids.push_back(in.I32());
         std::vector<std::string> names;
         if (!ReadFieldNames(in, names) || !in.Done()) return false;
-        if (account) {
-            RecordReaders::Job job;
-            job.kind = RecordReaders::Kind::Specific;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Specific;
             job.table = table;
             job.recordIds = ids;
             job.names = names;
@@ -1211,9 +1242,9 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         const std::string filter = in.Text();
         in.U8();
         if (!in.Done()) return false;
-        if (account) {
-            RecordReaders::Job job;
-            job.kind = RecordReaders::Kind::Count;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Count;
             job.table = table;
             job.filter = filter;
             if (HandRead(c, id, std::move(job))) return true;
@@ -1456,10 +1487,16 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
         return false;
     }
     s.workers.Start(settings.passwordWorkers, s.doneWrite);
-    if (settings.recordReaders > 0) {
+    if (settings.recordWorkers > 0) {
         std::string why;
-        if (!s.readers.Start(settings.databasePath, settings.recordReaders, s.doneWrite, why))
-            std::fprintf(stderr, "olservice: no record readers (%s): this process reads the records itself\n",
+        const auto prepare = [&settings, &s](SqlRecordStore& records) {
+            records.SetDefaultRecordLimit(settings.defaultRecordLimit);
+            for (const auto& [table, limit] : settings.recordLimits) records.SetRecordLimit(table, limit);
+            records.SetQuotas(settings.quotas);
+            records.SetSchema(s.records.GetSchema());
+        };
+        if (!s.recordWorkers.Start(settings.databasePath, settings.recordWorkers, s.doneWrite, prepare, why))
+            std::fprintf(stderr, "olservice: no record workers (%s): this process reads and writes the records itself\n",
                          why.c_str());
     }
     m_thread = std::thread([this] { Run(); });
@@ -1543,7 +1580,7 @@ void OnlineService::Stop()
         m_thread.join();
     }
     s.workers.Stop();
-    s.readers.Stop();
+    s.recordWorkers.Stop();
     s.runningReads.clear();
     for (ClientLink& c : s.connections)
         if (c.fd >= 0) s.Close(c);
@@ -1625,7 +1662,7 @@ void OnlineService::Run()
             s.runningChecks.erase(it);
             s.FinishCheck(check, r.result);
         }
-        for (const RecordReaders::Result& r : s.readers.Take()) s.AnswerRead(r, now);
+        for (const RecordWorkers::Result& r : s.recordWorkers.Take()) s.AnswerRead(r, now);
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
             while (int(s.connections.size()) < s.maxConnections) {

@@ -49,6 +49,7 @@ public:
     // table "P_DLCTABLE" stands for every "P_<pack>" the game derives per content pack.
     using Schema = std::map<std::string, std::map<std::string, uint8_t>>;
     void SetSchema(Schema schema) { m_schema = std::move(schema); }
+    const Schema& GetSchema() const { return m_schema; }
     // The schema text: lines "TABLE FIELD TYPE" (TYPE one of int, float, text, widetext,
     // bool, datetime, int64), blank lines and "#" comments. False with the line and reason.
     static bool ParseSchema(const std::string& text, Schema& out, std::string& error);

@@ -1,5 +1,5 @@
-// Record reads on threads of their own, each with its own connection to the database.
-#include "platform/onlineservice/RecordReaders.h"
+// Record reads and writes on threads of their own, each with its own connection to the database.
+#include "platform/onlineservice/RecordWorkers.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,8 @@
 
 namespace OnlineService {
 
-bool RecordReaders::Start(const std::string& location, int threads, int wakeFd, std::string& error)
+bool RecordWorkers::Start(const std::string& location, int threads, int wakeFd,
+                          const std::function<void(SqlRecordStore&)>& prepare, std::string& error)
 {
     Stop();
     m_stopping = false;
@@ -20,6 +21,7 @@ bool RecordReaders::Start(const std::string& location, int threads, int wakeFd, 
             m_stores.clear();
             return false;
         }
+        if (prepare) prepare(store->Records());
         m_stores.push_back(std::move(store));
     }
     for (const std::unique_ptr<ServiceStore>& store : m_stores)
@@ -27,7 +29,7 @@ bool RecordReaders::Start(const std::string& location, int threads, int wakeFd, 
     return true;
 }
 
-void RecordReaders::Stop()
+void RecordWorkers::Stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -41,7 +43,7 @@ void RecordReaders::Stop()
     m_results.clear();
 }
 
-void RecordReaders::Submit(Job job)
+void RecordWorkers::Submit(Job job)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -50,7 +52,7 @@ void RecordReaders::Submit(Job job)
     m_ready.notify_one();
 }
 
-std::vector<RecordReaders::Result> RecordReaders::Take()
+std::vector<RecordWorkers::Result> RecordWorkers::Take()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     std::vector<Result> out;
@@ -58,7 +60,7 @@ std::vector<RecordReaders::Result> RecordReaders::Take()
     return out;
 }
 
-RecordReaders::Result RecordReaders::Run(ServiceStore& store, const Job& job)
+RecordWorkers::Result RecordWorkers::Run(ServiceStore& store, const Job& job)
 {
     SqlRecordStore& records = store.Records();
     const auto began = std::chrono::steady_clock::now();
@@ -69,13 +71,21 @@ RecordReaders::Result RecordReaders::Run(ServiceStore& store, const Job& job)
     case Kind::Own: r.result = records.GetOwnRecords(job.table, job.owner, job.names, r.found); break;
     case Kind::Specific: r.result = records.GetSpecificRecords(job.table, job.recordIds, job.names, r.found); break;
     case Kind::Count: r.result = records.Count(job.table, job.filter, r.count); break;
+    case Kind::Create: r.result = records.Create(job.table, job.owner, job.fields, r.count); break;
+    case Kind::Update:
+        r.result = job.recordIds.empty() ? kRecordBadRequest
+                                         : records.Update(job.table, job.owner, job.recordIds.front(), job.fields);
+        break;
+    case Kind::Delete:
+        r.result = job.recordIds.empty() ? kRecordBadRequest : records.Delete(job.table, job.owner, job.recordIds.front());
+        break;
     }
     if (r.result != kRecordOk) r.error = records.GetLastError();
     r.took = std::chrono::steady_clock::now() - began;
     return r;
 }
 
-void RecordReaders::Work(ServiceStore& store)
+void RecordWorkers::Work(ServiceStore& store)
 {
     for (;;) {
         Job job;
