@@ -24,13 +24,14 @@
 #include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/SqlDatabase.h"
 #include "platform/onlineservice/SqlRecordStore.h"
+#include "platform/onlineservice/tests/PostgresTestServer.h"
 
 namespace {
 
 using OnlineService::FrameKind;
 using OnlineService::FrameWriter;
 
-constexpr int kAccounts = 8;
+constexpr int kAccounts = 12;
 constexpr int kWaitMs = 30000;
 
 std::string Nick(int i) { return "driver" + std::to_string(i); }
@@ -57,14 +58,33 @@ struct Client {
     int32_t profileId = 0;
 };
 
-// Services on a fresh copy of the accounts' database, and a connection per account.
+// A fresh database with the accounts on the program's own PostgreSQL server; empty with the
+// reason when no server runs here.
+std::string PostgresAccounts(std::string& why)
+{
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) return location;
+    OnlineService::AccountStore store;
+    if (!store.Open(location, why)) return std::string();
+    for (int i = 0; i < kAccounts; ++i) {
+        int32_t id = 0;
+        if (!store.AddAccount(Nick(i), Nick(i) + "@example.org", Nick(i) + "pw", id, why)) return std::string();
+    }
+    return location;
+}
+
+// Services on a fresh copy of the accounts' database (or on the database given), and a
+// connection per account.
 class Load {
 public:
-    bool Start(int services, int clients, std::string& error)
+    bool Start(int services, int clients, std::string& error, const std::string& location = std::string())
     {
         static int s_copies = 0;
-        const std::string db = QelTest::TempFolder() + "load" + std::to_string(++s_copies) + ".db";
-        std::filesystem::copy_file(AccountsDatabase(), db, std::filesystem::copy_options::overwrite_existing);
+        std::string db = location;
+        if (db.empty()) {
+            db = QelTest::TempFolder() + "load" + std::to_string(++s_copies) + ".db";
+            std::filesystem::copy_file(AccountsDatabase(), db, std::filesystem::copy_options::overwrite_existing);
+        }
         OnlineService::OnlineService::Settings settings;
         settings.databasePath = db;
         settings.defaultRecordLimit = 100000000;
@@ -126,38 +146,32 @@ private:
 
 // Races of pairs of machines, the host on one service and the joiner on the next: each pair's
 // session, two intentions and two reports a race; every pair's step is under way at once.
-void BM_RacesReported(benchmark::State& state)
+// Reports a second, of races on the services of `load`.
+double RunRaces(benchmark::State& state, Load& load, int pairs)
 {
-    const int services = int(state.range(0));
-    constexpr int kPairs = 3;
-    Load load;
-    std::string error;
-    if (!load.Start(services, 2 * kPairs, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     int64_t races = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         OnlineKit::KitReply r;
-        std::vector<uint32_t> ids(2 * kPairs);
-        std::vector<std::string> sessions(kPairs), connections(2 * kPairs);
-        for (int p = 0; p < kPairs; ++p) {
+        std::vector<uint32_t> ids(2 * pairs);
+        std::vector<std::string> sessions(pairs), connections(2 * pairs);
+        for (int p = 0; p < pairs; ++p) {
             Client& host = load[size_t(2 * p)];
             const uint32_t id = host.link.NextRequestId();
             ids[size_t(p)] = Load::Send(host, FrameWriter(FrameKind::CompetitionCreate, id), id);
         }
         bool ok = true;
-        for (int p = 0; p < kPairs && ok; ++p) {
+        for (int p = 0; p < pairs && ok; ++p) {
             ok = Load::Wait(load[size_t(2 * p)], ids[size_t(p)], FrameKind::CompetitionReply, r) && r.result == 0;
             sessions[size_t(p)] = r.competitionId;
         }
-        for (int p = 0; p < kPairs && ok; ++p) {
+        for (int p = 0; p < pairs && ok; ++p) {
             Client& joiner = load[size_t(2 * p + 1)];
             const uint32_t id = joiner.link.NextRequestId();
             ids[size_t(p)] = Load::Send(
                 joiner, FrameWriter(FrameKind::CompetitionSetSession, id).Bytes(sessions[size_t(p)].data(), 40), id);
         }
-        for (int p = 0; p < kPairs && ok; ++p) ok = Load::Wait(load[size_t(2 * p + 1)], ids[size_t(p)], FrameKind::Done, r);
+        for (int p = 0; p < pairs && ok; ++p) ok = Load::Wait(load[size_t(2 * p + 1)], ids[size_t(p)], FrameKind::Done, r);
         for (size_t c = 0; c < load.Clients() && ok; ++c) {
             const uint32_t id = load[c].link.NextRequestId();
             ids[c] = Load::Send(load[c], FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id);
@@ -187,11 +201,47 @@ void BM_RacesReported(benchmark::State& state)
             state.SkipWithError("a step of a race failed");
             break;
         }
-        races += kPairs;
+        races += pairs;
     }
     state.counters["reports/s"] = benchmark::Counter(double(2 * races), benchmark::Counter::kIsRate);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return seconds > 0.0 ? double(2 * races) / seconds : 0.0;
+}
+
+void BM_RacesReported(benchmark::State& state)
+{
+    Load load;
+    std::string error;
+    if (!load.Start(int(state.range(0)), 6, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunRaces(state, load, 3);
 }
 BENCHMARK(BM_RacesReported)->Arg(1)->Arg(2)->ArgName("processes")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same races by six pairs on one PostgreSQL database, with one and with three service
+// processes: the writes of different accounts and sessions hold different keys, so three
+// should give at least 1.8 times one's reports a second (vs_one, on the three-process run).
+void BM_RacesReportedOnPostgres(benchmark::State& state)
+{
+    static double s_one = 0.0;
+    std::string why;
+    const std::string location = PostgresAccounts(why);
+    if (location.empty()) {
+        state.SkipWithError(("no PostgreSQL: " + why).c_str());
+        return;
+    }
+    Load load;
+    if (!load.Start(int(state.range(0)), 12, why, location)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const double rate = RunRaces(state, load, 6);
+    if (state.range(0) == 1) s_one = rate;
+    else if (s_one > 0.0) state.counters["vs_one"] = rate / s_one;
+}
+BENCHMARK(BM_RacesReportedOnPostgres)->Arg(1)->Arg(3)->ArgName("processes")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Record creates of several accounts at once, spread over the services.
 void BM_RecordCreates(benchmark::State& state)

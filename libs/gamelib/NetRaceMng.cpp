@@ -17,6 +17,7 @@
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/SyncVehicle.h"
@@ -275,6 +276,12 @@ void NetRaceMng::AddParticipant(int slot, const NetParticipantKey& key, bool loc
         phantom->SetVehicleModel(ghost->Vehicle);
         if (m_pRace && m_pRace->GetPhantoms().Add(phantom)) m_apRegistered[size_t(slot)] = phantom;
     }
+    // A remote player's own car in a race that carries him as a phantom is that phantom's
+    // body: it goes where the phantom goes (PlaceRemoteBodiesOnPhantoms) and no car hits it.
+    // His car is driven on his machine alone, which never hears of a knock given here: a hit
+    // would stop only the car of this machine, against a car that goes on as if untouched.
+    if (!local && !m_bVehicleSync && v && v->vehicle)
+        if (CXR_PhysicsComponent* body = v->vehicle->GetPhysicsComponent()) body->SetVehicleCollisions(false);
     const float period = GetRaceStepLength();
     if (local && !m_pLocalSource)
         m_vehicleSource.Bind(v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, results);
@@ -561,6 +568,42 @@ void NetRaceMng::AfterStep(float dt)
     if (!IsRacingState() || !local || !local->started) return;
     m_synchronizer.PostUpdate(dt);
     m_phantoms.UpdateAll(GetRaceTick(), dt);
+    PlaceRemoteBodiesOnPhantoms();
+}
+
+void NetRaceMng::PlaceRemoteBodiesOnPhantoms()
+{
+    if (m_bVehicleSync) return;
+    CXR_BaseVehicleManager* manager = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
+    RaceConstruction::RaceGraphics* graphics = manager ? manager->GetRaceGraphics() : nullptr;
+    for (const NetRaceParticipant* p : m_apParticipants) {
+        if (!p || p->local) continue;
+        const VData* v = VDataOf(*p);
+        CXR_PhysicsComponent* body = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+        const NetPhantomSlot* slot = body ? m_phantoms.GetSlot(p->raceIndex) : nullptr;
+        const PhantomObject* phantom = slot ? slot->GetPhantom() : nullptr;
+        if (!phantom) continue;
+        // The phantom's pose is the car's origin; the body's frame sits the rotated
+        // centre-of-mass offset from it, as the states were taken from a body (see
+        // Phantom::State::Capture).
+        ZUN::GMatrix placement;
+        D3DXMatrixRotationQuaternion(&placement, &phantom->GetRotation());
+        const ZUN::GVector3& origin = phantom->GetPosition();
+        ZUN::GVector3 offset;
+        body->m_vCM.TransformNormal(offset, placement);
+        const ZUN::GVector3 frame{origin.x + offset.x, origin.y + offset.y, origin.z + offset.z};
+        ZUN::GVector3 velocity = slot->GetPositionDamper().GetVelocity();
+        if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z))
+            velocity = {0.0f, 0.0f, 0.0f};
+        if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(frame.z)) continue;
+        body->Physics::Vehicle::SetPose(frame, phantom->GetRotation(), velocity);
+        // A remote car is drawn where the race stores it, not where its physics would put it.
+        placement.m[3][0] = origin.x;
+        placement.m[3][1] = origin.y;
+        placement.m[3][2] = origin.z;
+        placement.m[3][3] = 1.0f;
+        if (graphics) graphics->StoreVehicleMatrix(*v->vehicle, placement);
+    }
 }
 
 void NetRaceMng::ResyncPrediction()

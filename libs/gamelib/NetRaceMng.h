@@ -123,6 +123,8 @@ public:
     void UpdateDistancesFromTrack();
     // The session's match maker is in game; true for a session without one.
     bool IsMatchInGame() const;
+    // After the step: the vehicle states applied, the phantoms moved on, then each remote
+    // player's own car (a race that carries him as a phantom) put on his phantom's pose.
     void AfterStep(float dt);
     // On a client the frame time pulled towards the host's clock; the host keeps its own.
     float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }
@@ -249,6 +251,9 @@ private:
     Synchronizer m_synchronizer;
     VehiclePredictor m_predictor; // the sync objects point at it; destroyed before them
     void LoadPredictionObjects();
+    // Each remote player's car in this race, when he is carried as a phantom, stands on his
+    // phantom's pose with its velocity and is drawn there.
+    void PlaceRemoteBodiesOnPhantoms();
     struct WorldReadyListener : RaceLifeCycleEventsObserver {
         explicit WorldReadyListener(NetRaceMng& owner) : owner(owner) {}
         void OnCountdownStarted() override {}

@@ -26,6 +26,7 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/PasswordWorkers.h"
+#include "platform/onlineservice/RecordWorkers.h"
 #include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServerFilter.h"
 #include "platform/onlineservice/ServiceFrame.h"
@@ -152,6 +153,8 @@ struct ClientLink {
     std::string competition; // the competition session made or set, empty none
     // A password check under way: the connection's next frames wait for its answer.
     bool checking = false;
+    // A record read or write under way at the record workers, likewise.
+    bool reading = false;
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
     // Costly requests it may still ask at once, and when that count last grew.
@@ -181,6 +184,13 @@ struct PendingCheck {
     bool login = true; // else an account check
     uint32_t source = 0; // the client's address
     PasswordWorkers::Job job;
+};
+
+// A record job handed to the record workers: whose, and what it answers.
+struct PendingRead {
+    int64_t serial = 0;
+    uint32_t requestId = 0;
+    RecordWorkers::Kind kind = RecordWorkers::Kind::Search;
 };
 
 // What the service knows of an account's recent failed logins.
@@ -224,6 +234,8 @@ struct OnlineService::State {
     SqlRecordStore& records = store.Records();
     StatisticsTables statistics;
     PasswordWorkers workers;
+    RecordWorkers recordWorkers; // not running: this thread reads and writes the records
+    std::map<uint64_t, PendingRead> runningReads;
     TlsContext tls; // loaded: every connection is TLS
     int listenFd = -1;
     int wakeRead = -1;
@@ -389,7 +401,8 @@ struct OnlineService::State {
     void Serve(ClientLink& c, Clock::time_point now);
     static bool IsCostly(FrameKind kind);
     // One costly request paid for; false when the connection must wait before its next frame.
-    bool PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took);
+    // The request's token (with `request`) and one more for each 10 ms it took.
+    bool PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took, bool request = true);
     // A login or account check: the account looked up here, its password on a worker.
     bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
     void FinishCheck(const PendingCheck& check, int32_t result);
@@ -402,7 +415,10 @@ struct OnlineService::State {
     bool HandleCompetition(ClientLink& c, const Frame& frame);
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
-    void LogRefusal(ClientLink& c, const char* what, int32_t result);
+    void LogRefusal(ClientLink& c, const char* what, int32_t result, const std::string* reason = nullptr);
+    // A record job to the record workers (false: none run, the caller does it itself).
+    bool HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job);
+    void AnswerRead(const RecordWorkers::Result& result, Clock::time_point now);
     bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
     void Close(ClientLink& c);
 };
@@ -628,7 +644,7 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
     } else if (!Backed(c)) {
         c.backed = false;
     }
-    while (!c.closing && !c.checking && now >= c.resumeAt && !Backed(c) && c.input.Next(frame)) {
+    while (!c.closing && !c.checking && !c.reading && now >= c.resumeAt && !Backed(c) && c.input.Next(frame)) {
         c.lastHeard = now;
         const Clock::time_point began = Clock::now();
         if (!Handle(c, frame)) {
@@ -657,7 +673,7 @@ bool OnlineService::State::IsCostly(FrameKind kind)
     }
 }
 
-bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took)
+bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took, bool request)
 {
     const double rate = std::max(1, settings.costlyRequestsPerSecond);
     const double burst = 2 * rate;
@@ -670,7 +686,7 @@ bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock
     c.costlyCounted = now;
     // One for the request, and one more for each 10 ms of the service's time it took: a
     // client's slow reads leave it a small share of the service, whatever their number.
-    c.costlyTokens -= 1 + std::chrono::duration<double, std::milli>(took).count() / kCostlyUnitMs;
+    c.costlyTokens -= (request ? 1 : 0) + std::chrono::duration<double, std::milli>(took).count() / kCostlyUnitMs;
     if (c.costlyTokens >= 0) return true;
     // Its next frame waits until the count is back at zero.
     c.resumeAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(-c.costlyTokens / rate));
@@ -1044,11 +1060,45 @@ void OnlineService::State::RecordsReply(ClientLink& c, uint32_t id, int32_t resu
     Send(c, std::move(bytes));
 }
 
-void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t result)
+void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t result, const std::string* reason)
 {
     if (!MayLog(c)) return;
     std::fprintf(stderr, "olservice: %s of profile %d refused (%d): %s\n", what, c.profileId, result,
-                 LoggedText(records.GetLastError()).c_str());
+                 LoggedText(reason ? *reason : records.GetLastError()).c_str());
+}
+
+bool OnlineService::State::HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job)
+{
+    if (!recordWorkers.IsRunning()) return false;
+    job.ticket = ++nextTicket;
+    runningReads[job.ticket] = {c.serial, id, job.kind};
+    c.reading = true;
+    recordWorkers.Submit(std::move(job));
+    return true;
+}
+
+void OnlineService::State::AnswerRead(const RecordWorkers::Result& r, Clock::time_point now)
+{
+    const auto it = runningReads.find(r.ticket);
+    if (it == runningReads.end()) return;
+    const PendingRead read = it->second;
+    runningReads.erase(it);
+    ClientLink* c = FindLink(read.serial);
+    if (!c) return; // closed meanwhile
+    c->reading = false;
+    c->lastHeard = now;
+    static const char* const kWhat[] = {"record search", "own records",   "specific records", "record count",
+                                        "record create", "record update", "record delete"};
+    if (r.result != kRecordOk) LogRefusal(*c, kWhat[size_t(read.kind)], r.result, &r.error);
+    switch (read.kind) {
+    case RecordWorkers::Kind::Count:
+    case RecordWorkers::Kind::Create: RecordReply(*c, read.requestId, r.result, r.result == kRecordOk ? r.count : -1); break;
+    case RecordWorkers::Kind::Update:
+    case RecordWorkers::Kind::Delete: RecordReply(*c, read.requestId, r.result); break;
+    default: RecordsReply(*c, read.requestId, r.result, r.found); break;
+    }
+    // The read's time is paid now it is known (the request itself was paid when it came).
+    PayCostly(*c, now, r.took, false);
 }
 
 bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
@@ -1075,6 +1125,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordCreate: {
         RecordValues fields;
         if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Create;
+            job.table = table;
+            job.owner = c.profileId;
+            job.fields = std::move(fields);
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         int32_t recordId = -1;
         const int32_t result = account ? records.Create(table, c.profileId, fields, recordId) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record create", result);
@@ -1085,6 +1143,15 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         const int32_t recordId = in.I32();
         RecordValues fields;
         if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Update;
+            job.table = table;
+            job.owner = c.profileId;
+            job.recordIds = {recordId};
+            job.fields = fields;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         const int32_t result = account ? records.Update(table, c.profileId, recordId, fields) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record update", result);
         RecordReply(c, id, result);
@@ -1093,6 +1160,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordDelete: {
         const int32_t recordId = in.I32();
         if (!in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Delete;
+            job.table = table;
+            job.owner = c.profileId;
+            job.recordIds = {recordId};
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         const int32_t result = account ? records.Delete(table, c.profileId, recordId) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record delete", result);
         RecordReply(c, id, result);
@@ -1113,6 +1188,12 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         for (uint32_t i = 0; i < owners; ++i) search.ownerIds.push_back(in.I32());
         in.U8(); // the cache flag: every search reads the storage
         if (!in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Search;
+            job.search = search;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         std::vector<RecordValues> found;
         const int32_t result = account ? records.Search(search, found) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record search", result);
@@ -1122,6 +1203,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     case FrameKind::RecordOwn: {
         std::vector<std::string> names;
         if (!ReadFieldNames(in, names) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Own;
+            job.table = table;
+            job.owner = c.profileId;
+            job.names = names;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         std::vector<RecordValues> found;
         const int32_t result = account ? records.GetOwnRecords(table, c.profileId, names, found) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "own records", result);
@@ -1135,6 +1224,14 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         for (uint32_t i = 0; i < count; ++i) ids.push_back(in.I32());
         std::vector<std::string> names;
         if (!ReadFieldNames(in, names) || !in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Specific;
+            job.table = table;
+            job.recordIds = ids;
+            job.names = names;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         std::vector<RecordValues> found;
         const int32_t result = account ? records.GetSpecificRecords(table, ids, names, found) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "specific records", result);
@@ -1145,6 +1242,13 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
         const std::string filter = in.Text();
         in.U8();
         if (!in.Done()) return false;
+        if (account && recordWorkers.IsRunning()) {
+            RecordWorkers::Job job;
+            job.kind = RecordWorkers::Kind::Count;
+            job.table = table;
+            job.filter = filter;
+            if (HandRead(c, id, std::move(job))) return true;
+        }
         int32_t count = 0;
         const int32_t result = account ? records.Count(table, filter, count) : kRecordNoPermission;
         if (result != kRecordOk) LogRefusal(c, "record count", result);
@@ -1383,6 +1487,18 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
         return false;
     }
     s.workers.Start(settings.passwordWorkers, s.doneWrite);
+    if (settings.recordWorkers > 0) {
+        std::string why;
+        const auto prepare = [&settings, &s](SqlRecordStore& records) {
+            records.SetDefaultRecordLimit(settings.defaultRecordLimit);
+            for (const auto& [table, limit] : settings.recordLimits) records.SetRecordLimit(table, limit);
+            records.SetQuotas(settings.quotas);
+            records.SetSchema(s.records.GetSchema());
+        };
+        if (!s.recordWorkers.Start(settings.databasePath, settings.recordWorkers, s.doneWrite, prepare, why))
+            std::fprintf(stderr, "olservice: no record workers (%s): this process reads and writes the records itself\n",
+                         why.c_str());
+    }
     m_thread = std::thread([this] { Run(); });
     return true;
 }
@@ -1464,6 +1580,8 @@ void OnlineService::Stop()
         m_thread.join();
     }
     s.workers.Stop();
+    s.recordWorkers.Stop();
+    s.runningReads.clear();
     for (ClientLink& c : s.connections)
         if (c.fd >= 0) s.Close(c);
     s.connections.clear();
@@ -1512,7 +1630,7 @@ void OnlineService::Run()
         for (ClientLink& c : s.connections) {
             // A connection waiting for its password check, its pause or its answers to be
             // read reads nothing more.
-            const bool waiting = c.checking || now < c.resumeAt || s.Backed(c);
+            const bool waiting = c.checking || c.reading || now < c.resumeAt || s.Backed(c);
             if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
             if (c.dropping) wake = std::min(wake, c.dropAt);
             if (c.holding) wake = std::min(wake, c.releaseAt);
@@ -1544,6 +1662,7 @@ void OnlineService::Run()
             s.runningChecks.erase(it);
             s.FinishCheck(check, r.result);
         }
+        for (const RecordWorkers::Result& r : s.recordWorkers.Take()) s.AnswerRead(r, now);
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
             while (int(s.connections.size()) < s.maxConnections) {
@@ -1646,7 +1765,7 @@ void OnlineService::Run()
                              static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
                 c.closing = true;
             }
-            if (!c.closing && c.profileId != 0 && !c.checking && !c.holding &&
+            if (!c.closing && c.profileId != 0 && !c.checking && !c.reading && !c.holding &&
                 now - c.lastHeard > std::chrono::seconds(s.settings.loginIdleTimeoutSeconds)) {
                 std::fprintf(stderr, "olservice: connection %lld of profile %d idle for %d s; closed\n",
                              static_cast<long long>(c.serial), c.profileId, s.settings.loginIdleTimeoutSeconds);

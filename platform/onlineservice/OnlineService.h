@@ -69,6 +69,10 @@ public:
         int32_t loginIdleTimeoutSeconds = 120;
         // Threads that check passwords.
         int32_t passwordWorkers = 2;
+        // Threads that read and write the record storage (searches, own and specific records,
+        // counts, creates, updates, deletes), each on a database connection of its own; a
+        // connection's next frames wait for its answer. 0: the service's own thread does it.
+        int32_t recordWorkers = 2;
         // A failing login on purpose, for the game's checks of its login errors: the login
         // of that number (1 the first this process is asked; 0 none) is answered with
         // refusedLoginResult (a login result code) without its password being looked at.

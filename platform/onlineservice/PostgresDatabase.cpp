@@ -11,8 +11,11 @@ namespace OnlineService {
 
 namespace {
 
-// The advisory lock every write transaction of the service takes: one number of our own.
+// The advisory lock of the whole database, one number of our own: a whole-database write
+// transaction holds it alone, a keyed one shares it (and holds its keys, advisory locks of
+// two numbers: the key's space and the key).
 constexpr const char* kWriteLock = "SELECT pg_advisory_xact_lock(5170021873)";
+constexpr const char* kSharedWriteLock = "SELECT pg_advisory_xact_lock_shared(5170021873)";
 
 bool IsConstraintState(const char* state)
 {
@@ -300,16 +303,30 @@ bool PostgresDatabase::Execute(const std::string& sql)
     return ok;
 }
 
-bool PostgresDatabase::Begin()
+bool PostgresDatabase::Begin() { return BeginHolding(kWriteLock); }
+
+bool PostgresDatabase::BeginKeyed() { return BeginHolding(kSharedWriteLock); }
+
+bool PostgresDatabase::BeginHolding(const char* lock)
 {
     if (!m_conn || !EnsureConnection()) return false;
     // A connection found dropped only by the BEGIN itself is made again, once.
     if (!Execute("BEGIN") && (!m_lostConnection || !Reconnect() || !Execute("BEGIN"))) return false;
     m_inTransaction = true;
-    if (Execute(kWriteLock)) return true;
+    if (Execute(lock)) return true;
     Rollback();
     return false;
 }
+
+bool PostgresDatabase::Lock(SqlLock space, uint32_t key)
+{
+    if (!m_inTransaction) return false;
+    // Both numbers are the server's 32-bit integers: the key's bits as a signed one.
+    return Execute("SELECT pg_advisory_xact_lock(" + std::to_string(int32_t(space)) + ", " +
+                   std::to_string(int32_t(key)) + ")");
+}
+
+bool PostgresDatabase::HoldWhole() { return m_inTransaction && Execute(kWriteLock); }
 
 bool PostgresDatabase::Commit()
 {

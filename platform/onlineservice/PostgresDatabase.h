@@ -41,6 +41,9 @@ public:
     SqlStatement* Prepare(const std::string& sql) override;
     bool Execute(const std::string& sql) override;
     bool Begin() override;
+    bool BeginKeyed() override;
+    bool Lock(SqlLock space, uint32_t key) override;
+    bool HoldWhole() override;
     bool Commit() override;
     void Rollback() override;
     std::string Error() const override;
@@ -55,6 +58,8 @@ public:
 
 private:
     class Statement;
+    // BEGIN, then the whole database's lock (or its share).
+    bool BeginHolding(const char* lock);
     void Forget();
     // The session's own settings, on every connection.
     bool SetUpSession();

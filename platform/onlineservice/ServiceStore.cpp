@@ -145,7 +145,8 @@ bool ServiceStore::Run(const std::string& sql, const std::vector<RecordValue>& v
 int32_t ServiceStore::Heartbeat(int64_t now)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
+    // This process's own row, and the rows of processes gone: nothing another holds.
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     const int64_t gone = now - kInstanceTimeoutSeconds;
     if (!transaction.Open() ||
         !Run("INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
@@ -197,8 +198,11 @@ bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
 int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
-    if (!transaction.Open() || !CloseExpired(now, rules)) return Fault();
+    // The creator's sessions are his key's; the cap on all sessions may be passed by the
+    // creates of other processes under way at once, one each at most.
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator)) || !CloseExpired(now, rules))
+        return Fault();
     // The creator's own oldest sessions give way, so that a host's next race always has one;
     // nobody else's session is touched.
     std::vector<std::string> own;
@@ -243,8 +247,9 @@ int32_t ServiceStore::AddCompetitionConnection(const std::string& session, const
                                                int32_t account, int64_t now, const CompetitionRules& rules)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
-    if (!transaction.Open()) return Fault();
+    // A session's intentions are counted under its key.
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Competition, SqlLockKey(session))) return Fault();
     bool live = false;
     if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
     if (!live) return Refuse(kRecordNotFound, "no live competition session");
@@ -367,8 +372,10 @@ int32_t ServiceStore::SubmitCompetitionReport(const std::string& session, int32_
                                               const StatisticsTables::Changes& changes, std::string* outcome)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
-    if (!transaction.Open()) return Fault();
+    // A session's reports are taken under its key; the settling takes its accounts' keys
+    // after it, always in that order (sessions, then accounts by number).
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Competition, SqlLockKey(session))) return Fault();
     bool live = false;
     if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
     if (!live) return Refuse(kRecordNoPermission, "no live competition session");
@@ -464,6 +471,10 @@ int32_t ServiceStore::SettleSession(const std::string& session, int64_t now, con
                       std::to_string(w.raceTime) + " s, faster than his " + std::to_string(winner->raceTime) + " s";
             return kRecordOk;
         }
+    // The accounts' counts and boards are theirs: their keys are held (by account number, as
+    // the words are read) before any is looked at.
+    for (const Word& w : words)
+        if (!m_db->Lock(SqlLock::Account, uint32_t(w.account))) return Fault();
     // One counted session a spacing per account: a race takes minutes.
     for (const Word& w : words) {
         SqlUse select(m_db->Prepare("SELECT counted FROM competition_counted WHERE account = ?"));
@@ -518,8 +529,8 @@ int32_t ServiceStore::ReadStatisticsNick(const std::string& table, int32_t owner
 int32_t ServiceStore::SetListing(int64_t connection, const Listing& listing)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(listing.owner))) return Fault();
     // What this connection listed before, and the account's listing anywhere, give way.
     if (!Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance = ? AND connection = ?)",
              {Int(m_instance), Int(connection)}) ||
@@ -552,7 +563,8 @@ int32_t ServiceStore::SetListing(int64_t connection, const Listing& listing)
 int32_t ServiceStore::RemoveListing(int64_t connection)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
+    // Only this process's own connection's rows.
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     if (!transaction.Open() ||
         !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance = ? AND connection = ?)",
              {Int(m_instance), Int(connection)}) ||
@@ -615,8 +627,8 @@ int32_t ServiceStore::GetPresence(int32_t profileId, Presence& out)
 int32_t ServiceStore::ClaimLogin(int32_t profileId, int64_t connection, int64_t& generation)
 {
     if (!m_db) return Fault();
-    SqlTransaction transaction(m_db.get());
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(profileId))) return Fault();
     {
         SqlUse counter(m_db->Prepare("UPDATE service_counters SET value = value + 1 WHERE name = 'logins' RETURNING value"));
         if (!counter || counter->Step() != SqlStep::Row) return Fault();

@@ -1,10 +1,17 @@
-// Which back end a database location names.
+// Which back end a database location names, and the lock keys of texts.
 #include "platform/onlineservice/SqlDatabase.h"
 
 #include "platform/onlineservice/PostgresDatabase.h"
 #include "platform/onlineservice/SqliteDatabase.h"
 
 namespace OnlineService {
+
+uint32_t SqlLockKey(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash;
+}
 
 bool SqlDatabase::IsPostgresLocation(const std::string& location)
 {

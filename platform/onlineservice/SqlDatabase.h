@@ -43,6 +43,15 @@ public:
     virtual void Reset() = 0;
 };
 
+// What a keyed write transaction holds, each space numbered apart: an account's records,
+// files, statistics, listing and login; a competition session's intentions and reports; a
+// record table's layout (its making and its columns).
+enum class SqlLock : int32_t { Account = 1, Competition = 2, Table = 3 };
+
+// The number a text is held by in a lock space (FNV-1a): two texts may share one, which only
+// makes their writers wait for each other.
+uint32_t SqlLockKey(const std::string& text);
+
 class SqlDatabase {
 public:
     virtual ~SqlDatabase() = default;
@@ -58,8 +67,24 @@ public:
     virtual SqlStatement* Prepare(const std::string& sql) = 0;
     // Runs a statement without values; false on any failure.
     virtual bool Execute(const std::string& sql) = 0;
-    // A write transaction: one process at a time holds it, the others wait (bounded).
+    // A write transaction that holds the whole database: one process at a time holds it,
+    // the others wait (bounded).
     virtual bool Begin() = 0;
+    // A write transaction that holds only the keys it takes (Lock): transactions of other
+    // keys run beside it, a whole-database one waits for it and holds it off. SQLite has
+    // one writer at a time whatever the keys, so there it is Begin.
+    virtual bool BeginKeyed() { return Begin(); }
+    // Inside a keyed transaction, the key held until it ends; another holder makes it wait
+    // (bounded). Taken again by the same transaction it is held already.
+    virtual bool Lock(SqlLock space, uint32_t key)
+    {
+        (void)space;
+        (void)key;
+        return true;
+    }
+    // A keyed transaction turned into one that holds the whole database (a whole-database
+    // transaction opened inside it).
+    virtual bool HoldWhole() { return true; }
     virtual bool Commit() = 0;
     virtual void Rollback() = 0;
     virtual std::string Error() const = 0;
@@ -71,6 +96,7 @@ private:
     friend class SqlTransaction;
     int m_depth = 0;          // transactions open inside each other
     bool m_failed = false;    // an inner one was not committed: the outer one fails too
+    bool m_keyed = false;     // the outermost holds only its keys
 };
 
 // A prepared statement for one use: reset, its values cleared, when the scope ends.
@@ -91,19 +117,14 @@ private:
 };
 
 // A write transaction rolled back unless committed. One opened inside another is part of it:
-// only the outermost commits, and an inner one left uncommitted makes the whole fail.
+// only the outermost commits, and an inner one left uncommitted makes the whole fail. A keyed
+// one (kKeyed) holds the keys its code takes (Lock) instead of the whole database: it is for
+// writes whose every check reads rows that only holders of the same keys write.
 class SqlTransaction {
 public:
-    explicit SqlTransaction(SqlDatabase* db) : m_db(db)
-    {
-        if (!db) return;
-        if (db->m_depth == 0) {
-            if (!db->Begin()) return;
-            db->m_failed = false;
-        }
-        ++db->m_depth;
-        m_open = true;
-    }
+    enum Keyed { kKeyed };
+    explicit SqlTransaction(SqlDatabase* db) : m_db(db) { Open(false); }
+    SqlTransaction(SqlDatabase* db, Keyed) : m_db(db) { Open(true); }
     ~SqlTransaction()
     {
         if (!m_open) return;
@@ -113,6 +134,8 @@ public:
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
     bool Open() const { return m_open; }
+    // The key held until the outermost transaction ends (nothing more in a whole-database one).
+    bool Lock(SqlLock space, uint32_t key) { return m_open && (!m_db->m_keyed || m_db->Lock(space, key)); }
     bool Commit()
     {
         if (!m_open) return false;
@@ -126,6 +149,21 @@ public:
     }
 
 private:
+    void Open(bool keyed)
+    {
+        if (!m_db) return;
+        if (m_db->m_depth == 0) {
+            if (!(keyed ? m_db->BeginKeyed() : m_db->Begin())) return;
+            m_db->m_failed = false;
+            m_db->m_keyed = keyed;
+        } else if (!keyed && m_db->m_keyed) {
+            if (!m_db->HoldWhole()) return;
+            m_db->m_keyed = false;
+        }
+        ++m_db->m_depth;
+        m_open = true;
+    }
+
     SqlDatabase* m_db;
     bool m_open = false;
 };

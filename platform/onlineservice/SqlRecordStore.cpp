@@ -519,16 +519,31 @@ int32_t SqlRecordStore::CheckSchema(const std::string& tableName, const RecordVa
     return kRecordOk;
 }
 
+bool SqlRecordStore::HoldLayout(SqlTransaction& transaction, const std::string& tableName, const RecordValues& fields,
+                                Table*& table)
+{
+    bool complete = table != nullptr;
+    for (const RecordValue& f : fields)
+        if (complete && !FindColumn(*table, f.name)) complete = false;
+    if (complete) return true;
+    // The table or a column is to be made: one transaction at a time makes a table's layout,
+    // and reads it again once it holds it, as the one before may have made the same.
+    if (!transaction.Lock(SqlLock::Table, SqlLockKey(tableName))) return false;
+    table = FindTable(tableName, true);
+    return true;
+}
+
 int32_t SqlRecordStore::CreateFor(const std::string& tableName, int32_t owner, const RecordValues& fields,
                                   int32_t& recordId, size_t columnLimit)
 {
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
-    SqlTransaction transaction(m_db);
-    if (!transaction.Open()) return Fault();
-    // Under the write lock: a name the cached catalogue lacks is read again, as another
-    // process may have added it.
+    // The owner's counts and quota are written only under his key.
+    SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
+    // A name the cached catalogue lacks is read again, as another process may have added it.
     Table* table = FindTableWith(tableName, Names(fields));
+    if (!HoldLayout(transaction, tableName, fields, table)) return Fault();
     if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
     const auto forget = [&](int32_t result) {
         m_tables.erase(tableName); // the catalogue is read again after the rollback
@@ -586,9 +601,10 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
 {
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
-    SqlTransaction transaction(m_db);
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
     Table* table = FindTableWith(tableName, Names(fields));
+    if (!HoldLayout(transaction, tableName, fields, table)) return Fault();
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
     {
@@ -632,8 +648,8 @@ int32_t SqlRecordStore::Delete(const std::string& tableName, int32_t owner, int3
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     // One statement: the owner check and the removal cannot be split by another process.
     {
-        SqlTransaction transaction(m_db);
-        if (!transaction.Open()) return Fault();
+        SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+        if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
         SqlUse remove(m_db->Prepare("DELETE FROM " + table->sqlName + " WHERE recordid = ?1 AND ownerid = ?2"));
         if (!remove) return Fault();
         remove->BindInt(1, recordId);
@@ -949,8 +965,8 @@ int32_t SqlRecordStore::StoreFileFor(int32_t owner, const std::string& name, con
     if (!m_db) return Fault();
     if (data.size() > kMaxStoredFileSize)
         return Refuse(kRecordFileTooLarge, "a file takes at most " + std::to_string(kMaxStoredFileSize) + " bytes");
-    SqlTransaction transaction(m_db);
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
     if (owner != kServiceOwner) {
         int64_t files = 0, bytes = 0;
         {
@@ -1065,8 +1081,8 @@ int32_t SqlRecordStore::PublishOwnerRecord(const std::string& tableName, int32_t
     if (!m_db) return Fault();
     if (owner <= 0 || values.empty() || !IsPublishable(tableName, values))
         return Refuse(kRecordBadRequest, "\"" + tableName + "\": those values cannot be kept for an account");
-    SqlTransaction transaction(m_db);
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
     int32_t recordId = -1;
     if (const Table* table = FindTable(tableName)) {
         const int64_t found = FindOwnerRecord(*table, owner);
@@ -1087,12 +1103,12 @@ int32_t SqlRecordStore::ChangeOwnerStatistics(const std::string& tableName, int3
     if (owner <= 0 || !IsTableName(tableName))
         return Refuse(kRecordBadRequest, "\"" + tableName + "\": no statistics of owner " + std::to_string(owner));
     if (changes.empty() && !nick) return kRecordOk;
-    SqlTransaction transaction(m_db);
-    if (!transaction.Open()) return Fault();
+    SqlTransaction transaction(m_db, SqlTransaction::kKeyed);
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(owner))) return Fault();
     std::vector<std::string> names;
     for (const StatisticChange& c : changes) names.push_back(c.field);
     Table* table = FindTableWith(tableName, names);
-    // What the record holds now, read under the write lock: no other process changes it
+    // What the record holds now, read under the owner's key: no other process changes it
     // before this transaction ends.
     RecordValues values;
     int64_t recordId = 0;

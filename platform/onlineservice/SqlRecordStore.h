@@ -49,6 +49,7 @@ public:
     // table "P_DLCTABLE" stands for every "P_<pack>" the game derives per content pack.
     using Schema = std::map<std::string, std::map<std::string, uint8_t>>;
     void SetSchema(Schema schema) { m_schema = std::move(schema); }
+    const Schema& GetSchema() const { return m_schema; }
     // The schema text: lines "TABLE FIELD TYPE" (TYPE one of int, float, text, widetext,
     // bool, datetime, int64), blank lines and "#" comments. False with the line and reason.
     static bool ParseSchema(const std::string& text, Schema& out, std::string& error);
@@ -145,6 +146,10 @@ private:
     Table* FindTable(const std::string& name, bool fresh = false);
     // A table whose cached catalogue lacks one of these names is read again.
     Table* FindTableWith(const std::string& name, const std::vector<std::string>& names);
+    // Before a write that makes the table or a column of it (the fields' names the table
+    // lacks): the table's layout key held and the table read again. False when the key
+    // cannot be had.
+    bool HoldLayout(SqlTransaction& transaction, const std::string& tableName, const RecordValues& fields, Table*& table);
     Table* MakeTable(const std::string& name, int32_t creator);
     bool AddColumn(Table& table, const std::string& name, uint8_t type);
     static const Column* FindColumn(const Table& table, const std::string& name);

@@ -73,14 +73,20 @@ SqliteDatabase::~SqliteDatabase()
 bool SqliteDatabase::Open(const std::string& path, std::string& error)
 {
     // The file is made with the owner's permissions only, before SQLite writes into it, so it
-    // is never readable by others, not even for a moment.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // is never readable by others, not even for a moment. A file already there is not opened
+    // here: closing a descriptor of it would drop every lock this process holds on it, those
+    // of its other connections too (the service's readers open theirs beside its own), and
+    // another process would then take the log for unused and start it afresh under them.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    } else if (errno != EEXIST) {
         error = path + ": cannot open: " + std::strerror(errno);
         return false;
+    } else {
+        ::chmod(path.c_str(), 0600);
     }
-    ::fchmod(fd, 0600);
-    ::close(fd);
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         error = path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return false;

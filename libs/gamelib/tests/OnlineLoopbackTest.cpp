@@ -19,6 +19,7 @@
 #include "game/phantom/tests/PhantomTestCar.h"
 #include "game/components/PhysicsSimulation.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -101,8 +102,9 @@ struct RaceCarsWorld {
 };
 
 // What each machine races: a scripted phantom source, stand-in vehicles outside the race,
-// or the race's own cars carried whole.
-enum class Cars { Scripted, StandIns, Race };
+// the race's own cars carried whole, or the race's own cars with the other player carried
+// as a phantom (the game's races where every car is driven).
+enum class Cars { Scripted, StandIns, Race, RaceAsPhantoms };
 
 struct Machine {
     NET::MessageDispatcher dispatcher;
@@ -135,7 +137,7 @@ struct Machine {
     {
         for (int i = 0; i < 2; ++i) {
             CVehicleCfg* cfg = settings.AddParticipant();
-            if (kind == Cars::Race) cfg->Vehicle = ZUN::CObjectId("TestCar");
+            if (kind == Cars::Race || kind == Cars::RaceAsPhantoms) cfg->Vehicle = ZUN::CObjectId("TestCar");
             cfg->Flags = i == index ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
             cfg->SetParticipantId(ParticipantId::ConstructFromGuid(PlayerId(i)));
             session.AddPlayer(PlayerId(i));
@@ -150,7 +152,7 @@ struct Machine {
         ASSERT_TRUE(race.Init(&settings));
         race.Flow();
         race.GetOnlineManager()->SetLocalSource(&car);
-        if (kind == Cars::Race) {
+        if (kind == Cars::Race || kind == Cars::RaceAsPhantoms) {
             for (int i = 0; i < 2; ++i) {
                 CXR_BaseVehicle* v = race.GetVData(i)->vehicle;
                 ASSERT_NE(v, nullptr);
@@ -158,7 +160,7 @@ struct Machine {
                 v->SetPlayComponent(&plays[i]);
             }
             race.SetTrackSurface(ground);
-            Manager().SetVehicleSync(true);
+            Manager().SetVehicleSync(kind == Cars::Race);
         }
         if (kind == Cars::StandIns) {
             // Each machine's own car and its copy of the other's, carried as whole vehicles.
@@ -614,6 +616,74 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
     }
     EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
     EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+}
+
+TEST_F(OnlineLoopback, ARemotePlayersOwnCarCarriedAsAPhantomStandsAndIsDrawnOnThePhantomAndHitsNoCar)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.SetUpRace(Cars::RaceAsPhantoms, &world.ground);
+    client.SetUpRace(Cars::RaceAsPhantoms, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    host.session.NotifyLocalLoaded();
+    client.session.NotifyLocalLoaded();
+    Pump(3);
+    host.race.StartRacing();
+    host.race.BeginRace();
+    Pump(3);
+    ASSERT_EQ(client.race.GetCurrentStateType(), 3);
+    client.race.BeginRace();
+
+    Machine* machines[2] = {&host, &client};
+    // Each machine's copy of the other's car, and where it stood when the race began.
+    CXR_PhysicsComponent* copy[2];
+    ZUN::GVector3 grid[2];
+    for (Machine* m : machines) {
+        copy[m->index] = m->race.GetVData(1 - m->index)->vehicle->GetPhysicsComponent();
+        ASSERT_NE(copy[m->index], nullptr);
+        grid[m->index] = copy[m->index]->m_oReference.m_vPos;
+        ASSERT_NE(m->PhantomOf(1 - m->index).GetPhantom(), nullptr) << "the other player is carried as a phantom";
+    }
+    // A car's origin as the phantom's states give it: the body's frame less its rotated
+    // centre-of-mass offset.
+    auto originOf = [](const CXR_PhysicsComponent& car) {
+        ZUN::GVector3 offset;
+        car.m_vCM.TransformNormal(offset, car.m_oReference.m_mRotation);
+        return car.m_oReference.m_vPos - offset;
+    };
+    for (int step = 0; step < 60; ++step) {
+        host.Step();
+        client.Step();
+        Pump();
+    }
+    for (Machine* m : machines) {
+        const int k = m->index;
+        const PhantomObject& phantom = *m->PhantomOf(1 - k).GetPhantom();
+        // The other player's scripted car went 60 steps up the stage at 25 or 20 m/s; his
+        // phantom followed, and the body of his car here went with it, off its grid place.
+        EXPECT_GT(phantom.GetPosition().z, 30.0f) << k;
+        const ZUN::GVector3 origin = originOf(*copy[k]);
+        EXPECT_NEAR(origin.x, phantom.GetPosition().x, 1e-3f) << k;
+        EXPECT_NEAR(origin.y, phantom.GetPosition().y, 1e-3f) << k;
+        EXPECT_NEAR(origin.z, phantom.GetPosition().z, 1e-3f) << k;
+        EXPECT_GT((copy[k]->m_oReference.m_vPos - grid[k]).Length(), 20.0f) << "not left on its grid place";
+        EXPECT_NEAR(copy[k]->m_oReference.m_vSpeed.z, k == 0 ? 20.0f : 25.0f, 1.0f) << "at the phantom's speed";
+        // Drawn there too.
+        const StoredPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
+        EXPECT_GT(s.count, 50) << k;
+        EXPECT_NEAR(s.matrix.m[3][2], phantom.GetPosition().z, 1e-3f) << k;
+        // No car of this machine hits it: its chassis leaves other cars out of its collisions;
+        // this machine's own car keeps them.
+        const Physics::Object* body = copy[k]->GetBody();
+        const Physics::Object* own = m->race.GetVData(k)->vehicle->GetPhysicsComponent()->GetBody();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(body->GetBroadphaseMask() & 0x100, 0) << k;
+        EXPECT_NE(own->GetBroadphaseMask() & 0x100, 0) << k;
+    }
 }
 
 TEST_F(OnlineLoopback, TheStatesBudgetAndTheRoundTripToTheHostAreThoseOfTheSessionsMatchMaker)

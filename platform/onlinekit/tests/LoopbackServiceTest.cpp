@@ -21,6 +21,9 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/OnlineService.h"
+#include "platform/onlineservice/PostgresDatabase.h"
+#include "platform/onlineservice/RecordFrame.h"
+#include "platform/onlineservice/tests/PostgresTestServer.h"
 
 using namespace OnlineKit;
 using OnlineService::FrameKind;
@@ -743,6 +746,104 @@ TEST_F(DroppedReportService, TheFirstClientReportingARaceLosesItsLineOnce)
 }
 
 // Plain TCP reaches loopback only; with an authority any host, by address or by name.
+// A record read or write stuck in the database (its table locked by another of the
+// database's users) holds up only the client that asked it: the service answers the others
+// meanwhile, and the stuck ones once the table is free.
+TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringTheOthers)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    {
+        OnlineService::AccountStore accounts;
+        int32_t id = 0;
+        ASSERT_TRUE(accounts.Open(location, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("host", "host@example.org", "hostpw", id, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("guest", "guest@example.org", "guestpw", id, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("third", "third@example.org", "thirdpw", id, why)) << why;
+    }
+    OnlineService::OnlineService service;
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = location;
+    // Two jobs will be stuck at once: a third worker takes the third account's.
+    settings.recordWorkers = 3;
+    ASSERT_TRUE(service.Start(settings, why)) << why;
+    ServiceConnection reader, guest, third, asker;
+    auto ask = [](ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer) {
+        std::string error;
+        KitReply reply;
+        reply.result = -12345;
+        EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
+        EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
+        EXPECT_TRUE(c.Take(id, reply));
+        return reply;
+    };
+    auto login = [&](ServiceConnection& c, const char* nick) {
+        std::string error;
+        ASSERT_TRUE(c.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
+        const uint32_t id = c.NextRequestId();
+        ASSERT_EQ(ask(c, FrameWriter(FrameKind::PresenceConnect, id).Text(nick).Text(std::string(nick) + "@example.org").Text(
+                                 std::string(nick) + "pw"),
+                      id, FrameKind::ConnectReply)
+                      .result,
+                  0);
+    };
+    login(reader, "host");
+    login(guest, "guest");
+    login(third, "third");
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(asker.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
+    auto create = [&](ServiceConnection& c, const char* table) {
+        const uint32_t id = c.NextRequestId();
+        return ask(c,
+                   FrameWriter(FrameKind::RecordCreate, id).Text(table).U32(1).Text("score").U8(OnlineService::kRecordValueInt).I32(5),
+                   id, FrameKind::RecordReply)
+            .result;
+    };
+    ASSERT_EQ(create(reader, "Ghosts"), 0);
+
+    // Another user of the database holds the records' table.
+    OnlineService::PostgresDatabase holder;
+    OnlineService::PostgresDatabase::Timeouts timeouts;
+    timeouts.idleInTransactionMs = 60000; // it holds the table for the whole test
+    holder.SetTimeouts(timeouts);
+    ASSERT_TRUE(holder.Open(location, why)) << why;
+    ASSERT_TRUE(holder.Execute("BEGIN")) << holder.Error();
+    ASSERT_TRUE(holder.Execute("LOCK TABLE records_1 IN ACCESS EXCLUSIVE MODE")) << holder.Error();
+    const uint32_t search = reader.NextRequestId();
+    FrameWriter w(FrameKind::RecordSearch, search);
+    w.Text("Ghosts");
+    OnlineService::WriteFieldNames(w, {"ownerid", "score"});
+    w.Text("").Text("score desc").I32(0).I32(10).Text("").I32(0).U32(0).U8(0);
+    ASSERT_TRUE(reader.Send(w.Finish(), error)) << error;
+    const uint32_t write = guest.NextRequestId();
+    ASSERT_TRUE(guest.Send(
+        FrameWriter(FrameKind::RecordCreate, write).Text("Ghosts").U32(1).Text("score").U8(OnlineService::kRecordValueInt).I32(7).Finish(),
+        error))
+        << error;
+    // The others are answered: availability, and another account's write elsewhere.
+    const uint32_t id = asker.NextRequestId();
+    EXPECT_EQ(ask(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
+              FrameKind::AvailabilityReply);
+    EXPECT_EQ(create(third, "Cars"), 0);
+    KitReply found, written;
+    reader.Receive(0, error);
+    guest.Receive(0, error);
+    EXPECT_FALSE(reader.Take(search, found)) << "the search waits for the table";
+    EXPECT_FALSE(guest.Take(write, written)) << "so does the write";
+    ASSERT_TRUE(holder.Execute("ROLLBACK")) << holder.Error();
+    ASSERT_TRUE(reader.WaitFor(search, FrameKind::RecordsReply, kWaitMs, error)) << error;
+    ASSERT_TRUE(reader.Take(search, found));
+    EXPECT_EQ(found.result, 0);
+    EXPECT_GE(found.records.size(), 1u);
+    ASSERT_TRUE(guest.WaitFor(write, FrameKind::RecordReply, kWaitMs, error)) << error;
+    ASSERT_TRUE(guest.Take(write, written));
+    EXPECT_EQ(written.result, 0);
+    EXPECT_GT(written.first, 1) << "the new record's id";
+    service.Stop();
+}
+
 TEST(ServiceAddress, OffThisMachineOnlyWithAnAuthority)
 {
     struct Case {

@@ -451,3 +451,48 @@ TEST(PostgresFrozenWriter, AProcessStoppedInATransactionLetsGoOfTheWriteLock)
     ASSERT_EQ(sum->Step(), SqlStep::Row);
     EXPECT_EQ(sum->Int(0), 5) << "the frozen transaction's row is gone, the two others kept";
 }
+
+TEST(PostgresKeyedWrites, AnAccountsWritesGoOnBesideAnotherAccountsOpenTransactionAndWaitForTheirOwn)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    // Another process holds a write of account 7 open, frozen there; this one's writes wait
+    // at most a moment for a lock.
+    PostgresDatabase::Timeouts timeouts;
+    timeouts.lockMs = 300;
+    PostgresDatabase held, own;
+    own.SetTimeouts(timeouts);
+    timeouts.idleInTransactionMs = 60000; // frozen for the whole test
+    held.SetTimeouts(timeouts);
+    std::string error;
+    ASSERT_TRUE(held.Open(location, error)) << error;
+    ASSERT_TRUE(own.Open(location, error)) << error;
+    SqlRecordStore records;
+    ASSERT_TRUE(records.Attach(&own, error)) << error;
+    const RecordValues score{{"score", kRecordValueInt, 1}};
+    int32_t id = 0;
+    ASSERT_EQ(records.Create("Ghosts", 7, score, id), kRecordOk) << records.GetLastError();
+    {
+        SqlTransaction frozen(&held, SqlTransaction::kKeyed);
+        ASSERT_TRUE(frozen.Open() && frozen.Lock(SqlLock::Account, 7)) << held.Error();
+        // Other accounts' records, and a table of their own, go in meanwhile.
+        EXPECT_EQ(records.Create("Ghosts", 8, score, id), kRecordOk) << records.GetLastError();
+        EXPECT_EQ(records.Create("Cars", 9, {{"colour", kRecordValueInt, 3}}, id), kRecordOk) << records.GetLastError();
+        // Account 7's own wait for the frozen one: their counts are read under his key.
+        EXPECT_EQ(records.Create("Ghosts", 7, score, id), kRecordDatabaseUnavailable);
+        // A table's layout is made by one writer at a time: while the frozen one makes "Laps",
+        // nobody makes it beside him; a write that needs no new column does not wait.
+        ASSERT_TRUE(frozen.Lock(SqlLock::Table, SqlLockKey("Laps"))) << held.Error();
+        EXPECT_EQ(records.Create("Laps", 8, {{"time", kRecordValueInt, 5}}, id), kRecordDatabaseUnavailable);
+        EXPECT_EQ(records.Create("Ghosts", 8, score, id), kRecordOk) << records.GetLastError();
+        // A whole-database write waits for every keyed one.
+        SqlTransaction whole(&own);
+        EXPECT_FALSE(whole.Open()) << "the whole database is not had while a keyed write is open";
+    }
+    EXPECT_EQ(records.Create("Ghosts", 7, score, id), kRecordOk) << records.GetLastError();
+    EXPECT_EQ(records.Create("Laps", 8, {{"time", kRecordValueInt, 5}}, id), kRecordOk) << records.GetLastError();
+    int32_t count = 0;
+    ASSERT_EQ(records.Count("Ghosts", "", count), kRecordOk);
+    EXPECT_EQ(count, 4);
+}
