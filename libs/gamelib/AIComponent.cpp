@@ -271,6 +271,7 @@ void CXR_AIComponent::SetHumanDriven()
 void CXR_AIComponent::Update(uint32_t* seed, float step)
 {
     m_pSeed = seed;
+    ++m_uiStep;
     StepTime = step > 0.0f ? step : StepTime;
     CXR_PhysicsComponent* p = GetPhysics();
     if (p && p->IsAIDriven()) ClearInput();
@@ -573,6 +574,14 @@ float CXR_AIComponent::FastAcos(float x) const
 
 void CXR_AIComponent::MoveAimOffset(float requested)
 {
+    // One move a step, towards the step's last request: a state that steers on its line and
+    // then beside another car asks twice, and two moves would cancel each other, leaving the
+    // aim where it was.
+    if (m_uiAimStep == m_uiStep) AimOffset = m_fAimBase;
+    else {
+        m_uiAimStep = m_uiStep;
+        m_fAimBase = AimOffset;
+    }
     const float d = std::clamp(requested - AimOffset, -0.1f, 0.1f);
     AimOffset += d;
 }
@@ -666,6 +675,18 @@ bool GapTo(const CXR_BaseVehicle* self, const CXR_BaseVehicle& other, float& gap
     const CXR_PlayComponent* theirs = other.GetPlayComponent();
     if (!mine || !theirs) return false;
     gap = mine->ComputeGap(*theirs);
+    // Behind the start of an open line (a grid's back rows) the play rules put every car on
+    // the line's first sample, level with each other: there the gap is where the two stand
+    // along the way the car faces.
+    if (gap == 0.0f) {
+        const CXR_PhysicsComponent* a = self->GetPhysicsComponent();
+        const CXR_PhysicsComponent* b = other.GetPhysicsComponent();
+        if (a && b) {
+            const ZUN::GVector3 d = b->m_oReference.m_vPos - a->m_oReference.m_vPos;
+            const float along = PoseMath::Row(a->m_oReference.m_mRotation, 2).Dot(d);
+            if (std::isfinite(along)) gap = along;
+        }
+    }
     return true;
 }
 
@@ -981,21 +1002,91 @@ CXR_BaseVehicle* CXR_AIComponent::FindCarToGoRound(float& offset) const
         nearest = gap;
         found = v;
     }
-    if (!found) return nullptr;
+    return found && RoomBeside(*found, offset) ? found : nullptr;
+}
+
+bool CXR_AIComponent::RoomBeside(const CXR_BaseVehicle& other, float& offset) const
+{
+    const CXR_SplineInfo* here = Follower.GetCurrentSample();
+    if (!Owner || !Params || !here) return false;
     // The road's room either side of the line (the side vector points to the left border),
     // less the car's half-width and a margin.
     const float half = GetPhysics() ? GetPhysics()->m_fSideToCMDistance : 1.0f;
     const float left = here->m_fLeftWidth - half - 0.5f, right = here->m_fRightWidth - half - 0.5f;
-    const float theirs = LateralOf(*found), apart = kSideBySide * Params->CollisionWidth;
-    const float nearSide = lateral >= theirs ? 1.0f : -1.0f;
+    // Across the racing line it steers by, as the play rules' offsets are across the stage's.
+    const float line = LineLateral();
+    const float theirs = LateralOf(other) - line, apart = kSideBySide * Params->CollisionWidth;
+    const float nearSide = LateralOf(*Owner) - line >= theirs ? 1.0f : -1.0f;
     for (const float side : {nearSide, -nearSide}) {
         const float want = theirs + side * apart;
         if (want <= left && want >= -right) {
             offset = want;
-            return found;
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+CXR_BaseVehicle* CXR_AIComponent::FindCarToPass(float& offset) const
+{
+    if (!Owner || !Params || !Follower.GetCurrentSample()) return nullptr;
+    if (FlagsOf(*Owner) & (kFlagNoOvertaking | kFlagFinished)) return nullptr;
+    const float target = SpeedFactor * GetTargetSpeed();
+    CXR_BaseVehicle* found = nullptr;
+    float nearest = kPassRange;
+    for (int i = 0; i < VehicleCount(); ++i) {
+        CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > -kPassClear && std::fabs(gap) < nearest)) continue;
+        // A moving car: one standing is gone round (FindCarToGoRound), and on the grid
+        // before the start every car stands.
+        if ((FlagsOf(*v) & (kFlagNoYield | kFlagFinished)) || !(SpeedOf(*v) >= kStandingSpeed)) continue;
+        // Held up: it runs slower than the line lets this driver run. A car already moved
+        // out beside it (no longer in its lane) keeps on past it at half the margin, so that
+        // a pass once begun is not given up and taken again step by step.
+        const float margin = InLineWith(*v) ? kPassMargin : 0.5f * kPassMargin;
+        if (!(SpeedOf(*v) + margin < target)) continue;
+        // Only a driver of less pace (a wider throttle ramp in the bends, a lower speed
+        // factor), not one slowed a moment by a slide or a touch, and not one held up by a
+        // car ahead of it: in a queue the whole file would pull out into a bend together.
+        // A player's car is judged by its speed alone.
+        const CXR_AIComponent* theirs = AIOf(*v);
+        if (theirs && (FlagsOf(*v) & kFlagAI)) {
+            if (!(theirs->OwnThrottleFraction > OwnThrottleFraction + kPaceStep ||
+                  theirs->SpeedFactor < SpeedFactor - kPaceStep))
+                continue;
+            if (theirs->FindCarToFollow()) continue;
+            // Nor one on full throttle: out of a bend or from the grid every car is below its
+            // line's speed, and the one ahead goes as fast as it can.
+            if (theirs->LastInput[kThrottle] >= kPassThrottle) continue;
+        }
+        nearest = std::fabs(gap);
+        found = v;
+    }
+    if (!found || !RoomBeside(*found, offset)) return nullptr;
+    // The pass line clear of every other car from beside this one to kPassRange past the
+    // car passed: in a pack a pass only moves the rubbing one place along.
+    float reach = 0.0f;
+    GapTo(Owner, *found, reach);
+    const float line = offset + LineLateral();
+    for (int i = 0; i < VehicleCount(); ++i) {
+        const CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || v == found || !GapTo(Owner, *v, gap)) continue;
+        if (gap > -kAlongside && gap < reach + kPassRange && std::fabs(LateralOf(*v) - line) < Params->CollisionWidth)
+            return nullptr;
+    }
+    return found;
+}
+
+float CXR_AIComponent::LineLateral() const
+{
+    const CXR_SplineInfo* here = Follower.GetCurrentSample();
+    if (!Owner || !here) return 0.0f;
+    // The car's own offset from the racing line, across the line's sample.
+    const ZUN::GVector3 off = GetPosition() - Follower.GetProjectedPoint();
+    const float fromLine = off.x * here->m_vSide.x + off.y * here->m_vSide.y + off.z * here->m_vSide.z;
+    return std::isfinite(fromLine) ? LateralOf(*Owner) - fromLine : 0.0f;
 }
 
 bool CXR_AIComponent::InLineWith(const CXR_BaseVehicle& other) const
@@ -1017,7 +1108,9 @@ void CXR_AIComponent::KeepBeside(const CXR_BaseVehicle& other)
     const CXR_PlayComponent* play = Owner ? Owner->GetPlayComponent() : nullptr;
     const CXR_SplineInfo* here = Follower.GetCurrentSample();
     if (!play || !here || !Params) return;
-    const float own = LateralOf(*Owner), theirs = LateralOf(other);
+    // Across the racing line it steers by, as the play rules' offsets are across the stage's.
+    const float line = LineLateral();
+    const float own = LateralOf(*Owner) - line, theirs = LateralOf(other) - line;
     const float side = own >= theirs ? 1.0f : -1.0f;
     float want = theirs + side * kSideBySide * Params->CollisionWidth;
     // Within the road, the car's half-width and a margin from its borders (the side vector

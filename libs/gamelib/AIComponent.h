@@ -216,6 +216,29 @@ public:
     // kSideBySide collision widths across from the other car on the side nearer its own,
     // within the road less its half-width and a margin. Null without such a car or room.
     CXR_BaseVehicle* FindCarToGoRound(float& offset) const;
+    // A slower moving car ahead to pass (within kPassRange along the road, or beside it up to
+    // kPassClear past it): one that runs slower than this driver's line lets it by
+    // kPassMargin (the rubber band's factor included), is not itself held up by a car ahead
+    // of it, and has room beside it (RoomBeside). `offset` is the line to pass on. The driver
+    // keeps that line until it is kPassClear clear ahead, and the car passed, finding it
+    // level beside it, lifts and drops in behind. Null when there is none: the driver then
+    // follows behind it.
+    CXR_BaseVehicle* FindCarToPass(float& offset) const;
+    static constexpr float kPassRange = 40.0f; // m
+    static constexpr float kPassClear = 8.0f;  // m, a car's length and some room
+    static constexpr float kPassMargin = 1.0f; // m/s
+    // The least difference of throttle ramp or speed factor that makes one driver the faster.
+    static constexpr float kPaceStep = 0.01f;
+    // A computer driver with its throttle at least this far down is not held back by its pace.
+    static constexpr uint8_t kPassThrottle = 120;
+    // The line kSideBySide collision widths across from the other car, on the side nearer
+    // its own place first, within the road less its half-width and a margin; false when
+    // neither side has room.
+    bool RoomBeside(const CXR_BaseVehicle& other, float& offset) const;
+    // Where its current racing line runs across the stage at the car, as the play rules
+    // measure the cars' offsets (from the stage's own line): the steering offsets are from
+    // the racing line, which runs inside a bend and outside before it.
+    float LineLateral() const;
     // Whether the other car is in its lane: closer across the road than a collision width.
     bool InLineWith(const CXR_BaseVehicle& other) const;
     // Throttle off and the foot brake towards `speed` when faster.
@@ -316,7 +339,8 @@ protected:
     virtual void WriteKindState(NET::BitStream& stream) const {}
     virtual bool ReadKindState(NET::BitStream& stream) { return true; }
     virtual void ApplyKindState() {}
-    // Moves AimOffset towards the requested offset by at most 0.1.
+    // Moves AimOffset towards the requested offset by at most 0.1 a step: a later request in
+    // the same step replaces the earlier one.
     void MoveAimOffset(float requested);
     // The steering law of both kinds: tangent shift for cars, a minimum gain for bikes.
     int SteerLaw(const CXR_SplineInfo* sample, float gain, float offset, bool tangentShift, float minGain,
@@ -347,6 +371,10 @@ private:
     float WalkCurvatureAhead(const CXR_SampledSpline& line, int i) const;
 
     float m_afAcos[48] = {};
+    // The updates counted, and the one whose steering last moved the aim, from where.
+    uint32_t m_uiStep = 0;
+    uint32_t m_uiAimStep = ~0u;
+    float m_fAimBase = 0.0f;
     // Counts the changes of the profiles' curvatures.
     uint32_t m_uiCurvatureGeneration = 0;
     // The last answer of MaxCurvatureAhead and what it was worked out from: the driver asks

@@ -45,7 +45,11 @@ void StateFollowSpline::Update()
     // otherwise hold it short of its finish for good.
     float round = 0.0f;
     const CXR_BaseVehicle* standing = car.FindCarToGoRound(round);
-    car.SteerOnLine(car.TargetSample, standing ? round : 0.0f);
+    // A slower car ahead is passed where the road is wide enough beside it: a faster driver
+    // queued behind it for good would lose what its pace is worth.
+    float pass = 0.0f;
+    const CXR_BaseVehicle* passing = standing ? nullptr : car.FindCarToPass(pass);
+    car.SteerOnLine(car.TargetSample, standing ? round : (passing ? pass : 0.0f));
     car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
     // In a pack the line's speed is not the only limit: a car ahead it would run into slows
     // it to that car's speed. A car held up behind another (the back of a big grid waiting
@@ -63,7 +67,10 @@ void StateFollowSpline::Update()
         car.StoppedSteps = 0;
     }
     // Nor is the line the only place: a car alongside keeps its distance across the road.
-    if (const CXR_BaseVehicle* beside = car.FindCarAlongside()) car.KeepBeside(*beside);
+    // Beside the car it passes it keeps its pass line and its pace; that car lifts and drops
+    // in behind.
+    const CXR_BaseVehicle* beside = car.FindCarAlongside();
+    if (beside && beside != passing) car.KeepBeside(*beside);
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
         const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
         if (Vehicle) Vehicle->Respawn(true, 0, at);

@@ -34,11 +34,18 @@
 // car stands parked (within 30 s). --max-contact SECONDS refuses a car in contact for longer
 // and any such hit.
 //
+// The computer drivers' spread prints as the seconds a km between the best and the slowest of
+// them; --spread LOW:HIGH holds it within that range. --difficulty N races at the opponents'
+// level N (0 to 9: the rubber band's entry) and --player-pace F has the player's computer
+// driver run at F of his line's speed, so that the rivals run ahead of him, where the rubber
+// band acts.
+//
 // The fastest car's splits and total print as the stage's reference times, as the database's
 // "SpecialStagesTimes.xml" holds them; --reference KEY holds the database stage KEY's to them
 // (within 2 %).
 //
-//   racedemo [--ai N] [--stage NAME] [--reference KEY] [--max-contact SECONDS] [INSTALLATION_FOLDER]
+//   racedemo [--ai N] [--stage NAME] [--reference KEY] [--max-contact SECONDS] [--spread LOW:HIGH]
+//            [--difficulty N] [--player-pace F] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
 #include <cmath>
@@ -58,6 +65,7 @@
 #include "game/components/PhysicsSimulation.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -683,7 +691,7 @@ std::string DescribeBuiltGraphics(CRace& race)
 
 // The player's car and the computer drivers race the sample stage to the end.
 int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage,
-                        const std::string& reference, float maxContact)
+                        const std::string& reference, float maxContact, const float spread[2], float playerPace)
 {
     CRace& race = *installed.Race();
     CallTimer calls;
@@ -712,10 +720,17 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         cars[i]->AddObserver(&respawns[i]);
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
+    // A slower player (--player-pace): his computer driver's speed factor, which the rubber
+    // band leaves alone, so that the rivals run ahead of him where the level's entry acts.
+    if (player && playerPace < 1.0f)
+        if (GameObjectComponent* own = player->GetAIComponent())
+            if (CXR_AIComponent* ai = own->AsAIComponent()) ai->SpeedFactor = playerPace;
     const CXR_PlayManager* manager = race.GetVehicleManager()->GetPlayManager();
     wrong += CheckStartPoses(cars, drivers + 1, manager ? manager->GetTrackSpline(0) : nullptr);
     ContactWatch contacts(cars, drivers + 1);
     std::vector<bool> finished(size_t(drivers + 1), false);
+    // The stage's length from the start line to the finish, as the player's car covered it.
+    float stageLength = 0.0f;
     const auto afterStep = [&] {
             const float now = installed.Time(), dt = now - lastTime;
             lastTime = now;
@@ -728,7 +743,10 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
                     if (const CXR_PlayComponent* p = v->GetPlayComponent();
                         p && finishes.FinishTime(i) < 0.0f && size_t(p->GetSectorsPassed()) > splits[i].size())
                         splits[i].push_back(now);
-                if (finishes.FinishTime(i) > 0.0f && finishedAt[i] == 0.0f) finishedAt[i] = now;
+                if (finishes.FinishTime(i) > 0.0f && finishedAt[i] == 0.0f) {
+                    finishedAt[i] = now;
+                    if (i == 0 && play) stageLength = play->GetStageDistance();
+                }
                 if (!moved[i] || finishes.FinishTime(i) > 0.0f || cars[i]->m_fSpeed >= kStuckSpeed) still[i] = 0.0f;
                 else longestStill[i] = std::max(longestStill[i], still[i] += dt);
             }
@@ -793,6 +811,28 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
             std::snprintf(why, sizeof why, " car %d spent %.1f s in contact with others;", i, double(contacts.Seconds(i)));
             wrong += why;
         }
+    // The field's spread: the computer drivers' best and slowest times apart, by the km of
+    // the stage (their pace, from their driver data and their cars); held within the range
+    // asked for (--spread).
+    float quickest = 1e9f, slowest = 0.0f;
+    for (int i = 1; i <= drivers; ++i)
+        if (finishes.FinishTime(i) > 0.0f) {
+            quickest = std::min(quickest, finishes.FinishTime(i));
+            slowest = std::max(slowest, finishes.FinishTime(i));
+        }
+    if (drivers > 1 && slowest > 0.0f && stageLength > 100.0f) {
+        const float perKm = (slowest - quickest) / (stageLength / 1000.0f);
+        std::printf("field spread: the computer drivers' best %.2f s, slowest %.2f s, %.2f s a km over %.2f km\n",
+                    double(quickest), double(slowest), double(perKm), double(stageLength / 1000.0f));
+        if (spread[0] >= 0.0f && !(perKm >= spread[0] && perKm <= spread[1])) {
+            char why[128];
+            std::snprintf(why, sizeof why, " the field spreads %.2f s a km, not %.1f to %.1f;", double(perKm),
+                          double(spread[0]), double(spread[1]));
+            wrong += why;
+        }
+    } else if (spread[0] >= 0.0f) {
+        wrong += " no field spread to measure;";
+    }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
     // The rally stages' notes (made by trackgen, the stages raced for their reference times)
@@ -832,7 +872,8 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
     return 0;
 }
 
-int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference, float maxContact)
+int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference, float maxContact,
+        const float spread[2], int difficulty, float playerPace)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -841,6 +882,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
 
     CAbsRaceSettings settings;
     FieldRace::FillSettings(settings, drivers, kCar);
+    settings.DifficultyLevel = difficulty;
     const std::string stageScene = "Data\\Tracks\\" + stage + "\\" + stage + ".scn";
     const char* trackName = drivers ? stage.c_str() : "TestStage";
     const char* sceneFile = drivers ? stageScene.c_str() : kStageScene;
@@ -870,7 +912,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference, maxContact);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference, maxContact, spread, playerPace);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -974,9 +1016,13 @@ int main(int argc, char** argv)
     const char* expectHash = nullptr;
     std::string reference;
     float maxContact = -1.0f;
+    float spread[2] = {-1.0f, -1.0f};
+    int difficulty = 0;
+    float playerPace = 1.0f;
     const auto usage = [] {
         std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] "
-                    "[--max-contact SECONDS] [INSTALLATION_FOLDER]\n",
+                    "[--max-contact SECONDS] [--spread LOW:HIGH] [--difficulty 0-9] [--player-pace 0.5-1] "
+                    "[INSTALLATION_FOLDER]\n",
                     kMaxComputerDrivers);
         return 2;
     };
@@ -1007,6 +1053,34 @@ int main(int argc, char** argv)
             ++i;
             continue;
         }
+        if (std::strcmp(argv[i], "--spread") == 0 && i + 1 < argc) {
+            // Seconds a km, from the lower to the upper bound.
+            char* end = nullptr;
+            const char* text = argv[i + 1];
+            spread[0] = std::strtof(text, &end);
+            if (end == text || *end != ':') return usage();
+            const char* high = end + 1;
+            spread[1] = std::strtof(high, &end);
+            if (end == high || *end != '\0' || !(spread[0] >= 0.0f && spread[1] >= spread[0] && spread[1] <= 100.0f))
+                return usage();
+            ++i;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--difficulty") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[i + 1], &end, 10);
+            if (end == argv[i + 1] || *end != '\0' || n < 0 || n > 9) return usage();
+            difficulty = int(n);
+            ++i;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--player-pace") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            playerPace = std::strtof(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end != '\0' || !(playerPace >= 0.5f && playerPace <= 1.0f)) return usage();
+            ++i;
+            continue;
+        }
         if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
             reference = argv[++i];
             continue;
@@ -1023,5 +1097,5 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage, expectHash, reference, maxContact);
+    return Run(drivers, stage, expectHash, reference, maxContact, spread, difficulty, playerPace);
 }

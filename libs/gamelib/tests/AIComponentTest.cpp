@@ -568,6 +568,28 @@ TEST_F(AIComputations, ACarOnAnothersBumperAtSpeedLiftsOffAndBrakesWhateverTheOt
     }
 }
 
+// Behind the start of the line (a grid's back rows) the play rules put both cars on its first
+// sample, level: the car behind still sees the one ahead of it in its lane by where the two
+// stand, and follows it. (Two cars of the test stage's back row ran as a pair beside each
+// other, each making for the same side, and rubbed for seconds.)
+TEST_F(AIComputations, BehindTheLinesStartACarFollowsTheOneStandingAheadOfIt)
+{
+    params().CollisionWidth = 2.2f;
+    AIRig rig(3);
+    rig.Pose(0, {-5.0f, 0.0f, 40.0f});
+    rig.Pose(1, {0.0f, 0.0f, -20.0f});
+    rig.Pose(2, {0.0f, 0.0f, -14.0f});
+    rig.Start();
+    rig.Physics(1).m_fSpeed = 10.0f;
+    rig.Physics(2).m_fSpeed = 5.0f;
+    rig.StepAI();
+    const float lap1 = rig.manager->GetVehicle(1)->GetPlayComponent()->ComputeGap(*rig.manager->GetVehicle(2)->GetPlayComponent());
+    ASSERT_EQ(lap1, 0.0f) << "both on the line's first sample";
+    EXPECT_EQ(rig.ai[1].FindCarToFollow(), rig.manager->GetVehicle(2));
+    EXPECT_EQ(rig.ai[1].FindCarAlongside(), nullptr);
+    EXPECT_EQ(rig.ai[2].FindCarToFollow(), nullptr) << "the car behind is no car to follow";
+}
+
 // Past the finish a car brakes once it could no longer stop 7 m behind the car ahead in its
 // lane were that one to brake as hard as it can; a car in the other file, or one far enough
 // ahead, leaves it rolling.
@@ -652,6 +674,82 @@ TEST_F(AIComputations, ACarThatHasStoodInTheLaneAheadIsGoneRoundNotQueuedBehind)
         ASSERT_STREQ(rig.ai[1].GetStateName(), "FollowSpline");
         EXPECT_EQ(rig.Physics(1).GetDriverInput().cFrontBrake, 0);
     }
+}
+
+// A driver of more pace (a narrower throttle ramp in the bends) passes a slower computer
+// driver lifting ahead of it, 1.3 collision widths across from it on the side nearer its own
+// place; a driver of the same pace, one on full throttle (out of a bend, from the grid), one
+// held up by a car ahead of it, one with a car in the pass line or one beyond 40 m is no car
+// to pass. (The super special stage's player once queued behind a slower opponent all the
+// way round the loop.)
+TEST_F(AIComputations, AFasterDriverPassesASlowerOneWhereThePassLineIsClear)
+{
+    params().CollisionWidth = 2.2f;
+    struct Case {
+        const char* what;
+        float across, gap, ramp; // the driver's place across the road, the car ahead's gap
+        uint8_t throttle;
+        float thirdAcross, thirdGap; // the fourth car, placed from the car ahead
+        bool passes;
+    } cases[] = {
+        {"a slower driver lifting ahead", -0.5f, 25.0f, 0.9f, 20, 0.0f, 200.0f, true},
+        {"a slower driver, the driver out beside it and just past", -2.9f, -4.0f, 0.9f, 20, 0.0f, 200.0f, true},
+        {"a driver of the same pace", -0.5f, 25.0f, 0.1f, 20, 0.0f, 200.0f, false},
+        {"a slower driver on full throttle", -0.5f, 25.0f, 0.9f, 127, 0.0f, 200.0f, false},
+        {"a slower driver held up by a car ahead of it", -0.5f, 25.0f, 0.9f, 20, 0.0f, 6.0f, false},
+        {"a car in the pass line", -0.5f, 25.0f, 0.9f, 20, -2.9f, 10.0f, false},
+        {"beyond the range", -0.5f, 60.0f, 0.9f, 20, 0.0f, 200.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIRig rig(4, 400.0f);
+        rig.Pose(0, {-5.0f, 0.0f, 2.0f});
+        rig.Pose(1, {c.across, 0.0f, 30.0f});
+        rig.Pose(2, {0.0f, 0.0f, 30.0f + c.gap});
+        rig.Pose(3, {c.thirdAcross, 0.0f, 30.0f + c.gap + c.thirdGap});
+        rig.Start();
+        const float speeds[] = {0.0f, 20.0f, 15.0f, 10.0f};
+        for (int i = 1; i < 4; ++i) {
+            rig.Physics(i).m_fSpeed = speeds[i];
+            rig.Physics(i).m_oReference.m_vSpeed = {0.0f, 0.0f, speeds[i]};
+        }
+        rig.StepAI();
+        rig.ai[2].OwnThrottleFraction = c.ramp;
+        rig.ai[2].LastInput[CXR_AIComponent::kThrottle] = c.throttle;
+        float offset = 0.0f;
+        const CXR_BaseVehicle* passed = rig.ai[1].FindCarToPass(offset);
+        ASSERT_EQ(passed != nullptr, c.passes);
+        if (!c.passes) continue;
+        EXPECT_EQ(passed, rig.manager->GetVehicle(2));
+        const float theirs = rig.manager->GetVehicle(2)->GetPlayComponent()->LateralOffset;
+        EXPECT_NEAR(offset - theirs, -2.86f, 0.01f);
+    }
+}
+
+// The aim moves once a step, 0.1 towards the step's last request: a driver that steers on its
+// line and then for a place beside another car goes for that place, where two moves would
+// cancel and leave the aim on the line (the grid's pairs steered onto the line together).
+TEST_F(AIComputations, TheAimMovesOnceAStepTowardsTheLastRequest)
+{
+    AIRig rig(2);
+    rig.Pose(0, {-5.0f, 0.0f, 2.0f});
+    rig.Pose(1, {0.0f, 0.0f, 30.0f});
+    rig.Start();
+    rig.StepAI();
+    CXR_CarAIComponent& ai = rig.ai[1];
+    ASSERT_STREQ(ai.GetStateName(), "FollowSpline");
+    // Alone on the road its step steers on the line: from 1 m off it, 0.1 back.
+    ai.AimOffset = 1.0f;
+    rig.StepAI();
+    ASSERT_NE(ai.TargetSample, nullptr);
+    EXPECT_NEAR(ai.AimOffset, 0.9f, 1e-5f);
+    // Asked again in the same step, for a place 3 m across: 0.1 towards it from where the
+    // step began.
+    ai.ComputeSteer(ai.TargetSample, 0.0f, 3.0f);
+    EXPECT_NEAR(ai.AimOffset, 1.1f, 1e-5f) << "the later request replaces the earlier";
+    // The next step moves on from there.
+    rig.StepAI();
+    EXPECT_NEAR(ai.AimOffset, 1.0f, 1e-5f);
 }
 
 // The sharpest bend ahead is asked every step, mostly from the same sample: a profile built
