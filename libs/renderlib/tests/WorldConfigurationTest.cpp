@@ -3,6 +3,7 @@
 // by entry name once the sections they draw are in the world.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/WorldSettingContainer.h"
@@ -473,6 +475,56 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     EXPECT_EQ(scene->GetEntry(7)->targets.InputRenderTarget, 2u);
     EXPECT_EQ(scene->GetEntry(7)->targets.InputDepthTarget, 2u);
+}
+
+// The daylight sky stands its sun where the environment's sun is: against the direction the
+// stage's light shines, from the environment as it is read and again whenever the world
+// applies an environment whose sun has moved; an environment without a sun's direction leaves
+// the sky's own.
+TEST_F(ConfiguredWorld, TheDaylightSkysSunIsTheEnvironmentsSun)
+{
+    struct Case {
+        const char* light;
+        ZUN::GVector3 sun;
+    };
+    const Case cases[] = {
+        {R"(<LightForStatics Direction="-0.348,-0.7366,0.58"/>)", {0.348f, 0.7366f, -0.58f}},
+        {R"(<LightForStatics Direction="0.5,-0.2,-0.1"/>)", {-0.5f, 0.2f, 0.1f}},
+        {"", SSkyGradientParams{}.SunDirection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.light);
+        const std::string env = WriteFile("Sun_env.xml", std::string("<?xml version=\"1.0\"?>\n<RenderLib::SceneEnvSettings>") +
+                                                             c.light + "</RenderLib::SceneEnvSettings>\n");
+        ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+            << m_world->GetConfigurationMessage();
+        Frame();
+        auto* sky = static_cast<SkyGradientRenderSection*>(Section("SkyGradient"));
+        ASSERT_NE(sky, nullptr);
+        // The sky normalises its sun when it next takes it: the direction is what counts.
+        const ZUN::GVector3& sun = sky->GetParams().SunDirection;
+        const float length = std::sqrt(c.sun.x * c.sun.x + c.sun.y * c.sun.y + c.sun.z * c.sun.z);
+        const float held = std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
+        ASSERT_GT(held, 0.0f);
+        EXPECT_NEAR(sun.x / held, c.sun.x / length, 1e-5f);
+        EXPECT_NEAR(sun.y / held, c.sun.y / length, 1e-5f);
+        EXPECT_NEAR(sun.z / held, c.sun.z / length, 1e-5f);
+        m_world->Clear();
+        Frame();
+    }
+    // The sun moved in the environment the world holds follows into the sky when it is applied.
+    const std::string env = WriteFile("Sun_env.xml", R"(<?xml version="1.0"?>
+<RenderLib::SceneEnvSettings><LightForStatics Direction="0,-1,0"/></RenderLib::SceneEnvSettings>
+)");
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr));
+    Frame();
+    m_world->GetSceneEnvSettings()->LightForStatics.Direction = ZUN::GVector3{0.6f, -0.8f, 0.0f};
+    m_world->ApplyEnvironment();
+    auto* sky = static_cast<SkyGradientRenderSection*>(Section("SkyGradient"));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.x, -0.6f);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.y, 0.8f);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.z, 0.0f);
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

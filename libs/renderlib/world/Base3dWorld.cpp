@@ -18,6 +18,7 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/SkyboxRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
@@ -1161,6 +1162,7 @@ void Base3dWorld::ApplyEnvironment()
     };
     light(m_pLightForStatics, m_pEnvSettings->LightForStatics);
     light(m_pLightForDynamics, m_pEnvSettings->LightForDynamics);
+    ApplySunToSky();
     const uint32_t faceStride = CEnvMapScene::FaceStrideFor(m_pEnvSettings->EnvMapping.FacesPerFrame);
     for (size_t i = 0; i < m_scenes.Count(); ++i)
         if (auto* envMap = dynamic_cast<CEnvMapScene*>(m_scenes[i])) envMap->SetFaceStride(faceStride);
@@ -1186,6 +1188,20 @@ void Base3dWorld::ApplyEnvironment()
             material->SetShadowIntensity(particleShadow);
     }
     ApplyWind();
+}
+
+void Base3dWorld::ApplySunToSky()
+{
+    // The sky is bright where the stage's sun stands: the daylight sky takes its sun from the
+    // light the stage is lit by, which shines along its direction, away from the sun. An
+    // environment without a sun's direction leaves the sky's own.
+    if (!m_pEnvSettings) return;
+    const ZUN::GVector3& shines = m_pEnvSettings->LightForStatics.Direction;
+    if (!(shines.x * shines.x + shines.y * shines.y + shines.z * shines.z > 1e-12f)) return;
+    for (const auto& entry : m_sections)
+        if (entry.second->GetClassId() == kSectionSkyGradient)
+            static_cast<SkyGradientRenderSection*>(entry.second)->GetParams().SunDirection =
+                ZUN::GVector3{-shines.x, -shines.y, -shines.z};
 }
 
 namespace {
@@ -1419,6 +1435,8 @@ void Base3dWorld::EnterSection(const char* objectFlag, CWorldRenderSection* sect
     while (at < m_sections.size() && !(ZUN::ToUpperAscii(m_sections[at].first) < key)) ++at;
     ZUN::ObjectRef::AddRef(section);
     m_sections.insert(m_sections.begin() + static_cast<ptrdiff_t>(at), {ZUN::TString(objectFlag ? objectFlag : ""), section});
+    // A sky made after the environment was applied starts under its sun.
+    if (section->GetClassId() == kSectionSkyGradient) ApplySunToSky();
 }
 
 void Base3dWorld::ApplyEnabledAll(uint32_t flags)

@@ -526,6 +526,8 @@ private:
     void ApplyWorldParameters();
     // The wind's sway for the grass and tree materials of the source world.
     void ApplyWind();
+    // Hands the environment's sun to the world's daylight sky sections.
+    void ApplySunToSky();
     void DeleteLightProbes();
     ThreadCommandManager* MakeCommandManager(uint32_t order);
     void DropConfigurationRecord();

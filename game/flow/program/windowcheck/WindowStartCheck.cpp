@@ -1544,9 +1544,10 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
     EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
     // The race's interface lies over the world's picture: the stage's name ("SS1") in white at
-    // the top left, over the sky.
+    // the top left, over the sky (its letters are about 7 % of the box; the blue sky there has
+    // no white pixel, so the share is the letters' alone).
     const double stageName = Share(picture, 35, 40, 105, 75, IsWhite);
-    EXPECT_GE(stageName, 8.0) << "the interface's stage name";
+    EXPECT_GE(stageName, 5.0) << "the interface's stage name";
     // The top centre, where the news box (420 x 60 at (430, 40)) stands while it has a message
     // to show, shows the sky: no message was queued, so no empty panel lies over the world.
     const double topCentre = Share(picture, 430, 40, 850, 78, IsSky);
@@ -1934,6 +1935,14 @@ protected:
         said = s_said;
         return true;
     }
+    // The race's frame under the stage's sun moved to shine along `direction`.
+    void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
+    static int Shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    int m_suns = 0;
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2011,29 +2020,68 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
 }
 
-// The daylight sky worked out from the sun: its sun (the sky model's own, up and to the left
-// of the stage's way, a little behind) brightens and whitens the sky on its side, which at
-// the same height over the horizon is brighter and less blue than the sky on the far side;
-// overhead and away from the sun the sky is deepest blue. (The sky's dome, which the sky
-// model stands for, is as bright on both sides.)
-TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
+// The race under a sun of the test's own: the test's installation is the sample's archive
+// whose environment (Data/Tracks/RaceEnv.xml, read as its binary image) has the stage's sun
+// shine along `direction` ("x,y,z"), shot as the race's frame two seconds into the stage.
+void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture, std::string& said)
+{
+    const std::filesystem::path under = m_folder / ("sun" + std::to_string(m_suns++));
+    const std::filesystem::path files = under / "files", installation = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(QEL2_FILES "/Data/Tracks/RaceEnv.xml");
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string light = "<LightForStatics Direction=\"";
+    const size_t at = env.find(light);
+    ASSERT_NE(at, std::string::npos) << "the stage's sun in " QEL2_FILES "/Data/Tracks/RaceEnv.xml";
+    const size_t from = at + light.size();
+    env.replace(from, env.find('"', from) - from, direction);
+    std::ofstream(under / "RaceEnv.xml") << env;
+    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "RaceEnv.xml").string() + " " +
+                       (files / "Data" / "Tracks" / "RaceEnv.bml").string()));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    m_installation = installation.string();
+    ShootTheRace(picture, said);
+    m_installation = QEL2_SAMPLE;
+}
+
+// The daylight sky worked out from the environment's sun: moved ahead of the car on its left,
+// then on its right (the stage's light shining back towards the camera, 30 degrees up), the
+// sun brightens and whitens the sky on its side, which at the same height over the horizon is
+// brighter and less blue than the sky on the far side; overhead and away from the sun the sky
+// is deepest blue. (The sky model's own sun, which the sky kept before it took the
+// environment's, stood ahead on the left whatever the stage.)
+TEST_F(WindowRender, TheSkysBrightSideFollowsTheEnvironmentsSun)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    std::string said;
-    Picture picture;
-    if (!TheRace(picture, said)) return;
-    // About 15 degrees over the horizon, clear of the interface's panels, on either side.
-    const RegionLook sunSide = LookOf(picture, 300, 100, 420, 140), farSide = LookOf(picture, 860, 100, 980, 140);
-    const RegionLook high = LookOf(picture, 860, 10, 980, 40);
-    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
-    std::printf("sky: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, %.1f (%.1f) "
-                "higher up\n",
-                brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
-                brightness(high), high.colourfulness);
-    EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
-    EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
-    EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
-    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
+    struct Case {
+        const char* side;
+        const char* direction;
+        bool left;
+    };
+    const Case cases[] = {{"ahead on the left", "0.6,-0.5,-0.6", true}, {"ahead on the right", "-0.6,-0.5,-0.6", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the sun ") + c.side);
+        std::string said;
+        Picture picture;
+        ASSERT_NO_FATAL_FAILURE(ShootUnderSun(c.direction, picture, said));
+        // About 15 degrees over the horizon, clear of the interface's panels, on either side.
+        const RegionLook left = LookOf(picture, 300, 100, 420, 140), right = LookOf(picture, 860, 100, 980, 140);
+        const RegionLook& sunSide = c.left ? left : right;
+        const RegionLook& farSide = c.left ? right : left;
+        const RegionLook high = LookOf(picture, c.left ? 860 : 300, 10, c.left ? 980 : 420, 40);
+        const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+        std::printf("sky, the sun %s: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, "
+                    "%.1f (%.1f) higher up\n",
+                    c.side, brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
+                    brightness(high), high.colourfulness);
+        EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
+        EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
+        EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
+        EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
+    }
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
