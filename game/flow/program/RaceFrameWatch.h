@@ -68,6 +68,11 @@ public:
         // The world's particle depth order, as the race's world last counted it.
         uint32_t particleSorts = 0, particleSystems = 0, particleSortedLive = 0, particleOutOfOrder = 0,
                  particleMostLive = 0;
+        // Frames whose scenes laid rain over their picture, and the sun the world's daylight
+        // sky stood under in the last frame (none: no sky).
+        int rained = 0;
+        bool skySun = false;
+        ZUN::GVector3 sun;
         // The player's cameras the race was seen through, in the order shown ("Rear,
         // Bonnet"; "none" while another camera was shown), and the frames its cameras looked
         // back in: of those, the frames seen facing the car's rear.

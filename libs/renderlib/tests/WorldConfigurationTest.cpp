@@ -445,8 +445,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static",     "Cars",     "RenderSectionNoFlag",
-                                 "Haze",       "MotionBlur",  "Mixer",      "Vignetting", "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars", "RenderSectionNoFlag",
+                                 "Haze",       "MotionBlur",  "Mixer",  "Rain", "Vignetting",          "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -468,6 +468,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
     // The motion blur reads the scene's picture and depth and writes the other scene buffer,
     // where the mixer reads it with the scene's depth.
+    ASSERT_NE(Section("Rain"), nullptr);
+    EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     const SceneEntryTargets& blur = scene->GetEntry(6)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);

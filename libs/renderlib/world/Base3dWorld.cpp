@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/scene/EnvMapScene.h"
 #include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/HeatDistortionRenderSection.h"
@@ -945,6 +947,15 @@ void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
             if (CWorldScene* scene = FindScene(config.GetSceneId())) config.ApplyToScene(scene, fog, dof, &m_namedTextures);
         m_pPendingSceneAfx = nullptr;
     }
+    // No camera's data switches the rain (its block's rain is no part of what camera data
+    // sets): rain falls where the stage's environment says the climate is rainy.
+    if (HasRainyClimate())
+        for (CWorldScene* scene : m_scenes)
+            if (CXR_Rain* rain = scene->GetRain(); rain && !rain->GetParams().Active) {
+                CXR_Rain::SXR_Params params = rain->GetParams();
+                params.Active = true;
+                rain->SetParams(params);
+            }
     // The flare's occlusion fade and the drops' simulation step by the frame's time.
     const float frameTime = m_pEngine && m_pEngine->GetRenderDevice() ? m_pEngine->GetRenderDevice()->GetElapsedTime() : 0.0f;
     for (CWorldScene* scene : m_scenes) {
@@ -1188,6 +1199,14 @@ void Base3dWorld::ApplyEnvironment()
             material->SetShadowIntensity(particleShadow);
     }
     ApplyWind();
+}
+
+bool Base3dWorld::HasRainyClimate() const
+{
+    if (!m_pEnvSettings) return false;
+    const char* climate = m_pEnvSettings->m_sAfxSettings.szClimateStatus;
+    const size_t length = strnlen(climate, sizeof m_pEnvSettings->m_sAfxSettings.szClimateStatus);
+    return std::string_view(climate, length) == kRainyClimate;
 }
 
 void Base3dWorld::ApplySunToSky()

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -1935,14 +1936,17 @@ protected:
         said = s_said;
         return true;
     }
-    // The race's frame under the stage's sun moved to shine along `direction`.
+    // The race's frame with a source of the sample changed, or under the stage's sun moved
+    // to shine along `direction`.
+    void ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit, Picture& picture,
+                         std::string& said);
     void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
     static int Shell(const std::string& command)
     {
         const int status = std::system(command.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
-    int m_suns = 0;
+    int m_changes = 0;
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2020,24 +2024,22 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
 }
 
-// The race under a sun of the test's own: the test's installation is the sample's archive
-// whose environment (Data/Tracks/RaceEnv.xml, read as its binary image) has the stage's sun
-// shine along `direction` ("x,y,z"), shot as the race's frame two seconds into the stage.
-void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture, std::string& said)
+// The race with one of the sample's XML sources changed: the test's installation is the
+// sample's archive with the source `file` (under Data/, read as its binary image) edited by
+// `edit`, shot as the race's frame two seconds into the stage.
+void WindowRender::ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit,
+                                   Picture& picture, std::string& said)
 {
-    const std::filesystem::path under = m_folder / ("sun" + std::to_string(m_suns++));
+    const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
     const std::filesystem::path files = under / "files", installation = under / "installation";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
-    std::ifstream in(QEL2_FILES "/Data/Tracks/RaceEnv.xml");
-    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string light = "<LightForStatics Direction=\"";
-    const size_t at = env.find(light);
-    ASSERT_NE(at, std::string::npos) << "the stage's sun in " QEL2_FILES "/Data/Tracks/RaceEnv.xml";
-    const size_t from = at + light.size();
-    env.replace(from, env.find('"', from) - from, direction);
-    std::ofstream(under / "RaceEnv.xml") << env;
-    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "RaceEnv.xml").string() + " " +
-                       (files / "Data" / "Tracks" / "RaceEnv.bml").string()));
+    std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
+    std::ofstream(under / "changed.xml") << text;
+    std::filesystem::path image = files / "Data" / file;
+    image.replace_extension(".bml");
+    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "changed.xml").string() + " " + image.string()));
     std::filesystem::create_directories(installation);
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
                        " >/dev/null"));
@@ -2045,6 +2047,22 @@ void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture,
     m_installation = installation.string();
     ShootTheRace(picture, said);
     m_installation = QEL2_SAMPLE;
+}
+
+// The race under the stage's sun moved to shine along `direction` ("x,y,z").
+void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture, std::string& said)
+{
+    ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        [&](std::string& env) {
+            const std::string light = "<LightForStatics Direction=\"";
+            const size_t at = env.find(light);
+            if (at == std::string::npos) return false;
+            const size_t from = at + light.size();
+            env.replace(from, env.find('"', from) - from, direction);
+            return true;
+        },
+        picture, said);
 }
 
 // The daylight sky worked out from the environment's sun: moved ahead of the car on its left,
@@ -2159,6 +2177,58 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
     ASSERT_GE(road, 200.0) << "the open road is lit";
     EXPECT_LE(under, 0.88 * road) << "the car's shadow darkens the road under it";
     EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
+}
+
+// Pixels that stand out brighter than both their neighbours three to the left and three to
+// the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
+// lines of falling rain over a plain road or sky.
+double StreakShare(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    uint32_t streaks = 0, all = 0;
+    const auto sum = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = picture.At(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left + 3; x + 3 < right; ++x, ++all) {
+            const int here = sum(x, y);
+            if (here >= sum(x - 3, y) + 12 && here >= sum(x + 3, y) + 12) ++streaks;
+        }
+    return all ? 100.0 * streaks / all : 0.0;
+}
+
+// Rain: the stage's environment given a rainy climate (Data/Tracks/RaceEnv.xml with its
+// after-effect settings' "szClimateStatus" "Rain", as the sample's rain environment has it)
+// lays thin pale falling streaks over the road and the sky; the same frame without rain (the
+// sample's own environment) has none.
+TEST_F(WindowRender, RainLaysFallingStreaksOverTheRoadAndTheSky)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture dry, wet;
+    if (!TheRace(dry, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        [](std::string& env) {
+            const std::string end = "</RenderLib::SceneEnvSettings>";
+            const size_t at = env.find(end);
+            if (at == std::string::npos) return false;
+            env.insert(at, "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n");
+            return true;
+        },
+        wet, said));
+    struct Area {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    };
+    const Area areas[] = {{"the road left of the car", 300, 620, 500, 710}, {"the sky", 860, 60, 1100, 200}};
+    for (const Area& a : areas) {
+        const double without = StreakShare(dry, a.left, a.top, a.right, a.bottom);
+        const double with = StreakShare(wet, a.left, a.top, a.right, a.bottom);
+        std::printf("rain: %.2f %% of %s in streaks with rain, %.2f %% without\n", with, a.name, without);
+        EXPECT_GE(with, 1.0) << "rain's streaks over " << a.name;
+        EXPECT_LE(without, 0.2) << "no streaks over " << a.name << " without rain";
+    }
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
