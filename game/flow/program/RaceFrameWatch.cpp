@@ -549,6 +549,11 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 rained = rained || (effect && effect->GetLastDrawn().rained);
             }
             if (rained) ++tally.rained;
+            if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
+            if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
+                tally.cameraWidth = seen->GetViewport().Width;
+                tally.cameraHeight = seen->GetViewport().Height;
+            }
             if (auto* sky = dynamic_cast<RenderLib::SkyGradientRenderSection*>(
                     world->FindRenderSection(ZUN::Hash64("SkyGradient")))) {
                 tally.skySun = true;
@@ -700,6 +705,9 @@ void RaceFrameWatch::Print(std::FILE* out) const
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),
                          double(t.sun.z));
         std::fprintf(out, "\n");
+        std::fprintf(out, "Qel2 race world thread camera: the camera on its targets' viewport at %u synchronisation(s), "
+                          "%u x %u\n",
+                     t.cameraTakes, t.cameraWidth, t.cameraHeight);
         if (!t.sectionsDrawn.empty())
             std::fprintf(out, "Qel2 race objects drawn by section in the last frame: %s\n", t.sectionsDrawn.c_str());
         std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",
