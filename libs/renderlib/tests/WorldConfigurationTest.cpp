@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/afx/Rain.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
@@ -527,6 +529,36 @@ TEST_F(ConfiguredWorld, TheDaylightSkysSunIsTheEnvironmentsSun)
     EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.x, -0.6f);
     EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.y, 0.8f);
     EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.z, 0.0f);
+}
+
+// Rain falls where the environment's climate is rainy: the sample race world's scene has its
+// rain switched on at each after-effect hand-over, over a camera's block that leaves it off;
+// under another climate the rain stays as the block gives it.
+TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
+{
+    const std::string env = WriteFile("Climate_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    ASSERT_TRUE(m_world->CreateSceneFromConfig("Race", "Race", nullptr));
+    Frame();
+    CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetRain(), nullptr);
+    struct Case {
+        const char* climate;
+        bool falls;
+    };
+    for (const Case& c : {Case{"Rain", true}, Case{"Snow", false}, Case{"", false}, Case{"Rain", true}}) {
+        SCOPED_TRACE(c.climate);
+        char* climate = m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus;
+        std::memset(climate, 0, sizeof m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus);
+        std::memcpy(climate, c.climate, std::strlen(c.climate));
+        EXPECT_EQ(m_world->HasRainyClimate(), c.falls);
+        const CXR_AfterEffectsConfig dry;
+        m_world->SetPendingAfterEffects(&dry, nullptr);
+        m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(scene->GetRain()->GetParams().Active, c.falls);
+    }
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)
