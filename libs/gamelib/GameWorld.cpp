@@ -213,6 +213,17 @@ void CGameWorld::ReleaseTargets()
 
 void CGameWorld::SetupRaceScenes()
 {
+    if (!m_pThreadCamera) {
+        m_pThreadCamera = MemNew<CThreadCamera>();
+        if (m_pThreadCamera) {
+            if (GetThreadManager()) m_pThreadCamera->CopyIdentityFrom(*GetThreadManager());
+            RenderLib::RenderTargetInterface* targets = GetRenderTargets();
+            m_pThreadCamera->SetLinks(this, targets ? &targets->GetViewport() : nullptr);
+            // Once at once, so that the camera stands on the viewport before the first frame.
+            m_pThreadCamera->CallThird();
+            AddThreadSync(m_pThreadCamera);
+        }
+    }
     if (!m_pThreadWorldData) {
         m_pThreadWorldData = MemNew<CThreadWorldData>();
         if (m_pThreadWorldData) {
@@ -275,6 +286,11 @@ void CGameWorld::Deactivate()
 
 void CGameWorld::RemoveThreadSyncs()
 {
+    if (m_pThreadCamera) {
+        m_pThreadCamera->SetLinks(nullptr, nullptr);
+        RemoveThreadSync(m_pThreadCamera);
+        m_pThreadCamera = nullptr;
+    }
     if (!m_pThreadWorldData) return;
     // Still waiting for the activation: it was never the engine's.
     for (size_t i = 0; i < m_pending.Count(); ++i)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "libs/gamelib/SeqMng.h"
+#include "libs/gamelib/ThreadCamera.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -123,6 +124,9 @@ public:
         return number >= 1 && number <= 4 ? m_apTargets[number - 1] : nullptr;
     }
     CThreadWorldData* GetThreadWorldData() const { return m_pThreadWorldData; }
+    // The sync that keeps the world's camera on its targets' viewport (made with the race's
+    // scenes, with the world data).
+    CThreadCamera* GetThreadCamera() const { return m_pThreadCamera; }
     size_t GetPendingThreadSyncCount() const { return m_pending.Count(); }
     void SetWeather(const CObjectId& weather) { m_weather = weather; }
     const CObjectId& GetWeather() const { return m_weather; }
@@ -271,6 +275,7 @@ private:
     bool m_bInside = false;
     uint32_t m_uiCockpitApplications = 0;
     CThreadWorldData* m_pThreadWorldData = nullptr;
+    CThreadCamera* m_pThreadCamera = nullptr;
     CGrowableArray<ThreadSync*> m_pending;
     ITexture* m_apTargets[4] = {};
     CObject3d* m_pNearObject = nullptr;

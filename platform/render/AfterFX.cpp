@@ -17,6 +17,7 @@ constexpr uint32_t kMixerEffect = 0x6D0762C8u;
 constexpr uint32_t kUpscalerEffect = 0x3EBD5587u;
 constexpr uint32_t kVignettingEffect = 0x7815EBEFu;
 constexpr uint32_t kFogEffect = 0xF606313Au;
+constexpr uint32_t kRainEffect = 0xEF1A881Cu;
 
 // A value set, else the fallback (never set: NaN).
 float Or(float value, float fallback) { return std::isnan(value) ? fallback : value; }
@@ -182,6 +183,16 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.hazeFarStrength = haze.farStrength;
         }
     }
+    if (m_effectId == kRainEffect && m_bEnabled && device) {
+        const SRain rain = Rain();
+        // Rain of no strength in any layer draws nothing.
+        bool falls = false;
+        for (const SRain::Layer& layer : rain.layers) falls = falls || layer.intensity * rain.intensity > 0.0f;
+        if (falls) {
+            device->RecordRain(rain);
+            drawn.rained = true;
+        }
+    }
     if (m_effectId == kVignettingEffect && device) {
         device->RecordVignette(Vignette());
         drawn.vignette = true;
@@ -189,6 +200,29 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     const std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn = drawn;
     return 1;
+}
+
+SRain AfterFXBase::Rain() const
+{
+    // Values out of range are held to what draws: a layer no more than full strength, no
+    // negative speed; a value never set keeps the record's own.
+    auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    SRain rain;
+    rain.intensity = std::fmax(0.0f, std::fmin(4.0f, finite(Value("SetRainIntensity"), rain.intensity)));
+    rain.time = finite(Value("SetRainTime"), 0.0f);
+    static const char* const kLayers[4][3] = {{"SetRainDirection0", "SetRainSpeed0", "SetRainIntensity0"},
+                                              {"SetRainDirection1", "SetRainSpeed1", "SetRainIntensity1"},
+                                              {"SetRainDirection2", "SetRainSpeed2", "SetRainIntensity2"},
+                                              {"SetRainDirection3", "SetRainSpeed3", "SetRainIntensity3"}};
+    for (int i = 0; i < 4; ++i) {
+        SRain::Layer& layer = rain.layers[i];
+        if (Count(kLayers[i][0]) >= 3)
+            layer.direction = GVector3{finite(Value(kLayers[i][0], 0), 0.0f), finite(Value(kLayers[i][0], 1), -1.0f),
+                                       finite(Value(kLayers[i][0], 2), 0.0f)};
+        layer.speed = std::fmax(0.0f, std::fmin(1000.0f, finite(Value(kLayers[i][1]), layer.speed)));
+        layer.intensity = std::fmax(0.0f, std::fmin(1.0f, finite(Value(kLayers[i][2]), layer.intensity)));
+    }
+    return rain;
 }
 
 AfterFXBase::DrawnLook AfterFXBase::GetLastDrawn() const

@@ -21,6 +21,7 @@ class ITexture;
 struct SColourGrade;
 struct SHaze;
 struct SMotionBlur;
+struct SRain;
 struct SVignette;
 
 class AfterFXBase : public Object {
@@ -123,6 +124,7 @@ public:
         float blurLongestStep = 0.0f;
         bool hazed = false; // the haze laid over the target (with its far strength)
         float hazeFarStrength = 0.0f;
+        bool rained = false; // rain's streaks laid over the target
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -159,6 +161,8 @@ private:
     SVignette Vignette() const;
     // The haze its values describe, seen through the render's camera.
     SHaze Haze(const CCamera* camera) const;
+    // The rain its layers' values describe.
+    SRain Rain() const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};

@@ -63,6 +63,7 @@ void CRenderDevice::BeginFrame()
     m_passes.clear();
     m_grades.clear();
     m_vignettes.clear();
+    m_rains.clear();
     m_motionBlurs.clear();
     m_hazes.clear();
     m_passValues.clear();
@@ -101,6 +102,12 @@ const SVignette& RenderEvent::GetVignette() const
     static const SVignette kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kVignette ? m_pOwner->m_vignettes[m_iBufferDraw - 1]
                                                                            : kNone;
+}
+
+const SRain& RenderEvent::GetRain() const
+{
+    static const SRain kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kRain ? m_pOwner->m_rains[m_iBufferDraw - 1] : kNone;
 }
 
 const SMotionBlur& RenderEvent::GetMotionBlur() const
@@ -463,6 +470,18 @@ int CRenderDevice::RecordBlit(ITexture* source, const SColourGrade* grade)
     }
     NoteBoundWritten();
     Emit(e, source);
+    return 1;
+}
+
+int CRenderDevice::RecordRain(const SRain& rain)
+{
+    RenderEvent& e = Record(RenderEventKind::kRain);
+    FillBound(e);
+    m_rains.push_back(rain);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_rains.size());
+    NoteBoundWritten();
+    Emit(e);
     return 1;
 }
 

@@ -90,6 +90,8 @@ enum class RenderEventKind : uint8_t {
     // The bound target hazed by each pixel's distance (RecordHaze): value = the depth read
     // (0: none); the haze (GetHaze).
     kHaze,
+    // Falling rain's streaks laid over the bound target (RecordRain): the rain (GetRain).
+    kRain,
 };
 
 enum eParameterSet : uint32_t {
@@ -220,6 +222,22 @@ struct SHaze {
     float FarnessAt(float distance) const;
 };
 
+// Falling rain over the bound target (RecordRain): four layers of streaks, fine and short far
+// off (the first) to coarse and long close by (the last), each slanted as its direction falls
+// (x across, y up: a direction of (0.25, -1) leans a quarter across for each unit down) at its
+// speed (a tenth of a screen's height a second for each unit), pale over what the target held
+// by the layer's intensity times the rain's; the time moves them.
+struct SRain {
+    struct Layer {
+        GVector3 direction{0.0f, -1.0f, 0.0f};
+        float speed = 10.0f;
+        float intensity = 0.2f;
+    };
+    float intensity = 1.0f;
+    float time = 0.0f;
+    Layer layers[4];
+};
+
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
 // set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
 // the order the pass declares them, copied at the pass's begin: first those the material
@@ -271,6 +289,8 @@ struct RenderEvent {
     const SMotionBlur& GetMotionBlur() const;
     // The haze of a kHaze; other events read a default record.
     const SHaze& GetHaze() const;
+    // The rain of a kRain; other events read a default record.
+    const SRain& GetRain() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
@@ -477,6 +497,8 @@ public:
     // The bound target hazed as `haze` says, reading the depth of `depth` (null: the far plane
     // everywhere).
     int RecordHaze(ITexture* depth, const SHaze& haze);
+    // Lays rain's streaks over the bound target (a kRain).
+    int RecordRain(const SRain& rain);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -647,6 +669,7 @@ private:
     std::vector<SVignette> m_vignettes;     // the frame's vignettes (RenderEvent::GetVignette)
     std::vector<SMotionBlur> m_motionBlurs; // the frame's smeared copies (RenderEvent::GetMotionBlur)
     std::vector<SHaze> m_hazes;             // the frame's hazes (RenderEvent::GetHaze)
+    std::vector<SRain> m_rains;             // the frame's rain (RenderEvent::GetRain)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

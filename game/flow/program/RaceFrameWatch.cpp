@@ -28,7 +28,9 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DisplayWindow.h"
@@ -539,6 +541,25 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             tally.particleOutOfOrder = sorting.outOfOrder;
             tally.particleMostLive = sorting.mostLive;
         }
+        if (const ZUN::CGameWorld* world = race->GetGameWorld()) {
+            bool rained = false;
+            for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
+                RenderLib::CXR_Rain* rain = world->GetSceneAt(i) ? world->GetSceneAt(i)->GetRain() : nullptr;
+                const ZUN::AfterFXBase* effect = rain ? rain->GetEffect() : nullptr;
+                rained = rained || (effect && effect->GetLastDrawn().rained);
+            }
+            if (rained) ++tally.rained;
+            if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
+            if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
+                tally.cameraWidth = seen->GetViewport().Width;
+                tally.cameraHeight = seen->GetViewport().Height;
+            }
+            if (auto* sky = dynamic_cast<RenderLib::SkyGradientRenderSection*>(
+                    world->FindRenderSection(ZUN::Hash64("SkyGradient")))) {
+                tally.skySun = true;
+                tally.sun = sky->GetParams().SunDirection;
+            }
+        }
         TallyCameras(*race, tally);
         TallyCarShown(*device, *race, tally);
         if (placement.empty()) ++tally.placed;
@@ -679,6 +700,14 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
                      "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",
                      t.particleSorts, t.particleSystems, t.particleSortedLive, t.particleOutOfOrder, t.particleMostLive);
+        std::fprintf(out, "Qel2 race world rain: falling in %d of %d frames", t.rained, t.frames);
+        if (t.skySun)
+            std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),
+                         double(t.sun.z));
+        std::fprintf(out, "\n");
+        std::fprintf(out, "Qel2 race world thread camera: the camera on its targets' viewport at %u synchronisation(s), "
+                          "%u x %u\n",
+                     t.cameraTakes, t.cameraWidth, t.cameraHeight);
         if (!t.sectionsDrawn.empty())
             std::fprintf(out, "Qel2 race objects drawn by section in the last frame: %s\n", t.sectionsDrawn.c_str());
         std::fprintf(out, "Qel2 race game cameras: %s (looking back in %d frames, facing the car's rear in %d",

@@ -68,6 +68,15 @@ public:
         // The world's particle depth order, as the race's world last counted it.
         uint32_t particleSorts = 0, particleSystems = 0, particleSortedLive = 0, particleOutOfOrder = 0,
                  particleMostLive = 0;
+        // Frames whose scenes laid rain over their picture, and the sun the world's daylight
+        // sky stood under in the last frame (none: no sky).
+        int rained = 0;
+        bool skySun = false;
+        ZUN::GVector3 sun;
+        // How often the world's thread camera put the world's camera on its targets'
+        // viewport, and the viewport the camera stood on in the last frame.
+        uint32_t cameraTakes = 0;
+        uint32_t cameraWidth = 0, cameraHeight = 0;
         // The player's cameras the race was seen through, in the order shown ("Rear,
         // Bonnet"; "none" while another camera was shown), and the frames its cameras looked
         // back in: of those, the frames seen facing the car's rear.

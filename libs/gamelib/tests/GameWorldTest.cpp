@@ -54,7 +54,13 @@ public:
     {
         return id == 1 && firstLost ? nullptr : PrivateRenderTargetManager::GetTarget(id);
     }
+    // A viewport the test lays out (its width 0: the set's own).
+    const ZUN::SViewport& GetViewport() const override
+    {
+        return laid.Width ? laid : PrivateRenderTargetManager::GetViewport();
+    }
     bool firstLost = false;
+    ZUN::SViewport laid{};
 };
 
 class RaceWorld : public ::testing::Test, protected GameWorldTest::EngineWorld<Targets> {
@@ -148,8 +154,8 @@ TEST_F(RaceWorld, ARaceReadiesItsWorldOnceAndItsEndStopsItAndTakesItsSyncsBack)
         ASSERT_NE(world->GetThreadWorldData(), nullptr) << "its race scenes are set up first";
         EXPECT_EQ(world->GetPendingThreadSyncCount(), 0u);
         // Its world data runs in the engine, beside the ring of each 3D overprint renderer.
-        EXPECT_EQ(engine.GetThreadManager()->GetSyncCount(), running + 1 + Overprint3DContainer::kPageManagerCount)
-            << "its world data runs in the engine";
+        EXPECT_EQ(engine.GetThreadManager()->GetSyncCount(), running + 2 + Overprint3DContainer::kPageManagerCount)
+            << "its world data and its thread camera run in the engine";
         EXPECT_EQ(heard.ready, 1);
 
         // Once per race: a world already marked ready is left as it is.
@@ -162,6 +168,38 @@ TEST_F(RaceWorld, ARaceReadiesItsWorldOnceAndItsEndStopsItAndTakesItsSyncsBack)
     }
     EXPECT_FALSE(world->IsActive()) << "the race's end stops its world";
     EXPECT_EQ(world->GetThreadWorldData(), nullptr) << "and takes its syncs back from the engine";
+}
+
+// The thread camera, made with the race's scenes: the world's camera stands on its targets'
+// viewport at once and takes it again at each synchronisation point (targets laid out anew
+// reach the camera at the next frame); once the world takes its syncs back, the camera keeps
+// what it took last.
+TEST_F(RaceWorld, TheWorldsCameraTakesItsTargetsViewportAtEachSynchronisation)
+{
+    targets.laid.Y = 90;
+    targets.laid.Width = 1280;
+    targets.laid.Height = 540;
+    targets.laid.MaxZ = 1.0f;
+    world->SetupRaceScenes();
+    CThreadCamera* thread = world->GetThreadCamera();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(thread->IsLinked());
+    ZUN::CCamera* seen = world->GetCurrentCamera();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->GetViewport().Y, 90u) << "at once";
+    EXPECT_EQ(seen->GetViewport().Height, 540u);
+    world->ActivateForRace();
+    targets.laid.Y = 0;
+    targets.laid.Height = 720;
+    Frame();
+    EXPECT_EQ(seen->GetViewport().Y, 0u) << "at the synchronisation";
+    EXPECT_EQ(seen->GetViewport().Height, 720u);
+    EXPECT_GE(thread->GetTakes(), 2u);
+    world->RemoveThreadSyncs();
+    EXPECT_EQ(world->GetThreadCamera(), nullptr);
+    targets.laid.Height = 360;
+    Frame();
+    EXPECT_EQ(seen->GetViewport().Height, 720u) << "no longer kept once the world took its syncs back";
 }
 
 TEST_F(RaceWorld, AnEqualCockpitRequestIsIgnored)

@@ -111,6 +111,8 @@ void CXR_Rain::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
     fx.Set("SetLightingAmbient", {lightning > 0.0f ? p.LightingAmbient : 0.0f});
     fx.Set("SetMistIntensity", {p.m_fMistIntensity});
     fx.Set("SetMistDensity", {p.m_fMistDensity});
+    // The time the streaks have fallen for, which moves them down the screen.
+    fx.Set("SetRainTime", {m_fTime});
     fx.Render(device, camera, 0);
 }
 

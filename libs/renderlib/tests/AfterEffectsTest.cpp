@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -629,6 +630,56 @@ TEST(Rain, LightningIsDarkAtTheStartAndFullOnlyPastTwoAndAHalf)
         brightest = std::max(brightest, l);
     }
     EXPECT_GT(brightest, 0.0f);
+}
+
+// Rain on: its render records one rain over the bound target, with the time it has fallen
+// for and each layer's direction, speed and strength times the rain's; off, or of no strength,
+// nothing. A strength out of range is held to what draws, a NaN one keeps the record's own.
+TEST(Rain, ItsRenderRecordsTheStreaksLayersWhileItFalls)
+{
+    struct Case {
+        const char* what;
+        bool active;
+        float intensity, layer;
+        int records;
+        float recordedIntensity, recordedLayer;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"falling", true, 2.0f, 0.3f, 1, 2.0f, 0.3f},
+        {"off", false, 2.0f, 0.3f, 0, 0.0f, 0.0f},
+        {"no strength", true, 0.0f, 0.3f, 0, 0.0f, 0.0f},
+        {"too strong", true, 50.0f, 7.0f, 1, 4.0f, 1.0f},
+        {"not a number", true, nan, 0.3f, 1, 1.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CXR_Rain rain;
+        rain.CreateEffect();
+        CXR_Rain::SXR_Params p;
+        p.Active = c.active;
+        p.RainIntensity = c.intensity;
+        for (float& layer : p.RainIntensitys) layer = c.layer;
+        p.RainDirections[3] = ZUN::GVector3{0.5f, -1.0f, 0.0f};
+        p.RainSpeeds[3] = 30.0f;
+        rain.SetParams(p);
+        ZUN::CCamera camera;
+        ZUN::CRenderDevice device;
+        rain.Update(&camera, 0.5f);
+        rain.Render(&device, &camera);
+        std::vector<const ZUN::RenderEvent*> rains;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kRain) rains.push_back(&e);
+        ASSERT_EQ(rains.size(), size_t(c.records));
+        EXPECT_EQ(rain.GetEffect()->GetLastDrawn().rained, c.records == 1);
+        if (!c.records) continue;
+        const ZUN::SRain& r = rains[0]->GetRain();
+        EXPECT_FLOAT_EQ(r.intensity, c.recordedIntensity);
+        EXPECT_FLOAT_EQ(r.time, 0.5f);
+        EXPECT_FLOAT_EQ(r.layers[0].intensity, c.recordedLayer);
+        EXPECT_FLOAT_EQ(r.layers[3].direction.x, 0.5f);
+        EXPECT_FLOAT_EQ(r.layers[3].speed, 30.0f);
+    }
 }
 
 TEST(MotionBlur, ATargetAtRestGivesThePreviousViewOfNow)

@@ -3,6 +3,7 @@
 // by entry name once the sections they draw are in the world.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/afx/Rain.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/WorldSettingContainer.h"
@@ -443,8 +447,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static",     "Cars",     "RenderSectionNoFlag",
-                                 "Haze",       "MotionBlur",  "Mixer",      "Vignetting", "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars", "RenderSectionNoFlag",
+                                 "Haze",       "MotionBlur",  "Mixer",  "Rain", "Vignetting",          "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -466,6 +470,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
     // The motion blur reads the scene's picture and depth and writes the other scene buffer,
     // where the mixer reads it with the scene's depth.
+    ASSERT_NE(Section("Rain"), nullptr);
+    EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     const SceneEntryTargets& blur = scene->GetEntry(6)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
@@ -473,6 +479,86 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     EXPECT_EQ(scene->GetEntry(7)->targets.InputRenderTarget, 2u);
     EXPECT_EQ(scene->GetEntry(7)->targets.InputDepthTarget, 2u);
+}
+
+// The daylight sky stands its sun where the environment's sun is: against the direction the
+// stage's light shines, from the environment as it is read and again whenever the world
+// applies an environment whose sun has moved; an environment without a sun's direction leaves
+// the sky's own.
+TEST_F(ConfiguredWorld, TheDaylightSkysSunIsTheEnvironmentsSun)
+{
+    struct Case {
+        const char* light;
+        ZUN::GVector3 sun;
+    };
+    const Case cases[] = {
+        {R"(<LightForStatics Direction="-0.348,-0.7366,0.58"/>)", {0.348f, 0.7366f, -0.58f}},
+        {R"(<LightForStatics Direction="0.5,-0.2,-0.1"/>)", {-0.5f, 0.2f, 0.1f}},
+        {"", SSkyGradientParams{}.SunDirection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.light);
+        const std::string env = WriteFile("Sun_env.xml", std::string("<?xml version=\"1.0\"?>\n<RenderLib::SceneEnvSettings>") +
+                                                             c.light + "</RenderLib::SceneEnvSettings>\n");
+        ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+            << m_world->GetConfigurationMessage();
+        Frame();
+        auto* sky = static_cast<SkyGradientRenderSection*>(Section("SkyGradient"));
+        ASSERT_NE(sky, nullptr);
+        // The sky normalises its sun when it next takes it: the direction is what counts.
+        const ZUN::GVector3& sun = sky->GetParams().SunDirection;
+        const float length = std::sqrt(c.sun.x * c.sun.x + c.sun.y * c.sun.y + c.sun.z * c.sun.z);
+        const float held = std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
+        ASSERT_GT(held, 0.0f);
+        EXPECT_NEAR(sun.x / held, c.sun.x / length, 1e-5f);
+        EXPECT_NEAR(sun.y / held, c.sun.y / length, 1e-5f);
+        EXPECT_NEAR(sun.z / held, c.sun.z / length, 1e-5f);
+        m_world->Clear();
+        Frame();
+    }
+    // The sun moved in the environment the world holds follows into the sky when it is applied.
+    const std::string env = WriteFile("Sun_env.xml", R"(<?xml version="1.0"?>
+<RenderLib::SceneEnvSettings><LightForStatics Direction="0,-1,0"/></RenderLib::SceneEnvSettings>
+)");
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr));
+    Frame();
+    m_world->GetSceneEnvSettings()->LightForStatics.Direction = ZUN::GVector3{0.6f, -0.8f, 0.0f};
+    m_world->ApplyEnvironment();
+    auto* sky = static_cast<SkyGradientRenderSection*>(Section("SkyGradient"));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.x, -0.6f);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.y, 0.8f);
+    EXPECT_FLOAT_EQ(sky->GetParams().SunDirection.z, 0.0f);
+}
+
+// Rain falls where the environment's climate is rainy: the sample race world's scene has its
+// rain switched on at each after-effect hand-over, over a camera's block that leaves it off;
+// under another climate the rain stays as the block gives it.
+TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
+{
+    const std::string env = WriteFile("Climate_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    ASSERT_TRUE(m_world->CreateSceneFromConfig("Race", "Race", nullptr));
+    Frame();
+    CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetRain(), nullptr);
+    struct Case {
+        const char* climate;
+        bool falls;
+    };
+    for (const Case& c : {Case{"Rain", true}, Case{"Snow", false}, Case{"", false}, Case{"Rain", true}}) {
+        SCOPED_TRACE(c.climate);
+        char* climate = m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus;
+        std::memset(climate, 0, sizeof m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus);
+        std::memcpy(climate, c.climate, std::strlen(c.climate));
+        EXPECT_EQ(m_world->HasRainyClimate(), c.falls);
+        const CXR_AfterEffectsConfig dry;
+        m_world->SetPendingAfterEffects(&dry, nullptr);
+        m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(scene->GetRain()->GetParams().Active, c.falls);
+    }
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

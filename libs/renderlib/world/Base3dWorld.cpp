@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -12,12 +13,14 @@
 #include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/scene/EnvMapScene.h"
 #include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/HeatDistortionRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/SkyboxRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
@@ -944,6 +947,15 @@ void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
             if (CWorldScene* scene = FindScene(config.GetSceneId())) config.ApplyToScene(scene, fog, dof, &m_namedTextures);
         m_pPendingSceneAfx = nullptr;
     }
+    // No camera's data switches the rain (its block's rain is no part of what camera data
+    // sets): rain falls where the stage's environment says the climate is rainy.
+    if (HasRainyClimate())
+        for (CWorldScene* scene : m_scenes)
+            if (CXR_Rain* rain = scene->GetRain(); rain && !rain->GetParams().Active) {
+                CXR_Rain::SXR_Params params = rain->GetParams();
+                params.Active = true;
+                rain->SetParams(params);
+            }
     // The flare's occlusion fade and the drops' simulation step by the frame's time.
     const float frameTime = m_pEngine && m_pEngine->GetRenderDevice() ? m_pEngine->GetRenderDevice()->GetElapsedTime() : 0.0f;
     for (CWorldScene* scene : m_scenes) {
@@ -1161,6 +1173,7 @@ void Base3dWorld::ApplyEnvironment()
     };
     light(m_pLightForStatics, m_pEnvSettings->LightForStatics);
     light(m_pLightForDynamics, m_pEnvSettings->LightForDynamics);
+    ApplySunToSky();
     const uint32_t faceStride = CEnvMapScene::FaceStrideFor(m_pEnvSettings->EnvMapping.FacesPerFrame);
     for (size_t i = 0; i < m_scenes.Count(); ++i)
         if (auto* envMap = dynamic_cast<CEnvMapScene*>(m_scenes[i])) envMap->SetFaceStride(faceStride);
@@ -1186,6 +1199,28 @@ void Base3dWorld::ApplyEnvironment()
             material->SetShadowIntensity(particleShadow);
     }
     ApplyWind();
+}
+
+bool Base3dWorld::HasRainyClimate() const
+{
+    if (!m_pEnvSettings) return false;
+    const char* climate = m_pEnvSettings->m_sAfxSettings.szClimateStatus;
+    const size_t length = strnlen(climate, sizeof m_pEnvSettings->m_sAfxSettings.szClimateStatus);
+    return std::string_view(climate, length) == kRainyClimate;
+}
+
+void Base3dWorld::ApplySunToSky()
+{
+    // The sky is bright where the stage's sun stands: the daylight sky takes its sun from the
+    // light the stage is lit by, which shines along its direction, away from the sun. An
+    // environment without a sun's direction leaves the sky's own.
+    if (!m_pEnvSettings) return;
+    const ZUN::GVector3& shines = m_pEnvSettings->LightForStatics.Direction;
+    if (!(shines.x * shines.x + shines.y * shines.y + shines.z * shines.z > 1e-12f)) return;
+    for (const auto& entry : m_sections)
+        if (entry.second->GetClassId() == kSectionSkyGradient)
+            static_cast<SkyGradientRenderSection*>(entry.second)->GetParams().SunDirection =
+                ZUN::GVector3{-shines.x, -shines.y, -shines.z};
 }
 
 namespace {
@@ -1419,6 +1454,8 @@ void Base3dWorld::EnterSection(const char* objectFlag, CWorldRenderSection* sect
     while (at < m_sections.size() && !(ZUN::ToUpperAscii(m_sections[at].first) < key)) ++at;
     ZUN::ObjectRef::AddRef(section);
     m_sections.insert(m_sections.begin() + static_cast<ptrdiff_t>(at), {ZUN::TString(objectFlag ? objectFlag : ""), section});
+    // A sky made after the environment was applied starts under its sun.
+    if (section->GetClassId() == kSectionSkyGradient) ApplySunToSky();
 }
 
 void Base3dWorld::ApplyEnabledAll(uint32_t flags)

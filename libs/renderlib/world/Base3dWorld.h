@@ -431,6 +431,11 @@ public:
     // Pushes the environment into the configured lights and the device; counted, with or
     // without an environment.
     virtual void ApplyEnvironment();
+    // The environment's climate ("szClimateStatus") under which rain falls on the stage.
+    static constexpr const char* kRainyClimate = "Rain";
+    // Whether the environment's climate is rainy: the world's scenes then draw their rain
+    // whatever their camera's after effects say.
+    bool HasRainyClimate() const;
     uint32_t GetEnvironmentApplicationCount() const { return m_environmentApplications; }
     // The camera jumped: no frame-rate recovery carries over, and every scene and its
     // temporal effects start afresh.
@@ -526,6 +531,8 @@ private:
     void ApplyWorldParameters();
     // The wind's sway for the grass and tree materials of the source world.
     void ApplyWind();
+    // Hands the environment's sun to the world's daylight sky sections.
+    void ApplySunToSky();
     void DeleteLightProbes();
     ThreadCommandManager* MakeCommandManager(uint32_t order);
     void DropConfigurationRecord();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
@@ -428,7 +430,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy;
+    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy, rain;
     // A plain whole-target copy held back one event: a haze laid over the same target next
     // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
     struct PendingCopy {
@@ -482,6 +484,7 @@ struct GlRenderBackend::Impl {
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
+    void DrawRain(CRenderDevice& device, const SRain& rain);
     // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
     // for a picture of the depth as colour (which no program here writes: it holds at most
     // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
@@ -602,7 +605,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.rain})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -700,6 +703,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
                    error))
         return false;
@@ -1308,6 +1312,34 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glDisable(GL_BLEND);
 }
 
+void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
+{
+    BindTargets(device);
+    // Over the whole target, blended by the streaks' cover, nothing tested.
+    BeginWholeTarget();
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(rain.id);
+    glUniform4f(rain.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    GLfloat layers[12];
+    for (int i = 0; i < 4; ++i) {
+        const SRain::Layer& l = r.layers[i];
+        const float down = l.direction.y < -0.01f ? -l.direction.y : 1.0f;
+        layers[3 * i] = std::fmax(-2.0f, std::fmin(2.0f, l.direction.x / down));
+        layers[3 * i + 1] = 0.1f * l.speed;
+        layers[3 * i + 2] = std::fmin(1.0f, l.intensity * r.intensity);
+    }
+    glUniform3fv(rain.Uniform("Layers"), 4, layers);
+    glUniform1f(rain.Uniform("Time"), r.time);
+    glUniform1f(rain.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+    glDisable(GL_BLEND);
+}
+
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
 {
     BindTargets(device);
@@ -1823,6 +1855,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
+    case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

@@ -1,7 +1,7 @@
 # The race's picture with a new player's settings, in the game's window on a virtual X server
 # (Mesa's software rasteriser), checked for what the world's effects lay over it: the gravel
 # stage's haze greying the far ground and the sky over the horizon, the daylight sky brighter
-# and paler on its sun's side, the car's tail lit by the environment's sun, the car's shadow on
+# and paler on the side of the environment's sun (moved to either side), the car's tail lit by the environment's sun, the car's shadow on
 # the road under it (gone with the launcher's "Dynamic Shadows" off) and the motion blur (gone
 # with the launcher's "Motion Blur" off).
 if(QEL_XVFB)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -1544,9 +1545,10 @@ TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
     ASSERT_GE(tarmac.pairs, 5000u) << "tarmac seen";
     EXPECT_GE(tarmac.blueOverRed, 2.0) << "tarmac";
     // The race's interface lies over the world's picture: the stage's name ("SS1") in white at
-    // the top left, over the sky.
+    // the top left, over the sky (its letters are about 7 % of the box; the blue sky there has
+    // no white pixel, so the share is the letters' alone).
     const double stageName = Share(picture, 35, 40, 105, 75, IsWhite);
-    EXPECT_GE(stageName, 8.0) << "the interface's stage name";
+    EXPECT_GE(stageName, 5.0) << "the interface's stage name";
     // The top centre, where the news box (420 x 60 at (430, 40)) stands while it has a message
     // to show, shows the sky: no message was queued, so no empty panel lies over the world.
     const double topCentre = Share(picture, 430, 40, 850, 78, IsSky);
@@ -1934,6 +1936,17 @@ protected:
         said = s_said;
         return true;
     }
+    // The race's frame with a source of the sample changed, or under the stage's sun moved
+    // to shine along `direction`.
+    void ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit, Picture& picture,
+                         std::string& said);
+    void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
+    static int Shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    int m_changes = 0;
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2011,29 +2024,82 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
     EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
 }
 
-// The daylight sky worked out from the sun: its sun (the sky model's own, up and to the left
-// of the stage's way, a little behind) brightens and whitens the sky on its side, which at
-// the same height over the horizon is brighter and less blue than the sky on the far side;
-// overhead and away from the sun the sky is deepest blue. (The sky's dome, which the sky
-// model stands for, is as bright on both sides.)
-TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
+// The race with one of the sample's XML sources changed: the test's installation is the
+// sample's archive with the source `file` (under Data/, read as its binary image) edited by
+// `edit`, shot as the race's frame two seconds into the stage.
+void WindowRender::ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit,
+                                   Picture& picture, std::string& said)
+{
+    const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
+    const std::filesystem::path files = under / "files", installation = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
+    std::ofstream(under / "changed.xml") << text;
+    std::filesystem::path image = files / "Data" / file;
+    image.replace_extension(".bml");
+    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "changed.xml").string() + " " + image.string()));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    m_installation = installation.string();
+    ShootTheRace(picture, said);
+    m_installation = QEL2_SAMPLE;
+}
+
+// The race under the stage's sun moved to shine along `direction` ("x,y,z").
+void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture, std::string& said)
+{
+    ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        [&](std::string& env) {
+            const std::string light = "<LightForStatics Direction=\"";
+            const size_t at = env.find(light);
+            if (at == std::string::npos) return false;
+            const size_t from = at + light.size();
+            env.replace(from, env.find('"', from) - from, direction);
+            return true;
+        },
+        picture, said);
+}
+
+// The daylight sky worked out from the environment's sun: moved ahead of the car on its left,
+// then on its right (the stage's light shining back towards the camera, 30 degrees up), the
+// sun brightens and whitens the sky on its side, which at the same height over the horizon is
+// brighter and less blue than the sky on the far side; overhead and away from the sun the sky
+// is deepest blue. (The sky model's own sun, which the sky kept before it took the
+// environment's, stood ahead on the left whatever the stage.)
+TEST_F(WindowRender, TheSkysBrightSideFollowsTheEnvironmentsSun)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    std::string said;
-    Picture picture;
-    if (!TheRace(picture, said)) return;
-    // About 15 degrees over the horizon, clear of the interface's panels, on either side.
-    const RegionLook sunSide = LookOf(picture, 300, 100, 420, 140), farSide = LookOf(picture, 860, 100, 980, 140);
-    const RegionLook high = LookOf(picture, 860, 10, 980, 40);
-    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
-    std::printf("sky: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, %.1f (%.1f) "
-                "higher up\n",
-                brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
-                brightness(high), high.colourfulness);
-    EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
-    EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
-    EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
-    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
+    struct Case {
+        const char* side;
+        const char* direction;
+        bool left;
+    };
+    const Case cases[] = {{"ahead on the left", "0.6,-0.5,-0.6", true}, {"ahead on the right", "-0.6,-0.5,-0.6", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the sun ") + c.side);
+        std::string said;
+        Picture picture;
+        ASSERT_NO_FATAL_FAILURE(ShootUnderSun(c.direction, picture, said));
+        // About 15 degrees over the horizon, clear of the interface's panels, on either side.
+        const RegionLook left = LookOf(picture, 300, 100, 420, 140), right = LookOf(picture, 860, 100, 980, 140);
+        const RegionLook& sunSide = c.left ? left : right;
+        const RegionLook& farSide = c.left ? right : left;
+        const RegionLook high = LookOf(picture, c.left ? 860 : 300, 10, c.left ? 980 : 420, 40);
+        const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+        std::printf("sky, the sun %s: %.1f bright (%.1f colourful) on the sun's side, %.1f (%.1f) on the far side, "
+                    "%.1f (%.1f) higher up\n",
+                    c.side, brightness(sunSide), sunSide.colourfulness, brightness(farSide), farSide.colourfulness,
+                    brightness(high), high.colourfulness);
+        EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
+        EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
+        EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
+        EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
+    }
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
@@ -2111,6 +2177,58 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
     ASSERT_GE(road, 200.0) << "the open road is lit";
     EXPECT_LE(under, 0.88 * road) << "the car's shadow darkens the road under it";
     EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
+}
+
+// Pixels that stand out brighter than both their neighbours three to the left and three to
+// the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
+// lines of falling rain over a plain road or sky.
+double StreakShare(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    uint32_t streaks = 0, all = 0;
+    const auto sum = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = picture.At(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left + 3; x + 3 < right; ++x, ++all) {
+            const int here = sum(x, y);
+            if (here >= sum(x - 3, y) + 12 && here >= sum(x + 3, y) + 12) ++streaks;
+        }
+    return all ? 100.0 * streaks / all : 0.0;
+}
+
+// Rain: the stage's environment given a rainy climate (Data/Tracks/RaceEnv.xml with its
+// after-effect settings' "szClimateStatus" "Rain", as the sample's rain environment has it)
+// lays thin pale falling streaks over the road and the sky; the same frame without rain (the
+// sample's own environment) has none.
+TEST_F(WindowRender, RainLaysFallingStreaksOverTheRoadAndTheSky)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture dry, wet;
+    if (!TheRace(dry, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        [](std::string& env) {
+            const std::string end = "</RenderLib::SceneEnvSettings>";
+            const size_t at = env.find(end);
+            if (at == std::string::npos) return false;
+            env.insert(at, "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n");
+            return true;
+        },
+        wet, said));
+    struct Area {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    };
+    const Area areas[] = {{"the road left of the car", 300, 620, 500, 710}, {"the sky", 860, 60, 1100, 200}};
+    for (const Area& a : areas) {
+        const double without = StreakShare(dry, a.left, a.top, a.right, a.bottom);
+        const double with = StreakShare(wet, a.left, a.top, a.right, a.bottom);
+        std::printf("rain: %.2f %% of %s in streaks with rain, %.2f %% without\n", with, a.name, without);
+        EXPECT_GE(with, 1.0) << "rain's streaks over " << a.name;
+        EXPECT_LE(without, 0.2) << "no streaks over " << a.name << " without rain";
+    }
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

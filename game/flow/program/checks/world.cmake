@@ -1,0 +1,12 @@
+# The race world's weather and sky, raced headless on the sample: the forest stage, whose
+# environment (Data/Tracks/RainEnv.xml) has a rainy climate, raced from the single stage's
+# menus (the committed window race script, two seconds into the stage) on its own road in
+# place of the test stage's: its scenes lay rain over every frame from the first the race
+# draws, and the daylight sky stands its sun where the environment's sun stands (against the
+# direction its light shines, -0.348, -0.7366, 0.58); the world's thread camera puts the
+# world's camera on its targets' viewport at every synchronisation point.
+add_test(NAME qel2_world_rain
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/worldrain
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/world_rain.txt -DDRIVEN=ON
+                 "-DEXPECT=Qel2 race world rain: falling in [1-9][0-9]* of [1-9][0-9]* frames; the sky's sun towards 0[.]35, 0[.]74, -0[.]58\n;Qel2 race world thread camera: the camera on its targets' viewport at [1-9][0-9]* synchronisation[(]s[)], 1024 x 576\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
