@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -25,10 +26,7 @@ public:
         const std::string files = std::filesystem::weakly_canonical(QEL_SAMPLE_FILES).string().substr(1) + "/";
         DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
         ASSERT_NE(db, nullptr);
-        db->m_IdealTimesList.UnloadPackage(DB::DefaultContentId);
-        ZUN::TString why;
-        ASSERT_TRUE(db->m_IdealTimesList.LoadPackage(QEL_SAMPLE_REFERENCE_TIMES, DB::DefaultContentId, &why))
-            << QEL_SAMPLE_REFERENCE_TIMES << ": " << why.c_str();
+        ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(views);
     }
     void Unload()

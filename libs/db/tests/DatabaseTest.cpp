@@ -326,10 +326,7 @@ TEST_F(SampleDatabase, EveryRallysStageHasTheReferenceTimesTheBuildMadeFromTheCo
     const ZUN::CObjectId qel("QEL"), sqel("SQEL");
     EXPECT_EQ(DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_HILL")), nullptr) << "the source holds no road stage's";
     // Read from the built file.
-    db->m_IdealTimesList.UnloadPackage(DB::DefaultContentId);
-    ZUN::TString why;
-    ASSERT_TRUE(db->m_IdealTimesList.LoadPackage(QEL_SAMPLE_REFERENCE_TIMES, DB::DefaultContentId, &why))
-        << QEL_SAMPLE_REFERENCE_TIMES << ": " << why.c_str();
+    ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
     size_t stages = 0;
     for (size_t i = 0; const DB::Rally* rally = DB::GetRally(i); ++i)
         for (size_t n = 0; n < rally->m_aStage.Count(); ++n) {
