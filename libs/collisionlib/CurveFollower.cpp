@@ -131,6 +131,7 @@ bool CXR_CurveFollower::Update(const ZUN::GVector3& position, int maxSampleMoves
             m_fDistanceToEnd = s->m_fDistanceToEnd;
             m_fDistanceFromStart = length - s->m_fDistanceToEnd;
             m_vForward = next->m_vPosition - s->m_vPosition;
+            m_vSegment = m_vForward;
             m_vProjected = s->m_vPosition;
             m_poCurrentSample = next;
             return false;
@@ -183,6 +184,9 @@ bool CXR_CurveFollower::Update(const ZUN::GVector3& position, int maxSampleMoves
             m_poCurrentSample = candidate;
         }
     }
+    // The segment the walk ended on: what the race's wrong-way test holds the car's heading
+    // to (left as it was seated, it kept the start's direction round every bend after).
+    m_vSegment = m_poSpline->GetSampleTangent(m_poCurrentSample);
     return false;
 }
 

@@ -55,6 +55,8 @@ public:
     const ZUN::GVector3& GetRight() const { return m_vRight; }
     const ZUN::GVector3& GetUp() const { return m_vUp; }
     const ZUN::GVector3& GetForward() const { return m_vForward; }
+    // The current sample's segment to the next (its spacing long), as the last seat or walk
+    // left it.
     const ZUN::GVector3& GetSegment() const { return m_vSegment; }
     float GetDistanceToEnd() const { return m_fDistanceToEnd; }
     float GetDistanceFromStart() const { return m_fDistanceFromStart; }

@@ -1,7 +1,9 @@
-# Builds the sample installation again from SRC under WORK and compares the archive's digest
-# with the one the build wrote (EXPECTED_FILE): the sample's tools give the same bytes for the
-# same sources, whatever the folder and the time.
-#   cmake -DSRC=... -DWORK=... -DEXPECTED_FILE=... -DBUILD=BuildInstallation.cmake -D<TOOL>=... -P ReproducibleCheck.cmake
+# Builds the sample installation again from SRC under WORK, packs it with the build's
+# reference times (TIMES, the stages' runs' entries, by PACK), and compares the archive's
+# digest with the one the build wrote (EXPECTED_FILE): the sample's tools give the same bytes
+# for the same sources, whatever the folder and the time.
+#   cmake -DSRC=... -DWORK=... -DEXPECTED_FILE=... -DBUILD=BuildInstallation.cmake
+#         -DPACK=PackInstallation.cmake -DTIMES=A.xml;B.xml -D<TOOL>=... -P ReproducibleCheck.cmake
 file(REMOVE_RECURSE ${WORK})
 set(_tools)
 foreach(_t BMLTOOL ZTDTOOL ADJTOOL SPLINETOOL MIXTOOL SOUNDTOOL SCENETOOL MOVIETOOL FONTTOOL SHEETTOOL TRACKGEN
@@ -13,6 +15,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${SRC} -DSTAGE=${WORK}/staging -D
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the second build failed (${rc}): ${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DSTAGE=${WORK}/staging -DROOT=${WORK}/root -DDIGEST_FILE=${WORK}/digest.sha1
+                        -DMIXTOOL=${MIXTOOL} -DBMLTOOL=${BMLTOOL} -DTIMES_SOURCE=${SRC}/Data/DB/SpecialStagesTimes.xml
+                        "-DTIMES=${TIMES}" -DGENERATED=${WORK}/generated -P ${PACK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the second build's packing with the reference times failed (${rc}): ${out}")
 endif()
 file(STRINGS ${EXPECTED_FILE} expected LIMIT_COUNT 1)
 file(STRINGS ${WORK}/digest.sha1 again LIMIT_COUNT 1)

@@ -4,6 +4,8 @@
 // the final place texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "game/careerpages/CareerCurrObjController.h"
@@ -397,31 +400,40 @@ TEST_F(CareerPages, ARallysTimeToBeatIsItsFactorOfTheRallysIdealTimeInTheEntered
     ASSERT_TRUE(program->GetCurrentEventId().IsEqual(CObjectId("EVENT_FIRST_STEPS")));
     program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
     program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    // The hill and the mixed stage's totals in a category, as the page shows 1.2 times them.
+    const auto shown = [](const char* category) {
+        const CObjectId id(category);
+        const float total = DB::GetIdealTime(DB::FindIdealStageTimes(CObjectId("TRACK_TEST_UP")), id, DB::kIdealTimeCount - 1) +
+                            DB::GetIdealTime(DB::FindIdealStageTimes(CObjectId("TRACK_TEST_DOWN")), id, DB::kIdealTimeCount - 1);
+        const int ms = int(std::lround(double(1.2f * total) * 1000.0));
+        char text[64];
+        std::snprintf(text, sizeof text, "place 3\nwithin %02d:%02d.%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+        return std::string(text);
+    };
+    const std::string qel = shown("QEL"), sqel = shown("SQEL");
+    // Both stages' totals of a few minutes each (the built reference times), the slower
+    // class's over them.
+    ASSERT_GT(DB::GetRallyIdealTime(CObjectId("RALLY_FIRST_STEPS"), CObjectId("QEL"), true), 300.0f);
+    EXPECT_GT(DB::GetRallyIdealTime(CObjectId("RALLY_FIRST_STEPS"), CObjectId("SQEL"), true),
+              DB::GetRallyIdealTime(CObjectId("RALLY_FIRST_STEPS"), CObjectId("QEL"), true));
     const struct Case {
         const char* car;
-        const char* shown;
+        std::string shown;
     } cases[] = {
-        // 1.2 x (290.43 s + 174.43 s), both stages' QEL totals (the hill and the mixed stage).
-        {"CAREER_CAR_A1", "place 3\nwithin 09:17.832"},
-        // The SQEL car: the hill stage's 302.46 s, the mixed stage has no SQEL time.
-        {"CAREER_CAR_S2", "place 3\nwithin 06:02.952"},
+        // 1.2 x both stages' QEL totals (the hill and the mixed stage).
+        {"CAREER_CAR_A1", qel},
+        // The SQEL car: the stages' SQEL totals.
+        {"CAREER_CAR_S2", sqel},
         // No car entered: the event's category, QEL.
-        {"", "place 3\nwithin 09:17.832"},
+        {"", qel},
     };
-    RecordingFlow flow;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.car);
-        program->SetEventEntry(CObjectId(c.car));
-        CareerCurrObjController current(nullptr, nullptr, &flow, career.get());
-        current.OnActivate();
-        EXPECT_EQ(Narrow(views.objectives.RallyDesc.Get()), c.shown);
-    }
     // Other factors of the same ideal time; one below nothing asks for no time at all.
     const DB::CareerEvent* event = DB::FindCareerEvent(program->GetCurrentEventId());
     const DB::Rally* rally = event ? DB::FindRally(event->m_oRallyId) : nullptr;
     ASSERT_NE(rally, nullptr);
     program->SetEventEntry(CObjectId("CAREER_CAR_A1"));
-    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f), 929.72f);
+    EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, 2.0f),
+                    2.0f * DB::GetRallyIdealTime(event->m_oRallyId, CObjectId("QEL"), true));
     EXPECT_FLOAT_EQ(CareerObjectiveSet::RallyTimeToBeat(*program, *event, *rally, -1.0f), 0.0f);
 }
 

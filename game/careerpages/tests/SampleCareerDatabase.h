@@ -1,5 +1,7 @@
 // The sample's game database as the career pages' tests read it: loaded with XML parsing on
 // and the page factory reading the test's data views while it stands; all undone when it goes.
+// The stages' reference times are the built installation's (the road stages' are made in the
+// build from the computer drivers' runs; the sources hold the super special stages' alone).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -21,7 +24,9 @@ public:
         m_bLoaded = true;
         ZUN::SetInstallRoot("/");
         const std::string files = std::filesystem::weakly_canonical(QEL_SAMPLE_FILES).string().substr(1) + "/";
-        ASSERT_NE(DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str()), nullptr);
+        DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(views);
     }
     void Unload()

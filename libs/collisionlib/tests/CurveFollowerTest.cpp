@@ -147,6 +147,25 @@ TEST(CurveFollower, ClosedSplineDistanceIsContinuousAcrossTheSeam)
     EXPECT_NEAR(f.GetDistanceFromStart(), 0.3f * 100.0f, 0.5f);
 }
 
+// The segment follows the walk round a bend: a car driving the ring's way has it pointing
+// ahead of the car (the race's wrong-way test holds the car's heading to it), not the way
+// the ring ran where the follower was seated.
+TEST(CurveFollower, TheSegmentIsTheOneTheWalkEndedOnRoundABend)
+{
+    CXR_SampledSpline s;
+    MakeRing(s, 360);
+    for (const float angle : {0.5f, 1.6f, 3.1f, 4.7f}) {
+        CXR_CurveFollower f;
+        f.Initialize(&s, nullptr, OnRing(0.01f));
+        for (float a = 0.01f; a <= angle; a += 0.01f) f.Update(OnRing(a));
+        const ZUN::GVector3 ahead{-std::sin(angle), 0, std::cos(angle)};
+        const ZUN::GVector3 segment = f.GetSegment();
+        const float length = std::sqrt(segment.LengthSq());
+        ASSERT_GT(length, 1.0f) << angle;
+        EXPECT_GT(segment.Dot(ahead) / length, 0.99f) << angle;
+    }
+}
+
 TEST(CurveFollower, InitializeAtNoSampleGivesTheNeutralFrame)
 {
     CXR_SampledSpline s;

@@ -313,11 +313,48 @@ TEST_F(SampleDatabase, RostersDamageConfigurationAndReferenceTimesLoadWithTheRes
     EXPECT_STREQ(DB::GetPartyColorName(5), "Default");
     EXPECT_EQ(db->m_GameConfig.m_uiTeamNameMaxLength, 24u);
 
-    const DB::IdealStageTimes* times = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_TEST_UP"));
-    ASSERT_NE(times, nullptr);
-    ASSERT_EQ(times->m_aCategories.Count(), 2u);
-    // The hill stage's computer drivers' total, which the sample rally's first stage races.
-    EXPECT_FLOAT_EQ(times->m_aCategories[0].m_afTimes[4], 290.43f);
+}
+
+// The road stages' reference times are made in the build, from a run of the computer drivers
+// on each stage, and added to the committed super special stages' in the built
+// "SpecialStagesTimes.xml": read from the source alone every road stage has none, read from
+// the built file every stage of every sample rally has a total (none of the simulated
+// opponents is "DNF" for want of one), the stages racing one track the same times, the
+// slower class's over them.
+TEST_F(SampleDatabase, EveryRallysStageHasTheReferenceTimesTheBuildMadeFromTheComputerDriversRun)
+{
+    const ZUN::CObjectId qel("QEL"), sqel("SQEL");
+    EXPECT_EQ(DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_HILL")), nullptr) << "the source holds no road stage's";
+    // Read from the built file.
+    ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
+    size_t stages = 0;
+    for (size_t i = 0; const DB::Rally* rally = DB::GetRally(i); ++i)
+        for (size_t n = 0; n < rally->m_aStage.Count(); ++n) {
+            // A stage of a package the sample does not install has no map to race.
+            const DB::Track* track = DB::FindTrack(rally->m_aStage[n]);
+            if (!track || track->m_szMapFile.empty()) continue;
+            const DB::IdealStageTimes* times = DB::FindIdealStageTimes(rally->m_aStage[n]);
+            EXPECT_GT(DB::GetIdealTime(times, qel, DB::kIdealTimeCount - 1), 0.0f) << "rally " << i << ", stage " << n;
+            ++stages;
+        }
+    EXPECT_GE(stages, 6u) << "the sample rallies' stages";
+    // The sample rally's first stage races the hill stage's 10 km, the coast rally's second
+    // the mixed stage's 5 km: about a minute a 2 km at the computer drivers' pace.
+    const DB::IdealStageTimes* up = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_TEST_UP"));
+    const DB::IdealStageTimes* hill = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_HILL"));
+    const DB::IdealStageTimes* mixed = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_COAST_LOCKED"));
+    ASSERT_TRUE(up && hill && mixed);
+    const float upTotal = DB::GetIdealTime(up, qel, DB::kIdealTimeCount - 1);
+    EXPECT_GT(upTotal, 240.0f);
+    EXPECT_LT(upTotal, 360.0f);
+    const float mixedTotal = DB::GetIdealTime(mixed, qel, DB::kIdealTimeCount - 1);
+    EXPECT_GT(mixedTotal, 120.0f);
+    EXPECT_LT(mixedTotal, upTotal);
+    for (size_t k = 0; k < DB::kIdealTimeCount; ++k) {
+        EXPECT_FLOAT_EQ(DB::GetIdealTime(hill, qel, k), DB::GetIdealTime(up, qel, k)) << "sector " << k;
+        EXPECT_GE(DB::GetIdealTime(up, sqel, k), DB::GetIdealTime(up, qel, k)) << "sector " << k;
+    }
+    EXPECT_GT(DB::GetIdealTime(up, sqel, DB::kIdealTimeCount - 1), upTotal * 1.03f);
 }
 
 // A super special stage's reference times are its laps, each from the start: the simulated

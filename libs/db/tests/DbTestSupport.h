@@ -7,11 +7,25 @@
 #include <fstream>
 #include <string>
 
+#include "libs/db/Database.h"
+#include "libs/db/IDataContentList.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMng.h"
 #include "cmake/TestTempFolder.h"
 
 namespace dbtest {
+
+// Takes the stages' reference times of a database loaded from the sample's sources from the
+// built file at `path` instead (the build makes the road stages' from the computer drivers'
+// runs; the sources hold only the super special stages'). A test program reading it names
+// QEL_SAMPLE_REFERENCE_TIMES and depends on sample_installation.
+inline ::testing::AssertionResult UseBuiltReferenceTimes(DB::Database& db, const char* path)
+{
+    db.m_IdealTimesList.UnloadPackage(DB::DefaultContentId);
+    ZUN::TString why;
+    if (db.m_IdealTimesList.LoadPackage(path, DB::DefaultContentId, &why)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << ": " << why.c_str();
+}
 
 inline std::string WriteText(const std::string& name, const std::string& text)
 {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "libs/collisionlib/PhysicsWorldData.h"
@@ -212,7 +214,7 @@ TEST(TyresCatalog, FilesTheLoadersRefuse)
         write("Catalog.xml", c.catalog);
         TyresCatalog catalog;
         EXPECT_TRUE(catalog.Load("Catalog.xml")) << c.what;
-        EXPECT_NE(catalog.GetLastError().find(c.message), std::string::npos) << c.what << ": " << catalog.GetLastError();
+        EXPECT_NE(catalog.GetLastError().find(c.message), std::string::npos) << c.what << ": " << catalog.GetLastError().c_str();
         EXPECT_EQ(catalog.GetLastError().rfind("Catalog.xml: ", 0), 0u) << c.what;
         EXPECT_EQ(catalog.GetTyres().size(), c.tyresKept) << c.what;
     }
@@ -288,4 +290,28 @@ TEST(TyresCatalog, EveryTyreMustReachADryEntryOnEveryBoundTerrain)
     EXPECT_TRUE(missing == kTarmac);
     ASSERT_FALSE(tyre.SetDefault(kGrass, kDryCondition));
     EXPECT_TRUE(tyre.SetDefault(kTarmac, kDryCondition)) << "no entry for the pair";
+}
+
+// The sample's rally tyre on the road surfaces its stages are made of: each has an entry of
+// its own, and the looser the surface the less the tyre grips, along the car and across it.
+TEST(TyresCatalog, TheSampleTyreGripsLessOnEachLooserRoadSurface)
+{
+    DataRoot root;
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Physics/Tyres/Tarmac.xml", std::ios::binary);
+    ASSERT_TRUE(in) << "the sample's tyre catalogue";
+    root.Write("Data/SampleTarmac.xml", std::string(std::istreambuf_iterator<char>(in), {}));
+    TyresCatalog catalog;
+    ASSERT_FALSE(catalog.Load("Data/SampleTarmac.xml")) << catalog.GetLastError().c_str();
+    const TyreProperties* soft = catalog.FindTyre(Id("SoftSlick"));
+    ASSERT_NE(soft, nullptr);
+    float along = 10.0f, across = 10.0f;
+    for (const char* surface : {"TARMAC", "GRAVEL", "MUD"}) {
+        const TSP* entry = soft->Find(ZUN::CObjectId(surface), kDryCondition);
+        ASSERT_NE(entry, nullptr) << surface;
+        EXPECT_TRUE(entry->m_name == ZUN::CObjectId(surface)) << surface << ": an entry of its own";
+        EXPECT_LT(entry->m_grip.longitudinalGrip.peakValue, along) << surface;
+        EXPECT_LT(entry->m_grip.sideGrip.peakValue, across) << surface;
+        along = entry->m_grip.longitudinalGrip.peakValue;
+        across = entry->m_grip.sideGrip.peakValue;
+    }
 }

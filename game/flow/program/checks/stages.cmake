@@ -21,14 +21,14 @@ add_test(NAME qel2_single_stage_computer_driven
 # stage hands-off first script), under the flag: the stage's length and surface on the
 # results page, the player's computer driver within a few seconds of the reference time the
 # simulated opponents are drawn from (about 290 s), their times behind his; the co-driver
-# reaches the call points in order and says each bend's call whole. Here the car still hits
-# the roadside and turns about now and then, and the co-driver's remarks on it ("Crash",
-# "Ouch", "WrongWay") hold his slot: one call (an "L5") is reached 145 m late and ends past
-# its bend, and the finish's call is not reached before the race ends (37 of 38); the
-# check allows that one of each and no more.
+# reaches every call point in order (the finish's too), says each bend's call whole and
+# ends each before its bend. (The race's wrong-way test once held the car's heading to the
+# line's direction where the car was seated, the start's straight: round the stage's bends
+# the car was taken for one driving the wrong way, the co-driver said so and held his notes,
+# and one call came 145 m late, past its bend, and the finish's none.)
 add_test(NAME qel2_single_stage_hill_computer_driven
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/singlestagehillcomputerdriven -DRACE=ON
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off_first.txt
-                 "-DEXPECT=Qel2 race finishes: car 0 in 2[7-9][0-9][.][0-9][0-9] s\n;Qel2 stage results: 4 rows, player 1, stage 0 of 1, [^\n]*final on\n;Qel2 stage results rows shown: 10113 m, tarmac 100 %: 1 player 2[7-9][0-9][.][0-9][0-9], 2 (29[0-9]|3[0-4][0-9])[.][0-9]+, 3 (29[0-9]|3[0-4][0-9])[.][0-9]+, 4 (29[0-9]|3[0-4][0-9])[.][0-9]+\n;Qel2 race call timing: race 1: 3[78] of 38 points reached, 0 skipped, 35 of 35 bends' calls spoken whole, [01] ending past their bends, ;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 "-DEXPECT=Qel2 race finishes: car 0 in 2[7-9][0-9][.][0-9][0-9] s\n;Qel2 stage results: 4 rows, player 1, stage 0 of 1, [^\n]*final on\n;Qel2 stage results rows shown: 10113 m, tarmac 100 %: 1 player 2[7-9][0-9][.][0-9][0-9], 2 (29[0-9]|3[0-4][0-9])[.][0-9]+, 3 (29[0-9]|3[0-4][0-9])[.][0-9]+, 4 (29[0-9]|3[0-4][0-9])[.][0-9]+\n;Qel2 race call timing: race 1: 38 of 38 points reached, 0 skipped, 35 of 35 bends' calls spoken whole, 0 ending past their bends, ;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

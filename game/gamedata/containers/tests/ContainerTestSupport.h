@@ -53,6 +53,7 @@ protected:
         DB::Database* db = DB::LoadGameDatabase((SampleFiles() + "Data/DB/").c_str(), SampleFiles().c_str());
         ASSERT_NE(db, nullptr);
         for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+        ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
         SettingsPropertiesCatalog* catalog = SettingsPropertiesCatalog::GetInstance();
         catalog->Clear();
         ASSERT_TRUE(catalog->Load((SampleFiles() + "Data/Physics/BoxSettings.xml").c_str()));

@@ -89,8 +89,10 @@ TEST_F(EventSetupPages, AStageTheLockListNamesIsShownDisabled)
     EXPECT_FALSE(rally.Stages.Stage[1].Enabled) << "the \"Stage\" lock list names it";
     EXPECT_TRUE(rally.Stages.Stage[2].Enabled);
     EXPECT_TRUE(rally.Stages.Stage[0].OfficialRally.EqualsName("RALLY_SAMPLE_COAST"));
-    ASSERT_EQ(rally.Stages.Stage[0].Terrains.Count(), 1u);
-    EXPECT_EQ(rally.Stages.Stage[0].Terrains[0].Percentage, 100);
+    // The forest stage's gravel and its stretch of mud.
+    ASSERT_EQ(rally.Stages.Stage[0].Terrains.Count(), 2u);
+    EXPECT_EQ(rally.Stages.Stage[0].Terrains[0].Percentage, 97);
+    EXPECT_EQ(rally.Stages.Stage[0].Terrains[1].Percentage, 3);
 }
 
 TEST_F(EventSetupPages, ACarWithoutMakerKeepsItsLogosAndGetsItsCategoryCard)
