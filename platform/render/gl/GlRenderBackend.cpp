@@ -24,6 +24,7 @@
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
+#include "platform/render/gl/GlPostPrograms.h"
 #include "platform/render/gl/PngEncode.h"
 #include "platform/window/GameWindow.h"
 
@@ -99,6 +100,8 @@ uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
 uniform vec3 WhiteBalance;
+uniform sampler2D Glow;
+uniform float GlowStrength;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -127,6 +130,7 @@ void main()
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
     if (TableWeights.x + TableWeights.y > 0.0)
         c = LookUp(Table0, c) * TableWeights.x + LookUp(Table1, c) * TableWeights.y;
+    if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
     fragColour = vec4(c, s.a) * Colour;
 }
 )";
@@ -428,7 +432,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy;
+    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy, bloomBright, bloomSpread;
     // A plain whole-target copy held back one event: a haze laid over the same target next
     // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
     struct PendingCopy {
@@ -482,6 +486,9 @@ struct GlRenderBackend::Impl {
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
+    void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
+    // Binds the texture as the only target, the whole of it in the viewport.
+    void BindTextureTarget(ITexture* t);
     // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
     // for a picture of the depth as colour (which no program here writes: it holds at most
     // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
@@ -602,7 +609,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -702,6 +709,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
                    error))
+        return false;
+    if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
+    if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -1146,12 +1156,18 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
     glUniform1i(graded.Uniform("Table0"), 1);
     glUniform1i(graded.Uniform("Table1"), 2);
-    for (int i = 0; i < 2; ++i) {
+    glUniform1i(graded.Uniform("Glow"), 3);
+    const GLuint glow = grade->HasGlow() ? TargetOf(grade->glow).id : 0u;
+    glUniform1f(graded.Uniform("GlowStrength"), glow ? grade->glowStrength : 0.0f);
+    for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
-        glBindTexture(GL_TEXTURE_2D, tables[i]);
+        glBindTexture(GL_TEXTURE_2D, i < 2 ? tables[i] : glow);
     }
+    // The glow is smaller than the copy: read between its texels.
+    glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
     DrawTexturedStrip(graded, texture, GColor::FromARGB(0xFFFFFFFFu));
-    for (int i = 0; i < 2; ++i) {
+    glBindSampler(3, 0);
+    for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -1306,6 +1322,86 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
+{
+    // The same framebuffer a device binding of the texture alone would use.
+    std::array<uint32_t, 5> key{};
+    key[0] = t->GetSerial();
+    GLuint& fbo = framebuffers[key];
+    GlTexture& gt = TargetOf(t);
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (gt.multisampled && gt.samples > 0)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gt.multisampled);
+        else
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gt.id, 0);
+        const GLenum buffer = GL_COLOR_ATTACHMENT0;
+        glDrawBuffers(1, &buffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+    targetWidth = t->GetWidth();
+    targetHeight = t->GetHeight();
+    BeginWholeTarget();
+}
+
+void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& b)
+{
+    if (!source || !b.glow || b.glow == source) return;
+    const GLuint picture = TextureOf(source);
+    const float glowWidth = float(b.glow->GetWidth()), glowHeight = float(b.glow->GetHeight());
+    if (!(glowWidth > 0.0f && glowHeight > 0.0f)) return;
+    glDisable(GL_BLEND);
+    // The bright pass into the glow, at the glow's size.
+    BindTextureTarget(b.glow);
+    glUseProgram(bloomBright.id);
+    glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
+    glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / glowWidth, 1.0f / glowHeight);
+    const GLuint clampLinear = SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp);
+    glBindSampler(0, clampLinear);
+    DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
+    // Spread across into the work picture and down back into the glow (both at the glow's
+    // size; without a work picture the glow stays unspread).
+    if (b.work && b.work != source && b.work->GetWidth() == b.glow->GetWidth() &&
+        b.work->GetHeight() == b.glow->GetHeight()) {
+        const GLuint glowTexture = TargetOf(b.glow).id;
+        BindTextureTarget(b.work);
+        glUseProgram(bloomSpread.id);
+        glUniform4f(bloomSpread.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(bloomSpread.Uniform("Step"), 2.0f / glowWidth, 0.0f);
+        DrawTexturedStrip(bloomSpread, glowTexture, GColor::FromARGB(0xFFFFFFFFu));
+        const GLuint workTexture = TargetOf(b.work).id;
+        BindTextureTarget(b.glow);
+        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / glowHeight);
+        DrawTexturedStrip(bloomSpread, workTexture, GColor::FromARGB(0xFFFFFFFFu));
+    }
+    // Added over the bound target, times its strength, when the bloom composites itself.
+    if (b.composite) {
+        BindTargets(device);
+        BeginWholeTarget();
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        glUseProgram(sprite.id);
+        glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        const float s = b.strength > 1.0f ? 1.0f : b.strength;
+        glUniform4f(sprite.Uniform("Colour"), s, s, s, 1.0f);
+        glUniform1i(sprite.Uniform("Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TargetOf(b.glow).id);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        owner->m_drawCalls++;
+        owner->m_triangles += 2;
+        glDisable(GL_BLEND);
+    }
+    glBindSampler(0, 0);
+    // The device's own binding is back for what comes next.
+    BindTargets(device);
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1823,6 +1919,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
+    case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

@@ -2033,13 +2033,15 @@ TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
     EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
     EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
     EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
-    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
+    // (Under the stage's warm look: the sky's blue is a little less than the daylight sky's own.)
+    EXPECT_GT(high.b, high.r + 40.0) << "a blue sky";
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
 // effect's own, and the sky's ambient light is dimmer, as bright on the road and on faces lit
-// from the side. The car's tail, turned to that sun, shows its red paint brighter (155 under
-// the effect's own light) while the tarmac beside the car keeps its brightness.
+// from the side. The car's tail, turned to that sun, shows its red paint brighter (185 under
+// the effect's own light, both through the test stage's look, whose tone lightens the picture)
+// while the tarmac beside the car keeps its brightness.
 TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -2052,9 +2054,9 @@ TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
                 road.r + road.g + road.b);
     for (const RegionLook& tail : {left, right}) {
         EXPECT_LE(std::max(tail.g, tail.b), 40.0) << "the tail's red paint";
-        EXPECT_GE(tail.r, 161.0) << "the tail turned to the sun is lit brighter";
+        EXPECT_GE(tail.r, 190.0) << "the tail turned to the sun is lit brighter";
     }
-    EXPECT_NEAR(road.r + road.g + road.b, 264.0, 12.0) << "the road as bright as under the effect's own light";
+    EXPECT_NEAR(road.r + road.g + road.b, 324.0, 12.0) << "the road as bright as under the effect's own light";
 }
 
 // How sharp the car's sides stand against the road: over the rows of its tail, the steepest
@@ -2111,6 +2113,43 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
     ASSERT_GE(road, 200.0) << "the open road is lit";
     EXPECT_LE(under, 0.88 * road) << "the car's shadow darkens the road under it";
     EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
+}
+
+// The bloom: the test stage's sky, past its bloom's start, glows over the horizon (row 314)
+// onto the far ground under it: the ground a few rows under the horizon is far brighter than
+// the ground twenty rows further down (by 43 without the bloom: the haze thins out towards
+// the near ground), while the glow has faded out by those rows (the ground there as bright as
+// without it, 301).
+TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    for (const uint32_t left : {300u, 800u}) {
+        SCOPED_TRACE(testing::Message() << "from x " << left);
+        const double under = brightness(LookOf(picture, left, 316, left + 180, 326));
+        const double lower = brightness(LookOf(picture, left, 336, left + 180, 346));
+        std::printf("bloom: the ground under the horizon %.1f bright from x %u, %.1f twenty rows lower\n", under, left,
+                    lower);
+        EXPECT_GE(under, lower + 90.0) << "the sky's glow brightens the far ground under the horizon";
+        EXPECT_NEAR(lower, 301.0, 12.0) << "the glow fades out within twenty rows";
+    }
+}
+
+// The test stage's look: its colour look-up's white balance warms the picture, so the open
+// road's tarmac, a little blue under a neutral look (90, 90, 95: about 4 bluer than red on the
+// screen), shows redder than blue.
+TEST_F(WindowRender, TheStagesLookWarmsTheRoadByItsWhiteBalance)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    const RegionLook road = LookOf(picture, 300, 650, 500, 700);
+    std::printf("look: the road %.1f %.1f %.1f\n", road.r, road.g, road.b);
+    EXPECT_GE(road.r, road.b + 1.5) << "the warm look reddens the blue-grey tarmac";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
