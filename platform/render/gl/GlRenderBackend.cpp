@@ -128,9 +128,17 @@ void main()
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
-    if (TableWeights.x + TableWeights.y > 0.0)
-        c = LookUp(Table0, c) * TableWeights.x + LookUp(Table1, c) * TableWeights.y;
+    if (TableWeights.x + TableWeights.y > 0.0) {
+        vec3 looked = vec3(0.0);
+        if (TableWeights.x > 0.0) looked += LookUp(Table0, c) * TableWeights.x;
+        if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
+        c = looked;
+    }
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#ifdef HAZED_COPY
+    vec4 h = Haze(uv);
+    c = mix(c, h.rgb, h.a);
+#endif
     fragColour = vec4(c, s.a) * Colour;
 }
 )";
@@ -181,15 +189,12 @@ void main()
 }
 )";
 
-// The haze (SHaze) over the whole target: each pixel's point of the world from the depth the
-// scene left (Depth; HasDepth 0 puts it at the far plane) through ToWorld, its distance from
-// the eye and its height giving the haze's share and colour, laid over by blending. Shares =
-// (near strength, far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone,
-// near, far, horizon); Eye = the eye's place.
-// With HAZED_COPY the pass is a copy of Texture with the haze laid over it, drawn unblended.
-const char kHazeFragment[] = R"(in vec2 uv;
-uniform sampler2D Texture;
-uniform mat4 ToWorld;
+// The haze (SHaze) at a pixel: its point of the world from the depth the scene left (Depth;
+// HasDepth 0 puts it at the far plane) through ToWorld, its distance from the eye and its
+// height giving the haze's colour and share (Haze: colour, share). Shares = (near strength,
+// far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon);
+// Eye = the eye's place.
+const char kHazeFunctions[] = R"(uniform mat4 ToWorld;
 uniform vec4 Shares;
 uniform vec4 Distances;
 uniform vec3 Eye;
@@ -197,9 +202,8 @@ uniform vec3 NearColour;
 uniform vec3 FarColour;
 uniform sampler2D Depth;
 uniform float HasDepth;
-out vec4 fragColour;
 float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
-void main()
+vec4 Haze(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
     vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
@@ -213,11 +217,23 @@ void main()
         float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
         share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
     }
+    return vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+}
+)";
+
+// The haze over the whole target, laid over by blending by its share; with HAZED_COPY the pass
+// is a copy of Texture with the haze laid over it, drawn unblended.
+const char kHazeFragment[] = R"(in vec2 uv;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main()
+{
+    vec4 h = Haze(uv);
 #ifdef HAZED_COPY
     vec4 s = texture(Texture, uv);
-    fragColour = vec4(mix(s.rgb, mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0)), s.a);
+    fragColour = vec4(mix(s.rgb, h.rgb, h.a), s.a);
 #else
-    fragColour = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+    fragColour = h;
 #endif
 }
 )";
@@ -367,6 +383,9 @@ struct GlTexture {
     GLuint multisampled = 0;
     GLsizei samples = 0;
     uint64_t lastFrame = 0;
+    // A colour table (N x N slices side by side) whose every entry is its own colour: a look-up
+    // in it changes nothing, so it is not made.
+    bool identityTable = false;
 };
 
 // A pass's program as linked for its source text (a pass's storage may later hold another).
@@ -424,6 +443,25 @@ GLenum CompressedFormat(uint32_t format)
     }
 }
 
+// Whether a picture of that size is a colour table (N slices of N x N side by side, N from 2
+// to 64) that looks every colour up as itself, within a step of rounding.
+bool IsIdentityTable(uint32_t format, uint32_t w, uint32_t h, const uint8_t* data, size_t bytes)
+{
+    if (h < 2 || h > 64 || w != h * h) return false;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    if (!TextureDecode(format, w, h, data, bytes, rgba.data())) return false;
+    const uint32_t n = h;
+    for (uint32_t b = 0; b < n; ++b)
+        for (uint32_t g = 0; g < n; ++g)
+            for (uint32_t r = 0; r < n; ++r) {
+                const uint8_t* p = &rgba[(size_t(g) * w + b * n + r) * 4];
+                const uint32_t want[3] = {r, g, b};
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(p[c]) - int(want[c] * 255 / (n - 1))) > 2) return false;
+            }
+    return true;
+}
+
 } // namespace gl_detail
 using namespace gl_detail;
 
@@ -432,15 +470,24 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy, bloomBright, bloomSpread;
-    // A plain whole-target copy held back one event: a haze laid over the same target next
-    // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
+    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, bloomBright,
+        bloomSpread;
+    // A whole-target copy (graded or not) held back one event: a haze laid over the same
+    // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
+    // first.
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
         uint32_t width = 0, height = 0;
+        bool graded = false;
+        SColourGrade grade;
     } pendingCopy;
     void FlushCopy();
+    // The graded copy of the texture over the bound target, with the haze laid over it when
+    // one is given (reading that depth).
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth);
+    // The haze's values into the program (the depth read from `depthUnit`).
+    void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -609,7 +656,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -706,9 +753,12 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
-    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
-                   error))
+    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kHazeFragment,
+                   "hazed copy", error))
+        return false;
+    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kGradedFragment,
+                   "graded hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
@@ -775,6 +825,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
             glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          decoded.data());
         }
+        if (level == 0) gt.identityTable = IsIdentityTable(t->GetFormat(), w, h, data, size_t(bytes));
         ++levels;
     }
     gt.white = levels == 0;
@@ -1132,45 +1183,78 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
 {
     BindTargets(device);
     const GLuint texture = TextureOf(source);
-    // A copy: every pixel of the target, nothing tested or blended.
+    // A copy: every pixel of the target, nothing tested or blended; held back a step for a
+    // haze that may follow.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight, grade != nullptr,
+                   grade ? *grade : SColourGrade()};
+}
+
+void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth)
+{
     BeginWholeTarget();
     glDisable(GL_BLEND);
-    if (!grade) {
-        GLint framebuffer = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight};
-        return;
-    }
-    const GLuint tables[2] = {grade->tables[0] ? TextureOf(grade->tables[0]) : 0u,
-                              grade->tables[1] ? TextureOf(grade->tables[1]) : 0u};
+    GLuint tables[2] = {grade.tables[0] ? TextureOf(grade.tables[0]) : 0u, grade.tables[1] ? TextureOf(grade.tables[1]) : 0u};
     // A table alone weighs all; two share by the first's weight.
     float weights[2] = {tables[0] ? 1.0f : 0.0f, tables[1] ? 1.0f : 0.0f};
     if (tables[0] && tables[1]) {
-        weights[0] = grade->firstWeight;
-        weights[1] = 1.0f - grade->firstWeight;
+        weights[0] = grade.firstWeight;
+        weights[1] = 1.0f - grade.firstWeight;
     }
-    glUseProgram(graded.id);
-    glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
-    glUniform3f(graded.Uniform("WhiteBalance"), grade->whiteBalance[0], grade->whiteBalance[1], grade->whiteBalance[2]);
-    glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
-    glUniform1i(graded.Uniform("Table0"), 1);
-    glUniform1i(graded.Uniform("Table1"), 2);
-    glUniform1i(graded.Uniform("Glow"), 3);
-    const GLuint glow = grade->HasGlow() ? TargetOf(grade->glow).id : 0u;
-    glUniform1f(graded.Uniform("GlowStrength"), glow ? grade->glowStrength : 0.0f);
+    // The same table twice is looked up once; a table that looks every colour up as itself
+    // (the neutral one), when it is all there is, not at all.
+    if (tables[0] && tables[0] == tables[1]) {
+        weights[0] += weights[1];
+        weights[1] = 0.0f;
+        tables[1] = 0;
+    }
+    const auto identity = [this](ITexture* t, GLuint id) {
+        if (!t || !id) return true;
+        auto found = textures.find(t->GetSerial());
+        return found != textures.end() && found->second.identityTable;
+    };
+    if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
+    Program& program = haze ? gradedHazed : graded;
+    glUseProgram(program.id);
+    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
+    glUniform3f(program.Uniform("WhiteBalance"), grade.whiteBalance[0], grade.whiteBalance[1], grade.whiteBalance[2]);
+    glUniform2f(program.Uniform("TableWeights"), weights[0], weights[1]);
+    glUniform1i(program.Uniform("Table0"), 1);
+    glUniform1i(program.Uniform("Table1"), 2);
+    glUniform1i(program.Uniform("Glow"), 3);
+    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    glUniform1f(program.Uniform("GlowStrength"), glow ? grade.glowStrength : 0.0f);
     for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
         glBindTexture(GL_TEXTURE_2D, i < 2 ? tables[i] : glow);
     }
     // The glow is smaller than the copy: read between its texels.
     glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
-    DrawTexturedStrip(graded, texture, GColor::FromARGB(0xFFFFFFFFu));
+    if (haze) SetHazeUniforms(program, *haze, depth, 4);
+    DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
     glBindSampler(3, 0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GLuint depth, int depthUnit)
+{
+    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
+    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
+    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
+    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
+    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(program.Uniform("Depth"), depthUnit);
+    glActiveTexture(GLenum(GL_TEXTURE0 + depthUnit));
+    glBindSampler(GLuint(depthUnit), 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -1269,6 +1353,10 @@ void GlRenderBackend::Impl::FlushCopy()
     glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
+    if (copy.graded) {
+        DrawGradedCopy(copy.texture, copy.grade, nullptr, 0);
+        return;
+    }
     BeginWholeTarget();
     glDisable(GL_BLEND);
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
@@ -1282,10 +1370,16 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     const bool withCopy = pendingCopy.held && pendingCopy.framebuffer == GLuint(framebuffer) &&
                           pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
-    const GLuint copied = withCopy ? pendingCopy.texture : 0u;
+    const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
+    const GLuint copied = copy.texture;
     if (withCopy) pendingCopy = PendingCopy();
     else FlushCopy();
     BindTargets(device);
+    if (withCopy && copy.graded) {
+        // The graded copy and the haze in one pass.
+        DrawGradedCopy(copied, copy.grade, &h, depth);
+        return;
+    }
     BeginWholeTarget();
     // The copy and the haze in one pass, unblended; else the haze over the whole target,
     // blended by its share (the target's alpha stays).
@@ -1302,18 +1396,7 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, copied);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
-    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
-    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
-    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
-    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
-    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
-    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
-    glUniform1i(program.Uniform("Depth"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindSampler(1, 0);
-    glBindTexture(GL_TEXTURE_2D, depth);
-    glActiveTexture(GL_TEXTURE0);
+    SetHazeUniforms(program, h, depth, 1);
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     owner->m_drawCalls++;

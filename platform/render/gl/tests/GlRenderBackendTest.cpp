@@ -869,20 +869,25 @@ TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
         if (withDepth) ExpectColour(At(p, x, top), 0xFF, 0xFF, 0xFF, 1);
         else ExpectColour(At(p, x, top), far, far, far, 3);
     }
-    // Over a copy just made into the same target (the mixer's hazed copy): the copy's
-    // picture under the haze, drawn in one pass.
+    // Over a copy just made into the same target (the mixer's hazed copy), plain or graded (its
+    // red tinted to a half): the copy's picture under the haze, drawn in one pass.
     ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
     ASSERT_NE(nullptr, red);
-    ClearTo(0xFF000000u);
-    EXPECT_EQ(1, Device().RecordBlit(red));
-    EXPECT_EQ(1, Device().RecordHaze(depth, haze));
-    {
+    ZUN::SColourGrade halfRed;
+    halfRed.whiteBalance[0] = 0.5f;
+    const ZUN::SColourGrade* const grades[] = {nullptr, &halfRed};
+    for (const ZUN::SColourGrade* grade : grades) {
+        SCOPED_TRACE(grade ? "graded copy" : "plain copy");
+        const float r = grade ? 128.0f : 255.0f;
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(red, grade));
+        EXPECT_EQ(1, Device().RecordHaze(depth, haze));
         const std::vector<Pixel> p = Read();
         const auto over = [](float channel, float hazeChannel) {
             return uint8_t(std::lround(channel + (hazeChannel - channel) * 0.75f));
         };
-        ExpectColour(At(p, x, bottom), over(255.0f, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
-        ExpectColour(At(p, x, top), 0xFF, 0x00, 0x00, 1);
+        ExpectColour(At(p, x, bottom), over(r, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
+        ExpectColour(At(p, x, top), uint8_t(r), 0x00, 0x00, 1);
     }
     ZUN::ObjectRef::Release(red);
     // A haze of no strength lays nothing.
