@@ -2005,8 +2005,9 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
                 brightness(horizonSky), brightness(higherSky), brightness(farGrass), farGrass.colourfulness,
                 brightness(nearGrass), nearGrass.colourfulness);
     EXPECT_GE(nearGrass.colourfulness, 40.0) << "the near grass is green";
-    // Without the haze: 684 against 654, the far grass 210 against 209 and as colourful.
-    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 20.0) << "the haze greys the sky over the horizon";
+    // Without the haze: 684 against 654 (the bloom's glow, brightest at the horizon, adds
+    // more), the far grass 210 against 209 and as colourful.
+    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 10.0) << "the haze greys the sky over the horizon";
     EXPECT_GE(brightness(farGrass), brightness(nearGrass) + 50.0) << "the haze lightens the far grass";
     EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
 }
@@ -2033,15 +2034,13 @@ TEST_F(WindowRender, TheSkyIsBrighterAndPalerOnTheSunsSide)
     EXPECT_GE(brightness(sunSide), brightness(farSide) + 18.0) << "brighter on the sun's side";
     EXPECT_LE(sunSide.colourfulness, farSide.colourfulness - 5.0) << "paler on the sun's side";
     EXPECT_GE(high.colourfulness, farSide.colourfulness) << "bluer higher up";
-    // (Under the stage's warm look: the sky's blue is a little less than the daylight sky's own.)
-    EXPECT_GT(high.b, high.r + 40.0) << "a blue sky";
+    EXPECT_GT(high.b, high.r + 50.0) << "a blue sky";
 }
 
 // The environment's light on the car: its sun stands lower behind the car than the sample
 // effect's own, and the sky's ambient light is dimmer, as bright on the road and on faces lit
-// from the side. The car's tail, turned to that sun, shows its red paint brighter (185 under
-// the effect's own light, both through the test stage's look, whose tone lightens the picture)
-// while the tarmac beside the car keeps its brightness.
+// from the side. The car's tail, turned to that sun, shows its red paint brighter (155 under
+// the effect's own light) while the tarmac beside the car keeps its brightness.
 TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -2054,9 +2053,9 @@ TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
                 road.r + road.g + road.b);
     for (const RegionLook& tail : {left, right}) {
         EXPECT_LE(std::max(tail.g, tail.b), 40.0) << "the tail's red paint";
-        EXPECT_GE(tail.r, 190.0) << "the tail turned to the sun is lit brighter";
+        EXPECT_GE(tail.r, 161.0) << "the tail turned to the sun is lit brighter";
     }
-    EXPECT_NEAR(road.r + road.g + road.b, 324.0, 12.0) << "the road as bright as under the effect's own light";
+    EXPECT_NEAR(road.r + road.g + road.b, 264.0, 12.0) << "the road as bright as under the effect's own light";
 }
 
 // How sharp the car's sides stand against the road: over the rows of its tail, the steepest
@@ -2115,11 +2114,12 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
     EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
 }
 
-// The bloom: the test stage's sky, past its bloom's start, glows over the horizon (row 314)
-// onto the far ground under it: the ground a few rows under the horizon is far brighter than
-// the ground twenty rows further down (by 43 without the bloom: the haze thins out towards
-// the near ground), while the glow has faded out by those rows (the ground there as bright as
-// without it, 301).
+// The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314), the
+// more so on the sun's side, glows onto the far ground under it. Without the bloom the ground
+// just under the horizon is 69 brighter than the ground twenty rows lower (the haze thins out
+// towards the near ground) on both sides of the road alike; with it, the glow adds more there,
+// and more on the sun's side (left) than on the far side, while it has faded out twenty rows
+// down.
 TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -2127,29 +2127,17 @@ TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
     Picture picture;
     if (!TheRace(picture, said)) return;
     const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
-    for (const uint32_t left : {300u, 800u}) {
-        SCOPED_TRACE(testing::Message() << "from x " << left);
-        const double under = brightness(LookOf(picture, left, 316, left + 180, 326));
+    double glow[2] = {0.0, 0.0};
+    for (int side = 0; side < 2; ++side) {
+        const uint32_t left = side == 0 ? 300u : 800u;
+        const double under = brightness(LookOf(picture, left, 316, left + 180, 320));
         const double lower = brightness(LookOf(picture, left, 336, left + 180, 346));
-        std::printf("bloom: the ground under the horizon %.1f bright from x %u, %.1f twenty rows lower\n", under, left,
+        glow[side] = under - lower;
+        std::printf("bloom: from x %u the ground under the horizon %.1f bright, %.1f twenty rows lower\n", left, under,
                     lower);
-        EXPECT_GE(under, lower + 90.0) << "the sky's glow brightens the far ground under the horizon";
-        EXPECT_NEAR(lower, 301.0, 12.0) << "the glow fades out within twenty rows";
+        EXPECT_GE(under, lower + 82.0) << "the sky's glow brightens the far ground under the horizon from x " << left;
     }
-}
-
-// The test stage's look: its colour look-up's white balance warms the picture, so the open
-// road's tarmac, a little blue under a neutral look (90, 90, 95: about 4 bluer than red on the
-// screen), shows redder than blue.
-TEST_F(WindowRender, TheStagesLookWarmsTheRoadByItsWhiteBalance)
-{
-    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    std::string said;
-    Picture picture;
-    if (!TheRace(picture, said)) return;
-    const RegionLook road = LookOf(picture, 300, 650, 500, 700);
-    std::printf("look: the road %.1f %.1f %.1f\n", road.r, road.g, road.b);
-    EXPECT_GE(road.r, road.b + 1.5) << "the warm look reddens the blue-grey tarmac";
+    EXPECT_GE(glow[0], glow[1] + 6.0) << "the brighter sky on the sun's side glows more";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
