@@ -198,9 +198,13 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.bloomStrength = bloom.strength;
         }
     }
+    // A vignette that darkens no pixel is not drawn.
     if (m_effectId == kVignettingEffect && device) {
-        device->RecordVignette(Vignette());
-        drawn.vignette = true;
+        const SVignette vignette = Vignette();
+        if (!vignette.CoversNothing()) {
+            device->RecordVignette(vignette);
+            drawn.vignette = true;
+        }
     }
     const std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn = drawn;

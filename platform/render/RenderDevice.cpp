@@ -208,6 +208,17 @@ float SVignette::CoverAt(float u, float v) const
     return cover;
 }
 
+bool SVignette::CoversNothing() const
+{
+    if (colour.a == 0) return true;
+    // A band of no width, or one whose cover has faded out by the border, covers nothing.
+    const auto none = [this](float width) { return !(width > 0.0f) || !(start + width > 0.0f); };
+    if (!rectangular) return none(extent);
+    for (float width : edges)
+        if (!none(width)) return false;
+    return true;
+}
+
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
 {
     RenderEvent& e = m_events.emplace_back();

@@ -173,6 +173,8 @@ struct SVignette {
     // The cover (0 .. 1, before the colour's alpha) at a point of the target, u from the left
     // and v from the top, both 0 .. 1.
     float CoverAt(float u, float v) const;
+    // Whether it darkens no pixel: a clear colour, or no band that reaches into the target.
+    bool CoversNothing() const;
 };
 
 // How a copy is smeared by the camera's motion (RecordMotionBlur). A pixel at (u, v) of the

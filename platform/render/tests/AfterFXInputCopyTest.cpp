@@ -180,17 +180,25 @@ TEST(AfterFXInputCopy, TheVignettingEffectRecordsItsVignetteOverTheBoundTarget)
     ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
     ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x7815EBEFu);
     ZUN::ObjectRef::AddRef(fx);
-    fx->SetColour("SetColor", ZUN::GColor::FromARGB(0xC8102030u));
     const struct {
         uint32_t mode;
         bool rectangular;
         float start, extent, edges[4];
+        uint32_t colour;
+        bool draws;
     } cases[] = {
-        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}},
-        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0.2f, 0.2f}},
+        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}, 0xC8102030u, true},
+        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0.2f, 0.2f}, 0xC8102030u, true},
+        // Darkening no pixel, it is not drawn: a clear colour, a band of no width, a band that
+        // has faded out before the border, no edge band.
+        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}, 0x00102030u, false},
+        {0, false, 0.2f, 0.0f, {0, 0, 0, 0}, 0xC8102030u, false},
+        {0, false, -0.6f, 0.5f, {0, 0, 0, 0}, 0xC8102030u, false},
+        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0, 0}, 0xC8102030u, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " start " << c.start << " colour " << std::hex << c.colour);
+        fx->SetColour("SetColor", ZUN::GColor::FromARGB(c.colour));
         fx->SetMode(c.mode);
         fx->Set("SetRadialParameters", {c.start, c.extent});
         fx->Set("SetFreeRectParameters", {c.start, c.start, c.start, c.start, c.edges[0], c.edges[1], c.edges[2], c.edges[3]});
@@ -203,7 +211,9 @@ TEST(AfterFXInputCopy, TheVignettingEffectRecordsItsVignetteOverTheBoundTarget)
         std::vector<const ZUN::RenderEvent*> vignettes;
         for (const ZUN::RenderEvent& e : device.GetEvents())
             if (e.kind == ZUN::RenderEventKind::kVignette) vignettes.push_back(&e);
-        ASSERT_EQ(vignettes.size(), 1u);
+        EXPECT_EQ(fx->GetLastDrawn().vignette, c.draws);
+        ASSERT_EQ(vignettes.size(), c.draws ? 1u : 0u);
+        if (!c.draws) continue;
         const ZUN::RenderEvent& e = *vignettes[0];
         EXPECT_EQ(e.targets[0], output->GetSerial());
         const ZUN::SVignette& v = e.GetVignette();
