@@ -144,8 +144,9 @@ struct SColourGrade {
     float desaturation = 0.0f;
     // The colour's tint: each channel scaled by its share (0 .. 1) before the tone.
     float whiteBalance[3] = {1.0f, 1.0f, 1.0f};
-    // A bloom's glow (RecordBloom's picture) added to the copy after the tables, times its
-    // strength: the effect mixer's composite of the bloom. None without a glow or a strength.
+    // A bloom's glow (RecordBloom's picture) added to the copy's colour, times its strength,
+    // before the tint, the tone and the tables (which grade it with the picture): the effect
+    // mixer's composite of the bloom. None without a glow or a strength.
     ITexture* glow = nullptr;
     float glowStrength = 0.0f;
     bool HasGlow() const { return glow != nullptr && glowStrength > 0.0f; }

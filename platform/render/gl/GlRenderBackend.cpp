@@ -87,7 +87,7 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour tinted by its white balance, then its
+// A whole-target copy graded (SColourGrade): the bloom's glow added (Glow times GlowStrength), the colour tinted by its white balance, then its
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
@@ -124,7 +124,9 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
-    vec3 c = clamp(s.rgb * WhiteBalance * Tone.x, 0.0, 1.0);
+    vec3 c = s.rgb;
+    if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+    c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
@@ -134,7 +136,6 @@ void main()
         if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
         c = looked;
     }
-    if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
 #ifdef HAZED_COPY
     vec4 h = Haze(uv);
     c = mix(c, h.rgb, h.a);
