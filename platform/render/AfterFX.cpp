@@ -18,6 +18,11 @@ constexpr uint32_t kUpscalerEffect = 0x3EBD5587u;
 constexpr uint32_t kVignettingEffect = 0x7815EBEFu;
 constexpr uint32_t kFogEffect = 0xF606313Au;
 constexpr uint32_t kRainEffect = 0xEF1A881Cu;
+constexpr uint32_t kBloomEffect = 0x913C9FEBu;
+// The bits of the bloom's mode ("SetBloomMode") that glow its bright parts and that add the
+// glow to the bound target itself (else the effect mixer adds it).
+constexpr uint32_t kBloomGlows = 0x1u;
+constexpr uint32_t kBloomComposites = 0x10u;
 
 // A value set, else the fallback (never set: NaN).
 float Or(float value, float fallback) { return std::isnan(value) ? fallback : value; }
@@ -149,7 +154,8 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     // (A picture is never copied onto itself.)
     if (device && input && device->GetBoundColor(0) != input) {
         device->RecordBlit(input, graded ? &grade : nullptr);
-        if (graded) {
+        drawn.glowed = graded && grade.HasGlow();
+        if (graded && (uint32_t(Or(Value("SetMixerMode"), 0.0f)) & kMixerColourLookUp)) {
             drawn.graded = true;
             for (int i = 0; i < 2; ++i) drawn.tables[i] = grade.tables[i] ? grade.tables[i]->GetSerial() : 0u;
             drawn.firstWeight = grade.firstWeight;
@@ -193,9 +199,23 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.rained = true;
         }
     }
+    if (m_effectId == kBloomEffect && m_bEnabled && device && (uint32_t(Or(Value("SetBloomMode"), 0.0f)) & kBloomGlows)) {
+        const SBloom bloom = Bloom();
+        ITexture* picture = Texture("SetInputTexture");
+        // A glow of no strength, or one with nowhere to go, draws nothing.
+        if (picture && bloom.glow && bloom.glow != picture && bloom.strength > 0.0f &&
+            device->RecordBloom(picture, bloom)) {
+            drawn.bloomed = true;
+            drawn.bloomStrength = bloom.strength;
+        }
+    }
+    // A vignette that darkens no pixel is not drawn.
     if (m_effectId == kVignettingEffect && device) {
-        device->RecordVignette(Vignette());
-        drawn.vignette = true;
+        const SVignette vignette = Vignette();
+        if (!vignette.CoversNothing()) {
+            device->RecordVignette(vignette);
+            drawn.vignette = true;
+        }
     }
     const std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn = drawn;
@@ -240,8 +260,15 @@ void AfterFXBase::ForgetDrawn()
 bool AfterFXBase::MixerGrade(SColourGrade& grade) const
 {
     const float mode = Value("SetMixerMode");
-    if (!(mode >= 0.0f)) return false;
-    if (!(uint32_t(mode) & kMixerColourLookUp)) return false;
+    if (!(mode >= 0.0f && mode < 65536.0f)) return false;
+    // The bloom's glow, added while the mode has it and it has some strength.
+    if (uint32_t(mode) & kMixerBloom) {
+        const float strength = Value("SetBloomStrength");
+        grade.glow = Texture("SetBloomTexture");
+        grade.glowStrength = strength > 0.0f ? (strength > 16.0f ? 16.0f : strength) : 0.0f;
+        if (!grade.HasGlow()) grade = SColourGrade();
+    }
+    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.HasGlow();
     grade.tables[0] = Texture("SetCLUTTexture", 0);
     grade.tables[1] = Texture("SetCLUTTexture", 1);
     const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);
@@ -333,6 +360,24 @@ SHaze AfterFXBase::Haze(const CCamera* camera) const
         h.eye = camera->GetWorldPosition();
     }
     return h;
+}
+
+SBloom AfterFXBase::Bloom() const
+{
+    SBloom b;
+    b.glow = Texture("Initialize", 0);
+    b.work = Texture("Initialize", 1);
+    const auto within = [](float x, float low, float high, float fallback) {
+        return x >= low && x <= high ? x : fallback;
+    };
+    b.start = within(Value("SetBloomStartThreshold"), 0.0f, 1.0f, b.start);
+    b.gamma = within(Value("SetBloomGammaCorrection"), 0.01f, 16.0f, b.gamma);
+    b.desaturation = within(Value("SetBloomDesaturation"), 0.0f, 1.0f, b.desaturation);
+    b.preMultiplier = within(Value("SetBloomPreMultiplier"), 0.0f, 16.0f, b.preMultiplier);
+    const float strength = Value("SetBloomStrength");
+    b.strength = strength > 0.0f ? (strength > 16.0f ? 16.0f : strength) : 0.0f;
+    b.composite = (uint32_t(Or(Value("SetBloomMode"), 0.0f)) & kBloomComposites) != 0;
+    return b;
 }
 
 SVignette AfterFXBase::Vignette() const

@@ -19,6 +19,7 @@ class CMesh;
 class CRenderDevice;
 class ITexture;
 struct SColourGrade;
+struct SBloom;
 struct SHaze;
 struct SMotionBlur;
 struct SRain;
@@ -81,6 +82,8 @@ public:
     // The bit of the mixer's mode that lays the haze over its copy, as the haze effect does
     // (below), reading the mixer's depth ("SetDepthTexture").
     static constexpr uint32_t kMixerHaze = 0x20u;
+    // The bit of the mixer's mode that adds the bloom's glow to its copy.
+    static constexpr uint32_t kMixerBloom = 0x8u;
     // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
     // start four times, then the left, right, top and bottom widths); any other mode is
     // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
@@ -103,7 +106,12 @@ public:
     // its depth input ("SetInputDepthTexture"): "SetFogNearColour", "SetFogFarColour",
     // "SetFogStrengthAndDesat" (near strength, near desaturation, far strength, far
     // desaturation), "SetFogDistances" (dead zone, near, far) and "SetFogFalloff" (horizon,
-    // range, -, -, absolute) (SHaze); the other effects draw nothing.
+    // range, -, -, absolute) (SHaze); the bloom (while enabled, its "SetBloomMode" glowing)
+    // glows the bright parts of its input ("SetInputTexture") into its first "Initialize"
+    // picture by "SetBloomStartThreshold", "SetBloomGammaCorrection", "SetBloomDesaturation",
+    // "SetBloomPreMultiplier" and "SetBloomStrength" (SBloom; none at no strength), and the
+    // mixer adds "SetBloomTexture" times its own "SetBloomStrength" to its copy while its mode
+    // has kMixerBloom; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded;
     // the serials of its colour tables, 0: none), whether it drew a vignette and whether it
@@ -125,6 +133,9 @@ public:
         bool hazed = false; // the haze laid over the target (with its far strength)
         float hazeFarStrength = 0.0f;
         bool rained = false; // rain's streaks laid over the target
+        bool bloomed = false; // the bloom glowed its picture's bright parts (with its strength)
+        float bloomStrength = 0.0f;
+        bool glowed = false; // the mixer added the bloom's glow to its copy
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -163,6 +174,8 @@ private:
     SHaze Haze(const CCamera* camera) const;
     // The rain its layers' values describe.
     SRain Rain() const;
+    // The bloom its values describe, into its "Initialize" pictures (glow, work).
+    SBloom Bloom() const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};

@@ -66,6 +66,7 @@ void CRenderDevice::BeginFrame()
     m_rains.clear();
     m_motionBlurs.clear();
     m_hazes.clear();
+    m_blooms.clear();
     m_passValues.clear();
     m_passEvent = -1;
     ++m_frame;
@@ -123,6 +124,12 @@ const SHaze& RenderEvent::GetHaze() const
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kHaze ? m_pOwner->m_hazes[m_iBufferDraw - 1] : kNone;
 }
 
+const SBloom& RenderEvent::GetBloom() const
+{
+    static const SBloom kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kBloom ? m_pOwner->m_blooms[m_iBufferDraw - 1] : kNone;
+}
+
 namespace {
 float Clamp01(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x; }
 // 0 at a, 1 at b, straight between (a step at a when they meet).
@@ -141,6 +148,14 @@ float SHaze::ShareAt(float distance, float height) const
         share *= 1.0f - Clamp01(above / falloff);
     }
     return Clamp01(share);
+}
+
+float SBloom::ShareOf(float r, float g, float b) const
+{
+    const float luminance = preMultiplier * (0.299f * r + 0.587f * g + 0.114f * b);
+    if (!(luminance > start) || !(start < 1.0f)) return 0.0f;
+    const float over = Clamp01((luminance - start) / (1.0f - start));
+    return Clamp01(std::pow(over, gamma > 0.01f ? gamma : 0.01f));
 }
 
 GVector2 SMotionBlur::StepAt(float u, float v, float depth) const
@@ -198,6 +213,17 @@ float SVignette::CoverAt(float u, float v) const
     float cover = 0.0f;
     for (float c : covers) cover = c > cover ? c : cover;
     return cover;
+}
+
+bool SVignette::CoversNothing() const
+{
+    if (colour.a == 0) return true;
+    // A band of no width, or one whose cover has faded out by the border, covers nothing.
+    const auto none = [this](float width) { return !(width > 0.0f) || !(start + width > 0.0f); };
+    if (!rectangular) return none(extent);
+    for (float width : edges)
+        if (!none(width)) return false;
+    return true;
 }
 
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
@@ -527,6 +553,24 @@ int CRenderDevice::RecordHaze(ITexture* depth, const SHaze& haze)
     e.m_iBufferDraw = uint32_t(m_hazes.size());
     NoteBoundWritten();
     Emit(e, depth);
+    return 1;
+}
+
+int CRenderDevice::RecordBloom(ITexture* source, const SBloom& bloom)
+{
+    if (!source || !bloom.glow) return 0;
+    RenderEvent& e = Record(RenderEventKind::kBloom);
+    FillBound(e);
+    e.source = source->GetSerial();
+    e.value = bloom.glow->GetSerial();
+    source->NoteRead(m_frame, LastEventIndex());
+    bloom.glow->NoteWrite(m_frame, LastEventIndex());
+    if (bloom.work) bloom.work->NoteWrite(m_frame, LastEventIndex());
+    m_blooms.push_back(bloom);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_blooms.size());
+    if (bloom.composite) NoteBoundWritten();
+    Emit(e, source);
     return 1;
 }
 

@@ -92,6 +92,9 @@ enum class RenderEventKind : uint8_t {
     kHaze,
     // Falling rain's streaks laid over the bound target (RecordRain): the rain (GetRain).
     kRain,
+    // The bright parts of source glowed into the bloom's own picture (RecordBloom), not the
+    // targets bound: value = that picture (0: none); the bloom (GetBloom).
+    kBloom,
 };
 
 enum eParameterSet : uint32_t {
@@ -143,6 +146,12 @@ struct SColourGrade {
     float desaturation = 0.0f;
     // The colour's tint: each channel scaled by its share (0 .. 1) before the tone.
     float whiteBalance[3] = {1.0f, 1.0f, 1.0f};
+    // A bloom's glow (RecordBloom's picture) added to the copy's colour, times its strength,
+    // before the tint, the tone and the tables (which grade it with the picture): the effect
+    // mixer's composite of the bloom. None without a glow or a strength.
+    ITexture* glow = nullptr;
+    float glowStrength = 0.0f;
+    bool HasGlow() const { return glow != nullptr && glowStrength > 0.0f; }
     // Whether the values change any colour (the tables aside).
     bool IsToneNeutral() const
     {
@@ -167,6 +176,8 @@ struct SVignette {
     // The cover (0 .. 1, before the colour's alpha) at a point of the target, u from the left
     // and v from the top, both 0 .. 1.
     float CoverAt(float u, float v) const;
+    // Whether it darkens no pixel: a clear colour, or no band that reaches into the target.
+    bool CoversNothing() const;
 };
 
 // How a copy is smeared by the camera's motion (RecordMotionBlur). A pixel at (u, v) of the
@@ -238,6 +249,26 @@ struct SRain {
     Layer layers[4];
 };
 
+// How the bright parts of a picture glow (RecordBloom). Each colour of the source, scaled by
+// `preMultiplier`, gives its brightness over `start` (its luminance past the start, over what
+// is left up to 1), raised to the power `gamma`, as the share of the colour moved towards its
+// grey by `desaturation` that glows; that glow, spread over about a fiftieth of the picture's
+// width round each pixel, is drawn into `glow` (at its own size; `work` holds the spread's
+// half-way picture when given), which the effect mixer adds to its copy (SColourGrade::glow).
+// With `composite` the glow is added to the bound target too, times `strength`.
+struct SBloom {
+    ITexture* glow = nullptr;
+    ITexture* work = nullptr;
+    float start = 0.67f;
+    float gamma = 2.0f;
+    float desaturation = 0.6f;
+    float preMultiplier = 1.0f;
+    float strength = 3.0f;
+    bool composite = false;
+    // The glow's share (0 .. 1) of a colour of the source (red, green, blue: 0 .. 1).
+    float ShareOf(float r, float g, float b) const;
+};
+
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
 // set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
 // the order the pass declares them, copied at the pass's begin: first those the material
@@ -291,6 +322,8 @@ struct RenderEvent {
     const SHaze& GetHaze() const;
     // The rain of a kRain; other events read a default record.
     const SRain& GetRain() const;
+    // The bloom of a kBloom; other events read a default record.
+    const SBloom& GetBloom() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
@@ -499,6 +532,9 @@ public:
     int RecordHaze(ITexture* depth, const SHaze& haze);
     // Lays rain's streaks over the bound target (a kRain).
     int RecordRain(const SRain& rain);
+    // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
+    // to the bound targets when it composites).
+    int RecordBloom(ITexture* source, const SBloom& bloom);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -670,6 +706,7 @@ private:
     std::vector<SMotionBlur> m_motionBlurs; // the frame's smeared copies (RenderEvent::GetMotionBlur)
     std::vector<SHaze> m_hazes;             // the frame's hazes (RenderEvent::GetHaze)
     std::vector<SRain> m_rains;             // the frame's rain (RenderEvent::GetRain)
+    std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

@@ -91,6 +91,14 @@ void CXR_AfxMixer::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
         fx.Set("SetDofFocus", {m_fFocusDistance});
         fx.Set("SetDofExponent", {d.Exponent});
     }
+    // The bloom's glow goes into the copy at the bloom's strength, while the bloom drew it
+    // this frame (before the mixer): a bloom switched off or without its light adds nothing.
+    if (b.BloomEnable) {
+        const bool glowed = m_bloom && m_bloom->GetLastDrawn().bloomed;
+        const float f = camera && m_light ? CXR_Bloom::LightFacingFactor(camera->GetWorldMatrix(), m_light->GetWorldMatrix())
+                                          : 1.0f;
+        fx.Set("SetBloomStrength", {glowed ? CXR_Bloom::LightBlend(f, b.Strength, b.StrengthNoLight) : 0.0f});
+    }
     if (c.m_bCLUTEnable) {
         float f = 1.0f;
         if (c.m_bLuminanceInterpolation && m_bloom) f = m_bloom->Answer("GetLuminanceWeight", 1.0f);

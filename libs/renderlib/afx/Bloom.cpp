@@ -218,11 +218,19 @@ void CXR_Bloom::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
     }
     if (!m_pCLUT[0]) m_pCLUT[0] = m_pCLUT[1];
     if (!m_pCLUT[1]) m_pCLUT[1] = m_pCLUT[0];
-    if (!m_light || !m_effect) return;
+    if (!m_effect) return;
+    if (!m_light) {
+        m_effect->ForgetDrawn();
+        return;
+    }
     ZUN::AfterFXBase& fx = *m_effect;
     const bool enabled = IsEnabled();
     fx.SetEnabled(enabled);
-    if (!enabled) return;
+    if (!enabled) {
+        // Nothing glows until it is on again: the mixer adds no stale glow.
+        fx.ForgetDrawn();
+        return;
+    }
     const BloomParamGroup& b = m_params.m_Bloom;
     const CLUTParamGroup& c = m_params.m_CLUT;
     const LuminanceParamGroup& l = m_params.m_Luminance;

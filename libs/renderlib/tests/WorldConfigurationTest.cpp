@@ -435,8 +435,9 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 // the race puts on the stage outside the sky,
 // the stage and the cars goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
-// scene buffer, which the effect mixer grades (reading the depth too, for the haze it lays
-// while it mixes).
+// scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
+// sun, binding no scene target), which the effect mixer grades (reading the depth too, for
+// the haze it lays while it mixes, and adding the bloom's glow).
 TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBlurThenItsMixer)
 {
     const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
@@ -447,8 +448,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars", "RenderSectionNoFlag",
-                                 "Haze",       "MotionBlur",  "Mixer",  "Rain", "Vignetting",          "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",       "RenderSectionNoFlag", "Haze",
+                                 "MotionBlur", "Bloom",       "Mixer",  "Rain",       "Vignetting",          "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -477,8 +478,13 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
-    EXPECT_EQ(scene->GetEntry(7)->targets.InputRenderTarget, 2u);
-    EXPECT_EQ(scene->GetEntry(7)->targets.InputDepthTarget, 2u);
+    ASSERT_NE(Section("Bloom"), nullptr);
+    EXPECT_EQ(Section("Bloom")->GetClassId(), kSectionAfxBloom);
+    const SceneEntryTargets& bloom = scene->GetEntry(7)->targets;
+    EXPECT_EQ(bloom.InputRenderTarget, 2u);
+    EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
+    EXPECT_EQ(scene->GetEntry(8)->targets.InputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(8)->targets.InputDepthTarget, 2u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the

@@ -26,6 +26,7 @@
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
+#include "platform/render/gl/GlPostPrograms.h"
 #include "platform/render/gl/PngEncode.h"
 #include "platform/window/GameWindow.h"
 
@@ -88,7 +89,7 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the colour tinted by its white balance, then its
+// A whole-target copy graded (SColourGrade): the bloom's glow added (Glow times GlowStrength), the colour tinted by its white balance, then its
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
@@ -101,6 +102,8 @@ uniform sampler2D Table1;
 uniform vec2 TableWeights;
 uniform vec4 Tone;
 uniform vec3 WhiteBalance;
+uniform sampler2D Glow;
+uniform float GlowStrength;
 out vec4 fragColour;
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
@@ -123,12 +126,22 @@ vec3 LookUp(sampler2D table, vec3 c)
 void main()
 {
     vec4 s = texture(Texture, uv);
-    vec3 c = clamp(s.rgb * WhiteBalance * Tone.x, 0.0, 1.0);
+    vec3 c = s.rgb;
+    if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+    c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
-    if (TableWeights.x + TableWeights.y > 0.0)
-        c = LookUp(Table0, c) * TableWeights.x + LookUp(Table1, c) * TableWeights.y;
+    if (TableWeights.x + TableWeights.y > 0.0) {
+        vec3 looked = vec3(0.0);
+        if (TableWeights.x > 0.0) looked += LookUp(Table0, c) * TableWeights.x;
+        if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
+        c = looked;
+    }
+#ifdef HAZED_COPY
+    vec4 h = Haze(uv);
+    c = mix(c, h.rgb, h.a);
+#endif
     fragColour = vec4(c, s.a) * Colour;
 }
 )";
@@ -179,15 +192,12 @@ void main()
 }
 )";
 
-// The haze (SHaze) over the whole target: each pixel's point of the world from the depth the
-// scene left (Depth; HasDepth 0 puts it at the far plane) through ToWorld, its distance from
-// the eye and its height giving the haze's share and colour, laid over by blending. Shares =
-// (near strength, far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone,
-// near, far, horizon); Eye = the eye's place.
-// With HAZED_COPY the pass is a copy of Texture with the haze laid over it, drawn unblended.
-const char kHazeFragment[] = R"(in vec2 uv;
-uniform sampler2D Texture;
-uniform mat4 ToWorld;
+// The haze (SHaze) at a pixel: its point of the world from the depth the scene left (Depth;
+// HasDepth 0 puts it at the far plane) through ToWorld, its distance from the eye and its
+// height giving the haze's colour and share (Haze: colour, share). Shares = (near strength,
+// far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon);
+// Eye = the eye's place.
+const char kHazeFunctions[] = R"(uniform mat4 ToWorld;
 uniform vec4 Shares;
 uniform vec4 Distances;
 uniform vec3 Eye;
@@ -195,9 +205,8 @@ uniform vec3 NearColour;
 uniform vec3 FarColour;
 uniform sampler2D Depth;
 uniform float HasDepth;
-out vec4 fragColour;
 float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
-void main()
+vec4 Haze(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
     vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
@@ -211,11 +220,23 @@ void main()
         float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
         share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
     }
+    return vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+}
+)";
+
+// The haze over the whole target, laid over by blending by its share; with HAZED_COPY the pass
+// is a copy of Texture with the haze laid over it, drawn unblended.
+const char kHazeFragment[] = R"(in vec2 uv;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main()
+{
+    vec4 h = Haze(uv);
 #ifdef HAZED_COPY
     vec4 s = texture(Texture, uv);
-    fragColour = vec4(mix(s.rgb, mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0)), s.a);
+    fragColour = vec4(mix(s.rgb, h.rgb, h.a), s.a);
 #else
-    fragColour = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+    fragColour = h;
 #endif
 }
 )";
@@ -365,6 +386,9 @@ struct GlTexture {
     GLuint multisampled = 0;
     GLsizei samples = 0;
     uint64_t lastFrame = 0;
+    // A colour table (N x N slices side by side) whose every entry is its own colour: a look-up
+    // in it changes nothing, so it is not made.
+    bool identityTable = false;
 };
 
 // A pass's program as linked for its source text (a pass's storage may later hold another).
@@ -422,6 +446,25 @@ GLenum CompressedFormat(uint32_t format)
     }
 }
 
+// Whether a picture of that size is a colour table (N slices of N x N side by side, N from 2
+// to 64) that looks every colour up as itself, within a step of rounding.
+bool IsIdentityTable(uint32_t format, uint32_t w, uint32_t h, const uint8_t* data, size_t bytes)
+{
+    if (h < 2 || h > 64 || w != h * h) return false;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    if (!TextureDecode(format, w, h, data, bytes, rgba.data())) return false;
+    const uint32_t n = h;
+    for (uint32_t b = 0; b < n; ++b)
+        for (uint32_t g = 0; g < n; ++g)
+            for (uint32_t r = 0; r < n; ++r) {
+                const uint8_t* p = &rgba[(size_t(g) * w + b * n + r) * 4];
+                const uint32_t want[3] = {r, g, b};
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(p[c]) - int(want[c] * 255 / (n - 1))) > 2) return false;
+            }
+    return true;
+}
+
 } // namespace gl_detail
 using namespace gl_detail;
 
@@ -430,15 +473,24 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, caster, graded, vignette, motionBlur, haze, hazedCopy, rain;
-    // A plain whole-target copy held back one event: a haze laid over the same target next
-    // is drawn with it in one pass (the mixer's hazed copy); anything else draws it first.
+    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, bloomBright,
+        bloomSpread;
+    // A whole-target copy (graded or not) held back one event: a haze laid over the same
+    // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
+    // first.
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
         uint32_t width = 0, height = 0;
+        bool graded = false;
+        SColourGrade grade;
     } pendingCopy;
     void FlushCopy();
+    // The graded copy of the texture over the bound target, with the haze laid over it when
+    // one is given (reading that depth).
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth);
+    // The haze's values into the program (the depth read from `depthUnit`).
+    void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -485,6 +537,9 @@ struct GlRenderBackend::Impl {
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
     void DrawRain(CRenderDevice& device, const SRain& rain);
+    void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
+    // Binds the texture as the only target, the whole of it in the viewport.
+    void BindTextureTarget(ITexture* t);
     // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
     // for a picture of the depth as colour (which no program here writes: it holds at most
     // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
@@ -605,7 +660,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.rain})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -702,10 +757,16 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
-    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFragment, "hazed copy",
-                   error))
+    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kHazeFragment,
+                   "hazed copy", error))
+        return false;
+    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kGradedFragment,
+                   "graded hazed copy", error))
+        return false;
+    if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
+    if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -769,6 +830,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
             glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          decoded.data());
         }
+        if (level == 0) gt.identityTable = IsIdentityTable(t->GetFormat(), w, h, data, size_t(bytes));
         ++levels;
     }
     gt.white = levels == 0;
@@ -1126,39 +1188,78 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
 {
     BindTargets(device);
     const GLuint texture = TextureOf(source);
-    // A copy: every pixel of the target, nothing tested or blended.
+    // A copy: every pixel of the target, nothing tested or blended; held back a step for a
+    // haze that may follow.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight, grade != nullptr,
+                   grade ? *grade : SColourGrade()};
+}
+
+void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth)
+{
     BeginWholeTarget();
     glDisable(GL_BLEND);
-    if (!grade) {
-        GLint framebuffer = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight};
-        return;
-    }
-    const GLuint tables[2] = {grade->tables[0] ? TextureOf(grade->tables[0]) : 0u,
-                              grade->tables[1] ? TextureOf(grade->tables[1]) : 0u};
+    GLuint tables[2] = {grade.tables[0] ? TextureOf(grade.tables[0]) : 0u, grade.tables[1] ? TextureOf(grade.tables[1]) : 0u};
     // A table alone weighs all; two share by the first's weight.
     float weights[2] = {tables[0] ? 1.0f : 0.0f, tables[1] ? 1.0f : 0.0f};
     if (tables[0] && tables[1]) {
-        weights[0] = grade->firstWeight;
-        weights[1] = 1.0f - grade->firstWeight;
+        weights[0] = grade.firstWeight;
+        weights[1] = 1.0f - grade.firstWeight;
     }
-    glUseProgram(graded.id);
-    glUniform4f(graded.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniform4f(graded.Uniform("Tone"), grade->exposure, grade->gamma, grade->contrast, grade->desaturation);
-    glUniform3f(graded.Uniform("WhiteBalance"), grade->whiteBalance[0], grade->whiteBalance[1], grade->whiteBalance[2]);
-    glUniform2f(graded.Uniform("TableWeights"), weights[0], weights[1]);
-    glUniform1i(graded.Uniform("Table0"), 1);
-    glUniform1i(graded.Uniform("Table1"), 2);
-    for (int i = 0; i < 2; ++i) {
+    // The same table twice is looked up once; a table that looks every colour up as itself
+    // (the neutral one), when it is all there is, not at all.
+    if (tables[0] && tables[0] == tables[1]) {
+        weights[0] += weights[1];
+        weights[1] = 0.0f;
+        tables[1] = 0;
+    }
+    const auto identity = [this](ITexture* t, GLuint id) {
+        if (!t || !id) return true;
+        auto found = textures.find(t->GetSerial());
+        return found != textures.end() && found->second.identityTable;
+    };
+    if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
+    Program& program = haze ? gradedHazed : graded;
+    glUseProgram(program.id);
+    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
+    glUniform3f(program.Uniform("WhiteBalance"), grade.whiteBalance[0], grade.whiteBalance[1], grade.whiteBalance[2]);
+    glUniform2f(program.Uniform("TableWeights"), weights[0], weights[1]);
+    glUniform1i(program.Uniform("Table0"), 1);
+    glUniform1i(program.Uniform("Table1"), 2);
+    glUniform1i(program.Uniform("Glow"), 3);
+    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    glUniform1f(program.Uniform("GlowStrength"), glow ? grade.glowStrength : 0.0f);
+    for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
-        glBindTexture(GL_TEXTURE_2D, tables[i]);
+        glBindTexture(GL_TEXTURE_2D, i < 2 ? tables[i] : glow);
     }
-    DrawTexturedStrip(graded, texture, GColor::FromARGB(0xFFFFFFFFu));
-    for (int i = 0; i < 2; ++i) {
+    // The glow is smaller than the copy: read between its texels.
+    glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
+    if (haze) SetHazeUniforms(program, *haze, depth, 4);
+    DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
+    glBindSampler(3, 0);
+    for (int i = 0; i < 4; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GLuint depth, int depthUnit)
+{
+    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
+    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
+    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
+    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
+    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(program.Uniform("Depth"), depthUnit);
+    glActiveTexture(GLenum(GL_TEXTURE0 + depthUnit));
+    glBindSampler(GLuint(depthUnit), 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -1257,6 +1358,10 @@ void GlRenderBackend::Impl::FlushCopy()
     glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
+    if (copy.graded) {
+        DrawGradedCopy(copy.texture, copy.grade, nullptr, 0);
+        return;
+    }
     BeginWholeTarget();
     glDisable(GL_BLEND);
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
@@ -1270,10 +1375,16 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     const bool withCopy = pendingCopy.held && pendingCopy.framebuffer == GLuint(framebuffer) &&
                           pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
-    const GLuint copied = withCopy ? pendingCopy.texture : 0u;
+    const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
+    const GLuint copied = copy.texture;
     if (withCopy) pendingCopy = PendingCopy();
     else FlushCopy();
     BindTargets(device);
+    if (withCopy && copy.graded) {
+        // The graded copy and the haze in one pass.
+        DrawGradedCopy(copied, copy.grade, &h, depth);
+        return;
+    }
     BeginWholeTarget();
     // The copy and the haze in one pass, unblended; else the haze over the whole target,
     // blended by its share (the target's alpha stays).
@@ -1290,18 +1401,7 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, copied);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
-    glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
-    glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
-    glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
-    glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
-    glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
-    glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
-    glUniform1i(program.Uniform("Depth"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindSampler(1, 0);
-    glBindTexture(GL_TEXTURE_2D, depth);
-    glActiveTexture(GL_TEXTURE0);
+    SetHazeUniforms(program, h, depth, 1);
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     owner->m_drawCalls++;
@@ -1338,6 +1438,86 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
     owner->m_drawCalls++;
     owner->m_triangles += 2;
     glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
+{
+    // The same framebuffer a device binding of the texture alone would use.
+    std::array<uint32_t, 5> key{};
+    key[0] = t->GetSerial();
+    GLuint& fbo = framebuffers[key];
+    GlTexture& gt = TargetOf(t);
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (gt.multisampled && gt.samples > 0)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gt.multisampled);
+        else
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gt.id, 0);
+        const GLenum buffer = GL_COLOR_ATTACHMENT0;
+        glDrawBuffers(1, &buffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+    targetWidth = t->GetWidth();
+    targetHeight = t->GetHeight();
+    BeginWholeTarget();
+}
+
+void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& b)
+{
+    if (!source || !b.glow || b.glow == source) return;
+    const GLuint picture = TextureOf(source);
+    const float glowWidth = float(b.glow->GetWidth()), glowHeight = float(b.glow->GetHeight());
+    if (!(glowWidth > 0.0f && glowHeight > 0.0f)) return;
+    glDisable(GL_BLEND);
+    // The bright pass into the glow, at the glow's size.
+    BindTextureTarget(b.glow);
+    glUseProgram(bloomBright.id);
+    glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
+    glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / glowWidth, 1.0f / glowHeight);
+    const GLuint clampLinear = SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp);
+    glBindSampler(0, clampLinear);
+    DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
+    // Spread across into the work picture and down back into the glow (both at the glow's
+    // size; without a work picture the glow stays unspread).
+    if (b.work && b.work != source && b.work->GetWidth() == b.glow->GetWidth() &&
+        b.work->GetHeight() == b.glow->GetHeight()) {
+        const GLuint glowTexture = TargetOf(b.glow).id;
+        BindTextureTarget(b.work);
+        glUseProgram(bloomSpread.id);
+        glUniform4f(bloomSpread.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(bloomSpread.Uniform("Step"), 2.0f / glowWidth, 0.0f);
+        DrawTexturedStrip(bloomSpread, glowTexture, GColor::FromARGB(0xFFFFFFFFu));
+        const GLuint workTexture = TargetOf(b.work).id;
+        BindTextureTarget(b.glow);
+        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / glowHeight);
+        DrawTexturedStrip(bloomSpread, workTexture, GColor::FromARGB(0xFFFFFFFFu));
+    }
+    // Added over the bound target, times its strength, when the bloom composites itself.
+    if (b.composite) {
+        BindTargets(device);
+        BeginWholeTarget();
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        glUseProgram(sprite.id);
+        glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        const float s = b.strength > 1.0f ? 1.0f : b.strength;
+        glUniform4f(sprite.Uniform("Colour"), s, s, s, 1.0f);
+        glUniform1i(sprite.Uniform("Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TargetOf(b.glow).id);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        owner->m_drawCalls++;
+        owner->m_triangles += 2;
+        glDisable(GL_BLEND);
+    }
+    glBindSampler(0, 0);
+    // The device's own binding is back for what comes next.
+    BindTargets(device);
 }
 
 void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette& v)
@@ -1856,6 +2036,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
     case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
+    case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

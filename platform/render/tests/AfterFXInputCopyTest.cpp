@@ -180,17 +180,25 @@ TEST(AfterFXInputCopy, TheVignettingEffectRecordsItsVignetteOverTheBoundTarget)
     ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
     ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x7815EBEFu);
     ZUN::ObjectRef::AddRef(fx);
-    fx->SetColour("SetColor", ZUN::GColor::FromARGB(0xC8102030u));
     const struct {
         uint32_t mode;
         bool rectangular;
         float start, extent, edges[4];
+        uint32_t colour;
+        bool draws;
     } cases[] = {
-        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}},
-        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0.2f, 0.2f}},
+        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}, 0xC8102030u, true},
+        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0.2f, 0.2f}, 0xC8102030u, true},
+        // Darkening no pixel, it is not drawn: a clear colour, a band of no width, a band that
+        // has faded out before the border, no edge band.
+        {0, false, -0.1f, 0.5f, {0, 0, 0, 0}, 0x00102030u, false},
+        {0, false, 0.2f, 0.0f, {0, 0, 0, 0}, 0xC8102030u, false},
+        {0, false, -0.6f, 0.5f, {0, 0, 0, 0}, 0xC8102030u, false},
+        {ZUN::AfterFXBase::kVignettingRectangular, true, 0.05f, 0.0f, {0, 0, 0, 0}, 0xC8102030u, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " start " << c.start << " colour " << std::hex << c.colour);
+        fx->SetColour("SetColor", ZUN::GColor::FromARGB(c.colour));
         fx->SetMode(c.mode);
         fx->Set("SetRadialParameters", {c.start, c.extent});
         fx->Set("SetFreeRectParameters", {c.start, c.start, c.start, c.start, c.edges[0], c.edges[1], c.edges[2], c.edges[3]});
@@ -203,7 +211,9 @@ TEST(AfterFXInputCopy, TheVignettingEffectRecordsItsVignetteOverTheBoundTarget)
         std::vector<const ZUN::RenderEvent*> vignettes;
         for (const ZUN::RenderEvent& e : device.GetEvents())
             if (e.kind == ZUN::RenderEventKind::kVignette) vignettes.push_back(&e);
-        ASSERT_EQ(vignettes.size(), 1u);
+        EXPECT_EQ(fx->GetLastDrawn().vignette, c.draws);
+        ASSERT_EQ(vignettes.size(), c.draws ? 1u : 0u);
+        if (!c.draws) continue;
         const ZUN::RenderEvent& e = *vignettes[0];
         EXPECT_EQ(e.targets[0], output->GetSerial());
         const ZUN::SVignette& v = e.GetVignette();
@@ -387,4 +397,117 @@ TEST(AfterFXInputCopy, AHazesShareRisesWithDistanceAndThinsAboveTheHorizon)
         h.falloff = c.falloff;
         EXPECT_NEAR(h.ShareAt(c.distance, c.height), c.share, 1e-5f) << c.distance << " m, " << c.height << " m high";
     }
+}
+
+// The bloom, while enabled with its mode glowing, records its input's glow into its first
+// "Initialize" picture (the second its spread's work) with its values, none when it has no
+// strength or nowhere to glow into; the mixer, while its mode has the bloom, adds the glow to
+// its copy at its strength (a copy graded for that alone when its look-up is off).
+TEST(AfterFXInputCopy, TheBloomRecordsItsGlowAndTheMixerAddsItWhileTheirModesHaveIt)
+{
+    ZUN::CRenderDevice device(64, 64);
+    ZUN::ITexture* input = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* glow = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* work = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::AfterFXBase* bloom = ZUN::AfterFXManager::Create(0x913C9FEBu);
+    ZUN::AfterFXBase* mixer = ZUN::AfterFXManager::Create(0x6D0762C8u);
+    ZUN::ObjectRef::AddRef(bloom);
+    ZUN::ObjectRef::AddRef(mixer);
+    bloom->SetTexture("SetInputTexture", input);
+    bloom->SetTexture("Initialize", work, 1);
+    bloom->Set("SetBloomStartThreshold", {0.8f});
+    bloom->Set("SetBloomGammaCorrection", {1.5f});
+    bloom->Set("SetBloomDesaturation", {0.3f});
+    bloom->Set("SetBloomPreMultiplier", {1.25f});
+    mixer->SetEnabled(true);
+    mixer->SetTexture("SetInputTexture", input);
+    mixer->SetTexture("SetBloomTexture", glow);
+    const struct {
+        bool enabled, into;
+        float mode, strength;
+        bool glows;
+    } cases[] = {
+        {true, true, 0x11, 1.2f, true},
+        {true, false, 0x11, 1.2f, false}, // no picture to glow into
+        {false, true, 0x11, 1.2f, false}, // switched off
+        {true, true, 0x12, 1.2f, false},  // its mode only looks up
+        {true, true, 0x11, 0.0f, false},  // no strength
+        {true, true, 0x11, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enabled << c.into << " mode " << c.mode << " strength " << c.strength);
+        bloom->SetTexture("Initialize", c.into ? glow : nullptr, 0);
+        bloom->SetEnabled(c.enabled);
+        bloom->Set("SetBloomMode", {c.mode});
+        bloom->Set("SetBloomStrength", {c.strength});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            bloom->Render(&device, nullptr, 0);
+        }
+        std::vector<const ZUN::RenderEvent*> blooms;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kBloom) blooms.push_back(&e);
+        EXPECT_EQ(bloom->GetLastDrawn().bloomed, c.glows);
+        ASSERT_EQ(blooms.size(), c.glows ? 1u : 0u);
+        if (!c.glows) continue;
+        EXPECT_EQ(blooms[0]->source, input->GetSerial());
+        EXPECT_EQ(blooms[0]->value, glow->GetSerial());
+        const ZUN::SBloom& b = blooms[0]->GetBloom();
+        EXPECT_EQ(b.glow, glow);
+        EXPECT_EQ(b.work, work);
+        EXPECT_FLOAT_EQ(b.start, 0.8f);
+        EXPECT_FLOAT_EQ(b.gamma, 1.5f);
+        EXPECT_FLOAT_EQ(b.desaturation, 0.3f);
+        EXPECT_FLOAT_EQ(b.preMultiplier, 1.25f);
+        EXPECT_FLOAT_EQ(b.strength, 1.2f);
+        EXPECT_TRUE(b.composite); // mode bit 0x10: no mixer composites it
+        // Brighter than the start (after the pre-multiplier) glows, more the brighter, all of
+        // it at full brightness; the start and below do not.
+        EXPECT_FLOAT_EQ(b.ShareOf(0.6f, 0.6f, 0.6f), 0.0f);
+        EXPECT_NEAR(b.ShareOf(0.7f, 0.7f, 0.7f), std::pow(0.375f, 1.5f), 1e-4f);
+        EXPECT_NEAR(b.ShareOf(0.75f, 0.75f, 0.75f), std::pow(0.6875f, 1.5f), 1e-4f);
+        EXPECT_FLOAT_EQ(b.ShareOf(1.0f, 1.0f, 1.0f), 1.0f);
+    }
+    // The mixer's copy: the glow at the mixer's strength while its mode has the bloom.
+    const struct {
+        float mode, strength;
+        bool glows, graded;
+    } mixes[] = {
+        {float(ZUN::AfterFXBase::kMixerBloom), 1.2f, true, false},
+        {float(ZUN::AfterFXBase::kMixerBloom | ZUN::AfterFXBase::kMixerColourLookUp), 1.2f, true, true},
+        {float(ZUN::AfterFXBase::kMixerBloom), 0.0f, false, false},
+        {0.0f, 1.2f, false, false},
+    };
+    for (const auto& m : mixes) {
+        SCOPED_TRACE(testing::Message() << "mixer mode " << m.mode << " strength " << m.strength);
+        mixer->Set("SetMixerMode", {m.mode});
+        mixer->Set("SetBloomStrength", {m.strength});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            mixer->Render(&device, nullptr, 0);
+        }
+        const ZUN::RenderEvent* blit = nullptr;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
+        ASSERT_NE(blit, nullptr);
+        EXPECT_EQ(blit->HasGrade(), m.glows || m.graded);
+        EXPECT_EQ(blit->GetGrade().HasGlow(), m.glows);
+        EXPECT_EQ(mixer->GetLastDrawn().glowed, m.glows);
+        EXPECT_EQ(mixer->GetLastDrawn().graded, m.graded);
+        if (m.glows) {
+            EXPECT_EQ(blit->GetGrade().glow, glow);
+            EXPECT_FLOAT_EQ(blit->GetGrade().glowStrength, 1.2f);
+        }
+    }
+    ZUN::ObjectRef::Release(mixer);
+    ZUN::ObjectRef::Release(bloom);
+    ZUN::ObjectRef::Release(output);
+    ZUN::ObjectRef::Release(work);
+    ZUN::ObjectRef::Release(glow);
+    ZUN::ObjectRef::Release(input);
 }

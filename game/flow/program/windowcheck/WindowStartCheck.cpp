@@ -2018,8 +2018,9 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
                 brightness(horizonSky), brightness(higherSky), brightness(farGrass), farGrass.colourfulness,
                 brightness(nearGrass), nearGrass.colourfulness);
     EXPECT_GE(nearGrass.colourfulness, 40.0) << "the near grass is green";
-    // Without the haze: 684 against 654, the far grass 210 against 209 and as colourful.
-    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 20.0) << "the haze greys the sky over the horizon";
+    // Without the haze: 684 against 654 (the bloom's glow, brightest at the horizon, adds
+    // more), the far grass 210 against 209 and as colourful.
+    EXPECT_LE(brightness(horizonSky), brightness(higherSky) - 10.0) << "the haze greys the sky over the horizon";
     EXPECT_GE(brightness(farGrass), brightness(nearGrass) + 50.0) << "the haze lightens the far grass";
     EXPECT_LE(farGrass.colourfulness, 0.93 * nearGrass.colourfulness) << "the haze greys the far grass";
 }
@@ -2229,6 +2230,32 @@ TEST_F(WindowRender, RainLaysFallingStreaksOverTheRoadAndTheSky)
         EXPECT_GE(with, 1.0) << "rain's streaks over " << a.name;
         EXPECT_LE(without, 0.2) << "no streaks over " << a.name << " without rain";
     }
+}
+
+// The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314), the
+// more so on the sun's side, glows onto the far ground under it. Without the bloom the ground
+// just under the horizon is 69 brighter than the ground twenty rows lower (the haze thins out
+// towards the near ground) on both sides of the road alike; with it, the glow adds to that on
+// the sun's side (left: 78), more than on the far side (72), while it has faded out twenty rows
+// down.
+TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture picture;
+    if (!TheRace(picture, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    double glow[2] = {0.0, 0.0};
+    for (int side = 0; side < 2; ++side) {
+        const uint32_t left = side == 0 ? 300u : 800u;
+        const double under = brightness(LookOf(picture, left, 316, left + 180, 320));
+        const double lower = brightness(LookOf(picture, left, 336, left + 180, 346));
+        glow[side] = under - lower;
+        std::printf("bloom: from x %u the ground under the horizon %.1f bright, %.1f twenty rows lower\n", left, under,
+                    lower);
+    }
+    EXPECT_GE(glow[0], 74.0) << "the sky's glow brightens the far ground under the horizon on the sun's side";
+    EXPECT_GE(glow[0], glow[1] + 3.5) << "the brighter sky on the sun's side glows more";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

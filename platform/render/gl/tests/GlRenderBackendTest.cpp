@@ -669,6 +669,80 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
     ZUN::ObjectRef::Release(source);
 }
 
+// The bloom glows a picture's bright parts into its smaller picture, spread round them, and
+// the mixer's copy adds that glow at its strength: beside a white bar on blue-grey (whose
+// brightness, 0.45, is under the start) the copy is lighter, far from it and above it the
+// colours stay as they are; a glow of no strength, a picture with nothing bright, or a start
+// above white, add nothing. A bloom that composites adds its glow over the bound target itself.
+TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        return t;
+    };
+    // The picture: blue-grey with a white bar from x 28 to 36 (of 64) over its middle rows.
+    ZUN::CTexture2D* bright = target(64, 32);
+    ZUN::CTexture2D* dull = target(64, 32);
+    for (ZUN::CTexture2D* picture : {bright, dull}) {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        if (picture != bright) continue;
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 28, 12, 36, 20, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    ZUN::CTexture2D* glow = target(32, 16);
+    ZUN::CTexture2D* work = target(32, 16);
+    const struct {
+        const char* name;
+        ZUN::CTexture2D* picture;
+        float start, strength;
+        bool composite, glows;
+    } cases[] = {
+        {"beside the bar", bright, 0.6f, 1.0f, false, true},
+        {"no strength", bright, 0.6f, 0.0f, false, false},
+        {"nothing bright", dull, 0.6f, 1.0f, false, false},
+        {"starting above white", bright, 1.0f, 1.0f, false, false},
+        {"composited by the bloom", bright, 0.6f, 1.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::SBloom bloom;
+        bloom.glow = glow;
+        bloom.work = work;
+        bloom.start = c.start;
+        bloom.gamma = 1.0f;
+        bloom.desaturation = 0.0f;
+        bloom.strength = c.strength;
+        bloom.composite = c.composite;
+        ZUN::SColourGrade grade;
+        grade.glow = glow;
+        grade.glowStrength = c.composite ? 0.0f : c.strength;
+        ClearTo(0xFF000000u);
+        // The display 256 x 256 shows the 64 x 32 picture four pixels a texel across, eight down.
+        EXPECT_EQ(1, Device().RecordBlit(c.picture));
+        EXPECT_EQ(1, Device().RecordBloom(c.picture, bloom));
+        if (!c.composite) EXPECT_EQ(1, Device().RecordBlit(c.picture, &grade));
+        const std::vector<Pixel> p = Read();
+        // Far left and over the bar's top rows' far side: the picture as it is.
+        ExpectColour(At(p, 8, 128), 0x40, 0x80, 0xC0, 2);
+        const Pixel beside = At(p, 160, 128); // 4 texels right of the bar
+        if (!c.glows) {
+            ExpectColour(beside, 0x40, 0x80, 0xC0, 2);
+            continue;
+        }
+        EXPECT_GE(beside.r, 0x40 + 20);
+        EXPECT_GE(beside.g, 0x80 + 20);
+        EXPECT_GE(beside.b, 0xC0 + 10);
+        // The glow thins out away from the bar.
+        const Pixel further = At(p, 200, 128); // 14 texels right of it
+        EXPECT_LT(further.r, beside.r);
+    }
+    for (ZUN::CTexture2D* t : {bright, dull, glow, work}) ZUN::ObjectRef::Release(t);
+}
+
 // A copy smeared by the camera's motion averages each colour back along its pixel's step:
 // here the previous view saw everything a quarter of the picture further left, so each pixel
 // takes in the quarter of the picture left of it. Right of the seam of the grey and the red
@@ -795,20 +869,25 @@ TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
         if (withDepth) ExpectColour(At(p, x, top), 0xFF, 0xFF, 0xFF, 1);
         else ExpectColour(At(p, x, top), far, far, far, 3);
     }
-    // Over a copy just made into the same target (the mixer's hazed copy): the copy's
-    // picture under the haze, drawn in one pass.
+    // Over a copy just made into the same target (the mixer's hazed copy), plain or graded (its
+    // red tinted to a half): the copy's picture under the haze, drawn in one pass.
     ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
     ASSERT_NE(nullptr, red);
-    ClearTo(0xFF000000u);
-    EXPECT_EQ(1, Device().RecordBlit(red));
-    EXPECT_EQ(1, Device().RecordHaze(depth, haze));
-    {
+    ZUN::SColourGrade halfRed;
+    halfRed.whiteBalance[0] = 0.5f;
+    const ZUN::SColourGrade* const grades[] = {nullptr, &halfRed};
+    for (const ZUN::SColourGrade* grade : grades) {
+        SCOPED_TRACE(grade ? "graded copy" : "plain copy");
+        const float r = grade ? 128.0f : 255.0f;
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(red, grade));
+        EXPECT_EQ(1, Device().RecordHaze(depth, haze));
         const std::vector<Pixel> p = Read();
         const auto over = [](float channel, float hazeChannel) {
             return uint8_t(std::lround(channel + (hazeChannel - channel) * 0.75f));
         };
-        ExpectColour(At(p, x, bottom), over(255.0f, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
-        ExpectColour(At(p, x, top), 0xFF, 0x00, 0x00, 1);
+        ExpectColour(At(p, x, bottom), over(r, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
+        ExpectColour(At(p, x, top), uint8_t(r), 0x00, 0x00, 1);
     }
     ZUN::ObjectRef::Release(red);
     // A haze of no strength lays nothing.
