@@ -1812,6 +1812,8 @@ void GlRenderBackend::Impl::Evict()
 
 bool GlRenderBackend::LeavesOut(CRenderDevice& device, const RenderEvent& e, const ITexture* source)
 {
+    // A game that shows every frame keeps no books.
+    if (!m_bUnseenAsked) return false;
     const ITexture* display = device.GetDisplayBuffer(0, 0, 0);
     const ITexture* colour = device.GetBoundColor(0);
     const bool intoDisplay = !colour || colour == display || device.GetBoundCount() == 0;

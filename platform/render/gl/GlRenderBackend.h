@@ -95,7 +95,11 @@ public:
     // output, since the picture shown may lack those draws: a test then runs again drawing
     // every frame. Asked during a frame, it holds from the next one, so that this frame's
     // present still shows what the frame drew.
-    void SetPictureUnseen(bool unseen) { m_bUnseenNext = unseen; }
+    void SetPictureUnseen(bool unseen)
+    {
+        m_bUnseenNext = unseen;
+        m_bUnseenAsked = m_bUnseenAsked || unseen;
+    }
     // Whether a picture lacking draws left out was read, which ended the leaving out.
     bool WasUnseenPictureRead() const { return m_bUnseenRead; }
     // GL errors and driver messages of error severity seen since start-up.
@@ -136,6 +140,7 @@ private:
     uint64_t m_triangles = 0, m_lastTriangles = 0;
     bool m_bVSync = false;
     bool m_bUnseen = false, m_bUnseenNext = false, m_bUnseenRead = false, m_bUnseenReadTold = false;
+    bool m_bUnseenAsked = false; // the books are kept only once the picture was unseen
     SGlFeatures m_features;
 };
 
