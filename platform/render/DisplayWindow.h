@@ -24,6 +24,10 @@ public:
     // before the window's own handling: keyboard and pad routing plugs in here. Null stops.
     using RawEventListener = void (*)(const void* event, void* context);
     virtual void SetRawEventListener(RawEventListener listener, void* context) = 0;
+    // While `unseen`, the frames' pictures are for nobody (a test run that reads only its
+    // screenshots): a window may leave out what it draws into the display buffer and its
+    // presents, but keeps drawing every target of the game's own.
+    virtual void SetPictureUnseen(bool unseen) { (void)unseen; }
 };
 
 } // namespace ZUN

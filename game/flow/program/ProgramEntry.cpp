@@ -848,10 +848,16 @@ bool SavesBusy()
 }
 
 // The screenshots the command line asks for, each taken once: at its frame, at the frame the
-// input script passes the wait for its phase, or a number of frames after that.
+// input script passes the wait for its phase, or a number of frames after that. With
+// `drawBefore` (--draw-for-screenshots), the window draws its picture only in that many frames
+// up to each screenshot, and in every frame while a screenshot's frame cannot be told ahead
+// (one at a phase without frames after it).
 class ScreenshotWatch {
 public:
-    explicit ScreenshotWatch(std::vector<ProgramOptions::Screenshot> shots) : m_shots(std::move(shots)) {}
+    ScreenshotWatch(std::vector<ProgramOptions::Screenshot> shots, int64_t drawBefore)
+        : m_shots(std::move(shots)), m_drawBefore(drawBefore)
+    {
+    }
     bool IsEmpty() const { return m_shots.empty(); }
     void OnFrame(ZUN::CEngine& engine)
     {
@@ -877,10 +883,25 @@ public:
             else std::fprintf(stderr, "Qel2: no screenshot %s: the game has no window (--game-window)\n", shot.file.c_str());
             shot.file.clear();
         }
+        if (display && m_drawBefore > 0) display->SetPictureUnseen(!DrawsNext(frame));
     }
 
 private:
+    // Whether the frame after `frame` is drawn: a screenshot falls within the frames drawn
+    // before it. One waiting for its phase falls `after` frames past the frame the phase is
+    // reached, the next at the earliest.
+    bool DrawsNext(int64_t frame) const
+    {
+        for (const ProgramOptions::Screenshot& shot : m_shots) {
+            if (shot.file.empty()) continue;
+            const int64_t earliest = shot.phase.empty() ? shot.frame : frame + 1 + shot.after;
+            if (earliest - (frame + 1) < m_drawBefore) return true;
+        }
+        return false;
+    }
+
     std::vector<ProgramOptions::Screenshot> m_shots;
+    int64_t m_drawBefore = 0;
     size_t m_seen = 0;
 };
 
@@ -1044,7 +1065,7 @@ int RunProgram(int argc, const char* const* argv)
             LegalScreenWatch* legals;
             PageTextsWatch* pageTexts;
         } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals, &pageTexts};
-        ScreenshotWatch screenshots(options.screenshots);
+        ScreenshotWatch screenshots(options.screenshots, options.drawForScreenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
             ScreenshotWatch* screenshots;

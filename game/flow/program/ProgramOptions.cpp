@@ -128,6 +128,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             ProgramOptions::Screenshot shot;
             good = ReadScreenshot(option.substr(13), shot);
             if (good) options.screenshots.push_back(shot);
+        } else if (option.starts_with("--draw-for-screenshots=")) {
+            good = ReadCount(option.substr(23), options.drawForScreenshots) && options.drawForScreenshots > 0;
         } else if (option == "--game-window") {
             options.gameWindow = true;
         } else if (option == "--headless") {
@@ -142,7 +144,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
                    option == "--input-script" || option == "--wait-seconds" || option == "--hosting-port" || option == "--sound" || option == "--sound-capture" ||
-                   option == "--sound-trace" || option == "--screenshot" || option == "--stage-stand-in") {
+                   option == "--sound-trace" || option == "--screenshot" || option == "--stage-stand-in" ||
+                   option == "--draw-for-screenshots") {
             good = false;
         }
         if (!good) {
@@ -185,6 +188,8 @@ const char* ProgramUsage()
            "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --screenshot=wait:PHASE+N:FILE.png  ... N frames after that frame\n"
            "  --screenshot=wait:dialog:NAME:FILE.png  ... at the frame the script passes \"wait dialog:NAME\"\n"
+           "  --draw-for-screenshots=N      draw the window's picture only in the N frames up to each\n"
+           "                                screenshot (tests)\n"
            "  --help, -h                    print this and end\n"
            "\n"
            "The launcher's switches:\n"

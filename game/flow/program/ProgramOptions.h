@@ -56,6 +56,10 @@ struct ProgramOptions {
         std::string file;
     };
     std::vector<Screenshot> screenshots;
+    // "--draw-for-screenshots=N": a test run's switch by which the window draws its picture
+    // only in the N frames up to each screenshot (and whenever a screenshot's frame cannot be
+    // told ahead); the game runs and draws its own targets every frame. 0: every frame.
+    int64_t drawForScreenshots = 0;
     // "--help" (or "-h") anywhere on the line: the usage is printed and nothing starts.
     bool help = false;
     // The whole command line after the program name, for the launcher.
@@ -67,7 +71,7 @@ struct ProgramOptions {
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
 //   --stop-in=PHASE  --input-script=FILE  --wait-seconds=S  --hosting-port=N  --sound=openal|record  --sound-capture=FILE.wav
 //   --sound-trace=FILE.csv  --game-window  --headless  --computer-drives-player  --stage-stand-in=KEY
-//   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
+//   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --draw-for-screenshots=N  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
 // line asking for help is answered whatever else it holds: only `help` is set.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

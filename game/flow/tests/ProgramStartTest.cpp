@@ -251,6 +251,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--stage-stand-in="}, false},
         {{"--stage-stand-in"}, false},
         {{"--stage-stand-in=TestStage"}, true},
+        {{"--draw-for-screenshots"}, false},
+        {{"--draw-for-screenshots=0"}, false},
+        {{"--draw-for-screenshots=-2"}, false},
+        {{"--draw-for-screenshots=2"}, true},
         // The launcher's own switches pass through.
         {{"--language=fr", "--windowed", "--no-window"}, true},
     };
@@ -286,6 +290,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     const char* standIn[] = {"Qel2", "--stage-stand-in=TestStage"};
     ASSERT_TRUE(ParseProgramOptions(2, standIn, options, error));
     EXPECT_EQ(options.stageStandIn, "TestStage");
+    EXPECT_EQ(options.drawForScreenshots, 0);
+    const char* drawn[] = {"Qel2", "--draw-for-screenshots=3"};
+    ASSERT_TRUE(ParseProgramOptions(2, drawn, options, error));
+    EXPECT_EQ(options.drawForScreenshots, 3);
     const char* shots[] = {"Qel2", "--game-window", "--screenshot=12:shots/a.png", "--screenshot=wait:Start:b.png"};
     ASSERT_TRUE(ParseProgramOptions(4, shots, options, error));
     EXPECT_TRUE(options.gameWindow);
@@ -350,7 +358,7 @@ TEST_F(ProgramStart, HelpPrintsTheUsageAndStartsNothing)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line.back();
         for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--game-window",
-                                     "--headless", "--computer-drives-player", "--stage-stand-in=KEY", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
+                                     "--headless", "--computer-drives-player", "--stage-stand-in=KEY", "--draw-for-screenshots=N", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
                                      "--language=", "--quit"})
             EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
         ProgramOptions options;

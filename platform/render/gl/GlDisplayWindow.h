@@ -35,6 +35,10 @@ public:
     {
         if (m_pBackend && path) m_pBackend->RequestScreenshot(path);
     }
+    void SetPictureUnseen(bool unseen) override
+    {
+        if (m_pBackend) m_pBackend->SetPictureUnseen(unseen);
+    }
     GameWindow& GetWindow() { return m_window; }
     GlRenderBackend& GetGlBackend() { return *m_pBackend; }
 

@@ -2022,11 +2022,84 @@ void GlRenderBackend::Impl::Evict()
     }
 }
 
+bool GlRenderBackend::LeavesOut(CRenderDevice& device, const RenderEvent& e, const ITexture* source)
+{
+    // A game that shows every frame keeps no books.
+    if (!m_bUnseenAsked) return false;
+    const ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    const ITexture* colour = device.GetBoundColor(0);
+    const bool intoDisplay = !colour || colour == display || device.GetBoundCount() == 0;
+    // The targets bound (several at once for the scene's colour and its depth as colour).
+    std::array<SRedrawn*, 4> targets{};
+    const uint32_t count = intoDisplay ? 0 : std::min(device.GetBoundCount(), 4u);
+    for (uint32_t i = 0; i < count; ++i)
+        if (const ITexture* t = device.GetBoundColor(i)) targets[i] = &m_redrawn[t->GetSerial()];
+    // A colour clear of the whole target, or a copy into it (every pixel, unblended): the
+    // frame draws it from nothing.
+    bool whole = e.kind == RenderEventKind::kBlit || e.kind == RenderEventKind::kMotionBlur;
+    if (e.kind == RenderEventKind::kClear && (e.flags & kClearColor) && count > 0) {
+        const SViewport& v = device.GetViewport();
+        const SViewport& s = device.GetScissorRect();
+        whole = v.X == 0 && v.Y == 0 && (v.Width == 0 || v.Width >= colour->GetWidth()) &&
+                (v.Height == 0 || v.Height >= colour->GetHeight()) &&
+                (!device.GetRenderState(RenderStates::kPixelTest, RenderStates::kScissorTest) ||
+                 (s.X == 0 && s.Y == 0 && s.Width >= colour->GetWidth() && s.Height >= colour->GetHeight()));
+    }
+    if (whole) {
+        for (SRedrawn* t : targets) {
+            if (!t) continue;
+            if (t->lastWholeClear != m_presents) t->everyFrame = t->lastWholeClear == m_presents - 1;
+            t->lastWholeClear = m_presents;
+        }
+    }
+    const bool unseen = m_bUnseen && !m_bUnseenRead;
+    if (unseen) {
+        if (intoDisplay) return true;
+        bool leave = count > 0;
+        for (uint32_t i = 0; i < count; ++i)
+            leave = leave && targets[i] && targets[i]->everyFrame && targets[i]->lastWholeClear == m_presents;
+        if (leave) {
+            for (uint32_t i = 0; i < count; ++i) targets[i]->stale = true;
+            return true;
+        }
+    }
+    // Drawn, and drawn from nothing: whatever was left out of it is gone.
+    if (whole && e.kind == RenderEventKind::kClear)
+        for (SRedrawn* t : targets)
+            if (t) t->stale = false;
+    // Drawn from a picture left out: while unseen the targets drawn lack those draws too (a
+    // frame that draws them from nothing later mends them); seen, the picture shown would.
+    bool fromStale = false;
+    if (source && source != display) {
+        auto it = m_redrawn.find(source->GetSerial());
+        fromStale = it != m_redrawn.end() && it->second.stale;
+    }
+    if (whole && e.kind != RenderEventKind::kClear)
+        for (SRedrawn* t : targets)
+            if (t) t->stale = fromStale;
+    if (!fromStale) return false;
+    if (!unseen) {
+        m_bUnseenRead = true;
+        return false;
+    }
+    for (SRedrawn* t : targets)
+        if (t) t->stale = true;
+    return false;
+}
+
+void GlRenderBackend::NoteRead(const ITexture* texture)
+{
+    if (!texture) return;
+    auto it = m_redrawn.find(texture->GetSerial());
+    if (it != m_redrawn.end() && it->second.stale) m_bUnseenRead = true;
+}
+
 void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
     if (e.kind != RenderEventKind::kHaze) g.FlushCopy();
+    if (LeavesOut(device, e, source)) return;
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
@@ -2051,6 +2124,8 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
 {
     Impl& g = *m_impl;
     if (!g.displayFbo) return false;
+    // Read while left out, it lacks the frame's draws.
+    if (m_bUnseen) m_bUnseenRead = true;
     g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
@@ -2069,6 +2144,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 {
     Impl& g = *m_impl;
     if (!texture) return false;
+    NoteRead(texture);
     if (g.vao) g.FlushCopy();
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
@@ -2083,6 +2159,11 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
 
 bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
 {
+    // The copy lacks what its source lacks.
+    if (auto it = m_redrawn.find(source.GetSerial()); it != m_redrawn.end() && it->second.stale)
+        m_redrawn[target.GetSerial()].stale = true;
+    else if (auto kept = m_redrawn.find(target.GetSerial()); kept != m_redrawn.end())
+        kept->second.stale = false;
     if (m_impl->vao) m_impl->FlushCopy();
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
@@ -2226,7 +2307,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
         }
         m_screenshots.clear();
     }
-    ShowInWindow();
+    if (!m_bUnseen || m_bUnseenRead) ShowInWindow();
     m_lastDrawCalls = m_drawCalls;
     m_lastTriangles = m_triangles;
     m_drawCalls = 0;
@@ -2238,6 +2319,13 @@ bool GlRenderBackend::Present(CRenderDevice&)
     // Any error the driver did not report through its debug output.
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
         NoteDriverMessage(true, ("code " + std::to_string(error)).c_str());
+    if (m_bUnseenRead && !m_bUnseenReadTold) {
+        m_bUnseenReadTold = true;
+        std::fprintf(stderr, "render: a picture left out unseen was read at frame %lld: every frame is drawn from here\n",
+                     static_cast<long long>(m_presents + 1));
+    }
+    ++m_presents;
+    m_bUnseen = m_bUnseenNext;
     return m_bVSync;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
@@ -82,6 +83,25 @@ public:
     // that present is written, each with the same picture.
     void RequestScreenshot(const std::string& path);
     bool HasPendingScreenshot() const { return !m_screenshots.empty(); }
+    // While `unseen` (a test run that looks at nothing but its screenshots), the backend leaves
+    // out the pictures nobody reads: the draws into the display buffer, the presents to the
+    // window, and the draws into every target that each frame draws from nothing (cleared
+    // whole or copied into in this frame and the one before, as the interface's and the
+    // scene's are). Mesa's software rasteriser spends nearly all of a window test's time on
+    // those pixels. A target drawn once and kept (a car's paint, a picture kept for a later
+    // page) is drawn as ever; drawn from a picture left out, it lacks what that lacks until
+    // drawn from nothing again. Once such a picture is read back, or drawn from in a frame
+    // that is seen, the leaving out ends for good and the next present says so on the error
+    // output, since the picture shown may lack those draws: a test then runs again drawing
+    // every frame. Asked during a frame, it holds from the next one, so that this frame's
+    // present still shows what the frame drew.
+    void SetPictureUnseen(bool unseen)
+    {
+        m_bUnseenNext = unseen;
+        m_bUnseenAsked = m_bUnseenAsked || unseen;
+    }
+    // Whether a picture lacking draws left out was read, which ended the leaving out.
+    bool WasUnseenPictureRead() const { return m_bUnseenRead; }
     // GL errors and driver messages of error severity seen since start-up.
     uint32_t GetErrorCount() const { return m_errors; }
     const std::string& GetLastError() const { return m_lastError; }
@@ -98,6 +118,18 @@ public:
 private:
     // The display buffer shown in the window (when there is one), fitted, and swapped in.
     void ShowInWindow();
+    // Whether `event` is left out while the picture is unseen (see SetPictureUnseen), keeping
+    // the books of the targets each frame draws from nothing.
+    bool LeavesOut(CRenderDevice& device, const RenderEvent& event, const ITexture* source);
+    // Notes a read back of `texture`: one lacking draws left out ends the leaving out.
+    void NoteRead(const ITexture* texture);
+    struct SRedrawn {
+        int64_t lastWholeClear = -2; // the present count at its last whole colour clear
+        bool everyFrame = false;     // also cleared whole in the frame before that one
+        bool stale = false;          // it lacks draws left out since it was last drawn from nothing
+    };
+    std::unordered_map<uint32_t, SRedrawn> m_redrawn; // by the target's serial
+    int64_t m_presents = 0;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     GameWindow* m_pWindow;
@@ -107,6 +139,8 @@ private:
     uint32_t m_drawCalls = 0, m_lastDrawCalls = 0;
     uint64_t m_triangles = 0, m_lastTriangles = 0;
     bool m_bVSync = false;
+    bool m_bUnseen = false, m_bUnseenNext = false, m_bUnseenRead = false, m_bUnseenReadTold = false;
+    bool m_bUnseenAsked = false; // the books are kept only once the picture was unseen
     SGlFeatures m_features;
 };
 

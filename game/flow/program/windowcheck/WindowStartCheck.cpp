@@ -42,6 +42,12 @@ bool ReadShot(const std::string& file, uint32_t width, uint32_t height, Picture&
 
 // How a run in the window is made beside its script and its pictures: the window's size (every
 // picture is read at it), more switches, variables set for the run.
+// The frames a run draws up to each screenshot: its picture is whole in the first, since every
+// frame draws the display buffer from nothing; the one before keeps a frame's worth of margin.
+constexpr int kDrawnBeforeShots = 2;
+// What the window says when a picture it left out was read.
+constexpr const char* kLeftOutRead = "render: a picture left out unseen was read";
+
 struct Shooting {
     uint32_t width = 1280, height = 720;
     std::string extra, environment;
@@ -64,7 +70,35 @@ protected:
     // Runs Qel2 with its settings in the test's folder; answers its exit code, its output in
     // `said`. A script's keys steer the test stage's straight, not a stage of bends: every
     // road stage is raced on the test stage unless the computer drives the player's car.
+    // A run that writes screenshots draws its window's picture only in the frames just before
+    // each: the software rasteriser's pixels were nearly all of these checks' CPU time, and
+    // only the screenshots are looked at. A run whose window says a picture left out was read
+    // (its screenshots may lack those draws) runs again drawing every frame, as does every run
+    // under QEL_WINDOW_CHECK_DRAW_ALL=1 (to measure what leaving out saves, or to tell its
+    // faults from the game's).
     int Run(const std::string& environment, const std::string& arguments, std::string& said)
+    {
+        const char* drawAll = std::getenv("QEL_WINDOW_CHECK_DRAW_ALL");
+        const bool shots = arguments.find("--screenshot=") != std::string::npos && !(drawAll && *drawAll == '1');
+        if (!shots) return RunOnce(environment, arguments, said);
+        // The run again starts from the player's files as they were before it.
+        namespace fs = std::filesystem;
+        const fs::path before = m_folder / "appdata-before", config = m_folder / "config-before";
+        std::error_code ignored;
+        fs::remove_all(before, ignored);
+        fs::remove_all(config, ignored);
+        if (fs::exists(m_folder / "appdata")) fs::copy(m_folder / "appdata", before, fs::copy_options::recursive);
+        if (fs::exists(m_folder / "config")) fs::copy(m_folder / "config", config, fs::copy_options::recursive);
+        const int status =
+            RunOnce(environment, "--draw-for-screenshots=" + std::to_string(kDrawnBeforeShots) + " " + arguments, said);
+        if (said.find(kLeftOutRead) == std::string::npos) return status;
+        fs::remove_all(m_folder / "appdata", ignored);
+        fs::remove_all(m_folder / "config", ignored);
+        if (fs::exists(before)) fs::rename(before, m_folder / "appdata");
+        if (fs::exists(config)) fs::rename(config, m_folder / "config");
+        return RunOnce(environment, arguments, said);
+    }
+    int RunOnce(const std::string& environment, const std::string& arguments, std::string& said)
     {
         const bool driven = arguments.find("--computer-drives-player") != std::string::npos;
         const std::string out = (m_folder / "said.txt").string();

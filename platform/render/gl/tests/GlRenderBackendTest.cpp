@@ -4,7 +4,8 @@
 // TextureDecode gives them (uploaded compressed and decoded), a conversion's copy on the GPU,
 // a copy graded through a colour table, the haze by the scene's depth, a multisampled target's resolve, the UI's mask steps,
 // an effect pass and its fallback, objects dying on another thread leaving the GPU at the
-// next present, the screenshot's PNG inflating back to the pixels read, and the window's
+// next present, the screenshot's PNG inflating back to the pixels read, the frames an unseen
+// picture leaves out, and the window's
 // events reaching the engine's window. Skipped, saying so, without a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -1039,6 +1040,59 @@ TEST_F(GlBackend, EveryScreenshotAskedForBeforeAPresentIsWrittenWithThatFramesPi
     std::remove(first.c_str());
     std::remove(second.c_str());
     std::remove(folder);
+}
+
+// A test run that reads only its screenshots: while its picture is unseen, the backend leaves
+// out the display's draws and those of a target each frame clears whole, draws a target it
+// keeps (cleared once), and draws again for good once a picture left out is read.
+TEST_F(GlBackend, AnUnseenPictureLeavesOutTheFramesDrawnFromNothingAndDrawsTheKeptOnes)
+{
+    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, scene->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* kept = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, kept->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    const auto clearTarget = [&](ZUN::CTexture2D* target, uint32_t argb) {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(target, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(argb), 1.0f, 0);
+    };
+    const auto texel = [&](ZUN::CTexture2D* target) {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(target, rgba, w, h));
+        return rgba.size() >= 4 ? Pixel{rgba[0], rgba[1], rgba[2], rgba[3]} : Pixel{};
+    };
+    // A frame: the scene cleared whole, the display cleared and the scene drawn on it.
+    const auto frame = [&](uint32_t sceneArgb, uint32_t displayArgb) {
+        clearTarget(scene, sceneArgb);
+        ClearTo(displayArgb);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(scene, 0, 0, 64, 32, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    };
+    frame(0xFF102030u, 0xFF000000u);
+    Device().Present();
+    // Asked during a frame, it holds from the next one: this frame is drawn and shown.
+    Backend().SetPictureUnseen(true);
+    frame(0xFF203040u, 0xFF000000u);
+    ExpectColour(At(Read(), 1, 1), 0x20, 0x30, 0x40, 0);
+    Device().Present();
+    // Unseen: neither the scene (cleared whole in the frame before too) nor the display is
+    // drawn; the target cleared for the first time is.
+    frame(0xFF00FF00u, 0xFFFFFFFFu);
+    clearTarget(kept, 0xFF0000FFu);
+    ExpectColour(texel(kept), 0x00, 0x00, 0xFF, 0);
+    EXPECT_FALSE(Backend().WasUnseenPictureRead());
+    // The scene read back lacks the frame's clear, and that read ends the leaving out.
+    ExpectColour(texel(scene), 0x20, 0x30, 0x40, 0);
+    EXPECT_TRUE(Backend().WasUnseenPictureRead());
+    frame(0xFF405060u, 0xFFFFFFFFu);
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 1, 1), 0x40, 0x50, 0x60, 0);
+    ExpectColour(At(p, 100, 100), 0xFF, 0xFF, 0xFF, 0);
+    Device().Present();
+    ZUN::ObjectRef::Release(kept);
+    ZUN::ObjectRef::Release(scene);
 }
 
 namespace {
