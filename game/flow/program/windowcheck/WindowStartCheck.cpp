@@ -534,7 +534,7 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_main_menu.txt", "Main+30", picture));
-    // The bars' places (360 x 56, two columns of four and the quit entry under them, every
+    // The bars' places (360 x 56, two columns of four and the quit entry under the first, every
     // bar above the nav bar's row of buttons at 600) and the words of each item's name.
     struct Item {
         const char* name;
@@ -542,7 +542,7 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     };
     const Item items[] = {{"Game modes", 460, 250, 2}, {"Options", 460, 320, 1}, {"Academy", 460, 390, 1},
                           {"Extras", 460, 460, 1},     {"Career", 860, 250, 1},  {"Online", 860, 320, 1},
-                          {"Gallery", 860, 390, 1},    {"Party", 860, 460, 1},   {"Quit", 660, 530, 1}};
+                          {"Gallery", 860, 390, 1},    {"Party", 860, 460, 1},   {"Quit", 460, 530, 1}};
     for (const Item& item : items) EXPECT_LE(item.y + 56, 600u) << item.name << ": under the nav bar";
     // The title's line (its text box at (476, 128), 328 x 40).
     const Ink title = InkOf(picture, 476, 128, 804, 168);
