@@ -1079,9 +1079,10 @@ TEST_F(WindowNewCareer, TheTeamsNameStandsAtItsFieldsHeightAgainstTheTitle)
 
 // The career's office as the player first opens it: the office's menu bar (400 x 48 from
 // (80, 130), 52 apart) with each area's name inside its bar, "Championship teams" the longest;
-// beside it the four staff slots (460 x 48 from (500, 240), 52 apart), each saying what it
-// holds: the first, open, "Empty slot", the three others the reputation level they wait for
-// ("Reputation level 2 needed", four words), each inside its bar.
+// beside it the staff slots its team's table opens (460 x 48 from (500, 240), 52 apart), each
+// saying what it holds: the first, open, "Empty slot", the second the reputation level it
+// waits for ("Reputation level 2 needed", four words), each inside its bar; the two slots the
+// table never opens are not drawn (their places hold no ink).
 TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1092,10 +1093,9 @@ TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
                          {"Championship teams", 80, 338, 400, 48, 2}};
     ExpectLabelsInTheirBars(picture, areas, 5, 10, 40, kSmallWordGap);
     const Bar slots[] = {{"Empty slot", 500, 240, 460, 48, 2},
-                         {"Reputation level 2 needed", 500, 292, 460, 48, 4},
-                         {"Reputation level 1 needed", 500, 344, 460, 48, 4},
-                         {"Reputation level 1 needed", 500, 396, 460, 48, 4}};
-    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150, kSmallWordGap);
+                         {"Reputation level 2 needed", 500, 292, 460, 48, 4}};
+    ExpectLabelsInTheirBars(picture, slots, 2, 10, 150, kSmallWordGap);
+    EXPECT_TRUE(Inkless(picture, 500, 344, 960, 444)) << "the slots the table never opens";
 }
 
 // The staff hiring page as it opens on its one candidate: beside the candidates' bar (its
