@@ -498,9 +498,11 @@ void CareerCalendarController::FillMenuBar(size_t current) const
         } else {
             char month[32];
             std::snprintf(month, sizeof month, "CAREER_CALENDAR_MONTH_%02u", unsigned(entry.month));
-            text.SetFromName("DATE_DAY_MONTH", 0);
+            // The date and the event: two events of one day would read alike by their date.
+            text.SetFromName("CAREER_CALENDAR_ROW", 0);
             text.SetParamInt(u"Day", int32_t(entry.day));
             text.SetParamName(u"Month", month, 0);
+            text.SetParamEntry(u"Event", event->m_Name);
         }
         button.State.Set(entry.locked    ? CXR_ZOMultiStateObject::kLocked
                          : entry.current ? CXR_ZOMultiStateObject::kDefault

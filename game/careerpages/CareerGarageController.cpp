@@ -114,7 +114,7 @@ void CareerGarageController::FillMechanics(DataView::CareerGarageDataView& view)
         CareerTeamMemberFill::FillMemberSlot(view.Mechanics.Row(size_t(i)), uint32_t(i),
                                              office->IsMemberSlotLocked(garage, i), empty,
                                              empty ? nullptr : DB::FindCareerMechanic(office->GetMember(garage, i)),
-                                             DB::GetCareerGarageSlotReputation(i));
+                                             DB::FindCareerGarageSlotByNumber(i + 1) ? DB::GetCareerGarageSlotReputation(i) : -1);
     }
     view.Mechanics.SetChanged(true);
 }

@@ -120,7 +120,7 @@ void CareerOfficeController::FillStaffSlots(DataView::CareerOfficeDataView& data
         const bool empty = office->IsMemberSlotEmpty(kOffice, i);
         CareerTeamMemberFill::FillMemberSlot(data.Staff.Row(size_t(i)), uint32_t(i), office->IsMemberSlotLocked(kOffice, i),
                                              empty, empty ? nullptr : DB::FindCareerStaffMember(office->GetMember(kOffice, i)),
-                                             DB::GetCareerOfficeSlotReputation(i));
+                                             DB::FindCareerOfficeSlotByNumber(i + 1) ? DB::GetCareerOfficeSlotReputation(i) : -1);
     }
 }
 

@@ -132,6 +132,7 @@ void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool 
     panels.LockedSlotInfoVisible.Set(locked);
     row.Slot.SetChanged(true);
     row.UnlockedSlotInfoVisible.Set(!locked);
+    row.Shown.Set(!locked || requiredReputation >= 0);
     if (locked) {
         row.BtnResponse.Set("NORESPONSE");
         TextLib::TextEntry condition("CAREER_PROGRAM_UNLOCKING_CONDITION_REP", 0);

@@ -47,7 +47,9 @@ void FillCharacter(DataView::CareerTeamMember& row, const ICareerCustomCharacter
 // One member slot of a team (the office's staff or the garage's mechanics): its panels
 // (locked, empty or filled), a locked slot's "NORESPONSE" and the reputation level that
 // opens it, an open slot's "HIRE_CHANGE_<slot>" and hire or change balloon, and an occupied
-// slot's person from its record (none: the row keeps what it showed).
+// slot's person from its record (none: the row keeps what it showed). A required reputation
+// below 0 is a slot the team's table never opens: the row is not shown (each such row would
+// otherwise tell the same condition, which no reputation meets).
 void FillMemberSlot(DataView::CareerDynamicTeamMember& row, uint32_t slot, bool locked, bool empty,
                     const DB::CareerStaffMember* record, int32_t requiredReputation);
 // A number as the pages show it (a literal text), and a skill level (below 0 as 0).

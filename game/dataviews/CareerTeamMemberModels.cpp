@@ -51,6 +51,7 @@ CareerDynamicTeamMember::CareerDynamicTeamMember() : BtnResponse(nullptr)
     RegisterProperty("UnlockedSlotInfoVisible", &UnlockedSlotInfoVisible);
     RegisterProperty("AvailableAction", &AvailableAction);
     RegisterProperty("BtnResponse", &BtnResponse);
+    RegisterProperty("Shown", &Shown);
 }
 
 CareerOfficeNegotiation::CareerOfficeNegotiation()

@@ -57,8 +57,9 @@ public:
     Widgets::DataView::WrappedProperty<TextLib::TextEntry> UnlockingCondition;
 };
 
-// One staff slot of the office page: its person, its panels, the hire or change balloon
-// and the response its button sends ("HIRE_CHANGE_<n>", "NORESPONSE" when locked).
+// One staff slot of the office page: its person, its panels, the hire or change balloon,
+// the response its button sends ("HIRE_CHANGE_<n>", "NORESPONSE" when locked) and whether
+// the slot is shown at all ("Shown": not for a slot the team's table never opens).
 class CareerDynamicTeamMember : public CareerTeamMember {
 public:
     CareerDynamicTeamMember();
@@ -67,6 +68,7 @@ public:
     Widgets::DataView::WrappedProperty<bool> UnlockedSlotInfoVisible;
     Widgets::DataView::WrappedProperty<TextLib::TextEntry> AvailableAction;
     Widgets::DataView::WrappedProperty<const char*> BtnResponse;
+    Widgets::DataView::WrappedProperty<bool> Shown;
 };
 
 // One negotiation slot of the office page: the slot's panels, the kind of contract and the

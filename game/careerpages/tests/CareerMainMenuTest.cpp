@@ -559,9 +559,9 @@ TEST_F(CareerMainMenu, AnEventIsOpenToABoughtCarOutsideTheTeamCategoryOrToTheTea
     }
 }
 
-// The calendar's menu bar: today on the current entry, the others by their date and
-// disabled, the first focus on the current one.
-TEST_F(CareerMainMenu, TheCalendarsBarShowsTodayOnTheCurrentEntryAndTheOthersByDate)
+// The calendar's menu bar: today on the current entry, the others by their date and event
+// and disabled, the first focus on the current one.
+TEST_F(CareerMainMenu, TheCalendarsBarShowsTodayOnTheCurrentEntryAndTheOthersByDateAndEvent)
 {
     career->GetModule<ICareerProgram>()->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
     CareerCalendarController page(nullptr, nullptr, nullptr, career.get());
@@ -577,7 +577,7 @@ TEST_F(CareerMainMenu, TheCalendarsBarShowsTodayOnTheCurrentEntryAndTheOthersByD
             EXPECT_TRUE(text.HasId(CObjectId("BALOON_CAREER_TODAY")));
             EXPECT_EQ(views.bar.InitialFocus.Get(), int32_t(i));
         } else {
-            EXPECT_TRUE(text.HasId(CObjectId("DATE_DAY_MONTH")));
+            EXPECT_TRUE(text.HasId(CObjectId("CAREER_CALENDAR_ROW")));
         }
         const auto expected = entries[i].locked    ? CXR_ZOMultiStateObject::kLocked
                               : entries[i].current ? CXR_ZOMultiStateObject::kDefault

@@ -96,7 +96,13 @@ function(qel2_rest_with_saved_progression)
 endfunction()
 
 # What every scripted run's report must hold: each of EXPECT's patterns, the script played to
-# its end, and every file of the pages it opened found.
+# its end, every file of the pages it opened found, and no label fault on the pages.
+# The pages whose label faults are still to be mended (the photo mode's grading rows draw no
+# values; online pages: the lobby's players rows before the service tells a player's short
+# statistics, the pictures' slots, the match creation's pack buttons, the rematch, the match
+# options, the results' last row over the button bar): their faults are reported, not failed.
+set(QEL2_PAGES_WITH_LABEL_FAULTS photo_mode online_lobby_players online_pictures online_create ol_rematch
+    online_match_options online_results)
 function(qel2_check_scripted_report text script)
   foreach(expected IN LISTS EXPECT)
     if(NOT text MATCHES "${expected}")
@@ -108,6 +114,24 @@ function(qel2_check_scripted_report text script)
   endif()
   if(text MATCHES "IOError Callback")
     message(FATAL_ERROR "Qel2 with ${script} should find every file of the pages it opened:\n${text}")
+  endif()
+  # No page on the way draws a button's label empty or twice, nor a text under the button bar
+  # (the recorded text draws), but the pages still known to (QEL2_PAGES_WITH_LABEL_FAULTS):
+  # each fault starts with its page's name.
+  if(text MATCHES "Qel2 label faults: ([^\n]*)\n" AND NOT CMAKE_MATCH_1 STREQUAL "none")
+    string(REPLACE "; " ";" faults "${CMAKE_MATCH_1}")
+    set(wrong "")
+    foreach(fault IN LISTS faults)
+      string(REGEX MATCH "^[^ ]+" page "${fault}")
+      list(FIND QEL2_PAGES_WITH_LABEL_FAULTS "${page}" known)
+      if(known EQUAL -1)
+        list(APPEND wrong "${fault}")
+      endif()
+    endforeach()
+    if(wrong)
+      string(REPLACE ";" "; " wrong "${wrong}")
+      message(FATAL_ERROR "Qel2 with ${script}: a page draws its labels wrong (${wrong}):\n${text}")
+    endif()
   endif()
 endfunction()
 

@@ -7,6 +7,7 @@
 #include "fsm/State.h"
 #include "fsm/ViewLayer.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/menu/views/PictureGalleryView.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
@@ -263,6 +264,10 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
         }
         CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
         if (navigation && navigation->IsEnabled() && navigation->IsSuspended()) return false;
+        // The picture gallery locks its input while its photos are listed or loaded (on the
+        // content browser's thread): a press told then is dropped, as a person's would be.
+        if (page->GetTypeDescriptor() == &PictureGalleryView::kType && static_cast<PictureGalleryView*>(page)->IsInputLocked())
+            return false;
     }
     return true;
 }

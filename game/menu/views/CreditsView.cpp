@@ -41,17 +41,13 @@ int32_t CreditsView::OnFrameLabel(const char* label)
 
 void CreditsView::PlaceLabels()
 {
-    for (int32_t i = 0; i < kLines; ++i) {
-        Widgets::Label* labels[2] = {m_aTitles[size_t(i)], m_aRows[size_t(i)]};
-        for (int j = 0; j < 2; ++j) {
-            if (!labels[j]) continue;
-            float* base = &m_aBase[size_t(i * 4 + j * 2)];
-            if (!m_bBaseTaken) labels[j]->GetPosition(&base[0], &base[1]);
-            const float y = base[1] - m_fOffset;
-            labels[j]->SetPosition(&base[0], &y);
-        }
-    }
-    m_bBaseTaken = true;
+    // A widget's position is a move from where its movie places it: the lines move up by the
+    // scroll alone (their placed height added again drew each line twice as far down and
+    // right, most of them off the page and the rest under the nav bar).
+    const float x = 0.0f, y = -m_fOffset;
+    for (int32_t i = 0; i < kLines; ++i)
+        for (Widgets::Label* label : {m_aTitles[size_t(i)], m_aRows[size_t(i)]})
+            if (label) label->SetPosition(&x, &y);
 }
 
 void CreditsView::Update(float dt)

@@ -52,8 +52,6 @@ private:
     std::array<Widgets::Label*, kLines> m_aTitles{};
     std::array<Widgets::Label*, kLines> m_aRows{};
     // Where each label sits in the movie before the scroll moves it (x, y).
-    std::array<float, kLines * 4> m_aBase{};
-    bool m_bBaseTaken = false;
     float m_fOffset = 0.0f;
     float m_fRowScrollingTime = 1.0f;
     FrontEnd::RegistryPathReader m_reader;

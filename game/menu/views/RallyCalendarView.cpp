@@ -77,6 +77,13 @@ void RallyCalendarView::OnShow()
         m_apRows[i]->SetModel(&m_stageModel);
         m_apRows[i]->AddObserver(this);
         m_apRows[i]->SetVisible(true);
+        // The row's number: a rally may run one stage twice, and its rows would read alike.
+        if (Widgets::Widget* button = m_apRows[i]->GetRootWidget())
+            if (auto* number = dynamic_cast<Widgets::Label*>(button->FindChild("TXT_num"))) {
+                TextLib::TextEntry text;
+                text.SetNumber(i + 1);
+                number->SetText(text);
+            }
     }
     Widgets::Widget* panel = FindWidget("MOV_rally_info");
     Widgets::Widget* track = panel ? panel->FindChild("MOV_track") : nullptr;

@@ -618,6 +618,27 @@ TEST_F(SampleDatabase, ARallysReferenceTimeAddsItsStagesTotalsAndAClosingSuperSp
     EXPECT_FALSE(DB::IsSameStageList(none, rally));
 }
 
+// Every button list the sample's menu flows give a page's nav bar ("ButtonList,string,KEY")
+// is in the database: a state naming one it lacks shows its bar's buttons without labels.
+TEST_F(SampleDatabase, EveryButtonListTheSampleFlowsNameIsDefined)
+{
+    const std::string marker = "ButtonList,string,";
+    size_t named = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SampleRoot() + "Data/FSM")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream file(entry.path());
+        const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + 1)) {
+            const size_t begin = at + marker.size();
+            const std::string key = xml.substr(begin, xml.find('"', begin) - begin);
+            ++named;
+            EXPECT_NE(DB::FindButtonList(ZUN::CObjectId(key.c_str())), nullptr)
+                << entry.path().filename().string() << " names the button list " << key;
+        }
+    }
+    EXPECT_GT(named, 10u) << "the flows' button lists were found";
+}
+
 // Every text a button of the sample's menu and nav bar lists writes down names its entry: as
 // many named texts and descriptions load as the file holds such elements, so none of them is
 // written in a form the reader does not take (which would leave the bar's label empty).

@@ -52,3 +52,12 @@ add_test(NAME qel2_car_setup_labels
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/car_setup_edit_box.txt
                  "-DEXPECT=Qel2 drawn texts calendar_sel: [^\n]*MOV_rows/BTN_rally00/TXT_num \"1\", MOV_rows/BTN_rally00/TXT_value \"Rallye Sample\", MOV_rows/BTN_rally01/TXT_num \"2\"[,\n];Qel2 drawn texts car_settings: TXT_title \"Car set-up\", BTN_00/TXT_value1 \"Brakes\", BTN_00/TXT_value2 \"5\", BTN_01/TXT_value1 \"Springs\", BTN_01/TXT_value2 \"2\", [^\n]*MOV_dropdown/TXT_description \"How hard the brakes bite\", MOV_dropdown/TXT_value1 \"Soft\", MOV_dropdown/TXT_value2 \"Hard\"\n;Qel2 label faults: none\n;Qel2 menus: in Race, flow Championship, state CarSetupAdvanced\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# Every main-menu entry in and back out by the keyboard alone (scripts/main_menu_keyboard_walk.txt,
+# the arrows, Return and Escape): each page and dialog on the way is reached by the arrows
+# (the quit entry too) and left by Escape or Return, never stuck, and no page draws a label
+# empty, twice or under the button bar.
+add_test(NAME qel2_main_menu_keyboard_walk
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/keyboardwalk
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_keyboard_walk.txt
+                 "-DEXPECT=Qel2 label faults: none\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 inputs: [^\n]*at GameMode, key ESCAPE:down, key ESCAPE:up, at Main, [^\n]*at Options, [^\n]*at Academy, [^\n]*at Extras, [^\n]*at PartyMode, [^\n]*at Gallery, [^\n]*at dialog:DIALOG_OL_CONF_PROFILE, [^\n]*at CareerTeam, [^\n]*at dialog:QuitDialog, key ESCAPE:down, key ESCAPE:up, at Main, end\n;Qel2 pages shown: [^\n]*MainMenu, GameMode, Options, Academy, Extras, PartyMode, Gallery, CareerTeamCustomization\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

@@ -569,7 +569,7 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_main_menu.txt", "Main+30", picture));
-    // The bars' places (360 x 56, two columns of four and the quit entry under them, every
+    // The bars' places (360 x 56, two columns of four and the quit entry under the first, every
     // bar above the nav bar's row of buttons at 600) and the words of each item's name.
     struct Item {
         const char* name;
@@ -577,7 +577,7 @@ TEST_F(WindowStart, EveryItemOfTheMainMenuShowsItsName)
     };
     const Item items[] = {{"Game modes", 460, 250, 2}, {"Options", 460, 320, 1}, {"Academy", 460, 390, 1},
                           {"Extras", 460, 460, 1},     {"Career", 860, 250, 1},  {"Online", 860, 320, 1},
-                          {"Gallery", 860, 390, 1},    {"Party", 860, 460, 1},   {"Quit", 660, 530, 1}};
+                          {"Gallery", 860, 390, 1},    {"Party", 860, 460, 1},   {"Quit", 460, 530, 1}};
     for (const Item& item : items) EXPECT_LE(item.y + 56, 600u) << item.name << ": under the nav bar";
     // The title's line (its text box at (476, 128), 328 x 40).
     const Ink title = InkOf(picture, 476, 128, 804, 168);
@@ -1114,9 +1114,10 @@ TEST_F(WindowNewCareer, TheTeamsNameStandsAtItsFieldsHeightAgainstTheTitle)
 
 // The career's office as the player first opens it: the office's menu bar (400 x 48 from
 // (80, 130), 52 apart) with each area's name inside its bar, "Championship teams" the longest;
-// beside it the four staff slots (460 x 48 from (500, 240), 52 apart), each saying what it
-// holds: the first, open, "Empty slot", the three others the reputation level they wait for
-// ("Reputation level 2 needed", four words), each inside its bar.
+// beside it the staff slots its team's table opens (460 x 48 from (500, 240), 52 apart), each
+// saying what it holds: the first, open, "Empty slot", the second the reputation level it
+// waits for ("Reputation level 2 needed", four words), each inside its bar; the two slots the
+// table never opens are not drawn (their places hold no ink).
 TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -1127,10 +1128,9 @@ TEST_F(WindowNewCareer, TheOfficeShowsItsAreasAndWhatEachStaffSlotHolds)
                          {"Championship teams", 80, 338, 400, 48, 2}};
     ExpectLabelsInTheirBars(picture, areas, 5, 10, 40, kSmallWordGap);
     const Bar slots[] = {{"Empty slot", 500, 240, 460, 48, 2},
-                         {"Reputation level 2 needed", 500, 292, 460, 48, 4},
-                         {"Reputation level 1 needed", 500, 344, 460, 48, 4},
-                         {"Reputation level 1 needed", 500, 396, 460, 48, 4}};
-    ExpectLabelsInTheirBars(picture, slots, 4, 10, 150, kSmallWordGap);
+                         {"Reputation level 2 needed", 500, 292, 460, 48, 4}};
+    ExpectLabelsInTheirBars(picture, slots, 2, 10, 150, kSmallWordGap);
+    EXPECT_TRUE(Inkless(picture, 500, 344, 960, 444)) << "the slots the table never opens";
 }
 
 // The staff hiring page as it opens on its one candidate: beside the candidates' bar (its
