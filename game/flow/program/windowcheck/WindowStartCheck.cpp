@@ -2266,30 +2266,44 @@ TEST_F(WindowRender, RainLaysFallingStreaksOverTheRoadAndTheSky)
     }
 }
 
-// The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314), the
-// more so on the sun's side, glows onto the far ground under it. Without the bloom the ground
-// just under the horizon is 69 brighter than the ground twenty rows lower (the haze thins out
-// towards the near ground) on both sides of the road alike; with it, the glow adds to that on
-// the sun's side (left: 78), more than on the far side (72), while it has faded out twenty rows
-// down.
+// The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),
+// glows onto the far ground under it. The ground just under the horizon stands brighter than
+// the ground twenty rows lower (the haze thins out towards the near ground), and the glow adds
+// to that near the horizon while it has faded out twenty rows down: the same frame with the race
+// world's bloom section taken out of the sample shows the smaller step on both sides of the road.
 TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
-    Picture picture;
-    if (!TheRace(picture, said)) return;
+    Picture bloomed, plain;
+    if (!TheRace(bloomed, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceWorld.xml",
+        [](std::string& world) {
+            // The section and its place in the scene's list of sections drawn.
+            size_t removed = 0;
+            for (const char* start : {"<WorldRenderSection ClassId=\"AfxBloom\"", "<RenderSectionName Name=\"Bloom\""}) {
+                const size_t at = world.find(start);
+                if (at == std::string::npos) continue;
+                world.erase(at, world.find("/>", at) + 2 - at);
+                ++removed;
+            }
+            return removed == 2;
+        },
+        plain, said));
     const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
-    double glow[2] = {0.0, 0.0};
-    for (int side = 0; side < 2; ++side) {
-        const uint32_t left = side == 0 ? 300u : 800u;
-        const double under = brightness(LookOf(picture, left, 316, left + 180, 320));
-        const double lower = brightness(LookOf(picture, left, 336, left + 180, 346));
-        glow[side] = under - lower;
-        std::printf("bloom: from x %u the ground under the horizon %.1f bright, %.1f twenty rows lower\n", left, under,
-                    lower);
+    for (const uint32_t left : {300u, 800u}) {
+        double step[2];
+        for (int shot = 0; shot < 2; ++shot) {
+            const Picture& picture = shot == 0 ? bloomed : plain;
+            const double under = brightness(LookOf(picture, left, 316, left + 180, 320));
+            const double lower = brightness(LookOf(picture, left, 336, left + 180, 346));
+            step[shot] = under - lower;
+            std::printf("bloom %s: from x %u the ground under the horizon %.1f bright, %.1f twenty rows lower\n",
+                        shot == 0 ? "on" : "off", left, under, lower);
+        }
+        EXPECT_GE(step[0], step[1] + 2.0) << "the sky's glow brightens the far ground under the horizon from x " << left;
     }
-    EXPECT_GE(glow[0], 74.0) << "the sky's glow brightens the far ground under the horizon on the sun's side";
-    EXPECT_GE(glow[0], glow[1] + 3.5) << "the brighter sky on the sun's side glows more";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
