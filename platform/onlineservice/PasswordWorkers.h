@@ -2,15 +2,13 @@
 // here, so that the service's own thread answers every other client meanwhile. Jobs are
 // taken in the order they came; each result wakes the service through its pipe.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/WorkerQueue.h"
 
 namespace OnlineService {
 
@@ -36,20 +34,15 @@ public:
     void Start(int threads, int wakeFd);
     // Ends the threads; jobs not begun are dropped.
     void Stop();
-    void Submit(Job job);
+    void Submit(Job job) { m_queue.Submit(std::move(job)); }
     // The results finished since the last call.
-    std::vector<Result> Take();
+    std::vector<Result> Take() { return m_queue.Take(); }
 
 private:
     void Work();
 
-    std::mutex m_lock;
-    std::condition_variable m_ready;
-    std::deque<Job> m_jobs;
-    std::vector<Result> m_results;
+    WorkerQueue<Job, Result> m_queue;
     std::vector<std::thread> m_threads;
-    bool m_stopping = false;
-    int m_wakeFd = -1;
 };
 
 } // namespace OnlineService

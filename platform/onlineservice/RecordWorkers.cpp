@@ -1,10 +1,6 @@
 // Record reads and writes on threads of their own, each with its own connection to the database.
 #include "platform/onlineservice/RecordWorkers.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/onlineservice/ServiceStore.h"
 
 namespace OnlineService {
@@ -13,8 +9,7 @@ bool RecordWorkers::Start(const std::string& location, int threads, int wakeFd,
                           const std::function<void(SqlRecordStore&)>& prepare, std::string& error)
 {
     Stop();
-    m_stopping = false;
-    m_wakeFd = wakeFd;
+    m_queue.Open(wakeFd);
     for (int i = 0; i < (threads > 0 ? threads : 1); ++i) {
         auto store = std::make_unique<ServiceStore>();
         if (!store->Open(location, error)) {
@@ -31,33 +26,11 @@ bool RecordWorkers::Start(const std::string& location, int threads, int wakeFd,
 
 void RecordWorkers::Stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_stopping = true;
-        m_jobs.clear();
-    }
-    m_ready.notify_all();
+    m_queue.Close();
     for (std::thread& t : m_threads) t.join();
     m_threads.clear();
     m_stores.clear();
-    m_results.clear();
-}
-
-void RecordWorkers::Submit(Job job)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_jobs.push_back(std::move(job));
-    }
-    m_ready.notify_one();
-}
-
-std::vector<RecordWorkers::Result> RecordWorkers::Take()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    std::vector<Result> out;
-    out.swap(m_results);
-    return out;
+    m_queue.ClearResults();
 }
 
 RecordWorkers::Result RecordWorkers::Run(ServiceStore& store, const Job& job)
@@ -87,24 +60,7 @@ RecordWorkers::Result RecordWorkers::Run(ServiceStore& store, const Job& job)
 
 void RecordWorkers::Work(ServiceStore& store)
 {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(m_lock);
-            m_ready.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping) return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        Result result = Run(store, job);
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_results.push_back(std::move(result));
-        }
-        const char byte = 1;
-        while (::write(m_wakeFd, &byte, 1) < 0 && errno == EINTR) {
-        }
-    }
+    for (Job job; m_queue.Next(job);) m_queue.Deliver(Run(store, job));
 }
 
 } // namespace OnlineService

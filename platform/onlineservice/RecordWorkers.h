@@ -5,17 +5,15 @@
 // came; each result wakes the service through its pipe.
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/onlineservice/RecordStore.h"
+#include "platform/onlineservice/WorkerQueue.h"
 
 namespace OnlineService {
 
@@ -59,9 +57,9 @@ public:
     bool IsRunning() const { return !m_threads.empty(); }
     // Ends the threads; jobs not begun are dropped.
     void Stop();
-    void Submit(Job job);
+    void Submit(Job job) { m_queue.Submit(std::move(job)); }
     // The results finished since the last call.
-    std::vector<Result> Take();
+    std::vector<Result> Take() { return m_queue.Take(); }
 
     // The job itself, on the store given.
     static Result Run(ServiceStore& store, const Job& job);
@@ -69,14 +67,9 @@ public:
 private:
     void Work(ServiceStore& store);
 
-    std::mutex m_lock;
-    std::condition_variable m_ready;
-    std::deque<Job> m_jobs;
-    std::vector<Result> m_results;
+    WorkerQueue<Job, Result> m_queue;
     std::vector<std::unique_ptr<ServiceStore>> m_stores; // one a thread
     std::vector<std::thread> m_threads;
-    bool m_stopping = false;
-    int m_wakeFd = -1;
 };
 
 } // namespace OnlineService
