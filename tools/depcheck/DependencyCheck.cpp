@@ -29,10 +29,9 @@ std::vector<std::string> DependencyCheck::Faults(const FolderTable& table, const
                                                                  (table.AreaOf(key.second).empty() ? key.second : "area " + table.AreaOf(key.second)) + ")") +
                              "; " + std::to_string(edge.count) + " include" + (edge.count == 1 ? "" : "s"));
         }
-    for (const std::string& from : table.Folders())
-        for (const std::string& to : table.Folders())
-            if (table.IsKnownException(from, to) && !seen.count({from, to}))
-                faults.push_back("known " + from + " -> " + to + ": no longer included; take the line out of the table");
+    for (const auto& [from, to] : table.KnownExceptions())
+        if (!seen.count({from, to}))
+            faults.push_back("known " + from + " -> " + to + ": no longer included; take the line out of the table");
     for (const std::set<std::string>& circle : graph.Circles()) {
         const auto& known = table.KnownCircles();
         const bool inside = std::any_of(known.begin(), known.end(), [&](const std::set<std::string>& k) {

@@ -23,6 +23,8 @@ public:
     bool MayInclude(const std::string& from, const std::string& to, bool test) const;
     // Whether an include between the two folders is one of today's named exceptions.
     bool IsKnownException(const std::string& from, const std::string& to) const;
+    // Today's named exceptions, each an including folder and the folder it includes.
+    const std::set<std::pair<std::string, std::string>>& KnownExceptions() const { return m_exceptions; }
     // Today's include circles, each a set of folders.
     const std::vector<std::set<std::string>>& KnownCircles() const { return m_circles; }
     // Every listed folder, and the area a folder of an area belongs to (empty for the others).

@@ -244,13 +244,18 @@ struct OnlineLoopback : ::testing::Test {
             clock.AdvanceMs(uint64_t(kStep * 1000.0f));
         }
     }
+    // The client connects straight to the host, pumped until the host holds the connection.
+    void ConnectClient()
+    {
+        ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+        for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+            Pump();
+    }
 };
 
 TEST_F(OnlineLoopback, TwoMachinesRaceOneStageAndEndWithOneTable)
 {
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     ASSERT_EQ(client.transport.GetConnectionState(PlayerId(0), nullptr), NET::AbstractNetConnection::kConnected);
     host.SetUpRace();
     client.SetUpRace();
@@ -322,9 +327,7 @@ TEST_F(OnlineLoopback, TwoMachinesRaceOneStageAndEndWithOneTable)
 
 TEST_F(OnlineLoopback, SplitsLapsAndFinishesReachTheOtherMachineAndTheHostsTableReachesBoth)
 {
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     host.laps = client.laps = 2;
     host.SetUpRace();
     client.SetUpRace();
@@ -406,9 +409,7 @@ SyncVehicle* ReplicaOn(Machine& m)
 
 TEST_F(OnlineLoopback, EachMachinesCopyOfTheOthersCarStandsWhereThatCarIsAtItsOwnStep)
 {
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     host.SetUpRace(Cars::StandIns);
     client.SetUpRace(Cars::StandIns);
     SyncVehicle* onClient = ReplicaOn(client);
@@ -503,9 +504,7 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
 {
     world.Open();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     host.SetUpRace(Cars::Race, &world.ground);
     client.SetUpRace(Cars::Race, &world.ground);
     ASSERT_FALSE(HasFatalFailure());
@@ -622,9 +621,7 @@ TEST_F(OnlineLoopback, ARemotePlayersOwnCarCarriedAsAPhantomStandsAndIsDrawnOnTh
 {
     world.Open();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     host.SetUpRace(Cars::RaceAsPhantoms, &world.ground);
     client.SetUpRace(Cars::RaceAsPhantoms, &world.ground);
     ASSERT_FALSE(HasFatalFailure());
@@ -835,9 +832,7 @@ TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeAndItsOwnersSha
 {
     world.Open();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
-    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
-        Pump();
+    ASSERT_NO_FATAL_FAILURE(ConnectClient());
     host.SetUpRace(Cars::Race, &world.ground);
     client.SetUpRace(Cars::Race, &world.ground);
     ASSERT_FALSE(HasFatalFailure());

@@ -35,6 +35,18 @@ namespace {
 constexpr int kWaitMs = 5000;
 constexpr uint32_t kLoopback = 0x7F000001;
 
+// Sends the frame and waits for the reply of the given kind to the request.
+KitReply AskService(ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer)
+{
+    std::string error;
+    KitReply reply;
+    reply.result = -12345;
+    EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
+    EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
+    EXPECT_TRUE(c.Take(id, reply));
+    return reply;
+}
+
 } // namespace
 
 class LoopbackService : public kittest::ServiceWithAccounts {
@@ -60,16 +72,9 @@ protected:
         std::string error;
         ASSERT_TRUE(c.Connect(kLoopback, m_service.Port(), kWaitMs, error)) << error;
     }
-    // Sends the frame and waits for the reply of the given kind to the request.
     KitReply Ask(ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer)
     {
-        std::string error;
-        KitReply reply;
-        reply.result = -12345;
-        EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
-        EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
-        EXPECT_TRUE(c.Take(id, reply));
-        return reply;
+        return AskService(c, std::move(frame), id, answer);
     }
     KitReply Login(ServiceConnection& c, const char* nick, const char* email, const char* password)
     {
@@ -745,7 +750,6 @@ TEST_F(DroppedReportService, TheFirstClientReportingARaceLosesItsLineOnce)
     EXPECT_TRUE(StaysOpen(other, 50));
 }
 
-// Plain TCP reaches loopback only; with an authority any host, by address or by name.
 // A record read or write stuck in the database (its table locked by another of the
 // database's users) holds up only the client that asked it: the service answers the others
 // meanwhile, and the stuck ones once the table is free.
@@ -769,15 +773,7 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     settings.recordWorkers = 3;
     ASSERT_TRUE(service.Start(settings, why)) << why;
     ServiceConnection reader, guest, third, asker;
-    auto ask = [](ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer) {
-        std::string error;
-        KitReply reply;
-        reply.result = -12345;
-        EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
-        EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
-        EXPECT_TRUE(c.Take(id, reply));
-        return reply;
-    };
+    const auto ask = AskService;
     auto login = [&](ServiceConnection& c, const char* nick) {
         std::string error;
         ASSERT_TRUE(c.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
@@ -844,6 +840,7 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     service.Stop();
 }
 
+// Plain TCP reaches loopback only; with an authority any host, by address or by name.
 TEST(ServiceAddress, OffThisMachineOnlyWithAnAuthority)
 {
     struct Case {

@@ -524,6 +524,8 @@ struct GlRenderBackend::Impl {
     void Clear(CRenderDevice& device, const RenderEvent& e);
     void Resolve(CRenderDevice& device);
     bool Convert(const ITexture& source, ITexture& target);
+    // The bound program's four-corner strip, counted among the frame's draws.
+    void DrawStrip();
     // The bound program's colour and texture, then its four-corner strip, counted.
     void DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour);
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
@@ -1141,16 +1143,21 @@ bool GlRenderBackend::Impl::Convert(const ITexture& source, ITexture& target)
     return true;
 }
 
+void GlRenderBackend::Impl::DrawStrip()
+{
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+}
+
 void GlRenderBackend::Impl::DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour)
 {
     glUniform4f(program.Uniform("Colour"), colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
     glUniform1i(program.Uniform("Texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawStrip();
 }
 
 void GlRenderBackend::Impl::DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour)
@@ -1402,10 +1409,7 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glBindTexture(GL_TEXTURE_2D, copied);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     SetHazeUniforms(program, h, depth, 1);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawStrip();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -1433,10 +1437,7 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
     glUniform3fv(rain.Uniform("Layers"), 4, layers);
     glUniform1f(rain.Uniform("Time"), r.time);
     glUniform1f(rain.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawStrip();
     glDisable(GL_BLEND);
 }
 
@@ -1509,10 +1510,7 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
         glUniform1i(sprite.Uniform("Texture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TargetOf(b.glow).id);
-        glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        owner->m_drawCalls++;
-        owner->m_triangles += 2;
+        DrawStrip();
         glDisable(GL_BLEND);
     }
     glBindSampler(0, 0);
@@ -1534,10 +1532,7 @@ void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette&
     glUniform4f(vignette.Uniform("Edges"), v.edges[0], v.edges[1], v.edges[2], v.edges[3]);
     glUniform4f(vignette.Uniform("Colour"), v.colour.r / 255.0f, v.colour.g / 255.0f, v.colour.b / 255.0f,
                 v.colour.a / 255.0f);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawStrip();
     glDisable(GL_BLEND);
 }
 
