@@ -19,6 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "platform/engine/Object.h"
@@ -424,6 +425,7 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
 {
     if (!m_bRenderActive) return 1;
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
+    HandOverLensDrops();
     if (device) ClearForFrame(device);
     const int result = Base3dWorld::Render(device, time, elapsed);
     if (device) ShowFinishedPicture(device);
@@ -442,6 +444,38 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
             }
         }
     return result;
+}
+
+void CGameWorld::SetLensDropCockpit(CObject3d* object, CObject3d* second)
+{
+    const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+    m_lensDrops.cockpit = object;
+    m_lensDrops.second = second;
+    m_lensDrops.pending = true;
+}
+
+void CGameWorld::SetLensDropParameters(float fade, float splash)
+{
+    // Outside values held to what the drops take.
+    auto unit = [](float v, float fallback) { return std::isfinite(v) ? std::fmax(0.0f, std::fmin(1.0f, v)) : fallback; };
+    const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+    m_lensDrops.fade = unit(fade, 1.0f);
+    m_lensDrops.splash = unit(splash, 0.0f);
+    m_lensDrops.pending = true;
+}
+
+void CGameWorld::HandOverLensDrops()
+{
+    const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+    if (!m_lensDrops.pending) return;
+    RenderLib::CWorldScene* scene = FindScene(kRaceSceneId);
+    RenderLib::CXR_DropManager* drops = scene ? scene->GetDropManager() : nullptr;
+    if (!drops) return;
+    drops->SetSurfaceObjects(m_lensDrops.cockpit.Get(), m_lensDrops.second.Get());
+    drops->m_fFade = m_lensDrops.fade;
+    drops->m_fSplashAmount = m_lensDrops.splash;
+    m_lensDrops.pending = false;
+    ++m_lensDrops.handedOver;
 }
 
 void CGameWorld::ClearForFrame(CRenderDevice* device)

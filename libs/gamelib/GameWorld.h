@@ -42,6 +42,8 @@ public:
     static constexpr float kNearObjectDistanceSq = 1.44f;
     // What a depth sort gives particles that are not to be drawn.
     static constexpr float kHiddenDepth = -1.7014117e38f;
+    // The race's scene, through the race camera (the pipeline's scene of type "Race").
+    static constexpr uint64_t kRaceSceneId = ZUN::Hash64("Race");
 
     CGameWorld();
     ~CGameWorld() override;
@@ -107,6 +109,23 @@ public:
         const CObject3d* object = nullptr;
     };
     const SFocusVolume& GetFocusVolume() const { return m_focusVolume; }
+    // The lens drops' hand-over: the glass the drops lie on seen from the cockpit (the
+    // windscreen, and a second surface or null; counted) and two values of the cockpit's, the
+    // share of the drops shown (0..1) and the strength of a splash throwing new ones (0..1).
+    // Each raises the hand-over, which the next drawn frame gives the race scene's lens drops.
+    void SetLensDropCockpit(CObject3d* object, CObject3d* second);
+    void SetLensDropParameters(float fade, float splash);
+    bool IsLensDropPending() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+        return m_lensDrops.pending;
+    }
+    // How many hand-overs reached a scene's lens drops.
+    uint32_t GetLensDropHandOvers() const
+    {
+        const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+        return m_lensDrops.handedOver;
+    }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
 
@@ -258,6 +277,8 @@ private:
     RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();
     void UpdateNearObjectOccluder();
+    // The pending lens-drop hand-over to the race scene's lens drops (render side).
+    void HandOverLensDrops();
     void BuildFocusVolume();
 
     RenderLib::ShadowMapSettings m_shadowSettings;
@@ -284,6 +305,15 @@ private:
     CObject3d* m_pFocusObject = nullptr;
     SFocusVolume m_focusVolume;
     SBenderVolume m_bender;
+    // Set by the race's construction (on its loading thread), taken by the render side.
+    mutable std::mutex m_lensDropsLock;
+    struct SLensDropHandOver {
+        bool pending = false;
+        TRef<CObject3d> cockpit, second;
+        float fade = 1.0f, splash = 0.0f;
+        uint32_t handedOver = 0;
+    };
+    SLensDropHandOver m_lensDrops;
     STargetRecord m_targetRecord;
     bool m_bEnvPlanar = false;
     SStageProgress m_stageProgress;

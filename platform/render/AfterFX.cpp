@@ -435,7 +435,9 @@ float AfterFXBase::Answer(const char* getter, float fallback) const
 
 void AFX_EffectBased_WaterDrops::BeginDropUpdate(CRenderDevice* device, int kind)
 {
-    (void)device;
+    m_pDevice = device;
+    if (m_pass.capacity() < kMaxDrops) m_pass.reserve(kMaxDrops);
+    m_pass.clear();
     m_kind = kind & 3;
     m_drawn[m_kind] = 0;
     m_wipers[m_kind] = 0;
@@ -452,6 +454,10 @@ void AFX_EffectBased_WaterDrops::DrawDrop(float u, float v, const float rect[4],
     d.size = size;
     if (m_drawn[m_kind]++ == 0) m_first[m_kind] = d;
     m_last[m_kind] = d;
+    // Drawn where the sprite's size and place are numbers and it shows at all.
+    if (m_pass.size() < kMaxDrops && std::isfinite(u) && std::isfinite(v) && std::isfinite(size) &&
+        std::isfinite(alpha) && size > 0.0f && alpha > 0.0f)
+        m_pass.push_back(SLensDrop{u, v, std::fmin(size, 0.5f), std::fmin(alpha, 1.0f)});
 }
 
 void AFX_EffectBased_WaterDrops::RenderWiper(CRenderDevice* device, const GVector2 quad[4])
@@ -461,7 +467,14 @@ void AFX_EffectBased_WaterDrops::RenderWiper(CRenderDevice* device, const GVecto
     for (int i = 0; i < 4; ++i) m_lastWiper[i] = quad[i];
 }
 
-void AFX_EffectBased_WaterDrops::EndDropUpdate() { m_kind = 0; }
+void AFX_EffectBased_WaterDrops::EndDropUpdate()
+{
+    if (m_pDevice && (m_kind == 1 || m_kind == 2))
+        m_pDevice->RecordLensDrops(m_kind, Or(Value("SetFading"), 1.0f), m_pass.data(), uint32_t(m_pass.size()));
+    m_pass.clear();
+    m_pDevice = nullptr;
+    m_kind = 0;
+}
 
 AfterFXBase* AfterFXManager::Create(uint32_t effectId)
 {

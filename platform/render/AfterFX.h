@@ -11,6 +11,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/render/LensDrops.h"
 
 namespace ZUN {
 
@@ -222,8 +223,8 @@ using AFX_EffectBased_Mixer = AfterFXBase;
 using AFX_EffectBased_Upscaler = AfterFXBase;
 using AFX_EffectBased_Vignetting = AfterFXBase;
 
-// The lens-drop effect: drop sprites are counted per pass without keeping each one, so a
-// full pool can be drawn every frame without allocating.
+// The lens-drop effect: a pass's drop sprites are kept in storage reserved once (a full pool
+// is drawn every frame without allocating) and laid over the target when the pass ends.
 class AFX_EffectBased_WaterDrops : public AfterFXBase {
 public:
     struct Drop {
@@ -244,6 +245,8 @@ public:
     void RenderWiper(CRenderDevice* device, const GVector2 quad[4]);
     void EndDropUpdate();
 
+    // The most drops a pass keeps for drawing (the drop manager draws at most one more).
+    static constexpr uint32_t kMaxDrops = 4097;
     // Sprites of the last pass of each kind (index 1 water, 2 dirt), its first and last.
     int GetDrawnSprites(int kind) const { return m_drawn[kind & 3]; }
     const Drop& GetFirstDrop(int kind) const { return m_first[kind & 3]; }
@@ -254,6 +257,8 @@ public:
 
 private:
     int m_kind = 0;
+    CRenderDevice* m_pDevice = nullptr;
+    std::vector<SLensDrop> m_pass;
     int m_drawn[4] = {};
     int m_passes[4] = {};
     int m_wipers[4] = {};

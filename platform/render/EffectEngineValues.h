@@ -40,6 +40,7 @@ enum class eEngineValue : uint8_t {
     kShadowMapMatrix,     // float4x4: world to shadow-map texture space
     kTargetSize,          // float4: width, height and their inverses of the bound target
     kShadowMapShading,    // float4: the shadow map's texel width and height, its constant and slope biases
+    kWetSurface,          // float4[2]: how wet the surfaces are (SWetSurface) and the sky they reflect
 };
 
 struct SEngineValue {
@@ -66,6 +67,21 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kShadowMapMatrix, "ShadowMapMatrix", eUniformType::kFloat4x4, 1},
     {eEngineValue::kTargetSize, "TargetSize", eUniformType::kFloat4, 1},
     {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 1},
+    {eEngineValue::kWetSurface, "WetSurface", eUniformType::kFloat4, 2},
+};
+
+// How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the
+// first vector (wetness 0..1; the share of the sky a wet face reflects; how much that share
+// follows the Fresnel term, 0 the same at every angle, 1 nothing head-on and all of it at a
+// grazing look; how much darker the wet colour is, 0..1), the second the sky's colour the
+// surfaces reflect (r, g, b, 0 .. 1). A dry world has wetness 0.
+struct SWetSurface {
+    float wetness = 0.0f;
+    float reflection = 0.0f;
+    float fresnelWeight = 0.0f;
+    float darkening = 0.0f;
+    float sky[3] = {0.0f, 0.0f, 0.0f};
+    bool operator==(const SWetSurface&) const = default;
 };
 
 // The engine value of that name (exact case), or null.

@@ -64,6 +64,8 @@ void CRenderDevice::BeginFrame()
     m_grades.clear();
     m_vignettes.clear();
     m_rains.clear();
+    m_lensDropSets.clear();
+    m_lensDrops.clear();
     m_motionBlurs.clear();
     m_hazes.clear();
     m_blooms.clear();
@@ -109,6 +111,19 @@ const SRain& RenderEvent::GetRain() const
 {
     static const SRain kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kRain ? m_pOwner->m_rains[m_iBufferDraw - 1] : kNone;
+}
+
+const SLensDrops& RenderEvent::GetLensDrops() const
+{
+    static const SLensDrops kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kLensDrops ? m_pOwner->m_lensDropSets[m_iBufferDraw - 1]
+                                                                            : kNone;
+}
+
+const SLensDrop* RenderEvent::GetLensDrop(uint32_t i) const
+{
+    const SLensDrops& set = GetLensDrops();
+    return i < set.count ? &m_pOwner->m_lensDrops[set.first + i] : nullptr;
 }
 
 const SMotionBlur& RenderEvent::GetMotionBlur() const
@@ -511,6 +526,26 @@ int CRenderDevice::RecordRain(const SRain& rain)
     return 1;
 }
 
+int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count)
+{
+    if (!drops || count == 0) return 0;
+    RenderEvent& e = Record(RenderEventKind::kLensDrops);
+    FillBound(e);
+    SLensDrops set;
+    set.kind = kind == 2 ? 2 : 1;
+    set.fade = std::isfinite(fade) ? std::fmax(0.0f, std::fmin(1.0f, fade)) : 1.0f;
+    set.first = uint32_t(m_lensDrops.size());
+    set.count = count;
+    m_lensDrops.insert(m_lensDrops.end(), drops, drops + count);
+    m_lensDropSets.push_back(set);
+    e.value = count;
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_lensDropSets.size());
+    NoteBoundWritten();
+    Emit(e);
+    return 1;
+}
+
 int CRenderDevice::RecordVignette(const SVignette& vignette)
 {
     RenderEvent& e = Record(RenderEventKind::kVignette);
@@ -808,6 +843,12 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         PutVector(m_shadowShading.texelWidth, m_shadowShading.texelHeight, m_shadowShading.depthBias,
                   m_shadowShading.slopeBias, out);
         return;
+    case eEngineValue::kWetSurface: {
+        const SWetSurface& w = m_wetSurface;
+        PutVector(w.wetness, w.reflection, w.fresnelWeight, w.darkening, out);
+        if (count > 1) PutVector(w.sky[0], w.sky[1], w.sky[2], 0.0f, out + 16);
+        return;
+    }
     case eEngineValue::kTargetSize: {
         const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;
         const float w = float(target->GetWidth()), h = float(target->GetHeight());

@@ -15,6 +15,7 @@
 #include "platform/engine/String.h"
 #include "platform/render/BufferDraw.h"
 #include "platform/render/EffectEngineValues.h"
+#include "platform/render/LensDrops.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
@@ -95,6 +96,9 @@ enum class RenderEventKind : uint8_t {
     // The bright parts of source glowed into the bloom's own picture (RecordBloom), not the
     // targets bound: value = that picture (0: none); the bloom (GetBloom).
     kBloom,
+    // Drops on the lens laid over the bound target (RecordLensDrops): value = the drops; the
+    // drops (GetLensDrops).
+    kLensDrops,
 };
 
 enum eParameterSet : uint32_t {
@@ -322,6 +326,9 @@ struct RenderEvent {
     const SHaze& GetHaze() const;
     // The rain of a kRain; other events read a default record.
     const SRain& GetRain() const;
+    // The drops of a kLensDrops and the record of their kind and fade; other events read none.
+    const SLensDrops& GetLensDrops() const;
+    const SLensDrop* GetLensDrop(uint32_t i) const;
     // The bloom of a kBloom; other events read a default record.
     const SBloom& GetBloom() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
@@ -475,6 +482,10 @@ public:
         m_shProbesScale = probes;
     }
     const GVector3& GetSHLightsIntensityScale() const { return m_shLightsScale; }
+    // How wet the surfaces drawn next are (the effects' "WetSurface"); set by the world
+    // drawing them, dry until then.
+    void SetWetSurface(const SWetSurface& wet) { m_wetSurface = wet; }
+    const SWetSurface& GetWetSurface() const { return m_wetSurface; }
     const GVector3& GetSHProbesIntensityScale() const { return m_shProbesScale; }
     void SetTimes(float totalTime, float elapsedTime);
     float GetTotalTime() const { return m_totalTime; }
@@ -532,6 +543,8 @@ public:
     int RecordHaze(ITexture* depth, const SHaze& haze);
     // Lays rain's streaks over the bound target (a kRain).
     int RecordRain(const SRain& rain);
+    // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded).
+    int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count);
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
@@ -706,6 +719,8 @@ private:
     std::vector<SMotionBlur> m_motionBlurs; // the frame's smeared copies (RenderEvent::GetMotionBlur)
     std::vector<SHaze> m_hazes;             // the frame's hazes (RenderEvent::GetHaze)
     std::vector<SRain> m_rains;             // the frame's rain (RenderEvent::GetRain)
+    std::vector<SLensDrops> m_lensDropSets; // the frame's lens drops (RenderEvent::GetLensDrops)
+    std::vector<SLensDrop> m_lensDrops;     // and each of their drops
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
@@ -749,6 +764,7 @@ private:
     uint32_t m_probeCount = 0;
     float m_probeScale = 1.0f;
     GVector4 m_ambientProbe[6];
+    SWetSurface m_wetSurface;
     GVector3 m_shLightsScale{1.0f, 1.0f, 1.0f};
     GVector3 m_shProbesScale{1.0f, 1.0f, 1.0f};
     float m_totalTime = 0.0f;

@@ -29,6 +29,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/Rain.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
@@ -549,6 +550,17 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 rained = rained || (effect && effect->GetLastDrawn().rained);
             }
             if (rained) ++tally.rained;
+            if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId))
+                if (RenderLib::CXR_DropManager* drops = scene->GetDropManager())
+                    if (const ZUN::AFX_EffectBased_WaterDrops* effect = drops->GetDropEffect()) {
+                        tally.dropPasses = effect->GetPassCount(1);
+                        tally.dropsDrawn = effect->GetDrawnSprites(1);
+                    }
+            tally.dropHandOvers = world->GetLensDropHandOvers();
+            if (world->GetWetSurface().wetness > 0.0f) {
+                ++tally.wet;
+                tally.wetSurface = world->GetWetSurface();
+            }
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -700,6 +712,17 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
                      "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",
                      t.particleSorts, t.particleSystems, t.particleSortedLive, t.particleOutOfOrder, t.particleMostLive);
+        std::fprintf(out, "Qel2 race world wet road: wet in %d of %d frames", t.wet, t.frames);
+        if (t.wet)
+            std::fprintf(out, ", %.2f darker, mirroring %.2f of the sky (%.2f of it by the Fresnel term), sky %.2f, %.2f, %.2f",
+                         double(t.wetSurface.darkening), double(t.wetSurface.reflection),
+                         double(t.wetSurface.fresnelWeight), double(t.wetSurface.sky[0]), double(t.wetSurface.sky[1]),
+                         double(t.wetSurface.sky[2]));
+        std::fprintf(out, "\n");
+        std::fprintf(out,
+                     "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
+                     "cockpit's glass handed over %u time(s)\n",
+                     t.dropPasses, t.dropsDrawn, t.dropHandOvers);
         std::fprintf(out, "Qel2 race world rain: falling in %d of %d frames", t.rained, t.frames);
         if (t.skySun)
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),

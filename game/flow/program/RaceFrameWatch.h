@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/EffectEngineValues.h"
 #include "platform/render/RenderBackend.h"
 
 class CRace;
@@ -71,6 +72,13 @@ public:
         // Frames whose scenes laid rain over their picture, and the sun the world's daylight
         // sky stood under in the last frame (none: no sky).
         int rained = 0;
+        // Frames drawn with wet surfaces, and the last wet surface drawn.
+        int wet = 0;
+        ZUN::SWetSurface wetSurface;
+        // The race scene's lens drops: the water passes drawn, the drops of the last one, and
+        // the cockpit's hand-overs the world gave them.
+        int dropPasses = 0, dropsDrawn = 0;
+        uint32_t dropHandOvers = 0;
         bool skySun = false;
         ZUN::GVector3 sun;
         // How often the world's thread camera put the world's camera on its targets'

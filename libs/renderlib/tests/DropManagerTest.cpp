@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
@@ -198,6 +199,63 @@ TEST_F(DropFixture, APassDrawsAtMostOneSpriteOverTheCap)
     EXPECT_FLOAT_EQ(effect->GetLastDrop(2).u, 0.5f);
     EXPECT_FLOAT_EQ(effect->GetLastDrop(2).size, 0.05f);
     EXPECT_FLOAT_EQ(effect->GetLastDrop(2).alpha, 0.5f);
+}
+
+// The drops a pass draws reach the device as one lens-drop event over the bound target: each
+// live drop where it lies on the lens, its sprite's size and alpha, the latched fade; a kind
+// switched off records nothing, and a sprite that is no number or shows nothing is left out.
+TEST_F(DropFixture, TheDrawnDropsAreLaidOverTheBoundTargetByTheDevice)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    water.Alpha = 0.8f;
+    drops.SetParams(water, {});
+    drops.m_fFade = 0.5f;
+    drops.SyncPhase();
+    PlaceWater(0, -0.5f, 0.5f, 1.0f);
+    PlaceWater(7, 0.25f, -0.75f, 2.0f);
+    ZUN::CRenderDevice device(1280, 720);
+    ZUN::TRef<ZUN::CTexture2D> target(new ZUN::CTexture2D);
+    target->Create(1280, 720, 1, 21, 0, 0, 1, 0, 0);
+    ZUN::CRenderDeviceTargetContext context(&device);
+    context.SetRenderTarget(target.Get(), nullptr);
+    device.SetViewport({0, 0, 1280, 720});
+    device.BeginFrame();
+    drops.Render(&device, nullptr);
+    std::vector<const ZUN::RenderEvent*> laid;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kLensDrops) laid.push_back(&e);
+    ASSERT_EQ(laid.size(), 1u) << "one pass of water, no mud";
+    const ZUN::SLensDrops& set = laid[0]->GetLensDrops();
+    EXPECT_EQ(set.kind, 1);
+    EXPECT_FLOAT_EQ(set.fade, 0.5f);
+    ASSERT_EQ(set.count, 2u);
+    const struct {
+        float u, v, size;
+    } expected[] = {{0.25f, 0.75f, 0.05f}, {0.625f, 0.125f, 0.1f}};
+    for (uint32_t i = 0; i < 2; ++i) {
+        const ZUN::SLensDrop* d = laid[0]->GetLensDrop(i);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FLOAT_EQ(d->u, expected[i].u);
+        EXPECT_FLOAT_EQ(d->v, expected[i].v);
+        EXPECT_FLOAT_EQ(d->size, expected[i].size);
+        EXPECT_FLOAT_EQ(d->alpha, 0.8f);
+    }
+    EXPECT_EQ(laid[0]->GetLensDrop(2), nullptr);
+    // Sprites that are no number or show nothing are counted but not laid.
+    ZUN::AFX_EffectBased_WaterDrops* effect = drops.GetDropEffect();
+    device.BeginFrame();
+    const float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    effect->BeginDropUpdate(&device, 1);
+    effect->DrawDrop(std::nanf(""), 0.5f, rect, 1.0f, 0.1f);
+    effect->DrawDrop(0.5f, 0.5f, rect, 0.0f, 0.1f);
+    effect->DrawDrop(0.5f, 0.5f, rect, 1.0f, 0.1f);
+    effect->EndDropUpdate();
+    EXPECT_EQ(effect->GetDrawnSprites(1), 3);
+    uint32_t count = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kLensDrops) count += e.GetLensDrops().count;
+    EXPECT_EQ(count, 1u);
 }
 
 TEST_F(DropFixture, ASmallViewportClearsTheWholeTargetToBlackFirst)

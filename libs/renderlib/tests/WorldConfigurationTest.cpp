@@ -448,8 +448,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",       "RenderSectionNoFlag", "Haze",
-                                 "MotionBlur", "Bloom",       "Mixer",  "Rain",       "Vignetting",          "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",      "RenderSectionNoFlag", "Haze",
+                                 "MotionBlur", "Bloom",       "Mixer",  "Rain",      "LensDrops",           "Vignetting",
+                                 "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -473,6 +474,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     // where the mixer reads it with the scene's depth.
     ASSERT_NE(Section("Rain"), nullptr);
     EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
+    ASSERT_NE(Section("LensDrops"), nullptr);
+    EXPECT_EQ(Section("LensDrops")->GetClassId(), kSectionAfxWaterDrops);
     const SceneEntryTargets& blur = scene->GetEntry(6)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
@@ -565,6 +568,51 @@ TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
         m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
         EXPECT_EQ(scene->GetRain()->GetParams().Active, c.falls);
     }
+}
+
+// The world's surfaces are wet under a rainy climate while the launcher's wet effects (the
+// switches' water drops) are on: darker, mirroring the environment's sky colour by its dynamic
+// reflection's amount and Fresnel relevance (held to 0..1 where read); dry otherwise.
+TEST_F(ConfiguredWorld, TheSurfacesAreWetUnderARainyClimateWhileTheWetEffectsAreOn)
+{
+    const std::string env = WriteFile("Wet_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    SceneEnvSettings* settings = m_world->GetSceneEnvSettings();
+    settings->m_sSky.BackgroundColorViewport = ZUN::GColor::FromARGB(0xFF3366CCu);
+    settings->m_sDynamicReflection.fReflectionAmount = 0.5f;
+    settings->m_sDynamicReflection.fFresnelReflRelevance = 0.9f;
+    struct Case {
+        const char* climate;
+        bool wetEffects, wet;
+    };
+    for (const Case& c : {Case{"Rain", true, true}, Case{"Rain", false, false}, Case{"", true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.climate << (c.wetEffects ? " with" : " without") << " wet effects");
+        std::memset(settings->m_sAfxSettings.szClimateStatus, 0, sizeof settings->m_sAfxSettings.szClimateStatus);
+        std::memcpy(settings->m_sAfxSettings.szClimateStatus, c.climate, std::strlen(c.climate));
+        Base3dWorld::EffectSwitches switches;
+        switches.waterDrops = c.wetEffects ? 1 : 0;
+        m_world->SetEffectSwitches(switches);
+        m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+        const ZUN::SWetSurface& wet = m_world->GetWetSurface();
+        if (!c.wet) {
+            EXPECT_EQ(wet, ZUN::SWetSurface{});
+            continue;
+        }
+        EXPECT_EQ(wet.wetness, 1.0f);
+        EXPECT_EQ(wet.reflection, 0.5f);
+        EXPECT_EQ(wet.fresnelWeight, 0.9f);
+        EXPECT_EQ(wet.darkening, Base3dWorld::kWetDarkening);
+        EXPECT_FLOAT_EQ(wet.sky[0], 0.2f);
+        EXPECT_FLOAT_EQ(wet.sky[1], 0.4f);
+        EXPECT_FLOAT_EQ(wet.sky[2], 0.8f);
+    }
+    // Values out of range are held to what draws.
+    settings->m_sDynamicReflection.fReflectionAmount = std::nanf("");
+    settings->m_sDynamicReflection.fFresnelReflRelevance = 7.0f;
+    const ZUN::SWetSurface held = Base3dWorld::WetSurfaceOf(settings, true, true);
+    EXPECT_EQ(held.reflection, 0.0f);
+    EXPECT_EQ(held.fresnelWeight, 1.0f);
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

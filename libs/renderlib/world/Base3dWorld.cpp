@@ -1,5 +1,6 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "libs/renderlib/scene/EnvMapScene.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/Rain.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/HeatDistortionRenderSection.h"
@@ -950,12 +952,22 @@ void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
     // No camera's data switches the rain (its block's rain is no part of what camera data
     // sets): rain falls where the stage's environment says the climate is rainy.
     if (HasRainyClimate())
-        for (CWorldScene* scene : m_scenes)
+        for (CWorldScene* scene : m_scenes) {
             if (CXR_Rain* rain = scene->GetRain(); rain && !rain->GetParams().Active) {
                 CXR_Rain::SXR_Params params = rain->GetParams();
                 params.Active = true;
                 rain->SetParams(params);
             }
+            // The rain falls on the camera's lens too (the drops' section is off with the
+            // launcher's wet effects): a camera's block that draws no water drops gives way to
+            // the rain's own, and a splash's end told the drops' input nothing against it.
+            if (CXR_DropManager* drops = scene->GetDropManager()) {
+                if (!drops->GetWaterParams().DoRender || !drops->GetWaterParams().DoDropBorn)
+                    drops->SetParams(RainOnTheLens(), drops->GetDirtParams());
+                drops->m_uiEmissionMask |= CXR_DropManager::kMaskWater;
+            }
+        }
+    m_wetSurface = WetSurfaceOf(m_pEnvSettings, HasRainyClimate(), m_switches.waterDrops != 0);
     // The flare's occlusion fade and the drops' simulation step by the frame's time.
     const float frameTime = m_pEngine && m_pEngine->GetRenderDevice() ? m_pEngine->GetRenderDevice()->GetElapsedTime() : 0.0f;
     for (CWorldScene* scene : m_scenes) {
@@ -1020,6 +1032,10 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     const float savedTotal = device->GetTotalTime();
     const float savedFrame = device->GetElapsedTime();
     device->SetTimes(m_renderTime.totalTime, m_renderTime.frameTime);
+    // The surfaces this world draws are as wet as its climate makes them; another world
+    // drawing on the device finds its own value back.
+    const ZUN::SWetSurface savedWet = device->GetWetSurface();
+    device->SetWetSurface(m_wetSurface);
     if (m_pTargets) m_pTargets->ResetShadowMaps();
     device->SetDynamicReflectionMap(nullptr);
     m_collidables.PrepareInstancingModels(device, m_pRenderCamera);
@@ -1029,6 +1045,7 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
         if (scene->Render(device, time, elapsed) != 1) result = 0;
     }
     device->SetTimes(savedTotal, savedFrame);
+    device->SetWetSurface(savedWet);
     device->SetDynamicReflectionMap(nullptr);
     return result;
 }
@@ -1207,6 +1224,41 @@ bool Base3dWorld::HasRainyClimate() const
     const char* climate = m_pEnvSettings->m_sAfxSettings.szClimateStatus;
     const size_t length = strnlen(climate, sizeof m_pEnvSettings->m_sAfxSettings.szClimateStatus);
     return std::string_view(climate, length) == kRainyClimate;
+}
+
+CXR_DropManager::WaterParamGroup Base3dWorld::RainOnTheLens()
+{
+    // About one drop a frame standing and one more for each metre the camera moves forward in
+    // it, each from two fifths to one and a fifth of the sprite's unit and gone after two and
+    // a half seconds: some dozens on the lens at once, most of the picture clear.
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    water.DoDropBorn = true;
+    water.StillNewDrops = 1.0f;
+    water.SpeedNewDrops = 1.0f;
+    water.InclinationNewDrops = 1.0f;
+    water.MinSize = 0.4f;
+    water.MaxSize = 1.2f;
+    water.MaxLife = 2.5f;
+    return water;
+}
+
+ZUN::SWetSurface Base3dWorld::WetSurfaceOf(const SceneEnvSettings* environment, bool rainy, bool allowed)
+{
+    ZUN::SWetSurface wet;
+    if (!environment || !rainy || !allowed) return wet;
+    // The reflection's values are the environment file's: held to what draws.
+    auto unit = [](float v) { return std::isfinite(v) ? std::fmax(0.0f, std::fmin(1.0f, v)) : 0.0f; };
+    const SceneEnvSettings::SDynamicReflection& r = environment->m_sDynamicReflection;
+    wet.wetness = 1.0f;
+    wet.reflection = unit(r.fReflectionAmount);
+    wet.fresnelWeight = unit(r.fFresnelReflRelevance);
+    wet.darkening = kWetDarkening;
+    const ZUN::GColor& sky = environment->m_sSky.BackgroundColorViewport;
+    wet.sky[0] = sky.r / 255.0f;
+    wet.sky[1] = sky.g / 255.0f;
+    wet.sky[2] = sky.b / 255.0f;
+    return wet;
 }
 
 void Base3dWorld::ApplySunToSky()

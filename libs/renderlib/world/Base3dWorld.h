@@ -436,6 +436,17 @@ public:
     // Whether the environment's climate is rainy: the world's scenes then draw their rain
     // whatever their camera's after effects say.
     bool HasRainyClimate() const;
+    // Wet faces are this much darker than dry ones (wet tarmac loses about two fifths).
+    static constexpr float kWetDarkening = 0.4f;
+    // How wet the world's surfaces are drawn: under a rainy climate, while the launcher's wet
+    // effects are on (the effect switches' "waterDrops"), wet, reflecting the environment's
+    // sky colour by its dynamic reflection's amount and Fresnel relevance; else dry. Worked
+    // out at each synchronisation, handed to the device when the world draws.
+    const ZUN::SWetSurface& GetWetSurface() const { return m_wetSurface; }
+    static ZUN::SWetSurface WetSurfaceOf(const SceneEnvSettings* environment, bool rainy, bool allowed);
+    // The water drops the rain lays on the camera's lens, where the camera's after effects
+    // draw none of their own: born and drawn, short-lived.
+    static CXR_DropManager::WaterParamGroup RainOnTheLens();
     uint32_t GetEnvironmentApplicationCount() const { return m_environmentApplications; }
     // The camera jumped: no frame-rate recovery carries over, and every scene and its
     // temporal effects start afresh.
@@ -567,6 +578,7 @@ private:
     ZUN::CCamera* m_pRenderCamera = nullptr;
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;
+    ZUN::SWetSurface m_wetSurface;
     // Flare, shadow, low-resolution shadow, heat distortion, water interaction.
     CWorldRenderSection* m_remembered[5] = {};
     TimeRecord m_updateTime;

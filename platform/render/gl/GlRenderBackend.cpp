@@ -22,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlLensDropsProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
@@ -473,7 +474,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, bloomBright,
+    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
@@ -539,6 +540,10 @@ struct GlRenderBackend::Impl {
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
     void DrawRain(CRenderDevice& device, const SRain& rain);
+    void DrawLensDrops(CRenderDevice& device, const RenderEvent& e);
+    // The lens drops' instances: one four-float drop each, in a buffer of their own.
+    GLuint dropVao = 0, dropBuffer = 0;
+    std::vector<GLfloat> dropData;
     void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
@@ -662,7 +667,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain, &g.lensDrops})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -677,6 +682,8 @@ GlRenderBackend::~GlRenderBackend()
     for (GLuint b : g.streamBuffers)
         if (b) glDeleteBuffers(1, &b);
     glDeleteVertexArrays(1, &g.vao);
+    if (g.dropBuffer) glDeleteBuffers(1, &g.dropBuffer);
+    if (g.dropVao) glDeleteVertexArrays(1, &g.dropVao);
 }
 
 void GlRenderBackend::NoteDriverMessage(bool error, const char* text)
@@ -761,6 +768,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
+    if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
@@ -1441,6 +1449,47 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
     glDisable(GL_BLEND);
 }
 
+void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEvent& e)
+{
+    const SLensDrops& set = e.GetLensDrops();
+    if (set.count == 0) return;
+    BindTargets(device);
+    BeginWholeTarget();
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(lensDrops.id);
+    glUniform1f(lensDrops.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    glUniform1f(lensDrops.Uniform("Fade"), set.fade);
+    glUniform1f(lensDrops.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
+    dropData.resize(size_t(set.count) * 4);
+    for (uint32_t i = 0; i < set.count; ++i) {
+        const SLensDrop& d = *e.GetLensDrop(i);
+        GLfloat* out = &dropData[size_t(i) * 4];
+        out[0] = d.u;
+        out[1] = d.v;
+        out[2] = d.size;
+        out[3] = d.alpha;
+    }
+    if (!dropVao) {
+        glGenVertexArrays(1, &dropVao);
+        glGenBuffers(1, &dropBuffer);
+        glBindVertexArray(dropVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dropBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
+        glVertexAttribDivisor(0, 1);
+    }
+    glBindVertexArray(dropVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dropBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dropData.size() * sizeof(GLfloat)), dropData.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(set.count));
+    owner->m_drawCalls++;
+    owner->m_triangles += 2 * set.count;
+    glBindVertexArray(vao);
+    glDisable(GL_BLEND);
+}
+
 void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
 {
     // The same framebuffer a device binding of the texture alone would use.
@@ -2104,6 +2153,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
     case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
+    case RenderEventKind::kLensDrops: g.DrawLensDrops(device, e); break;
     case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;

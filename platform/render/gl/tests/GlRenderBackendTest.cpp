@@ -942,6 +942,36 @@ TEST_F(GlBackend, AVignetteDarkensTheTargetsBorderByItsCover)
     }
 }
 
+// Lens drops lie round where they are over the target: water over a mid-grey picture
+// shows the bright sky at its top and the dark ground at its foot, mud lays its brown; the
+// picture outside a drop keeps its own colour, and a fade of nothing leaves it all as it was.
+TEST_F(GlBackend, LensDropsLieRoundOverThePictureWaterLightAtTheTopAndDarkAtTheFoot)
+{
+    // One drop in the middle, a quarter of the target high; another small one near a corner.
+    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}, {0.1f, 0.1f, 0.05f, 1.0f}};
+    const auto brightness = [](const Pixel& p) { return int(p.r) + int(p.g) + int(p.b); };
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 1.0f, drops, 2));
+    std::vector<Pixel> p = Read();
+    // The drop's top and foot, a quarter of its height over and under its middle.
+    const Pixel top = At(p, kEdge / 2, kEdge / 2 - kEdge / 16), foot = At(p, kEdge / 2, kEdge / 2 + kEdge / 16);
+    EXPECT_GE(brightness(top), brightness(At(p, 200, 200)) + 60) << "the drop's top catches the sky";
+    EXPECT_LE(brightness(foot), brightness(At(p, 200, 200)) - 60) << "the drop's foot shows the dark ground";
+    ExpectColour(At(p, 200, 200), 128, 128, 128, 1);
+    ExpectColour(At(p, kEdge / 2 + kEdge / 6, kEdge / 2), 128, 128, 128, 1);
+    EXPECT_NE(brightness(At(p, kEdge / 10, kEdge / 10)), 384) << "the small drop near its corner";
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(2, 1.0f, drops, 1));
+    p = Read();
+    const Pixel mud = At(p, kEdge / 2, kEdge / 2);
+    EXPECT_GT(mud.r, mud.b + 25) << "mud is brown";
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 0.0f, drops, 2));
+    p = Read();
+    ExpectColour(At(p, kEdge / 2, kEdge / 2 - kEdge / 16), 128, 128, 128, 1);
+    EXPECT_EQ(0, Device().RecordLensDrops(1, 1.0f, drops, 0)) << "no drops, nothing recorded";
+}
+
 // A multisampled target draws into its samples; the resolve averages them into the texture
 // that is read: a triangle's slanted edge takes in-between colours there, which the same
 // draw into a target of one sample never has.

@@ -29,6 +29,8 @@ pass
   sampler 1 ShadowMap point clamp
   uniform ShadowMapMatrix float4x4
   uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
@@ -52,6 +54,8 @@ pass
   sampler 1 ShadowMap point clamp
   uniform ShadowMapMatrix float4x4
   uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
 
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).

@@ -12,6 +12,7 @@ uniform mat4 World;
 #ifndef SKY
 uniform mat4 ShadowMapMatrix;
 out vec3 mapPosition;
+out vec3 worldPosition;
 #endif
 out vec3 normal;
 out vec2 uv;
@@ -22,7 +23,8 @@ void main()
     gl_Position = WorldViewProjection * vec4(inPosition, 1.0);
 #ifndef SKY
     // Where the shadow map holds this point (all at depth 0 without a map).
-    mapPosition = (ShadowMapMatrix * (World * vec4(inPosition, 1.0))).xyz;
+    worldPosition = (World * vec4(inPosition, 1.0)).xyz;
+    mapPosition = (ShadowMapMatrix * vec4(worldPosition, 1.0)).xyz;
 #endif
     normal = mat3(World) * inNormal;
     uv = inTexCoord0;
@@ -44,6 +46,12 @@ uniform vec4 SunDirection;
 uniform vec4 Lighting;
 #ifndef SKY
 in vec3 mapPosition;
+in vec3 worldPosition;
+// How wet the world is (wetness, the sky's share reflected, how much that share follows the
+// Fresnel term, the darkening) and the sky's colour it reflects.
+uniform vec4 WetSurface[2];
+// The camera's world matrix: where the eye stands.
+uniform mat4 InverseView;
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
 uniform vec4 GlobalAmbient;
@@ -87,14 +95,30 @@ void main()
     // else the effect's own sun.
     vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0, 1.0, 0.0);
     vec3 light;
+    vec3 toSun = normalize(SunDirection.xyz), sunColour = vec3(Lighting.y);
+    float lit = 1.0;
     if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
-        float sun = max(dot(n, -normalize(LightDirections[0].xyz)), 0.0);
-        if (sun > 0.0) sun *= Unshadowed(sun);
-        light = GlobalAmbient.rgb + LightColours[0].rgb * sun;
+        toSun = -normalize(LightDirections[0].xyz);
+        sunColour = LightColours[0].rgb;
+        float sun = max(dot(n, toSun), 0.0);
+        if (sun > 0.0) lit = Unshadowed(sun);
+        light = GlobalAmbient.rgb + LightColours[0].rgb * sun * lit;
     } else {
-        float sun = max(dot(n, normalize(SunDirection.xyz)), 0.0);
+        float sun = max(dot(n, toSun), 0.0);
         light = vec3(Lighting.x + Lighting.y * sun);
     }
-    fragColour = vec4(base.rgb * light, base.a);
+    vec3 shade = base.rgb * light;
+    // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
+    // (little looking down on it, much along it), the sun glinting where it is not shadowed.
+    float wet = WetSurface[0].x * smoothstep(0.6, 0.95, n.y);
+    if (wet > 0.0) {
+        vec3 view = normalize(worldPosition - InverseView[3].xyz);
+        float facing = clamp(-dot(view, n), 0.0, 1.0);
+        float fresnel = pow(1.0 - facing, 5.0);
+        float share = wet * WetSurface[0].y * mix(1.0, fresnel, WetSurface[0].z);
+        float glint = pow(max(dot(reflect(view, n), toSun), 0.0), 48.0) * wet * lit;
+        shade = mix(shade * (1.0 - WetSurface[0].w * wet), WetSurface[1].rgb, share) + sunColour * glint;
+    }
+    fragColour = vec4(shade, base.a);
 #endif
 }

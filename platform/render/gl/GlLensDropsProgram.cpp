@@ -1,0 +1,50 @@
+#include "platform/render/gl/GlLensDropsProgram.h"
+
+namespace ZUN {
+
+const char kLensDropsVertex[] = R"(layout(location = 0) in vec4 drop;
+uniform float Aspect;
+out vec2 local;
+out float alpha;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    // A target's top row lies at clip y -1, as the device draws: up the picture is down in clip.
+    local = vec2(corner.x, -corner.y);
+    alpha = drop.w;
+    vec2 centre = vec2(drop.x * 2.0 - 1.0, drop.y * 2.0 - 1.0);
+    // The width in target heights: half of it either side, in clip units (two per height).
+    vec2 radius = vec2(drop.z / Aspect, drop.z);
+    gl_Position = vec4(centre + corner * radius, SPRITE_DEPTH, 1.0);
+}
+)";
+
+// A water drop is a small lens: it shows the bright sky above at its top and the dark ground
+// below at its foot, a thin dark rim round it and a glint high on one side, mostly clear in
+// between so that the picture shows through. Mud is a brown blot, thinner at its edge.
+const char kLensDropsFragment[] = R"(in vec2 local;
+in float alpha;
+uniform float Fade;
+uniform float Mud;
+out vec4 fragColour;
+void main()
+{
+    float r = length(local);
+    if (r > 1.0) discard;
+    float edge = 1.0 - smoothstep(0.85, 1.0, r);
+    if (Mud > 0.5) {
+        fragColour = vec4(0.33, 0.24, 0.15, alpha * Fade * edge * (0.7 + 0.3 * (1.0 - r)));
+        return;
+    }
+    float up = local.y * 0.5 + 0.5;
+    vec3 colour = mix(vec3(0.16, 0.17, 0.19), vec3(0.90, 0.93, 0.97), smoothstep(0.15, 0.85, up));
+    float rim = smoothstep(0.72, 0.95, r);
+    colour = mix(colour, vec3(0.08, 0.09, 0.10), rim * 0.7);
+    float glint = exp(-dot(local - vec2(-0.35, 0.45), local - vec2(-0.35, 0.45)) * 30.0);
+    colour = mix(colour, vec3(1.0), glint);
+    float cover = 0.45 + 0.35 * rim + 0.2 * glint;
+    fragColour = vec4(colour, clamp(cover * alpha * Fade * edge, 0.0, 1.0));
+}
+)";
+
+} // namespace ZUN
