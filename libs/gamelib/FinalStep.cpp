@@ -1,18 +1,14 @@
 #include "libs/gamelib/FinalStep.h"
 
-#include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
-#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/VehicleCfg.h"
-#include "libs/renderlib/scene/DropManager.h"
-#include "libs/renderlib/scene/WorldScene.h"
 
 CXR_BaseVehicle* QEL_FinalStep::FindHumanVehicle(const RaceConstruction::RaceData& data)
 {
@@ -31,18 +27,10 @@ bool QEL_FinalStep::Run(WorkSequence::SequenceData* sequenceData)
     auto* data = static_cast<RaceConstruction::RaceData*>(sequenceData);
     m_pWindscreenVehicle = nullptr;
     if (!data) return true;
-    // The windscreen: the local human's cockpit, when it has one; the set-up step binds the
-    // wiper module to that car. The race world hands its glass to the race scene's lens drops,
-    // all of them shown and no splash yet.
+    // The windscreen: the local human's cockpit, when it has one. The race world keeps no
+    // windscreen of its own yet; the set-up step binds the wiper module to that car.
     CXR_BaseVehicle* human = FindHumanVehicle(*data);
     if (human && human->GetCockpitGraphicComponent()) m_pWindscreenVehicle = human;
-    ZUN::CGameWorld* world = data->m_pRace ? data->m_pRace->GetGameWorld() : nullptr;
-    RenderLib::CWorldScene* scene = world ? world->FindScene(ZUN::CGameWorld::kRaceSceneId) : nullptr;
-    if (m_pWindscreenVehicle && scene && scene->GetDropManager()) {
-        auto* cockpit = dynamic_cast<GameCockpitGraphicComponent*>(m_pWindscreenVehicle->GetCockpitGraphicComponent());
-        world->SetLensDropCockpit(cockpit ? cockpit->FindWindscreenObject() : nullptr, nullptr);
-        world->SetLensDropParameters(1.0f, 0.0f);
-    }
     // The graphics the factory was given, else those the race's vehicle manager owns.
     RaceConstruction::RaceGraphics* graphics = data->m_pRaceGraphics;
     if (!graphics && data->m_pRace && data->m_pRace->GetVehicleManager())

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
@@ -20,11 +21,14 @@
 #include "game3d/resources/TextureResource.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/renderlib/scene/DropManager.h"
+#include "libs/renderlib/scene/WorldScene.h"
 
 using namespace ResourceManagement;
 
@@ -173,6 +177,14 @@ void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
 void QelRaceGraphicsSetUp::SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human)
 {
     if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data)) GraphicModule::BindBenderVolume(*graphics, data.m_pWorld, human);
+    // The player's windscreen goes to the race world for the race scene's lens drops, all of
+    // them shown and no splash yet.
+    RenderLib::CWorldScene* scene = data.m_pWorld ? data.m_pWorld->FindScene(ZUN::CGameWorld::kRaceSceneId) : nullptr;
+    auto* cockpit = human ? dynamic_cast<GameCockpitGraphicComponent*>(human->GetCockpitGraphicComponent()) : nullptr;
+    if (cockpit && scene && scene->GetDropManager()) {
+        data.m_pWorld->SetLensDropCockpit(cockpit->FindWindscreenObject(), nullptr);
+        data.m_pWorld->SetLensDropParameters(1.0f, 0.0f);
+    }
 }
 
 void QelRaceGraphicsSetUp::SetupWaterInteraction(RaceConstruction::RaceData& data)
