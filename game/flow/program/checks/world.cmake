@@ -8,7 +8,7 @@
 # every frame: two fifths darker, mirroring half of the environment's grey sky (138, 146, 156)
 # at a grazing look, nine tenths of that share following the Fresnel term. The rain lays drops
 # on the camera's lens in every frame drawn, short-lived (fewer than a thousand at once), and
-# the race's final step hands the player's windscreen to the scene's drops once.
+# the race graphics' set-up hands the player's windscreen to the scene's drops once.
 add_test(NAME qel2_world_rain
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/worldrain
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/world_rain.txt -DDRIVEN=ON
