@@ -101,8 +101,8 @@ endfunction()
 # values; online pages: the lobby's players rows before the service tells a player's short
 # statistics, the pictures' slots, the match creation's pack buttons, the rematch, the match
 # options, the results' last row over the button bar): their faults are reported, not failed.
-set(QEL2_PAGES_WITH_LABEL_FAULTS photo_mode online_lobby_players online_pictures online_create ol_rematch
-    online_match_options online_results)
+set(QEL2_PAGES_WITH_LABEL_FAULTS
+)
 function(qel2_check_scripted_report text script)
   foreach(expected IN LISTS EXPECT)
     if(NOT text MATCHES "${expected}")
