@@ -268,13 +268,16 @@ void PrintRallyBox()
 }
 
 // The stage pages' panel on the layers as the player reads it, the highlighted stage's
-// name and length in the dictionaries' words; nothing while no stage page is up.
+// name and length in the dictionaries' words and the picture it shows ("no picture" for an
+// empty box); nothing while no stage page is up.
 void PrintStagePanel()
 {
     ForEachPagePanel<StageSelectionView>([](const StageSelectionView& panel) {
+        const std::string& picture = panel.GetPanel().pictures.GetSlot(FrontEnd::StagePanel::kPictureSlot).texture;
         if (CXR_ZPlayer* player = panel.GetPlayer())
-            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel.GetPanel().name, *player).c_str(),
-                        ShownText(panel.GetPanel().length, *player).c_str());
+            std::printf("Qel2 stage panel: %s, %s, %s%s\n", ShownText(panel.GetPanel().name, *player).c_str(),
+                        ShownText(panel.GetPanel().length, *player).c_str(), picture.empty() ? "no picture" : "picture ",
+                        picture.c_str());
     });
 }
 
