@@ -81,6 +81,7 @@
 #include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "libs/widget/ProgressBar.h"
+#include "game/menu/views/CategorySelectionView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
@@ -294,6 +295,18 @@ void PrintGhostPanel()
                     parts.clip->IsVisible() ? "shown" : "hidden", ShownText(parts.gamerTag, *player).c_str(),
                     ShownText(parts.time, *player).c_str(), ShownText(parts.carName, *player).c_str(),
                     unsigned(panel.GetHighlightCount()));
+    });
+}
+
+// The car category page's brand tiles on the layers: the brand pictures the tiles show, in
+// their order ("none" for no tile shown); nothing while no category page is up.
+void PrintCategoryBrands()
+{
+    ForEachPagePanel<CategorySelectionView>([](const CategorySelectionView& view) {
+        std::string shown;
+        for (size_t tile = 0; tile < view.GetShownCount(); ++tile)
+            shown += (shown.empty() ? "" : ", ") + view.GetShownPicture(tile);
+        std::printf("Qel2 category brands: %s\n", shown.empty() ? "none" : shown.c_str());
     });
 }
 
@@ -594,6 +607,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintCategoryBrands();
     PrintRallyBox();
     PrintGhostPanel();
     PrintStyleBox();

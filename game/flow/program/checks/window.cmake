@@ -68,3 +68,11 @@ add_test(NAME qel2_coast_stage_panel
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/coast_stage_panel.txt
                  "-DEXPECT=Qel2 stage panel: Coast Road, 13601 m, picture StageCoastRoad.dds\n;Qel2 menus: in [^\n]*state StageSel\n;Qel2 label faults: none\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The car category page's brand tiles (scripts/category_brands.txt): the highlighted
+# category's two makes show their brand pictures on the first two tiles, the other four
+# tiles hidden (no empty tile on the page).
+add_test(NAME qel2_category_brands
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/categorybrands
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/category_brands.txt
+                 "-DEXPECT=Qel2 category brands: Ardena\\.dds, Boreal\\.dds\n;Qel2 menus: in [^\n]*state Category\n;Qel2 pages failed: none\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
