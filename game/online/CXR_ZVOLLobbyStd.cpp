@@ -24,8 +24,9 @@ namespace {
 
 using PlixName::EqualNoCase;
 
+// Every row of the page's table, in a head-to-head match too: the rows past its two players
+// are hidden by the table, where rows it did not hold stayed drawn, empty.
 constexpr uint32_t kLobbyRows = 16;
-constexpr uint32_t kLobbyHeadToHeadRows = 2;
 constexpr int32_t kLobbyViewChatMode = 3;
 
 } // namespace
@@ -99,7 +100,7 @@ void CXR_ZVOLLobbyStd::OnShow()
     GetPlayersModel().SetHeadToHead(m_bHeadToHead);
     // The players table over the row order, once.
     PTK_Table& table = GetPlayersTable();
-    if (!table.IsBuilt() && table.Setup(m_bHeadToHead ? kLobbyHeadToHeadRows : kLobbyRows, 0, std::size(kTextColumns),
+    if (!table.IsBuilt() && table.Setup(kLobbyRows, 0, std::size(kTextColumns),
                                         std::size(kImageColumns), 1, PTK_TableRow::kAlternativeLayout, true,
                                         "BTN_your", "BTN_row", "MOV_table")) {
         for (uint32_t i = 0; i < std::size(kTextColumns); ++i) table.SetItemNameInRows(i, kTextColumns[i]);

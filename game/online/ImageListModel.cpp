@@ -3,6 +3,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/network/SakeRecordSet.h"
 #include "libs/text/TextEntry.h"
@@ -36,6 +37,16 @@ bool ImageListModel::GetTextAt(int32_t row, uint32_t column, TextLib::TextEntry*
     if (!out || row < 0 || size_t(row) >= records.GetRecordCount()) return false;
     if (column == 0) {
         out->SetNumber(row + 1);
+        return true;
+    }
+    if (column == 2) {
+        // Where the photo was taken: its rally, or (as the page's own track line says it) the
+        // note of a rally this game has not.
+        const ZUN::GVariant* location = records.GetFieldValue(size_t(row), "STAT_LOCATION");
+        const DB::Rally* rally =
+            location && location->IsNumeric() ? DB::FindRallyByHash32(uint32_t(location->GetInt()), false) : nullptr;
+        if (rally) *out = rally->m_Name;
+        else *out = TextLib::TextEntry("NODLC_RALLY", 0);
         return true;
     }
     if (column != 1) return false;

@@ -47,9 +47,15 @@ OLRematchDialog::OLRematchDialog(CXR_ZFlashFile* movie, ONLINE::OnlineSessionBas
     m_opponent.title.SetTextById("REMATCH_OPPONENT", 0);
     m_opponent.main.SetTextById("REMATCH_DESCRIPTION_OPPONENT", 0);
     m_own.yes.RequestFocus();
-    // The opponent's panel only shows his choice: its buttons take no focus.
-    m_opponent.yes.SetSelectable(false);
-    m_opponent.no.SetSelectable(false);
+    // The opponent's panel only shows his choice, by its choice clips ("Yes", "No") and his
+    // marker on one: its buttons are neither shown nor focused. The own panel answers by its
+    // buttons, so its choice clips stay hidden (they would repeat the buttons' labels).
+    for (Widgets::Button* button : {&m_opponent.yes, &m_opponent.no}) {
+        button->SetVisible(false);
+        button->SetSelectable(false);
+    }
+    m_own.choiceYes.SetVisible(false);
+    m_own.choiceNo.SetVisible(false);
     if (m_pSession && !m_pSession->AddObserver(this)) m_pSession = nullptr;
     m_opponent.markerYes.SetVisible(true);
     ShowSeconds(kInitialSeconds);

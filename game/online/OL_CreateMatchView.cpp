@@ -161,8 +161,12 @@ void OL_CreateMatchView::ShowPackageRows()
         PackageBox& shown = m_aBoxes[box];
         shown = PackageBox{};
         Widgets::Switch* target = m_apBoxes[box];
+        // A row past the packages is not shown: it would draw no name and a "No".
         if (position >= count) {
-            if (target) target->SetReadOnly(true);
+            if (target) {
+                target->SetReadOnly(true);
+                target->SetVisible(false);
+            }
             continue;
         }
         const DataView::Option& package = m_oPackages.Option[size_t(position)];
@@ -171,6 +175,7 @@ void OL_CreateMatchView::ShowPackageRows()
         if (Widgets::Widget* root = target->GetRootWidget())
             if (auto* label = dynamic_cast<Widgets::Label*>(root->FindChild("TXT_label"))) label->SetText(package.Name);
         target->SetReadOnly(false);
+        target->SetVisible(true);
         const int32_t state = shown.checked ? 1 : 0;
         if (target->GetValue() != state) target->ChangeValue(state, false);
         else target->Refresh();

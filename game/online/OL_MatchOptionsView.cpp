@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/Switch.h"
 
@@ -31,17 +32,26 @@ void OL_MatchOptionsView::OnShow()
     OL_BaseView::OnShow();
     StopHearing();
     m_pMode = AsSwitch(FindPlugin("GameModeSwitch"));
+    NameRow(m_pMode, 0);
     for (int32_t i = 0; i < kOptions; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "SubOption%d", int(i));
         m_apOptions[i] = AsSwitch(FindPlugin(name));
         if (m_apOptions[i]) m_apOptions[i]->AddObserver(this);
+        NameRow(m_apOptions[i], uint16_t(i + 1));
     }
     for (int32_t i = 0; i < kBackgrounds; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "MOV_bkg_%drow", int(i + 1));
         m_apBackgrounds[i] = FindWidget(name);
     }
+}
+
+void OL_MatchOptionsView::NameRow(Widgets::Switch* row, uint16_t index)
+{
+    Widgets::Widget* root = row ? row->GetRootWidget() : nullptr;
+    if (auto* label = root ? dynamic_cast<Widgets::Label*>(root->FindChild("TXT_label")) : nullptr)
+        label->SetTextById(kRowNamesText, index);
 }
 
 void OL_MatchOptionsView::OnDetach()
@@ -71,9 +81,11 @@ void OL_MatchOptionsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
         for (int32_t i = 0; i < kOptions; ++i) {
             Widgets::Switch* s = m_apOptions[i];
             if (!s) continue;
-            // The counts a mode has not are not offered; the category always is.
+            // The counts a mode has not are not offered, nor shown (a row of no count would
+            // read as the list's first); the category always is.
             const bool offered = i == 0 || values[i] != 0;
             s->SetReadOnly(!offered);
+            s->SetVisible(offered);
             if (offered) s->ChangeValue(values[i], false);
         }
         const int32_t rows = values[1] == 0 ? 1 : values[2] == 0 ? 2 : 3;

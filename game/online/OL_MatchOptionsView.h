@@ -23,6 +23,8 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_MatchOptionsViewTypeDescriptor;
     static constexpr int32_t kOptions = 3;
     static constexpr int32_t kBackgrounds = 6;
+    // The rows' names ("TXT_label"): the game mode's first, then the options' in their order.
+    static constexpr const char* kRowNamesText = "OL_MATCH_OPTIONS";
 
     OL_MatchOptionsView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~OL_MatchOptionsView() override;
@@ -41,6 +43,8 @@ public:
 
 private:
     void StopHearing();
+    // Writes the row's name into its "TXT_label".
+    static void NameRow(Widgets::Switch* row, uint16_t index);
 
     Widgets::Switch* m_pMode = nullptr;
     Widgets::Switch* m_apOptions[kOptions] = {};

@@ -113,7 +113,9 @@ bool PTK_OLPlayersListModel::GetText(int32_t row, uint32_t column, TextLib::Text
             const int32_t points = int32_t(m_pCachedGame->m_ShortStats.GetStatValue("OverallPoints"));
             out->SetNumber(DB::GetOnlineConfig().m_Ranks.GetRank(points, nullptr, false));
         } else {
-            out->SetFromName("EMPTY_STRING", 5);
+            // Not told yet (the player's short statistics come after him): his level is
+            // shown unknown, not left blank beside its "Lv".
+            out->SetFromName(kUnknownLevelText, 0);
         }
         return true;
     case kTextName: out->SetText(m_oCached.m_sName); return true;
@@ -121,15 +123,16 @@ bool PTK_OLPlayersListModel::GetText(int32_t row, uint32_t column, TextLib::Text
         const int32_t mode = session->GetMatchData().m_iMatchType;
         if (mode < ONLINE::MatchData::kTypeSingleRally || mode > ONLINE::MatchData::kTypeSuperSpecialStage) return false;
         const GameData::OLChampionship* series = ONLINE::CXR_OnlineSession::ChampionshipOf(session);
+        // No time yet (the series not begun, or no stage finished): a dash in the column.
         if (!series || !series->HasStarted()) {
-            out->SetFromName("EMPTY_STRING", 9);
+            out->SetFromName(kNoTimeText, 0);
             return true;
         }
         const GameData::OLParticipantKey key{m_uiCachedId, 0};
         if (mode == ONLINE::MatchData::kTypeSingleRally) {
             const float total = series->GetTotalTime(key, false);
             if (total > 0.0f && series->HasResultsChanged()) TextLib::TextEntry::SetRaceTime(*out, total, 2, "TIME_FORMAT_2");
-            else out->SetFromName("EMPTY_STRING", 6);
+            else out->SetFromName(kNoTimeText, 0);
             return true;
         }
         if (mode == ONLINE::MatchData::kTypeSuperSpecialStage && series->GetCurrentRaceIndex() + 1 == 1) return false;

@@ -27,6 +27,10 @@ public:
 
     // A player's status while he races.
     static constexpr int32_t kStatusRacing = 7;
+    // The level shown for a player whose short statistics are not known (yet).
+    static constexpr const char* kUnknownLevelText = "OL_LEVEL_UNKNOWN";
+    // The time column of a rally or championship player without a time yet.
+    static constexpr const char* kNoTimeText = "OL_LOBBY_NO_TIME";
     // The colours of a spectator's sector bars: a sector done, the one being driven, one to come.
     static constexpr SpectatorSectorFillerModel::Colour kSectorDone{150, 191, 7, 255};
     static constexpr SpectatorSectorFillerModel::Colour kSectorDriven{180, 8, 8, 255};

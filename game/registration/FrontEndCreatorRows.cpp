@@ -131,6 +131,7 @@
 #include "game/menu/views/RallyDurationView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/menu/views/CategorySelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
 #include "game/menu/views/SpecialStageResultsView.h"
 #include "game/menu/views/RallyStandingsView.h"
@@ -401,6 +402,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<BoxRally3dView>, BoxRally3dView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GhostSelectionView>, GhostSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<StyleSelectionView>, StyleSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CategorySelectionView>, CategorySelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyDurationView>, RallyDurationView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DriverSelectionView>, DriverSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<PlayerNumberSelectionView>, PlayerNumberSelectionView::kType.GetId());

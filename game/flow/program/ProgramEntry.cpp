@@ -81,6 +81,7 @@
 #include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "libs/widget/ProgressBar.h"
+#include "game/menu/views/CategorySelectionView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StyleSelectionView.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
@@ -268,13 +269,16 @@ void PrintRallyBox()
 }
 
 // The stage pages' panel on the layers as the player reads it, the highlighted stage's
-// name and length in the dictionaries' words; nothing while no stage page is up.
+// name and length in the dictionaries' words and the picture it shows ("no picture" for an
+// empty box); nothing while no stage page is up.
 void PrintStagePanel()
 {
     ForEachPagePanel<StageSelectionView>([](const StageSelectionView& panel) {
+        const std::string& picture = panel.GetPanel().pictures.GetSlot(FrontEnd::StagePanel::kPictureSlot).texture;
         if (CXR_ZPlayer* player = panel.GetPlayer())
-            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel.GetPanel().name, *player).c_str(),
-                        ShownText(panel.GetPanel().length, *player).c_str());
+            std::printf("Qel2 stage panel: %s, %s, %s%s\n", ShownText(panel.GetPanel().name, *player).c_str(),
+                        ShownText(panel.GetPanel().length, *player).c_str(), picture.empty() ? "no picture" : "picture ",
+                        picture.c_str());
     });
 }
 
@@ -291,6 +295,18 @@ void PrintGhostPanel()
                     parts.clip->IsVisible() ? "shown" : "hidden", ShownText(parts.gamerTag, *player).c_str(),
                     ShownText(parts.time, *player).c_str(), ShownText(parts.carName, *player).c_str(),
                     unsigned(panel.GetHighlightCount()));
+    });
+}
+
+// The car category page's brand tiles on the layers: the brand pictures the tiles show, in
+// their order ("none" for no tile shown); nothing while no category page is up.
+void PrintCategoryBrands()
+{
+    ForEachPagePanel<CategorySelectionView>([](const CategorySelectionView& view) {
+        std::string shown;
+        for (size_t tile = 0; tile < view.GetShownCount(); ++tile)
+            shown += (shown.empty() ? "" : ", ") + view.GetShownPicture(tile);
+        std::printf("Qel2 category brands: %s\n", shown.empty() ? "none" : shown.c_str());
     });
 }
 
@@ -591,6 +607,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintCategoryBrands();
     PrintRallyBox();
     PrintGhostPanel();
     PrintStyleBox();

@@ -97,12 +97,9 @@ endfunction()
 
 # What every scripted run's report must hold: each of EXPECT's patterns, the script played to
 # its end, every file of the pages it opened found, and no label fault on the pages.
-# The pages whose label faults are still to be mended (the photo mode's grading rows draw no
-# values; online pages: the lobby's players rows before the service tells a player's short
-# statistics, the pictures' slots, the match creation's pack buttons, the rematch, the match
-# options, the results' last row over the button bar): their faults are reported, not failed.
-set(QEL2_PAGES_WITH_LABEL_FAULTS photo_mode online_lobby_players online_pictures online_create ol_rematch
-    online_match_options online_results)
+# The pages whose label faults are known and still to be mended: their faults are reported,
+# not failed. None today: a page's fault fails every check that passes it.
+set(QEL2_PAGES_WITH_LABEL_FAULTS)
 function(qel2_check_scripted_report text script)
   foreach(expected IN LISTS EXPECT)
     if(NOT text MATCHES "${expected}")

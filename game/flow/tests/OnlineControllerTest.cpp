@@ -432,6 +432,10 @@ TEST_F(OnlineGame, TheSessionMadeWhileTheModeRunsCarriesThePlayersShortStatistic
     ASSERT_TRUE(players.GetText(row, PTK_OLPlayersListModel::kTextLevelNumber, &level));
     expected.SetNumber(DB::GetOnlineConfig().m_Ranks.GetRank(4321, nullptr, false));
     EXPECT_EQ(level, expected);
+    // Without his statistics the level is shown unknown, not blank.
+    game->GetGameData(session.GetLocalPlayerId()).m_ShortStats.SetValid(false);
+    ASSERT_TRUE(players.GetText(row, PTK_OLPlayersListModel::kTextLevelNumber, &level));
+    EXPECT_EQ(level, TextLib::TextEntry(PTK_OLPlayersListModel::kUnknownLevelText, 0));
 }
 
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)

@@ -65,6 +65,12 @@ void CategorySelectionController::SelectCategory(int32_t index)
     const DataView::Category& card = m_list.Category[size_t(index)];
     auto* brands = FrontEnd::ExistingDataView<DataView::CategorySelectionDataView>();
     const size_t count = card.EligibleCarBrandList.Count();
+    if (brands) {
+        // The rows past the category's brands name none: the brand tiles show this
+        // category's brands alone.
+        for (size_t i = count; i < brands->Images.GetCount(); ++i) brands->Images[i].Set(nullptr);
+        if (count == 0) brands->CommitChanges();
+    }
     if (brands && count > 0) {
         m_iLastBrandRow = int32_t(count) - 1;
         for (size_t row = 0; row < brands->MovVisibility.GetCount(); ++row) brands->MovVisibility[row].Set(false);

@@ -58,3 +58,4 @@ void ImageTextureSlots<N>::Release()
 template class ImageTextureSlots<1>;
 template class ImageTextureSlots<2>;
 template class ImageTextureSlots<3>;
+template class ImageTextureSlots<6>;

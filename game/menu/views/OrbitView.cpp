@@ -180,6 +180,9 @@ void OrbitView::OnShow()
                                                                                : Find(m_pResize, "AFX_mini_slide");
     m_pMiniSwitch = m_pMiniSwitchSwitch && m_pMiniSwitchSwitch->GetRootWidget() ? m_pMiniSwitchSwitch->GetRootWidget()
                                                                                : Find(m_pResize, "AFX_mini_switch");
+    // Each row says what it grades: its name field holds its editor's title.
+    for (int i = 0; i < kControlCount; ++i)
+        if (const ControlEditor* editor = EditorOf(kControls[i])) NameRow(m_aControls[i], editor->title);
     // The sliders step 0 to kSliderLast unless the page names their model.
     for (int i = 0; i < kControlCount + 1; ++i) {
         Widgets::Switch* slider = i < kControlCount ? m_apSwitches[i] : m_pMiniSliderSwitch;
@@ -474,6 +477,15 @@ void OrbitView::SelectSmallEditorTitle()
     if (!editor) return;
     m_pEditorTitle = editor->title;
     m_sPendingCommand = editor->command;
+    // The small editor's rows name the control they edit.
+    NameRow(m_pMiniSlider, editor->title);
+    NameRow(m_pMiniSwitch, editor->title);
+}
+
+void OrbitView::NameRow(Widgets::Widget* row, const char* title)
+{
+    if (auto* name = row ? dynamic_cast<Widgets::Label*>(row->FindChild(kRowNameField)) : nullptr)
+        name->SetTextById(title, 0);
 }
 
 void OrbitView::SelectFromList()

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kPresetListQuery = "Controller/PresetList";
     // The sliders step 0 to this (half way is neutral).
     static constexpr int32_t kSliderLast = 40;
+    // The field of a grading row (and of the small editor's) that names what it grades.
+    static constexpr const char* kRowNameField = "TXT_name";
     // The sprite the snapshot is shown as.
     static constexpr const char* kPhotoTextureName = "PhotoTexture";
     // The interface is whole for this long without a key, fades over the next second and is
@@ -125,6 +127,8 @@ private:
     void ToggleEffectsPanel();
     void PrepareSmallEditor();
     void SelectSmallEditorTitle();
+    // Writes the title into a grading row's name field ("TXT_name"), where it has one.
+    static void NameRow(Widgets::Widget* row, const char* title);
     void SelectFromList();
     void EndResize(bool small);
     void ApplyFade();

@@ -43,6 +43,10 @@ void StyleSelectionView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
                 if (drawn.title) drawn.title->SetText(style->Name);
                 if (drawn.info) drawn.info->SetText(style->Description);
                 m_iDrawnFace = face;
+                // The box shows the face it turned to alone: the other still holds the style
+                // highlighted before, whose description would stand beside this one.
+                for (int f = 0; f < kFaces; ++f)
+                    if (m_faces[f].clip) m_faces[f].clip->SetVisible(f == face);
             }
         SendEventToController("DESCRIPTION_CHANGED_REQUEST", ZUN::GVariant::FromText("SCROLL_BAR_WELCOME_TEXT"));
     }

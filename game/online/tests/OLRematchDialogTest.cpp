@@ -46,6 +46,13 @@ TEST(OLRematchDialog, TheOpponentsMovesReplayHisMarker)
     OLRematchDialog dialog(nullptr, &m.session);
     OLRematchDialog::Panel& opponent = dialog.GetOpponentPanel();
     EXPECT_TRUE(opponent.markerYes.IsVisible()) << "his marker starts on yes";
+    // He answers on his own machine: his panel shows his choice clips, not buttons, and the
+    // player's own panel its buttons alone (no label drawn twice in one panel).
+    EXPECT_TRUE(opponent.choiceYes.IsVisible() && opponent.choiceNo.IsVisible());
+    EXPECT_FALSE(opponent.yes.IsVisible() || opponent.no.IsVisible());
+    const OLRematchDialog::Panel& own = dialog.GetOwnPanel();
+    EXPECT_TRUE(own.yes.IsVisible() && own.no.IsVisible());
+    EXPECT_FALSE(own.choiceYes.IsVisible() || own.choiceNo.IsVisible());
     EXPECT_EQ(dialog.GetShownSeconds(), 30);
     const int32_t moves[] = {ONLINE::RematchTask::kDecline, ONLINE::RematchTask::kAccept, ONLINE::RematchTask::kDecline};
     for (int32_t move : moves) {

@@ -221,7 +221,7 @@ TEST_F(RemoteImagePage, OnlyOneDownloadRunsAtATime)
     EXPECT_EQ(downloads, (std::vector<int32_t>{100, 200}));
 }
 
-TEST(ImageListModel, ARowShowsItsNumberAndItsPhotosDriver)
+TEST(ImageListModel, ARowShowsItsNumberItsPhotosDriverAndItsRally)
 {
     DB::PhotoRecord photos;
     ImageListModel model(&photos);
@@ -240,7 +240,7 @@ TEST(ImageListModel, ARowShowsItsNumberAndItsPhotosDriver)
     } cases[] = {
         {0, 0, true, nullptr, u"1"},         {1, 0, true, nullptr, u"2"},
         {0, 1, true, "CUSTOM_DRIVER", nullptr}, {1, 1, false, nullptr, nullptr},
-        {0, 2, false, nullptr, nullptr},     {2, 0, false, nullptr, nullptr},
+        {0, 2, true, "NODLC_RALLY", nullptr}, {2, 0, false, nullptr, nullptr},
         {-1, 0, false, nullptr, nullptr},
     };
     for (const auto& each : cases) {
@@ -292,7 +292,7 @@ TEST_F(RemoteImageList, TheRowsListThePhotosReadAndThePadMovesTheSelectionTheCon
     EXPECT_EQ(page.GetSelected(), 0);
     EXPECT_EQ(Cell(0, "TXT_num"), u"1");
     EXPECT_TRUE(CellIs(0, "TXT_op_value", "CUSTOM_DRIVER"));
-    EXPECT_TRUE(CellIs(0, "TXT_op_value2", "EMPTY_STRING"));
+    EXPECT_TRUE(CellIs(0, "TXT_op_value2", "NODLC_RALLY")) << "a photo of no rally known here";
     EXPECT_EQ(Cell(7, "TXT_num"), u"8");
     auto* driver = dynamic_cast<Widgets::Label*>(page.FindLabel("TXT_driver_name"));
     ASSERT_NE(driver, nullptr);

@@ -61,3 +61,18 @@ add_test(NAME qel2_main_menu_keyboard_walk
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/main_menu_keyboard_walk.txt
                  "-DEXPECT=Qel2 label faults: none\n;Qel2 menus: in MainMenu, flow MainMenu, state Main\n;Qel2 inputs: [^\n]*at GameMode, key ESCAPE:down, key ESCAPE:up, at Main, [^\n]*at Options, [^\n]*at Academy, [^\n]*at Extras, [^\n]*at PartyMode, [^\n]*at Gallery, [^\n]*at dialog:DIALOG_OL_CONF_PROFILE, [^\n]*at CareerTeam, [^\n]*at dialog:QuitDialog, key ESCAPE:down, key ESCAPE:up, at Main, end\n;Qel2 pages shown: [^\n]*MainMenu, GameMode, Options, Academy, Extras, PartyMode, Gallery, CareerTeamCustomization\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The coast rally's stage page (scripts/coast_stage_panel.txt): its panel shows the highlighted
+# stage's name, its length and its picture, as the sample rally's stage pages do.
+add_test(NAME qel2_coast_stage_panel
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/coaststagepanel
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/coast_stage_panel.txt
+                 "-DEXPECT=Qel2 stage panel: Coast Road, 13601 m, picture StageCoastRoad.dds\n;Qel2 menus: in [^\n]*state StageSel\n;Qel2 label faults: none\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+# The car category page's brand tiles (scripts/category_brands.txt): the highlighted
+# category's two makes show their brand pictures on the first two tiles, the other four
+# tiles hidden (no empty tile on the page).
+add_test(NAME qel2_category_brands
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/categorybrands
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/category_brands.txt
+                 "-DEXPECT=Qel2 category brands: Ardena\\.dds, Boreal\\.dds\n;Qel2 menus: in [^\n]*state Category\n;Qel2 pages failed: none\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)

@@ -2603,6 +2603,17 @@ TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInT
         Picture picture;
         ASSERT_NO_FATAL_FAILURE(Shoot(page.script, std::string(page.phase) + "+11", picture));
         ExpectNavBar(picture, page.above, page.below, page.buttons);
+        if (std::string(page.phase) != "RallyCalendar") continue;
+        // The rally calendar's panel lays its stage picture clear of the service box (from
+        // (900, 420), 240 x 160): beside the box's right edge no picture's green road side
+        // shows, where the panel's picture and a second box of its shape stood over the box.
+        uint32_t green = 0;
+        for (uint32_t y = 410; y < 580; ++y)
+            for (uint32_t x = 1142; x < 1180; ++x) {
+                const uint8_t* p = picture.At(x, y);
+                green += p[1] > p[0] + 30 && p[1] > p[2] + 30;
+            }
+        EXPECT_EQ(green, 0u) << "a picture beside the rally calendar's service box";
     }
 }
 

@@ -100,6 +100,8 @@ TEST(StyleSelectionView, TheHighlightedStyleIsDrawnOnTheFaceTheControllerNames)
         for (int f = 0; f < StyleSelectionView::kFaces; ++f) {
             EXPECT_EQ(style_selection_view_test::Literal(box->GetFace(f).title), step.titles[f]) << f;
             EXPECT_EQ(style_selection_view_test::Literal(box->GetFace(f).info), step.titles[f]) << f;
+            // One description at a time: only the face drawn last shows.
+            EXPECT_EQ(box->GetFace(f).clip->IsVisible(), f == step.drawn) << f;
         }
         ASSERT_EQ(events.names, std::vector<std::string>{"DESCRIPTION_CHANGED_REQUEST"});
         EXPECT_EQ(events.texts[0], "SCROLL_BAR_WELCOME_TEXT");
