@@ -21,8 +21,10 @@ bool Finished(const CXR_PhysicsComponent* p) { return p && p->IsRaceFinished(); 
 // under this share of its stopping distance, plus this many metres.
 constexpr float kStopMargin = 1.2f;
 constexpr float kEndRoom = 10.0f;
-// Below this a finished car held up short of the queue creeps on.
+// Below this a finished car held up short of the queue, parked within kCreepRange ahead in
+// its file, creeps on; one with no car ahead has stopped where the road lets it.
 constexpr float kCreepSpeed = 3.0f;
+constexpr float kCreepRange = 100.0f;
 
 // The car it would run into, by the collision prediction or its following gap, slows it to
 // that car's speed. Past the finish the cars ahead have stopped in the lane, and a car that
@@ -104,7 +106,8 @@ void StateRaceFinished::Update()
     if ((open || !following) && Car().MustBrakeForStopping()) {
         Car().SetInput(CXR_AIComponent::kThrottle, 0);
         Car().SetInput(CXR_AIComponent::kBrake, 127);
-    } else if (open && !following && Car().GetSpeed() < kCreepSpeed && !Car().CarCloseAhead()) {
+    } else if (open && !following && Car().GetSpeed() < kCreepSpeed && !Car().CarCloseAhead() &&
+               Car().CarAheadInLane(kCreepRange)) {
         Car().SetInput(CXR_AIComponent::kThrottle, 40);
     }
 }
