@@ -933,14 +933,14 @@ CXR_BaseVehicle* CXR_AIComponent::FindCarToFollow() const
     return found;
 }
 
-bool CXR_AIComponent::CarCloseAhead() const
+bool CXR_AIComponent::CarAheadInLane(float range) const
 {
     if (!Owner || !Params) return false;
     const float lateral = LateralOf(*Owner);
     for (int i = 0; i < VehicleCount(); ++i) {
         const CXR_BaseVehicle* v = Vehicles()[i];
         float gap = 0.0f;
-        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < kParkGap)) continue;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < range)) continue;
         if (std::fabs(LateralOf(*v) - lateral) < Params->CollisionWidth) return true;
     }
     return false;

@@ -191,7 +191,9 @@ public:
     bool TooCloseBehind(const CXR_BaseVehicle& other) const;
     // Whether a car stands or rolls ahead of it in its lane closer than kParkGap along the
     // road: a parked car keeps its foot on the brake behind it instead of creeping on.
-    bool CarCloseAhead() const;
+    bool CarCloseAhead() const { return CarAheadInLane(kParkGap); }
+    // Whether a car stands or rolls ahead of it in its lane closer than `range` along the road.
+    bool CarAheadInLane(float range) const;
     // Centre to centre, cars parked one behind the other past the finish: a car's length and
     // some 2.5 m between them.
     static constexpr float kParkGap = 7.0f; // m

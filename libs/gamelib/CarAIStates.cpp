@@ -21,6 +21,10 @@ bool Finished(const CXR_PhysicsComponent* p) { return p && p->IsRaceFinished(); 
 // under this share of its stopping distance, plus this many metres.
 constexpr float kStopMargin = 1.2f;
 constexpr float kEndRoom = 10.0f;
+// Below this a finished car held up short of the queue, parked within kCreepRange ahead in
+// its file, creeps on; one with no car ahead has stopped where the road lets it.
+constexpr float kCreepSpeed = 3.0f;
+constexpr float kCreepRange = 100.0f;
 
 // The car it would run into, by the collision prediction or its following gap, slows it to
 // that car's speed. Past the finish the cars ahead have stopped in the lane, and a car that
@@ -90,8 +94,22 @@ void StateRaceFinished::Update()
     ++Ticks;
     Car().SteerOnLine(Car().TargetSample, Car().ParkOffset());
     // The car rolls, unless one ahead is in its way: the cars ahead stop here too, so it
-    // keeps the room to stop behind them.
-    if (!BrakeForCarAhead(Car()) && Car().MustBrakeForStopping()) Car().SetInput(CXR_AIComponent::kBrake, 127);
+    // keeps the room to stop behind them. On an open line the stopping rule holds whatever
+    // car it follows (the light brake it follows a slowing car with left it on that car's
+    // bumper once that one stopped), and held up short of the cars parked ahead it creeps on
+    // to close the queue, so that the cars still to come have room to stop behind it. Round
+    // a closed line the cars still racing come by from behind: there it brakes by the
+    // stopping rule only with no car to follow, and waits where it stops.
+    const CXR_SampledSpline* spline = Play ? Play->GetSpline() : nullptr;
+    const bool open = spline && !spline->IsClosed();
+    const bool following = BrakeForCarAhead(Car());
+    if ((open || !following) && Car().MustBrakeForStopping()) {
+        Car().SetInput(CXR_AIComponent::kThrottle, 0);
+        Car().SetInput(CXR_AIComponent::kBrake, 127);
+    } else if (open && !following && Car().GetSpeed() < kCreepSpeed && !Car().CarCloseAhead() &&
+               Car().CarAheadInLane(kCreepRange)) {
+        Car().SetInput(CXR_AIComponent::kThrottle, 40);
+    }
 }
 
 ZUN::CObjectId StateRaceFinished::EvaluateTransitions()

@@ -108,8 +108,10 @@ bool InstalledRace::LoadRaceData(std::string& why)
         why = "no memory for the computer drivers' configuration";
         return false;
     }
+    // A value refused in either file (out of its range, not a number) refuses the race,
+    // naming the file and the key: the drivers would otherwise race on its default.
     std::string aiReport;
-    if (!ai->Load(&aiReport)) {
+    if (!ai->Load(&aiReport) || !aiReport.empty()) {
         why = "the computer drivers' configuration: " + aiReport;
         return false;
     }

@@ -123,7 +123,7 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "4 rim disc\\(s\\) inside the tyres"
              "11 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar"
              "CHASSIS@CarTestCar: on the livery Livery@TestCar, 64 x 64, 2 colour\\(s\\)"
-             "Data.Tracks.SampleStage.SampleStage.bin: 18 of 18 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
+             "Data.Tracks.SampleStage.SampleStage.bin: 20 of 20 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
              "Data.Tracks.LongStage.LongStage.bin: 55 of 55 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
              "Data.Tracks.TrafficStage.TrafficStage.bin: 11 of 11 road chunk\\(s\\) on a 128 x 128 picture of 8 levels"
              "Data.Tracks.SampleStage.SampleStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 40.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it"

@@ -804,9 +804,15 @@ bool CXR_App::LoadGameData()
     GameData::Opponents* opponents = GameData::Opponents::GetInstance();
     step("opponents", opponents && opponents->Load(&m_sLastError));
     // The computer drivers' tuning and driver table; what cannot be read keeps its defaults.
+    // A value refused (out of its range, not a number) fails the step naming the file and
+    // the key, as a refused tyre or vehicle value does: the driver would otherwise race on
+    // the default in its place without a word.
     AIConfig* ai = AIConfig::GetInstance();
     if (!ai) m_sLastError += "the computer drivers' configuration: no memory for it\n";
-    step("computer drivers", ai && ai->Load(&m_sLastError));
+    std::string aiNotes;
+    const bool aiRead = ai && ai->Load(&aiNotes);
+    m_sLastError += aiNotes;
+    step("computer drivers", aiRead && aiNotes.empty());
     // A tuning file that cannot be read leaves its defaults; the effects table stays empty
     // without its file, and the pads then never rumble.
     step("force feedback", ForceFeedbackProperties::Load(ForceFeedbackProperties::kFile));
