@@ -2306,6 +2306,96 @@ TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
     }
 }
 
+// The colour look-up's tint: the test stage's look switches the look-up on for its white
+// balance alone (255, 240, 216), its tone the look-up's own. Against the same frame with the
+// look-up left off, the near grass and the sky keep their red and lose green and blue by the
+// tint's shares: the picture warmer, no lighter (drawn with the tone's own gamma and contrast
+// over the scene's colours it would be about a fifth lighter).
+TEST_F(WindowRender, TheStagesLookTintsThePictureByItsWhiteBalanceAlone)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture tinted, plain;
+    if (!TheRace(tinted, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/TestStage/TestStageAfx.afl",
+        [](std::string& look) {
+            const std::string on = "<CLUTEnable>true</CLUTEnable>";
+            const size_t at = look.find(on);
+            if (at == std::string::npos) return false;
+            look.erase(at, on.size());
+            return true;
+        },
+        plain, said));
+    const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
+    const struct {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    } regions[] = {{"near grass", 0, 420, 30, 600}, {"sky", 300, 200, 480, 230}};
+    for (const auto& r : regions) {
+        const RegionLook a = LookOf(tinted, r.left, r.top, r.right, r.bottom);
+        const RegionLook b = LookOf(plain, r.left, r.top, r.right, r.bottom);
+        const double got[3] = {a.r / b.r, a.g / b.g, a.b / b.b};
+        std::printf("look-up's tint: the %s's red, green and blue %.3f, %.3f, %.3f of the untinted (%.0f %.0f %.0f)\n",
+                    r.name, got[0], got[1], got[2], b.r, b.g, b.b);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], shares[c], 0.035) << "the " << r.name << "'s channel " << c;
+    }
+}
+
+// How sharp a rectangle is: the mean square of the step in brightness from each pixel to the
+// next across and down (a blur spreads a step over more pixels in smaller steps, which square
+// to less).
+double SharpnessOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    const auto brightness = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = picture.At(x, y);
+        return int(p[0]) + p[1] + p[2];
+    };
+    double sum = 0;
+    for (uint32_t y = top; y + 1 < bottom; ++y)
+        for (uint32_t x = left; x + 1 < right; ++x) {
+            const double across = brightness(x + 1, y) - brightness(x, y), down = brightness(x, y + 1) - brightness(x, y);
+            sum += across * across + down * down;
+        }
+    return sum / (double(right - left - 1) * (bottom - top - 1));
+}
+
+// Depth of field: the test stage's look blurs what lies off the distance in focus, the car's,
+// the farther the more (up to 3 pixels). Against the same frame with the look's depth of field
+// off, the horizon and the far road and verges by it lose much of their sharpness (a third of
+// it is left), the car (at the distance in focus) keeps its own.
+TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture focused, plain;
+    if (!TheRace(focused, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/TestStage/TestStageAfx.afl",
+        [](std::string& look) {
+            const std::string on = "<Dof>\n        <Active>true</Active>";
+            const size_t at = look.find(on);
+            if (at == std::string::npos) return false;
+            look.replace(at, on.size(), "<Dof>\n        <Active>false</Active>");
+            return true;
+        },
+        plain, said));
+    const struct {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    } far = {"horizon and far road", 300, 300, 980, 330}, near = {"car", 540, 470, 740, 600};
+    double sharpness[2][2];
+    for (int shot = 0; shot < 2; ++shot)
+        for (int r = 0; r < 2; ++r) {
+            const auto& region = r == 0 ? far : near;
+            sharpness[shot][r] = SharpnessOf(shot == 0 ? focused : plain, region.left, region.top, region.right, region.bottom);
+            std::printf("depth of field %s: the %s %.1f sharp\n", shot == 0 ? "on" : "off", region.name, sharpness[shot][r]);
+        }
+    EXPECT_LE(sharpness[0][0], 0.6 * sharpness[1][0]) << "the far road is blurred";
+    EXPECT_GE(sharpness[0][1], 0.95 * sharpness[1][1]) << "the car stays sharp";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.
