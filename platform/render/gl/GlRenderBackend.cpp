@@ -89,7 +89,8 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the bloom's glow added (Glow times GlowStrength), the colour tinted by its white balance, then its
+// A whole-target copy graded (SColourGrade): blurred by its depth of field (Focus: the distance in focus, the widest disc, the
+// exponent, on), the bloom's glow added (Glow times GlowStrength), with HAZED_COPY the haze laid over, the colour tinted by its white balance, then its
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
@@ -144,6 +145,11 @@ void main()
     vec3 c = s.rgb;
     if (Focus.w > 0.5) c = Focused(uv, c);
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#ifdef HAZED_COPY
+    // The haze before the look-up, which grades it with the picture.
+    vec4 h = Haze(uv);
+    c = mix(c, h.rgb, h.a);
+#endif
     c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
@@ -154,10 +160,6 @@ void main()
         if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
         c = looked;
     }
-#ifdef HAZED_COPY
-    vec4 h = Haze(uv);
-    c = mix(c, h.rgb, h.a);
-#endif
     fragColour = vec4(c, s.a) * Colour;
 }
 )";

@@ -2032,6 +2032,18 @@ RegionLook LookOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t 
     return look;
 }
 
+// The picture with the test stage's look's tint (its colour look-up's white balance, 255, 240,
+// 216) taken back out: the colours the scene drew, for the checks of the sky's and the light's
+// colours.
+Picture Untinted(const Picture& picture)
+{
+    Picture scene = picture;
+    const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
+    for (size_t i = 0; i + 3 < scene.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) scene.rgba[i + c] = uint8_t(std::min(255.0, std::round(scene.rgba[i + c] / shares[c])));
+    return scene;
+}
+
 // The gravel stage's dust haze, by each pixel's distance: the sky just over the horizon (at
 // the far plane, under the haze's height) darkens towards the haze's grey, below the sky
 // higher up (above the haze), which without the haze is paler and brighter at the horizon;
@@ -2120,6 +2132,7 @@ TEST_F(WindowRender, TheSkysBrightSideFollowsTheEnvironmentsSun)
         std::string said;
         Picture picture;
         ASSERT_NO_FATAL_FAILURE(ShootUnderSun(c.direction, picture, said));
+        picture = Untinted(picture);
         // About 15 degrees over the horizon, clear of the interface's panels, on either side.
         const RegionLook left = LookOf(picture, 300, 100, 420, 140), right = LookOf(picture, 860, 100, 980, 140);
         const RegionLook& sunSide = c.left ? left : right;
@@ -2147,6 +2160,7 @@ TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
     std::string said;
     Picture picture;
     if (!TheRace(picture, said)) return;
+    picture = Untinted(picture);
     const RegionLook left = LookOf(picture, 530, 500, 610, 570), right = LookOf(picture, 670, 500, 750, 570);
     const RegionLook road = LookOf(picture, 300, 650, 500, 700);
     std::printf("light: the tail's paint %.1f and %.1f red; the road %.1f bright\n", left.r, right.r,
