@@ -322,20 +322,21 @@ bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70;
 // The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
 bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
 
-// The rims' silver (0.72, 0.72, 0.75) as lit: a light grey, a touch of blue (the body's white
-// livery in shade is as grey but has none, the tarmac, with as much blue through photo mode's
-// tone, is darker, the sky far bluer).
+// The rims' silver (0.72, 0.72, 0.75) as lit and warmed by photo mode's first preset (its
+// colour table over the scene's colours): a mid grey (133, 125, 118), a touch more red than
+// green, more green than blue (the tarmac as warm is darker, the sky far bluer, the body's
+// white livery in shade yellower or lighter).
 bool IsRimSilver(const uint8_t* p)
 {
     const int r = p[0], g = p[1], b = p[2];
-    return r >= 160 && r <= 225 && std::abs(r - g) <= 6 && b - r >= 3 && b - r <= 14;
+    return r >= 122 && r <= 146 && r - g >= 4 && r - g <= 12 && r - b >= 9 && r - b <= 20 && g - b >= 3 && g - b <= 11;
 }
-// The tyres' rubber (0.1, 0.1, 0.1) as lit and through photo mode's own tone (its gamma
-// lifts the darkest shades a little): near black, without colour.
+// The tyres' rubber (0.1, 0.1, 0.1) as lit, through photo mode's first preset: near black,
+// without colour (the cabin's dark glass is lighter and bluer).
 bool IsTyreBlack(const uint8_t* p)
 {
     const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
-    return high <= 56 && high - low <= 6;
+    return high <= 30 && high - low <= 6;
 }
 
 // A patch of touching pixels of one kind: its count and bounding box (right and bottom
@@ -2032,18 +2033,6 @@ RegionLook LookOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t 
     return look;
 }
 
-// The picture with the test stage's look's tint (its colour look-up's white balance, 255, 240,
-// 216) taken back out: the colours the scene drew, for the checks of the sky's and the light's
-// colours.
-Picture Untinted(const Picture& picture)
-{
-    Picture scene = picture;
-    const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
-    for (size_t i = 0; i + 3 < scene.rgba.size(); i += 4)
-        for (int c = 0; c < 3; ++c) scene.rgba[i + c] = uint8_t(std::min(255.0, std::round(scene.rgba[i + c] / shares[c])));
-    return scene;
-}
-
 // The gravel stage's dust haze, by each pixel's distance: the sky just over the horizon (at
 // the far plane, under the haze's height) darkens towards the haze's grey, below the sky
 // higher up (above the haze), which without the haze is paler and brighter at the horizon;
@@ -2132,7 +2121,6 @@ TEST_F(WindowRender, TheSkysBrightSideFollowsTheEnvironmentsSun)
         std::string said;
         Picture picture;
         ASSERT_NO_FATAL_FAILURE(ShootUnderSun(c.direction, picture, said));
-        picture = Untinted(picture);
         // About 15 degrees over the horizon, clear of the interface's panels, on either side.
         const RegionLook left = LookOf(picture, 300, 100, 420, 140), right = LookOf(picture, 860, 100, 980, 140);
         const RegionLook& sunSide = c.left ? left : right;
@@ -2160,7 +2148,6 @@ TEST_F(WindowRender, TheCarsTailTurnedToTheEnvironmentsSunIsLitBrighter)
     std::string said;
     Picture picture;
     if (!TheRace(picture, said)) return;
-    picture = Untinted(picture);
     const RegionLook left = LookOf(picture, 530, 500, 610, 570), right = LookOf(picture, 670, 500, 750, 570);
     const RegionLook road = LookOf(picture, 300, 650, 500, 700);
     std::printf("light: the tail's paint %.1f and %.1f red; the road %.1f bright\n", left.r, right.r,
@@ -2320,27 +2307,28 @@ TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
     }
 }
 
-// The colour look-up's tint: the test stage's look switches the look-up on for its white
+// The colour look-up's tint: the test stage's look switched to use its look-up for its white
 // balance alone (255, 240, 216), its tone the look-up's own. Against the same frame with the
-// look-up left off, the near grass and the sky keep their red and lose green and blue by the
-// tint's shares: the picture warmer, no lighter (drawn with the tone's own gamma and contrast
-// over the scene's colours it would be about a fifth lighter).
+// look-up off (the sample's), the near grass and the sky keep their red and lose green and
+// blue by the tint's shares: the picture warmer, no lighter (drawn with the tone's own gamma
+// and contrast over the scene's colours, or a new player's gamma at its full, it would be about
+// a fifth lighter).
 TEST_F(WindowRender, TheStagesLookTintsThePictureByItsWhiteBalanceAlone)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture tinted, plain;
-    if (!TheRace(tinted, said)) return;
+    if (!TheRace(plain, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/TestStage/TestStageAfx.afl",
         [](std::string& look) {
-            const std::string on = "<CLUTEnable>true</CLUTEnable>";
-            const size_t at = look.find(on);
+            const std::string off = "<CLUTEnable>false</CLUTEnable>";
+            const size_t at = look.find(off);
             if (at == std::string::npos) return false;
-            look.erase(at, on.size());
+            look.replace(at, off.size(), "<CLUTEnable>true</CLUTEnable>");
             return true;
         },
-        plain, said));
+        tinted, said));
     const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
     const struct {
         const char* name;
@@ -2375,26 +2363,26 @@ double SharpnessOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t
     return sum / (double(right - left - 1) * (bottom - top - 1));
 }
 
-// Depth of field: the test stage's look blurs what lies off the distance in focus, the car's,
-// the farther the more (up to 3 pixels). Against the same frame with the look's depth of field
-// off, the horizon and the far road and verges by it lose much of their sharpness (a third of
+// Depth of field: the test stage's look with its depth of field switched on blurs what lies off
+// the distance in focus, the car's, the farther the more (up to 3 pixels). Against the same
+// frame with the look's depth of field off (the sample's), the horizon and the far road and verges by it lose much of their sharpness (a third of
 // it is left), the car (at the distance in focus) keeps its own.
 TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture focused, plain;
-    if (!TheRace(focused, said)) return;
+    if (!TheRace(plain, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/TestStage/TestStageAfx.afl",
         [](std::string& look) {
-            const std::string on = "<Dof>\n        <Active>true</Active>";
-            const size_t at = look.find(on);
+            const std::string off = "<Dof>\n        <Active>false</Active>";
+            const size_t at = look.find(off);
             if (at == std::string::npos) return false;
-            look.replace(at, on.size(), "<Dof>\n        <Active>false</Active>");
+            look.replace(at, off.size(), "<Dof>\n        <Active>true</Active>");
             return true;
         },
-        plain, said));
+        focused, said));
     const struct {
         const char* name;
         uint32_t left, top, right, bottom;
