@@ -1,5 +1,6 @@
 #include "platform/render/AfterFX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,24 +146,27 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     DrawnLook drawn;
     ITexture* input = nullptr;
     SColourGrade grade;
+    float asked[4] = {kLookUpOwnExposure, kLookUpOwnGamma, kLookUpOwnContrast, kLookUpOwnDesaturation};
     bool graded = false;
     if (m_effectId == kMixerEffect && m_bEnabled) {
         input = Texture("SetInputTexture");
-        graded = MixerGrade(grade);
+        graded = MixerGrade(grade, asked, camera);
     }
     if (m_effectId == kUpscalerEffect) input = Has("SetInputTexture") ? Texture("SetInputTexture") : Texture("Initialize", 0);
     // (A picture is never copied onto itself.)
     if (device && input && device->GetBoundColor(0) != input) {
         device->RecordBlit(input, graded ? &grade : nullptr);
         drawn.glowed = graded && grade.HasGlow();
+        drawn.focused = graded && grade.HasFocus();
+        drawn.focusRadius = drawn.focused ? grade.focus.maxRadius : 0.0f;
         if (graded && (uint32_t(Or(Value("SetMixerMode"), 0.0f)) & kMixerColourLookUp)) {
             drawn.graded = true;
             for (int i = 0; i < 2; ++i) drawn.tables[i] = grade.tables[i] ? grade.tables[i]->GetSerial() : 0u;
             drawn.firstWeight = grade.firstWeight;
-            drawn.exposure = grade.exposure;
-            drawn.gamma = grade.gamma;
-            drawn.contrast = grade.contrast;
-            drawn.desaturation = grade.desaturation;
+            drawn.exposure = asked[0];
+            drawn.gamma = asked[1];
+            drawn.contrast = asked[2];
+            drawn.desaturation = asked[3];
         }
     }
     if (m_effectId == kMotionBlurEffect && m_bEnabled) {
@@ -257,26 +261,57 @@ void AfterFXBase::ForgetDrawn()
     m_drawn = DrawnLook{};
 }
 
-bool AfterFXBase::MixerGrade(SColourGrade& grade) const
+bool AfterFXBase::MixerGrade(SColourGrade& grade, float asked[4], const CCamera* camera) const
 {
     const float mode = Value("SetMixerMode");
     if (!(mode >= 0.0f && mode < 65536.0f)) return false;
+    // Depth of field, while the mode has it, there is a depth to read and a camera to read it
+    // by, and its widest disc is half a pixel or more.
+    if ((uint32_t(mode) & kMixerDepthOfField) && camera) {
+        SColourGrade::Focus& f = grade.focus;
+        const float radius = Value("SetDofMaxCircleOfConfusionPixelSize");
+        const float distance = Value("SetDofFocus");
+        const float exponent = Value("SetDofExponent");
+        f.maxRadius = radius > 0.0f ? (radius > 16.0f ? 16.0f : radius) : 0.0f;
+        f.distance = distance > 0.01f && distance < 1e6f ? distance : f.distance;
+        f.exponent = exponent > 0.01f && exponent < 16.0f ? exponent : f.exponent;
+        f.depth = Texture("SetDepthTexture");
+        GMatrix viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &camera->GetViewMatrix(), &camera->GetProjectionMatrix());
+        if (!D3DXMatrixInverse(&f.toWorld, nullptr, &viewProjection)) f.depth = nullptr;
+        f.eye = camera->GetWorldPosition();
+        if (!grade.HasFocus()) grade.focus = SColourGrade::Focus();
+    }
     // The bloom's glow, added while the mode has it and it has some strength.
     if (uint32_t(mode) & kMixerBloom) {
         const float strength = Value("SetBloomStrength");
         grade.glow = Texture("SetBloomTexture");
         grade.glowStrength = strength > 0.0f ? (strength > 16.0f ? 16.0f : strength) : 0.0f;
-        if (!grade.HasGlow()) grade = SColourGrade();
+        if (!grade.HasGlow()) {
+            grade.glow = nullptr;
+            grade.glowStrength = 0.0f;
+        }
     }
-    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.HasGlow();
+    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.HasGlow() || grade.HasFocus();
     grade.tables[0] = Texture("SetCLUTTexture", 0);
     grade.tables[1] = Texture("SetCLUTTexture", 1);
     const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);
     grade.firstWeight = weight < 0.0f ? 0.0f : weight > 1.0f ? 1.0f : weight;
-    grade.exposure = Or(Value("SetCLUTExposure"), 1.0f);
-    grade.gamma = Or(Value("SetCLUTGammaCorrection"), 1.0f);
-    grade.contrast = Or(Value("SetCLUTContrast"), 1.0f);
-    grade.desaturation = Or(Value("SetCLUTDesaturation"), 0.0f);
+    asked[0] = Or(Value("SetCLUTExposure"), kLookUpOwnExposure);
+    asked[1] = Or(Value("SetCLUTGammaCorrection"), kLookUpOwnGamma);
+    asked[2] = Or(Value("SetCLUTContrast"), kLookUpOwnContrast);
+    asked[3] = Or(Value("SetCLUTDesaturation"), kLookUpOwnDesaturation);
+    // The tone drawn is the one asked against the look-up's own: exposure, gamma and contrast
+    // as their share of the own tone's, the desaturation as the way it goes from the own
+    // one's towards full grey (up to 1) or towards no grey (down to -1, which saturates as
+    // much as full grey greys).
+    grade.exposure = asked[0] / kLookUpOwnExposure;
+    grade.gamma = asked[1] / kLookUpOwnGamma;
+    grade.contrast = asked[2] / kLookUpOwnContrast;
+    const float d = asked[3];
+    grade.desaturation = !(d == d)                   ? 0.0f
+                         : d >= kLookUpOwnDesaturation ? std::min(1.0f, (d - kLookUpOwnDesaturation) / (1.0f - kLookUpOwnDesaturation))
+                                                       : std::max(-1.0f, (d - kLookUpOwnDesaturation) / kLookUpOwnDesaturation);
     // The white balance as a colour (0 .. 255 a channel, red first), each channel's share.
     if (Count("SetCLUTWhiteBalance") >= 3)
         for (size_t i = 0; i < 3; ++i) {

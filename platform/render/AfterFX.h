@@ -80,11 +80,25 @@ public:
     // ("SetCLUTExposure", "SetCLUTGammaCorrection", "SetCLUTContrast", "SetCLUTDesaturation"), then its two colour tables ("SetCLUTTexture"
     // slots 0 and 1) cross-faded by the first's weight ("SetCLUTFirstTextureWeight").
     static constexpr uint32_t kMixerColourLookUp = 0x10u;
+    // The look-up's own tone (its exposure, gamma, contrast and desaturation when nothing sets
+    // them): the tone the race's looks are made at, which the player's gamma option, a stage's
+    // look and photo mode's sliders move from. The mixer draws the tone it is given against it,
+    // so at its own tone the copy keeps the scene's colours and a look-up switched on for its
+    // tint or its tables alone neither lightens nor hardens the picture.
+    static constexpr float kLookUpOwnExposure = 1.0f;
+    static constexpr float kLookUpOwnGamma = 1.3f;
+    static constexpr float kLookUpOwnContrast = 1.1f;
+    static constexpr float kLookUpOwnDesaturation = 0.1f;
     // The bit of the mixer's mode that lays the haze over its copy, as the haze effect does
     // (below), reading the mixer's depth ("SetDepthTexture").
     static constexpr uint32_t kMixerHaze = 0x20u;
     // The bit of the mixer's mode that adds the bloom's glow to its copy.
     static constexpr uint32_t kMixerBloom = 0x8u;
+    // The bit of the mixer's mode that blurs its copy by depth of field (SColourGrade::Focus):
+    // "SetDofFocus" the distance in focus, "SetDofMaxCircleOfConfusionPixelSize" the widest
+    // disc in pixels (up to 16), "SetDofExponent" how fast the blur grows, reading the mixer's
+    // depth ("SetDepthTexture").
+    static constexpr uint32_t kMixerDepthOfField = 0x1u;
     // The vignetting effect's mode ("SetMode") for edge bands ("SetFreeRectParameters": the
     // start four times, then the left, right, top and bottom widths); any other mode is
     // radial ("SetRadialParameters": start and width). Its colour is "SetColor".
@@ -115,7 +129,8 @@ public:
     // has kMixerBloom; the other effects draw nothing.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded;
-    // the serials of its colour tables, 0: none), whether it drew a vignette and whether it
+    // the serials of its colour tables, 0: none; the tone as it was asked, the look-up's own
+    // for a value never set), whether it drew a vignette and whether it
     // smeared its copy by the camera's motion (with the step's multiplier, its bound and the
     // longest step at the far plane, SMotionBlur::LongestStep).
     struct DrawnLook {
@@ -137,6 +152,8 @@ public:
         bool bloomed = false; // the bloom glowed its picture's bright parts (with its strength)
         float bloomStrength = 0.0f;
         bool glowed = false; // the mixer added the bloom's glow to its copy
+        bool focused = false; // the mixer blurred its copy by depth of field (its widest disc)
+        float focusRadius = 0.0f;
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -164,8 +181,10 @@ public:
 private:
     MaskCallback m_maskCallback = nullptr;
     void* m_pMaskUser = nullptr;
-    // The grade the mixer's mode and values choose; false when its mode has no look-up.
-    bool MixerGrade(SColourGrade& grade) const;
+    // The grade the mixer's mode and values choose, its tone drawn against the look-up's own;
+    // the tone as asked in `asked` (exposure, gamma, contrast, desaturation). False when its
+    // mode has no look-up.
+    bool MixerGrade(SColourGrade& grade, float asked[4], const CCamera* camera) const;
     // The motion blur's smear for this render (camera: the render's), moving on its memory of
     // the previous view.
     SMotionBlur NextMotionBlur(const CCamera* camera);

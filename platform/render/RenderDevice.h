@@ -137,7 +137,7 @@ struct SUserQuad {
 
 // How a copy is graded (RecordBlit): each colour of the source scaled by the exposure, raised
 // to the power 1 / gamma, spread from mid-grey by the contrast and moved towards its grey by
-// the desaturation (kept within 0 .. 1 after each step), then looked up in the colour tables, the first weighing `firstWeight` and the second
+// the desaturation (away from it when negative; kept within 0 .. 1 after each step), then looked up in the colour tables, the first weighing `firstWeight` and the second
 // the rest (a table alone weighs all). A colour table is a colour cube of N steps a side laid
 // out as N slices of N x N side by side (red across a slice, green down, blue from slice to
 // slice). The defaults leave every colour as it is.
@@ -156,6 +156,21 @@ struct SColourGrade {
     ITexture* glow = nullptr;
     float glowStrength = 0.0f;
     bool HasGlow() const { return glow != nullptr && glowStrength > 0.0f; }
+    // Depth of field (the effect mixer's), before the glow: each pixel's colour gathered from a
+    // disc round it of `maxRadius` pixels times its blur, (|d - distance| / the larger of d and
+    // `distance`) raised to `exponent`, where d is how far the pixel's point of the scene lies
+    // from `eye`, worked out from `depth` through `toWorld` (the camera's view-projection
+    // inverted). Sharp at the focus distance, most blurred far off. None without a depth or a
+    // disc of half a pixel.
+    struct Focus {
+        ITexture* depth = nullptr;
+        float distance = 10.0f;
+        float maxRadius = 0.0f;
+        float exponent = 1.0f;
+        GMatrix toWorld = GMatrix::IDENTITY;
+        GVector3 eye{0.0f, 0.0f, 0.0f};
+    } focus;
+    bool HasFocus() const { return focus.depth != nullptr && focus.maxRadius >= 0.5f; }
     // Whether the values change any colour (the tables aside).
     bool IsToneNeutral() const
     {

@@ -437,7 +437,8 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
 // sun, binding no scene target), which the effect mixer grades (reading the depth too, for
-// the haze it lays while it mixes, and adding the bloom's glow).
+// the haze it lays while it mixes, and adding the bloom's glow), after the depth of field,
+// which binds the same and hands the mixer its blur.
 TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBlurThenItsMixer)
 {
     const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
@@ -448,8 +449,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",      "RenderSectionNoFlag", "Haze",
-                                 "MotionBlur", "Bloom",       "Mixer",  "Rain",      "LensDrops",           "Vignetting",
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "RenderSectionNoFlag", "Haze",
+                                 "MotionBlur", "Bloom",       "Dof",    "Mixer", "Rain",                "LensDrops",
+                                 "Vignetting",
                                  "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
@@ -486,8 +488,15 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     const SceneEntryTargets& bloom = scene->GetEntry(7)->targets;
     EXPECT_EQ(bloom.InputRenderTarget, 2u);
     EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
-    EXPECT_EQ(scene->GetEntry(8)->targets.InputRenderTarget, 2u);
-    EXPECT_EQ(scene->GetEntry(8)->targets.InputDepthTarget, 2u);
+    // The depth of field binds the picture and depth the mixer reads, and draws into neither.
+    ASSERT_NE(Section("Dof"), nullptr);
+    EXPECT_EQ(Section("Dof")->GetClassId(), kSectionAfxDOF);
+    EXPECT_EQ(scene->GetDepthOfField() != nullptr, true);
+    for (size_t i : {8u, 9u}) {
+        EXPECT_EQ(scene->GetEntry(i)->targets.InputRenderTarget, 2u) << i;
+        EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
+    }
+    EXPECT_EQ(scene->GetEntry(8)->targets.OutputRenderTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the

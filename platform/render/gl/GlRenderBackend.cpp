@@ -90,7 +90,8 @@ out vec4 fragColour;
 void main() { fragColour = texture(Texture, uv) * Colour; }
 )";
 
-// A whole-target copy graded (SColourGrade): the bloom's glow added (Glow times GlowStrength), the colour tinted by its white balance, then its
+// A whole-target copy graded (SColourGrade): blurred by its depth of field (Focus: the distance in focus, the widest disc, the
+// exponent, on), the bloom's glow added (Glow times GlowStrength), with HAZED_COPY the haze laid over, the colour tinted by its white balance, then its
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
@@ -105,7 +106,22 @@ uniform vec4 Tone;
 uniform vec3 WhiteBalance;
 uniform sampler2D Glow;
 uniform float GlowStrength;
+uniform vec4 Focus;
 out vec4 fragColour;
+// The depth of field's gather: the pixel and four taps round it on a disc (read between texels)
+// as wide as its blur makes it.
+vec3 Focused(vec2 uv, vec3 c)
+{
+    vec3 point = ScenePoint(uv);
+    float d = length(point - Eye);
+    float blur = pow(clamp(abs(d - Focus.x) / max(max(d, Focus.x), 0.001), 0.0, 1.0), Focus.z);
+    float r = blur * Focus.y;
+    if (r < 0.5) return c;
+    vec2 step = r / vec2(textureSize(Texture, 0));
+    vec3 sum = c + texture(Texture, uv + step * vec2(0.95, 0.31)).rgb + texture(Texture, uv + step * vec2(-0.31, 0.95)).rgb +
+               texture(Texture, uv + step * vec2(-0.95, -0.31)).rgb + texture(Texture, uv + step * vec2(0.31, -0.95)).rgb;
+    return sum / 5.0;
+}
 vec3 Entry(sampler2D table, int steps, int r, int g, int b)
 {
     return texelFetch(table, ivec2(b * steps + r, g), 0).rgb;
@@ -128,7 +144,13 @@ void main()
 {
     vec4 s = texture(Texture, uv);
     vec3 c = s.rgb;
+    if (Focus.w > 0.5) c = Focused(uv, c);
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#ifdef HAZED_COPY
+    // The haze before the look-up, which grades it with the picture.
+    vec4 h = Haze(uv);
+    c = mix(c, h.rgb, h.a);
+#endif
     c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
@@ -139,10 +161,6 @@ void main()
         if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
         c = looked;
     }
-#ifdef HAZED_COPY
-    vec4 h = Haze(uv);
-    c = mix(c, h.rgb, h.a);
-#endif
     fragColour = vec4(c, s.a) * Colour;
 }
 )";
@@ -193,25 +211,31 @@ void main()
 }
 )";
 
-// The haze (SHaze) at a pixel: its point of the world from the depth the scene left (Depth;
-// HasDepth 0 puts it at the far plane) through ToWorld, its distance from the eye and its
-// height giving the haze's colour and share (Haze: colour, share). Shares = (near strength,
-// far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon);
-// Eye = the eye's place.
-const char kHazeFunctions[] = R"(uniform mat4 ToWorld;
-uniform vec4 Shares;
-uniform vec4 Distances;
+// A pixel's point of the scene (ScenePoint): from the depth the scene left (Depth; HasDepth 0
+// puts it at the far plane) through ToWorld; Eye = the eye's place.
+const char kScenePoint[] = R"(uniform mat4 ToWorld;
 uniform vec3 Eye;
-uniform vec3 NearColour;
-uniform vec3 FarColour;
 uniform sampler2D Depth;
 uniform float HasDepth;
-float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
-vec4 Haze(vec2 uv)
+vec3 ScenePoint(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
     vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
-    vec3 world = abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
+    return abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
+}
+)";
+
+// The haze (SHaze) at a pixel (after kScenePoint): its point's distance from the eye and its
+// height giving the haze's colour and share (Haze: colour, share). Shares = (near strength,
+// far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon).
+const char kHazeFunctions[] = R"(uniform vec4 Shares;
+uniform vec4 Distances;
+uniform vec3 NearColour;
+uniform vec3 FarColour;
+float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
+vec4 Haze(vec2 uv)
+{
+    vec3 world = ScenePoint(uv);
     float distance = length(world - Eye);
     float farness = Ramp(distance, Distances.y, Distances.z);
     float share = distance <= Distances.x ? 0.0
@@ -485,11 +509,12 @@ struct GlRenderBackend::Impl {
         uint32_t width = 0, height = 0;
         bool graded = false;
         SColourGrade grade;
+        GLuint focusDepth = 0; // the depth of field's (the grade's) copy of the scene's depth
     } pendingCopy;
     void FlushCopy();
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth);
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
@@ -763,16 +788,17 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
-    if (!g.Compile(g.graded, flat + kSpriteVertex, version + kGradedFragment, "graded copy", error)) return false;
+    if (!g.Compile(g.graded, flat + kSpriteVertex, version + kScenePoint + kGradedFragment, "graded copy", error))
+        return false;
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
-    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kHazeFragment,
+    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
-    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kHazeFunctions + kGradedFragment,
+    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kGradedFragment,
                    "graded hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
@@ -1201,6 +1227,8 @@ void GlRenderBackend::Impl::BeginWholeTarget()
 
 void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
 {
+    // (The depth copy first: it binds framebuffers of its own.)
+    const GLuint focusDepth = grade && grade->HasFocus() ? SceneDepthFor(device, grade->focus.depth->GetSerial()) : 0u;
     BindTargets(device);
     const GLuint texture = TextureOf(source);
     // A copy: every pixel of the target, nothing tested or blended; held back a step for a
@@ -1208,10 +1236,11 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight, grade != nullptr,
-                   grade ? *grade : SColourGrade()};
+                   grade ? *grade : SColourGrade(), focusDepth};
 }
 
-void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth)
+void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
+                                           GLuint focusDepth)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1252,8 +1281,26 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     }
     // The glow is smaller than the copy: read between its texels.
     glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
-    if (haze) SetHazeUniforms(program, *haze, depth, 4);
+    // Depth of field reads the scene's depth as the haze does (the same camera's, through the
+    // same unit), and its taps between the picture's texels.
+    const bool focused = grade.HasFocus() && focusDepth;
+    const SColourGrade::Focus& f = grade.focus;
+    glUniform4f(program.Uniform("Focus"), f.distance, f.maxRadius, f.exponent, focused ? 1.0f : 0.0f);
+    if (haze) {
+        SetHazeUniforms(program, *haze, depth ? depth : focusDepth, 4);
+    } else if (focused) {
+        glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &f.toWorld.m[0][0]);
+        glUniform3f(program.Uniform("Eye"), f.eye.x, f.eye.y, f.eye.z);
+        glUniform1f(program.Uniform("HasDepth"), 1.0f);
+        glUniform1i(program.Uniform("Depth"), 4);
+        glActiveTexture(GL_TEXTURE4);
+        glBindSampler(4, 0);
+        glBindTexture(GL_TEXTURE_2D, focusDepth);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (focused) glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
     DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
+    if (focused) glBindSampler(0, 0);
     glBindSampler(3, 0);
     for (int i = 0; i < 4; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
@@ -1374,7 +1421,7 @@ void GlRenderBackend::Impl::FlushCopy()
     targetWidth = copy.width;
     targetHeight = copy.height;
     if (copy.graded) {
-        DrawGradedCopy(copy.texture, copy.grade, nullptr, 0);
+        DrawGradedCopy(copy.texture, copy.grade, nullptr, 0, copy.focusDepth);
         return;
     }
     BeginWholeTarget();
@@ -1397,7 +1444,7 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     BindTargets(device);
     if (withCopy && copy.graded) {
         // The graded copy and the haze in one pass.
-        DrawGradedCopy(copied, copy.grade, &h, depth);
+        DrawGradedCopy(copied, copy.grade, &h, depth, copy.focusDepth);
         return;
     }
     BeginWholeTarget();

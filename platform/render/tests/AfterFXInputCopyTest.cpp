@@ -80,8 +80,10 @@ TEST(AfterFXInputCopy, TheMixerAndTheUpscalerBlitTheirInputIntoTheBoundTarget)
 
 // The mixer grades its copy while its mode has the look-up: the blit keeps the grade, its two
 // colour tables (the first also named by the event: its serial, the texture as its subject),
-// the first's weight and the tone values the mixer was given; values never given change
-// nothing. Without the look-up in its mode the copy is plain.
+// the first's weight and the tone the mixer was given, drawn against the look-up's own tone
+// (exposure 1, gamma 1.3, contrast 1.1, desaturation 0.1: the scene's colours unchanged);
+// values never given are the own tone's and change nothing. Without the look-up in its mode
+// the copy is plain.
 TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsModeLooksUp)
 {
     ZUN::CRenderDevice device(64, 64);
@@ -97,14 +99,19 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsMode
         ZUN::ITexture* second;
         float firstWeight, exposure, gamma, contrast, desaturation; // NaN: never set
         bool graded;
-        float weightDrawn, exposureDrawn, gammaDrawn, contrastDrawn, desaturationDrawn;
+        float weightDrawn, exposureDrawn, gammaDrawn, contrastDrawn, desaturationDrawn; // the grade's
+        float exposureTold, gammaTold, contrastTold, desaturationTold;                    // as asked
     } cases[] = {
-        {lookUp, warm, nullptr, 1.0f, 1.2f, 1.3f, 1.1f, 0.25f, true, 1.0f, 1.2f, 1.3f, 1.1f, 0.25f},
-        {lookUp + 8.0f, warm, cold, 0.6f, unset, unset, unset, unset, true, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f},
-        {lookUp, warm, cold, 1.5f, 0.5f, unset, 2.0f, unset, true, 1.0f, 0.5f, 1.0f, 2.0f, 0.0f}, // weight kept in 0 .. 1
-        {lookUp, nullptr, cold, unset, unset, 0.8f, unset, 1.0f, true, 1.0f, 1.0f, 0.8f, 1.0f, 1.0f},
-        {lookUp, nullptr, nullptr, 1.0f, 1.5f, unset, unset, unset, true, 1.0f, 1.5f, 1.0f, 1.0f, 0.0f}, // tone alone
-        {8.0f, warm, cold, 1.0f, 1.5f, unset, unset, unset, false, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, // bloom only
+        // The own tone: the scene's colours, but for the tint.
+        {lookUp, warm, nullptr, 1.0f, 1.0f, 1.3f, 1.1f, 0.1f, true, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.3f, 1.1f, 0.1f},
+        {lookUp, warm, nullptr, 1.0f, 1.2f, 1.3f, 1.1f, 0.55f, true, 1.0f, 1.2f, 1.0f, 1.0f, 0.5f, 1.2f, 1.3f, 1.1f, 0.55f},
+        {lookUp + 8.0f, warm, cold, 0.6f, unset, unset, unset, unset, true, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.3f, 1.1f, 0.1f},
+        {lookUp, warm, cold, 1.5f, 0.5f, unset, 2.2f, unset, true, 1.0f, 0.5f, 1.0f, 2.0f, 0.0f, 0.5f, 1.3f, 2.2f, 0.1f}, // weight kept in 0 .. 1
+        {lookUp, nullptr, cold, unset, unset, 0.65f, unset, 1.0f, true, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f, 0.65f, 1.1f, 1.0f},
+        // No grey at all saturates as much as full grey greys, and no further below it.
+        {lookUp, nullptr, nullptr, 1.0f, 1.5f, unset, unset, 0.0f, true, 1.0f, 1.5f, 1.0f, 1.0f, -1.0f, 1.5f, 1.3f, 1.1f, 0.0f}, // tone alone
+        {lookUp, nullptr, nullptr, 1.0f, unset, unset, unset, -2.0f, true, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.3f, 1.1f, -2.0f},
+        {8.0f, warm, cold, 1.0f, 1.5f, unset, unset, unset, false, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f}, // bloom only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", weight " << c.firstWeight);
@@ -150,9 +157,10 @@ TEST(AfterFXInputCopy, TheMixersCopyIsGradedByItsToneAndColourTablesWhileItsMode
         const float got[] = {g.firstWeight, g.exposure, g.gamma, g.contrast, g.desaturation};
         const float told[] = {drawn.firstWeight, drawn.exposure, drawn.gamma, drawn.contrast, drawn.desaturation};
         const float want[] = {c.weightDrawn, c.exposureDrawn, c.gammaDrawn, c.contrastDrawn, c.desaturationDrawn};
+        const float asked[] = {c.weightDrawn, c.exposureTold, c.gammaTold, c.contrastTold, c.desaturationTold};
         for (int i = 0; i < 5; ++i) {
             EXPECT_FLOAT_EQ(got[i], want[i]) << "value " << i;
-            EXPECT_FLOAT_EQ(told[i], want[i]) << "value " << i;
+            EXPECT_FLOAT_EQ(told[i], asked[i]) << "value " << i;
         }
         if (c.graded) {
             EXPECT_FLOAT_EQ(1.0f, g.whiteBalance[0]);
@@ -370,6 +378,89 @@ TEST(AfterFXInputCopy, TheMixerLaysTheHazeOverItsCopyWhileItsModeHasIt)
         }
     }
     ZUN::ObjectRef::Release(fx);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(output);
+    ZUN::ObjectRef::Release(input);
+}
+
+// The mixer blurs its copy by depth of field while its mode has it: the grade carries the
+// distance in focus, the widest disc (held to 16 pixels), the exponent, the depth it reads and
+// the camera's place and inverted view-projection. Nothing without the mode's bit, a camera, a
+// depth or a disc of half a pixel; a focus or exponent out of range keeps the record's own.
+TEST(AfterFXInputCopy, TheMixersCopyIsBlurredByDepthOfFieldWhileItsModeHasIt)
+{
+    ZUN::CRenderDevice device(64, 64);
+    ZUN::ITexture* input = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* output = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::ITexture* depth = InputCopyTexture(ZUN::kUsageRenderTarget);
+    ZUN::CCamera camera;
+    camera.SetProjection(1.0f, 1.5f, 0.5f, 800.0f);
+    ZUN::GMatrix place = ZUN::GMatrix::IDENTITY;
+    place.m[3][0] = 3.0f;
+    place.m[3][2] = -7.0f;
+    camera.SetLocalMatrix(place);
+    const float dof = float(ZUN::AfterFXBase::kMixerDepthOfField);
+    const struct {
+        float mode;
+        bool withCamera, withDepth;
+        float radius, focus, exponent;
+        bool focused;
+        float radiusDrawn, focusDrawn, exponentDrawn;
+    } cases[] = {
+        {dof, true, true, 3.0f, 8.0f, 2.0f, true, 3.0f, 8.0f, 2.0f},
+        {dof + 0x10, true, true, 40.0f, -1.0f, 99.0f, true, 16.0f, 10.0f, 1.0f}, // held, or the record's own
+        {dof, true, true, 0.4f, 8.0f, 2.0f, false, 0, 0, 0},                   // under half a pixel
+        {dof, false, true, 3.0f, 8.0f, 2.0f, false, 0, 0, 0},                  // no camera
+        {dof, true, false, 3.0f, 8.0f, 2.0f, false, 0, 0, 0},                  // no depth
+        {0x10, true, true, 3.0f, 8.0f, 2.0f, false, 0, 0, 0},                  // the look-up alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", radius " << c.radius);
+        ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x6D0762C8u);
+        ZUN::ObjectRef::AddRef(fx);
+        fx->SetEnabled(true);
+        fx->SetTexture("SetInputTexture", input);
+        if (c.withDepth) fx->SetTexture("SetDepthTexture", depth);
+        fx->Set("SetMixerMode", {c.mode});
+        fx->Set("SetDofMaxCircleOfConfusionPixelSize", {c.radius});
+        fx->Set("SetDofFocus", {c.focus});
+        fx->Set("SetDofExponent", {c.exponent});
+        device.BeginFrame();
+        {
+            ZUN::CRenderDeviceTargetContext targets(&device);
+            targets.SetRenderTarget(output, nullptr);
+            fx->Render(&device, c.withCamera ? &camera : nullptr, 0);
+        }
+        const ZUN::RenderEvent* blit = nullptr;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
+        ASSERT_NE(blit, nullptr);
+        const bool graded = c.focused || (uint32_t(c.mode) & ZUN::AfterFXBase::kMixerColourLookUp);
+        ASSERT_EQ(blit->HasGrade(), graded);
+        EXPECT_EQ(fx->GetLastDrawn().focused, c.focused);
+        if (!graded) {
+            ZUN::ObjectRef::Release(fx);
+            continue;
+        }
+        const ZUN::SColourGrade& g = blit->GetGrade();
+        EXPECT_EQ(g.HasFocus(), c.focused);
+        if (c.focused) {
+            EXPECT_EQ(g.focus.depth, depth);
+            EXPECT_FLOAT_EQ(g.focus.maxRadius, c.radiusDrawn);
+            EXPECT_FLOAT_EQ(fx->GetLastDrawn().focusRadius, c.radiusDrawn);
+            EXPECT_FLOAT_EQ(g.focus.distance, c.focusDrawn);
+            EXPECT_FLOAT_EQ(g.focus.exponent, c.exponentDrawn);
+            EXPECT_FLOAT_EQ(g.focus.eye.x, 3.0f);
+            EXPECT_FLOAT_EQ(g.focus.eye.z, -7.0f);
+            // The inverted view-projection takes the view's centre at the far plane ahead of the eye.
+            ZUN::GVector4 far, clip;
+            clip.Construct(0.0f, 0.0f, 1.0f, 1.0f);
+            D3DXVec4Transform(&far, &clip, &g.focus.toWorld);
+            EXPECT_NEAR(far.x / far.w, 3.0f, 0.01f);
+            EXPECT_GT(std::abs(far.z / far.w + 7.0f), 100.0f);
+        }
+        ZUN::ObjectRef::Release(fx);
+    }
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(output);
     ZUN::ObjectRef::Release(input);

@@ -322,20 +322,21 @@ bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70;
 // The gravel shoulders' (150, 120, 80) as lit: red over green over blue.
 bool IsGravel(const uint8_t* p) { return p[0] >= p[1] + 12 && p[1] >= p[2] + 12 && p[0] >= 90; }
 
-// The rims' silver (0.72, 0.72, 0.75) as lit: a light grey, a touch of blue (the body's white
-// livery in shade is as grey but has none, the tarmac, with as much blue through photo mode's
-// tone, is darker, the sky far bluer).
+// The rims' silver (0.72, 0.72, 0.75) as lit and warmed by photo mode's first preset (its
+// colour table over the scene's colours): a mid grey (133, 125, 118), a touch more red than
+// green, more green than blue (the tarmac as warm is darker, the sky far bluer, the body's
+// white livery in shade yellower or lighter).
 bool IsRimSilver(const uint8_t* p)
 {
     const int r = p[0], g = p[1], b = p[2];
-    return r >= 160 && r <= 225 && std::abs(r - g) <= 6 && b - r >= 3 && b - r <= 14;
+    return r >= 122 && r <= 146 && r - g >= 4 && r - g <= 12 && r - b >= 9 && r - b <= 20 && g - b >= 3 && g - b <= 11;
 }
-// The tyres' rubber (0.1, 0.1, 0.1) as lit and through photo mode's own tone (its gamma
-// lifts the darkest shades a little): near black, without colour.
+// The tyres' rubber (0.1, 0.1, 0.1) as lit, through photo mode's first preset: near black,
+// without colour (the cabin's dark glass is lighter and bluer).
 bool IsTyreBlack(const uint8_t* p)
 {
     const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
-    return high <= 56 && high - low <= 6;
+    return high <= 30 && high - low <= 6;
 }
 
 // A patch of touching pixels of one kind: its count and bounding box (right and bottom
@@ -2374,6 +2375,97 @@ TEST_F(WindowRender, TheBrightSkyGlowsOverTheFarGroundUnderTheHorizon)
         }
         EXPECT_GE(step[0], step[1] + 2.0) << "the sky's glow brightens the far ground under the horizon from x " << left;
     }
+}
+
+// The colour look-up's tint: the test stage's look switched to use its look-up for its white
+// balance alone (255, 240, 216), its tone the look-up's own. Against the same frame with the
+// look-up off (the sample's), the near grass and the sky keep their red and lose green and
+// blue by the tint's shares: the picture warmer, no lighter (drawn with the tone's own gamma
+// and contrast over the scene's colours, or a new player's gamma at its full, it would be about
+// a fifth lighter).
+TEST_F(WindowRender, TheStagesLookTintsThePictureByItsWhiteBalanceAlone)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture tinted, plain;
+    if (!TheRace(plain, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/TestStage/TestStageAfx.afl",
+        [](std::string& look) {
+            const std::string off = "<CLUTEnable>false</CLUTEnable>";
+            const size_t at = look.find(off);
+            if (at == std::string::npos) return false;
+            look.replace(at, off.size(), "<CLUTEnable>true</CLUTEnable>");
+            return true;
+        },
+        tinted, said));
+    const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
+    const struct {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    } regions[] = {{"near grass", 0, 420, 30, 600}, {"sky", 300, 200, 480, 230}};
+    for (const auto& r : regions) {
+        const RegionLook a = LookOf(tinted, r.left, r.top, r.right, r.bottom);
+        const RegionLook b = LookOf(plain, r.left, r.top, r.right, r.bottom);
+        const double got[3] = {a.r / b.r, a.g / b.g, a.b / b.b};
+        std::printf("look-up's tint: the %s's red, green and blue %.3f, %.3f, %.3f of the untinted (%.0f %.0f %.0f)\n",
+                    r.name, got[0], got[1], got[2], b.r, b.g, b.b);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], shares[c], 0.035) << "the " << r.name << "'s channel " << c;
+    }
+}
+
+// How sharp a rectangle is: the mean square of the step in brightness from each pixel to the
+// next across and down (a blur spreads a step over more pixels in smaller steps, which square
+// to less).
+double SharpnessOf(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    const auto brightness = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = picture.At(x, y);
+        return int(p[0]) + p[1] + p[2];
+    };
+    double sum = 0;
+    for (uint32_t y = top; y + 1 < bottom; ++y)
+        for (uint32_t x = left; x + 1 < right; ++x) {
+            const double across = brightness(x + 1, y) - brightness(x, y), down = brightness(x, y + 1) - brightness(x, y);
+            sum += across * across + down * down;
+        }
+    return sum / (double(right - left - 1) * (bottom - top - 1));
+}
+
+// Depth of field: the test stage's look with its depth of field switched on blurs what lies off
+// the distance in focus, the car's, the farther the more (up to 3 pixels). Against the same
+// frame with the look's depth of field off (the sample's), the horizon and the far road and verges by it lose much of their sharpness (a third of
+// it is left), the car (at the distance in focus) keeps its own.
+TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture focused, plain;
+    if (!TheRace(plain, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/TestStage/TestStageAfx.afl",
+        [](std::string& look) {
+            const std::string off = "<Dof>\n        <Active>false</Active>";
+            const size_t at = look.find(off);
+            if (at == std::string::npos) return false;
+            look.replace(at, off.size(), "<Dof>\n        <Active>true</Active>");
+            return true;
+        },
+        focused, said));
+    const struct {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    } far = {"horizon and far road", 300, 300, 980, 330}, near = {"car", 540, 470, 740, 600};
+    double sharpness[2][2];
+    for (int shot = 0; shot < 2; ++shot)
+        for (int r = 0; r < 2; ++r) {
+            const auto& region = r == 0 ? far : near;
+            sharpness[shot][r] = SharpnessOf(shot == 0 ? focused : plain, region.left, region.top, region.right, region.bottom);
+            std::printf("depth of field %s: the %s %.1f sharp\n", shot == 0 ? "on" : "off", region.name, sharpness[shot][r]);
+        }
+    EXPECT_LE(sharpness[0][0], 0.6 * sharpness[1][0]) << "the far road is blurred";
+    EXPECT_GE(sharpness[0][1], 0.95 * sharpness[1][1]) << "the car stays sharp";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

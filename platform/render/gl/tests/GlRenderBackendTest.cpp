@@ -871,7 +871,8 @@ TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
         else ExpectColour(At(p, x, top), far, far, far, 3);
     }
     // Over a copy just made into the same target (the mixer's hazed copy), plain or graded (its
-    // red tinted to a half): the copy's picture under the haze, drawn in one pass.
+    // red tinted to a half): the copy's picture under the haze, drawn in one pass, the tint
+    // over both (the haze graded with the picture).
     ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
     ASSERT_NE(nullptr, red);
     ZUN::SColourGrade halfRed;
@@ -879,16 +880,16 @@ TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
     const ZUN::SColourGrade* const grades[] = {nullptr, &halfRed};
     for (const ZUN::SColourGrade* grade : grades) {
         SCOPED_TRACE(grade ? "graded copy" : "plain copy");
-        const float r = grade ? 128.0f : 255.0f;
+        const float tint = grade ? 0.5f : 1.0f;
         ClearTo(0xFF000000u);
         EXPECT_EQ(1, Device().RecordBlit(red, grade));
         EXPECT_EQ(1, Device().RecordHaze(depth, haze));
         const std::vector<Pixel> p = Read();
-        const auto over = [](float channel, float hazeChannel) {
-            return uint8_t(std::lround(channel + (hazeChannel - channel) * 0.75f));
+        const auto over = [](float channel, float hazeChannel, float share) {
+            return uint8_t(std::lround((channel + (hazeChannel - channel) * 0.75f) * share));
         };
-        ExpectColour(At(p, x, bottom), over(r, 128.0f), over(0.0f, 128.0f), over(0.0f, 128.0f), 3);
-        ExpectColour(At(p, x, top), uint8_t(r), 0x00, 0x00, 1);
+        ExpectColour(At(p, x, bottom), over(255.0f, 128.0f, tint), over(0.0f, 128.0f, 1.0f), over(0.0f, 128.0f, 1.0f), 3);
+        ExpectColour(At(p, x, top), uint8_t(std::lround(255.0f * tint)), 0x00, 0x00, 1);
     }
     ZUN::ObjectRef::Release(red);
     // A haze of no strength lays nothing.
