@@ -9,7 +9,10 @@
 #                                 (its textures' "NAME.dds" files built from the NAME.tex.txt
 #                                 beside it, when there is one, by texturetool)
 #   NAME.mwf.xml    -> NAME.mwf   UI movie (movietool build)
-#   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
+#   NAME.xml        -> NAME.bml   binary XML image (the game reads images only); the stages
+#                                 file Data/DB/DB_Tracks.xml first gets each line's stage's
+#                                 length and surface shares (trackgen shares; kept, not
+#                                 shipped, in STAGE.trackgen/Data/DB/DB_Tracks.xml)
 #   NAME.afl        -> NAME.bml   an after-effect flow, XML too: the game opens NAME.afl and
 #                                 reads its image
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
@@ -75,6 +78,8 @@ function(speak lines folder)
   endforeach()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/StageShares.cmake)
+
 if(NOT SAMPLE)
   set(SAMPLE ${SRC})
 endif()
@@ -134,6 +139,11 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.mwf\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${MOVIETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_rel STREQUAL "Data/DB/DB_Tracks.xml")
+    # The stages' lengths and surface shares, measured on their lines (make_stage_shares).
+    file(MAKE_DIRECTORY ${STAGE}.trackgen/Data/DB)
+    make_stage_shares(${_rel} ${STAGE}.trackgen/${_rel})
+    run(${BMLTOOL} to-bml ${STAGE}.trackgen/${_rel} ${STAGE}/Data/DB/DB_Tracks.bml)
   elseif(_lower MATCHES "\\.(xml|afl)$")
     string(REGEX REPLACE "\\.[^.]+$" ".bml" _out ${_rel})
     run(${BMLTOOL} to-bml ${SRC}/${_rel} ${STAGE}/${_out})

@@ -6,7 +6,10 @@
 # entries the stages' reference runs wrote (TIMES, ReferenceTimes.cmake) make
 # GENERATED/Data/DB/SpecialStagesTimes.xml, the file tests that need every stage's times
 # read; its image replaces the committed file's in STAGE (built by BuildInstallation.cmake),
-# which is then packed as the installation.
+# which is then packed as the installation. The stages file with the lengths and surface
+# shares BuildInstallation.cmake measured on the stages' lines (STAGE.trackgen/Data/DB/
+# DB_Tracks.xml) is laid beside it, GENERATED/Data/DB/DB_Tracks.xml, for the tests that read
+# the database from its sources and need them.
 file(READ ${TIMES_SOURCE} source)
 string(FIND "${source}" "</SpecialStagesTimes>" end REVERSE)
 if(end LESS 0)
@@ -26,4 +29,9 @@ execute_process(COMMAND ${BMLTOOL} to-bml ${merged} ${STAGE}/Data/DB/SpecialStag
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "failed (${rc}): ${BMLTOOL} to-bml ${merged} ${STAGE}/Data/DB/SpecialStagesTimes.bml")
 endif()
+set(stages ${STAGE}.trackgen/Data/DB/DB_Tracks.xml)
+if(NOT EXISTS ${stages})
+  message(FATAL_ERROR "${stages}: the stages file with its lines' lengths and surfaces was not built")
+endif()
+file(COPY_FILE ${stages} ${GENERATED}/Data/DB/DB_Tracks.xml ONLY_IF_DIFFERENT)
 include(${CMAKE_CURRENT_LIST_DIR}/PackStaging.cmake)

@@ -44,10 +44,16 @@
 // "SpecialStagesTimes.xml" holds them; --reference KEY holds the database stage KEY's to them
 // (within 2 %).
 //
+// --car NAME races every car of the field in the car NAME of the installation's physics
+// catalogue ("Data\Physics\VehicleProperties.xml"; the test car "TestCar" by default), and
+// --class CATEGORY names the class whose reference times the run prints and --reference
+// holds ("QEL" by default): a slower class's times are its own car's, raced.
+//
 //   racedemo [--ai N] [--stage NAME] [--reference KEY] [--max-contact SECONDS] [--spread LOW:HIGH]
-//            [--difficulty N] [--player-pace F] [INSTALLATION_FOLDER]
+//            [--difficulty N] [--player-pace F] [--car NAME] [--class CATEGORY] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +93,7 @@
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/physics/VehiclePlacement.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -118,6 +125,22 @@ constexpr float kStuckAfter = 3.0f;
 // After the last finish every car stands parked within this.
 constexpr float kParkWithin = 30.0f;
 constexpr const char kCar[] = "TestCar";
+constexpr const char kClass[] = "QEL";
+
+// The car the field races and the class its times are printed under.
+struct FieldCar {
+    std::string car = kCar;
+    std::string category = kClass;
+};
+
+// A name given on the command line: letters, digits and '_' alone, at most 31 of them.
+bool IsKeyName(const std::string& name)
+{
+    if (name.empty() || name.size() > 31) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
 // is 4 s of 0.04 s steps), and a moment on the foot brake 8 s in, past the cones.
@@ -458,16 +481,16 @@ private:
 };
 
 // The reference times the opponents' simulated results are drawn from
-// ("Data\\DB\\SpecialStagesTimes.xml"): the "QEL" category's times of the stage `key`, by
+// ("Data\\DB\\SpecialStagesTimes.xml"): the `category`'s times of the stage `key`, by
 // sector (the splits from 0, the total 4). Empty when the stage has none.
-std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key)
+std::vector<std::pair<int, float>> ReferenceTimes(const std::string& key, const std::string& category)
 {
     std::vector<std::pair<int, float>> times;
     ScopedXmlDocument doc("Data\\DB\\SpecialStagesTimes.xml");
     for (CXR_XmlElement* st = doc.GetRoot() ? doc.GetRoot()->GetFirstChild() : nullptr; st; st = st->GetNextSibling()) {
         if (!st->IsElement() || NarrowText(st->GetAttribute(std::string_view("key"))) != key) continue;
         for (CXR_XmlElement* c = st->GetFirstChild(); c; c = c->GetNextSibling()) {
-            if (!c->IsElement() || NarrowText(c->GetAttribute(std::string_view("category"))) != "QEL") continue;
+            if (!c->IsElement() || NarrowText(c->GetAttribute(std::string_view("category"))) != category) continue;
             for (CXR_XmlElement* t = c->GetFirstChild(); t; t = t->GetNextSibling()) {
                 if (!t->IsElement()) continue;
                 const std::string sector = NarrowText(t->GetAttribute(std::string_view("sector")));
@@ -691,7 +714,8 @@ std::string DescribeBuiltGraphics(CRace& race)
 
 // The player's car and the computer drivers race the sample stage to the end.
 int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash, const std::string& stage,
-                        const std::string& reference, float maxContact, const float spread[2], float playerPace)
+                        const std::string& reference, float maxContact, const float spread[2], float playerPace,
+                        const FieldCar& field)
 {
     CRace& race = *installed.Race();
     CallTimer calls;
@@ -849,11 +873,12 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
         std::vector<std::pair<int, float>> run;
         for (size_t k = 0; k < splits[best].size() && k < 4; ++k) run.push_back({int(k), splits[best][k] - offset});
         run.push_back({4, finishes.FinishTime(best)});
-        std::printf("reference times (car %d): <Category category=\"QEL\">", best);
+        std::printf("reference times (car %d, %s): <Category category=\"%s\">", best, field.car.c_str(),
+                    field.category.c_str());
         for (const auto& [sector, time] : run) std::printf("<Time sector=\"%d\">%.2f</Time>", sector, double(time));
         std::printf("</Category>\n");
         if (!reference.empty()) {
-            const std::vector<std::pair<int, float>> held = ReferenceTimes(reference);
+            const std::vector<std::pair<int, float>> held = ReferenceTimes(reference, field.category);
             if (held.size() != run.size()) wrong += " " + reference + " has " + std::to_string(held.size()) + " reference time(s), the run " + std::to_string(run.size()) + ";";
             for (size_t k = 0; k < held.size() && k < run.size(); ++k)
                 if (held[k].first != run[k].first || std::fabs(held[k].second - run[k].second) > 0.02f * run[k].second) {
@@ -873,7 +898,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expec
 }
 
 int Run(int drivers, const std::string& stage, const char* expectHash, const std::string& reference, float maxContact,
-        const float spread[2], int difficulty, float playerPace)
+        const float spread[2], int difficulty, float playerPace, const FieldCar& field)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -881,7 +906,11 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
     if (!installed.SetUpInput(kDriverScript, why)) return Fail("the player's input cannot be set up: " + why);
 
     CAbsRaceSettings settings;
-    FieldRace::FillSettings(settings, drivers, kCar);
+    // A car the physics catalogue lacks would be raced as its first entry, silently.
+    if (!Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId(field.car.c_str())))
+        return Fail("--car " + field.car + ": no such car in Data\\Physics\\VehicleProperties.xml");
+    if (!drivers && field.car != kCar) return Fail("--car " + field.car + " needs --ai N: the lone car's race is the test car's");
+    FieldRace::FillSettings(settings, drivers, field.car.c_str());
     settings.DifficultyLevel = difficulty;
     const std::string stageScene = "Data\\Tracks\\" + stage + "\\" + stage + ".scn";
     const char* trackName = drivers ? stage.c_str() : "TestStage";
@@ -912,7 +941,7 @@ int Run(int drivers, const std::string& stage, const char* expectHash, const std
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference, maxContact, spread, playerPace);
+        status = RaceComputerDrivers(installed, drivers, expectHash, stage, reference, maxContact, spread, playerPace, field);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -1019,10 +1048,11 @@ int main(int argc, char** argv)
     float spread[2] = {-1.0f, -1.0f};
     int difficulty = 0;
     float playerPace = 1.0f;
+    FieldCar field;
     const auto usage = [] {
         std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [--reference KEY] "
                     "[--max-contact SECONDS] [--spread LOW:HIGH] [--difficulty 0-9] [--player-pace 0.5-1] "
-                    "[INSTALLATION_FOLDER]\n",
+                    "[--car NAME] [--class CATEGORY] [INSTALLATION_FOLDER]\n",
                     kMaxComputerDrivers);
         return 2;
     };
@@ -1081,6 +1111,16 @@ int main(int argc, char** argv)
             ++i;
             continue;
         }
+        if (std::strcmp(argv[i], "--car") == 0 && i + 1 < argc) {
+            field.car = argv[++i];
+            if (!IsKeyName(field.car)) return usage();
+            continue;
+        }
+        if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) {
+            field.category = argv[++i];
+            if (!IsKeyName(field.category)) return usage();
+            continue;
+        }
         if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
             reference = argv[++i];
             continue;
@@ -1097,5 +1137,5 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage, expectHash, reference, maxContact, spread, difficulty, playerPace);
+    return Run(drivers, stage, expectHash, reference, maxContact, spread, difficulty, playerPace, field);
 }

@@ -19,6 +19,10 @@
 //   trackgen notes LINE.track.txt OUT.xml                    the stage's pace-note file
 //                                                            (PacenoteMaker.h) from its
 //                                                            start gate to its finish
+//   trackgen shares LINE.track.txt                           the stage's length from its
+//                                                            start gate to its finish and
+//                                                            its surfaces' shares
+//                                                            (SurfaceShares.h), printed
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,7 @@
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/ToolMain.h"
 #include "tools/trackgen/PacenoteMaker.h"
+#include "tools/trackgen/SurfaceShares.h"
 #include "tools/trackgen/TrackMapDescription.h"
 #include "tools/trackgen/TrackScene.h"
 
@@ -38,7 +43,8 @@ constexpr ToolMain::Tool kTool{"trackgen",
                                "       trackgen point LINE.track.txt ALONG [OFFSET]\n"
                                "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"
                                "       trackgen map LINE.track.txt OUT [MARGIN] [--picture=OUT.tex.txt]\n"
-                               "       trackgen notes LINE.track.txt OUT.xml\n"};
+                               "       trackgen notes LINE.track.txt OUT.xml\n"
+                               "       trackgen shares LINE.track.txt\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -59,6 +65,27 @@ std::string StageName(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The line's start gate and finish ("dress start", "dress finish"; the line's ends when not
+// given), within the line.
+bool StartAndFinish(const char* path, const CollisionLib::TrackCentreLine& line, float& start, float& finish,
+                    std::string& error)
+{
+    std::string text;
+    TrackScene dressed;
+    if (!ToolMain::ReadFile(path, text)) {
+        error = std::string("cannot read ") + path;
+        return false;
+    }
+    if (!dressed.ParseDress(text, &error)) {
+        error = std::string(path) + ": " + error;
+        return false;
+    }
+    const float length = line.Length();
+    start = std::min(dressed.GetDress().Start, length);
+    finish = dressed.GetDress().Finish < 0.0f ? length : std::min(dressed.GetDress().Finish, length);
+    return true;
 }
 
 bool Number(const char* text, float& out)
@@ -130,15 +157,19 @@ int main(int argc, char** argv)
         std::printf("%s: %s map units a metre\n", argv[2], CollisionLib::TrackCentreLine::NumberText(map.GetScale()).c_str());
         return 0;
     }
+    if (std::strcmp(argv[1], "shares") == 0 && argc == 3) {
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        float start = 0.0f, finish = 0.0f;
+        if (!StartAndFinish(argv[2], line, start, finish, error)) return kTool.Fail("%s", error.c_str());
+        SurfaceShares shares;
+        shares.Measure(line, start, finish);
+        std::fputs(shares.Text().c_str(), stdout);
+        return 0;
+    }
     if (std::strcmp(argv[1], "notes") == 0 && argc == 4) {
         if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
-        std::string text;
-        TrackScene dressed;
-        if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("cannot read %s", argv[2]);
-        if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
-        const float length = line.Length();
-        const float start = std::min(dressed.GetDress().Start, length);
-        const float finish = dressed.GetDress().Finish < 0.0f ? length : std::min(dressed.GetDress().Finish, length);
+        float start = 0.0f, finish = 0.0f;
+        if (!StartAndFinish(argv[2], line, start, finish, error)) return kTool.Fail("%s", error.c_str());
         PacenoteMaker notes;
         notes.Make(line, start, finish);
         // The file counts from the start line: the player's car stands there, on the grid's

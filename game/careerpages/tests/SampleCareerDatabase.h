@@ -27,6 +27,7 @@ public:
         DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
         ASSERT_NE(db, nullptr);
         ASSERT_TRUE(dbtest::UseBuiltReferenceTimes(*db, QEL_SAMPLE_REFERENCE_TIMES));
+        ASSERT_TRUE(dbtest::UseBuiltStages(*db, QEL_SAMPLE_BUILT_STAGES));
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(views);
     }
     void Unload()

@@ -19,6 +19,10 @@
 # the two of a pair must agree to within a hundredth.
 # PACKAGES (optional, a list of built package folders): every run plays an installation of
 # its own under WORK with those downloadable packages installed (qel2_own_installation).
+# STAGE_LINES (optional, a list of stages' centre lines, with TRACKGEN the tool): the results
+# pages must show each line's stage with the length and surface shares trackgen measures on
+# the line ("5057 m, tarmac 64 % and gravel 36 %"), as the database the build made from them
+# gives them.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -48,6 +52,25 @@ foreach(run RANGE 1 ${RUNS})
   if(RACE)
     qel2_check_race_on_the_way("${text}" "with ${SCRIPT}")
   endif()
+  foreach(line IN LISTS STAGE_LINES)
+    execute_process(COMMAND ${TRACKGEN} shares ${line} RESULT_VARIABLE rc OUTPUT_VARIABLE shares ERROR_VARIABLE why)
+    if(NOT rc EQUAL 0 OR NOT shares MATCHES "^length ([0-9]+)")
+      message(FATAL_ERROR "trackgen shares ${line} failed (${rc}): ${why}")
+    endif()
+    set(shown "${CMAKE_MATCH_1} m")
+    set(joint ", ")
+    string(REGEX MATCHALL "\n[A-Z_0-9]+ [0-9.]+ [1-9][0-9]*" parts "${shares}")
+    foreach(part IN LISTS parts)
+      string(REGEX MATCH "([A-Z_0-9]+) [0-9.]+ ([0-9]+)" _ "${part}")
+      string(TOLOWER "${CMAKE_MATCH_1}" surface)
+      string(APPEND shown "${joint}${surface} ${CMAKE_MATCH_2} %")
+      set(joint " and ")
+    endforeach()
+    if(NOT text MATCHES "Qel2 stage results rows shown: [^\n]*${shown}:")
+      string(REGEX MATCH "Qel2 stage results rows shown: [^\n]*" rows "${text}")
+      message(FATAL_ERROR "Qel2 with ${SCRIPT} should show ${line}'s stage as trackgen measures it, \"${shown}\":\n${rows}")
+    endif()
+  endforeach()
   if(NOT text MATCHES "Qel2 main loop: ([0-9]+) frames")
     message(FATAL_ERROR "Qel2 with ${SCRIPT} should say how many frames it ran:\n${text}")
   endif()

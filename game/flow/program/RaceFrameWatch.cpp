@@ -37,6 +37,7 @@
 #include "platform/render/DisplayWindow.h"
 #include "platform/render/Engine.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderDevice.h"
 
@@ -470,6 +471,26 @@ std::string RaceFrameWatch::CheckMenuFrame(const ZUN::CRenderDevice& device, con
     return why;
 }
 
+namespace {
+
+// The vehicles' terrain effects and the particles each has emitted in the race so far:
+// "Dust on Gravel 1234, MudThrow on Mud 0".
+std::string TerrainEffects(CXR_GraphicsManager& graphics)
+{
+    const ParticleSystems::ParticleSystemsCollection* collection = graphics.GetParticleCollection(1);
+    if (!collection) return "";
+    std::string text;
+    for (const ParticleSystems::ParticleSystemSetup& setup : collection->ParticleSystems) {
+        if (!setup.OnTerrain.c_str()[0] || setup.m_iSlot < 0) continue;
+        const ZUN::CParticleSystem* system = graphics.GetParticleManager().GetSystem(setup.m_iSlot);
+        text += (text.empty() ? "" : ", ") + std::string(setup.NamePS.c_str()) + " on " + setup.OnTerrain.c_str() + " " +
+                std::to_string(system ? system->GetEmittedCount() : 0);
+    }
+    return text;
+}
+
+} // namespace
+
 void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
 {
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
@@ -534,6 +555,8 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 tally.focusBox = focus.box.max - focus.box.min;
             }
         }
+        if (auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race->GetVehicleManager()->GetRaceGraphics()))
+            tally.dust = TerrainEffects(*graphics);
         if (const ZUN::CGameWorld* world = race->GetGameWorld()) {
             const ZUN::CGameWorld::SParticleSorting& sorting = world->GetParticleSorting();
             tally.particleSorts = sorting.calls;
@@ -708,6 +731,7 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
         std::fprintf(out, "Qel2 race world focus volume: the player's car's body in %d of %d frames, its box %.1f x %.1f x %.1f m\n",
                      t.focusOnCar, t.frames, double(t.focusBox.x), double(t.focusBox.y), double(t.focusBox.z));
+        std::fprintf(out, "Qel2 race dust: %s\n", t.dust.empty() ? "no terrain effect" : t.dust.c_str());
         std::fprintf(out,
                      "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
                      "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",

@@ -66,6 +66,10 @@ public:
         // size of the body's box it took.
         int focusOnCar = 0;
         ZUN::GVector3 focusBox;
+        // The particles each terrain effect of the cars' wheels has thrown up so far, as "Dust
+        // on Gravel 1234, MudThrow on Mud 56" (the vehicles' particle set-up's effects with a
+        // terrain, in its order): what each surface raised.
+        std::string dust;
         // The world's particle depth order, as the race's world last counted it.
         uint32_t particleSorts = 0, particleSystems = 0, particleSortedLive = 0, particleOutOfOrder = 0,
                  particleMostLive = 0;

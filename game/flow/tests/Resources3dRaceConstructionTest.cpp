@@ -53,7 +53,7 @@ protected:
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
         if (materials->GetMaterials().Empty()) materials->LoadMaterials("Data/Materials.xml");
         ZUN::SetInstallRoot(m_root.c_str());
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD", "SNOW"})
             if (!materials->FindMaterial(CObjectId(name))) materials->AddMaterial(CObjectId(name));
         CollisionLib::AdjMapBuilder mesh;
         ZUN::TString error;

@@ -18,6 +18,7 @@
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/InputMng.h"
@@ -147,7 +148,10 @@ protected:
     void SetUp() override
     {
         ShippedMatchDataFixture::SetUp();
-        ASSERT_NE(DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/"), nullptr);
+        DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+        ASSERT_NE(db, nullptr);
+        // The stages' surfaces are the build's, measured on their lines.
+        ASSERT_TRUE(dbtest::UseBuiltStages(*db, QEL_SAMPLE_BUILT_STAGES));
         page.SetStatsQueue(reads.Queue());
         page.SetLocalPlayer(kSelf);
         page.SetGhostController(&controller);

@@ -354,7 +354,11 @@ TEST_F(SampleDatabase, EveryRallysStageHasTheReferenceTimesTheBuildMadeFromTheCo
         EXPECT_FLOAT_EQ(DB::GetIdealTime(hill, qel, k), DB::GetIdealTime(up, qel, k)) << "sector " << k;
         EXPECT_GE(DB::GetIdealTime(up, sqel, k), DB::GetIdealTime(up, qel, k)) << "sector " << k;
     }
-    EXPECT_GT(DB::GetIdealTime(up, sqel, DB::kIdealTimeCount - 1), upTotal * 1.03f);
+    // The slower class's times are its own car's run, not the fast class's scaled: slower,
+    // and by no fixed factor of them.
+    const float sqelTotal = DB::GetIdealTime(up, sqel, DB::kIdealTimeCount - 1);
+    EXPECT_GT(sqelTotal, upTotal * 1.005f);
+    EXPECT_LT(sqelTotal, upTotal * 1.1f);
 }
 
 // A super special stage's reference times are its laps, each from the start: the simulated

@@ -11,6 +11,7 @@
 #include "libs/db/IDataContentList.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "cmake/TestTempFolder.h"
 
 namespace dbtest {
@@ -24,6 +25,26 @@ inline ::testing::AssertionResult UseBuiltReferenceTimes(DB::Database& db, const
     db.m_IdealTimesList.UnloadPackage(DB::DefaultContentId);
     ZUN::TString why;
     if (db.m_IdealTimesList.LoadPackage(path, DB::DefaultContentId, &why)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << ": " << why.c_str();
+}
+
+// Takes the stages of a database loaded from the sample's sources from the built stages file
+// at `path` instead: the build gives each stage of a centre line its length and surface
+// shares, measured on the line (the sources hold none). A test program reading it names
+// QEL_SAMPLE_BUILT_STAGES and depends on sample_installation.
+// The file is read as text, from wherever the test has put the installation's root.
+inline ::testing::AssertionResult UseBuiltStages(DB::Database& db, const char* path)
+{
+    const std::string root = ZUN::GetInstallRoot();
+    const uint32_t options = GetXmlManager()->GetOptions();
+    ZUN::SetInstallRoot("/");
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    db.m_TrackList.UnloadPackage(DB::DefaultContentId);
+    ZUN::TString why;
+    const bool loaded = db.m_TrackList.LoadPackage(path, DB::DefaultContentId, &why);
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(root.c_str());
+    if (loaded) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << path << ": " << why.c_str();
 }
 

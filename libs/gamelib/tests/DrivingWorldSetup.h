@@ -26,7 +26,7 @@ inline void SetUpDrivingWorld(const std::string& meshText, CXR_AdjMap& ground)
     // names below would refuse the shipped groups to whoever loads the game data later in
     // this process.
     if (materials->GetMaterials().Empty()) materials->LoadMaterials("Data/Materials.xml");
-    for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+    for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD", "SNOW"})
         if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
     CollisionLib::AdjMapBuilder mesh;
     ZUN::TString error;

@@ -670,7 +670,7 @@ protected:
     {
         SampleCar::SetUp();
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD", "SNOW"})
             if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
         CollisionLib::AdjMapBuilder mesh;
         ZUN::TString error;
@@ -950,10 +950,15 @@ TEST_F(SampleStageBikeRace, ABikeIsBuiltFromItsSetsWithBoundDampersAndLevelWheel
 namespace PhysicsComponentTest {
 
 // The same race with every participant in the sample's Ardena S2: the test car's sets with
-// its own laid over them, which turn its turbo on.
+// its own laid over them, which turn its turbo on and make the computer drivers' car 150 kg
+// heavier.
 class SampleStageTurboRace : public SampleStageRace {
 protected:
-    SampleStageTurboRace() { vehicle = "CAR_ARDENA_S2"; }
+    SampleStageTurboRace()
+    {
+        vehicle = "CAR_ARDENA_S2";
+        aiMass = 1500.0f;
+    }
 };
 
 TEST_F(SampleStageTurboRace, TheS2BuildsWithATurboThatBoostsUnderThrottleAndHoldsTheExhaustUpOffIt)

@@ -67,7 +67,7 @@ protected:
         RaceTest::SampleInstallation::CopyCarSettings(m_root);
         ZUN::SetInstallRoot(m_root.c_str());
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD", "SNOW"})
             if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
         CollisionLib::AdjMapBuilder mesh;
         ZUN::TString error;

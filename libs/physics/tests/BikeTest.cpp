@@ -416,7 +416,7 @@ struct StageRide : Ride {
     StageRide()
     {
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD", "SNOW"})
             if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
         std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/TestStage.adj.mesh", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

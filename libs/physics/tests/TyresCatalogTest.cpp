@@ -292,8 +292,9 @@ TEST(TyresCatalog, EveryTyreMustReachADryEntryOnEveryBoundTerrain)
     EXPECT_TRUE(tyre.SetDefault(kTarmac, kDryCondition)) << "no entry for the pair";
 }
 
-// The sample's rally tyre on the road surfaces its stages are made of: each has an entry of
-// its own, and the looser the surface the less the tyre grips, along the car and across it.
+// The sample's rally tyre on the road surfaces its stages are made of (tarmac, gravel, mud and
+// snow): each has an entry of its own, and the looser the surface the less the tyre grips,
+// along the car and across it.
 TEST(TyresCatalog, TheSampleTyreGripsLessOnEachLooserRoadSurface)
 {
     DataRoot root;
@@ -305,7 +306,7 @@ TEST(TyresCatalog, TheSampleTyreGripsLessOnEachLooserRoadSurface)
     const TyreProperties* soft = catalog.FindTyre(Id("SoftSlick"));
     ASSERT_NE(soft, nullptr);
     float along = 10.0f, across = 10.0f;
-    for (const char* surface : {"TARMAC", "GRAVEL", "MUD"}) {
+    for (const char* surface : {"TARMAC", "GRAVEL", "MUD", "SNOW"}) {
         const TSP* entry = soft->Find(ZUN::CObjectId(surface), kDryCondition);
         ASSERT_NE(entry, nullptr) << surface;
         EXPECT_TRUE(entry->m_name == ZUN::CObjectId(surface)) << surface << ": an entry of its own";

@@ -169,7 +169,7 @@ TEST(PacenoteMaker, TheSampleRallyStagesAreCalledWholeFromTheirLines)
         float shortest, longest; // start line to finish, metres
         std::vector<std::string> surfaces;
     };
-    for (const Stage& stage : {Stage{"HillStage", 8000, 15000, {"TARMAC"}}, Stage{"ForestStage", 10000, 20000, {"GRAVEL", "MUD"}},
+    for (const Stage& stage : {Stage{"HillStage", 8000, 15000, {"TARMAC"}}, Stage{"ForestStage", 10000, 20000, {"GRAVEL", "MUD", "SNOW"}},
                                Stage{"MixedStage", 4000, 6000, {"TARMAC", "GRAVEL"}}}) {
         SCOPED_TRACE(stage.name);
         std::ifstream in(std::string(QEL_SAMPLE_DIR) + "/installation/files/Data/Tracks/" + stage.name + "/" + stage.name +

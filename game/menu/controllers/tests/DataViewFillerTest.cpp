@@ -89,10 +89,12 @@ TEST_F(EventSetupPages, AStageTheLockListNamesIsShownDisabled)
     EXPECT_FALSE(rally.Stages.Stage[1].Enabled) << "the \"Stage\" lock list names it";
     EXPECT_TRUE(rally.Stages.Stage[2].Enabled);
     EXPECT_TRUE(rally.Stages.Stage[0].OfficialRally.EqualsName("RALLY_SAMPLE_COAST"));
-    // The forest stage's gravel and its stretch of mud.
-    ASSERT_EQ(rally.Stages.Stage[0].Terrains.Count(), 2u);
-    EXPECT_EQ(rally.Stages.Stage[0].Terrains[0].Percentage, 97);
+    // The forest stage's gravel, its stretch of mud and its snow over the pass, as the build
+    // measured them on its line.
+    ASSERT_EQ(rally.Stages.Stage[0].Terrains.Count(), 3u);
+    EXPECT_EQ(rally.Stages.Stage[0].Terrains[0].Percentage, 94);
     EXPECT_EQ(rally.Stages.Stage[0].Terrains[1].Percentage, 3);
+    EXPECT_EQ(rally.Stages.Stage[0].Terrains[2].Percentage, 3);
 }
 
 TEST_F(EventSetupPages, ACarWithoutMakerKeepsItsLogosAndGetsItsCategoryCard)

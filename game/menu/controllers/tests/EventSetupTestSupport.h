@@ -14,6 +14,7 @@
 #include "game/gamedata/config/UnlockableObject.h"
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
 #include "libs/db/Queries.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
@@ -47,8 +48,11 @@ protected:
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
         DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+        // The stages' lengths and surfaces are the build's, measured on their lines.
+        const bool stages = db && dbtest::UseBuiltStages(*db, QEL_SAMPLE_BUILT_STAGES);
         GetXmlManager()->SetOptions(options);
         ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(stages) << QEL_SAMPLE_BUILT_STAGES;
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
         owner.RegisterModule(&choices);
     }

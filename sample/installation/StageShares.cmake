@@ -1,0 +1,78 @@
+# The database's stages given their lengths and surface shares from their centre lines, for
+# BuildInstallation.cmake (SRC the sources' folder, TRACKGEN the tool) and its check,
+# StageSharesCheck.cmake.
+# Writes OUT, the database's stages file SOURCE (its path under SRC) with each stage that
+# races a centre line of the sources (its "MapFile" "Data\Tracks\FOLDER\NAME", beside
+# "NAME.track.txt") given its length from the start gate to the finish, in whole metres, and
+# its surfaces' shares ("Terrain" entries), as trackgen measures them on the line: a stage's
+# length and terrains are never written by hand. A stage of a line that has them anyway, or a
+# line's surface that is no terrain of the database, stops the build, naming the file and the
+# stage's key.
+function(make_stage_shares source out)
+  cmake_policy(VERSION 3.20)
+  file(READ ${SRC}/${source} _text)
+  file(STRINGS ${SRC}/Data/DB/DB_Terrains.xml _terrainLines REGEX "<Terrain key=\"[A-Z_0-9]+\"")
+  set(_terrains)
+  foreach(_line ${_terrainLines})
+    string(REGEX MATCH "key=\"([A-Z_0-9]+)\"" _ "${_line}")
+    list(APPEND _terrains ${CMAKE_MATCH_1})
+  endforeach()
+  set(_made "")
+  while(TRUE)
+    string(FIND "${_text}" "<Track " _at)
+    if(_at EQUAL -1)
+      string(APPEND _made "${_text}")
+      break()
+    endif()
+    string(SUBSTRING "${_text}" 0 ${_at} _before)
+    string(APPEND _made "${_before}")
+    string(SUBSTRING "${_text}" ${_at} -1 _text)
+    # A stage of an empty element ("<Track key=... />") ends with its tag.
+    string(FIND "${_text}" ">" _tagEnd)
+    math(EXPR _slash "${_tagEnd} - 1")
+    string(SUBSTRING "${_text}" ${_slash} 1 _beforeEnd)
+    if(_beforeEnd STREQUAL "/")
+      math(EXPR _end "${_tagEnd} + 1")
+    else()
+      string(FIND "${_text}" "</Track>" _end)
+      if(_end EQUAL -1)
+        message(FATAL_ERROR "${source}: a <Track> without its </Track>")
+      endif()
+      math(EXPR _end "${_end} + 8")
+    endif()
+    string(SUBSTRING "${_text}" 0 ${_end} _track)
+    string(SUBSTRING "${_text}" ${_end} -1 _text)
+    string(REGEX MATCH "key=\"([A-Za-z_0-9]+)\"" _ "${_track}")
+    set(_key "${CMAKE_MATCH_1}")
+    if(_track MATCHES "<MapFile>Data\\\\Tracks\\\\([A-Za-z0-9_]+)\\\\([A-Za-z0-9_]+)</MapFile>")
+      set(_line Data/Tracks/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.track.txt)
+      if(EXISTS ${SRC}/${_line})
+        if(_track MATCHES "<Terrain[ >]" OR _track MATCHES "<Length>")
+          message(FATAL_ERROR "${source}: stage ${_key}: its <Length> and <Terrain> shares are made from ${_line} "
+                              "by trackgen shares in the build; write none")
+        endif()
+        execute_process(COMMAND ${TRACKGEN} shares ${SRC}/${_line} RESULT_VARIABLE _rc OUTPUT_VARIABLE _shares ERROR_VARIABLE _why)
+        if(NOT _rc EQUAL 0)
+          message(FATAL_ERROR "${source}: stage ${_key}: trackgen shares ${_line} failed (${_rc}): ${_why}")
+        endif()
+        string(REGEX MATCH "^length ([0-9]+)" _ "${_shares}")
+        set(_entries "<Length>${CMAKE_MATCH_1}</Length>")
+        string(REGEX MATCHALL "\n[A-Z_0-9]+ [0-9.]+ [0-9]+" _parts "${_shares}")
+        foreach(_part ${_parts})
+          string(REGEX MATCH "([A-Z_0-9]+) [0-9.]+ ([0-9]+)" _ "${_part}")
+          if(NOT CMAKE_MATCH_1 IN_LIST _terrains)
+            message(FATAL_ERROR "${source}: stage ${_key}: ${_line}'s surface ${CMAKE_MATCH_1} is no terrain of "
+                                "Data/DB/DB_Terrains.xml")
+          endif()
+          # A stretch too short for a whole percent is no share of the stage.
+          if(NOT CMAKE_MATCH_2 EQUAL 0)
+            string(APPEND _entries "<Terrain Key=\"${CMAKE_MATCH_1}\"><Percentage>${CMAKE_MATCH_2}</Percentage></Terrain>")
+          endif()
+        endforeach()
+        string(REPLACE "</MapFile>" "</MapFile>${_entries}" _track "${_track}")
+      endif()
+    endif()
+    string(APPEND _made "${_track}")
+  endwhile()
+  file(WRITE ${out} "${_made}")
+endfunction()
