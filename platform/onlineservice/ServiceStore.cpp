@@ -198,10 +198,12 @@ bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
 int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules)
 {
     if (!m_db) return Fault();
-    // The creator's sessions are his key's; the cap on all sessions may be passed by the
-    // creates of other processes under way at once, one each at most.
+    // The creator's sessions are his key's; the count of all sessions is the one key of its
+    // own, so that creates in other processes count after this one has committed and the cap
+    // holds across them all.
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
-    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator)) || !CloseExpired(now, rules))
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator)) ||
+        !transaction.Lock(SqlLock::SessionCount, 0) || !CloseExpired(now, rules))
         return Fault();
     // The creator's own oldest sessions give way, so that a host's next race always has one;
     // nobody else's session is touched.

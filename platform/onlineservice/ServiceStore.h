@@ -76,6 +76,9 @@ public:
     const std::string& GetLastError() const { return m_lastError; }
     // This process among the others that share the database.
     int64_t Instance() const { return m_instance; }
+    // Another connection of the same process (a worker thread's) writes as the process does:
+    // its listings and logins are the process's, gone with it.
+    void ShareInstance(const ServiceStore& process) { m_instance = process.m_instance; }
     const char* Kind() const { return m_db ? m_db->Kind() : ""; }
 
     // Says this process is alive, and forgets processes that stopped saying so.
