@@ -142,6 +142,11 @@ private:
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);
 
+    // Sessions past their age are closed by a connection's creates at most this often.
+    static constexpr int64_t kExpirySpacingSeconds = 60;
+    bool m_expiryRun = false;
+    int64_t m_expiredAt = 0;
+
     std::unique_ptr<SqlDatabase> m_db;
     AccountStore m_accounts;
     SqlRecordStore m_records;
