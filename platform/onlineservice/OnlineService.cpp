@@ -489,7 +489,11 @@ struct OnlineService::State {
     void LogRefusal(ClientLink& c, const char* what, int32_t result, const std::string* reason = nullptr);
     // A record job to the record workers (false: none run, the caller does it itself).
     bool HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job);
+    // A job to the pool, or to the end of the connection's waiting ones while it has one
+    // under way or waiting.
     void HandJob(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job);
+    // The job to the pool now (or done on this thread when none runs).
+    void Dispatch(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job);
     void AnswerRead(const RecordWorkers::Result& result, Clock::time_point now);
     // A record job's reply (the storage's own requests).
     void AnswerRecords(ClientLink& c, const PendingRead& read, const RecordWorkers::Result& result, Clock::time_point now);
@@ -1289,6 +1293,11 @@ void OnlineService::State::HandJob(RecordWorkers& pool, ClientLink* c, PendingRe
         c->deferred.push_back({&pool, std::move(job), std::move(read)});
         return;
     }
+    Dispatch(pool, c, std::move(read), std::move(job));
+}
+
+void OnlineService::State::Dispatch(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job)
+{
     if (!pool.IsRunning()) {
         // No workers: this thread's own connection does it now.
         job.ticket = ++nextTicket;
@@ -1324,7 +1333,7 @@ void OnlineService::State::AnswerRead(const RecordWorkers::Result& r, Clock::tim
     if (c && !c->reading && !c->deferred.empty()) {
         DeferredJob next = std::move(c->deferred.front());
         c->deferred.pop_front();
-        HandJob(*next.pool, c, std::move(next.read), std::move(next.job));
+        Dispatch(*next.pool, c, std::move(next.read), std::move(next.job));
     }
 }
 
