@@ -2102,8 +2102,8 @@ void OnlineService::Run()
             }
             // A large answer's room goes back once it is all out.
             if (c.output.empty() && c.output.capacity() > 4 * kReadChunk) std::vector<uint8_t>().swap(c.output);
-            // After what it has been answered has gone out.
-            if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
+            // After what it has been answered has gone out (and the job it asked is answered).
+            if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty() && !c.reading && c.deferred.empty()) {
                 std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (%s)\n",
                              static_cast<long long>(c.serial), c.profileId, c.dropReason.c_str());
                 c.dropping = false;
