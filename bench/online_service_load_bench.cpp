@@ -31,7 +31,9 @@ namespace {
 using OnlineService::FrameKind;
 using OnlineService::FrameWriter;
 
-constexpr int kAccounts = 12;
+constexpr int kAccounts = 48;
+// The races on PostgreSQL: enough pairs under way at once for three processes to share.
+constexpr int kPostgresPairs = 24;
 constexpr int kWaitMs = 30000;
 
 std::string Nick(int i) { return "driver" + std::to_string(i); }
@@ -151,7 +153,16 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
 {
     int64_t races = 0;
     const auto began = std::chrono::steady_clock::now();
+    // Each step's milliseconds a race, summed over the races: where a race's time goes.
+    static const char* const kSteps[] = {"create_ms", "take_ms", "intentions_ms", "reports_ms"};
+    double stepMs[4] = {};
     for (auto _ : state) {
+        auto stepBegan = std::chrono::steady_clock::now();
+        const auto stepDone = [&](int step) {
+            const auto at = std::chrono::steady_clock::now();
+            stepMs[step] += std::chrono::duration<double, std::milli>(at - stepBegan).count();
+            stepBegan = at;
+        };
         OnlineKit::KitReply r;
         std::vector<uint32_t> ids(2 * pairs);
         std::vector<std::string> sessions(pairs), connections(2 * pairs);
@@ -165,6 +176,7 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
             ok = Load::Wait(load[size_t(2 * p)], ids[size_t(p)], FrameKind::CompetitionReply, r) && r.result == 0;
             sessions[size_t(p)] = r.competitionId;
         }
+        stepDone(0);
         for (int p = 0; p < pairs && ok; ++p) {
             Client& joiner = load[size_t(2 * p + 1)];
             const uint32_t id = joiner.link.NextRequestId();
@@ -172,6 +184,7 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
                 joiner, FrameWriter(FrameKind::CompetitionSetSession, id).Bytes(sessions[size_t(p)].data(), 40), id);
         }
         for (int p = 0; p < pairs && ok; ++p) ok = Load::Wait(load[size_t(2 * p + 1)], ids[size_t(p)], FrameKind::Done, r);
+        stepDone(1);
         for (size_t c = 0; c < load.Clients() && ok; ++c) {
             const uint32_t id = load[c].link.NextRequestId();
             ids[c] = Load::Send(load[c], FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id);
@@ -180,6 +193,7 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
             ok = Load::Wait(load[c], ids[c], FrameKind::CompetitionReply, r) && r.result == 0;
             connections[c] = r.competitionId;
         }
+        stepDone(2);
         for (size_t c = 0; c < load.Clients() && ok; ++c) {
             OnlineService::CompetitionReport report;
             report.playerCount = 1;
@@ -197,6 +211,7 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
         }
         for (size_t c = 0; c < load.Clients() && ok; ++c)
             ok = Load::Wait(load[c], ids[c], FrameKind::Done, r) && r.result == 0;
+        stepDone(3);
         if (!ok) {
             state.SkipWithError("a step of a race failed");
             break;
@@ -204,6 +219,8 @@ double RunRaces(benchmark::State& state, Load& load, int pairs)
         races += pairs;
     }
     state.counters["reports/s"] = benchmark::Counter(double(2 * races), benchmark::Counter::kIsRate);
+    if (state.iterations() > 0)
+        for (int step = 0; step < 4; ++step) state.counters[kSteps[step]] = stepMs[step] / double(state.iterations());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return seconds > 0.0 ? double(2 * races) / seconds : 0.0;
 }
@@ -220,9 +237,11 @@ void BM_RacesReported(benchmark::State& state)
 }
 BENCHMARK(BM_RacesReported)->Arg(1)->Arg(2)->ArgName("processes")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same races by six pairs on one PostgreSQL database, with one and with three service
+// The same races by 24 pairs on one PostgreSQL database, with one and with three service
 // processes: the writes of different accounts and sessions hold different keys, so three
 // should give at least 1.8 times one's reports a second (vs_one, on the three-process run).
+// Each step's time a race is given beside it (create_ms ... reports_ms): the creates of
+// all processes take the one key of the sessions' count in turn.
 void BM_RacesReportedOnPostgres(benchmark::State& state)
 {
     static double s_one = 0.0;
@@ -233,11 +252,11 @@ void BM_RacesReportedOnPostgres(benchmark::State& state)
         return;
     }
     Load load;
-    if (!load.Start(int(state.range(0)), 12, why, location)) {
+    if (!load.Start(int(state.range(0)), 2 * kPostgresPairs, why, location)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    const double rate = RunRaces(state, load, 6);
+    const double rate = RunRaces(state, load, kPostgresPairs);
     if (state.range(0) == 1) s_one = rate;
     else if (s_one > 0.0) state.counters["vs_one"] = rate / s_one;
 }

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <list>
@@ -132,6 +134,27 @@ int64_t UnixSeconds()
 
 } // namespace
 
+struct ClientLink;
+// What the service does with a task's result, on its own thread: the connection is null when
+// it has closed meanwhile (or the task was no connection's).
+using TaskAnswer = std::function<void(ClientLink*, const RecordWorkers::Result&)>;
+
+// A job handed to the workers: whose (serial 0: the service's own), and what it answers.
+struct PendingRead {
+    int64_t serial = 0;
+    uint32_t requestId = 0;
+    RecordWorkers::Kind kind = RecordWorkers::Kind::Search;
+    TaskAnswer answer; // a task's
+    bool costly = false; // its time is paid as a costly request's
+};
+
+// A job waiting for the connection's earlier one to be answered.
+struct DeferredJob {
+    RecordWorkers* pool = nullptr;
+    RecordWorkers::Job job;
+    PendingRead read;
+};
+
 // One client's connection and what the service knows of it.
 struct ClientLink {
     int fd = -1;
@@ -153,8 +176,10 @@ struct ClientLink {
     std::string competition; // the competition session made or set, empty none
     // A password check under way: the connection's next frames wait for its answer.
     bool checking = false;
-    // A record read or write under way at the record workers, likewise.
+    // Database work under way at the workers (a record read or write, its login's claim, its
+    // listing, its session), likewise; more of it waits here in order (State::Defer).
     bool reading = false;
+    std::deque<DeferredJob> deferred;
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
     // Costly requests it may still ask at once, and when that count last grew.
@@ -184,13 +209,6 @@ struct PendingCheck {
     bool login = true; // else an account check
     uint32_t source = 0; // the client's address
     PasswordWorkers::Job job;
-};
-
-// A record job handed to the record workers: whose, and what it answers.
-struct PendingRead {
-    int64_t serial = 0;
-    uint32_t requestId = 0;
-    RecordWorkers::Kind kind = RecordWorkers::Kind::Search;
 };
 
 // What the service knows of an account's recent failed logins.
@@ -235,7 +253,15 @@ struct OnlineService::State {
     StatisticsTables statistics;
     PasswordWorkers workers;
     RecordWorkers recordWorkers; // not running: this thread reads and writes the records
+    // The rest of the database work (logins, sessions, listings, presence, the process's own
+    // heartbeat); not running: this thread does it.
+    RecordWorkers serviceWorkers;
+    // The master server's listings, on one thread: a listing made, or gone with its
+    // connection, is in every host list asked after it.
+    RecordWorkers listingWorkers;
     std::map<uint64_t, PendingRead> runningReads;
+    bool pollingLogins = false; // a look at the logins claimed is under way
+    bool beating = false;       // so is a heartbeat
     TlsContext tls; // loaded: every connection is TLS
     int listenFd = -1;
     int wakeRead = -1;
@@ -364,12 +390,46 @@ struct OnlineService::State {
     }
     void Done(ClientLink& c, uint32_t id, int32_t result) { Send(c, FrameWriter(FrameKind::Done, id).I32(result).Finish()); }
 
-    // The connection's login ends (a logout, a login elsewhere, the close): its listing goes.
-    void EndLogin(ClientLink& c)
+    // Runs the task on a worker of the pool (at once on this thread's connection when none
+    // run) and hands its result to `answer` here. A connection's tasks run one at a time in
+    // the order they came, and it reads no more frames meanwhile: its answers keep their order.
+    // With no connection (null) it is the service's own.
+    void Defer(RecordWorkers& pool, ClientLink* c, RecordWorkers::Task task, TaskAnswer answer, bool costly = false);
+    // The task's refusal in the log, with its reason.
+    static void LogTask(const char* what, const RecordWorkers::Result& r)
     {
-        if (c.profileId == 0) return;
-        if (store.ReleaseLogin(c.profileId, c.serial) != kRecordOk) LogStore("logout");
-        if (c.reporting && store.RemoveListing(c.serial) != kRecordOk) LogStore("listing removal");
+        if (r.result != kRecordOk) std::fprintf(stderr, "olservice: %s: %s\n", what, LoggedText(r.error).c_str());
+    }
+    // A task calling one of the store's writes: its code, and the store's reason when refused.
+    static void Settle(ServiceStore& store, RecordWorkers::Result& r, int32_t result)
+    {
+        r.result = result;
+        if (result != kRecordOk) r.error = store.GetLastError();
+    }
+    // The connection's login and listing go from the database (its login ended, or it closed).
+    void ForgetLogin(ClientLink* c, int32_t profileId, bool listed, int64_t serial, TaskAnswer then = {})
+    {
+        Defer(listingWorkers, c,
+              [profileId, listed, serial](ServiceStore& store, RecordWorkers::Result& r) {
+                  int32_t result = profileId != 0 ? store.ReleaseLogin(profileId, serial) : kRecordOk;
+                  if (result == kRecordOk && listed) result = store.RemoveListing(serial);
+                  Settle(store, r, result);
+              },
+              [then](ClientLink* c, const RecordWorkers::Result& r) {
+                  LogTask("logout", r);
+                  if (then) then(c, r);
+              });
+    }
+    // The connection's login ends (a logout, a login elsewhere, the close): its listing goes.
+    void EndLogin(ClientLink& c, TaskAnswer then = {})
+    {
+        if (c.profileId == 0) {
+            RecordWorkers::Result none;
+            none.result = kRecordOk;
+            if (then) then(&c, none);
+            return;
+        }
+        ForgetLogin(&c, c.profileId, c.reporting, c.serial, std::move(then));
         c.profileId = 0;
         c.reporting = false;
     }
@@ -382,17 +442,24 @@ struct OnlineService::State {
     // Logins other processes (or other connections here) claimed since the last look.
     void PollLogins()
     {
-        std::vector<ServiceStore::LoginClaim> claims;
-        if (store.ReadLoginsSince(loginGeneration, claims) != kRecordOk) {
-            LogStore("logins");
-            return;
-        }
-        for (const ServiceStore::LoginClaim& claim : claims) {
-            loginGeneration = std::max(loginGeneration, claim.generation);
-            for (ClientLink& c : connections)
-                if (c.profileId == claim.profileId && !(claim.instance == store.Instance() && claim.connection == c.serial))
-                    LoggedInElsewhere(c);
-        }
+        if (pollingLogins) return;
+        pollingLogins = true;
+        auto claims = std::make_shared<std::vector<ServiceStore::LoginClaim>>();
+        const int64_t since = loginGeneration;
+        Defer(serviceWorkers, nullptr,
+              [claims, since](ServiceStore& store, RecordWorkers::Result& r) { Settle(store, r, store.ReadLoginsSince(since, *claims)); },
+              [this, claims](ClientLink*, const RecordWorkers::Result& r) {
+                  pollingLogins = false;
+                  LogTask("logins", r);
+                  if (r.result != kRecordOk) return;
+                  for (const ServiceStore::LoginClaim& claim : *claims) {
+                      loginGeneration = std::max(loginGeneration, claim.generation);
+                      for (ClientLink& c : connections)
+                          if (c.profileId == claim.profileId &&
+                              !(claim.instance == store.Instance() && claim.connection == c.serial))
+                              LoggedInElsewhere(c);
+                  }
+              });
     }
 
     // Handles one frame; false when it is damaged (unknown kind, fields that do not read).
@@ -403,8 +470,10 @@ struct OnlineService::State {
     // One costly request paid for; false when the connection must wait before its next frame.
     // The request's token (with `request`) and one more for each 10 ms it took.
     bool PayCostly(ClientLink& c, Clock::time_point now, Clock::duration took, bool request = true);
-    // A login or account check: the account looked up here, its password on a worker.
+    // A login or account check: the account looked up, its password checked on a worker.
     bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
+    // The check of an account looked up, queued for its turn (or answered at once).
+    void QueueCheck(ClientLink& c, PendingCheck& check, int32_t found);
     void FinishCheck(const PendingCheck& check, int32_t result);
     void AnswerCheck(ClientLink& c, const PendingCheck& check, int32_t result, const AccountStore::Account& account);
     // Hands waiting checks whose account's turn it is to the workers.
@@ -413,13 +482,25 @@ struct OnlineService::State {
     bool HandleRecords(ClientLink& c, const Frame& frame);
     bool HandleFiles(ClientLink& c, const Frame& frame);
     bool HandleCompetition(ClientLink& c, const Frame& frame);
+    // A race's report answered (taken or refused), with what became of it or why.
+    void AnswerReport(ClientLink& c, uint32_t id, int32_t result, const std::string& said);
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
     void LogRefusal(ClientLink& c, const char* what, int32_t result, const std::string* reason = nullptr);
     // A record job to the record workers (false: none run, the caller does it itself).
     bool HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job);
+    // A job to the pool, or to the end of the connection's waiting ones while it has one
+    // under way or waiting.
+    void HandJob(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job);
+    // The job to the pool now (or done on this thread when none runs).
+    void Dispatch(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job);
     void AnswerRead(const RecordWorkers::Result& result, Clock::time_point now);
+    // A record job's reply (the storage's own requests).
+    void AnswerRecords(ClientLink& c, const PendingRead& read, const RecordWorkers::Result& result, Clock::time_point now);
     bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
+    // The host list asked for, from the listings read (null: they could not be).
+    void AnswerHostList(ClientLink& c, uint32_t id, const std::vector<uint32_t>& wanted, const std::string& filterText,
+                        const std::vector<ServiceStore::Listing>* read, const RecordWorkers::Result& r);
     void Close(ClientLink& c);
 };
 
@@ -472,16 +553,40 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
         AnswerCheck(c, check, settings.refusedLoginResult, check.job.account);
         return true;
     }
-    const int32_t found = store.Accounts().FindAccount(nick, check.job.account);
-    // A nick without an account is checked like any other, against a hash that never
-    // matches: its answer and its time say nothing of which accounts exist.
-    if (found == kLoginBadNick) check.job.account = AccountStore::DecoyAccount(nick);
-    else if (found != kLoginOk) {
-        WipeText(password);
-        WipeText(email);
+    // The account is looked up on a worker; the texts wait here meanwhile, wiped whatever
+    // becomes of them.
+    check.job.email = std::move(email);
+    check.job.password = std::move(password);
+    std::shared_ptr<PendingCheck> held(new PendingCheck(std::move(check)), [](PendingCheck* p) {
+        WipeText(p->job.password);
+        WipeText(p->job.email);
+        delete p;
+    });
+    auto account = std::make_shared<AccountStore::Account>();
+    Defer(serviceWorkers, &c,
+          [nick, account](ServiceStore& store, RecordWorkers::Result& r) {
+              r.result = store.Accounts().FindAccount(nick, *account);
+          },
+          [this, held, account, nick](ClientLink* c, const RecordWorkers::Result& r) {
+              if (!c) return;
+              held->job.account = *account;
+              // A nick without an account is checked like any other, against a hash that
+              // never matches: its answer and its time say nothing of which accounts exist.
+              if (r.result == kLoginBadNick) held->job.account = AccountStore::DecoyAccount(nick);
+              QueueCheck(*c, *held, r.result == kLoginBadNick ? kLoginOk : r.result);
+          });
+    return true;
+}
+
+void OnlineService::State::QueueCheck(ClientLink& c, PendingCheck& check, int32_t found)
+{
+    if (found != kLoginOk) {
+        WipeText(check.job.password);
+        WipeText(check.job.email);
         AnswerCheck(c, check, found, check.job.account);
-        return true;
+        return;
     }
+    const std::string& nick = check.job.account.nick;
     check.source = c.source;
     // A bounded queue per account, and a share of it per source: a flood of guesses is
     // told to try later rather than held up in front of the account's owner.
@@ -492,22 +597,19 @@ bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool l
             fromSource += w.source == check.source;
         }
     if (fromSource >= kSourceQueue || forAccount >= kAccountQueue) {
-        WipeText(password);
-        WipeText(email);
+        WipeText(check.job.password);
+        WipeText(check.job.email);
         if (MayLog(c))
             std::fprintf(stderr, "olservice: login for nick \"%s\" told to try later (%zu waiting, %zu from its source)\n",
                          LoggedText(nick).c_str(), forAccount, fromSource);
         AnswerCheck(c, check, kLoginTryLater, check.job.account);
-        return true;
+        return;
     }
     check.ticket = ++nextTicket;
     check.job.ticket = check.ticket;
-    check.job.email = std::move(email);
-    check.job.password = std::move(password);
     c.checking = true;
     waitingChecks.push_back(std::move(check));
     DispatchChecks(Clock::now());
-    return true;
 }
 
 void OnlineService::State::DispatchChecks(Clock::time_point now)
@@ -609,26 +711,42 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
     }
     static const char kTicketChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     uint8_t random[24];
-    int64_t generation = 0;
     if (!FillRandom(random, sizeof random)) {
-        Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginServiceFault).I32(0).Text("").Finish());
-        return;
-    }
-    EndLogin(c);
-    if (store.ClaimLogin(account.profileId, c.serial, generation) != kRecordOk) {
-        LogStore("login");
         Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginServiceFault).I32(0).Text("").Finish());
         return;
     }
     std::string ticket;
     for (uint8_t r : random) ticket += kTicketChars[r % 62];
-    c.profileId = account.profileId;
-    c.nick = account.nick;
-    // One login per account: the earlier one, on any connection of any service process, is
-    // told it logged in elsewhere.
-    for (ClientLink& other : connections)
-        if (&other != &c && other.profileId == account.profileId) LoggedInElsewhere(other);
-    Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginOk).I32(account.profileId).Text(ticket).Finish());
+    // The connection's earlier login ends first (its tasks run in order), then the account
+    // claims it.
+    EndLogin(c);
+    const int32_t profileId = account.profileId;
+    const int64_t serial = c.serial;
+    const uint32_t requestId = check.requestId;
+    Defer(serviceWorkers, &c,
+          [profileId, serial](ServiceStore& store, RecordWorkers::Result& r) {
+              int64_t generation = 0;
+              Settle(store, r, store.ClaimLogin(profileId, serial, generation));
+          },
+          [this, profileId, serial, requestId, ticket, nick = account.nick](ClientLink* c, const RecordWorkers::Result& r) {
+              if (!c) {
+                  // Closed meanwhile: the claim it made goes.
+                  if (r.result == kRecordOk) ForgetLogin(nullptr, profileId, false, serial);
+                  return;
+              }
+              if (r.result != kRecordOk) {
+                  LogTask("login", r);
+                  Send(*c, FrameWriter(FrameKind::ConnectReply, requestId).I32(kLoginServiceFault).I32(0).Text("").Finish());
+                  return;
+              }
+              c->profileId = profileId;
+              c->nick = nick;
+              // One login per account: the earlier one, on any connection of any service
+              // process, is told it logged in elsewhere.
+              for (ClientLink& other : connections)
+                  if (&other != c && other.profileId == profileId) LoggedInElsewhere(other);
+              Send(*c, FrameWriter(FrameKind::ConnectReply, requestId).I32(kLoginOk).I32(profileId).Text(ticket).Finish());
+          });
 }
 
 void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
@@ -701,7 +819,12 @@ void OnlineService::State::Close(ClientLink& c)
     if (c.logHeld > 0)
         std::fprintf(stderr, "olservice: connection %lld: %lld more line(s) not logged before it closed\n",
                      static_cast<long long>(c.serial), static_cast<long long>(c.logHeld));
-    EndLogin(c);
+    // Its jobs not begun are dropped; the one under way, if any, finds it gone and undoes
+    // what it made. Its login and listing go now, as the service's own work.
+    c.deferred.clear();
+    if (c.profileId != 0 || c.reporting) ForgetLogin(nullptr, c.profileId, c.reporting, c.serial);
+    c.profileId = 0;
+    c.reporting = false;
     c.tls.reset();
     ::close(c.fd);
     c.fd = -1;
@@ -749,12 +872,17 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         std::string location = in.Text();
         if (!in.Done()) return false;
         c.status = status;
-        bool kept = false;
-        if (c.profileId) {
-            kept = store.SetPresence(c.profileId, {status, std::move(text), std::move(location)}) == kRecordOk;
-            if (!kept) LogStore("presence");
+        if (c.profileId == 0) {
+            Done(c, id, 1);
+            return true;
         }
-        Done(c, id, kept ? 0 : 1);
+        Defer(serviceWorkers, &c,
+              [profileId = c.profileId, presence = Presence{status, std::move(text), std::move(location)}](
+                  ServiceStore& store, RecordWorkers::Result& r) { Settle(store, r, store.SetPresence(profileId, presence)); },
+              [this, id](ClientLink* c, const RecordWorkers::Result& r) {
+                  LogTask("presence", r);
+                  if (c) Done(*c, id, r.result == kRecordOk ? 0 : 1);
+              });
         return true;
     }
     case FrameKind::ReportAddress: {
@@ -772,8 +900,9 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         return in.Done();
     case FrameKind::PresenceDisconnect:
         if (!in.Done()) return false;
-        EndLogin(c);
-        Done(c, id, 0);
+        EndLogin(c, [this, id](ClientLink* c, const RecordWorkers::Result&) {
+            if (c) Done(*c, id, 0);
+        });
         return true;
     case FrameKind::ReportStart:
     case FrameKind::ReportUpdate: {
@@ -798,28 +927,46 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         listing.publicIp = c.source;
         listing.privateIp = c.ownAddress ? c.ownAddress : c.source;
         listing.keys = keys;
-        if (store.SetListing(c.serial, listing) != kRecordOk) {
-            LogStore("listing");
-            Done(c, id, 1);
-            return true;
-        }
-        c.keys = std::move(keys);
-        c.gamePort = listing.gamePort;
-        c.reporting = true;
-        if (start && !hostDropArmed && settings.dropHostDelayMs >= 0) {
-            hostDropArmed = true;
-            c.dropping = true;
-            c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropHostDelayMs);
-            c.dropReason = std::to_string(settings.dropHostDelayMs) + " ms after it listed its match";
-        }
-        Done(c, id, 0);
+        const uint16_t gamePort = listing.gamePort;
+        Defer(listingWorkers, &c,
+              [serial = c.serial, listing = std::move(listing)](ServiceStore& store, RecordWorkers::Result& r) {
+                  Settle(store, r, store.SetListing(serial, listing));
+              },
+              [this, id, start, gamePort, keys = std::move(keys), serial = c.serial](ClientLink* c,
+                                                                                      const RecordWorkers::Result& r) mutable {
+                  if (!c) {
+                      // Closed meanwhile: the listing it made goes.
+                      if (r.result == kRecordOk) ForgetLogin(nullptr, 0, true, serial);
+                      return;
+                  }
+                  if (r.result != kRecordOk) {
+                      LogTask("listing", r);
+                      Done(*c, id, 1);
+                      return;
+                  }
+                  c->keys = std::move(keys);
+                  c->gamePort = gamePort;
+                  c->reporting = true;
+                  if (start && !hostDropArmed && settings.dropHostDelayMs >= 0) {
+                      hostDropArmed = true;
+                      c->dropping = true;
+                      c->dropAt = Clock::now() + std::chrono::milliseconds(settings.dropHostDelayMs);
+                      c->dropReason = std::to_string(settings.dropHostDelayMs) + " ms after it listed its match";
+                  }
+                  Done(*c, id, 0);
+              });
         return true;
     }
     case FrameKind::ReportStop:
         if (!in.Done()) return false;
-        if (c.reporting && store.RemoveListing(c.serial) != kRecordOk) LogStore("listing removal");
+        if (!c.reporting) {
+            Done(c, id, 0);
+            return true;
+        }
         c.reporting = false;
-        Done(c, id, 0);
+        ForgetLogin(&c, 0, true, c.serial, [this, id](ClientLink* c, const RecordWorkers::Result&) {
+            if (c) Done(*c, id, 0);
+        });
         return true;
     case FrameKind::ListUpdate: {
         const uint32_t count = in.U32();
@@ -839,74 +986,16 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             c.closing = true;
             return true;
         }
-        // The answer of a search held back leaves the output as it is, for later.
-        const size_t queued = c.output.size();
-        const bool hold = settings.holdSearchMs >= 0 && !searchHoldArmed && c.profileId > 0;
-        if (hold) searchHoldArmed = true;
-        struct Holder {
-            ClientLink& c;
-            size_t queued;
-            bool hold;
-            int32_t ms;
-            ~Holder()
-            {
-                if (!hold) return;
-                c.held.assign(c.output.begin() + std::ptrdiff_t(queued), c.output.end());
-                c.output.resize(queued);
-                c.holding = true;
-                c.releaseAt = Clock::now() + std::chrono::milliseconds(ms);
-                c.resumeAt = c.releaseAt;
-                std::fprintf(stderr, "olservice: host list of profile %d held back %d ms as asked\n", c.profileId,
-                             int(ms));
-            }
-        } holder{c, queued, hold, settings.holdSearchMs};
-        ServerFilter filter;
-        std::string error;
-        if (!filter.Parse(filterText, error)) {
-            Send(c, FrameWriter(FrameKind::QueryError, id).Text(error).Finish());
-            return true;
-        }
-        std::vector<ServiceStore::Listing> listings;
-        if (store.ReadListings(UnixSeconds(), listings) != kRecordOk) {
-            LogStore("listings");
-            Send(c, FrameWriter(FrameKind::QueryError, id).Text("the master server cannot read its list").Finish());
-            return true;
-        }
-        // The listed matches nobody hosts: copies of the first match found, renamed.
-        if (settings.listMatches > 0) {
-            for (const ServiceStore::Listing& host : listings) {
-                std::map<std::string, std::string> values;
-                for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
-                if (!filter.Matches(values)) continue;
-                const std::vector<ServiceStore::Listing> copies = ListedCopies(host, settings.listMatches);
-                listings.insert(listings.end(), copies.begin(), copies.end());
-                std::fprintf(stderr, "olservice: %d listed match(es) nobody hosts answered beside %zu hosted, as asked\n",
-                             settings.listMatches, listings.size() - copies.size());
-                break;
-            }
-        }
-        for (const ServiceStore::Listing& host : listings) {
-            std::map<std::string, std::string> values;
-            for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
-            if (!filter.Matches(values)) continue;
-            FrameWriter w(FrameKind::ServerAdded, id);
-            // The owner's profile id is the service's own word, so that an invitation names
-            // the account whose match it is, not a name a listing could carry.
-            w.Text(DottedAddress(host.publicIp)).U16(host.gamePort).Text(DottedAddress(host.privateIp)).U16(host.gamePort);
-            w.U8(1).I32(host.owner);
-            std::vector<const ServiceStore::ListingKey*> found;
-            for (uint32_t k : wanted)
-                for (const ServiceStore::ListingKey& held : host.keys)
-                    if (held.id == k) {
-                        found.push_back(&held);
-                        break;
-                    }
-            w.U32(uint32_t(found.size()));
-            for (const ServiceStore::ListingKey* k : found) w.U32(k->id).Text(k->value);
-            Send(c, w.Finish());
-        }
-        // The asker's public address as the master server sees it: where its connection comes from.
-        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(c.source ? c.source : INADDR_LOOPBACK)).Finish());
+        auto listings = std::make_shared<std::vector<ServiceStore::Listing>>();
+        Defer(
+            listingWorkers, &c,
+            [listings](ServiceStore& store, RecordWorkers::Result& r) {
+                Settle(store, r, store.ReadListings(UnixSeconds(), *listings));
+            },
+            [this, id, wanted, filterText, listings](ClientLink* link, const RecordWorkers::Result& r) {
+                if (link) AnswerHostList(*link, id, wanted, filterText, r.result == kRecordOk ? listings.get() : nullptr, r);
+            },
+            true);
         return true;
     }
     case FrameKind::NatCookie:
@@ -946,6 +1035,80 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
     }
 }
 
+void OnlineService::State::AnswerHostList(ClientLink& c, uint32_t id, const std::vector<uint32_t>& wanted,
+                                          const std::string& filterText, const std::vector<ServiceStore::Listing>* read,
+                                          const RecordWorkers::Result& r)
+{
+    // The answer of a search held back leaves the output as it is, for later.
+    const size_t queued = c.output.size();
+    const bool hold = settings.holdSearchMs >= 0 && !searchHoldArmed && c.profileId > 0;
+    if (hold) searchHoldArmed = true;
+    struct Holder {
+        ClientLink& c;
+        size_t queued;
+        bool hold;
+        int32_t ms;
+        ~Holder()
+        {
+            if (!hold) return;
+            c.held.assign(c.output.begin() + std::ptrdiff_t(queued), c.output.end());
+            c.output.resize(queued);
+            c.holding = true;
+            c.releaseAt = Clock::now() + std::chrono::milliseconds(ms);
+            c.resumeAt = c.releaseAt;
+            std::fprintf(stderr, "olservice: host list of profile %d held back %d ms as asked\n", c.profileId,
+                         int(ms));
+        }
+    } holder{c, queued, hold, settings.holdSearchMs};
+    ServerFilter filter;
+    std::string error;
+    if (!filter.Parse(filterText, error)) {
+        Send(c, FrameWriter(FrameKind::QueryError, id).Text(error).Finish());
+        return;
+    }
+    if (!read) {
+        LogTask("listings", r);
+        Send(c, FrameWriter(FrameKind::QueryError, id).Text("the master server cannot read its list").Finish());
+        return;
+    }
+    std::vector<ServiceStore::Listing> listings = *read;
+    // The listed matches nobody hosts: copies of the first match found, renamed.
+    if (settings.listMatches > 0) {
+        for (const ServiceStore::Listing& host : listings) {
+            std::map<std::string, std::string> values;
+            for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
+            if (!filter.Matches(values)) continue;
+            const std::vector<ServiceStore::Listing> copies = ListedCopies(host, settings.listMatches);
+            listings.insert(listings.end(), copies.begin(), copies.end());
+            std::fprintf(stderr, "olservice: %d listed match(es) nobody hosts answered beside %zu hosted, as asked\n",
+                         settings.listMatches, listings.size() - copies.size());
+            break;
+        }
+    }
+    for (const ServiceStore::Listing& host : listings) {
+        std::map<std::string, std::string> values;
+        for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
+        if (!filter.Matches(values)) continue;
+        FrameWriter w(FrameKind::ServerAdded, id);
+        // The owner's profile id is the service's own word, so that an invitation names
+        // the account whose match it is, not a name a listing could carry.
+        w.Text(DottedAddress(host.publicIp)).U16(host.gamePort).Text(DottedAddress(host.privateIp)).U16(host.gamePort);
+        w.U8(1).I32(host.owner);
+        std::vector<const ServiceStore::ListingKey*> found;
+        for (uint32_t k : wanted)
+            for (const ServiceStore::ListingKey& held : host.keys)
+                if (held.id == k) {
+                    found.push_back(&held);
+                    break;
+                }
+        w.U32(uint32_t(found.size()));
+        for (const ServiceStore::ListingKey* k : found) w.U32(k->id).Text(k->value);
+        Send(c, w.Finish());
+    }
+    // The asker's public address as the master server sees it: where its connection comes from.
+    Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(c.source ? c.source : INADDR_LOOPBACK)).Finish());
+}
+
 bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
 {
     FieldReader in(frame);
@@ -960,37 +1123,61 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
             CompetitionReply(c, id, nullptr);
             return true;
         }
-        if (store.CreateCompetition(made, c.profileId, now, rules) != kRecordOk) {
-            if (MayLog(c))
-                std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
-                             LoggedText(store.GetLastError()).c_str());
-            CompetitionReply(c, id, nullptr);
-            return true;
-        }
-        c.competition = made;
-        CompetitionReply(c, id, &made);
+        Defer(serviceWorkers, &c,
+              [made, creator = c.profileId, now, rules](ServiceStore& store, RecordWorkers::Result& r) {
+                  Settle(store, r, store.CreateCompetition(made, creator, now, rules));
+              },
+              [this, id, made](ClientLink* c, const RecordWorkers::Result& r) {
+                  if (!c) return;
+                  if (r.result != kRecordOk) {
+                      if (MayLog(*c))
+                          std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c->profileId,
+                                       LoggedText(r.error).c_str());
+                      CompetitionReply(*c, id, nullptr);
+                      return;
+                  }
+                  c->competition = made;
+                  CompetitionReply(*c, id, &made);
+              });
         return true;
     }
     case FrameKind::CompetitionSetSession: {
         std::string wanted(kCompetitionIdSize, '\0');
         in.Bytes(wanted.data(), wanted.size());
         if (!in.Done()) return false;
-        bool known = false;
-        if (c.profileId != 0 && store.CompetitionExists(wanted, now, rules, known) != kRecordOk) LogStore("session");
-        if (known) c.competition = wanted;
-        Done(c, id, known ? 0 : 1);
+        if (c.profileId == 0) {
+            Done(c, id, 1);
+            return true;
+        }
+        auto known = std::make_shared<bool>(false);
+        Defer(serviceWorkers, &c,
+              [wanted, now, rules, known](ServiceStore& store, RecordWorkers::Result& r) {
+                  Settle(store, r, store.CompetitionExists(wanted, now, rules, *known));
+              },
+              [this, id, wanted, known](ClientLink* c, const RecordWorkers::Result& r) {
+                  LogTask("session", r);
+                  if (!c) return;
+                  if (*known) c->competition = wanted;
+                  Done(*c, id, *known ? 0 : 1);
+              });
         return true;
     }
     case FrameKind::CompetitionIntention: {
         in.U8(); // authoritative or not: every intention is recorded alike
         if (!in.Done()) return false;
         std::string connection;
-        if (c.profileId == 0 || c.competition.empty() || !RandomIdText(connection) ||
-            store.AddCompetitionConnection(c.competition, connection, c.profileId, now, rules) != kRecordOk) {
+        if (c.profileId == 0 || c.competition.empty() || !RandomIdText(connection)) {
             CompetitionReply(c, id, nullptr);
             return true;
         }
-        CompetitionReply(c, id, &connection);
+        Defer(serviceWorkers, &c,
+              [session = c.competition, connection, account = c.profileId, now, rules](ServiceStore& store,
+                                                                                        RecordWorkers::Result& r) {
+                  Settle(store, r, store.AddCompetitionConnection(session, connection, account, now, rules));
+              },
+              [this, id, connection](ClientLink* c, const RecordWorkers::Result& r) {
+                  if (c) CompetitionReply(*c, id, r.result == kRecordOk ? &connection : nullptr);
+              });
         return true;
     }
     case FrameKind::CompetitionReport: {
@@ -1005,37 +1192,45 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
         // A taken report is answered 0 whatever becomes of its session: the other machines'
         // word decides whether it counts, and a writer refused would be logged out.
         StatisticsTables::Changes changes;
-        int32_t result = kRecordNoPermission;
-        std::string outcome;
-        if (c.profileId == 0 || c.competition.empty()) {
-            error = "no login or no session";
-        } else if (!statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
-        } else if ((result = store.SubmitCompetitionReport(c.competition, c.profileId,
-                                                            changes.connectionId, c.nick, now, rules,
-                                                            statistics.GetDescription(), changes, &outcome)) != kRecordOk) {
-            error = store.GetLastError();
+        if (c.profileId == 0 || c.competition.empty()) error = "no login or no session";
+        else if (statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
+            auto outcome = std::make_shared<std::string>();
+            Defer(serviceWorkers, &c,
+                  [session = c.competition, account = c.profileId, nick = c.nick, now, rules,
+                   tables = statistics.GetDescription(), changes, outcome](ServiceStore& store, RecordWorkers::Result& r) {
+                      Settle(store, r,
+                             store.SubmitCompetitionReport(session, account, changes.connectionId, nick, now, rules, tables,
+                                                           changes, outcome.get()));
+                  },
+                  [this, id, outcome](ClientLink* c, const RecordWorkers::Result& r) {
+                      if (c) AnswerReport(*c, id, r.result, r.result == kRecordOk ? *outcome : r.error);
+                  });
+            return true;
         }
-        if (!MayLog(c)) {
-        } else if (result != kRecordOk) {
-            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, LoggedText(error).c_str());
-        } else {
-            std::fprintf(stderr, "olservice: report of profile %d taken; its session %s\n", c.profileId,
-                         outcome.c_str());
-        }
-        // The line goes after the answer, taken or refused: the race is over on that machine.
-        if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() &&
-            c.nick == settings.dropReportNick) {
-            reportDropArmed = true;
-            c.dropping = true;
-            c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropReportDelayMs);
-            c.dropReason = std::to_string(settings.dropReportDelayMs) + " ms after it reported its race";
-        }
-        Done(c, id, result == kRecordOk ? 0 : 1);
+        AnswerReport(c, id, kRecordNoPermission, error);
         return true;
     }
     default:
         return false;
     }
+}
+
+void OnlineService::State::AnswerReport(ClientLink& c, uint32_t id, int32_t result, const std::string& said)
+{
+    if (!MayLog(c)) {
+    } else if (result != kRecordOk) {
+        std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, LoggedText(said).c_str());
+    } else {
+        std::fprintf(stderr, "olservice: report of profile %d taken; its session %s\n", c.profileId, said.c_str());
+    }
+    // The line goes after the answer, taken or refused: the race is over on that machine.
+    if (c.profileId != 0 && !reportDropArmed && !settings.dropReportNick.empty() && c.nick == settings.dropReportNick) {
+        reportDropArmed = true;
+        c.dropping = true;
+        c.dropAt = Clock::now() + std::chrono::milliseconds(settings.dropReportDelayMs);
+        c.dropReason = std::to_string(settings.dropReportDelayMs) + " ms after it reported its race";
+    }
+    Done(c, id, result == kRecordOk ? 0 : 1);
 }
 
 void OnlineService::State::RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first, int32_t second)
@@ -1070,23 +1265,82 @@ void OnlineService::State::LogRefusal(ClientLink& c, const char* what, int32_t r
 bool OnlineService::State::HandRead(ClientLink& c, uint32_t id, RecordWorkers::Job job)
 {
     if (!recordWorkers.IsRunning()) return false;
-    job.ticket = ++nextTicket;
-    runningReads[job.ticket] = {c.serial, id, job.kind};
-    c.reading = true;
-    recordWorkers.Submit(std::move(job));
+    PendingRead read;
+    read.serial = c.serial;
+    read.requestId = id;
+    read.kind = job.kind;
+    HandJob(recordWorkers, &c, std::move(read), std::move(job));
     return true;
+}
+
+void OnlineService::State::Defer(RecordWorkers& pool, ClientLink* c, RecordWorkers::Task task, TaskAnswer answer,
+                                 bool costly)
+{
+    RecordWorkers::Job job;
+    job.kind = RecordWorkers::Kind::Task;
+    job.task = std::move(task);
+    PendingRead read;
+    read.serial = c ? c->serial : 0;
+    read.kind = job.kind;
+    read.answer = std::move(answer);
+    read.costly = costly;
+    HandJob(pool, c, std::move(read), std::move(job));
+}
+
+void OnlineService::State::HandJob(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job)
+{
+    if (c && (c->reading || !c->deferred.empty())) {
+        c->deferred.push_back({&pool, std::move(job), std::move(read)});
+        return;
+    }
+    Dispatch(pool, c, std::move(read), std::move(job));
+}
+
+void OnlineService::State::Dispatch(RecordWorkers& pool, ClientLink* c, PendingRead read, RecordWorkers::Job job)
+{
+    if (!pool.IsRunning()) {
+        // No workers: this thread's own connection does it now.
+        job.ticket = ++nextTicket;
+        runningReads[job.ticket] = std::move(read);
+        if (c) c->reading = true;
+        AnswerRead(RecordWorkers::Run(store, job), Clock::now());
+        return;
+    }
+    job.ticket = ++nextTicket;
+    runningReads[job.ticket] = std::move(read);
+    if (c) c->reading = true;
+    pool.Submit(std::move(job));
 }
 
 void OnlineService::State::AnswerRead(const RecordWorkers::Result& r, Clock::time_point now)
 {
     const auto it = runningReads.find(r.ticket);
     if (it == runningReads.end()) return;
-    const PendingRead read = it->second;
+    PendingRead read = std::move(it->second);
     runningReads.erase(it);
-    ClientLink* c = FindLink(read.serial);
-    if (!c) return; // closed meanwhile
-    c->reading = false;
-    c->lastHeard = now;
+    ClientLink* c = read.serial != 0 ? FindLink(read.serial) : nullptr;
+    if (c) {
+        c->reading = false;
+        c->lastHeard = now;
+    }
+    if (read.answer) {
+        read.answer(c, r);
+        if (c && read.costly) PayCostly(*c, now, r.took, false);
+    } else if (c) {
+        AnswerRecords(*c, read, r, now);
+    }
+    // The connection's next job, in the order they came.
+    if (c && !c->reading && !c->deferred.empty()) {
+        DeferredJob next = std::move(c->deferred.front());
+        c->deferred.pop_front();
+        Dispatch(*next.pool, c, std::move(next.read), std::move(next.job));
+    }
+}
+
+void OnlineService::State::AnswerRecords(ClientLink& link, const PendingRead& read, const RecordWorkers::Result& r,
+                                         Clock::time_point now)
+{
+    ClientLink* const c = &link;
     static const char* const kWhat[] = {"record search", "own records",   "specific records", "record count",
                                         "record create", "record update", "record delete"};
     if (r.result != kRecordOk) LogRefusal(*c, kWhat[size_t(read.kind)], r.result, &r.error);
@@ -1257,9 +1511,19 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     }
     case FrameKind::RecordLimit: {
         if (!in.Done()) return false;
-        int32_t limit = 0, owned = 0;
-        const int32_t result = account ? records.GetLimit(table, c.profileId, limit, owned) : kRecordNoPermission;
-        RecordReply(c, id, result, limit, owned);
+        if (!account) {
+            RecordReply(c, id, kRecordNoPermission);
+            return true;
+        }
+        auto counts = std::make_shared<std::pair<int32_t, int32_t>>(0, 0);
+        Defer(recordWorkers, &c,
+              [table, owner = c.profileId, counts](ServiceStore& store, RecordWorkers::Result& r) {
+                  r.result = store.Records().GetLimit(table, owner, counts->first, counts->second);
+                  if (r.result != kRecordOk) r.error = store.Records().GetLastError();
+              },
+              [this, id, counts](ClientLink* c, const RecordWorkers::Result& r) {
+                  if (c) RecordReply(*c, id, r.result, counts->first, counts->second);
+              });
         return true;
     }
     default:
@@ -1289,31 +1553,59 @@ bool OnlineService::State::HandleFiles(ClientLink& c, const Frame& frame)
         if (!in.Ok() || size > frame.fields.size()) return false;
         std::vector<uint8_t> data(size);
         if (!in.Bytes(data.data(), size) || !in.Done()) return false;
-        int32_t fileId = -1;
-        const int32_t result = c.profileId > 0 ? records.StoreFile(c.profileId, name, contentType, data, fileId)
-                                               : kRecordNoPermission;
-        const int32_t fileResult = result == kRecordOk            ? kFileResultSuccess
-                                   : result == kRecordFileTooLarge ? kFileResultTooLarge
-                                                                   : kFileResultFailed;
-        if (result != kRecordOk) LogRefusal(c, "file upload", result);
-        Send(c, FrameWriter(FrameKind::FileReply, id).Text(FileHeaders(fileResult, fileId)).U32(0).Finish());
+        if (c.profileId <= 0) {
+            LogRefusal(c, "file upload", kRecordNoPermission);
+            Send(c, FrameWriter(FrameKind::FileReply, id).Text(FileHeaders(kFileResultFailed, -1)).U32(0).Finish());
+            return true;
+        }
+        auto fileId = std::make_shared<int32_t>(-1);
+        Defer(recordWorkers, &c,
+              [owner = c.profileId, name, contentType, data = std::move(data), fileId](ServiceStore& store,
+                                                                                       RecordWorkers::Result& r) {
+                  r.result = store.Records().StoreFile(owner, name, contentType, data, *fileId);
+                  if (r.result != kRecordOk) r.error = store.Records().GetLastError();
+              },
+              [this, id, fileId](ClientLink* c, const RecordWorkers::Result& r) {
+                  if (!c) return;
+                  const int32_t fileResult = r.result == kRecordOk            ? kFileResultSuccess
+                                             : r.result == kRecordFileTooLarge ? kFileResultTooLarge
+                                                                               : kFileResultFailed;
+                  if (r.result != kRecordOk) LogRefusal(*c, "file upload", r.result, &r.error);
+                  Send(*c, FrameWriter(FrameKind::FileReply, id).Text(FileHeaders(fileResult, *fileId)).U32(0).Finish());
+              });
         return true;
     }
     const int32_t fileId = in.I32();
     const uint32_t most = in.U32();
     if (!in.Done()) return false;
-    std::vector<uint8_t> data;
-    const int32_t result = c.profileId > 0 ? records.LoadFile(fileId, data) : kRecordNoPermission;
-    int32_t fileResult = result == kRecordOk ? kFileResultSuccess
-                         : result == kRecordNotFound ? kFileResultNotFound
-                                                     : kFileResultFailed;
-    // The asker's buffer takes no more than it said: a larger file is refused whole.
-    if (fileResult == kFileResultSuccess && data.size() > most) fileResult = kFileResultTooLarge;
-    if (fileResult != kFileResultSuccess) data.clear();
-    FrameWriter w(FrameKind::FileReply, id);
-    w.Text(FileHeaders(fileResult, -1)).U32(uint32_t(data.size()));
-    if (!data.empty()) w.Bytes(data.data(), data.size());
-    Send(c, w.Finish());
+    const auto answer = [this, id, most](ClientLink* c, const RecordWorkers::Result& r, std::vector<uint8_t>& data) {
+        if (!c) return;
+        int32_t fileResult = r.result == kRecordOk         ? kFileResultSuccess
+                             : r.result == kRecordNotFound ? kFileResultNotFound
+                                                           : kFileResultFailed;
+        // The asker's buffer takes no more than it said: a larger file is refused whole.
+        if (fileResult == kFileResultSuccess && data.size() > most) fileResult = kFileResultTooLarge;
+        if (fileResult != kFileResultSuccess) data.clear();
+        FrameWriter w(FrameKind::FileReply, id);
+        w.Text(FileHeaders(fileResult, -1)).U32(uint32_t(data.size()));
+        if (!data.empty()) w.Bytes(data.data(), data.size());
+        Send(*c, w.Finish());
+    };
+    if (c.profileId <= 0) {
+        RecordWorkers::Result refused;
+        refused.result = kRecordNoPermission;
+        std::vector<uint8_t> none;
+        answer(&c, refused, none);
+        return true;
+    }
+    auto data = std::make_shared<std::vector<uint8_t>>();
+    Defer(
+        recordWorkers, &c,
+        [fileId, data](ServiceStore& store, RecordWorkers::Result& r) {
+            r.result = store.Records().LoadFile(fileId, *data);
+            if (r.result != kRecordOk) r.error = store.Records().GetLastError();
+        },
+        [answer, data](ClientLink* c, const RecordWorkers::Result& r) { answer(c, r, *data); }, true);
     return true;
 }
 
@@ -1489,7 +1781,9 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.workers.Start(settings.passwordWorkers, s.doneWrite);
     if (settings.recordWorkers > 0) {
         std::string why;
-        const auto prepare = [&settings, &s](SqlRecordStore& records) {
+        const auto prepare = [&settings, &s](ServiceStore& store) {
+            store.ShareInstance(s.store);
+            SqlRecordStore& records = store.Records();
             records.SetDefaultRecordLimit(settings.defaultRecordLimit);
             for (const auto& [table, limit] : settings.recordLimits) records.SetRecordLimit(table, limit);
             records.SetQuotas(settings.quotas);
@@ -1498,6 +1792,16 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
         if (!s.recordWorkers.Start(settings.databasePath, settings.recordWorkers, s.doneWrite, prepare, why))
             std::fprintf(stderr, "olservice: no record workers (%s): this process reads and writes the records itself\n",
                          why.c_str());
+    }
+    if (settings.serviceWorkers > 0) {
+        std::string why;
+        const auto prepare = [&s](ServiceStore& store) { store.ShareInstance(s.store); };
+        if (!s.serviceWorkers.Start(settings.databasePath, settings.serviceWorkers, s.doneWrite, prepare, why) ||
+            !s.listingWorkers.Start(settings.databasePath, 1, s.doneWrite, prepare, why)) {
+            s.serviceWorkers.Stop();
+            std::fprintf(stderr, "olservice: no service workers (%s): this process does its database work itself\n",
+                         why.c_str());
+        }
     }
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -1581,6 +1885,8 @@ void OnlineService::Stop()
     }
     s.workers.Stop();
     s.recordWorkers.Stop();
+    s.serviceWorkers.Stop();
+    s.listingWorkers.Stop();
     s.runningReads.clear();
     for (ClientLink& c : s.connections)
         if (c.fd >= 0) s.Close(c);
@@ -1662,7 +1968,8 @@ void OnlineService::Run()
             s.runningChecks.erase(it);
             s.FinishCheck(check, r.result);
         }
-        for (const RecordWorkers::Result& r : s.recordWorkers.Take()) s.AnswerRead(r, now);
+        for (RecordWorkers* pool : {&s.recordWorkers, &s.serviceWorkers, &s.listingWorkers})
+            for (const RecordWorkers::Result& r : pool->Take()) s.AnswerRead(r, now);
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
             while (int(s.connections.size()) < s.maxConnections) {
@@ -1751,7 +2058,16 @@ void OnlineService::Run()
         }
         if (now >= s.nextHeartbeat) {
             s.nextHeartbeat = now + kHeartbeat;
-            if (s.store.Heartbeat(UnixSeconds()) != kRecordOk) s.LogStore("heartbeat");
+            if (!s.beating) {
+                s.beating = true;
+                s.Defer(
+                    s.serviceWorkers, nullptr,
+                    [](ServiceStore& store, RecordWorkers::Result& r) { State::Settle(store, r, store.Heartbeat(UnixSeconds())); },
+                    [&s](ClientLink*, const RecordWorkers::Result& r) {
+                        s.beating = false;
+                        State::LogTask("heartbeat", r);
+                    });
+            }
             // Accounts whose failures are past are forgotten.
             for (auto it = s.throttles.begin(); it != s.throttles.end();)
                 it = !it->second.checking && now - it->second.windowStart > kAccountWindow && now >= it->second.nextCheck
@@ -1760,7 +2076,7 @@ void OnlineService::Run()
         }
         const auto idle = std::chrono::seconds(s.settings.idleTimeoutSeconds);
         for (ClientLink& c : s.connections) {
-            if (!c.closing && c.profileId == 0 && !c.checking && now - c.lastHeard > idle && now >= c.resumeAt) {
+            if (!c.closing && c.profileId == 0 && !c.checking && !c.reading && now - c.lastHeard > idle && now >= c.resumeAt) {
                 std::fprintf(stderr, "olservice: connection %lld idle without a login for %d s; closed\n",
                              static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
                 c.closing = true;
@@ -1786,8 +2102,8 @@ void OnlineService::Run()
             }
             // A large answer's room goes back once it is all out.
             if (c.output.empty() && c.output.capacity() > 4 * kReadChunk) std::vector<uint8_t>().swap(c.output);
-            // After what it has been answered has gone out.
-            if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty()) {
+            // After what it has been answered has gone out (and the job it asked is answered).
+            if (!c.closing && c.dropping && now >= c.dropAt && c.output.empty() && !c.reading && c.deferred.empty()) {
                 std::fprintf(stderr, "olservice: connection %lld of profile %d dropped as asked (%s)\n",
                              static_cast<long long>(c.serial), c.profileId, c.dropReason.c_str());
                 c.dropping = false;

@@ -6,7 +6,8 @@
 // It listens on 127.0.0.1 by default, one TCP connection per client; on any other address
 // only with a certificate, every connection then TLS, so that passwords never cross a
 // network in clear. It runs on a thread of its own between Start and Stop; passwords are
-// checked on worker threads, so that no client's login holds up the others.
+// checked, and the database read and written, on worker threads, so that no client's login
+// or stuck write holds up the others.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -73,6 +74,10 @@ public:
         // counts, creates, updates, deletes), each on a database connection of its own; a
         // connection's next frames wait for its answer. 0: the service's own thread does it.
         int32_t recordWorkers = 2;
+        // Threads that do the rest of the database work (logins, sessions, listings,
+        // presence), likewise each on a connection of its own, so that a write stuck in the
+        // database holds up only its client. 0: the service's own thread does it.
+        int32_t serviceWorkers = 2;
         // A failing login on purpose, for the game's checks of its login errors: the login
         // of that number (1 the first this process is asked; 0 none) is answered with
         // refusedLoginResult (a login result code) without its password being looked at.

@@ -310,11 +310,15 @@ bool PostgresDatabase::BeginKeyed() { return BeginHolding(kSharedWriteLock); }
 bool PostgresDatabase::BeginHolding(const char* lock)
 {
     if (!m_conn || !EnsureConnection()) return false;
-    // A connection found dropped only by the BEGIN itself is made again, once.
-    if (!Execute("BEGIN") && (!m_lostConnection || !Reconnect() || !Execute("BEGIN"))) return false;
+    // The BEGIN and the lock go in one round trip to the server. A connection found dropped
+    // only by them is made again, once.
+    const std::string opening = std::string("BEGIN; ") + lock;
+    const bool begun = Execute(opening) || (m_lostConnection && Reconnect() && Execute(opening));
     m_inTransaction = true;
-    if (Execute(lock)) return true;
-    Rollback();
+    if (begun) return true;
+    // Begun but not locked (a lock wait past its time): the transaction is undone.
+    if (m_lostConnection) m_inTransaction = false;
+    else Rollback();
     return false;
 }
 

@@ -6,7 +6,7 @@
 namespace OnlineService {
 
 bool RecordWorkers::Start(const std::string& location, int threads, int wakeFd,
-                          const std::function<void(SqlRecordStore&)>& prepare, std::string& error)
+                          const std::function<void(ServiceStore&)>& prepare, std::string& error)
 {
     Stop();
     m_queue.Open(wakeFd);
@@ -16,7 +16,7 @@ bool RecordWorkers::Start(const std::string& location, int threads, int wakeFd,
             m_stores.clear();
             return false;
         }
-        if (prepare) prepare(store->Records());
+        if (prepare) prepare(*store);
         m_stores.push_back(std::move(store));
     }
     for (const std::unique_ptr<ServiceStore>& store : m_stores)
@@ -52,8 +52,11 @@ RecordWorkers::Result RecordWorkers::Run(ServiceStore& store, const Job& job)
     case Kind::Delete:
         r.result = job.recordIds.empty() ? kRecordBadRequest : records.Delete(job.table, job.owner, job.recordIds.front());
         break;
+    case Kind::Task:
+        if (job.task) job.task(store, r);
+        break;
     }
-    if (r.result != kRecordOk) r.error = records.GetLastError();
+    if (r.result != kRecordOk && job.kind != Kind::Task) r.error = records.GetLastError();
     r.took = std::chrono::steady_clock::now() - began;
     return r;
 }

@@ -1,8 +1,10 @@
-// The threads that read and write the record storage for the online service's clients: a
-// search that ranks a large table, or a write that waits for another process's lock, runs
-// here on a database connection of its own, so that the service's own thread answers every
-// other client meanwhile (availability, logins, sessions). Jobs are taken in the order they
-// came; each result wakes the service through its pipe.
+// The threads that do the online service's database work for its clients: a search that
+// ranks a large table, or a write that waits for another process's lock, runs here on a
+// database connection of its own, so that the service's own thread answers every other
+// client meanwhile (availability above all). The record storage's requests are jobs of their
+// own kinds; the rest (logins, sessions, listings, presence, files) come as tasks, functions
+// of the worker's store. Jobs are taken in the order they came; each result wakes the service
+// through its pipe.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -22,7 +24,11 @@ class SqlRecordStore;
 
 class RecordWorkers {
 public:
-    enum class Kind : uint8_t { Search, Own, Specific, Count, Create, Update, Delete };
+    enum class Kind : uint8_t { Search, Own, Specific, Count, Create, Update, Delete, Task };
+    struct Result;
+    // A task's work on the worker's store: it fills the result (its code, its reason when
+    // refused, and whatever it hands back through what it holds).
+    using Task = std::function<void(ServiceStore&, Result&)>;
     struct Job {
         uint64_t ticket = 0;
         Kind kind = Kind::Search;
@@ -33,6 +39,7 @@ public:
         std::vector<int32_t> recordIds;  // Specific; Update and Delete: the one record
         std::string filter;              // Count
         RecordValues fields;             // Create, Update
+        Task task;                       // Task
     };
     struct Result {
         uint64_t ticket = 0;
@@ -49,10 +56,10 @@ public:
     RecordWorkers& operator=(const RecordWorkers&) = delete;
 
     // Opens a connection to the database at the location for each thread, hands each store
-    // to `prepare` (its limits, quotas and schema) and starts them; each finished job writes
-    // a byte to wakeFd. False with the reason (and none running) when a connection cannot be
-    // made.
-    bool Start(const std::string& location, int threads, int wakeFd, const std::function<void(SqlRecordStore&)>& prepare,
+    // to `prepare` (its limits, quotas and schema, the process's instance) and starts them;
+    // each finished job writes a byte to wakeFd. False with the reason (and none running) when
+    // a connection cannot be made.
+    bool Start(const std::string& location, int threads, int wakeFd, const std::function<void(ServiceStore&)>& prepare,
                std::string& error);
     bool IsRunning() const { return !m_threads.empty(); }
     // Ends the threads; jobs not begun are dropped.

@@ -198,11 +198,15 @@ bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
 int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules)
 {
     if (!m_db) return Fault();
-    // The creator's sessions are his key's; the cap on all sessions may be passed by the
-    // creates of other processes under way at once, one each at most.
+    // The creator's sessions are his key's. Sessions past their age go now and then (they
+    // count for nothing meanwhile), outside the count's key.
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
-    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator)) || !CloseExpired(now, rules))
-        return Fault();
+    if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator))) return Fault();
+    if (!m_expiryRun || now - m_expiredAt >= kExpirySpacingSeconds || now < m_expiredAt) {
+        if (!CloseExpired(now, rules)) return Fault();
+        m_expiryRun = true;
+        m_expiredAt = now;
+    }
     // The creator's own oldest sessions give way, so that a host's next race always has one;
     // nobody else's session is touched.
     std::vector<std::string> own;
@@ -214,20 +218,25 @@ int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, 
     }
     for (size_t i = rules.perAccount > 0 ? rules.perAccount - 1 : 0; i < own.size(); ++i)
         if (!DeleteSession(own[i])) return Fault();
-    int64_t open = 0;
-    {
-        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competitions"));
-        if (!count || count->Step() != SqlStep::Row) return Fault();
-        open = count->Int(0);
-    }
-    if (open >= int64_t(rules.maxSessions))
-        return Refuse(kRecordLimitReached, "the competition sessions are full (" + std::to_string(open) + ")");
+    // The count of the live sessions is the one key of its own, held to the commit: creates
+    // in other processes count after this one has committed, so the cap holds across them.
+    // The count and the insert are one statement, so that the key is held for little more
+    // than the commit.
+    if (!transaction.Lock(SqlLock::SessionCount, 0)) return Fault();
     int64_t changes = 0;
-    if (!Run("INSERT INTO competitions (id, creator, created) VALUES (?, ?, ?) ON CONFLICT (id) DO NOTHING",
-             {Text(id), Int(creator), Int(now)}, &changes))
+    if (!Run("INSERT INTO competitions (id, creator, created) SELECT CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS BIGINT) "
+             "WHERE (SELECT COUNT(*) FROM competitions WHERE created >= ?) < ? ON CONFLICT (id) DO NOTHING",
+             {Text(id), Int(creator), Int(now), Int(now - rules.maxAgeSeconds), Int(int64_t(rules.maxSessions))}, &changes))
         return Fault();
-    // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
-    if (changes != 1) return Refuse(kRecordBadRequest, "that session id is taken");
+    if (changes != 1) {
+        SqlUse select(m_db->Prepare("SELECT COUNT(*) FROM competitions WHERE id = ?"));
+        if (!select) return Fault();
+        select->BindText(1, id);
+        if (select->Step() != SqlStep::Row) return Fault();
+        // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
+        if (select->Int(0) > 0) return Refuse(kRecordBadRequest, "that session id is taken");
+        return Refuse(kRecordLimitReached, "the competition sessions are full (" + std::to_string(rules.maxSessions) + ")");
+    }
     return transaction.Commit() ? kRecordOk : Fault();
 }
 

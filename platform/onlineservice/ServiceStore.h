@@ -76,6 +76,9 @@ public:
     const std::string& GetLastError() const { return m_lastError; }
     // This process among the others that share the database.
     int64_t Instance() const { return m_instance; }
+    // Another connection of the same process (a worker thread's) writes as the process does:
+    // its listings and logins are the process's, gone with it.
+    void ShareInstance(const ServiceStore& process) { m_instance = process.m_instance; }
     const char* Kind() const { return m_db ? m_db->Kind() : ""; }
 
     // Says this process is alive, and forgets processes that stopped saying so.
@@ -138,6 +141,11 @@ private:
     bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);
+
+    // Sessions past their age are closed by a connection's creates at most this often.
+    static constexpr int64_t kExpirySpacingSeconds = 60;
+    bool m_expiryRun = false;
+    int64_t m_expiredAt = 0;
 
     std::unique_ptr<SqlDatabase> m_db;
     AccountStore m_accounts;

@@ -45,8 +45,9 @@ public:
 
 // What a keyed write transaction holds, each space numbered apart: an account's records,
 // files, statistics, listing and login; a competition session's intentions and reports; a
-// record table's layout (its making and its columns).
-enum class SqlLock : int32_t { Account = 1, Competition = 2, Table = 3 };
+// record table's layout (its making and its columns); the count of all competition sessions
+// (one key, taken after an account's: creates that may fill the table go one at a time).
+enum class SqlLock : int32_t { Account = 1, Competition = 2, Table = 3, SessionCount = 4 };
 
 // The number a text is held by in a lock space (FNV-1a): two texts may share one, which only
 // makes their writers wait for each other.

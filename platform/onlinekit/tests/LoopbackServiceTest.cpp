@@ -47,6 +47,36 @@ KitReply AskService(ServiceConnection& c, FrameWriter frame, uint32_t id, FrameK
     return reply;
 }
 
+// A connection to the service on that port, logged in as the account (its password the nick's
+// and "pw").
+void LogIn(ServiceConnection& c, uint16_t port, const std::string& nick)
+{
+    std::string error;
+    ASSERT_TRUE(c.Connect(kLoopback, port, kWaitMs, error)) << error;
+    const uint32_t id = c.NextRequestId();
+    ASSERT_EQ(AskService(c, FrameWriter(FrameKind::PresenceConnect, id).Text(nick).Text(nick + "@example.org").Text(nick + "pw"),
+                         id, FrameKind::ConnectReply)
+                  .result,
+              0)
+        << nick;
+}
+
+// Another user of the database, holding a table of the service's until it rolls back.
+struct TableHolder {
+    OnlineService::PostgresDatabase db;
+    bool Hold(const std::string& location, const std::string& table, std::string& why)
+    {
+        OnlineService::PostgresDatabase::Timeouts timeouts;
+        timeouts.idleInTransactionMs = 60000; // it holds the table for the whole test
+        db.SetTimeouts(timeouts);
+        if (!db.Open(location, why)) return false;
+        if (db.Execute("BEGIN") && db.Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE")) return true;
+        why = db.Error();
+        return false;
+    }
+    bool Release() { return db.Execute("ROLLBACK"); }
+};
+
 } // namespace
 
 class LoopbackService : public kittest::ServiceWithAccounts {
@@ -307,7 +337,8 @@ TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsTold
 }
 
 // A client asking searches in a loop gets its burst, then waits its turn: another client's
-// request, asked after the whole loop was sent, is answered before the loop's last search.
+// request, asked after the whole loop was sent, is answered at once, and the loop's last
+// search waits on after the burst.
 TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
 {
     ServiceConnection looper, other;
@@ -326,7 +357,8 @@ TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
     const uint32_t id = other.NextRequestId();
     EXPECT_EQ(Ask(other, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
               FrameKind::AvailabilityReply);
-    // What the looper was answered by then: its burst, not the whole loop.
+    // What the looper is answered once its burst is: not the whole loop.
+    ASSERT_TRUE(looper.WaitFor(ids[15], FrameKind::UpdateComplete, kWaitMs, error)) << error;
     looper.Receive(0, error);
     size_t answered = 0;
     KitReply reply;
@@ -774,19 +806,9 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     ASSERT_TRUE(service.Start(settings, why)) << why;
     ServiceConnection reader, guest, third, asker;
     const auto ask = AskService;
-    auto login = [&](ServiceConnection& c, const char* nick) {
-        std::string error;
-        ASSERT_TRUE(c.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
-        const uint32_t id = c.NextRequestId();
-        ASSERT_EQ(ask(c, FrameWriter(FrameKind::PresenceConnect, id).Text(nick).Text(std::string(nick) + "@example.org").Text(
-                                 std::string(nick) + "pw"),
-                      id, FrameKind::ConnectReply)
-                      .result,
-                  0);
-    };
-    login(reader, "host");
-    login(guest, "guest");
-    login(third, "third");
+    LogIn(reader, service.Port(), "host");
+    LogIn(guest, service.Port(), "guest");
+    LogIn(third, service.Port(), "third");
     if (HasFatalFailure()) return;
     std::string error;
     ASSERT_TRUE(asker.Connect(kLoopback, service.Port(), kWaitMs, error)) << error;
@@ -800,13 +822,8 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     ASSERT_EQ(create(reader, "Ghosts"), 0);
 
     // Another user of the database holds the records' table.
-    OnlineService::PostgresDatabase holder;
-    OnlineService::PostgresDatabase::Timeouts timeouts;
-    timeouts.idleInTransactionMs = 60000; // it holds the table for the whole test
-    holder.SetTimeouts(timeouts);
-    ASSERT_TRUE(holder.Open(location, why)) << why;
-    ASSERT_TRUE(holder.Execute("BEGIN")) << holder.Error();
-    ASSERT_TRUE(holder.Execute("LOCK TABLE records_1 IN ACCESS EXCLUSIVE MODE")) << holder.Error();
+    TableHolder holder;
+    ASSERT_TRUE(holder.Hold(location, "records_1", why)) << why;
     const uint32_t search = reader.NextRequestId();
     FrameWriter w(FrameKind::RecordSearch, search);
     w.Text("Ghosts");
@@ -828,7 +845,7 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     guest.Receive(0, error);
     EXPECT_FALSE(reader.Take(search, found)) << "the search waits for the table";
     EXPECT_FALSE(guest.Take(write, written)) << "so does the write";
-    ASSERT_TRUE(holder.Execute("ROLLBACK")) << holder.Error();
+    ASSERT_TRUE(holder.Release()) << holder.db.Error();
     ASSERT_TRUE(reader.WaitFor(search, FrameKind::RecordsReply, kWaitMs, error)) << error;
     ASSERT_TRUE(reader.Take(search, found));
     EXPECT_EQ(found.result, 0);
@@ -837,6 +854,73 @@ TEST(ServiceRecordJobs, AReadOrWriteStuckInTheDatabaseLeavesTheServiceAnsweringT
     ASSERT_TRUE(guest.Take(write, written));
     EXPECT_EQ(written.result, 0);
     EXPECT_GT(written.first, 1) << "the new record's id";
+    service.Stop();
+}
+
+// A session's write stuck in the database (the sessions' table held by another of its users)
+// holds up only the client that asked it: meanwhile another client logs in, lists a match
+// and finds it, writes a record and is told the service is there; the stuck create is
+// answered once the table is free, and its client's next request after it.
+TEST(ServiceJobs, ASessionWriteStuckInTheDatabaseLeavesLoginsListingsAndRecordsAnswered)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    {
+        OnlineService::AccountStore accounts;
+        int32_t id = 0;
+        ASSERT_TRUE(accounts.Open(location, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("host", "host@example.org", "hostpw", id, why)) << why;
+        ASSERT_TRUE(accounts.AddAccount("guest", "guest@example.org", "guestpw", id, why)) << why;
+    }
+    OnlineService::OnlineService service;
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = location;
+    ASSERT_TRUE(service.Start(settings, why)) << why;
+    ServiceConnection host, guest;
+    LogIn(host, service.Port(), "host");
+    if (HasFatalFailure()) return;
+    TableHolder holder;
+    ASSERT_TRUE(holder.Hold(location, "competitions", why)) << why;
+    std::string error;
+    const uint32_t create = host.NextRequestId();
+    ASSERT_TRUE(host.Send(FrameWriter(FrameKind::CompetitionCreate, create).Finish(), error)) << error;
+    const uint32_t after = host.NextRequestId();
+    ASSERT_TRUE(host.Send(FrameWriter(FrameKind::Availability, after).Text("Qel2011pc").Finish(), error)) << error;
+
+    LogIn(guest, service.Port(), "guest");
+    if (HasFatalFailure()) return;
+    uint32_t id = guest.NextRequestId();
+    EXPECT_EQ(AskService(guest, FrameWriter(FrameKind::ReportStart, id).U16(3670).U32(1).U32(51).Text("gamemode").Text("3"), id,
+                         FrameKind::Done)
+                  .result,
+              0);
+    id = guest.NextRequestId();
+    EXPECT_EQ(AskService(guest, FrameWriter(FrameKind::ListUpdate, id).U32(1).U32(51).Text("gamemode=3"), id,
+                         FrameKind::ServerAdded)
+                  .server.publicPort,
+              3670);
+    ASSERT_TRUE(guest.WaitFor(id, FrameKind::UpdateComplete, kWaitMs, error)) << error;
+    id = guest.NextRequestId();
+    EXPECT_EQ(AskService(guest,
+                         FrameWriter(FrameKind::RecordCreate, id).Text("Ghosts").U32(1).Text("score").U8(OnlineService::kRecordValueInt).I32(5),
+                         id, FrameKind::RecordReply)
+                  .result,
+              0);
+    id = guest.NextRequestId();
+    EXPECT_EQ(AskService(guest, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
+              FrameKind::AvailabilityReply);
+
+    KitReply made, answered;
+    host.Receive(0, error);
+    EXPECT_FALSE(host.Take(create, made)) << "the create waits for the table";
+    EXPECT_FALSE(host.Take(after, answered)) << "and its client's next request after it";
+    ASSERT_TRUE(holder.Release()) << holder.db.Error();
+    ASSERT_TRUE(host.WaitFor(create, FrameKind::CompetitionReply, kWaitMs, error)) << error;
+    ASSERT_TRUE(host.Take(create, made));
+    EXPECT_EQ(made.result, 0);
+    EXPECT_EQ(made.competitionId.size(), OnlineService::kCompetitionIdSize);
+    ASSERT_TRUE(host.WaitFor(after, FrameKind::AvailabilityReply, kWaitMs, error)) << error;
     service.Stop();
 }
 

@@ -340,6 +340,59 @@ TEST_P(TwoServiceProcesses, ALoginOnOneProcessEndsTheOthers)
 INSTANTIATE_TEST_SUITE_P(Backends, TwoServiceProcesses, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });
 
+// Creators in three processes at the moment the session table is one short of its most,
+// each held at its first write until all three are under way: one session is made, the
+// others are refused, and the table holds its most.
+TEST_F(ServiceProcesses, CreatorsRacingInThreeProcessesLeaveTheSessionsAtTheirMost)
+{
+    MakeDatabase(true);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const char* const nicks[] = {"host", "guest", "rival"};
+    Client clients[3];
+    for (int i = 0; i < 3; ++i) ConnectAs(clients[i], Serve(), nicks[i]);
+    if (HasFatalFailure()) return;
+    OnlineService::PostgresDatabase db;
+    OnlineService::PostgresDatabase::Timeouts timeouts;
+    timeouts.idleInTransactionMs = 60000;
+    db.SetTimeouts(timeouts);
+    std::string error;
+    ASSERT_TRUE(db.Open(m_location, error)) << error;
+    const auto count = [&db](const char* sql) {
+        OnlineService::SqlUse select(db.Prepare(sql));
+        return select && select->Step() == OnlineService::SqlStep::Row ? select->Int(0) : -1;
+    };
+    constexpr int64_t kMost = 1024; // the service's default
+    ASSERT_TRUE(db.Execute("INSERT INTO competitions (id, creator, created) SELECT 'filled' || lpad(g::text, 34, '0'), 0, "
+                           "extract(epoch from now())::bigint FROM generate_series(1, " +
+                           std::to_string(kMost - 1) + ") g"))
+        << db.Error();
+    ASSERT_TRUE(db.Execute("BEGIN")) << db.Error();
+    ASSERT_TRUE(db.Execute("LOCK TABLE competition_connections IN EXCLUSIVE MODE")) << db.Error();
+    uint32_t ids[3];
+    for (int i = 0; i < 3; ++i) {
+        ids[i] = clients[i].link.NextRequestId();
+        ASSERT_TRUE(clients[i].link.Send(FrameWriter(FrameKind::CompetitionCreate, ids[i]).Finish(), error)) << error;
+    }
+    // All three wait in the database (for the table, or for the creates before them).
+    int64_t waiting = 0;
+    for (int i = 0; i < 1000 && waiting < 3; ++i) {
+        waiting = count("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND database = (SELECT oid FROM pg_database "
+                        "WHERE datname = current_database())");
+        if (waiting < 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(waiting, 3);
+    ASSERT_TRUE(db.Execute("ROLLBACK")) << db.Error();
+    int made = 0;
+    for (int i = 0; i < 3; ++i) {
+        KitReply reply;
+        ASSERT_TRUE(clients[i].link.WaitFor(ids[i], FrameKind::CompetitionReply, kServeWaitMs, error)) << error;
+        ASSERT_TRUE(clients[i].link.Take(ids[i], reply));
+        made += reply.result == 0;
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM competitions"), kMost);
+}
+
 // One process on a SQLite file, as those who would abuse it try.
 class OneServiceProcess : public ServiceProcesses {
 protected:
