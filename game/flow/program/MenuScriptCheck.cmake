@@ -17,6 +17,10 @@
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 # AGREE (optional) pairs regular expressions that each catch one time of the report (as "9.37"):
 # the two of a pair must agree to within a hundredth.
+# SWITCHES (optional, nine 0 or 1): every run starts on a launcher's "Settings.dat" holding
+# those graphics switches (fog, depth of field, wet effects, bloom, dynamic shadows, particles,
+# motion blur, a reserved one, hi-res textures), the rest of the record empty, as a player
+# who switched them so before would.
 # PACKAGES (optional, a list of built package folders): every run plays an installation of
 # its own under WORK with those downloadable packages installed (qel2_own_installation).
 # STAGE_LINES (optional, a list of stages' centre lines, with TRACKGEN the tool): the results
@@ -43,6 +47,9 @@ foreach(run RANGE 1 ${RUNS})
   # Each run on settings of its own, as a first start would be.
   set(ENV{QEL_APPDATA} ${WORK}/appdata${run})
   set(ENV{XDG_CONFIG_HOME} ${WORK}/config${run})
+  if(SWITCHES)
+    qel2_launcher_switches(${WORK}/appdata${run} "${SWITCHES}")
+  endif()
   if(ANSWER)
     qel2_play(${SCRIPT} "with ${SCRIPT}" 900 --answer=${ANSWER})
   else()

@@ -255,3 +255,31 @@ function(qel2_check_race_on_the_way text label)
     message(FATAL_ERROR "Qel2 ${label} should read no file it cannot find:\n${text}")
   endif()
 endfunction()
+
+# Leaves FOLDER/Settings.dat as the launcher saves its record: the nine graphics switches of
+# SWITCHES (a list of 0 or 1), four little-endian bytes each, then the account fields and the
+# voice set-up left empty (436 bytes in all). CMake's strings hold no NUL, so the shell's
+# printf writes the bytes.
+function(qel2_launcher_switches folder switches)
+  list(LENGTH switches count)
+  if(NOT count EQUAL 9)
+    message(FATAL_ERROR "qel2_launcher_switches: nine switches, not '${switches}'")
+  endif()
+  set(bytes "")
+  foreach(switch IN LISTS switches)
+    if(switch STREQUAL "1")
+      string(APPEND bytes "\\001\\000\\000\\000")
+    elseif(switch STREQUAL "0")
+      string(APPEND bytes "\\000\\000\\000\\000")
+    else()
+      message(FATAL_ERROR "qel2_launcher_switches: a switch is 0 or 1, not '${switch}'")
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${folder})
+  execute_process(COMMAND sh -c "printf '${bytes}' > \"$1\" && head -c 400 /dev/zero >> \"$1\"" sh ${folder}/Settings.dat
+                  RESULT_VARIABLE code)
+  file(SIZE ${folder}/Settings.dat size)
+  if(NOT code EQUAL 0 OR NOT size EQUAL 436)
+    message(FATAL_ERROR "qel2_launcher_switches: ${folder}/Settings.dat not written (${code}, ${size} bytes)")
+  endif()
+endfunction()

@@ -82,6 +82,21 @@ bool ClearedBefore(const ZUN::CRenderDevice& device, const char* name)
     return false;
 }
 
+// The world's effect switches that are off, by the names the launcher gives those it offers
+// (the effect mixer and the rain have no launcher switch), in the switches' order; "all on"
+// when none is off.
+std::string SwitchedOff(const RenderLib::Base3dWorld::EffectSwitches& s)
+{
+    const std::pair<uint8_t, const char*> named[] = {
+        {s.fog, "fog"},          {s.depthOfField, "depth of field"}, {s.waterDrops, "wet effects"},
+        {s.bloom, "bloom"},      {s.shadows, "dynamic shadows"},     {s.effectMixer, "effect mixer"},
+        {s.seventh, "particles"}, {s.motionBlur, "motion blur"},     {s.rain, "rain"}};
+    std::string off;
+    for (const auto& [on, name] : named)
+        if (!on) off += (off.empty() ? "" : ", ") + std::string(name);
+    return off.empty() ? "all on" : off + " off";
+}
+
 // The effects and techniques the frame's materials drew with, each once, sorted.
 std::string DrawnTechniques(const ZUN::CRenderDevice& device)
 {
@@ -580,6 +595,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                         tally.dropsDrawn = effect->GetDrawnSprites(1);
                     }
             tally.dropHandOvers = world->GetLensDropHandOvers();
+            tally.switchedOff = SwitchedOff(world->GetEffectSwitches());
             if (world->GetWetSurface().wetness > 0.0f) {
                 ++tally.wet;
                 tally.wetSurface = world->GetWetSurface();
@@ -743,6 +759,7 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          double(t.wetSurface.fresnelWeight), double(t.wetSurface.sky[0]), double(t.wetSurface.sky[1]),
                          double(t.wetSurface.sky[2]));
         std::fprintf(out, "\n");
+        if (!t.switchedOff.empty()) std::fprintf(out, "Qel2 race world switches: %s\n", t.switchedOff.c_str());
         std::fprintf(out,
                      "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
                      "cockpit's glass handed over %u time(s)\n",

@@ -79,6 +79,9 @@ public:
         // Frames drawn with wet surfaces, and the last wet surface drawn.
         int wet = 0;
         ZUN::SWetSurface wetSurface;
+        // The world's effect switches in the last frame, as the player's settings left them
+        // ("all on", or the effects switched off by name).
+        std::string switchedOff;
         // The race scene's lens drops: the water passes drawn, the drops of the last one, and
         // the cockpit's hand-overs the world gave them.
         int dropPasses = 0, dropsDrawn = 0;

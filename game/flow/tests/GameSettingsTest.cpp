@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/DUN_GameModel.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/Resources3dModule.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/OptionsOutput.h"
 #include "game/flow/program/LauncherFunctions.h"
@@ -150,6 +152,48 @@ TEST(GameSettings, TheLaunchersSwitchesAndQualityShapeTheWorldView)
     EXPECT_FLOAT_EQ(view.m_fAspectRatio, 16.0f / 9.0f);
     for (const auto& [quality, level] : std::vector<std::pair<int, int>>{{2, 1}, {4, 2}, {6, 3}, {8, 0}, {0, 0}})
         EXPECT_EQ(Settings::MultisampleLevelOf(quality), level) << quality;
+}
+
+// The settings made while the launcher holds its record take each of its graphics switches
+// that is 0 into the race's request, that switch's byte alone (wet effects the mode's too):
+// what the race world is built with. The reserved switch and the hi-res textures' (read at
+// the application's start) leave the request whole.
+TEST(GameSettings, EachLauncherSwitchOffReachesTheRaceRequestAlone)
+{
+    static LauncherSettings s_record;
+    LauncherFunctions table{};
+    table.GetGameSettingsStruct = [] { return static_cast<const LauncherSettings*>(&s_record); };
+    SetLauncherFunctions(&table);
+    const struct {
+        const char* name;
+        int32_t LauncherSettings::*field;
+        int byte; // -1: none
+    } cases[] = {{"fog", &LauncherSettings::fog, 0},
+                 {"depth of field", &LauncherSettings::depthOfField, 1},
+                 {"wet effects", &LauncherSettings::wetEffects, 2},
+                 {"bloom", &LauncherSettings::bloom, 3},
+                 {"dynamic shadows", &LauncherSettings::dynamicShadows, 4},
+                 {"particles", &LauncherSettings::particles, 6},
+                 {"motion blur", &LauncherSettings::motionBlur, 7},
+                 {"reserved", &LauncherSettings::reserved, -1},
+                 {"hi-res textures", &LauncherSettings::hiResTextures, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(&s_record, 0, sizeof s_record);
+        for (int32_t* on : {&s_record.fog, &s_record.depthOfField, &s_record.wetEffects, &s_record.bloom,
+                            &s_record.dynamicShadows, &s_record.particles, &s_record.motionBlur, &s_record.reserved,
+                            &s_record.hiResTextures})
+            *on = 1;
+        s_record.*c.field = 0;
+        Settings settings;
+        const RaceConstruction::RaceRequest request = Resources3dModule::MakeRaceRequest(settings.GetWorldView());
+        uint8_t bytes[24];
+        for (int w = 0; w < 3; ++w)
+            for (int b = 0; b < 8; ++b) bytes[w * 8 + b] = uint8_t(request.aWords[w] >> (8 * b));
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(bytes[i], i == c.byte ? 0 : 1) << "byte " << i;
+        EXPECT_EQ(bytes[16], c.byte == 2 ? 0 : 1) << "the mode";
+    }
+    SetLauncherFunctions(nullptr);
 }
 
 TEST(GameSettings, AControllerAlwaysSavesItsWholeBuffer)
