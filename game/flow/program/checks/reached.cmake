@@ -60,3 +60,14 @@ add_test(NAME qel2_reached_car_behaviours
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off.txt
                  "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 antenna: race 1: 1 antenna\\(s\\), [1-9][0-9]+ frames, swayed over 2 degrees in [1-9][0-9]+ \\(up to [1-9][0-9]*\\), its top bone along the rod in [1-9][0-9]+ \\((9[0-9]|100) %\\)\n;Qel2 crew: race 1: the driver.s arms posed in [1-9][0-9]+ frames, hands on the wheel in [1-9][0-9]+ \\((9[5-9]|100) %\\), the wheel turned up to [1-9][0-9]*[.][0-9] degrees\n;Qel2 crew animations: race 1: driver 14 clip\\(s\\) in 13 categories, co-driver 9 in 7; bumps [1-9][0-9]*, crashes [0-9]+, pace-note reactions [1-9][0-9]*\n;Qel2 pedals: race 1: clutch up to 0[.]0 degrees, brake up to [1-3][0-9][.][0-9] degrees\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The test stage's roadside scenery (the committed career turbo car script, whose three races
+# run up the test stage): its scene includes TestStageScenery.scene.xml, whose 36 firs and 60
+# road posts are two instanced objects; the world archive builds them as instancing models,
+# the race world's stage section takes them, and each frame draws every copy from their
+# instance streams: 36 trunks, 36 crowns and 60 posts, 132 copies.
+add_test(NAME qel2_reached_stage_instances
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstageinstances
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok
+                 "-DEXPECT=Qel2 instances drawn: race 1: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame; race 2: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame; race 3: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame\n;Qel2 missing texts: none\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
