@@ -71,3 +71,13 @@ add_test(NAME qel2_reached_stage_instances
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_turbo_car.txt -DANSWER=YES,Ok
                  "-DEXPECT=Qel2 instances drawn: race 1: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame; race 2: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame; race 3: 2 instanced object\\(s\\) of 96 instance\\(s\\), [1-9][0-9]+ frames, up to 132 instances a frame\n;Qel2 missing texts: none\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The meadow stage's height-map ground (the committed single stage script, the meadow stage
+# standing in for the road stage): its ground description (MeadowStage.hmt.txt) is built
+# into MeadowStage.hmt by adjtool; the race loads it as its track surface and the car's
+# wheels follow it up the stage, on the road's gravel, the ground climbing as the line does.
+add_test(NAME qel2_reached_height_map_stage
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedheightmapstage
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt -DSTAND_IN=MeadowStage
+                 "-DEXPECT=Qel2 terrain: race 1: height map 100 x 210 samples, 2 surface\\(s\\), followed in [1-9][0-9]+ frames, GRAVEL [1-9][0-9]+, heights -?[0-9][.][0-9][0-9] to [1-9][.][0-9][0-9] m\n;Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
