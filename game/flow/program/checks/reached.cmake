@@ -18,10 +18,13 @@ add_test(NAME qel2_reached_turbo_car
 # from LoopStageAfx_AB.sba.txt; the race's cameras read its four nodes (and add the lap's end),
 # publish the time line while their camera is the current one, and sample it along the lap:
 # the grading darkens on the back of the loop (exposure times 0.8 at 400 m) and comes back.
+# The same run shows the loop's banners (its centre line's "dress flags 1"): at the start
+# gates, on either side of the road, a cloth hung between two poles, made as the cars near
+# them, settled and drawn, and not torn (the cars pass between them).
 add_test(NAME qel2_reached_stage_time_line
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedstagetimeline
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/career_rookie_sss.txt -DANSWER=Ok
-                 "-DEXPECT=Qel2 race finishes: [^\n]*car 0 in [0-9.]+ s after 2 laps[^\n]*\n;Qel2 after-effect time line: race 1: Data\\\\Tracks\\\\LoopStage\\\\LoopStageAfx_AB[.]sba, 5 nodes, [1-9][0-9]+ frames, up to node [45], exposure 0[.][0-9][0-9] to 1[.][0-9][0-9]\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 "-DEXPECT=Qel2 race finishes: [^\n]*car 0 in [0-9.]+ s after 2 laps[^\n]*\n;Qel2 after-effect time line: race 1: Data\\\\Tracks\\\\LoopStage\\\\LoopStageAfx_AB[.]sba, 5 nodes, [1-9][0-9]+ frames, up to node [45], exposure 0[.][0-9][0-9] to 1[.][0-9][0-9]\n;Qel2 cloth: [^\n]*race 4: 2 cloth\\(s\\) made, [0-9]+ frames simulated, [0-9]+ particles stepped, 0 torn, up to 2 strip\\(s\\) drawn;[^\n]*\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 
 # The label over the followed car (the committed single stage hands-off script, the computer
