@@ -56,7 +56,8 @@ add_test(NAME qel2_reached_stage_cloth
 # clips in 13 categories, the co-driver's 9 in 7) come from their crew type, the clips from
 # the crew's animation archive, and the crew's behaviours play the bumps and the co-driver's
 # reactions to the pace notes he reads; the cockpit's levers behaviour swings the brake
-# pedal with the car's brake (the clutch stays up: the car's gearbox needs none).
+# pedal with the car's brake (the computer driver keeps the clutch out: qel2_reached_car_clutch
+# sees the clutch pedal).
 add_test(NAME qel2_reached_car_behaviours
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarbehaviours
@@ -83,4 +84,15 @@ add_test(NAME qel2_reached_height_map_stage
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedheightmapstage
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt -DSTAND_IN=MeadowStage
                  "-DEXPECT=Qel2 terrain: race 1: height map 100 x 210 samples, 2 surface\\(s\\), followed in [1-9][0-9]+ frames, GRAVEL [1-9][0-9]+, heights -?[0-9][.][0-9][0-9] to [1-9][.][0-9][0-9] m\n;Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
+
+# The clutch pedal (the committed single stage script, the player on the keyboard up the test
+# stage): the race holds the player's car at the start with the clutch in and the rear brake
+# on through the count-down, and the cockpit's levers behaviour swings the clutch pedal with
+# the clutch (30 degrees, full) as it swings the brake pedal with the brake. (A computer
+# driver's own clutch stays out, so the hands-off run above sees none.)
+add_test(NAME qel2_reached_car_clutch
+         COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarclutch
+                 -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage.txt
+                 "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 pedals: race 1: clutch up to 30[.]0 degrees, brake up to [1-3][0-9][.][0-9] degrees\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
