@@ -52,7 +52,9 @@ add_test(NAME qel2_reached_stage_cloth
 # the computer driving the player's car up the stage): the antenna on the car's boot lid
 # sways on its spring as the car's physics steps, and its drawn bones follow the rod; the
 # driver's inverse kinematics bends both arms so that the drawn wrists hold the steering
-# wheel's two hand places as the wheel turns; the crew's animation lists (the driver's 14
+# wheel's two hand places as the wheel turns, and the crew's meshes (the driver's torso, head
+# and arms on those bones, the co-driver's torso and head on his seat: eight pieces, drawn
+# in the picture and in the shadow map) are drawn; the crew's animation lists (the driver's 14
 # clips in 13 categories, the co-driver's 9 in 7) come from their crew type, the clips from
 # the crew's animation archive, and the crew's behaviours play the bumps and the co-driver's
 # reactions to the pace notes he reads; the cockpit's levers behaviour swings the brake
@@ -62,7 +64,7 @@ add_test(NAME qel2_reached_car_behaviours
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DDRIVEN=ON -DROOT=${QEL_SAMPLE_ROOT}
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reachedcarbehaviours
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/single_stage_hands_off.txt
-                 "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 antenna: race 1: 1 antenna\\(s\\), [1-9][0-9]+ frames, swayed over 2 degrees in [1-9][0-9]+ \\(up to [1-9][0-9]*\\), its top bone along the rod in [1-9][0-9]+ \\((9[0-9]|100) %\\)\n;Qel2 crew: race 1: the driver.s arms posed in [1-9][0-9]+ frames, hands on the wheel in [1-9][0-9]+ \\((9[5-9]|100) %\\), the wheel turned up to [1-9][0-9]*[.][0-9] degrees\n;Qel2 crew animations: race 1: driver 14 clip\\(s\\) in 13 categories, co-driver 9 in 7; bumps [1-9][0-9]*, crashes [0-9]+, pace-note reactions [1-9][0-9]*\n;Qel2 pedals: race 1: clutch up to 0[.]0 degrees, brake up to [1-3][0-9][.][0-9] degrees\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 "-DEXPECT=Qel2 race finishes: car 0 in [0-9.]+ s\n;Qel2 antenna: race 1: 1 antenna\\(s\\), [1-9][0-9]+ frames, swayed over 2 degrees in [1-9][0-9]+ \\(up to [1-9][0-9]*\\), its top bone along the rod in [1-9][0-9]+ \\((9[0-9]|100) %\\)\n;Qel2 crew: race 1: the driver.s arms posed in [1-9][0-9]+ frames, hands on the wheel in [1-9][0-9]+ \\((9[5-9]|100) %\\), the wheel turned up to [1-9][0-9]*[.][0-9] degrees, the crew.s meshes drawn in [1-9][0-9]+ frames \\(up to 16 pieces\\)\n;Qel2 crew animations: race 1: driver 14 clip\\(s\\) in 13 categories, co-driver 9 in 7; bumps [1-9][0-9]*, crashes [0-9]+, pace-note reactions [1-9][0-9]*\n;Qel2 pedals: race 1: clutch up to 0[.]0 degrees, brake up to [1-3][0-9][.][0-9] degrees\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
 
 # The test stage's roadside scenery (the committed career turbo car script, whose three races
