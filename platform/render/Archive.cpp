@@ -306,19 +306,24 @@ bool ReadInstances(ByteReader& r, Archive::Contents& out, std::string* error)
                                 " (finite position, rotation of length 1, scale above 0 up to 100)");
         }
     }
-    // An instanced object's meshes draw its copies wherever they are drawn: no object drawn
-    // once may share them.
+    // An instanced object's meshes draw its copies wherever they are drawn (each points at
+    // its object's instance stream): no other object may share them.
+    auto shared = [&](uint32_t m, int64_t by, size_t other) {
+        return Fail(error, r,
+                    "mesh " + std::to_string(m) + " of instanced object " + std::to_string(by) + " also on object " +
+                        std::to_string(other));
+    };
     std::vector<int64_t> instancedBy(out.meshes.size(), -1);
     for (size_t i = 0; i < out.objects.size(); ++i)
         if (!out.objects[i].instances.empty())
-            for (uint32_t m : out.objects[i].meshes) instancedBy[m] = int64_t(i);
+            for (uint32_t m : out.objects[i].meshes) {
+                if (instancedBy[m] >= 0 && instancedBy[m] != int64_t(i)) return shared(m, instancedBy[m], i);
+                instancedBy[m] = int64_t(i);
+            }
     for (size_t i = 0; i < out.objects.size(); ++i)
         if (out.objects[i].instances.empty())
             for (uint32_t m : out.objects[i].meshes)
-                if (instancedBy[m] >= 0)
-                    return Fail(error, r,
-                                "mesh " + std::to_string(m) + " of instanced object " + std::to_string(instancedBy[m]) +
-                                    " also on object " + std::to_string(i));
+                if (instancedBy[m] >= 0) return shared(m, instancedBy[m], i);
     return true;
 }
 

@@ -42,7 +42,7 @@
 //     position, 4 f32 rotation (a quaternion x y z w of length 1 within 1e-3), f32 scale
 //     (above 0, up to kMaxInstanceScale); all finite. Such an object is drawn once per
 //     instance, each instance its meshes placed by its position, rotation and scale in the
-//     object's own space.
+//     object's own space; its meshes are its own (no other object has them).
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties

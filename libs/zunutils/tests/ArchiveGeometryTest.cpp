@@ -523,6 +523,12 @@ TEST(ArchiveInstances, CopiesOfNoNumberOrOutOfRangeAndSharedMeshesAreRefusedWith
         {"an infinite scale", [](Archive::Contents& c) { c.objects[0].instances[0].scale = INFINITY; }, "instance 0"},
         {"a mesh the plain object shares", [](Archive::Contents& c) { c.objects[1].meshes = {0}; },
          "mesh 0 of instanced object 0 also on object 1"},
+        {"a mesh another instanced object shares",
+         [](Archive::Contents& c) {
+             c.objects[1].meshes = {0};
+             c.objects[1].instances = c.objects[0].instances;
+         },
+         "mesh 0 of instanced object 0 also on object 1"},
     };
     for (const Case& k : cases) {
         Archive::Contents c = InstancedWorld();
