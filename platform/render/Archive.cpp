@@ -15,6 +15,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBufferManager.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/VertexBufferManager.h"
@@ -267,6 +268,65 @@ bool ReadAnimations(ByteReader& r, Archive::Contents& out, std::string* error)
     return true;
 }
 
+// The instanced objects of a version 5 world: which objects, and their copies.
+bool ReadInstances(ByteReader& r, Archive::Contents& out, std::string* error)
+{
+    uint32_t count = 0;
+    if (!ReadListCount(r, 8, count, "instanced object", error)) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t index = r.ReadU32();
+        const uint32_t instances = r.ReadU32();
+        if (!r.Ok()) return Fail(error, r, "instanced object record");
+        if (index >= out.objects.size())
+            return Fail(error, r, "instanced object " + std::to_string(index) + " not in the list");
+        Archive::ObjectRecord& o = out.objects[index];
+        const std::string which = "object " + std::to_string(index) + " \"" + o.name + "\"";
+        if (!o.instances.empty()) return Fail(error, r, which + " instanced twice");
+        if (instances == 0 || instances > Archive::kMaxInstances || size_t(instances) * 32 > r.Remaining())
+            return Fail(error, r,
+                        which + " instance count " + std::to_string(instances) + " outside 1.." +
+                            std::to_string(Archive::kMaxInstances));
+        o.instances.resize(instances);
+        for (size_t i = 0; i < o.instances.size(); ++i) {
+            Archive::InstanceRecord& n = o.instances[i];
+            n.position.x = r.ReadFloat();
+            n.position.y = r.ReadFloat();
+            n.position.z = r.ReadFloat();
+            n.rotation.x = r.ReadFloat();
+            n.rotation.y = r.ReadFloat();
+            n.rotation.z = r.ReadFloat();
+            n.rotation.w = r.ReadFloat();
+            n.scale = r.ReadFloat();
+            const GQuaternion& q = n.rotation;
+            const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+            if (!r.Ok() || !Finite(n.position.x) || !Finite(n.position.y) || !Finite(n.position.z) || !Finite(length) ||
+                !(std::fabs(length - 1.0f) <= 2e-3f) || !(n.scale > 0.0f) || !(n.scale <= Archive::kMaxInstanceScale))
+                return Fail(error, r,
+                            which + " instance " + std::to_string(i) +
+                                " (finite position, rotation of length 1, scale above 0 up to 100)");
+        }
+    }
+    // An instanced object's meshes draw its copies wherever they are drawn (each points at
+    // its object's instance stream): no other object may share them.
+    auto shared = [&](uint32_t m, int64_t by, size_t other) {
+        return Fail(error, r,
+                    "mesh " + std::to_string(m) + " of instanced object " + std::to_string(by) + " also on object " +
+                        std::to_string(other));
+    };
+    std::vector<int64_t> instancedBy(out.meshes.size(), -1);
+    for (size_t i = 0; i < out.objects.size(); ++i)
+        if (!out.objects[i].instances.empty())
+            for (uint32_t m : out.objects[i].meshes) {
+                if (instancedBy[m] >= 0 && instancedBy[m] != int64_t(i)) return shared(m, instancedBy[m], i);
+                instancedBy[m] = int64_t(i);
+            }
+    for (size_t i = 0; i < out.objects.size(); ++i)
+        if (out.objects[i].instances.empty())
+            for (uint32_t m : out.objects[i].meshes)
+                if (instancedBy[m] >= 0) return shared(m, instancedBy[m], i);
+    return true;
+}
+
 } // namespace
 
 bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* error)
@@ -279,7 +339,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
     if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry &&
-        version != kVersionAnimations)
+        version != kVersionAnimations && version != kVersionInstances)
         return Fail(error, r, "unknown version " + std::to_string(version));
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, r, "unknown kind " + std::to_string(kind));
     const bool placed = version >= kVersionPlacedObjects;
@@ -390,6 +450,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
         }
     }
     if (kind == kKindWorld && version >= kVersionAnimations && !ReadAnimations(r, out, error)) return false;
+    if (kind == kKindWorld && version >= kVersionInstances && !ReadInstances(r, out, error)) return false;
     if (!r.Ok()) return Fail(error, r, "truncated");
     if (r.Remaining() != 0) return Fail(error, r, "bytes after the last record");
     return true;
@@ -397,6 +458,10 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
 
 uint16_t Archive::VersionFor(const Contents& c)
 {
+    if (c.version == kVersionInstances) return kVersionInstances;
+    if (c.kind == kKindWorld)
+        for (const ObjectRecord& o : c.objects)
+            if (!o.instances.empty()) return kVersionInstances;
     if (c.version == kVersionAnimations) return kVersionAnimations;
     if (c.kind == kKindWorld && (!c.animations.empty() || !c.animators.empty())) return kVersionAnimations;
     if (c.version == kVersionGeometry) return kVersionGeometry;
@@ -521,6 +586,21 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
             PutU32(b, uint32_t(c.animators.size()));
             for (const std::string& name : c.animators) PutText(b, name);
         }
+        if (version >= kVersionInstances) {
+            uint32_t instanced = 0;
+            for (const ObjectRecord& o : c.objects) instanced += o.instances.empty() ? 0 : 1;
+            PutU32(b, instanced);
+            for (size_t i = 0; i < c.objects.size(); ++i) {
+                const std::vector<InstanceRecord>& copies = c.objects[i].instances;
+                if (copies.empty()) continue;
+                PutU32(b, uint32_t(i));
+                PutU32(b, uint32_t(copies.size()));
+                for (const InstanceRecord& n : copies)
+                    for (float v : {n.position.x, n.position.y, n.position.z, n.rotation.x, n.rotation.y, n.rotation.z,
+                                    n.rotation.w, n.scale})
+                        PutF32(b, v);
+            }
+        }
     }
     return b;
 }
@@ -619,6 +699,37 @@ void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m, std::vector<uint8_t
     ObjectRef::Release(indices);
 }
 
+// An instanced object: an instancing model whose one level holds the object's meshes, drawn
+// once per copy from both of its instance buffers (the copies never move, so the buffer
+// drawn and the one written hold the same). Each mesh draws from the buffer from the start,
+// so that its vertex layout takes in the copies' stream.
+CObject3d* MakeInstanced(const Archive::ObjectRecord& o, const std::vector<CMesh*>& meshes)
+{
+    auto* model = new CInstancingLODModel3d();
+    constexpr uint32_t kFormat = InstanceData::kTranslation | InstanceData::kRotation | InstanceData::kUniformScale;
+    for (uint32_t m : o.meshes)
+        if (m < meshes.size()) {
+            model->AddMesh(meshes[m]);
+            model->AddLODMesh(0, meshes[m]);
+        }
+    for (bool previous : {false, true}) {
+        CInstanceBuffer* buffer = model->GetInstanceBuffer(previous);
+        if (!buffer) break;
+        buffer->SetFormat(kFormat);
+        std::vector<InstanceData>& entries = buffer->GetEntries();
+        entries.resize(o.instances.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            entries[i].translation = o.instances[i].position;
+            entries[i].rotation = o.instances[i].rotation;
+            entries[i].uniformScale = o.instances[i].scale;
+            entries[i].instanceId = int32_t(i);
+        }
+    }
+    model->SetLevelInstances(0, 0, uint32_t(o.instances.size()));
+    for (uint32_t j = 0; j < model->GetNumLodMeshes(0); ++j) model->SetCurrentInstanceBufferRange(0, j);
+    return model;
+}
+
 } // namespace
 
 CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
@@ -662,7 +773,7 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
     }
     std::vector<CObject3d*> objects;
     for (const ObjectRecord& o : contents.objects) {
-        auto* object = new CObject3d();
+        CObject3d* object = o.instances.empty() ? new CObject3d() : MakeInstanced(o, meshes);
         const uint64_t id = Hash64(o.name.c_str(), o.name.size());
         object->SetId(id);
         object->SetNameId(id);
@@ -674,7 +785,7 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
             else object->SetProperty(p.name.c_str(), GVariant::FromText(p.value));
         }
         for (uint32_t m : o.meshes)
-            if (m < meshes.size()) object->AddMesh(meshes[m]);
+            if (m < meshes.size() && o.instances.empty()) object->AddMesh(meshes[m]);
         if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
         world->GetObjectManager().Add(object);
         objects.push_back(object);

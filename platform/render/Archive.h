@@ -2,7 +2,7 @@
 // matrices, boxes and properties; materials; meshes; textures) or a list of textures.
 //
 // Layout, little-endian:
-//   "QBIN", u16 version (1, 2 or 3), u16 kind (1 world, 2 textures)
+//   "QBIN", u16 version (1 to 5), u16 kind (1 world, 2 textures)
 //   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
 //     version 3 also: u8 has pixels (0 or 1); with pixels, for each level from the largest:
 //       u32 byte count (exactly the level's size in the format, TextureFormat.h), the bytes
@@ -37,12 +37,18 @@
 //       kMaxTracks), each: u32 target index, f32 start time, f32 end time (finite, start <=
 //       end)
 //     u32 animator count, each: text name
+//   version 5, world only, also: u32 instanced object count, each: u32 object index (each
+//     object at most once), u32 instance count (1 to kMaxInstances), each instance: 3 f32
+//     position, 4 f32 rotation (a quaternion x y z w of length 1 within 1e-3), f32 scale
+//     (above 0, up to kMaxInstanceScale); all finite. Such an object is drawn once per
+//     instance, each instance its meshes placed by its position, rotation and scale in the
+//     object's own space; its meshes are its own (no other object has them).
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
 // and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
 // Versions 1 to 3 stay readable; an archive is written in the lowest version that holds
-// its contents (4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
+// its contents (5: instanced objects; 4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
 // objects with their meshes, typed properties, shaped meshes), or the version it was read
 // as.
 // An object archive (kind 3) holds one object of a registered type instead:
@@ -73,6 +79,9 @@ public:
     static constexpr uint16_t kVersionPlacedObjects = 2;
     static constexpr uint16_t kVersionGeometry = 3;
     static constexpr uint16_t kVersionAnimations = 4;
+    static constexpr uint16_t kVersionInstances = 5;
+    static constexpr uint32_t kMaxInstances = 4096;
+    static constexpr float kMaxInstanceScale = 100.0f;
     // The longest clip in seconds and the most targets one clip moves.
     static constexpr float kMaxAnimationLength = 3600.0f;
     static constexpr uint32_t kMaxTracks = 256;
@@ -141,6 +150,12 @@ public:
         uint32_t indexCount = 0;
         std::vector<uint8_t> indices;
     };
+    // One copy of an instanced object, in the object's own space.
+    struct InstanceRecord {
+        GVector3 position = {0.0f, 0.0f, 0.0f};
+        GQuaternion rotation = GQuaternion::IDENTITY;
+        float scale = 1.0f;
+    };
     struct ObjectRecord {
         std::string name;
         int32_t parent = -1;
@@ -150,6 +165,8 @@ public:
         std::vector<PropertyRecord> properties;
         // Indices into the contents' meshes.
         std::vector<uint32_t> meshes;
+        // Its copies (none: the object is drawn once, as placed).
+        std::vector<InstanceRecord> instances;
     };
     // An animation clip (a crew member's reaction, say): the world's animators play it.
     struct TrackRecord {

@@ -17,6 +17,8 @@
 #                                 reads its image
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
+#   NAME.hmt.txt    -> NAME.hmt   height map of a track's ground from its description
+#                                 (adjtool heightmap; libs/collisionlib/HeightmapBuilder.h)
 #   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
 #                                 NAME.adj beside it when there is one
 #   NAME.track.txt  -> NAME.adj and NAME.buf   a stage from its text centre line: trackgen
@@ -150,6 +152,9 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.adj\\.mesh$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${ADJTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.hmt\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${ADJTOOL} heightmap ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.xwb\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     file(STRINGS ${SRC}/${_rel} _spoken REGEX "^[^#=]+=[ \t]*say[ \t]")

@@ -3,7 +3,10 @@
 //   adjtool dump FILE.adj                                the map as a text mesh that
 //                                                        "build" takes back to the same
 //                                                        bytes
-// The text mesh format is described in libs/collisionlib/AdjMapBuilder.h.
+//   adjtool heightmap SOURCE.hmt.txt OUT.hmt             a ground description to a ".hmt"
+//                                                        height map
+// The text mesh format is described in libs/collisionlib/AdjMapBuilder.h, the ground
+// description in libs/collisionlib/HeightmapBuilder.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +15,31 @@
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/HeightmapBuilder.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "tools/ToolMain.h"
 
 namespace {
 
 constexpr ToolMain::Tool kTool{"adjtool", "usage: adjtool build SOURCE.mesh OUT.adj [--version 1|2]\n"
-                                          "       adjtool dump FILE.adj\n"};
+                                          "       adjtool dump FILE.adj\n"
+                                          "       adjtool heightmap SOURCE.hmt.txt OUT.hmt\n"};
+
+// A height map from its ground description; a refused description names the file, the line
+// and the key.
+int HeightMap(const char* source, const char* out)
+{
+    std::vector<uint8_t> text;
+    if (!ToolMain::ReadFile(source, text)) return kTool.Fail("cannot read %s", source);
+    CollisionLib::HeightmapBuilder builder;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!builder.ParseText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), error) ||
+        !builder.Build(bytes, error))
+        return kTool.Fail("%s: %s", source, error.c_str());
+    if (!ToolMain::WriteFile(out, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", out);
+    return 0;
+}
 
 int Build(int argc, char** argv)
 {
@@ -126,4 +147,8 @@ int Dump(const char* path)
 
 } // namespace
 
-int main(int argc, char** argv) { return ToolMain::Run(kTool, argc, argv, Build, Dump); }
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "heightmap") == 0) return argc == 4 ? HeightMap(argv[2], argv[3]) : kTool.Usage();
+    return ToolMain::Run(kTool, argc, argv, Build, Dump);
+}

@@ -64,12 +64,13 @@ size_t MeshTriangles(const ZUN::Archive::MeshRecord& m)
     return ZUN::CMesh::CountPrimitives(m.primitiveType, m.indexSize ? m.indexCount : m.vertexCount);
 }
 
+// An instanced object draws its meshes once per copy.
 size_t ObjectTriangles(const ZUN::Archive::Contents& c, const ZUN::Archive::ObjectRecord& o)
 {
     size_t n = 0;
     for (uint32_t mesh : o.meshes)
         if (mesh < c.meshes.size()) n += MeshTriangles(c.meshes[mesh]);
-    return n;
+    return n * std::max<size_t>(1, o.instances.size());
 }
 
 // Where an object stands: its parents' places and its own added (the sample's scenes place

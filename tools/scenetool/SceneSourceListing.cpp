@@ -336,7 +336,7 @@ private:
             meshes += (meshes.empty() ? "" : " ") + name;
         }
         if (!meshes.empty()) a += " Mesh=\"" + XmlEscaped(meshes) + "\"";
-        if (o.properties.empty() && children[i].empty()) {
+        if (o.properties.empty() && o.instances.empty() && children[i].empty()) {
             m_out += indent + "<Object" + a + "/>\n";
             return true;
         }
@@ -354,6 +354,12 @@ private:
                 value = " Value=\"" + XmlEscaped(p.value) + "\"";
             }
             m_out += indent + "  <Property Name=\"" + XmlEscaped(p.name) + "\"" + value + "/>\n";
+        }
+        for (const Archive::InstanceRecord& n : o.instances) {
+            const ZUN::GQuaternion& q = n.rotation;
+            m_out += indent + "  <Instance Position=\"" + Num(n.position.x) + " " + Num(n.position.y) + " " +
+                     Num(n.position.z) + "\" Rotation=\"" + Num(q.x) + " " + Num(q.y) + " " + Num(q.z) + " " + Num(q.w) +
+                     "\" Scale=\"" + Num(n.scale) + "\"/>\n";
         }
         for (size_t child : children[i])
             if (!Object(child, children, depth + 1, next)) return false;

@@ -175,6 +175,62 @@ bool ReadProperty(const CXR_XmlElement* p, const std::string& object, Archive::P
     return true;
 }
 
+bool RangedNumber(const CXR_XmlElement* e, const char* name, float fallback, float low, float high, float& out);
+
+// A copy of an instanced object: its Position, its turn round Y (Yaw, degrees) or its
+// Rotation (a quaternion "x y z w", the form dump writes), and its Scale.
+bool ReadInstance(const CXR_XmlElement* e, const std::string& object, size_t index, Archive::InstanceRecord& out)
+{
+    float p[3];
+    if (!Numbers(Attr(e, "Position"), p, 3) || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+        return kTool.Fail("object \"%s\" instance %zu: Position needs 3 numbers", object.c_str(), index) == 0;
+    out.position = ZUN::GVector3{p[0], p[1], p[2]};
+    if (Has(e, "Yaw") && Has(e, "Rotation"))
+        return kTool.Fail("object \"%s\" instance %zu: one of Yaw, Rotation", object.c_str(), index) == 0;
+    if (Has(e, "Yaw")) {
+        float yaw = 0.0f;
+        if (!RangedNumber(e, "Yaw", 0.0f, -360.0f, 360.0f, yaw))
+            return kTool.Fail("object \"%s\" instance %zu: Yaw needs -360 to 360 degrees", object.c_str(), index) == 0;
+        const float half = yaw * 3.14159265f / 360.0f;
+        out.rotation = ZUN::GQuaternion{0.0f, std::sin(half), 0.0f, std::cos(half)};
+    } else if (Has(e, "Rotation")) {
+        float q[4];
+        const bool read = Numbers(Attr(e, "Rotation"), q, 4);
+        const float length = read ? q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] : 0.0f;
+        if (!read || !std::isfinite(length) || std::fabs(length - 1.0f) > 1e-3f)
+            return kTool.Fail("object \"%s\" instance %zu: Rotation needs a quaternion of length 1", object.c_str(), index) == 0;
+        out.rotation = ZUN::GQuaternion{q[0], q[1], q[2], q[3]};
+    }
+    if (!RangedNumber(e, "Scale", 1.0f, 1e-3f, Archive::kMaxInstanceScale, out.scale))
+        return kTool.Fail("object \"%s\" instance %zu: Scale needs 0.001 to 100", object.c_str(), index) == 0;
+    return true;
+}
+
+// An instanced object without a Box: the box round its meshes' boxes at every copy (each box
+// turned whole: its corners rotated and scaled), so that culling sees every copy.
+void InstancesBox(Archive::ObjectRecord& o, const Archive::Contents& c)
+{
+    bool any = false;
+    for (const Archive::InstanceRecord& n : o.instances) {
+        ZUN::GMatrix place;
+        place.MakeTransformation(ZUN::GVector3{n.scale, n.scale, n.scale}, n.rotation, n.position);
+        for (uint32_t m : o.meshes) {
+            if (!c.meshes[m].hasBox) continue;
+            const ZUN::GBox& b = c.meshes[m].box;
+            for (int k = 0; k < 8; ++k) {
+                const ZUN::GVector3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
+                ZUN::GVector3 at;
+                corner.TransformCoord(at, place);
+                if (!any) o.box.min = o.box.max = at;
+                o.box.min = ZUN::GVector3{std::min(o.box.min.x, at.x), std::min(o.box.min.y, at.y), std::min(o.box.min.z, at.z)};
+                o.box.max = ZUN::GVector3{std::max(o.box.max.x, at.x), std::max(o.box.max.y, at.y), std::max(o.box.max.z, at.z)};
+                any = true;
+            }
+        }
+    }
+    o.hasBox = any;
+}
+
 bool ReadObject(const CXR_XmlElement* e, int32_t parent, Archive::Contents& c)
 {
     Archive::ObjectRecord o;
@@ -195,11 +251,21 @@ bool ReadObject(const CXR_XmlElement* e, int32_t parent, Archive::Contents& c)
         o.meshes.push_back(uint32_t(i));
     }
     for (const CXR_XmlElement* p = e->GetFirstChild(); p; p = p->GetNextSibling()) {
+        if (IsNamed(p, "Instance")) {
+            Archive::InstanceRecord copy;
+            if (!ReadInstance(p, o.name, o.instances.size(), copy)) return false;
+            if (o.instances.size() == Archive::kMaxInstances)
+                return kTool.Fail("object \"%s\": more than %u instances", o.name.c_str(), unsigned(Archive::kMaxInstances)) == 0;
+            o.instances.push_back(copy);
+        }
         if (!IsNamed(p, "Property")) continue;
         Archive::PropertyRecord property;
         if (!ReadProperty(p, o.name, property)) return false;
         o.properties.push_back(std::move(property));
     }
+    if (!o.instances.empty() && o.meshes.empty())
+        return kTool.Fail("object \"%s\": instances of an object without a Mesh", o.name.c_str()) == 0;
+    if (!o.instances.empty() && !o.hasBox) InstancesBox(o, c);
     const int32_t self = int32_t(c.objects.size());
     c.objects.push_back(std::move(o));
     for (const CXR_XmlElement* child = e->GetFirstChild(); child; child = child->GetNextSibling())
@@ -827,7 +893,36 @@ bool ReadAnimation(const CXR_XmlElement* e, Archive::Contents& c)
     return true;
 }
 
-bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
+bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c, int depth = 0);
+
+std::string KindOf(const CXR_XmlElement* scene)
+{
+    const std::string kind = scene ? Attr(scene, "Kind") : std::string();
+    return kind.empty() ? "World" : kind;
+}
+
+// An included scene's records join the including one's where the Include stands; its names
+// are looked up among all read before it, and its files beside the including scene.
+bool ReadInclude(const CXR_XmlElement* e, Archive::Contents& c, int depth)
+{
+    const std::string file = Attr(e, "File");
+    if (file.empty()) return kTool.Fail("an Include needs a File") == 0;
+    if (depth >= 4) return kTool.Fail("include \"%s\": scenes included more than 4 deep", file.c_str()) == 0;
+    CXR_XmlMng* mng = GetXmlManager();
+    CXR_XmlDoc* doc = mng->Open(ToolMain::DiskPath(Beside(file).c_str()).c_str(), true);
+    if (!doc) return kTool.Fail("include \"%s\": cannot open it", file.c_str()) == 0;
+    bool ok = false;
+    if (!mng->Reparse(doc, true)) kTool.Fail("include \"%s\": %s", file.c_str(), doc->GetLastError().c_str());
+    else if (!doc->GetRootElement() || !IsNamed(doc->GetRootElement(), "Scene"))
+        kTool.Fail("include \"%s\": the root must be <Scene>", file.c_str());
+    else if (KindOf(doc->GetRootElement()) != KindOf(e->GetParent()))
+        kTool.Fail("include \"%s\": a scene of another Kind", file.c_str());
+    else ok = ReadScene(doc->GetRootElement(), c, depth + 1);
+    mng->Close(doc);
+    return ok;
+}
+
+bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c, int depth)
 {
     const std::string kind = Attr(root, "Kind");
     if (kind == "Textures") c.kind = Archive::kKindTextures;
@@ -864,6 +959,8 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
                 return kTool.Fail("mesh \"%s\": no material \"%s\"", m.name.c_str(), material.c_str()) == 0;
             if (!ReadBox(e, m.name, m.hasBox, m.box) || !ReadMeshGeometry(e, m)) return false;
             c.meshes.push_back(std::move(m));
+        } else if (IsNamed(e, "Include")) {
+            if (!ReadInclude(e, c, depth)) return false;
         } else if (IsNamed(e, "Object")) {
             if (!ReadObject(e, -1, c)) return false;
         } else if (IsNamed(e, "Animation")) {
@@ -960,7 +1057,12 @@ int Dump(const char* path)
             std::printf(" meshes");
             for (uint32_t m : o.meshes) std::printf(" %u", m);
         }
+        if (!o.instances.empty()) std::printf(" instances %zu", o.instances.size());
         std::printf("\n");
+        for (const auto& n : o.instances)
+            std::printf("  instance at %g %g %g rotation %g %g %g %g scale %g\n", double(n.position.x),
+                        double(n.position.y), double(n.position.z), double(n.rotation.x), double(n.rotation.y),
+                        double(n.rotation.z), double(n.rotation.w), double(n.scale));
         for (const auto& p : o.properties) {
             if (p.type == Archive::kValueNumber) std::printf("  property %s = %g (number)\n", p.name.c_str(), double(p.number));
             else if (p.type == Archive::kValueBool)

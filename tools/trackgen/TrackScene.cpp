@@ -136,6 +136,9 @@ bool TrackScene::ParseDress(std::string_view text, std::string* error)
         } else if (w == "verge") {
             if (!Number(words[2], 0.5, 50.0, v)) return fail("dress verge takes 0.5 to 50 metres");
             read.Verge = float(v);
+        } else if (w == "flags") {
+            if (words[2] != "0" && words[2] != "1") return fail("dress flags takes 0 (none) or 1");
+            read.Flags = words[2] == "1";
         } else if (w == "start" || w == "finish") {
             if (!Number(words[2], 0.0, double(CollisionLib::TrackCentreLine::kMaxLength), v))
                 return fail("dress " + w + " takes a distance along the line, 0 to 60000 metres");
@@ -263,6 +266,26 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
         }
         m_placed.push_back({"TrackGateBanner", {p.x, p.y + 3.6f, p.z}, h});
     }
+    // Flags: a banner each side, between poles 2.5 m before and after the gate, 1.5 m beyond
+    // its uprights.
+    m_flagPoles.clear();
+    if (m_dress.Flags) {
+        const float start = std::min(m_dress.Start, length);
+        const ZUN::GVector3 first = line.PointAt(start, 0.0f);
+        for (float along : {start, finish}) {
+            ZUN::GVector3 h;
+            const ZUN::GVector3 p = line.PointAt(along, 0.0f, &h);
+            const float dx = p.x - first.x, dz = p.z - first.z;
+            if (along != start && dx * dx + dz * dz < 100.0f) continue;
+            const ZUN::GVector3 r = Right(h);
+            for (float side : {-1.0f, 1.0f})
+                for (float step : {-2.5f, 2.5f}) {
+                    const float o = side * (w + s + 1.5f);
+                    m_flagPoles.push_back(
+                        {"TrackFlagPole", {p.x + r.x * o + h.x * step, p.y + 1.5f, p.z + r.z * o + h.z * step}, h});
+                }
+        }
+    }
     // Trees beyond the verges, kept off every part of the line (a bend may come back near).
     const std::vector<ZUN::GVector3> points = line.Points();
     float widest = w;
@@ -343,6 +366,27 @@ std::string TrackScene::Elements(const std::string& stage) const
              " 0 " + Text(r.z) + " 0 0 " + Text(p.scaleY) + " 0 0 " + Text(p.heading.x) + " 0 " + Text(p.heading.z) +
              " 0 " + Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
              " 1\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    }
+    if (!m_flagPoles.empty()) {
+        // The flags' poles hang the banners the race's cloth simulates (the cloth settings'
+        // nets), drawn in the material of "ClothNet", out of sight under the ground.
+        s += "  <!-- The flags beside the gates: pairs of cloth poles, each pair a banner. -->\n"
+             "  <Material Name=\"TrackFlag\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+             "    <Param Name=\"Diffuse\" Value=\"0.95 0.8 0.1 1\"/>\n  </Material>\n"
+             "  <Mesh Name=\"TrackFlagPole\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.12 3 0.12\"/>\n"
+             "  <Mesh Name=\"TrackFlag\" Material=\"TrackFlag\" Shape=\"box\" Size=\"0.1 0.1 0.1\"/>\n"
+             "  <Object Name=\"ClothNet\" Matrix=\"1 0 0 0 0 1 0 0 0 0 1 0 0 -50 0 1\" Mesh=\"TrackFlag\"/>\n";
+        for (size_t i = 0; i < m_flagPoles.size(); ++i) {
+            const Placed& p = m_flagPoles[i];
+            const ZUN::GVector3 r = Right(p.heading);
+            s += "  <Object Name=\"TrackFlagPole" + std::to_string(i) + "\" Mesh=\"TrackFlagPole\" Matrix=\"" + Text(r.x) +
+                 " 0 " + Text(r.z) + " 0 0 1 0 0 " + Text(p.heading.x) + " 0 " + Text(p.heading.z) + " 0 " +
+                 Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
+                 " 1\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"
+                 "    <Property Name=\"CollidableObject\" Value=\"A\"/>\n"
+                 "    <Property Name=\"PhyClothType\" Value=\"Net1\"/>\n"
+                 "    <Object Name=\"COLLISIONSHAPE\" Mesh=\"TrackFlagPole\"/>\n  </Object>\n";
+        }
     }
     if (!stage.empty()) {
         // The stage's layout: its object round the scene (the ground's extent, from below the

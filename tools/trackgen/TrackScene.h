@@ -11,6 +11,10 @@
 //   dress verge 3        grass verge beyond the shoulder, metres (0.5 to 50)
 //   dress start 0        the start gate's distance along the line (default 0)
 //   dress finish 1300    the finish gate's (default: the line's end)
+//   dress flags 1        flags beside the gates (0: none, the default; 1): on each side of
+//                        the road a cloth banner hung between two poles 5 m apart, which the
+//                        race's cloth simulates ("PhyClothType" "Net1"); a finish within
+//                        10 m of the start (a closed course's) shares the start's
 //
 // With a road texture the ribbon's material ("TrackRoad") takes it as its diffuse map (U
 // across each band, a repeat every 10 m along the line).
@@ -35,6 +39,7 @@ public:
         float Verge = 3.0f;
         float Start = 0.0f;
         float Finish = -1.0f; // the line's end
+        bool Flags = false;
     };
     struct Vertex {
         ZUN::GVector3 position;
@@ -104,6 +109,8 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<float> m_along;
     std::vector<Placed> m_placed;
+    // The flags' poles, in pairs (each pair one banner).
+    std::vector<Placed> m_flagPoles;
     Chunk m_ground;
     ZUN::GVector3 m_roadMin, m_roadMax;
     ZUN::GVector3 m_startPoint, m_startHeading{0.0f, 0.0f, 1.0f};

@@ -9,12 +9,15 @@
 //   wrists both lay within 1 cm of the steering wheel's hand places, and how far the wheel
 //   (the line between its two hand places) turned across the driver's body ("Qel2 crew:
 //   race 1: the driver's arms posed in 4360 frames, hands on the wheel in 4315 (98 %), the
-//   wheel turned up to 23.9 degrees");
+//   wheel turned up to 23.9 degrees"), and the crew's own meshes (the suits and helmets the
+//   car's scene hangs on the driver's bones and the co-driver's seat) in the frames the render
+//   side drew: the frames with any, and the most pieces in one (", the crew's meshes drawn in
+//   4360 frames (up to 16 pieces)");
 // - the crew's animations: the clips each crew member's list gave it and the categories they
 //   fill, and the reactions started ("Qel2 crew animations: race 1: driver 14 clip(s) in 13
 //   categories, co-driver 9 in 7; bumps 97, crashes 3, pace-note reactions 23");
 // - the pedals the levers behaviour swings: the most the clutch and the brake pedal turned
-//   ("Qel2 pedals: race 1: clutch up to 0.0 degrees, brake up to 30.0 degrees").
+//   ("Qel2 pedals: race 1: clutch up to 30.0 degrees, brake up to 30.0 degrees").
 // Nothing for a race whose player's car has none of them.
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,12 @@
 #include <vector>
 
 #include "game/flow/program/ProgramReportLines.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderDevice.h"
 #include "game3d/graphic_component/cockpit/LeverBehaviour.h"
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
@@ -66,6 +75,10 @@ struct CarRace {
     bool pedals = false;
     float clutch = 0.0f;
     float brake = 0.0f;
+    // The crew's own meshes in the frames the render side drew: the frames with any, and
+    // the most pieces (draws in a crew material) in one.
+    int crewDrawnFrames = 0;
+    int crewMostPieces = 0;
 };
 
 std::vector<CarRace> s_races;
@@ -164,6 +177,25 @@ void ReadPedals(const GCLib::LeverBehaviour& levers, CarRace& now)
     now.brake = std::max(now.brake, turned(levers.GetRightLever()));
 }
 
+// The draws of the frame in the crew's materials (the suits and helmets of the car's scene):
+// the material in force is the one the drawer last began or applied.
+int CrewPiecesDrawn(const ZUN::CRenderDevice& device)
+{
+    static const uint64_t kSuit = ZUN::Hash64("Suit@TestCarCrew"), kHelmet = ZUN::Hash64("Helmet@TestCarCrew");
+    const ZUN::Material* material = nullptr;
+    int pieces = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if ((e.kind == ZUN::RenderEventKind::kTechniqueBegin ||
+             (e.kind == ZUN::RenderEventKind::kParameters && e.flags == ZUN::kParametersMaterial)) &&
+            e.subject)
+            material = static_cast<const ZUN::Material*>(e.subject);
+        else if (e.kind == ZUN::RenderEventKind::kDraw && material &&
+                 (material->GetNameId() == kSuit || material->GetNameId() == kHelmet))
+            ++pieces;
+    }
+    return pieces;
+}
+
 void ReadRace()
 {
     const CAbsRace* race = CurrentRace.Get();
@@ -196,6 +228,14 @@ void ReadRace()
     GCLib::GraphicComponentInterface* inside = child(cockpit, "CockpitTag");
     if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
         ReadPedals(*levers, now);
+    const auto* built = dynamic_cast<const CRace*>(race);
+    const ZUN::CGameWorld* world = built ? built->GetGameWorld() : nullptr;
+    const ZUN::CEngine* engine = world ? world->GetEngine() : nullptr;
+    if (const ZUN::CRenderDevice* device = engine ? engine->GetRenderDevice() : nullptr) {
+        const int pieces = CrewPiecesDrawn(*device);
+        if (pieces > 0) ++now.crewDrawnFrames;
+        now.crewMostPieces = std::max(now.crewMostPieces, pieces);
+    }
 }
 
 int Percent(int part, int whole) { return whole > 0 ? int(100LL * part / whole) : 0; }
@@ -220,7 +260,11 @@ void Print(std::FILE* out)
                           "race %zu: the driver's arms posed in %d frames, hands on the wheel in %d (%d %%), the wheel "
                           "turned up to %.1f degrees",
                           i + 1, r.posedFrames, r.handsOnWheel, Percent(r.handsOnWheel, r.posedFrames), r.wheelTurn);
-            add(crew, text);
+            std::string entry = text;
+            std::snprintf(text, sizeof text, ", the crew's meshes drawn in %d frames (up to %d pieces)", r.crewDrawnFrames,
+                          r.crewMostPieces);
+            entry += text;
+            add(crew, entry.c_str());
         }
         if (r.driverClips || r.codriverClips) {
             std::snprintf(text, sizeof text,

@@ -23,7 +23,11 @@ function(qel2_play script what timeout)
   # still pass the menus); a script cannot steer the rally stages' kilometres of bends.
   # Without it the script's keys drive: each road stage is raced on the test stage's straight
   # in its stead (its length and reference times stay the stage's own).
+  # STAND_IN=KEY: another stage of the tracks' list stands in (the meadow stage's height map).
   set(driven --stage-stand-in=TestStage)
+  if(STAND_IN)
+    set(driven --stage-stand-in=${STAND_IN})
+  endif()
   if(DRIVEN)
     set(driven --computer-drives-player)
   endif()

@@ -197,3 +197,82 @@ TEST(HeightMap, SurfaceIndexBeyondTheFilesListReadsNoMaterial)
     map.Sample(1.0f, 1.0f, s);
     EXPECT_EQ(s.material, nullptr);
 }
+
+#include "libs/collisionlib/HeightmapBuilder.h"
+
+// The ground description the track tools build height maps from (adjtool heightmap): the
+// bytes are the file the samples give, and the terrain loaded from them answers the
+// description's heights and surfaces; a description at fault is refused naming its line and
+// key.
+TEST(HeightMapBuilder, TheDescriptionsGroundLoadsAsTheTerrainWithItsRoadHillAndSurfaces)
+{
+    SurfaceTest::EnsureTestMaterials();
+    CollisionLib::HeightmapBuilder builder;
+    std::string error;
+    ASSERT_TRUE(builder.ParseText("# a meadow\ngrid 4 3\nlower -8 -10 0\nupper 8 30 30\nsurface field GRASS\n"
+                                  "surface road GRAVEL\nslope 0.1\nbase 0\nhill -8 0 4 5   # on the left\nroad -1 1 1\n",
+                                  error))
+        << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error;
+    // Columns at x -8, -4, 0, 4; rows at z 0, 10, 20. The base climbs 1 m in 10; the hill,
+    // 5 m at (-8, 0), reaches no other sample; the road column keeps the base.
+    auto code = [](float height) { return uint16_t(std::lround((height + 10.0f) / 40.0f * 4095.0f)); };
+    const std::vector<uint16_t> samples = {
+        code(5.0f), code(0.0f), uint16_t(code(0.0f) | 0x1000), code(0.0f),
+        code(1.0f), code(1.0f), uint16_t(code(1.0f) | 0x1000), code(1.0f),
+        code(2.0f), code(2.0f), uint16_t(code(2.0f) | 0x1000), code(2.0f)};
+    const Bytes expected = SingleHeightMapFile(4, 3, {-8, -10, 0}, {8, 30, 30}, samples, {{"field", "GRASS"}, {"road", "GRAVEL"}});
+    EXPECT_EQ(bytes, expected.data);
+
+    CollisionLib::HeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(bytes.data(), bytes.size())) << map.GetLoadError();
+    CollisionLib::HeightmapSample sample;
+    EXPECT_FALSE(map.Sample(0.0f, 10.0f, sample));
+    EXPECT_NEAR(sample.height, 1.0f, 0.01f);
+    EXPECT_EQ(sample.material, SurfaceTest::Material("GRAVEL")) << "the road's surface";
+    map.Sample(-8.0f, 0.0f, sample);
+    EXPECT_NEAR(sample.height, 5.0f, 0.01f) << "the hill's top";
+    EXPECT_EQ(sample.material, SurfaceTest::Material("GRASS"));
+
+    const struct {
+        const char* text;
+        const char* reason;
+    } refused[] = {
+        {"grid 1 4\n", "line 1: grid needs two whole numbers of samples, 2 to 1024"},
+        {"grid 4 2000\n", "line 1: grid needs two whole numbers"},
+        {"grid 4 4\nlower 0 0\n", "line 2: lower needs three numbers (metres)"},
+        {"upper 0 nan 0\n", "line 1: upper needs three numbers"},
+        {"slope 2\n", "line 1: slope needs a number from -1 to 1"},
+        {"\nhill 0 0 0 5\n", "line 2: hill needs X Z, a radius above 0 and a height"},
+        {"surface a GRASS\nroad 1 0 0\n", "line 2: road needs X0 below X1 and a surface index"},
+        {"surface a GRASS\nroad 0 1 1\n", "line 2: road: surface 1 is not given before it"},
+        {"surface a\n", "line 1: surface needs a source and a material name"},
+        {"cliff 0 0\n", "line 1: cliff is no key of a height map"},
+    };
+    for (const auto& r : refused) {
+        CollisionLib::HeightmapBuilder b;
+        std::string why;
+        EXPECT_FALSE(b.ParseText(r.text, why)) << r.text;
+        EXPECT_NE(why.find(r.reason), std::string::npos) << r.text << " gave: " << why;
+    }
+    // Descriptions that read but cannot be built.
+    const struct {
+        const char* text;
+        const char* reason;
+    } unbuilt[] = {
+        {"lower 0 0 0\nupper 1 1 1\nsurface a GRASS\n", "no grid"},
+        {"grid 2 2\nlower 0 0 0\nupper 1 0 1\nsurface a GRASS\n", "upper corner not above the lower on every axis"},
+        {"grid 2 2\nlower 0 0 0\nupper 10 10 10\n", "no surface"},
+        {"grid 4 4\nlower 0 0 0\nupper 10 1 10\nsurface a GRASS\nhill 5 5 3 9\n",
+         "sample (2, 1) at x 5.00, z 2.50: height 1.10 outside the box's 0.00 to 1.00"},
+    };
+    for (const auto& u : unbuilt) {
+        CollisionLib::HeightmapBuilder b;
+        std::string why;
+        ASSERT_TRUE(b.ParseText(u.text, why)) << why;
+        std::vector<uint8_t> out;
+        EXPECT_FALSE(b.Build(out, why)) << u.text;
+        EXPECT_NE(why.find(u.reason), std::string::npos) << u.text << " gave: " << why;
+    }
+}

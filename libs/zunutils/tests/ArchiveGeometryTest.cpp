@@ -22,6 +22,7 @@
 #include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Archive.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Manager.h"
@@ -423,6 +424,138 @@ TEST(ArchiveAnimations, ClipsWithTimesOutOfOrderOrDamagedListsAreRefusedWithTheR
     std::vector<uint8_t> cut(good.begin(), good.end() - 2);
     for (const auto& [what, bytes, why] :
          {std::tuple{"many tracks", many, "animation 0 track count 65535"}, std::tuple{"a cut name", cut, "animator name"}}) {
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << what;
+        EXPECT_NE(error.find(why), std::string::npos) << what << ": " << error;
+    }
+}
+
+namespace {
+
+// A world of one instanced object (two copies of its mesh) and a plain object beside it.
+Archive::Contents InstancedWorld()
+{
+    Archive::Contents c;
+    Archive::MeshRecord post;
+    post.name = "Post";
+    post.primitiveType = 1;
+    post.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0}};
+    post.vertexCount = 3;
+    post.vertices.assign(36, 0);
+    c.meshes.push_back(post);
+    Archive::ObjectRecord posts;
+    posts.name = "Posts";
+    posts.matrix = ZUN::GMatrix::IDENTITY;
+    posts.meshes = {0};
+    posts.instances = {{{1.0f, 0.0f, 2.0f}, ZUN::GQuaternion::IDENTITY, 1.0f},
+                       {{-1.0f, 0.5f, 4.0f}, ZUN::GQuaternion{0.0f, 0.6f, 0.0f, 0.8f}, 1.5f}};
+    c.objects.push_back(posts);
+    Archive::ObjectRecord sign;
+    sign.name = "Sign";
+    sign.matrix = ZUN::GMatrix::IDENTITY;
+    c.objects.push_back(sign);
+    return c;
+}
+
+} // namespace
+
+TEST(ArchiveInstances, InstancedObjectsRoundTripByteForByteAndBuildIntoModelsDrawnOncePerCopy)
+{
+    const std::vector<uint8_t> bytes = Archive::Write(InstancedWorld());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{'Q', 'B', 'I', 'N', 5, 0, 1, 0}));
+    // After the (empty) clips and animators: one instanced object, object 0, of two copies.
+    std::vector<uint8_t> tail = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    PutFloats(tail, {1.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 4.0f, 0.0f, 0.6f, 0.0f, 0.8f, 1.5f});
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    EXPECT_EQ(back.version, Archive::kVersionInstances);
+    ASSERT_EQ(back.objects[0].instances.size(), 2u);
+    EXPECT_FLOAT_EQ(back.objects[0].instances[1].scale, 1.5f);
+    EXPECT_TRUE(back.objects[1].instances.empty());
+    EXPECT_EQ(Archive::Write(back), bytes);
+
+    ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->GetObjectManager().GetSize(), 2u);
+    ZUN::CObject3d* object = world->GetObjectManager().GetAt(0);
+    ASSERT_EQ(object->GetClassId(), ZUN::CInstancingLODModel3d::kClassInstancingLODModel);
+    auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+    EXPECT_EQ(world->GetObjectManager().GetAt(1)->GetClassId(), ZUN::CObject3d().GetClassId());
+    // One level holding the mesh, which draws both copies from the buffer drawn; both
+    // buffers hold the copies' places.
+    ASSERT_EQ(model->GetNumLodMeshes(0), 1u);
+    ZUN::CMesh* mesh = model->GetMesh(0, 0);
+    EXPECT_EQ(mesh->GetInstanceBuffer(), model->GetDrawnInstanceBuffer());
+    EXPECT_EQ(mesh->GetNumInstances(), 2u);
+    for (bool previous : {false, true}) {
+        const ZUN::CInstanceBuffer* buffer = model->GetInstanceBuffer(previous);
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_EQ(buffer->GetEntries().size(), 2u);
+        EXPECT_FLOAT_EQ(buffer->GetEntries()[1].translation.z, 4.0f);
+        EXPECT_FLOAT_EQ(buffer->GetEntries()[1].rotation.y, 0.6f);
+        EXPECT_FLOAT_EQ(buffer->GetEntries()[1].uniformScale, 1.5f);
+        EXPECT_EQ(buffer->GetFormat(), ZUN::InstanceData::kTranslation | ZUN::InstanceData::kRotation |
+                                           ZUN::InstanceData::kUniformScale);
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(ArchiveInstances, CopiesOfNoNumberOrOutOfRangeAndSharedMeshesAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(Archive::Contents&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a position of no number", [](Archive::Contents& c) { c.objects[0].instances[1].position.x = std::nanf(""); },
+         "object 0 \"Posts\" instance 1 (finite position"},
+        {"a rotation not of length 1", [](Archive::Contents& c) { c.objects[0].instances[0].rotation.w = 2.0f; },
+         "object 0 \"Posts\" instance 0"},
+        {"a scale of 0", [](Archive::Contents& c) { c.objects[0].instances[1].scale = 0.0f; }, "object 0 \"Posts\" instance 1"},
+        {"a scale of a thousand", [](Archive::Contents& c) { c.objects[0].instances[0].scale = 1000.0f; },
+         "scale above 0 up to 100"},
+        {"an infinite scale", [](Archive::Contents& c) { c.objects[0].instances[0].scale = INFINITY; }, "instance 0"},
+        {"a mesh the plain object shares", [](Archive::Contents& c) { c.objects[1].meshes = {0}; },
+         "mesh 0 of instanced object 0 also on object 1"},
+        {"a mesh another instanced object shares",
+         [](Archive::Contents& c) {
+             c.objects[1].meshes = {0};
+             c.objects[1].instances = c.objects[0].instances;
+         },
+         "mesh 0 of instanced object 0 also on object 1"},
+    };
+    for (const Case& k : cases) {
+        Archive::Contents c = InstancedWorld();
+        k.damage(c);
+        const std::vector<uint8_t> bytes = Archive::Write(c);
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << k.what;
+        EXPECT_NE(error.find(k.why), std::string::npos) << k.what << ": " << error;
+    }
+    // Damaged lists: an object past the list, one instanced twice, no copies, too many.
+    const std::vector<uint8_t> good = Archive::Write(InstancedWorld());
+    const size_t list = good.size() - 2 * 32 - 12; // the instanced object count
+    auto with = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(b.data() + at, &value, 4);
+        return b;
+    };
+    std::vector<uint8_t> twice = with(list, 2);
+    twice.insert(twice.end(), good.begin() + ptrdiff_t(list) + 4, good.end());
+    for (const auto& [what, bytes, why] :
+         {std::tuple{"an object past the list", with(list + 4, 7), "instanced object 7 not in the list"},
+          std::tuple{"no copies", with(list + 8, 0), "instance count 0 outside 1..4096"},
+          std::tuple{"more copies than bytes", with(list + 8, 3), "instance count 3"},
+          std::tuple{"too many copies", with(list + 8, 5000), "instance count 5000 outside 1..4096"},
+          std::tuple{"an object instanced twice", twice, "object 0 \"Posts\" instanced twice"},
+          std::tuple{"a cut copy", std::vector<uint8_t>(good.begin(), good.end() - 3), "instance count 2"}}) {
         Archive::Contents out;
         std::string error;
         EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << what;

@@ -265,3 +265,69 @@ TEST(SceneAnimations, ClipsBuildWithTheirTracksAndTheirListingBuildsTheSameBytes
         EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
     }
 }
+
+TEST(SceneInstances, CopiesAndIncludedScenesBuildWithTheirPlacesAndTheirListingBuildsTheSameBytes)
+{
+    const std::string folder = QelTest::TempFolder();
+    std::ofstream(folder + "Roadside.scene.xml")
+        << "<Scene Kind=\"World\"><Mesh Name=\"Post\" Shape=\"box\" Size=\"0.2 2 0.2\"/>"
+           "<Object Name=\"Posts\" Mesh=\"Post\"><Property Name=\"ZUN_Category\" Value=\"Static\"/>"
+           "<Instance Position=\"10 0 0\"/><Instance Position=\"0 1 -5\" Yaw=\"90\" Scale=\"2\"/>"
+           "<Instance Position=\"0 0 0\" Rotation=\"0 0 0.6 0.8\"/></Object></Scene>\n";
+    const Built b = Build("Stage", "<Object Name=\"Ground\"/><Include File=\"Roadside.scene.xml\"/>");
+    ASSERT_EQ(b.status, 0) << b.log;
+    EXPECT_EQ(b.contents.version, ZUN::Archive::kVersionInstances);
+    ASSERT_EQ(b.contents.objects.size(), 2u);
+    const ZUN::Archive::ObjectRecord& posts = b.contents.objects[1];
+    EXPECT_EQ(posts.name, "Posts") << "the included scene's records follow the including one's";
+    ASSERT_EQ(posts.meshes, std::vector<uint32_t>{0});
+    ASSERT_EQ(posts.instances.size(), 3u);
+    EXPECT_FLOAT_EQ(posts.instances[0].position.x, 10.0f);
+    EXPECT_FLOAT_EQ(posts.instances[0].rotation.w, 1.0f) << "no turn";
+    EXPECT_NEAR(posts.instances[1].rotation.y, std::sqrt(0.5f), 1e-6f) << "a quarter turn round Y";
+    EXPECT_NEAR(posts.instances[1].rotation.w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_FLOAT_EQ(posts.instances[1].scale, 2.0f);
+    EXPECT_FLOAT_EQ(posts.instances[2].rotation.z, 0.6f);
+    // The box round every copy: the turned, doubled post reaches 2 m over its place at y 1,
+    // the first copy 0.1 m past x 10.
+    ASSERT_TRUE(posts.hasBox);
+    EXPECT_NEAR(posts.box.max.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(posts.box.max.x, 10.1f, 1e-5f);
+    EXPECT_NEAR(posts.box.min.z, -5.2f, 1e-5f);
+
+    const std::string listing = folder + "StageListed.scene.xml";
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " dump '" + folder + "Stage.bin' '" + folder + "StagePictures' >'" +
+                           listing + "'").c_str()),
+              0);
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " build '" + listing + "' '" + folder + "StageAgain.bin'").c_str()), 0);
+    std::ifstream first(folder + "Stage.bin", std::ios::binary), again(folder + "StageAgain.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), std::string(std::istreambuf_iterator<char>(again), {}));
+
+    std::ofstream(folder + "Pictures.scene.xml") << "<Scene Kind=\"Textures\"/>\n";
+    const struct {
+        const char* scene;
+        const char* reason;
+    } refused[] = {
+        {"<Mesh Name=\"P\"/><Object Name=\"A\" Mesh=\"P\"><Instance/></Object>", "object \"A\" instance 0: Position needs 3 numbers"},
+        {"<Mesh Name=\"P\"/><Object Name=\"B\" Mesh=\"P\"><Instance Position=\"0 0 nan\"/></Object>",
+         "object \"B\" instance 0: Position needs 3 numbers"},
+        {"<Mesh Name=\"P\"/><Object Name=\"C\" Mesh=\"P\"><Instance Position=\"0 0 0\"/><Instance Position=\"0 0 0\" Yaw=\"400\"/></Object>",
+         "object \"C\" instance 1: Yaw needs -360 to 360 degrees"},
+        {"<Mesh Name=\"P\"/><Object Name=\"D\" Mesh=\"P\"><Instance Position=\"0 0 0\" Rotation=\"0 0 0 2\"/></Object>",
+         "object \"D\" instance 0: Rotation needs a quaternion of length 1"},
+        {"<Mesh Name=\"P\"/><Object Name=\"E\" Mesh=\"P\"><Instance Position=\"0 0 0\" Scale=\"0\"/></Object>",
+         "object \"E\" instance 0: Scale needs 0.001 to 100"},
+        {"<Mesh Name=\"P\"/><Object Name=\"F\" Mesh=\"P\"><Instance Position=\"0 0 0\" Yaw=\"1\" Rotation=\"0 0 0 1\"/></Object>",
+         "object \"F\" instance 0: one of Yaw, Rotation"},
+        {"<Object Name=\"G\"><Instance Position=\"0 0 0\"/></Object>", "object \"G\": instances of an object without a Mesh"},
+        {"<Include/>", "an Include needs a File"},
+        {"<Include File=\"Missing.scene.xml\"/>", "include \"Missing.scene.xml\": cannot open"},
+        {"<Include File=\"Pictures.scene.xml\"/>", "include \"Pictures.scene.xml\": a scene of another Kind"},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        const Built r = Build("RefusedCopy" + std::to_string(n++), c.scene);
+        EXPECT_EQ(r.status, 1) << c.scene;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
+    }
+}

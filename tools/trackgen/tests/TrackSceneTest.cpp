@@ -363,6 +363,7 @@ TEST(TrackScene, DressLinesAreReadAndBadOnesRefusedWithTheLine)
         {"dress verge 0.1\n", "line 1: dress verge takes 0.5 to 50 metres"},
         {"dress shoulder nan\n", "line 1: dress shoulder takes 0 to 10 metres"},
         {"dress finish -4\n", "line 1: dress finish takes a distance along the line, 0 to 60000 metres"},
+        {"dress flags 2\n", "line 1: dress flags takes 0 (none) or 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -372,6 +373,64 @@ TEST(TrackScene, DressLinesAreReadAndBadOnesRefusedWithTheLine)
         EXPECT_EQ(scene.GetDress().PostSpacing, 25.0f);
         EXPECT_EQ(scene.GetDress().Seed, 12u);
     }
+}
+
+// Flags beside the gates: on each side of the road a pair of cloth poles 5 m apart (a banner
+// the race's cloth hangs between them), at the start and at the finish; none without the
+// dress line.
+TEST(TrackScene, FlagsHangAClothBannerOnEachSideOfTheStartAndTheFinish)
+{
+    const Stage plain{"Flat", "width 3\ndress shoulder 1\ndress start 20\ndress finish 90\nstraight 100\n"};
+    Built without;
+    ASSERT_TRUE(Build(plain, without));
+    std::string scene;
+    ASSERT_TRUE(without.scene.Scene("", scene));
+    EXPECT_EQ(scene.find("PhyClothType"), std::string::npos);
+
+    const Stage flagged{"Flags", plain.text + "dress flags 1\n"};
+    Built b;
+    ASSERT_TRUE(Build(flagged, b));
+    ASSERT_TRUE(b.scene.Scene("", scene));
+    // Four poles a gate, each a net pole with its collision shape; the cloth's material.
+    size_t poles = 0;
+    std::vector<float> xs, zs;
+    for (size_t at = scene.find("<Object Name=\"TrackFlagPole"); at != std::string::npos;
+         at = scene.find("<Object Name=\"TrackFlagPole", at + 1)) {
+        ++poles;
+        const size_t end = scene.find("</Object>\n  </Object>", at);
+        const std::string object = scene.substr(at, end - at);
+        EXPECT_NE(object.find("<Property Name=\"PhyClothType\" Value=\"Net1\"/>"), std::string::npos) << object;
+        EXPECT_NE(object.find("<Object Name=\"COLLISIONSHAPE\" Mesh=\"TrackFlagPole\"/>"), std::string::npos) << object;
+        const size_t matrix = object.find("Matrix=\"");
+        std::istringstream in(object.substr(matrix + 8));
+        float m[16];
+        for (float& v : m) in >> v;
+        xs.push_back(m[12]);
+        zs.push_back(m[14]);
+    }
+    EXPECT_EQ(poles, 8u);
+    EXPECT_NE(scene.find("<Object Name=\"ClothNet\""), std::string::npos);
+    // The line runs up +z from the origin: poles 1.5 m beyond the uprights (half-width 3,
+    // shoulder 1), 2.5 m either side of each gate.
+    ASSERT_EQ(xs.size(), 8u);
+    const float expectedZ[] = {17.5f, 22.5f, 17.5f, 22.5f, 87.5f, 92.5f, 87.5f, 92.5f};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(std::fabs(xs[i]), 5.5f, 1e-3f) << i;
+        EXPECT_NEAR(zs[i], expectedZ[i], 1e-3f) << i;
+    }
+    EXPECT_LT(xs[0], 0.0f);
+    EXPECT_GT(xs[2], 0.0f);
+
+    // A closed course's finish at its start shares the start's flags.
+    const Stage loop{"Round", "width 3\nloop\ndress flags 1\nstraight 100\narc 15.9155 180\nstraight 100\narc 15.9155 180\n"};
+    Built round;
+    ASSERT_TRUE(Build(loop, round));
+    ASSERT_TRUE(round.scene.Scene("", scene));
+    size_t roundPoles = 0;
+    for (size_t at = scene.find("<Object Name=\"TrackFlagPole"); at != std::string::npos;
+         at = scene.find("<Object Name=\"TrackFlagPole", at + 1))
+        ++roundPoles;
+    EXPECT_EQ(roundPoles, 4u);
 }
 
 } // namespace

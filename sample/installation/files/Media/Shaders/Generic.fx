@@ -32,6 +32,30 @@ pass
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
+# Meshes drawn once per copy of an instanced object (trees, posts along a stage): as Main,
+# each copy placed by its instance's position, rotation and scale.
+technique Instanced
+pass
+  program Generic.glsl
+  define INSTANCED
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
 pass

@@ -18,15 +18,34 @@ out vec3 normal;
 out vec2 uv;
 out vec4 colour;
 out float height;
+#ifdef INSTANCED
+// The copy's place in the object, from the instance stream: its position, its rotation (a
+// quaternion x y z w) and its scale.
+in vec3 inTexCoord8;
+in vec4 inTexCoord9;
+in float inTexCoord11;
+vec3 Turned(vec3 v)
+{
+    vec3 t = 2.0 * cross(inTexCoord9.xyz, v);
+    return v + inTexCoord9.w * t + cross(inTexCoord9.xyz, t);
+}
+#endif
 void main()
 {
-    gl_Position = WorldViewProjection * vec4(inPosition, 1.0);
+#ifdef INSTANCED
+    vec3 position = Turned(inPosition * inTexCoord11) + inTexCoord8;
+    vec3 facing = Turned(inNormal);
+#else
+    vec3 position = inPosition;
+    vec3 facing = inNormal;
+#endif
+    gl_Position = WorldViewProjection * vec4(position, 1.0);
 #ifndef SKY
     // Where the shadow map holds this point (all at depth 0 without a map).
-    worldPosition = (World * vec4(inPosition, 1.0)).xyz;
+    worldPosition = (World * vec4(position, 1.0)).xyz;
     mapPosition = (ShadowMapMatrix * vec4(worldPosition, 1.0)).xyz;
 #endif
-    normal = mat3(World) * inNormal;
+    normal = mat3(World) * facing;
     uv = inTexCoord0;
 #ifdef VERTEX_COLOUR
     // A vertex's colour comes as the bytes blue, green, red, alpha.
@@ -34,7 +53,7 @@ void main()
 #else
     colour = vec4(1.0);
 #endif
-    height = inPosition.y;
+    height = position.y;
 }
 [fragment]
 in vec3 normal;
