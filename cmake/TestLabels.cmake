@@ -60,10 +60,10 @@ set(QEL_THREAD_TESTS
   "^menutesting_tests$" "^sampleload$")
 # And the runs of the program's main loop with its worker (a single stage loaded and raced,
 # the progression saved), the online service started by its program and by the game's
-# online pages (a match joined, the service lost in the lobby).
+# online pages (a match searched for, the service lost in the lobby).
 set(QEL_THREAD_RUNS
   "^qel2_(single_stage|progression_saved)$"
-  "^qel2_(online_search_join|online_lobby_service_lost)$"
+  "^qel2_(online_search|online_lobby_service_lost)$"
   "^onlinedemo_service_(start|stop)$" "^olservice_add_points$")
 
 # Set by the project, never by a test: the labels above and the programs of each.
@@ -195,6 +195,10 @@ function(qel_label_targets)
         endforeach()
       endif()
       foreach(_alt IN LISTS _alternatives)
+        # A build reading another's sample has none of the sample's own tests.
+        if(QEL_SAMPLE_FROM AND _alt MATCHES "^\\^sample_")
+          continue()
+        endif()
         set(_found OFF)
         foreach(_test IN LISTS _all)
           if(_test MATCHES "${_alt}")
