@@ -37,7 +37,7 @@ set(QEL_ADDRESS_RUNS
   "^qel2_refused_progression_damaged_(rally|championship|career|party)$"
   "^qel2_refused_progression_newer_(rally|championship|career|party)$"
   "^qel2_(stage_damaged_lines|without_installation|second_instance_refused|empty_display)$"
-  "^qel2_(modding_translation|modding_mod_archive|installed_libraries)$"
+  "^qel2_(modding_translation|modding_mod_archive)$"
   "^racedemo_(crafted_data|usage.*|stage_needs_ai|unknown_stage)$"
   "^onlinedemo_(usage_.*|ghost_unknown_car)$" "^drivedemo_every_.*$")
 # The other tests whose command reads outside bytes join the address run but these, which
