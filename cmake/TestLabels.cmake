@@ -40,9 +40,11 @@ set(QEL_ADDRESS_RUNS
   "^qel2_(modding_translation|modding_mod_archive)$"
   "^racedemo_(crafted_data|usage.*|stage_needs_ai|unknown_stage)$"
   "^onlinedemo_(usage_.*|ghost_unknown_car)$" "^drivedemo_every_.*$")
-# The other tests whose command reads outside bytes join the address run but these, which
-# repeat a run the address build has made already (the sample packed again).
-set(QEL_ADDRESS_LEFT_OUT "^sample_data_mix_reproducible$")
+# The other tests whose command reads outside bytes join the address run but these: the
+# sample packed again (a run the plain build has made already), and the docs' commands
+# checked against every program's switches (which needs every program built, and reads only
+# the committed pages).
+set(QEL_ADDRESS_LEFT_OUT "^sample_data_mix_reproducible$" "^doc_commands(_drift)?$")
 
 # ThreadSanitizer: the test programs that start threads, found by running each with
 # pthread_create counted: the file system's worker and the resources' loader (under the
@@ -109,6 +111,11 @@ function(_qel_label_folder_tests)
   get_property(_tests DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
   foreach(_test IN LISTS _tests)
     get_property(_needs GLOBAL PROPERTY QEL_TEST_NEEDS_${_test})
+    # The programs a test runs that its command does not name (QEL_NEEDS, set by its folder).
+    get_test_property(${_test} QEL_NEEDS _extra)
+    if(_extra)
+      list(APPEND _needs ${_extra})
+    endif()
     get_test_property(${_test} RESOURCE_LOCK _locks)
     get_test_property(${_test} LABELS _labels)
     if(NOT _labels)
