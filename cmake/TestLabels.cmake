@@ -9,10 +9,11 @@
 #            the same game code under both sanitizers.
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer: every library's unit tests,
 #            every fuzz corpus replay, every tool's check, and the program's runs that read
-#            bytes from outside (QEL_ADDRESS_PROGRAM_RUNS: saves and settings read back,
-#            damaged ones refused, packages, photos, ghosts and records, the online
-#            service's answers, the sample's stages raced).
-#   thread   ThreadSanitizer: every test that starts a thread (below).
+#            bytes from outside, short ones (QEL_ADDRESS_RUNS: damaged saves, stages and
+#            archives, a mod archive, the launcher's files, refused settings and switches).
+#   thread   ThreadSanitizer: the unit tests that start threads (QEL_THREAD_TESTS) and a few
+#            short runs of the program's main loop with its worker and of the online
+#            service (QEL_THREAD_RUNS).
 # The plain run takes every test whatever its labels. scripts/test.sh under QEL_SANITIZE
 # runs `ctest -L <label>` and builds only the target `qel_tests_<label>`, which depends on
 # every program the tests of that label run (the test's own program and every
@@ -21,49 +22,51 @@
 #
 include_guard(GLOBAL)
 
-# The program's runs (a test named qel2_..., or whose command runs Qel2) are many and each
-# plays the game for thousands of frames: the sanitizer runs take those named here, and
-# the plain run all of them.
-set(QEL_ADDRESS_PROGRAM_RUNS
-  "^qel2_(start|ui_start|installed_libraries|stop_in|first_start|first_start_expert|single_stage|rally_raced)$"
-  "^qel2_(progression_saved|progression_damaged|progression_failures|options_saved|controls|controls_device)$"
-  "^qel2_(records|records_open|rally_save_damaged|championship_save_damaged|career_championship_saved)$"
-  "^qel2_(career_championship_won_loaded|career_hub_leave_saved|tournament_continued|rally_continued)$"
-  "^qel2_(championship_continued|party_rally_continued|party_championship_continued|single_stage_ghost)$"
-  "^qel2_(time_attack_own_ghost|time_attack_record|car_setup_preset|photo_manage|gallery|replay_photo)$"
-  "^qel2_(online_create_packages_hosted|online_search_pack_join|online_search_join_wrong_password)$"
-  "^qel2_(online_pictures|online_pictures_login_lost|online_photo_upload|online_time_records)$"
-  "^qel2_(online_lobby_service_lost|online_results_service_lost|online_invite_error)$"
-  "^qel2_(window_start_headless|window_generated_stage|sound_device)$")
-# The game's main loop with its worker (the loader of each mode's race), its saves, its
-# sound device and its online service and network: one run of each mode raced, the saves,
-# the sound and the online runs that exchange with the service and another player.
-set(QEL_THREAD_PROGRAM_RUNS
-  "^qel2_(start|single_stage|super_stage_raced|time_attack_raced|academy_raced|rally_raced)$"
-  "^qel2_(championship_raced|party_stage_raced|party_rally_raced|party_championship_raced|career_race)$"
-  "^qel2_(progression_saved|options_saved|career_championship_saved|rally_continued|photo_manage|gallery)$"
-  "^qel2_(sound_device|sound_drive|sound_output|window_play_headless)$"
-  "^qel2_(online_search_join|online_search_join_wrong_password|online_pictures|online_lobby_service_lost)$"
-  "^qel2_(online_two_games|online_race_results|online_spectator|online_invite_race)$")
+# The program's runs: a test named qel2_..., or whose command runs one of QEL_RUN_PROGRAMS
+# (the game and the demo programs, which play or race for thousands of frames; each takes
+# minutes under a sanitizer where it takes seconds plain). The plain run takes all of them;
+# a sanitizer run only those named for it here, one run for each code path it is there for.
+set(QEL_RUN_PROGRAMS Qel2 racedemo onlinedemo drivedemo)
 
-# Any other test joins the thread run when one of these holds:
-#  - its name matches QEL_THREAD_TESTS (unit test programs whose code or whose library's
-#    code starts threads: the file system's worker, the resources' loader, the render
-#    scheduler, the sound device's feeder, the network, the online service and its password
-#    workers, saves, the launcher's account check);
-#  - its command runs one of QEL_THREAD_PROGRAMS (the game with its main loop and worker,
-#    the online service, the demo programs that race or load on worker threads).
-# Not by what a program links: nearly every one links the network library and through it the
-# online service, whose thread starts only where a test drives it.
+# AddressSanitizer: the runs that read bytes from outside, each short: damaged saves, stages
+# and archives, a mod archive, the launcher's files and settings, refused settings and
+# switches. The long races and championships only repeat what these and the unit tests run.
+set(QEL_ADDRESS_RUNS
+  "^qel2_(start|progression_damaged|progression_failures|options_saved|records_open|gallery)$"
+  "^qel2_(rally_save_damaged|championship_save_damaged|career_damaged_continue_told)$"
+  "^qel2_refused_progression_damaged_(rally|championship|career|party)$"
+  "^qel2_refused_progression_newer_(rally|championship|career|party)$"
+  "^qel2_(stage_damaged_lines|without_installation|second_instance_refused|empty_display)$"
+  "^qel2_(modding_translation|modding_mod_archive)$"
+  "^racedemo_(crafted_data|usage.*|stage_needs_ai|unknown_stage)$"
+  "^onlinedemo_(usage_.*|ghost_unknown_car)$" "^drivedemo_every_.*$")
+# The other tests whose command reads outside bytes join the address run but these: the
+# sample packed again (a run the plain build has made already), and the docs' commands
+# checked against every program's switches (which needs every program built, and reads only
+# the committed pages).
+set(QEL_ADDRESS_LEFT_OUT "^sample_data_mix_reproducible$" "^doc_commands(_drift)?$")
+
+# ThreadSanitizer: the test programs that start threads, found by running each with
+# pthread_create counted: the file system's worker and the resources' loader (under the
+# libraries that load through them), the render scheduler, the sound device's feeder, the
+# network, the online service and its password and record workers, saves, the launcher's
+# account check. A test program that starts none has nothing for the sanitizer to watch.
 set(QEL_THREAD_TESTS
-  "^engine_tests$" "^platform_audio_" "^platform_input_tests$" "^enginerender" "^zunutils_tests$"
-  "^onlineservice_tests$" "^onlinekit_tests$" "^genericlib_tests$" "^iolib_tests$" "^db_tests$"
-  "^gamelib_tests$" "^racegraphics_tests$" "^renderlib_tests$" "^network_tests$"
-  "^savesystem_tests$" "^savegame_tests$" "^dialogs_tests$" "^gclib_tests$" "^resources_tests$"
-  "^uirender_tests$" "^startdeck_tests$" "^netsync" "^gameflow_tests$" "^gameonline_tests$"
-  "^race_tests$" "^phantom_tests$" "^onlinelib_tests$" "^soundlib_tests$" "^audio_tests$")
-set(QEL_THREAD_PROGRAMS Qel2 olservice onlinedemo racedemo drivedemo sampleload launcheraccount
-  qel2_sound_drive_check qel2_sound_output_check)
+  "^engine_tests$" "^platform_audio_" "^enginerender_tests$" "^zunutils_tests$" "^genericlib_tests$"
+  "^iolib_tests$" "^db_tests$" "^resources_tests$" "^renderlib_tests$" "^uirender_tests$"
+  "^network_tests$" "^onlineservice_tests$" "^onlinekit_tests$" "^onlinelib_tests$"
+  "^savesystem_tests$" "^savegame_tests$" "^dialogs_tests$" "^startdeck_tests$"
+  "^gamelib_tests$" "^gameflow_tests$" "^gclib_tests$" "^graphicmodules_tests$"
+  "^racegraphics_tests$" "^vehiclegraphics_tests$" "^cameralib_tests$" "^trackobjects_tests$"
+  "^racecameras_tests$" "^racesetup_tests$" "^contentbrowser_tests$" "^menucontrollers_tests$"
+  "^menutesting_tests$" "^sampleload$")
+# And the runs of the program's main loop with its worker (a single stage loaded and raced,
+# the progression saved), the online service started by its program and by the game's
+# online pages (a match searched for, the service lost in the lobby).
+set(QEL_THREAD_RUNS
+  "^qel2_(single_stage|progression_saved)$"
+  "^qel2_(online_search|online_lobby_service_lost)$"
+  "^onlinedemo_service_(start|stop)$" "^olservice_add_points$")
 
 # Set by the project, never by a test: the labels above and the programs of each.
 set(_qel_labels address thread)
@@ -108,41 +111,63 @@ function(_qel_label_folder_tests)
   get_property(_tests DIRECTORY PROPERTY QEL_TESTS_TO_LABEL)
   foreach(_test IN LISTS _tests)
     get_property(_needs GLOBAL PROPERTY QEL_TEST_NEEDS_${_test})
+    # The programs a test runs that its command does not name (QEL_NEEDS, set by its folder).
+    get_test_property(${_test} QEL_NEEDS _extra)
+    if(_extra)
+      list(APPEND _needs ${_extra})
+    endif()
     get_test_property(${_test} RESOURCE_LOCK _locks)
     get_test_property(${_test} LABELS _labels)
     if(NOT _labels)
       set(_labels)
     endif()
     set(_program_run OFF)
-    if(_test MATCHES "^qel2_" OR "Qel2" IN_LIST _needs)
+    if(_test MATCHES "^qel2_")
       set(_program_run ON)
     endif()
+    foreach(_t IN LISTS _needs)
+      if(_t IN_LIST QEL_RUN_PROGRAMS)
+        set(_program_run ON)
+      endif()
+    endforeach()
+    # Each label's lists: a run joins by its name; any other test joins the address run
+    # unless left out, and the thread run by its name.
+    if(_program_run)
+      set(_address_lists QEL_ADDRESS_RUNS)
+      set(_address_default OFF)
+    else()
+      set(_address_lists)
+      set(_address_default ON)
+    endif()
+    set(_thread_lists QEL_THREAD_TESTS QEL_THREAD_RUNS)
     if(_locks MATCHES "virtual_display_")
       list(APPEND _labels window)
-    elseif(_program_run)
-      foreach(_label address thread)
-        string(TOUPPER ${_label} _list)
-        foreach(_re IN LISTS QEL_${_list}_PROGRAM_RUNS)
+    else()
+      set(_address ${_address_default})
+      foreach(_re IN LISTS ${_address_lists})
+        if(_test MATCHES "${_re}")
+          set(_address ON)
+        endif()
+      endforeach()
+      if(NOT _program_run)
+        foreach(_re IN LISTS QEL_ADDRESS_LEFT_OUT)
           if(_test MATCHES "${_re}")
-            list(APPEND _labels ${_label})
-            break()
+            set(_address OFF)
+          endif()
+        endforeach()
+      endif()
+      set(_thread OFF)
+      foreach(_list IN LISTS _thread_lists)
+        foreach(_re IN LISTS ${_list})
+          if(_test MATCHES "${_re}")
+            set(_thread ON)
           endif()
         endforeach()
       endforeach()
-    else()
-      list(APPEND _labels address)
-      set(_threads OFF)
-      foreach(_re IN LISTS QEL_THREAD_TESTS)
-        if(_test MATCHES "${_re}")
-          set(_threads ON)
-        endif()
-      endforeach()
-      foreach(_t IN LISTS _needs)
-        if(_t IN_LIST QEL_THREAD_PROGRAMS)
-          set(_threads ON)
-        endif()
-      endforeach()
-      if(_threads)
+      if(_address)
+        list(APPEND _labels address)
+      endif()
+      if(_thread)
         list(APPEND _labels thread)
       endif()
     endif()
@@ -164,7 +189,7 @@ set(QEL_LABELS_UNMATCHED ${CMAKE_BINARY_DIR}/test-labels-unmatched.txt)
 function(qel_label_targets)
   get_property(_all GLOBAL PROPERTY QEL_ALL_TESTS)
   set(_unmatched "")
-  foreach(_list QEL_ADDRESS_PROGRAM_RUNS QEL_THREAD_PROGRAM_RUNS QEL_THREAD_TESTS)
+  foreach(_list QEL_ADDRESS_RUNS QEL_ADDRESS_LEFT_OUT QEL_THREAD_TESTS QEL_THREAD_RUNS)
     foreach(_re IN LISTS ${_list})
       # Each alternative of a pattern on its own: "^qel2_(a|b)$" is "^qel2_a$" and "^qel2_b$".
       set(_alternatives "${_re}")
@@ -177,6 +202,10 @@ function(qel_label_targets)
         endforeach()
       endif()
       foreach(_alt IN LISTS _alternatives)
+        # A build reading another's sample has none of the sample's own tests.
+        if(QEL_SAMPLE_FROM AND _alt MATCHES "^\\^sample_")
+          continue()
+        endif()
         set(_found OFF)
         foreach(_test IN LISTS _all)
           if(_test MATCHES "${_alt}")

@@ -4,6 +4,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# The plain build: a sanitizer build's tests read its sample (QEL_SAMPLE_FROM).
+PLAIN_BUILD_DIR="$BUILD_DIR"
 
 # QEL_SANITIZE=address: AddressSanitizer with UndefinedBehaviorSanitizer and leak detection;
 # QEL_SANITIZE=thread: ThreadSanitizer. Each builds in a folder of its own beside the plain
@@ -91,6 +93,13 @@ sanitizer_reports_check() {
 
 # build_all [TARGET...]: configures once and builds the targets named, or everything.
 build_all() {
+    # A sanitizer build reads the plain build's sample, built first by the plain build's own
+    # tools (a no-op when that build is up to date, as in CI after the plain run).
+    local sample_from=""
+    if [ -n "$QEL_SANITIZE" ]; then
+        sample_from="$PLAIN_BUILD_DIR"
+        (QEL_SANITIZE="" BUILD_DIR="$PLAIN_BUILD_DIR" build_all sample_installation sample_packages sample_saves)
+    fi
     sanitizer_environment
     # ccache: the base directory is the checkout, so clones in other folders share hits.
     export CCACHE_BASEDIR="$ROOT"
@@ -111,22 +120,25 @@ build_all() {
         clang) cc=clang cxx=clang++ ;;
         *) echo "QEL_COMPILER is gcc or clang, not '$compiler'" >&2; exit 2 ;;
     esac
-    local configured="" configured_cxx=""
+    local configured="" configured_cxx="" configured_from=""
     mkdir -p "$BUILD_DIR"
     if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
         configured="$(sed -n 's/^QEL_UNITY:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")"
         configured_cxx="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
+        configured_from="$(sed -n 's/^QEL_SAMPLE_FROM:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
     fi
     # A folder configured with another compiler starts again: CMake keeps a folder's compiler.
     if [ -n "$configured_cxx" ] && [ "$(readlink -f "$configured_cxx")" != "$(readlink -f "$(command -v "$cxx")")" ]; then
         rm -rf "$BUILD_DIR/CMakeCache.txt" "$BUILD_DIR/CMakeFiles" "$BUILD_DIR/build.ninja"
     fi
-    if [ ! -f "$BUILD_DIR/build.ninja" ] || { [ -n "${QEL_UNITY:-}" ] && [ "$configured" != "$QEL_UNITY" ]; }; then
+    if [ ! -f "$BUILD_DIR/build.ninja" ] || { [ -n "${QEL_UNITY:-}" ] && [ "$configured" != "$QEL_UNITY" ]; } \
+           || [ "$configured_from" != "$sample_from" ]; then
         # Sanitizer builds leave the benchmarks out: their figures mean nothing there.
         local bench=ON
         [ -n "$QEL_SANITIZE" ] && bench=OFF
         CC="$cc" CXX="$cxx" cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" \
-              -DQEL_SANITIZE="$QEL_SANITIZE" -DQEL_BENCH="$bench" >"$BUILD_DIR/configure.log" 2>&1 \
+              -DQEL_SANITIZE="$QEL_SANITIZE" -DQEL_BENCH="$bench" -DQEL_SAMPLE_FROM="$sample_from" \
+              >"$BUILD_DIR/configure.log" 2>&1 \
             || { cat "$BUILD_DIR/configure.log"; exit 1; }
     fi
     # Quiet on success but for compiler warnings; the whole log on failure.

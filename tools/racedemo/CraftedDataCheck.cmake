@@ -65,7 +65,9 @@ foreach(case IN LISTS cases)
   if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
     message(FATAL_ERROR "the crafted ${source} cannot be packed")
   endif()
-  execute_process(COMMAND ${RACEDEMO} ${args} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  # A bound only a hang reaches: under AddressSanitizer the seven refusals took 160 CPU
+  # seconds, up to half a minute each, which two busy cores stretch past two minutes.
+  execute_process(COMMAND ${RACEDEMO} ${args} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
   if(NOT rc MATCHES "^[0-9]+$" OR rc EQUAL 0 OR rc GREATER 127)
     message(FATAL_ERROR "racedemo with '${to}' in ${source} should end refusing it, not with ${rc}:\n${out}${err}")
   endif()

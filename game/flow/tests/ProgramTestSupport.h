@@ -95,7 +95,7 @@ struct EndRecorder {
 // program's own for its cache drive and saves, and puts the working folder back afterwards.
 class ProgramTest : public ::testing::Test {
 protected:
-    static std::string Installation() { return std::string(QEL_BINARY_DIR) + "/sample"; }
+    static std::string Installation() { return QEL_SAMPLE_ROOT; }
 
     void SetUp() override
     {

@@ -38,7 +38,7 @@ private:
 
 TEST_F(ResourceStartUp, TheDescriptionsAreReadAndTheRaceFactoryGetsTheProgramsManagers)
 {
-    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_ROOT));
     ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
     CInitPhaseMacroController startUp;
     RaceConstruction::RaceFactory& factory = startUp.GetResources3d().GetRaceFactory();

@@ -58,7 +58,7 @@ class MountedSample {
 public:
     bool Mount()
     {
-        return ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()) &&
+        return ZUN::SetInstallRoot(QEL_SAMPLE_ROOT) &&
                MountInstallationArchives("mixfiles.lst");
     }
     ~MountedSample()

@@ -278,7 +278,7 @@ TEST_F(Overprint3DRace, TheSampleInstallationsPageListsComeInWithoutAnError)
     RaceTest::TestRace race;
     ASSERT_TRUE(race.Init(&settings));
     race.SetGameWorld(world);
-    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_BINARY_DIR "/sample"));
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_ROOT));
     ASSERT_TRUE(MountInstallationArchives("mixfiles.lst")) << "the sample installation is built (sample_installation)";
     race.PrepareWorld();
     EXPECT_TRUE(race.GetOverprint3D().IsSetUp());

@@ -70,7 +70,10 @@ TEST(ProgramStart, ArgumentsReachTheProgramAsTheyStand)
     const std::string odd = folder + "/a b;'c";
     std::string error;
     ASSERT_TRUE(ZUN::StartDetachedProgram("touch", {odd}, &error)) << error;
-    for (int i = 0; i < 200 && !fs::exists(odd); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The detached program runs in its own time: its file is waited for as long as only a
+    // hang would take (the two seconds this waited are within reach of a busy machine's
+    // start of a program).
+    for (int i = 0; i < 12000 && !fs::exists(odd); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(odd));
     EXPECT_FALSE(fs::exists(folder + "/a"));
 

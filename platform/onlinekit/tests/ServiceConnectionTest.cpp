@@ -43,6 +43,11 @@ public:
             ::close(client);
         });
     }
+    // Returns once the answer is sent and the line closed.
+    void WaitClosed()
+    {
+        if (m_thread.joinable()) m_thread.join();
+    }
     ~AnswerAndClose()
     {
         if (m_listener >= 0) ::shutdown(m_listener, SHUT_RDWR);
@@ -69,8 +74,9 @@ TEST(ServiceConnection, AnAnswerSentJustBeforeTheServiceClosesIsStillTheAnswer)
     std::string error;
     ASSERT_TRUE(c.Connect(0x7F000001, service.Port(), 5000, error)) << error;
     ASSERT_TRUE(c.Send(FrameWriter(FrameKind::RecordLimit, id).Text("Photos").Finish(), error)) << error;
-    // The answer and the close are both waiting before the connection reads either.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The answer and the close are both waiting before the connection reads either (waited
+    // for, not slept for: a busy machine's service thread may not have sent them in 200 ms).
+    service.WaitClosed();
     ASSERT_TRUE(c.WaitFor(id, FrameKind::RecordReply, 5000, error)) << error;
     ::OnlineKit::KitReply reply;
     ASSERT_TRUE(c.Take(id, reply));
