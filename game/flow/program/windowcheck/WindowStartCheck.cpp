@@ -2709,6 +2709,29 @@ TEST_F(WindowCalendarNavBars, TheRallyAndCareerCalendarsShowTheNavBarsButtonsInT
     }
 }
 
+// The championship calendar's panel (from (620, 160)) shows the focused rally's big logo once,
+// in its box at the right end of the name's and difficulty's rows ((1020, 410), 160 x 80):
+// under it, where the panel's clips keep a second box of the logo's shape, only the page.
+TEST_F(WindowCalendarNavBars, TheChampionshipCalendarsPanelShowsTheRallysLogoOnce)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    // After the first row turned to the coast rally, whose logo is sand over sea.
+    ASSERT_NO_FATAL_FAILURE(Shoot("championship_calendar.txt", "Calendar+16", picture));
+    const uint8_t* page = picture.At(600, 540);
+    const auto unlikePage = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        uint32_t unlike = 0;
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = left; x < right; ++x) {
+                const uint8_t* p = picture.At(x, y);
+                unlike += std::abs(p[0] - page[0]) > 8 || std::abs(p[1] - page[1]) > 8 || std::abs(p[2] - page[2]) > 8;
+            }
+        return unlike;
+    };
+    EXPECT_GE(unlikePage(1024, 414, 1176, 486), 152u * 72u * 9 / 10) << "the rally's logo in its box";
+    EXPECT_EQ(unlikePage(1000, 494, 1200, 590), 0u) << "a picture under the championship calendar's logo";
+}
+
 // Pixels of the rectangles given that differ from `panel` by more than a shade in any channel:
 // a dialog's panel drawn whole over the page shows none of the page's rows through it.
 static uint32_t UnlikePanel(const Picture& picture, const uint8_t* panel, const std::vector<std::array<uint32_t, 4>>& areas)
