@@ -2085,6 +2085,32 @@ void WindowRender::ShootWithSource(const std::string& file, const std::function<
     m_installation = QEL2_SAMPLE;
 }
 
+namespace {
+
+// A source edit for ShootWithSource: the first `from` replaced by `to` (false where none is).
+std::function<bool(std::string&)> ReplacedOnce(std::string from, std::string to)
+{
+    return [from = std::move(from), to = std::move(to)](std::string& text) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos) return false;
+        text.replace(at, from.size(), to);
+        return true;
+    };
+}
+
+// A source edit for ShootWithSource: `text` put in before the first `end` (false where none is).
+std::function<bool(std::string&)> InsertedBefore(std::string end, std::string text)
+{
+    return [end = std::move(end), text = std::move(text)](std::string& source) {
+        const size_t at = source.find(end);
+        if (at == std::string::npos) return false;
+        source.insert(at, text);
+        return true;
+    };
+}
+
+} // namespace
+
 // The race under the stage's sun moved to shine along `direction` ("x,y,z").
 void WindowRender::ShootUnderSun(const std::string& direction, Picture& picture, std::string& said)
 {
@@ -2245,13 +2271,7 @@ TEST_F(WindowRender, RainLaysFallingStreaksOverTheRoadAndTheSky)
     if (!TheRace(dry, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/RaceEnv.xml",
-        [](std::string& env) {
-            const std::string end = "</RenderLib::SceneEnvSettings>";
-            const size_t at = env.find(end);
-            if (at == std::string::npos) return false;
-            env.insert(at, "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n");
-            return true;
-        },
+        InsertedBefore("</RenderLib::SceneEnvSettings>", "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n"),
         wet, said));
     struct Area {
         const char* name;
@@ -2297,14 +2317,9 @@ TEST_F(WindowRender, UnderRainTheRoadIsWetAndDropsLieOnTheLens)
     if (!TheRace(dry, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/RaceEnv.xml",
-        [](std::string& env) {
-            const std::string end = "</RenderLib::SceneEnvSettings>";
-            const size_t at = env.find(end);
-            if (at == std::string::npos) return false;
-            env.insert(at, "  <m_sDynamicReflection fReflectionAmount=\"0.5\" fFresnelReflRelevance=\"0.9\"/>\n"
-                           "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n");
-            return true;
-        },
+        InsertedBefore("</RenderLib::SceneEnvSettings>",
+                       "  <m_sDynamicReflection fReflectionAmount=\"0.5\" fFresnelReflRelevance=\"0.9\"/>\n"
+                       "  <m_sAfxSettings szClimateStatus=\"Rain\"/>\n"),
         wet, said));
     struct Area {
         const char* name;
@@ -2391,13 +2406,7 @@ TEST_F(WindowRender, TheStagesLookTintsThePictureByItsWhiteBalanceAlone)
     if (!TheRace(plain, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/TestStage/TestStageAfx.afl",
-        [](std::string& look) {
-            const std::string off = "<CLUTEnable>false</CLUTEnable>";
-            const size_t at = look.find(off);
-            if (at == std::string::npos) return false;
-            look.replace(at, off.size(), "<CLUTEnable>true</CLUTEnable>");
-            return true;
-        },
+        ReplacedOnce("<CLUTEnable>false</CLUTEnable>", "<CLUTEnable>true</CLUTEnable>"),
         tinted, said));
     const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
     const struct {
@@ -2445,13 +2454,7 @@ TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
     if (!TheRace(plain, said)) return;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/TestStage/TestStageAfx.afl",
-        [](std::string& look) {
-            const std::string off = "<Dof>\n        <Active>false</Active>";
-            const size_t at = look.find(off);
-            if (at == std::string::npos) return false;
-            look.replace(at, off.size(), "<Dof>\n        <Active>true</Active>");
-            return true;
-        },
+        ReplacedOnce("<Dof>\n        <Active>false</Active>", "<Dof>\n        <Active>true</Active>"),
         focused, said));
     const struct {
         const char* name;

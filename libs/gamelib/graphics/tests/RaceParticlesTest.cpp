@@ -26,7 +26,8 @@ struct RaceParticles : testing::Test {
         ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
         settings.entryCount = 2;
         settings.budget = 8;
-        settings.terrains = {ZUN::CObjectId("Gravel").Get64(), ZUN::CObjectId("Tarmac").Get64()};
+        // The collision materials a race on the test stage and the forest stage meets.
+        settings.terrains = {ZUN::CObjectId("GRAVEL").Get64(), ZUN::CObjectId("TARMAC").Get64()};
         settings.materialGroups = {ZUN::CObjectId("Metal").Get64()};
         settings.trackParticlesFile = kTrackParticles;
     }
@@ -101,11 +102,14 @@ TEST_F(RaceParticles, ADryRaceLoadsTheVehiclesTheTracksAndItsOwnEffects)
     // The vehicles' set-ups: dust on gravel in the sun, sparks on metal, no rain spray.
     ParticleSystems::ParticleSystemsCollection* vehicles = graphics.GetParticleCollection(1);
     ASSERT_NE(vehicles, nullptr);
-    ASSERT_EQ(vehicles->ParticleSystems.Count(), 3u);
+    // Mud's clods and snow's powder stay unmade on a ground with neither.
+    ASSERT_EQ(vehicles->ParticleSystems.Count(), 5u);
     EXPECT_EQ(vehicles->ParticleSystems[0].m_iSlot, 15);
-    EXPECT_EQ(vehicles->ParticleSystems[0].m_terrains, std::vector<uint64_t>{ZUN::CObjectId("Gravel").Get64()});
-    EXPECT_EQ(vehicles->ParticleSystems[1].m_iSlot, 10);
+    EXPECT_EQ(vehicles->ParticleSystems[0].m_terrains, std::vector<uint64_t>{ZUN::CObjectId("GRAVEL").Get64()});
+    EXPECT_EQ(vehicles->ParticleSystems[1].m_iSlot, -1);
     EXPECT_EQ(vehicles->ParticleSystems[2].m_iSlot, -1);
+    EXPECT_EQ(vehicles->ParticleSystems[3].m_iSlot, 10);
+    EXPECT_EQ(vehicles->ParticleSystems[4].m_iSlot, -1);
 
     // The track's bonfires stand at their places, running near the camera only.
     ZUN::CParticleSystem* fires = System(42);
@@ -128,7 +132,7 @@ TEST_F(RaceParticles, AWetRaceMakesNoSkidSmokeNorFordsButExhaustAndEngineSmoke)
     EXPECT_EQ(System(15), nullptr) << "no dust in the rain";
     ParticleSystems::ParticleSystemsCollection* vehicles = graphics.GetParticleCollection(1);
     ASSERT_NE(vehicles, nullptr);
-    EXPECT_EQ(vehicles->ParticleSystems[2].m_iSlot, 19) << "the rain spray's set-up makes its system";
+    EXPECT_EQ(vehicles->ParticleSystems[4].m_iSlot, 19) << "the rain spray's set-up makes its system";
     EXPECT_EQ(System(19)->GetEmitterCount(), 2u);
 }
 
@@ -140,7 +144,7 @@ TEST_F(RaceParticles, EachCarTakesTheTerrainAndContactEffectsOfTheVehiclesCollec
     ASSERT_EQ(dry.size(), 1u);
     const EmitterGroupSetup& dust = dry[0];
     EXPECT_EQ(dust.kind, 15);
-    EXPECT_EQ(dust.terrains, std::vector<uint64_t>{ZUN::CObjectId("Gravel").Get64()});
+    EXPECT_EQ(dust.terrains, std::vector<uint64_t>{ZUN::CObjectId("GRAVEL").Get64()});
     EXPECT_TRUE(dust.collisions.empty());
     EXPECT_EQ(dust.emitters.size(), 4u) << "one per wheel";
     EXPECT_FLOAT_EQ(dust.persistency, 0.5f);
@@ -161,7 +165,7 @@ TEST_F(RaceParticles, EachCarTakesTheTerrainAndContactEffectsOfTheVehiclesCollec
     const std::vector<EmitterGroupSetup>& wet = graphics.GetEmitterGroupSetups();
     ASSERT_EQ(wet.size(), 1u);
     EXPECT_EQ(wet[0].kind, 19);
-    EXPECT_EQ(wet[0].terrains, std::vector<uint64_t>{ZUN::CObjectId("Tarmac").Get64()});
+    EXPECT_EQ(wet[0].terrains, std::vector<uint64_t>{ZUN::CObjectId("TARMAC").Get64()});
     EXPECT_EQ(wet[0].emitters.size(), 1u);
 }
 
