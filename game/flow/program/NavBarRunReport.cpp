@@ -1,7 +1,9 @@
 // The nav bar's line of the program's run report: each shown button of the nav bar as the
 // run left it, by its name and its label in the dictionaries' words ("-" for a button whose
 // label is empty). Nothing is printed while no page has filled the bar. Then the text the
-// shown bar's "TXT_scrolling" scrolls, as the player reads it.
+// shown bar's "TXT_scrolling" scrolls, as the player reads it, and where the bar lays it out:
+// the description's box and each shown button's box on the stage, and the buttons the box
+// runs under ("overlap none" when the description stays clear of every button).
 #include <cstdio>
 #include <string>
 
@@ -17,9 +19,49 @@
 
 namespace {
 
+std::string BoxText(const CXR_ZRect& box)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f,%.0f %.0fx%.0f", double(box.left), double(box.top), double(box.Width()),
+                  double(box.Height()));
+    return text;
+}
+
+// Boxes that only touch along an edge leave the text readable: only a shared area counts.
+bool Overlaps(const CXR_ZRect& a, const CXR_ZRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// "Qel2 nav bar layout: text X,Y WxH; NAME X,Y WxH, ...; overlap none|NAME, ..." for the shown
+// bar (the description's box as its movie places it, not the text drawn inside, which the
+// box's mask keeps within it while it scrolls).
+void PrintLayout(std::FILE* out, const Widgets::NavBar& bar, const Widgets::Label& label,
+                 Widgets::DataView::NavBarDataView& buttons)
+{
+    CXR_ZRect box;
+    label.Widgets::Widget::GetBounds(&box);
+    std::string line = "text " + BoxText(box) + ";";
+    std::string overlaps;
+    bool first = true;
+    for (size_t i = 0; i < buttons.Buttons.GetCount(); ++i) {
+        const Widgets::DataView::Button& entry = buttons.Buttons.Row(i);
+        const char* name = entry.Name.Get();
+        if (!entry.Visible.Get() || !name) continue;
+        const Widgets::Widget* button = bar.FindChildByName(name);
+        if (!button) continue;
+        CXR_ZRect area;
+        button->GetBounds(&area);
+        line += std::string(first ? " " : ", ") + name + " " + BoxText(area);
+        first = false;
+        if (!area.IsEmpty() && !box.IsEmpty() && Overlaps(box, area)) overlaps += (overlaps.empty() ? "" : ", ") + std::string(name);
+    }
+    std::fprintf(out, "Qel2 nav bar layout: %s; overlap %s\n", line.c_str(), overlaps.empty() ? "none" : overlaps.c_str());
+}
+
 // The scrolling text of the nav bar page shown on a layer: "Qel2 nav bar text: TEXT" ("-"
 // for an empty text); nothing without a shown bar.
-void PrintScrollingText(std::FILE* out)
+void PrintScrollingText(std::FILE* out, Widgets::DataView::NavBarDataView& buttons)
 {
     if (!Layers::LayerManager::HasInstance()) return;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
@@ -32,6 +74,7 @@ void PrintScrollingText(std::FILE* out)
         if (!label) continue;
         const std::string text = InRacePagesWatch::Shown(label->GetText(), CXR_ZPlayer::GetInstance());
         std::fprintf(out, "Qel2 nav bar text: %s\n", text.empty() ? "-" : text.c_str());
+        PrintLayout(out, *bar, *label, buttons);
         return;
     }
 }
@@ -49,7 +92,7 @@ void PrintNavBarButtons(std::FILE* out)
                 InRacePagesWatch::Shown(button.Text.Get(), CXR_ZPlayer::GetInstance());
     }
     std::fprintf(out, "Qel2 nav bar: %s\n", line.empty() ? "no button shown" : line.c_str());
-    PrintScrollingText(out);
+    PrintScrollingText(out, *bar);
 }
 
 const bool s_navBarReportAdded = ProgramReportLines::Add(&PrintNavBarButtons);
