@@ -11,6 +11,8 @@
 #include "fsm/ViewLayer.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "libs/plixplayer/Character.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/NavBar.h"
@@ -27,6 +29,18 @@ std::string BoxText(const CXR_ZRect& box)
     return text;
 }
 
+// A widget's box on the stage: its bounds are in its parent's space (a button's inside the
+// buttons' clip), so each enclosing object's placement is laid over them up to the movie.
+CXR_ZRect StageBox(const Widgets::Widget& widget)
+{
+    CXR_ZRect box;
+    widget.Widgets::Widget::GetBounds(&box);
+    const CXR_ZPlacedObj* object = widget.GetObject();
+    for (const CXR_ZPlacedObj* parent = object ? object->GetParent() : nullptr; parent; parent = parent->GetParent())
+        box = CXR_ZCharacter::Transform(box, parent->GetLocalMatrix());
+    return box;
+}
+
 // Boxes that only touch along an edge leave the text readable: only a shared area counts.
 bool Overlaps(const CXR_ZRect& a, const CXR_ZRect& b)
 {
@@ -39,8 +53,7 @@ bool Overlaps(const CXR_ZRect& a, const CXR_ZRect& b)
 void PrintLayout(std::FILE* out, const Widgets::NavBar& bar, const Widgets::Label& label,
                  Widgets::DataView::NavBarDataView& buttons)
 {
-    CXR_ZRect box;
-    label.Widgets::Widget::GetBounds(&box);
+    const CXR_ZRect box = StageBox(label);
     std::string line = "text " + BoxText(box) + ";";
     std::string overlaps;
     bool first = true;
@@ -50,8 +63,7 @@ void PrintLayout(std::FILE* out, const Widgets::NavBar& bar, const Widgets::Labe
         if (!entry.Visible.Get() || !name) continue;
         const Widgets::Widget* button = bar.FindChildByName(name);
         if (!button) continue;
-        CXR_ZRect area;
-        button->GetBounds(&area);
+        const CXR_ZRect area = StageBox(*button);
         line += std::string(first ? " " : ", ") + name + " " + BoxText(area);
         first = false;
         if (!area.IsEmpty() && !box.IsEmpty() && Overlaps(box, area)) overlaps += (overlaps.empty() ? "" : ", ") + std::string(name);
