@@ -47,14 +47,16 @@ bool Overlaps(const CXR_ZRect& a, const CXR_ZRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// "Qel2 nav bar layout: text X,Y WxH; NAME X,Y WxH, ...; overlap none|NAME, ..." for the shown
+// "Qel2 nav bar layout: text X,Y WxH scrolling|fixed; NAME X,Y WxH, ...; overlap none|NAME, ..." for the shown
 // bar (the description's box as its movie places it, not the text drawn inside, which the
 // box's mask keeps within it while it scrolls).
 void PrintLayout(std::FILE* out, const Widgets::NavBar& bar, const Widgets::Label& label,
                  Widgets::DataView::NavBarDataView& buttons)
 {
     const CXR_ZRect box = StageBox(label);
-    std::string line = "text " + BoxText(box) + ";";
+    // A description longer than its box must scroll through it to be read whole.
+    const bool scrolls = label.GetScrollMode() != Widgets::Label::kScrollNone;
+    std::string line = "text " + BoxText(box) + (scrolls ? " scrolling;" : " fixed;");
     std::string overlaps;
     bool first = true;
     for (size_t i = 0; i < buttons.Buttons.GetCount(); ++i) {

@@ -72,9 +72,9 @@ add_test(NAME qel2_race_world_particle_sorting
 # The nav bar's description never runs under its buttons (the committed
 # party_championship_calendar.txt: the party championship's calendar, whose bar shows its
 # upper row's start button beside its description): the description's box ends left of the
-# buttons' clip, every shown button's box clear of it.
+# buttons' clip and scrolls a long text through it, every shown button's box clear of it.
 add_test(NAME qel2_party_championship_calendar_nav_bar
          COMMAND ${CMAKE_COMMAND} -DQEL2=$<TARGET_FILE:Qel2> -DROOT=${QEL_SAMPLE_ROOT} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/partychampionshipcalendarnavbar
                  -DSCRIPT=${QEL2_MENU_SCRIPTS}/party_championship_calendar.txt
-                 "-DEXPECT=Qel2 menus: in GameModeConf, flow [^\n]*, state Calendar\n;Qel2 nav bar: [^\n]*PCBTN_start Start[^\n]*\n;Qel2 nav bar text: Choose the rallies of your championship and their stages\n;Qel2 nav bar layout: text 40,600 540x28; [^\n]*PCBTN_start 600,600 200x48[^\n]*; overlap none\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
+                 "-DEXPECT=Qel2 menus: in GameModeConf, flow [^\n]*, state Calendar\n;Qel2 nav bar: [^\n]*PCBTN_start Start[^\n]*\n;Qel2 nav bar text: Choose the rallies of your championship and their stages\n;Qel2 nav bar layout: text 40,600 540x28 scrolling; [^\n]*PCBTN_start 600,600 200x48[^\n]*; overlap none\n;Qel2 missing texts: (none|EMPTY_STRING)\n"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/MenuScriptCheck.cmake)
