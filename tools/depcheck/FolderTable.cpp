@@ -28,7 +28,11 @@ bool FolderTable::Parse(const std::string& text, const std::string& fileName, st
     std::set<std::string> areas;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string where = fileName + ":" + std::to_string(number) + ": ";
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::string comment;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) {
+            comment = line.substr(hash + 1);
+            line.erase(hash);
+        }
         std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
         const std::string kind = words[0];
@@ -48,6 +52,9 @@ bool FolderTable::Parse(const std::string& text, const std::string& fileName, st
                 error = where + "area " + name + " given twice";
                 return false;
             }
+            m_areas.push_back(name);
+            const size_t from = comment.find_first_not_of(" \t"), to = comment.find_last_not_of(" \t\r");
+            m_description[name] = from == std::string::npos ? std::string() : comment.substr(from, to - from + 1);
             for (const std::string& folder : words)
                 if (!m_areaOfFolder.emplace(folder, name).second) {
                     error = where + folder + " is in two areas";
@@ -130,4 +137,28 @@ std::string FolderTable::AreaOf(const std::string& folder) const
 {
     auto found = m_areaOfFolder.find(folder);
     return found == m_areaOfFolder.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> FolderTable::FoldersOf(const std::string& area) const
+{
+    std::vector<std::string> folders;
+    for (const auto& [folder, owner] : m_areaOfFolder)
+        if (owner == area) folders.push_back(folder);
+    return folders;
+}
+
+std::string FolderTable::Description(const std::string& area) const
+{
+    auto found = m_description.find(area);
+    return found == m_description.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> FolderTable::Uses(const std::string& area) const
+{
+    std::vector<std::string> used;
+    auto found = m_uses.find(area);
+    if (found == m_uses.end()) return used;
+    for (const std::string& a : m_areas)
+        if (found->second.count(a)) used.push_back(a);
+    return used;
 }

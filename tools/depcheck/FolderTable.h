@@ -31,7 +31,20 @@ public:
     std::vector<std::string> Folders() const;
     std::string AreaOf(const std::string& folder) const;
 
+    // The areas in the order the table gives them, each with its folders (sorted), the comment
+    // its line carries (what the area is) and the areas it builds on (in the table's order).
+    const std::vector<std::string>& Areas() const { return m_areas; }
+    std::vector<std::string> FoldersOf(const std::string& area) const;
+    std::string Description(const std::string& area) const;
+    std::vector<std::string> Uses(const std::string& area) const;
+    // The folders any code may include, those only tests may include, and those on top.
+    const std::set<std::string>& Common() const { return m_common; }
+    const std::set<std::string>& TestOnly() const { return m_testOnly; }
+    const std::set<std::string>& Top() const { return m_top; }
+
 private:
+    std::vector<std::string> m_areas;                           // in the table's order
+    std::map<std::string, std::string> m_description;           // area -> its line's comment
     std::map<std::string, std::string> m_areaOfFolder;          // folder -> area
     std::map<std::string, std::set<std::string>> m_uses;        // area -> areas it builds on
     std::set<std::string> m_common;                             // any code may include

@@ -1,7 +1,8 @@
 // The dependency check over a small made-up checkout: an include the table gives passes, one
 // it does not give fails naming the place, a named exception passes until it is gone, tests
 // may reach the test helpers, tools may include anything and nothing includes them, and a
-// new include circle fails while one inside today's circle does not.
+// new include circle fails while one inside today's circle does not; one folder's dependencies
+// are explained both ways, and the table drawn for the docs keeps the page that draws it in step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,68 @@ TEST_F(SmallCheckout, ANewIncludeCircleFailsOneInsideTodaysDoesNot)
     // Tests do not make circles: a test of the base reaching the menu is no dependency of the base.
     Write("libs/base/tests/MenuTest.cpp", "#include \"game/menu/Page.h\"\n");
     EXPECT_EQ(Faults("circle: game/race libs/race\nknown libs/base -> game/menu\n"), std::vector<std::string>{});
+}
+
+TEST_F(SmallCheckout, AFolderIsExplainedByWhatItMayIncludeWhatItIncludesAndWhoIncludesIt)
+{
+    Write("game/race/Reach.cpp", "#include \"game/menu/Page.h\"\n");
+    FolderTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse(std::string(kTable) + "known game/race -> game/menu\n", "Folders.txt", error)) << error;
+    IncludeGraph graph;
+    ASSERT_TRUE(graph.Scan(m_root, table, error)) << error;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(DependencyCheck::Explain(table, graph, "game/race/Flow.h", lines, error)) << error;
+    const std::vector<std::string> expected{
+        "game/race: area race (two folders, one area): game/race libs/race",
+        "builds on: base (libs/base)",
+        "any code may include: platform; tests also: cmake",
+        "includes game/menu  1  exception  game/race/Reach.cpp:1",
+        "includes libs/base  1  allowed  game/race/Flow.h:1",
+        "included by game/menu  1  allowed  game/menu/Page.cpp:1",
+        "included by libs/race  1  allowed  libs/race/Race.h:2",
+    };
+    EXPECT_EQ(lines, expected);
+    lines.clear();
+    EXPECT_FALSE(DependencyCheck::Explain(table, graph, "docs/x.md", lines, error));
+    EXPECT_EQ(error, "docs/x.md: no folder of the table holds it");
+}
+
+TEST(FolderTableDrawn, ThePageThatDrawsTheTableKeepsInStep)
+{
+    FolderTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse(kTable, "Folders.txt", error)) << error;
+    const std::vector<std::string> drawn{
+        "| Area | Folders | Builds on |",
+        "|---|---|---|",
+        "| base | `libs/base` |  |",
+        "| race (two folders, one area) | `game/race`, `libs/race` | base |",
+        "| menu | `game/menu` | base, race |",
+    };
+    ASSERT_EQ(DependencyCheck::Drawn(table), drawn);
+    std::string page = "# Page\n\ntext\n";
+    for (const std::string& row : drawn) page += row + "\n";
+    page += "\nmore text\n| other | table |\n";
+    EXPECT_EQ(DependencyCheck::PageFaults(table, page, "a.md"), std::vector<std::string>{});
+
+    const struct {
+        std::string from, to;
+        std::string fault;
+    } cases[] = {
+        {"| menu | `game/menu` | base, race |\n", "| menu | `game/menu` | base |\n",
+         "a.md:8: the table has | menu | `game/menu` | base, race |"},
+        {"| menu | `game/menu` | base, race |\n", "", "a.md:8: a row is missing: | menu | `game/menu` | base, race |"},
+        {"| menu | `game/menu` | base, race |\n", "| menu | `game/menu` | base, race |\n| ghost | | |\n",
+         "a.md:9: a row the table does not have: | ghost | | |"},
+        {"| Area | Folders | Builds on |", "| Areas | Folders | Builds on |",
+         "a.md: no line \"| Area | Folders | Builds on |\" starts the table of areas"},
+    };
+    for (const auto& c : cases) {
+        std::string changed = page;
+        changed.replace(changed.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(DependencyCheck::PageFaults(table, changed, "a.md"), std::vector<std::string>{c.fault}) << c.to;
+    }
 }
 
 TEST(FolderTableText, ALineItDoesNotUnderstandRefusesTheTable)
