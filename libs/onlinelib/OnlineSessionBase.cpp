@@ -1,8 +1,6 @@
 // The online session shared by every machine of a match.
 #include "libs/onlinelib/OnlineSessionBase.h"
 
-#include "libs/zunutils/variantxml/VariantXmlReader.h"
-
 #include <algorithm>
 
 #include "libs/genericlib/PerformanceClock.h"
