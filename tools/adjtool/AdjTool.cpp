@@ -94,9 +94,11 @@ int HeightMapScene(int argc, char** argv)
     if (argc == 8) {
         char* end = nullptr;
         everyC = std::strtol(argv[6], &end, 10);
-        if (!end || *end || everyC < 1 || everyC >= long(columns)) return kTool.Fail("--every: the column stride %s is not 1 to %u", argv[6], columns - 1);
+        if (!end || *end || everyC < 1 || everyC >= long(columns))
+            return kTool.Fail("--every: the column stride %s is not 1 to %u", argv[6], columns - 1);
         everyR = std::strtol(argv[7], &end, 10);
-        if (!end || *end || everyR < 1 || everyR >= long(rows)) return kTool.Fail("--every: the row stride %s is not 1 to %u", argv[7], rows - 1);
+        if (!end || *end || everyR < 1 || everyR >= long(rows))
+            return kTool.Fail("--every: the row stride %s is not 1 to %u", argv[7], rows - 1);
     }
     std::vector<uint32_t> colours;
     for (uint32_t i = 0; i < builder.GetSurfaceCount(); ++i) {
@@ -104,7 +106,8 @@ int HeightMapScene(int argc, char** argv)
         const MaterialColour* found = nullptr;
         for (const MaterialColour& m : kGroundColours)
             if (material == m.material) found = &m;
-        if (!found) return kTool.Fail("%s: surface %u: no ground colour for the material \"%s\"", source, i, material.c_str());
+        if (!found)
+            return kTool.Fail("%s: surface %u: no ground colour for the material \"%s\"", source, i, material.c_str());
         colours.push_back(found->colour);
     }
     const auto picked = [](uint32_t count, long every) {
