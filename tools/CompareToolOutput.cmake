@@ -1,10 +1,10 @@
 # Runs a data tool and compares what it produced with an expected file byte for byte.
 #   TOOL MODE IN OUT EXPECTED: runs "TOOL MODE IN OUT", or with STDOUT set "TOOL MODE IN"
-#   with its printed output saved to OUT.
+#   with its printed output saved to OUT; ARGS (a list) follow.
 if(STDOUT)
-  execute_process(COMMAND ${TOOL} ${MODE} ${IN} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+  execute_process(COMMAND ${TOOL} ${MODE} ${IN} ${ARGS} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
 else()
-  execute_process(COMMAND ${TOOL} ${MODE} ${IN} ${OUT} RESULT_VARIABLE rc)
+  execute_process(COMMAND ${TOOL} ${MODE} ${IN} ${OUT} ${ARGS} RESULT_VARIABLE rc)
 endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} ${MODE} failed (${rc})")

@@ -112,6 +112,12 @@ const HeightmapBuilder::Road* HeightmapBuilder::RoadAt(float x) const
     return nullptr;
 }
 
+uint32_t HeightmapBuilder::SurfaceAt(float x) const
+{
+    const Road* road = RoadAt(x);
+    return road ? road->surface : 0;
+}
+
 float HeightmapBuilder::HeightAt(float x, float z) const
 {
     const float base = (m_bBase ? m_base : 0.5f * (m_lower.y + m_upper.y)) + m_slope * z;
@@ -144,9 +150,8 @@ bool HeightmapBuilder::Build(std::vector<uint8_t>& o_bytes, std::string& o_error
                               c, r, double(x), double(z), double(height), double(m_lower.y), double(m_upper.y));
                 return o_error = text, false;
             }
-            const Road* road = RoadAt(x);
             const uint32_t code = uint32_t(std::lround((height - m_lower.y) / (m_upper.y - m_lower.y) * 4095.0f));
-            samples[size_t(r) * m_columns + c] = uint16_t((code > 4095 ? 4095 : code) | ((road ? road->surface : 0) << 12));
+            samples[size_t(r) * m_columns + c] = uint16_t((code > 4095 ? 4095 : code) | (SurfaceAt(x) << 12));
         }
     o_bytes.clear();
     PutU32BE(o_bytes, 1);

@@ -41,6 +41,11 @@ public:
 
     // The height the description gives at (x, z), before it is coded in 12 bits.
     float HeightAt(float x, float z) const;
+    // The surface record of the samples at x: a road's, else the first.
+    uint32_t SurfaceAt(float x) const;
+    // The material of surface record i ("" past the last).
+    std::string GetSurfaceMaterial(uint32_t i) const { return i < m_surfaces.size() ? m_surfaces[i].material : std::string(); }
+    uint32_t GetSurfaceCount() const { return uint32_t(m_surfaces.size()); }
     uint32_t GetColumnCount() const { return m_columns; }
     uint32_t GetRowCount() const { return m_rows; }
     const ZUN::GVector3& GetLower() const { return m_lower; }

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "libs/physics/AerodynamicEffect.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/AntilockBrakingSystem.h"
+#include "libs/physics/BikeInputHandler.h"
 #include "libs/physics/Differential.h"
 #include "libs/physics/DriverAerodynamicEffect.h"
+#include "libs/physics/HandlebarBikeInputHandler.h"
+#include "libs/physics/MXRider.h"
+#include "libs/physics/PhysicsRider.h"
 #include "libs/physics/RangeRow.h"
 
 namespace Physics {
@@ -31,7 +36,8 @@ float DamperForce(const Wheel::Properties& w, float Damper::Properties::*force)
 }
 
 // What the vehicle's elements add to the chassis: an anti-roll bar's stiffness, the lift of a
-// wing (-1000 would wreck the car at the start) and the air's drag (below 0 it pushes the car).
+// wing (-1000 would wreck the car at the start) and the air's drag (below 0 it pushes the car);
+// a bike's rider (its weight and springs) and its steering laws.
 std::string CheckElementRanges(const VehicleElement::Properties* p)
 {
     if (const auto* bar = dynamic_cast<const AntiRollBar::Properties*>(p))
@@ -42,6 +48,57 @@ std::string CheckElementRanges(const VehicleElement::Properties* p)
         std::string fault = RangeRow{"DriverAerodynamicEffect.fAirDrag", 0.0f, 5.0f}.Refusal(drag->fAirDrag);
         return fault.empty() ? RangeRow{"DriverAerodynamicEffect.fAirDragNeutral", 0.0f, 5.0f}.Refusal(drag->fAirDragNeutral)
                              : fault;
+    }
+    if (const auto* rider = dynamic_cast<const MXRider::Properties*>(p)) {
+        const std::pair<RangeRow, float> rows[] = {
+            {{"Rider.Mass", 0.0f, 300.0f}, rider->Mass},
+            {{"Rider.Stiffness", 0.0f, 1e6f}, rider->Stiffness},
+            {{"Rider.Damp", 0.0f, 1e6f}, rider->Damp},
+        };
+        for (const auto& [row, value] : rows)
+            if (std::string fault = row.Refusal(value); !fault.empty()) return fault;
+    }
+    if (const auto* rider = dynamic_cast<const PhysicsRider::Properties*>(p)) {
+        // The rider's body joins the physics world: a weightless one or a spring of any
+        // stiffness would blow the joint up.
+        if (std::string fault = RangeRow{"Rider.Mass", 1.0f, 300.0f}.Refusal(rider->Mass); !fault.empty()) return fault;
+        const std::pair<const char*, const ZUN::GVector3*> springs[] = {
+            {"Rider.Stiffness", &rider->Stiffness}, {"Rider.AngularStiffness", &rider->AngularStiffness},
+            {"Rider.Damp", &rider->Damp}, {"Rider.AngularDamp", &rider->AngularDamp}};
+        for (const auto& [key, v] : springs)
+            for (const float value : {v->x, v->y, v->z})
+                if (std::string fault = RangeRow{key, 0.0f, 1e6f}.Refusal(value); !fault.empty()) return fault;
+        for (const float value : {rider->Offset.x, rider->Offset.y, rider->Offset.z})
+            if (std::string fault = RangeRow{"Rider.Offset", -5.0f, 5.0f}.Refusal(value); !fault.empty()) return fault;
+    }
+    if (const auto* bike = dynamic_cast<const BikeInputHandler::Properties*>(p)) {
+        // The lean limit stays short of lying flat (the crash lean is 0.2 past it).
+        const std::pair<RangeRow, float> rows[] = {
+            {{"InputHandler.LeanLimit", 0.0f, 1.35f}, bike->LeanLimit},
+            {{"InputHandler.RiderForce", 0.0f, 10000.0f}, bike->RiderForce},
+            {{"InputHandler.MaxPushBackForce", 0.0f, 10000.0f}, bike->MaxPushBackForce},
+            {{"InputHandler.MaxPushBackSpeed", 0.0f, 20.0f}, bike->MaxPushBackSpeed},
+        };
+        for (const auto& [row, value] : rows)
+            if (std::string fault = row.Refusal(value); !fault.empty()) return fault;
+    }
+    if (const auto* bars = dynamic_cast<const HandlebarBikeInputHandler::Properties*>(p)) {
+        const std::pair<RangeRow, float> rows[] = {
+            {{"InputHandler.HandlebarK", 0.0f, 1e6f}, bars->HandlebarK},
+            {{"InputHandler.HandlebarDamp", 0.0f, 1e5f}, bars->HandlebarDamp},
+            {{"InputHandler.LeanK", 0.0f, 1e5f}, bars->LeanK},
+            {{"InputHandler.LeanDamp", 0.0f, 1e5f}, bars->LeanDamp},
+            {{"InputHandler.DesiredLeanSmorz", 0.0f, 1.0f}, bars->DesiredLeanSmorz},
+            {{"InputHandler.HelpFactor", 0.0f, 10.0f}, bars->HelpFactor},
+            {{"InputHandler.HelpSteerFactor", 0.0f, 10.0f}, bars->HelpSteerFactor},
+            {{"InputHandler.SteadySteerLowSpeedThreshold", 0.0f, 100.0f}, bars->SteadySteerLowSpeedThreshold},
+            {{"InputHandler.SteadySteerHighSpeedThreshold", 0.0f, 100.0f}, bars->SteadySteerHighSpeedThreshold},
+            {{"InputHandler.LoadMinPercentage", 0.0f, 1.0f}, bars->LoadMinPercentage},
+            {{"InputHandler.LoadMaxPercentage", 0.0f, 2.0f}, bars->LoadMaxPercentage},
+            {{"InputHandler.LoadSmorz", -1.0f, 10.0f}, bars->LoadSmorz},
+        };
+        for (const auto& [row, value] : rows)
+            if (std::string fault = row.Refusal(value); !fault.empty()) return fault;
     }
     return "";
 }

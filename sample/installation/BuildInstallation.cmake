@@ -18,7 +18,9 @@
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
 #   NAME.hmt.txt    -> NAME.hmt   height map of a track's ground from its description
-#                                 (adjtool heightmap; libs/collisionlib/HeightmapBuilder.h)
+#                                 (adjtool heightmap; libs/collisionlib/HeightmapBuilder.h),
+#                                 and NAMEGround.scene.xml, its drawn ground, which the
+#                                 stage's scene includes (adjtool heightmap-scene)
 #   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
 #                                 NAME.adj beside it when there is one
 #   NAME.track.txt  -> NAME.adj and NAME.buf   a stage from its text centre line: trackgen
@@ -136,6 +138,19 @@ foreach(_rel ${_files})
           set(_scene ${_copy})
         endif()
       endforeach()
+      # A scene including a scene the build makes (a height map's ground) is built from a
+      # copy beside it.
+      file(STRINGS ${SRC}/${_rel} _includes REGEX "<Include [^>]*File=\"[^\"]+\"")
+      get_filename_component(_relDir ${_rel} DIRECTORY)
+      foreach(_include ${_includes})
+        string(REGEX REPLACE ".*File=\"([^\"]+)\".*" "\\1" _name "${_include}")
+        if(NOT EXISTS ${_sceneDir}/${_name} AND EXISTS ${STAGE}.trackgen/${_relDir}/${_name})
+          if(NOT _scene STREQUAL ${STAGE}.trackgen/${_rel})
+            file(COPY_FILE ${_scene} ${STAGE}.trackgen/${_rel})
+            set(_scene ${STAGE}.trackgen/${_rel})
+          endif()
+        endif()
+      endforeach()
       run(${SCENETOOL} build ${_scene} ${STAGE}/${_out})
     endif()
   elseif(_lower MATCHES "\\.mwf\\.xml$")
@@ -155,6 +170,13 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.hmt\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${ADJTOOL} heightmap ${SRC}/${_rel} ${STAGE}/${_out})
+    # The same ground as a mesh to draw, NAMEGround.scene.xml, for the stage's scene to
+    # include (built after it: "hmt" sorts before "scene"): a vertex every fourth column and
+    # second row of samples.
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "Ground.scene.xml" _ground ${_rel})
+    get_filename_component(_groundDir ${STAGE}.trackgen/${_ground} DIRECTORY)
+    file(MAKE_DIRECTORY ${_groundDir})
+    run(${ADJTOOL} heightmap-scene ${SRC}/${_rel} ${STAGE}.trackgen/${_ground} HeightMapGround --every 4 2)
   elseif(_lower MATCHES "\\.xwb\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     file(STRINGS ${SRC}/${_rel} _spoken REGEX "^[^#=]+=[ \t]*say[ \t]")

@@ -5,11 +5,19 @@
 //                                                        bytes
 //   adjtool heightmap SOURCE.hmt.txt OUT.hmt             a ground description to a ".hmt"
 //                                                        height map
+//   adjtool heightmap-scene SOURCE.hmt.txt OUT.scene.xml MESH [--every C R]
+//                                                        the same ground as a scene's mesh
+//                                                        to draw: a vertex on every C-th
+//                                                        column's and R-th row's sample
+//                                                        (and the last ones), coloured by
+//                                                        its surface's material
 // The text mesh format is described in libs/collisionlib/AdjMapBuilder.h, the ground
 // description in libs/collisionlib/HeightmapBuilder.h.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +31,8 @@ namespace {
 
 constexpr ToolMain::Tool kTool{"adjtool", "usage: adjtool build SOURCE.mesh OUT.adj [--version 1|2]\n"
                                           "       adjtool dump FILE.adj\n"
-                                          "       adjtool heightmap SOURCE.hmt.txt OUT.hmt\n"};
+                                          "       adjtool heightmap SOURCE.hmt.txt OUT.hmt\n"
+                                          "       adjtool heightmap-scene SOURCE.hmt.txt OUT.scene.xml MESH [--every C R]\n"};
 
 // A height map from its ground description; a refused description names the file, the line
 // and the key.
@@ -38,6 +47,107 @@ int HeightMap(const char* source, const char* out)
         !builder.Build(bytes, error))
         return kTool.Fail("%s: %s", source, error.c_str());
     if (!ToolMain::WriteFile(out, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", out);
+    return 0;
+}
+
+// The ground colour of each material the sample's stages are painted with (the colours of
+// trackgen's road and verge, which the picture checks read).
+struct MaterialColour {
+    const char* material;
+    uint32_t colour;
+};
+constexpr MaterialColour kGroundColours[] = {
+    {"TARMAC", 0xFF5A5A5F}, {"GRAVEL", 0xFF967850}, {"GRASS", 0xFF3C6E32}, {"MUD", 0xFF5A4632}, {"SNOW", 0xFFE6E8EE},
+};
+
+std::string Number(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", double(v));
+    std::string s = text;
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// The ground of a height map as a mesh to draw: its vertices stand on the samples the ".hmt"
+// is coded from (every C-th column and R-th row, and the last of each), so that the drawn
+// hills are the ones the wheels follow; each vertex takes its surface's colour and the
+// normal of the description's slope there. A material without a ground colour, or a stride
+// outside 1 to the grid's size, is refused, named.
+int HeightMapScene(int argc, char** argv)
+{
+    if (argc != 5 && !(argc == 8 && std::strcmp(argv[5], "--every") == 0)) return kTool.Usage();
+    const char* source = argv[2];
+    const char* out = argv[3];
+    const std::string mesh = argv[4];
+    std::vector<uint8_t> text;
+    if (!ToolMain::ReadFile(source, text)) return kTool.Fail("cannot read %s", source);
+    CollisionLib::HeightmapBuilder builder;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!builder.ParseText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), error) ||
+        !builder.Build(bytes, error))
+        return kTool.Fail("%s: %s", source, error.c_str());
+    const uint32_t columns = builder.GetColumnCount(), rows = builder.GetRowCount();
+    long everyC = 1, everyR = 1;
+    if (argc == 8) {
+        char* end = nullptr;
+        everyC = std::strtol(argv[6], &end, 10);
+        if (!end || *end || everyC < 1 || everyC >= long(columns))
+            return kTool.Fail("--every: the column stride %s is not 1 to %u", argv[6], columns - 1);
+        everyR = std::strtol(argv[7], &end, 10);
+        if (!end || *end || everyR < 1 || everyR >= long(rows))
+            return kTool.Fail("--every: the row stride %s is not 1 to %u", argv[7], rows - 1);
+    }
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 0; i < builder.GetSurfaceCount(); ++i) {
+        const std::string material = builder.GetSurfaceMaterial(i);
+        const MaterialColour* found = nullptr;
+        for (const MaterialColour& m : kGroundColours)
+            if (material == m.material) found = &m;
+        if (!found)
+            return kTool.Fail("%s: surface %u: no ground colour for the material \"%s\"", source, i, material.c_str());
+        colours.push_back(found->colour);
+    }
+    const auto picked = [](uint32_t count, long every) {
+        std::vector<uint32_t> at;
+        for (uint32_t i = 0; i < count; i += uint32_t(every)) at.push_back(i);
+        if (at.back() != count - 1) at.push_back(count - 1);
+        return at;
+    };
+    const std::vector<uint32_t> cs = picked(columns, everyC), rs = picked(rows, everyR);
+    const ZUN::GVector3 lower = builder.GetLower(), upper = builder.GetUpper();
+    const float cellX = (upper.x - lower.x) / float(columns), cellZ = (upper.z - lower.z) / float(rows);
+    std::string xml = "<Scene Kind=\"World\">\n  <!-- Made by adjtool heightmap-scene from " +
+                      std::filesystem::path(source).filename().string() +
+                      "'s ground description: do not edit. -->\n  <Mesh Name=\"" + mesh +
+                      "\" Material=\"StageGround\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 Colour:Colour\">\n"
+                      "    <Vertices>\n";
+    for (uint32_t r : rs)
+        for (uint32_t c : cs) {
+            const float x = lower.x + float(c) * cellX, z = lower.z + float(r) * cellZ;
+            const float y = builder.HeightAt(x, z);
+            // The slope across one sample each way: the normal of the drawn light.
+            const float dx = (builder.HeightAt(x + cellX, z) - builder.HeightAt(x - cellX, z)) / (2.0f * cellX);
+            const float dz = (builder.HeightAt(x, z + cellZ) - builder.HeightAt(x, z - cellZ)) / (2.0f * cellZ);
+            const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "0x%08X", unsigned(colours[builder.SurfaceAt(x)]));
+            xml += "      " + Number(x) + " " + Number(y) + " " + Number(z) + "  " + Number(-dx / length) + " " +
+                   Number(1.0f / length) + " " + Number(-dz / length) + "  " + colour + "\n";
+        }
+    xml += "    </Vertices>\n    <Indices>";
+    const size_t across = cs.size();
+    for (size_t r = 0; r + 1 < rs.size(); ++r) {
+        xml += "\n     ";
+        for (size_t c = 0; c + 1 < across; ++c) {
+            const size_t a = r * across + c, b = a + 1, d = a + across, e = d + 1;
+            for (size_t i : {a, d, b, b, d, e}) xml += " " + std::to_string(i);
+        }
+    }
+    xml += "\n    </Indices>\n  </Mesh>\n</Scene>\n";
+    if (!ToolMain::WriteFile(out, xml.data(), xml.size())) return kTool.Fail("cannot write %s", out);
     return 0;
 }
 
@@ -150,5 +260,6 @@ int Dump(const char* path)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "heightmap") == 0) return argc == 4 ? HeightMap(argv[2], argv[3]) : kTool.Usage();
+    if (argc >= 2 && std::strcmp(argv[1], "heightmap-scene") == 0) return HeightMapScene(argc, argv);
     return ToolMain::Run(kTool, argc, argv, Build, Dump);
 }

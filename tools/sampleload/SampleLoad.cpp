@@ -241,6 +241,7 @@ int main(int argc, char** argv)
         ShowSceneBudgets();
         ShowCarWheels();
         ShowStageLayouts();
+        ShowHeightMapGrounds();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

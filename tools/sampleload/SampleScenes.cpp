@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/HeighMapTerrain.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "libs/xmllib/XmlElement.h"
@@ -40,6 +41,7 @@ const Scene kScenes[] = {
     {"Data\\Tracks\\LongStage\\LongStage.bin", "stage"},
     {"Data\\Tracks\\TrafficStage\\TrafficStage.bin", "stage"},
     {"Data\\Tracks\\LoopStage\\LoopStage.bin", "stage"},
+    {"Data\\Tracks\\MeadowStage\\MeadowStage.bin", "stage"},
     {"Data\\Cars\\TestCar\\TestCar.bin", "car"},
     {"Data\\Sky\\Sky.bin", "sky"},
 };
@@ -426,5 +428,61 @@ void ShowStageLayouts()
         if (!holds || !inStage) Fail(scene + ": its Road box is not the road of its centre line");
         if (on.off > 0.05f || !facing) Fail(scene + ": its StartLine is not on its centre line facing along it");
         if (grid == 0 || ahead != 0) Fail(scene + ": its starting grid is not behind its StartLine");
+    }
+}
+
+// A stage on a height map draws the ground its wheels follow: each vertex of its drawn
+// ground (the object "HeightMapGround", made in the build from the height map's own
+// description) stands on the shipped ".hmt" within a centimetre or two (its 12-bit heights),
+// and the drawn ground climbs the map's hills, not only its road.
+void ShowHeightMapGrounds()
+{
+    struct Ground {
+        const char* scene;
+        const char* heights;
+    };
+    const Ground grounds[] = {{"Data\\Tracks\\MeadowStage\\MeadowStage.bin", "Data\\Tracks\\MeadowStage\\MeadowStage.hmt"}};
+    constexpr float kWithin = 0.02f;
+    constexpr float kHill = 0.5f;
+    std::printf("height-map grounds drawn:\n");
+    for (const Ground& g : grounds) {
+        ZUN::Archive::Contents c;
+        if (!Load(g.scene, c)) continue;
+        const ZUN::Archive::ObjectRecord* ground = Find(c, "HeightMapGround");
+        if (!ground) {
+            Fail(std::string(g.scene) + ": no drawn ground \"HeightMapGround\"");
+            continue;
+        }
+        CollisionLib::HeighMapTerrain map;
+        if (!map.Load(g.heights)) {
+            Fail(std::string(g.heights) + ": " + map.GetLoadError().c_str());
+            continue;
+        }
+        const std::vector<ZUN::GVector3> vertices = Positions(c, *ground);
+        float worst = 0.0f, highest = 0.0f;
+        size_t outside = 0, onHills = 0;
+        for (const ZUN::GVector3& v : vertices) {
+            // The grid's last column and row of samples close its cells: asked a millimetre
+            // inside them.
+            const ZUN::GVector3& o = map.GetOrigin();
+            const float lastX = o.x + float(map.GetSamplesX() - 1) * map.GetCellSizeX();
+            const float lastZ = o.z + float(map.GetSamplesZ() - 1) * map.GetCellSizeZ();
+            CollisionLib::HeightmapSample at;
+            if (map.Sample(std::min(v.x, lastX - 1e-3f), std::min(v.z, lastZ - 1e-3f), at) || !std::isfinite(at.height)) {
+                ++outside;
+                continue;
+            }
+            worst = std::max(worst, std::fabs(v.y - at.height));
+            // Above the base the road keeps (its middle, x 0, at the same z).
+            CollisionLib::HeightmapSample road;
+            map.Sample(0.0f, v.z, road);
+            const float over = v.y - road.height;
+            highest = std::max(highest, over);
+            if (over > kHill) ++onHills;
+        }
+        std::printf("  %s: %zu vertices, %zu outside %s, on it within %.3f m, %zu on its hills (up to %.2f m over the road)\n",
+                    g.scene, vertices.size(), outside, g.heights, double(worst), onHills, double(highest));
+        if (vertices.empty() || outside > 0 || !(worst <= kWithin) || onHills == 0)
+            Fail(std::string(g.scene) + ": the drawn ground does not stand on " + g.heights);
     }
 }

@@ -8,3 +8,4 @@
 void ShowSceneBudgets();
 void ShowCarWheels();
 void ShowStageLayouts();
+void ShowHeightMapGrounds();

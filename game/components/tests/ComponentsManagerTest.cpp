@@ -166,15 +166,22 @@ TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
     MemDeleteObject(manager);
 }
 
-TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModelAndNoSeat)
+TEST(ComponentsManager, SampleCatalogueHasADefaultEntryWithTheDamageModelAndNoSeatAndOneForEachBike)
 {
     const std::string sample =
         std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
             .string();
     ComponentsManager* manager = ComponentsManager::Load(BuildImage("ComponentsConfiguration", sample).c_str());
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->Configuration.Count(), 1u);
+    ASSERT_EQ(manager->Configuration.Count(), 3u);
     EXPECT_EQ(manager->Configuration[0]->MatchScore(kCar, kPilot, kTeam), 0);
+    // The bikes' entries name the vehicle alone; their play and computer-driver kinds are
+    // the race's (gamelib_tests' PlayComponent test reads them).
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(manager->Configuration[i]->MatchScore(kCar, kPilot, kTeam), -1) << "no car takes a bike's entry";
+        EXPECT_EQ(manager->Configuration[i]->MatchScore(manager->Configuration[i]->vehicleID, kPilot, kTeam), 1);
+        EXPECT_NE(dynamic_cast<DamageComponent*>(manager->Configuration[i]->FindComponent(kDamage)), nullptr);
+    }
     EXPECT_NE(dynamic_cast<DamageComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kDamage)), nullptr);
     // The plain motion component: no seat is driven.
     GameObjectComponent* motion = manager->FindComponent(kCar, kPilot, kTeam, kMotion);

@@ -33,6 +33,10 @@
 #include "libs/network/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
+#include "libs/physics/HandlebarBikeInputHandler.h"
+#include "libs/physics/MXRider.h"
+#include "libs/physics/OldPhysicsBikeInputHandler.h"
+#include "libs/physics/PhysicsRider.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
@@ -944,6 +948,48 @@ TEST_F(SampleStageBikeRace, ABikeIsBuiltFromItsSetsWithBoundDampersAndLevelWheel
     EXPECT_GT(lowest, -0.15f);
     EXPECT_GT(player->m_oReference.m_mRotation.m[1][1], 0.9f) << "upright";
 }
+
+// The database's two bikes on the same stage: the Ardena M1 with the test bike's own older
+// lean steering and sprung rider, the Boreal X2 with the handlebar steering and the rider
+// body its settings lay over them. Each participant's set (the player's and the computer's)
+// takes its bike's kinds, and both bikes pull away upright.
+class SampleStageDatabaseBikeRace : public SampleStageRace, public ::testing::WithParamInterface<const char*> {
+protected:
+    SampleStageDatabaseBikeRace()
+    {
+        vehicle = GetParam();
+        playerMass = 150.0f;
+        aiMass = 165.0f;
+    }
+};
+
+TEST_P(SampleStageDatabaseBikeRace, EachBikeRidesWithItsOwnSteeringAndRiderKindAndPullsAway)
+{
+    const bool handlebar = std::string(GetParam()) == "BIKE_BOREAL_X2";
+    for (int v = 0; v < 2; ++v) {
+        CXR_PhysicsComponent* bike = race.GetVehicleManager()->GetVehicle(v)->GetPhysicsComponent();
+        ASSERT_EQ(bike->GetWheelCount(), 2);
+        const Physics::VehicleElement* handler = bike->FindElement(ZUN::CObjectId("InputHandler"));
+        const Physics::VehicleElement* rider = bike->FindElement(ZUN::CObjectId("Rider"));
+        EXPECT_EQ(dynamic_cast<const Physics::HandlebarBikeInputHandler*>(handler) != nullptr, handlebar) << v;
+        EXPECT_EQ(dynamic_cast<const Physics::OldPhysicsBikeInputHandler*>(handler) != nullptr, !handlebar) << v;
+        EXPECT_EQ(dynamic_cast<const Physics::PhysicsRider*>(rider) != nullptr, handlebar) << v;
+        EXPECT_EQ(dynamic_cast<const Physics::MXRider*>(rider) != nullptr, !handlebar) << v;
+    }
+    player->PlaceOnGround({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    const ZUN::GVector3 start = player->m_oReference.m_vPos;
+    for (int i = 0; i < 50; ++i) {
+        player->GetDriverInput().cThrottle = 127;
+        race.StepVehiclesPhysics(0.04f);
+        race.StepRaceClock();
+        const ZUN::GVector3& p = player->m_oReference.m_vPos;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+    }
+    EXPECT_GT(player->m_oReference.m_vPos.z - start.z, 2.0f) << "it pulls away up the road";
+    EXPECT_GT(player->m_oReference.m_mRotation.m[1][1], 0.9f) << "upright";
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBikes, SampleStageDatabaseBikeRace, ::testing::Values("BIKE_ARDENA_M1", "BIKE_BOREAL_X2"));
 
 } // namespace PhysicsComponentTest
 

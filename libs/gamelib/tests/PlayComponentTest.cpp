@@ -7,7 +7,15 @@
 #include <vector>
 
 #include "PlayTestSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game/components/ComponentsManager.h"
+#include "libs/gamelib/BikeAIComponent.h"
+#include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/MotoXPlayComponent.h"
+#include "libs/gamelib/QelPlayComponent.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
+#include "libs/xmllib/XmlMng.h"
 
 namespace RaceTest {
 namespace {
@@ -379,6 +387,47 @@ TEST(PlayComponent, ABadStateRecordIsRefusedWithNothingChanged)
         EXPECT_EQ(s.b.plays[0].GetLapDistance(), lap);
         EXPECT_TRUE(s.b.log.events.empty());
     }
+}
+
+} // namespace
+} // namespace RaceTest
+
+namespace RaceTest {
+namespace {
+
+// The sample's components file, turned into the binary image the loader reads, handing each
+// vehicle its kind's computer driver and play rules: the bikes their own, every other
+// vehicle the car's (the "default" entry).
+TEST(PlayComponent, TheSampleComponentsFileGivesBikesTheBikesPlayRulesAndCarsTheCars)
+{
+    const std::string image = QelTest::TempFolder() + "playcomponents_sample";
+    std::string error;
+    ASSERT_TRUE(GetXmlManager()->WriteImage(QEL_SAMPLE_FILES "/Data/ComponentsConfiguration.xml",
+                                            (image + ".bml").c_str(), false, &error))
+        << error;
+    ComponentsManager* manager = ComponentsManager::Load((image + ".xml").c_str());
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        const char* vehicle;
+        bool bike;
+    };
+    const Case cases[] = {{"BIKE_ARDENA_M1", true}, {"BIKE_BOREAL_X2", true}, {"CAR_ARDENA_A1", false}, {"TestCar", false}};
+    const ZUN::CObjectId pilot("PILOT_MORGAN"), team("TEAM_BOREAL");
+    for (const Case& c : cases) {
+        const ZUN::CObjectId vehicle(c.vehicle);
+        // Looked up by the base classes' names, as a vehicle asks for its components.
+        GameObjectComponent* play = manager->FindComponent(vehicle, pilot, team, ZUN::Hash64("PlayComponent"));
+        GameObjectComponent* ai = manager->FindComponent(vehicle, pilot, team, ZUN::Hash64("AIComponent"));
+        ASSERT_NE(play, nullptr) << c.vehicle;
+        ASSERT_NE(ai, nullptr) << c.vehicle;
+        EXPECT_EQ(dynamic_cast<CXR_MotoXPlayComponent*>(play) != nullptr, c.bike) << c.vehicle;
+        EXPECT_EQ(dynamic_cast<CXR_QelPlayComponent*>(play) != nullptr, !c.bike) << c.vehicle;
+        EXPECT_EQ(*play->GetClassId(), ZUN::Hash64(c.bike ? "MotoXPlayComponent" : "QelPlayComponent")) << c.vehicle;
+        EXPECT_EQ(dynamic_cast<CXR_BikeAIComponent*>(ai) != nullptr, c.bike) << c.vehicle;
+        EXPECT_EQ(dynamic_cast<CXR_CarAIComponent*>(ai) != nullptr, !c.bike) << c.vehicle;
+        EXPECT_NE(manager->FindComponent(vehicle, pilot, team, ZUN::Hash64("Damage")), nullptr) << c.vehicle;
+    }
+    MemDeleteObject(manager);
 }
 
 } // namespace

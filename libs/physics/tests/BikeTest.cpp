@@ -4,6 +4,8 @@
 // away at full throttle, lean into a turn and end when the bike is tipped over.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -278,6 +280,58 @@ HandlebarBikeInputHandler::Properties* HandlebarRecord(Vehicle::DataProperties& 
     MemDeleteObject(tuning.VehicleElement[0]);
     tuning.VehicleElement[0] = handlebar;
     return handlebar;
+}
+
+// A bike's rider and steering values out of their ranges refuse the tuning by key, before
+// any of it reaches the bike; the sample's two bikes' own values are taken.
+TEST(Bike, RiderAndSteeringValuesOutOfTheirRangesAreRefusedByKey)
+{
+    struct Case {
+        const char* key;
+        std::function<void(Vehicle::DataProperties&)> craft;
+    };
+    const auto mx = [](Vehicle::DataProperties& t) -> MXRider::Properties& {
+        return *static_cast<MXRider::Properties*>(t.VehicleElement[1]);
+    };
+    const auto physicsRider = [](Vehicle::DataProperties& t) -> PhysicsRider::Properties& {
+        auto* rider = MemNew<PhysicsRider::Properties>();
+        rider->ID = ZUN::CObjectId("Rider");
+        rider->Mass = 75.0f;
+        rider->Stiffness = {0.0f, 20000.0f, 0.0f};
+        rider->Damp = {0.0f, 500.0f, 0.0f};
+        MemDeleteObject(t.VehicleElement[1]);
+        t.VehicleElement[1] = rider;
+        return *rider;
+    };
+    const Case cases[] = {
+        {"", [](Vehicle::DataProperties&) {}},
+        {"", [](Vehicle::DataProperties& t) { HandlebarRecord(t, 9000.0f); }},
+        {"", [&](Vehicle::DataProperties& t) { physicsRider(t); }},
+        {"\"Rider.Mass\"", [&](Vehicle::DataProperties& t) { mx(t).Mass = 1e9f; }},
+        {"\"Rider.Damp\"", [&](Vehicle::DataProperties& t) { mx(t).Damp = -1.0f; }},
+        {"\"VehicleElement[1].Damp\" is not a finite number", [&](Vehicle::DataProperties& t) { mx(t).Damp = std::nanf(""); }},
+        {"\"Rider.Mass\"", [&](Vehicle::DataProperties& t) { physicsRider(t).Mass = 0.0f; }},
+        {"\"Rider.AngularStiffness\"", [&](Vehicle::DataProperties& t) { physicsRider(t).AngularStiffness.z = -1.0f; }},
+        {"\"Rider.Offset\"", [&](Vehicle::DataProperties& t) { physicsRider(t).Offset.y = 1e20f; }},
+        {"\"InputHandler.LeanLimit\"",
+         [](Vehicle::DataProperties& t) { static_cast<BikeInputHandler::Properties*>(t.VehicleElement[0])->LeanLimit = 2.0f; }},
+        {"\"InputHandler.HandlebarK\"", [](Vehicle::DataProperties& t) { HandlebarRecord(t, -5.0f); }},
+        {"\"InputHandler.LoadMaxPercentage\"",
+         [](Vehicle::DataProperties& t) { HandlebarRecord(t, 9000.0f)->LoadMaxPercentage = 1e9f; }},
+    };
+    for (const Case& c : cases) {
+        SampleTuning sample;
+        c.craft(sample.tuning);
+        const std::string fault = Vehicle::CheckTuning(sample.tuning, 2);
+        if (!*c.key) {
+            EXPECT_EQ(fault, "");
+            continue;
+        }
+        EXPECT_NE(fault.find(c.key), std::string::npos) << c.key << ": " << fault;
+        Vehicle bike{2};
+        EXPECT_FALSE(bike.AcceptsTuning(sample.tuning)) << c.key;
+        EXPECT_NE(std::string(bike.GetSetUpError()).find(c.key), std::string::npos) << bike.GetSetUpError();
+    }
 }
 
 TEST(Bike, AHandlebarWithoutStiffnessTakesItsTargetAtOnce)
