@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/program/AchievementsRunReport.h"
+#include "game/flow/reports/AchievementsRunReport.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/progression/tests/ProgressionTestSupport.h"
 

@@ -4,7 +4,7 @@
 // the nation list's flags, the cells showing them and the focused one.
 #include <gtest/gtest.h>
 
-#include "game/flow/program/EventPagesWatch.h"
+#include "game/flow/reports/EventPagesWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 #include "game/menu/views/CalendarSelectionView.h"
 #include "game/menu/views/PauseStaticMenuBarView.h"

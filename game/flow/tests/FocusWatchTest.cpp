@@ -2,7 +2,7 @@
 // window's loss of the focus.
 #include <gtest/gtest.h>
 
-#include "game/flow/program/FocusWatch.h"
+#include "game/flow/reports/FocusWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 
 TEST(FocusWatchTest, NoLossPrintsNothing)

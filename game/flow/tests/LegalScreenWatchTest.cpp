@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/program/LegalScreenWatch.h"
+#include "game/flow/reports/LegalScreenWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 
 TEST(LegalScreenWatchTest, AVisitCountsItsFramesAndTheClockFromItsFirstFrameToItsLast)

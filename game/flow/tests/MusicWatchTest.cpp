@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/program/MusicWatch.h"
+#include "game/flow/reports/MusicWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 #include "libs/soundlib/JukeBox.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/program/PageTextsWatch.h"
+#include "game/flow/reports/PageTextsWatch.h"
 #include "game/flow/tests/PrintedReport.h"
 
 namespace {
