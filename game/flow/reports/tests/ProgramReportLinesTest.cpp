@@ -10,6 +10,7 @@
 
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/flow/reports/FrameWatches.h"
+#include "game/flow/tests/PrintedReport.h"
 
 namespace {
 
@@ -38,22 +39,19 @@ void PrintMode(std::FILE* out)
     if (s_armed) std::fputs("mode\n", out);
 }
 
-std::string Printed(ProgramReportLines::Place place)
-{
-    std::FILE* file = std::tmpfile();
-    if (!file) return "no temporary file";
-    s_armed = true;
-    if (place == ProgramReportLines::Place::kEnd) ProgramReportLines::PrintAll(file);
-    else ProgramReportLines::PrintAt(place, file);
-    s_armed = false;
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
+// One place's printers, armed, as a report PrintedReport reads back.
+struct PlacePrinted {
+    ProgramReportLines::Place place;
+    void Print(std::FILE* out) const
+    {
+        s_armed = true;
+        if (place == ProgramReportLines::Place::kEnd) ProgramReportLines::PrintAll(out);
+        else ProgramReportLines::PrintAt(place, out);
+        s_armed = false;
+    }
+};
+
+std::string Printed(ProgramReportLines::Place place) { return PrintedReport(PlacePrinted{place}); }
 
 // Keeps only the lines this test's printers print (the loaded libraries' own print too).
 std::string Ours(const std::string& text)
