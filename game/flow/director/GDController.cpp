@@ -6,11 +6,9 @@
 #include "game/menu/controllers/PageControllerCreator.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "libs/widget/IModelFactory.h"
@@ -37,9 +35,6 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
-#include "libs/gamelib/BaseVehicle.h"
-#include "libs/gamelib/BaseVehicleManager.h"
-#include "game/gamedata/results/AbsVehicleResults.h"
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/db/DataContentRegistry.h"
