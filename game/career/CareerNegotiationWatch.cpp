@@ -75,7 +75,8 @@ const std::vector<std::string>& CareerNegotiationWatch::GetSteps() { return Step
 
 namespace {
 
-const bool s_negotiationWatchAdded = ProgramReportLines::AddFrameReader(&CareerNegotiationWatch::OnFrame) &&
-                                     ProgramReportLines::Add(&CareerNegotiationWatch::Print);
+const bool s_negotiationWatchAdded =
+    ProgramReportLines::AddFrameReader(&CareerNegotiationWatch::OnFrame) &&
+    ProgramReportLines::Add(&CareerNegotiationWatch::Print, ProgramReportLines::Place::kModes);
 
 } // namespace

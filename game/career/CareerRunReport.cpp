@@ -78,6 +78,7 @@ void CareerRunReport::PrintRunning(std::FILE* out)
 
 namespace {
 
-const bool s_reportAdded = ProgramReportLines::Add(&CareerRunReport::PrintRunning);
+const bool s_reportAdded =
+    ProgramReportLines::Add(&CareerRunReport::PrintRunning, ProgramReportLines::Place::kModes);
 
 } // namespace

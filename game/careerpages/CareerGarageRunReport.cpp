@@ -107,6 +107,7 @@ void CareerGarageRunReport::Print(std::FILE* out)
 
 namespace {
 
-const bool s_garageReportAdded = ProgramReportLines::Add(&CareerGarageRunReport::Print);
+const bool s_garageReportAdded =
+    ProgramReportLines::Add(&CareerGarageRunReport::Print, ProgramReportLines::Place::kModes);
 
 } // namespace

@@ -617,7 +617,8 @@ void CareerPagesRunReport::Print(std::FILE* out)
 
 namespace {
 
-const bool s_reportAdded = ProgramReportLines::Add(&CareerPagesRunReport::Print);
+const bool s_reportAdded =
+    ProgramReportLines::Add(&CareerPagesRunReport::Print, ProgramReportLines::Place::kModes);
 const bool s_reportReaderAdded = ProgramReportLines::AddFrameReader(&ReadReport);
 
 } // namespace

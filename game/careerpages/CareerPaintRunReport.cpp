@@ -80,6 +80,7 @@ void CareerPaintRunReport::Print(std::FILE* out)
 
 namespace {
 
-const bool s_paintReportAdded = ProgramReportLines::Add(&CareerPaintRunReport::Print);
+const bool s_paintReportAdded =
+    ProgramReportLines::Add(&CareerPaintRunReport::Print, ProgramReportLines::Place::kModes);
 
 } // namespace

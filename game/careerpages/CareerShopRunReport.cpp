@@ -81,6 +81,7 @@ void CareerShopRunReport::Print(std::FILE* out)
 
 namespace {
 
-const bool s_shopReportAdded = ProgramReportLines::Add(&CareerShopRunReport::Print);
+const bool s_shopReportAdded =
+    ProgramReportLines::Add(&CareerShopRunReport::Print, ProgramReportLines::Place::kModes);
 
 } // namespace

@@ -5,14 +5,15 @@
 #include "game/flow/modes/RecordUploadController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <vector>
 
 #include "libs/widget/IModelFactory.h"
 #include "game/dataviews/PTK_ModelFactory.h"
+#include "game/flow/director/IDirectorFrameHook.h"
 #include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
@@ -26,7 +27,6 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
-#include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
@@ -35,9 +35,6 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
-#include "libs/gamelib/BaseVehicle.h"
-#include "libs/gamelib/BaseVehicleManager.h"
-#include "game/gamedata/results/AbsVehicleResults.h"
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/db/DataContentRegistry.h"
@@ -53,56 +50,17 @@
 namespace {
 
 CGDController* g_director = nullptr;
-std::string g_stopPhase;
-bool g_stoppedInPhase = false;
+// The hook a scripted run plays on the director's frames (SetFrameHook).
+IDirectorFrameHook* g_frameHook = nullptr;
 
-// The race flow's states as they were entered while the director was in its race phase, and
-// each car's finish as the flow saw it: what a run reports once the race is gone.
-std::string g_raceStates;
-std::string g_raceFinishes;
+// The followers of the serving director's state events (FollowStateEvents): never freed, as
+// a director may end while the process's statics end.
+std::vector<SubscriberHelper<FSMMenuStateEventsObserver>*>& StateEventFollowers()
+{
+    static auto* s_followers = new std::vector<SubscriberHelper<FSMMenuStateEventsObserver>*>();
+    return *s_followers;
+}
 
-class RaceStateRecorder : public FSMMenuStateEventsObserver {
-public:
-    void OnStateChanged(const char* flow, const char*, const char* to, const FSMTagArray&, const FSMTagArray&) override
-    {
-        const FSMMenuState* phase = g_director ? g_director->GetCurrentPhase() : nullptr;
-        if (!phase || std::string_view(phase->GetName()) != "Race") return;
-        g_raceStates += std::string(g_raceStates.empty() ? "" : ", ") + (flow ? flow : "") + "/" + (to ? to : "");
-        const CAbsRace* race = CurrentRace.Get();
-        if (race != m_pRace) {
-            m_pRace = race;
-            m_uFinished = 0;
-        }
-        const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
-        for (int i = 0; cars && i < cars->GetVehicleCount() && i < 32; ++i) {
-            const CXR_BaseVehicle* car = cars->GetVehicle(i);
-            const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
-            if (!results || !results->bFinish || ((m_uFinished >> i) & 1u)) continue;
-            m_uFinished |= 1u << i;
-            char line[64];
-            // A race of laps (a super special stage's) says how many the car ran.
-            if (results->iLap > 1)
-                std::snprintf(line, sizeof(line), "car %d in %.2f s after %d laps", i, double(results->fRaceTime),
-                              int(results->iLap));
-            else
-                std::snprintf(line, sizeof(line), "car %d in %.2f s", i, double(results->fRaceTime));
-            g_raceFinishes += std::string(g_raceFinishes.empty() ? "" : ", ") + line;
-        }
-    }
-
-private:
-    const CAbsRace* m_pRace = nullptr;
-    uint32_t m_uFinished = 0;
-};
-
-RaceStateRecorder g_raceRecorder;
-SubscriberHelper<FSMMenuStateEventsObserver> g_raceRecording(&g_raceRecorder);
-FrontEnd::InputScriptPlayer g_inputScript;
-// How long, on the wall clock, the script waits for one state, and since when it waits for
-// the one it waits for now.
-double g_scriptPatience = 0.0;
-const FrontEnd::InputScriptStep* g_watchedWait = nullptr;
-std::chrono::steady_clock::time_point g_watchedSince;
 
 struct TransitionRow {
     int from; // phase index: 0 IntroFlow, 1 MainMenu, 2 GameModeConf, 3 Race
@@ -178,7 +136,8 @@ CGDController::~CGDController()
 {
     if (g_director == this) {
         g_director = nullptr;
-        g_raceRecording.SetPublisher(nullptr);
+        for (SubscriberHelper<FSMMenuStateEventsObserver>* follower : StateEventFollowers())
+            follower->Detach();
     }
     DestroyStates();
     m_stateEvents.Destroy();
@@ -238,7 +197,8 @@ void CGDController::Init()
     static WINPC_AchievementWrapper s_achievements;
     if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
-    g_raceRecording.SetPublisher(&m_stateEvents);
+    for (SubscriberHelper<FSMMenuStateEventsObserver>* follower : StateEventFollowers())
+        follower->SetPublisher(&m_stateEvents);
     BuildStateMachine();
     CFSMMachine::Init();
     m_bInitialized = true;
@@ -360,62 +320,15 @@ uint8_t CGDController::FadeAlphaOf(float level)
     return uint8_t(std::trunc(alpha));
 }
 
-void CGDController::SetStopPhase(const std::string& phase)
+void CGDController::SetFrameHook(IDirectorFrameHook* hook) { g_frameHook = hook; }
+
+void CGDController::FollowStateEvents(SubscriberHelper<FSMMenuStateEventsObserver>& follower)
 {
-    g_stopPhase = phase;
-    g_stoppedInPhase = false;
+    std::vector<SubscriberHelper<FSMMenuStateEventsObserver>*>& followers = StateEventFollowers();
+    if (std::find(followers.begin(), followers.end(), &follower) != followers.end()) return;
+    followers.push_back(&follower);
+    if (g_director) follower.SetPublisher(&g_director->m_stateEvents);
 }
-
-bool CGDController::HasStoppedInPhase() { return g_stoppedInPhase; }
-
-namespace {
-
-// A scripted choice goes to the running phase's mode, as its selection pages would hand it.
-std::string TakeScriptedChoice(const std::string& what, const std::string& key)
-{
-    CGDController* director = CGDController::GetInstance();
-    FSMMenuState* phase = director ? director->GetCurrentPhase() : nullptr;
-    CMacroController* controller = phase ? phase->GetMacroController() : nullptr;
-    IPlayerChoices* choices = controller ? controller->GetModule<IPlayerChoices>() : nullptr;
-    if (!choices) return "no choices for " + what + ":" + key;
-    const ZUN::CObjectId id(key.c_str());
-    bool taken = false;
-    if (what == "players") {
-        int32_t count = 0;
-        for (char c : key) count = c >= '0' && c <= '9' && count < 100 ? count * 10 + (c - '0') : -1;
-        taken = count > 0 && choices->SetNumPlayers(count);
-    } else if (what == "driver") {
-        taken = choices->SetPilot(0, id);
-    } else if (what == "category") {
-        taken = choices->SetTeamCategory(id);
-    } else if (what == "roster") {
-        taken = choices->SetRoster(id);
-    } else if (what == "track") {
-        taken = choices->SetTrack(id);
-    }
-    return (taken ? "choose " : "refused ") + what + ":" + key;
-}
-
-} // namespace
-
-void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
-{
-    g_inputScript = FrontEnd::InputScriptPlayer();
-    g_inputScript.SetSteps(std::move(steps));
-    g_inputScript.SetChoiceHandler(&TakeScriptedChoice);
-}
-
-const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
-
-const FrontEnd::InputScriptStep* CGDController::GetUnmetInputScriptWait() { return g_inputScript.GetUnmetWait(); }
-
-void CGDController::SetInputScriptPatience(double seconds) { g_scriptPatience = seconds > 0.0 ? seconds : 0.0; }
-
-bool CGDController::HasInputScriptGivenUp() { return g_inputScript.HasGivenUp(); }
-
-const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
-
-const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
 
 FSMMenuState* CGDController::GetCurrentPhase()
 {
@@ -447,43 +360,14 @@ bool CGDController::SavePendingOptionsAtQuit(const std::function<void()>& frame)
 
 void CGDController::UpdateFrame(float total, float step)
 {
-    if (g_inputScript.HasSteps()) {
-        FSMMenuState* phase = GetCurrentPhase();
-        g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
-    }
+    if (g_frameHook) g_frameHook->BeforeInvites(*this);
     // An invitation the platform handed over (the script's among them) is told to the game's
     // invite module, which passes it to the phase that can take it.
     if (auto* startup = m_pPhases[0] ? dynamic_cast<CInitPhaseMacroController*>(m_pPhases[0]->GetMacroController()) : nullptr)
         startup->GetPlatformInvites().Poll();
-    if (g_inputScript.HasSteps()) {
-        if (g_scriptPatience > 0.0 && !g_inputScript.HasEnded()) {
-            // Counted from the frame the steps before the wait have all run: their own frames
-            // (a photo saved over minutes of frames) are the script's, not the game's lateness.
-            const FrontEnd::InputScriptStep* wait = g_inputScript.GetLookedAtWait();
-            const auto now = std::chrono::steady_clock::now();
-            if (wait != g_watchedWait) {
-                g_watchedWait = wait;
-                g_watchedSince = now;
-            } else if (wait && std::chrono::duration<double>(now - g_watchedSince).count() > g_scriptPatience) {
-                g_inputScript.GiveUp();
-            }
-        }
-        // The script's end ends the main loop, as the engine's quit does.
+    if (g_frameHook) {
         IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
-        if (g_inputScript.HasEnded() && app && app->GetEngine()) app->GetEngine()->Stop();
-    }
-    if (!g_stopPhase.empty()) {
-        const FSMMenuState* phase = GetCurrentPhase();
-        IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
-        // The phase's flow first settles: its state runs, its pages shown, and it takes the
-        // player's input (a load or save of the flow's has ended).
-        const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
-        const State* state = flow ? flow->GetCurrentState() : nullptr;
-        const bool settled = !state || (state->GetPhase() == State::kPhaseRunning && state->TakesInput());
-        if (phase && g_stopPhase == phase->GetName() && settled && app && app->GetEngine()) {
-            app->GetEngine()->Stop();
-            g_stoppedInPhase = true;
-        }
+        g_frameHook->AfterInvites(*this, app ? app->GetEngine() : nullptr);
     }
     if (m_iRaceMode != 2) return;
     // Race mode 2 is set only while a race controller exists.

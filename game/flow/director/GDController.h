@@ -12,12 +12,12 @@
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/director/DUN_GameModel.h"
 #include "game/flow/director/XR_GDController.h"
-#include "game/menu/testing/InputScript.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/text/TextDictionarySet.h"
 
 class CXR_ZPlayer;
 class FSMMenuState;
+class IDirectorFrameHook;
 class IGameFlowHost;
 
 class CGDController : public CXR_GDController {
@@ -89,26 +89,13 @@ public:
     // save (the application's frame: the save layer's step and the notice the save shows)
     // until the save ends (a bound only a hung save reaches). False when nothing was pending.
     bool SavePendingOptionsAtQuit(const std::function<void()>& frame);
-    // The phase whose entry stops the engine's main loop (a run that ends on reaching the
-    // main menu); empty: none. Set for the process, before or after the director is made.
-    static void SetStopPhase(const std::string& phase);
-    // Whether the stop phase was entered and stopped the loop since it was set.
-    static bool HasStoppedInPhase();
-    // The player inputs played on the current phase's pages and flow, one frame of the
-    // script each frame from the next one on (`Qel2 --input-script=FILE`), and what they did.
-    static void SetInputScript(std::vector<FrontEnd::InputScriptStep> steps);
-    static const std::vector<std::string>& GetInputScriptLog();
-    // The script's first wait the run has not met, or null.
-    static const FrontEnd::InputScriptStep* GetUnmetInputScriptWait();
-    // The wall-clock seconds the script waits for one state before it gives up and the main
-    // loop ends (a check whose game never gets there ends with what it saw); 0: for good.
-    static void SetInputScriptPatience(double seconds);
-    // Whether the script gave up on its unmet wait.
-    static bool HasInputScriptGivenUp();
-    // The race flow's states entered in the race phase ("flow/state", comma-separated) and
-    // the cars' finishes the flow saw ("car N in T s"), over the program's run.
-    static const std::string& GetRaceStateLog();
-    static const std::string& GetRaceFinishLog();
+    // The hook a scripted run of the program plays on every director's frames (one for the
+    // process; null: none). It must outlive the directors (a start-up object).
+    static void SetFrameHook(IDirectorFrameHook* hook);
+    // A follower of the director's state events over the program's run (the run report's
+    // record of the race flow's states): attached to each director as it initialises, let go
+    // as that director ends. Kept once; it must outlive the directors (a start-up object).
+    static void FollowStateEvents(SubscriberHelper<FSMMenuStateEventsObserver>& follower);
     // The phase the director is in (the quit dialog's floor while it shows); null before
     // the first tick.
     FSMMenuState* GetCurrentPhase();

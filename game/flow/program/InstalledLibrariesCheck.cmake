@@ -1,5 +1,6 @@
 # The program loads the libraries that register themselves at start-up (the career mode
-# and its pages, the race graphics' registrations, the race's network start): each must be
+# and its pages, the race graphics' registrations, the race's network start, the run
+# report's watches and lines): each must be
 # among the libraries the program needs, or its registrations never run.
 if(NOT QEL2)
   message(FATAL_ERROR "QEL2 names the program to check")
@@ -11,7 +12,7 @@ foreach(_lib ${_resolved} ${_unresolved})
   get_filename_component(_name ${_lib} NAME)
   list(APPEND _names ${_name})
 endforeach()
-foreach(_wanted libcareer.so libcareerpages.so libraceregistration.so libnetsync.so)
+foreach(_wanted libcareer.so libcareerpages.so libraceregistration.so libnetsync.so libflowreports.so)
   list(FIND _names ${_wanted} _at)
   if(_at EQUAL -1)
     message(FATAL_ERROR "${QEL2} does not load ${_wanted}: its start-up registrations would not run")

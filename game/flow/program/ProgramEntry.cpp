@@ -2,6 +2,7 @@
 
 #include "game/dialogs/CDUN_ZView.h"
 #include "game/dialogs/GenericDialogWithSocialShare.h"
+#include "game/flow/program/IProgramRunScript.h"
 #include "game/flow/program/ProgramReportLines.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -21,34 +23,18 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
-#include "game/flow/program/AchievementsRunReport.h"
 #include "game/flow/program/App.h"
-#include "game/flow/program/CarSetupRunReport.h"
-#include "game/flow/program/RaceCarPaintRunReport.h"
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
-#include "game/flow/program/EventPagesWatch.h"
-#include "game/flow/program/InRacePagesWatch.h"
-#include "game/flow/program/TournamentPagesWatch.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/gamelib/AIComponent.h"
-#include "game/flow/program/FocusWatch.h"
-#include "game/flow/program/LegalScreenWatch.h"
-#include "game/flow/program/RaceFrameWatch.h"
-#include "game/flow/program/RaceHudWatch.h"
-#include "game/flow/program/MusicWatch.h"
-#include "game/flow/program/PageTextsWatch.h"
 #include "libs/plixplayer/DrawnTextLog.h"
-#include "game/flow/program/OptionsRunReport.h"
-#include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/modules/CamSettingsModule.h"
-#include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/states/OnlineJoinInviteState.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -571,13 +557,17 @@ void PrintProgression()
                 "cameras look to apex %s\n",
                 int(race.m_iBrakeAssistance), onOff(race.m_bBrakeHelp), onOff(race.m_bESC), onOff(race.m_bLookToApex),
                 cameras ? onOff(!cameras->GetSettings().freeLook) : "none");
-    // The race overlays the player's display options show, the volumes kept and heard, the
-    // gamma kept and shown, the wheel's response.
-    const GameData::Options& options = *progression->GetOptions();
-    std::printf("%s\n", OptionsRunReport::DisplayLine(options).c_str());
-    std::printf("%s\n", OptionsRunReport::AudioLine(options, CDUNSettings::GetInstance()).c_str());
-    std::printf("%s\n", OptionsRunReport::GammaLine(options, DefaultOptionsModule::GetProcessGamma()).c_str());
-    std::printf("%s\n", OptionsRunReport::WheelLine(options).c_str());
+    // What the loaded libraries say of the progression (the options it carries beside the
+    // running game's).
+    ProgramReportLines::PrintAt(ProgramReportLines::Place::kProgression, stdout);
+}
+
+// What the run script's inputs did, in their order (none without a run script).
+const std::vector<std::string>& InputScriptLog()
+{
+    static const std::vector<std::string> kNone;
+    const IProgramRunScript* script = IProgramRunScript::Get();
+    return script ? script->GetInputScriptLog() : kNone;
 }
 
 // Where the game director and its menu flow stand when the main loop has ended, whether
@@ -620,9 +610,9 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintManualPage();
     PrintRecordsPage();
     // What a scripted run's inputs did, in their order.
-    if (!CGDController::GetInputScriptLog().empty()) {
+    if (!InputScriptLog().empty()) {
         std::string inputs;
-        for (const std::string& input : CGDController::GetInputScriptLog())
+        for (const std::string& input : InputScriptLog())
             inputs += (inputs.empty() ? "" : ", ") + input;
         std::printf("Qel2 inputs: %s\n", inputs.c_str());
     }
@@ -662,11 +652,8 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
             break;
         }
     }
-    // The race flow's states and the cars' finishes as they came (the race is gone by now).
-    if (!CGDController::GetRaceStateLog().empty())
-        std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
-    if (!CGDController::GetRaceFinishLog().empty())
-        std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
+    // What the loaded libraries followed of the run's races (the race is gone by now).
+    ProgramReportLines::PrintAt(ProgramReportLines::Place::kRaceLog, stdout);
     PrintProgression();
     ProgramReportLines::PrintAll(stdout);
     // The sound device heard: the errors its library reported over the run (none belongs).
@@ -701,8 +688,8 @@ void PrintFlowLabels()
             events += (events.empty() ? "" : ", ") + event.name + " (" + std::to_string(event.count) + ")";
         std::printf("Qel2 game events: %s\n", events.empty() ? "none" : events.c_str());
     }
-    // What those events unlocked, as the achievement service took it.
-    AchievementsRunReport::Print(stdout);
+    // What the loaded libraries say of those events (what they unlocked).
+    ProgramReportLines::PrintAt(ProgramReportLines::Place::kGameEvents, stdout);
     std::fflush(stdout);
 }
 
@@ -879,7 +866,7 @@ public:
     void OnFrame(ZUN::CEngine& engine)
     {
         ZUN::IDisplayWindow* display = engine.GetDisplayWindow();
-        const std::vector<std::string>& log = CGDController::GetInputScriptLog();
+        const std::vector<std::string>& log = InputScriptLog();
         std::vector<std::string> reached;
         for (; m_seen < log.size(); ++m_seen)
             if (log[m_seen].starts_with("at ")) reached.push_back(log[m_seen].substr(3));
@@ -966,12 +953,20 @@ int RunProgram(int argc, const char* const* argv)
             return 1;
         }
     }
-    CGDController::SetInputScript(std::move(steps));
+    // The scripted run is the loaded run report library's: a program without it plays no
+    // script and stops in no phase, which a run asking for either is told.
+    IProgramRunScript* script = IProgramRunScript::Get();
+    if (!script && (!steps.empty() || !options.stopIn.empty())) {
+        std::fprintf(stderr, "Qel2: this program plays no input script and stops in no phase (no run script is "
+                             "installed)\n");
+        return 1;
+    }
+    if (script) script->SetInputScript(std::move(steps));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
     FrontEnd::InputScriptPlayer::SetOnlineBusySource(&OnlineRequestWaiting);
     FrontEnd::InputScriptPlayer::SetOnlinePlayersSource(&OnlinePlayers);
     FrontEnd::InputScriptPlayer::SetSavesBusySource(&SavesBusy);
-    CGDController::SetInputScriptPatience(options.scriptPatience);
+    if (script) script->SetInputScriptPatience(options.scriptPatience);
     // The game's window: asked for, or after the launcher's dialog on a display, in a program
     // that can make one; "--headless" keeps the recording device. The window plays its sound
     // through OpenAL, a headless run records it, unless "--sound" says otherwise.
@@ -1050,61 +1045,27 @@ int RunProgram(int argc, const char* const* argv)
     // A reported run logs the pages' drawn texts from the movie player's first frame.
     if (options.report) CXR_ZDrawnTextLog::SetRecordingFromStart(true);
     if (program.Start() == CLauncher::kStarted) {
-        CGDController::SetStopPhase(options.stopIn);
-        // A reported run reads what every frame drew: the races' frames and the menu's.
-        RaceFrameWatch drawnFrames;
-        if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
-        // ... and what every race frame was heard as, read at the same frame end.
-        RaceSoundWatch heardSounds;
-        // ... and what music played over the whole run, menus and races.
-        MusicWatch music;
-        // ... and what the race's HUD showed over them.
-        RaceHudWatch hud;
-        // ... and what the pages over the finished or paused race showed.
-        InRacePagesWatch inRacePages;
-        // ... and what an event's calendar, race menu and in-race bars showed.
-        EventPagesWatch eventPages;
-        // ... and what the player's input gave when the window lost the focus.
-        FocusWatch focus;
-        // ... and what the legal notices at start-up showed, and for how long.
-        LegalScreenWatch legals;
-        // ... and what texts the pages drew, with their labels' faults.
-        PageTextsWatch pageTexts;
-        if (options.report) pageTexts.Install();
-        struct FrameReaders {
-            RaceFrameWatch* drawn;
-            RaceSoundWatch* heard;
-            MusicWatch* music;
-            RaceHudWatch* hud;
-            InRacePagesWatch* pages;
-            EventPagesWatch* eventPages;
-            FocusWatch* focus;
-            LegalScreenWatch* legals;
-            PageTextsWatch* pageTexts;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus, &legals, &pageTexts};
+        if (script) script->SetStopPhase(options.stopIn);
+        // A reported run reads what every frame drew, heard and showed, by the watches the
+        // loaded libraries hand in (the run report's own: the races' frames and sounds, the
+        // HUD, the pages, the music, the focus ...).
+        using RunWatches = std::vector<std::unique_ptr<IProgramRunWatch>>;
+        RunWatches watches = ProgramReportLines::MakeRunWatches();
+        if (options.report && program.GetEngine())
+            for (const std::unique_ptr<IProgramRunWatch>& watch : watches) watch->Start(*program.GetEngine());
         ScreenshotWatch screenshots(options.screenshots, options.drawForScreenshots);
         struct FrameHooks {
-            FrameReaders* readers; // null without a report
+            RunWatches* watches; // null without a report
             ScreenshotWatch* screenshots;
-        } hooks{options.report ? &readers : nullptr, &screenshots};
+        } hooks{options.report ? &watches : nullptr, &screenshots};
         if ((options.report || !screenshots.IsEmpty()) && program.GetEngine())
             program.GetEngine()->SetCallback(
                 ZUN::CEngine::kCallbackFrameDrawn,
                 [](void* engine, void* context) -> intptr_t {
                     auto* h = static_cast<FrameHooks*>(context);
-                    if (FrameReaders* r = h->readers) {
-                        r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
-                        r->heard->OnFrame();
-                        r->music->OnFrame();
-                        r->hud->OnFrame(static_cast<ZUN::CEngine*>(engine)->GetRenderDevice());
-                        r->pages->OnFrame();
-                        r->eventPages->OnFrame();
-                        r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
-                        r->legals->OnFrame();
-                        r->pageTexts->OnFrame();
-                        CarSetupRunReport::OnFrame();
-                        RaceCarPaintRunReport::OnFrame();
-                        TournamentPagesWatch::OnFrame();
+                    if (RunWatches* w = h->watches) {
+                        for (const std::unique_ptr<IProgramRunWatch>& watch : *w)
+                            watch->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         ProgramReportLines::ReadFrame();
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
@@ -1115,18 +1076,7 @@ int RunProgram(int argc, const char* const* argv)
         s_runReport = [&] {
             PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
             if (options.report && program.GetEngine()) {
-                drawnFrames.Uninstall(*program.GetEngine());
-                // The yardstick the frames' costs are told in, drawn in the same window.
-                drawnFrames.TimeBaseline(*program.GetEngine(), 120);
-                drawnFrames.Print(stdout);
-                heardSounds.Print(stdout);
-                music.Print(stdout);
-                hud.Print(stdout);
-                inRacePages.Print(stdout);
-                eventPages.Print(stdout);
-                focus.Print(stdout);
-                legals.Print(stdout);
-                pageTexts.Print(stdout);
+                for (const std::unique_ptr<IProgramRunWatch>& watch : watches) watch->Print(*program.GetEngine(), stdout);
                 PrintWindowMouse(*program.GetEngine());
                 std::fflush(stdout);
             }
@@ -1159,8 +1109,8 @@ int RunProgram(int argc, const char* const* argv)
         }
         // A scripted run whose frames ran out before a state it waits for did not play its
         // script: said, and not ended as a success.
-        if (const FrontEnd::InputScriptStep* wait = CGDController::GetUnmetInputScriptWait()) {
-            if (CGDController::HasInputScriptGivenUp())
+        if (const FrontEnd::InputScriptStep* wait = script ? script->GetUnmetInputScriptWait() : nullptr) {
+            if (script->HasInputScriptGivenUp())
                 std::fprintf(stderr, "Qel2: %s: line %d: waited %.0f s for %s, which the game never reached\n",
                              options.inputScript.c_str(), int(wait->line), double(options.scriptPatience),
                              wait->target.c_str());
@@ -1171,7 +1121,7 @@ int RunProgram(int argc, const char* const* argv)
         }
         // A run asked to end in a phase that ran out of frames first did not do what it was
         // asked: said, and not ended as a success.
-        if (!options.stopIn.empty() && !CGDController::HasStoppedInPhase()) {
+        if (!options.stopIn.empty() && !(script && script->HasStoppedInPhase())) {
             std::fprintf(stderr, "Qel2: the main loop ended before it entered %s\n", options.stopIn.c_str());
             exitCode = 1;
         }

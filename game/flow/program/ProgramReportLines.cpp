@@ -1,14 +1,19 @@
 #include "game/flow/program/ProgramReportLines.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace {
 
+struct PlacedPrinter {
+    ProgramReportLines::Printer printer;
+    ProgramReportLines::Place place;
+};
+
 // Made on first use: libraries add their printers from their own start-up.
-std::vector<ProgramReportLines::Printer>& Kept()
+std::vector<PlacedPrinter>& Kept()
 {
-    static std::vector<ProgramReportLines::Printer> s_printers;
+    static std::vector<PlacedPrinter> s_printers;
     return s_printers;
 }
 
@@ -18,19 +23,33 @@ std::vector<ProgramReportLines::FrameReader>& KeptReaders()
     return s_readers;
 }
 
+std::vector<ProgramReportLines::RunWatchMaker>& KeptMakers()
+{
+    static std::vector<ProgramReportLines::RunWatchMaker> s_makers;
+    return s_makers;
+}
+
 } // namespace
 
-bool ProgramReportLines::Add(Printer printer)
+bool ProgramReportLines::Add(Printer printer, Place place)
 {
     if (!printer) return false;
-    std::vector<Printer>& kept = Kept();
-    if (std::find(kept.begin(), kept.end(), printer) == kept.end()) kept.push_back(printer);
+    std::vector<PlacedPrinter>& kept = Kept();
+    if (std::none_of(kept.begin(), kept.end(), [&](const PlacedPrinter& p) { return p.printer == printer; }))
+        kept.push_back({printer, place});
     return true;
 }
 
 void ProgramReportLines::PrintAll(std::FILE* out)
 {
-    for (Printer printer : Kept()) printer(out);
+    PrintAt(Place::kEnd, out);
+    PrintAt(Place::kModes, out);
+}
+
+void ProgramReportLines::PrintAt(Place place, std::FILE* out)
+{
+    for (const PlacedPrinter& p : Kept())
+        if (p.place == place) p.printer(out);
 }
 
 size_t ProgramReportLines::GetCount() { return Kept().size(); }
@@ -49,3 +68,19 @@ void ProgramReportLines::ReadFrame()
 }
 
 size_t ProgramReportLines::GetFrameReaderCount() { return KeptReaders().size(); }
+
+bool ProgramReportLines::AddRunWatch(RunWatchMaker maker)
+{
+    if (!maker) return false;
+    std::vector<RunWatchMaker>& kept = KeptMakers();
+    if (std::find(kept.begin(), kept.end(), maker) == kept.end()) kept.push_back(maker);
+    return true;
+}
+
+std::vector<std::unique_ptr<IProgramRunWatch>> ProgramReportLines::MakeRunWatches()
+{
+    std::vector<std::unique_ptr<IProgramRunWatch>> watches;
+    for (RunWatchMaker maker : KeptMakers())
+        if (std::unique_ptr<IProgramRunWatch> watch = maker()) watches.push_back(std::move(watch));
+    return watches;
+}

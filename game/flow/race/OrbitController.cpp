@@ -11,7 +11,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IFreeCameraModule.h"
 #include "game/flow/modules/StartupModules.h"
-#include "game/flow/program/PhotoModeRunReport.h"
+#include "game/flow/race/PhotoModeTally.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -117,7 +117,7 @@ OrbitController::ZoomSoundHelper::ZoomSoundHelper(CXR_SoundTemplate* sound)
     m_pSound->SetLooping(true);
     m_pSound->SetAttenuator(0.0f);
     m_pSound->Play();
-    PhotoModeRunReport::Get().zoomSound = true;
+    PhotoModeTally::Get().zoomSound = true;
 }
 
 OrbitController::ZoomSoundHelper::~ZoomSoundHelper()
@@ -140,7 +140,7 @@ void OrbitController::ZoomSoundHelper::Update(float zoom, float seconds)
     m_uiCount = NextCount(m_uiCount, m_fLastZoom, zoom);
     if (!m_pSound->IsPlaying()) m_pSound->Play();
     m_pSound->SetAttenuator(float(m_uiCount) / float(kFullCount));
-    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    PhotoModeTally& tally = PhotoModeTally::Get();
     if (m_uiCount > 0) ++tally.zoomFramesHeard;
     if (m_uiCount == kFullCount) ++tally.zoomFramesFull;
     m_pSound->Update(uint32_t(seconds > 0.0f ? seconds * 1000.0f : 0.0f), true);
@@ -174,14 +174,14 @@ OrbitController::OrbitController(Widgets::View* page, ZUN::CXR_MetadataRegistryC
     ApplyCurrentPreset();
     m_pQueries = race ? static_cast<IDataQueryModule*>(race->GetModule(IDataQueryModule::kType)) : nullptr;
     if (m_pQueries) m_pQueries->AddQueryProvider(this);
-    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    PhotoModeTally& tally = PhotoModeTally::Get();
     ++tally.pages;
     if (tally.firstPreset.empty()) tally.firstPreset = ReportedPhotoPreset(CurrentPreset(), m_iPresetIndex, false);
 }
 
 OrbitController::~OrbitController()
 {
-    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    PhotoModeTally& tally = PhotoModeTally::Get();
     tally.cameraTravel += m_fCameraTravel;
     tally.lastPreset = ReportedPhotoPreset(CurrentPreset(), m_iPresetIndex, m_bCustomPreset);
     if (m_pCamera) {
@@ -219,8 +219,8 @@ void OrbitController::ResetPage()
     m_oPhotoMode.SaveAllowed = false;
     m_oPhotoMode.NumColorPresets = m_pCamera ? m_pCamera->GetAfxPresetCount(kClut) : 0;
     m_oPhotoMode.NumVignettingPresets = m_pCamera ? m_pCamera->GetAfxPresetCount(kVignetting) : 0;
-    PhotoModeRunReport::Get().colourTables = m_oPhotoMode.NumColorPresets;
-    PhotoModeRunReport::Get().vignettings = m_oPhotoMode.NumVignettingPresets;
+    PhotoModeTally::Get().colourTables = m_oPhotoMode.NumColorPresets;
+    PhotoModeTally::Get().vignettings = m_oPhotoMode.NumVignettingPresets;
     ReloadPresetList();
 }
 
@@ -247,7 +247,7 @@ void OrbitController::Update(float dt)
             pose.position.Subtract(step, m_vLastPosition);
             m_fCameraTravel += step.Length();
         }
-        PhotoModeRunReport::Tally::Stand& opening = PhotoModeRunReport::Get().opening;
+        PhotoModeTally::Stand& opening = PhotoModeTally::Get().opening;
         if (!opening.seen) opening = {true, pose.position.x, pose.position.y, pose.position.z, pose.yaw, pose.zoom};
         m_vLastPosition = pose.position;
         m_bHasPose = true;
@@ -298,7 +298,7 @@ void OrbitController::TakeSnapshot()
 {
     m_iStateBeforeSnapshot = m_oPhotoMode.State;
     m_oPhotoMode.LockInputCommands = true;
-    PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+    PhotoModeTally& tally = PhotoModeTally::Get();
     ++tally.snapshots;
     // Where the photo is taken from: the camera of the last frame.
     if (m_bHasPose)
@@ -356,7 +356,7 @@ void OrbitController::HandleEvent(const char* name, const ZUN::GVariant& value)
             if (IsPhotoEvent(name, "PREV_CAM")) m_pCamera->PreviousCamera();
             else m_pCamera->NextCamera();
         }
-        ++PhotoModeRunReport::Get().cameraSwitches;
+        ++PhotoModeTally::Get().cameraSwitches;
         m_oPhotoMode.IsInCockpit = m_pCamera && m_pCamera->IsFixedCockpitCamera();
         Refresh();
     } else if (IsPhotoEvent(name, "GOTO_AIM")) {
@@ -484,7 +484,7 @@ bool OrbitController::HandlePresetEvent(const char* name, const ZUN::GVariant& v
         m_bCustomPreset = true;
         if (preset) preset->Name = TextLib::TextEntry(kCustomPresetText, 0);
         ApplyEffect(name, v);
-        PhotoModeRunReport::Tally& tally = PhotoModeRunReport::Get();
+        PhotoModeTally& tally = PhotoModeTally::Get();
         ++tally.sliderChanges;
         tally.lastSlider = name;
         tally.lastSliderEffect = IsPhotoEvent(name, kClut) || IsPhotoEvent(name, kVignetting) ? float(v) : SliderToEffect(v);
@@ -592,7 +592,7 @@ void OrbitController::OnPicture(ZUN::ITexture* picture)
 
 void OrbitController::OnCaptureDone(bool ok)
 {
-    if (ok) ++PhotoModeRunReport::Get().capturesDone;
+    if (ok) ++PhotoModeTally::Get().capturesDone;
     m_oPhotoMode.LockInputCommands = false;
     Refresh();
 }
@@ -601,7 +601,7 @@ void OrbitController::OnPhotoCount(int32_t count, int32_t limit)
 {
     m_oPhotoMode.NumPhotos = count;
     m_oPhotoMode.NumMaxPhotos = limit;
-    PhotoModeRunReport::Get().photoCount = count;
+    PhotoModeTally::Get().photoCount = count;
     m_oPhotoMode.SaveAllowed = m_pHelper->IsAutosaveEnabled();
     Refresh();
 }
@@ -610,7 +610,7 @@ void OrbitController::OnPhotoResult(const char* result)
 {
     m_oPhotoMode.LockInputCommands = false;
     const bool saved = result && IsPhotoEvent(result, "SUCCESS");
-    ++(saved ? PhotoModeRunReport::Get().photosSaved : PhotoModeRunReport::Get().savesFailed);
+    ++(saved ? PhotoModeTally::Get().photosSaved : PhotoModeTally::Get().savesFailed);
     if (saved) {
         if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("PHOTO_SAVED", true);
         HandleEvent("BACK", ZUN::GVariant());

@@ -14,7 +14,7 @@
 #include "game/flow/modules/DefaultDynamicPhotoAfxPresetModule.h"
 #include "game/flow/modules/IFreeCameraModule.h"
 #include "game/flow/modules/StartupModules.h"
-#include "game/flow/program/PhotoModeRunReport.h"
+#include "game/flow/reports/PhotoModeRunReport.h"
 #include "game/flow/race/OrbitController.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
