@@ -13,19 +13,19 @@
 
 #include "libs/widget/IModelFactory.h"
 #include "game/dataviews/PTK_ModelFactory.h"
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/MainMenuMacroController.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "platform/engine/Threads.h"
 #include "game/flow/director/QuitGameDialog.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
@@ -180,6 +180,7 @@ CGDController::~CGDController()
         g_director = nullptr;
         g_raceRecording.SetPublisher(nullptr);
     }
+    IRaceDirector::Withdraw(this);
     DestroyStates();
     m_stateEvents.Destroy();
     if (GetModelFactory() == PTK_ModelFactory::GetInstance()) SetModelFactory(nullptr);
@@ -238,6 +239,7 @@ void CGDController::Init()
     static WINPC_AchievementWrapper s_achievements;
     if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
+    IRaceDirector::Publish(this);
     g_raceRecording.SetPublisher(&m_stateEvents);
     BuildStateMachine();
     CFSMMachine::Init();

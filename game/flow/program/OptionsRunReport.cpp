@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/gamedata/config/Options.h"
 
 std::string OptionsRunReport::AudioLine(const GameData::Options& options, const CDUNSettings* settings)

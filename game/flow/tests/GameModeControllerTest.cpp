@@ -35,7 +35,7 @@
 #include "game/gamedata/results/RaceResult.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/gamelib/VData.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
