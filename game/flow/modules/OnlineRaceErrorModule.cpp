@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/flow/machine/IRaceErrorHost.h"
+#include "game/flow/machine/MacroController.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
 
