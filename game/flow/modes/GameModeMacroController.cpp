@@ -86,10 +86,8 @@ GameModeMacroController::~GameModeMacroController()
 
 GameModeMacroController* GameModeMacroController::From(CMacroController* controller)
 {
-    if (!controller) return nullptr;
-    const ZUN::TypeDescriptor& type = controller->GetType();
-    if (!type.IsA(kType) && !kType.IsA(type)) return nullptr;
-    return dynamic_cast<GameModeMacroController*>(controller);
+    // The race's view of the mode makes the same type check.
+    return dynamic_cast<GameModeMacroController*>(IRaceGameMode::From(controller));
 }
 
 bool GameModeMacroController::GetPlayers(int32_t& count, int32_t& current) const
