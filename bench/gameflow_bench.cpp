@@ -11,7 +11,7 @@
 
 #include "bench/BenchSupport.h"
 #include "game/flow/program/Launcher.h"
-#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/modules/LauncherFunctions.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/ParticipantId.h"

@@ -1,7 +1,7 @@
 #include "game/flow/director/DUN_GameModel.h"
 
 #include "game/audio/SoundManager.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/SettingsOptionsOutput.h"
 #include "libs/genericlib/Memory.h"
 

@@ -14,19 +14,19 @@
 #include "libs/widget/IModelFactory.h"
 #include "game/dataviews/PTK_ModelFactory.h"
 #include "game/flow/director/IDirectorFrameHook.h"
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/MainMenuMacroController.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "platform/engine/Threads.h"
 #include "game/flow/director/QuitGameDialog.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
@@ -139,6 +139,7 @@ CGDController::~CGDController()
         for (SubscriberHelper<FSMMenuStateEventsObserver>* follower : StateEventFollowers())
             follower->Detach();
     }
+    IRaceDirector::Withdraw(this);
     DestroyStates();
     m_stateEvents.Destroy();
     if (GetModelFactory() == PTK_ModelFactory::GetInstance()) SetModelFactory(nullptr);
@@ -199,6 +200,7 @@ void CGDController::Init()
     g_director = this;
     for (SubscriberHelper<FSMMenuStateEventsObserver>* follower : StateEventFollowers())
         follower->SetPublisher(&m_stateEvents);
+    IRaceDirector::Publish(this);
     BuildStateMachine();
     CFSMMachine::Init();
     m_bInitialized = true;

@@ -12,6 +12,7 @@
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/director/DUN_GameModel.h"
 #include "game/flow/director/XR_GDController.h"
+#include "game/flow/race/IRaceDirector.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/text/TextDictionarySet.h"
 
@@ -20,7 +21,7 @@ class FSMMenuState;
 class IDirectorFrameHook;
 class IGameFlowHost;
 
-class CGDController : public CXR_GDController {
+class CGDController : public CXR_GDController, public IRaceDirector {
 public:
     class CInitState;
     class CMainMenu;
@@ -78,7 +79,7 @@ public:
     void SetQuitDialogEnabled(bool enabled) { m_bQuitDialogEnabled = enabled; }
     // 0: no race runs; 2: a race runs under the director.
     int32_t GetRaceMode() const { return m_iRaceMode; }
-    void SetRaceMode(int32_t mode) { m_iRaceMode = mode; }
+    void SetRaceMode(int32_t mode) override { m_iRaceMode = mode; }
     // The fade the race asks for, as the 2D layer's alpha (0 without a race).
     uint8_t GetFadeAlpha() const { return m_uiFadeAlpha; }
     static uint8_t FadeAlphaOf(float level);
@@ -108,7 +109,8 @@ public:
     FSMMenuState* GetPhaseState(const char* name) const;
     CFSMState* GetQuitDialogState() const { return m_pQuitDialog; }
 
-    // The director the menu-flow states talk to; null before one was initialised.
+    // The director the menu-flow states talk to; null before one was initialised. The race
+    // flow reaches the same director as its IRaceDirector.
     static CGDController* GetInstance();
 
 private:

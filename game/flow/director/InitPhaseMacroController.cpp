@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDController.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"

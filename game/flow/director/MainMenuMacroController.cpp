@@ -1,7 +1,7 @@
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/modes/ConfigBlocks.h"
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/modules/BoxShowRoomCamera.h"
 #include "game/flow/modules/CamSettingsModule.h"
@@ -20,7 +20,7 @@
 #include "game/flow/modules/SequenceModule.h"
 #include "game/flow/modules/ShowRoomModule.h"
 #include "game/flow/modules/StartupModules.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/ProfileValueTable.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"

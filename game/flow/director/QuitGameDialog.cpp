@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/machine/IGameFlowHost.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/FSMMachine.h"
 #include "libs/gamelib/AbsRace.h"

@@ -1,6 +1,6 @@
 #include "game/flow/director/SettingsOptionsOutput.h"
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 
 void SettingsOptionsOutput::SetVolume(int32_t channel, int32_t volume)

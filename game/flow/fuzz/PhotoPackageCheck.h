@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/GSTask.h"

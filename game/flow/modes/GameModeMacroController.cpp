@@ -24,10 +24,6 @@
 
 namespace {
 
-void* g_raceHandOver = nullptr;
-// The mode whose set-up the hand-over holds, when a mode handed it over.
-const GameModeMacroController* g_raceHandOverOwner = nullptr;
-
 GameStats::StatsContainer* FindStatsContainer()
 {
     static constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
@@ -85,32 +81,13 @@ GameModeMacroController::~GameModeMacroController()
     GameStats::StatsContainer* stats = m_statsMode.IsEmpty() ? nullptr : FindStatsContainer();
     if (stats && stats->m_oGameModeId.IsEqual(m_statsMode)) stats->m_oGameModeId = ZUN::CObjectId();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeDestroyed();
-    if (g_raceHandOverOwner == this) {
-        g_raceHandOver = nullptr;
-        g_raceHandOverOwner = nullptr;
-    }
-}
-
-void* GameModeMacroController::GetRaceHandOver() { return g_raceHandOver; }
-
-void GameModeMacroController::SetRaceHandOver(void* setUp)
-{
-    g_raceHandOver = setUp;
-    g_raceHandOverOwner = nullptr;
-}
-
-void GameModeMacroController::HandOverRace(void* setUp)
-{
-    g_raceHandOver = setUp;
-    g_raceHandOverOwner = setUp ? this : nullptr;
+    TakeBackRaceHandOver();
 }
 
 GameModeMacroController* GameModeMacroController::From(CMacroController* controller)
 {
-    if (!controller) return nullptr;
-    const ZUN::TypeDescriptor& type = controller->GetType();
-    if (!type.IsA(kType) && !kType.IsA(type)) return nullptr;
-    return dynamic_cast<GameModeMacroController*>(controller);
+    // The race's view of the mode makes the same type check.
+    return dynamic_cast<GameModeMacroController*>(IRaceGameMode::From(controller));
 }
 
 bool GameModeMacroController::GetPlayers(int32_t& count, int32_t& current) const
@@ -187,7 +164,7 @@ bool GameModeMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 
 void GameModeMacroController::OnReturnFromRace(const FSMLabel& label)
 {
-    g_raceHandOver = nullptr;
+    ClearRaceHandOver();
     if (!m_returnLabel.empty()) FireLabel(m_returnLabel.view());
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/flow/race/Background3dConfig.h"
+#include "game/flow/race/IRaceGameMode.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
@@ -25,20 +26,17 @@ class RaceEvent;
 class VehicleDamages;
 }
 
-class GameModeMacroController : public CMacroController, public QelGameStats::IModeInfo {
+class GameModeMacroController : public CMacroController, public QelGameStats::IModeInfo, public IRaceGameMode {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kGameModeMacroControllerTypeDescriptor;
 
     explicit GameModeMacroController(void* package = nullptr);
     ~GameModeMacroController() override;
 
-    // The race set-up a mode hands the race controller (its configuration's set-up list);
-    // null while no race is being set up.
-    static void* GetRaceHandOver();
-    static void SetRaceHandOver(void* setUp);
-    // Hands this mode's race set-up over; a mode that goes takes its own hand-over back, so
-    // the next race controller never picks up a set-up that is gone.
-    void HandOverRace(void* setUp);
+    // The race set-up a mode hands the race controller (IRaceGameMode's GetRaceHandOver and
+    // SetRaceHandOver); a mode that goes takes its own hand-over back, so the next race
+    // controller never picks up a set-up that is gone.
+    using IRaceGameMode::HandOverRace;
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void Activate() override;
@@ -56,8 +54,8 @@ public:
     // The offline modes clear the race hand-over and fire the stored return label.
     virtual void OnReturnFromRace(const FSMLabel& label);
     // The mode records the race and stores the label of its next menu step.
-    virtual void OnRaceExit(const FSMLabel& returnLabel) {}
-    virtual void OnRaceStart() {}
+    void OnRaceExit(const FSMLabel& returnLabel) override {}
+    void OnRaceStart() override {}
     // The in-race HUD settings of the mode's configuration; null while this base stands in
     // for a mode that has none.
     virtual GameData::OverprintConfig* GetOverprintConfig() { return nullptr; }
@@ -65,7 +63,7 @@ public:
     virtual GameData::VehicleDamages* GetCurrentVehicleDamages() { return nullptr; }
     // The vehicle-damage module takes the record of the car raced next (on the way to each
     // race, and again when the race binds its car).
-    void BindVehicleDamageRecord() { m_vehicleDamage.BindRecord(GetCurrentVehicleDamages()); }
+    void BindVehicleDamageRecord() override { m_vehicleDamage.BindRecord(GetCurrentVehicleDamages()); }
     VehicleDamageModule& GetVehicleDamageModule() { return m_vehicleDamage; }
     // The mode's own statistics module: the race observer, the rally statistics of the
     // statistics module it was made over (none without one) and the statistics container.

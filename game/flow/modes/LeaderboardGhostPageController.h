@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/flow/modules/SaveHelperProvider.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "game/online/OL_LeaderboardGhostController.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/network/GameClipHelper.h"

@@ -16,6 +16,7 @@
 #include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
+#include "game/flow/modules/IOnlineModeHost.h"
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/OnlineRaceEventModule.h"
@@ -60,7 +61,7 @@ class SaveSystemLayer;
 inline constexpr ZUN::TypeDescriptor kOnlineMacroControllerTypeDescriptor{"OnlineMacroController",
                                                                          &ZUN::kGameModeMacroControllerTypeDescriptor};
 
-class OnlineMacroController : public GameModeMacroController, public IObject {
+class OnlineMacroController : public GameModeMacroController, public IObject, public IOnlineModeHost {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOnlineMacroControllerTypeDescriptor;
     // Pending actions, run when the menus are ready again.
@@ -153,13 +154,13 @@ public:
     void ClearPendingActions() { m_pendingActions.Clear(); }
     void RunPendingActions();
     const ZUN::CGrowableArray<int32_t>& GetPendingActions() const { return m_pendingActions; }
-    bool AreMenusReady() const { return m_bMenusReady; }
+    bool AreMenusReady() const override { return m_bMenusReady; }
     void SetMenusReady(bool ready) { m_bMenusReady = ready; }
     // The save-system state is left: error reporting on again (unless it was off before),
     // then the queued actions.
-    void OnMenusReady();
+    void OnMenusReady() override;
     // The save-system state is entered: error reporting held back.
-    void OnMenusBusy();
+    void OnMenusBusy() override;
     // Kind 1: the first ghost slot in mode 0; kind 0: the second in mode 1; the ghost flags
     // are cleared whatever the kind.
     void SelectGhostSlot(int32_t kind);
@@ -191,7 +192,7 @@ public:
     bool IsLoginReady() const { return m_bFlagB || !m_bFlagA; }
     // The local player's driver and the car of his roster entry are preloaded in the 3D
     // resources (car slot 0); nothing without both modules or without such a pair.
-    void PreloadLocalCar();
+    void PreloadLocalCar() override;
     // In the lobby with no car of his own yet, the local player races the driver he has
     // chosen in the match's category, else the first driver of its roster, with that
     // driver's car: his record tells the session (and the other machines) so.
@@ -217,7 +218,7 @@ public:
     OnlineModule& GetOnlineModule() { return m_online; }
     // The online races left unfinished that the malus of every race end reads; kept across
     // the matches of this controller, emptied once a race's statistics are written.
-    ONLINE::UnfinishedRaceRecords& GetUnfinishedRaceRecords() { return m_unfinishedRaces; }
+    ONLINE::UnfinishedRaceRecords& GetUnfinishedRaceRecords() override { return m_unfinishedRaces; }
     OnlineErrorModule& GetErrorModule() { return m_errors; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // The save layer asked for the autosave setting (none: the process's).
@@ -261,10 +262,10 @@ public:
     // Every result of the online race in (the race module's end of it): its statistics are
     // written as above, then the host ends the match's game, which takes the match back to
     // its lobby once everyone has left the race for it (a client ends his as he leaves it).
-    void OnRaceEnded();
+    void OnRaceEnded() override;
     // The final classification: the results into the race's order and, in the series modes,
     // into the series.
-    void FinaliseRaceResults();
+    void FinaliseRaceResults() override;
     // The match closes while a race may still run (session event 32); nothing without a
     // session. Without a race, or with one that has not begun, the results are finalised and
     // written here (race-result state 0), and a race not begun then ends its open entrants,
@@ -275,11 +276,11 @@ public:
     // whose results are in first (as the race's online manager lists them), then the others
     // in slot order; each entry takes the participant, his split times and whether he is out
     // of the race. Nothing without a race.
-    void FillRaceParticipantTable();
+    void FillRaceParticipantTable() override;
     // The first finish's count-down ran out: while the race's results are open, the local
     // player's result (its place among the results in their order) goes to the race's
     // sounds, and a finish is told to the achievements ("ONLINE_RACE_FINISHED").
-    void OnRaceFinishedEvent();
+    void OnRaceFinishedEvent() override;
     OnlineRaceEventModule& GetRaceEventModule() { return m_raceEvents; }
     PlayerStatsModule& GetPlayerStatsModule() { return m_playerStats; }
 

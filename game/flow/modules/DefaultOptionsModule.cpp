@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/gamedata/config/Options.h"
 #include "libs/db/GameStyle.h"
 #include "libs/db/OptionDefaults.h"

@@ -1,6 +1,6 @@
 #include "game/flow/modules/OnlineModule.h"
 
-#include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modules/IOnlineModeHost.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"

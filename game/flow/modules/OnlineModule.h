@@ -24,7 +24,7 @@ class OnlineSessionBase;
 class UnfinishedRaceRecords;
 }
 
-class OnlineMacroController;
+class IOnlineModeHost;
 
 class IOnlineModule : public IModule {
 public:
@@ -87,7 +87,7 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
 
     // The controller served and its manager (both not owned; null: none).
-    void Bind(OnlineMacroController* controller, ONLINE::OnlineManagerBase* manager)
+    void Bind(IOnlineModeHost* controller, ONLINE::OnlineManagerBase* manager)
     {
         m_pController = controller;
         m_pManager = manager;
@@ -122,7 +122,7 @@ public:
     ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() override;
 
 private:
-    OnlineMacroController* m_pController = nullptr;
+    IOnlineModeHost* m_pController = nullptr;
     ONLINE::OnlineManagerBase* m_pManager = nullptr;
     int32_t m_iStep = 0;
     // Database records, not owned.

@@ -1,7 +1,8 @@
 #include "game/flow/modules/OnlineRaceErrorModule.h"
 
 #include "game/audio/SoundManager.h"
-#include "game/flow/race/RaceMacroController.h"
+#include "game/flow/machine/IRaceErrorHost.h"
+#include "game/flow/machine/MacroController.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
 
@@ -65,5 +66,5 @@ void OnlineRaceErrorModule::FireNetworkErrorLabel()
     ResumeRace(true);
     Fire(kExitLabel);
     // An exit for a profile change or an invitation stays what it is.
-    if (auto* controller = dynamic_cast<RaceMacroController*>(GetHandler())) controller->SetExitError();
+    if (auto* controller = dynamic_cast<IRaceErrorHost*>(GetHandler())) controller->SetExitError();
 }

@@ -1,7 +1,7 @@
 // The online mode's race moments, forwarded to its controller.
 #include "game/flow/modules/OnlineRaceEventModule.h"
 
-#include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modules/IOnlineModeHost.h"
 
 void OnlineRaceEventModule::OnRaceEnded()
 {

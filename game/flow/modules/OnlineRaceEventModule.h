@@ -5,7 +5,7 @@
 #pragma once
 #include "game/flow/modules/IRaceEventModule.h"
 
-class OnlineMacroController;
+class IOnlineModeHost;
 
 class OnlineRaceEventModule : public IRaceEventModule {
 public:
@@ -13,8 +13,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
 
     // The controller the events go to (not owned; null: they do nothing).
-    void Bind(OnlineMacroController* controller) { m_pController = controller; }
-    OnlineMacroController* GetController() const { return m_pController; }
+    void Bind(IOnlineModeHost* controller) { m_pController = controller; }
+    IOnlineModeHost* GetController() const { return m_pController; }
 
     void OnRaceEnded() override;
     void OnRaceEventUnused() override {}
@@ -24,5 +24,5 @@ public:
     void OnRaceUpdate() override;
 
 private:
-    OnlineMacroController* m_pController = nullptr;
+    IOnlineModeHost* m_pController = nullptr;
 };

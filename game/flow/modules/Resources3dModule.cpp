@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/flow/director/DUNSettings.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/DUNSettings.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "game/flow/modules/StateCameraMapping.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/dressing/TrackGfxZun.h"

@@ -1,6 +1,6 @@
 #include "game/flow/modules/SoundProviderConfig.h"
 
-#include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/flow/modules/FindSingleStagePosition.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/machine/IGameFlowHost.h"
 #include "libs/genericlib/IObject.h"
 
 struct LauncherSettings;

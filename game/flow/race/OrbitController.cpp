@@ -12,7 +12,7 @@
 #include "game/flow/modules/IFreeCameraModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/race/PhotoModeTally.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/DataViewFiller.h"

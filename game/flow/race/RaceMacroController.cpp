@@ -14,7 +14,7 @@
 #include "libs/gamelib/RaceOnline.h"
 
 #include "game/flow/race/Background3dConfig.h"
-#include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/flow/modules/FindSingleStagePosition.h"
 #include "game/menu/controllers/DataViewFiller.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
@@ -36,7 +36,7 @@
 #include "libs/db/VehicleRecords.h"
 #include "game/flow/race/ReplayModule.h"
 #include "game/flow/modules/IResources3dModule.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/damage/IVehicleDamages.h"
 #include "game/overprints/OverprintVisibility.h"
@@ -46,9 +46,9 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/IRaceViewManager.h"
 #include "libs/gamelib/Race.h"
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/director/GDController.h"
-#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/race/IRaceDirector.h"
+#include "game/flow/race/IRaceGameMode.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RewindModule.h"
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
@@ -116,7 +116,7 @@ const char* RaceMacroController::ReturnLabelOf(int32_t exitKind) { return ExitRo
 
 RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* host)
     : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package)),
-      m_pRaceEvent(static_cast<GameData::RaceEvent*>(GameModeMacroController::GetRaceHandOver())), m_pHost(host)
+      m_pRaceEvent(static_cast<GameData::RaceEvent*>(IRaceGameMode::GetRaceHandOver())), m_pHost(host)
 {
     if (m_pEntryPackage && m_pEntryPackage->GetMemberCount()) {
         if (auto* overprint = static_cast<GameData::OverprintConfig*>(PackageMember(m_pEntryPackage, "OverprintConfig")))
@@ -543,8 +543,8 @@ void RaceMacroController::StartRace()
     // before the start, ends here, and the stage is heard with the cars alone. The director
     // plays the menus' music again when the race is left.
     if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
-    if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
-    if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
+    if (IRaceGameMode* mode = IRaceGameMode::From(GetNext())) mode->OnRaceStart();
+    if (IRaceDirector* director = IRaceDirector::GetCurrent()) director->SetRaceMode(2);
     if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldAll);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceStarted();
     // The HUD hidden for the count-down comes back at the first frame the world renders.
@@ -575,9 +575,9 @@ void RaceMacroController::ExitRace()
     KeepVehicleDamage();
     DetachFromRace();
     StopOwnRaceController();
-    if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+    if (IRaceDirector* director = IRaceDirector::GetCurrent()) director->SetRaceMode(0);
     PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
-    GameModeMacroController* mode = GameModeMacroController::From(GetNext());
+    IRaceGameMode* mode = IRaceGameMode::From(GetNext());
     if (!mode) return;
     const char* label = ReturnLabelOf(m_iExitKind);
     if (!label) {
@@ -742,7 +742,7 @@ void RaceMacroController::BindVehicleDamage()
     CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
     m_bFinishDamageTaken = false;
     if (!damages || !car) return;
-    if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->BindVehicleDamageRecord();
+    if (IRaceGameMode* mode = IRaceGameMode::From(GetNext())) mode->BindVehicleDamageRecord();
     damages->BindVehicle(car);
     damages->ApplyToVehicle();
 }
@@ -817,7 +817,7 @@ void RaceMacroController::RestartStage()
     if (m_pRaceEvent && m_pRaceEvent->m_bFlag) RecordRaceStatistics(race);
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
-        if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+        if (IRaceDirector* director = IRaceDirector::GetCurrent()) director->SetRaceMode(0);
         if (RenderLib::Base3dWorld* world = WorldOf(race)) world->SetEnabledAll(ZUN::kWorldDisabled);
     }
     if (IResources3dModule* resources = GetModule<IResources3dModule>()) resources->OnRaceRestart();

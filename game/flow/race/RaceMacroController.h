@@ -13,6 +13,7 @@
 #include "game/flow/machine/IReplayPageHost.h"
 #include "game/flow/machine/IPauseDialogHost.h"
 #include "game/flow/machine/IPhotoModeHost.h"
+#include "game/flow/machine/IRaceErrorHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/IWreckDialogHost.h"
 #include "game/flow/machine/MacroController.h"
@@ -50,7 +51,8 @@ class RaceMacroController : public CMacroController,
                             public IPauseDialogHost,
                             public IWreckDialogHost,
                             public IEndRacePageHost,
-                            public IPhotoModeHost {
+                            public IPhotoModeHost,
+                            public IRaceErrorHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -342,7 +344,7 @@ public:
     // that counts as finished.
     void SetExitSuperRallyRule() override;
     // A profile change or an invitation already under way is not overruled.
-    void SetExitError();
+    void SetExitError() override;
     int32_t GetExitKind() const { return m_iExitKind; }
 
     // Reads the named entry of the package's "BackGround3dConfig" into the selection

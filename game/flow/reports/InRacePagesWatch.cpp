@@ -13,7 +13,7 @@
 #include "fsm/ViewLayer.h"
 #include "game/dataviews/EndRaceDataView.h"
 #include "game/flow/director/GDController.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "game/flow/machine/IReplayModule.h"

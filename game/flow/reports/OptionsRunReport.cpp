@@ -1,7 +1,7 @@
 #include "game/flow/reports/OptionsRunReport.h"
 
 #include "fsm/FSMMenuState.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/modules/DefaultOptionsModule.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/flow/modules/ImageUpload.h"
+#include "game/flow/director/ImageUpload.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/db/OnlineConfig.h"
 

@@ -1,6 +1,6 @@
 #include "game/flow/states/CareerInRaceMessage.h"
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
 
 void CareerInRaceMessage::OnEnter()

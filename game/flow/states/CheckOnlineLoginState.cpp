@@ -4,7 +4,7 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/IPlayerStatsModule.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/network/GS_System.h"
 #include "libs/onlinelib/ILoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"

@@ -1,7 +1,7 @@
 #include "game/flow/states/FinishLineGameState.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/renderlib/world/Base3dWorld.h"

@@ -2,7 +2,7 @@
 
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/StartupModules.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/online/OnlineSession.h"
 #include "libs/onlinelib/OnlineManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/flow/states/LegalsViewState.h"
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "platform/engine/Threads.h"
 
 void LegalsViewState::Enter()

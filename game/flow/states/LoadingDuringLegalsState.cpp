@@ -1,6 +1,6 @@
 #include "game/flow/states/LoadingDuringLegalsState.h"
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "platform/engine/Threads.h"
 
 LoadingDuringLegalsState::LoadingDuringLegalsState(IFSMTransitionHandler* handler, const char* name,

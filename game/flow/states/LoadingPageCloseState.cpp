@@ -1,9 +1,9 @@
 #include "game/flow/states/LoadingPageCloseState.h"
 
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/director/LoadingManager.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/states/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/flow/states/LoadingPageOpenState.h"
 
 LoadingPageCloseState::LoadingPageCloseState(IFSMTransitionHandler* handler, const char* name,

@@ -1,7 +1,7 @@
 #include "game/flow/states/OL_PauseRaceGameState.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "platform/engine/String.h"
 
 OL_PauseRaceGameState::OL_PauseRaceGameState(IFSMTransitionHandler* handler, const char* name,

@@ -2,7 +2,7 @@
 
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
 #include "game/overprints/OverprintVisibility.h"

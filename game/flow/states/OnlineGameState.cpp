@@ -4,7 +4,7 @@
 
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
 
 OnlineGameState::OnlineGameState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -1,6 +1,6 @@
 #include "game/flow/states/OnlineLeaveMatchState.h"
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"

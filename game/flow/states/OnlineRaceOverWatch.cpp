@@ -1,7 +1,7 @@
 #include "game/flow/states/OnlineRaceOverWatch.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
 
 void OnlineRaceOverWatch::Start(CMacroController* owner)

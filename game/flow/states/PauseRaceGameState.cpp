@@ -2,7 +2,7 @@
 
 #include "fsm/MenuFSM.h"
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "platform/engine/String.h"
 
 PauseRaceGameState::PauseRaceGameState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -1,5 +1,5 @@
 #include "game/flow/states/PollingPreLegalsState.h"
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 void PollingPreLegalsState::OnTaskComplete() { GameFlow::FireLabel(*this, "TASK_COMPLETE"); }

@@ -2,7 +2,7 @@
 
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 void PrepareRaceState::OnEnter()
 {

@@ -1,7 +1,7 @@
 #include "game/flow/states/RaceExitPhase.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourcesManager.h"
 #include "libs/gamelib/AbsRace.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/flow/modules/IResources3dModule.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "platform/engine/Log.h"
 
 namespace {

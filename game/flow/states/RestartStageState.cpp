@@ -1,7 +1,7 @@
 #include "game/flow/states/RestartStageState.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 void RestartStageState::OnEnter()
 {

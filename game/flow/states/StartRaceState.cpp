@@ -1,7 +1,7 @@
 #include "game/flow/states/StartRaceState.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 StartRaceState::StartRaceState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : DefaultState(handler, name, owner), m_pRace(GameFlow::ResolveController<RaceMacroController>(owner))

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataPath.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/director/IGameFlowHost.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/machine/IGameFlowHost.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/genericlib/Random.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/soundlib/AudioManager.h"

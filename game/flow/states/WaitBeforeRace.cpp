@@ -1,7 +1,7 @@
 #include "game/flow/states/WaitBeforeRace.h"
 
 #include "game/flow/race/RaceMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 WaitBeforeRace::WaitBeforeRace(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : TaskPollingState(handler, name, owner), m_pRace(GameFlow::ResolveController<RaceMacroController>(owner))

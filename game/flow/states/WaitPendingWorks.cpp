@@ -1,7 +1,7 @@
 #include "game/flow/states/WaitPendingWorks.h"
 
 #include "game/flow/modules/IResources3dModule.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 void WaitPendingWorks::Update()
 {

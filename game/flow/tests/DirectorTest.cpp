@@ -20,7 +20,7 @@
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/ShadowController.h"
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/GDPhaseStates.h"
 #include "game/flow/modes/GameModeMacroController.h"

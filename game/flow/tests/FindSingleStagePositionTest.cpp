@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/flow/modules/FindSingleStagePosition.h"
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "libs/xmllib/XmlMng.h"

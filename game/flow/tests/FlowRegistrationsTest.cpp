@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/flow/modes/CareerAchievementData.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataClass.h"

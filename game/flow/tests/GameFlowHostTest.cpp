@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/director/GDController.h"
-#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/machine/IGameFlowHost.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/QuitGameDialog.h"
 

@@ -35,7 +35,7 @@
 #include "game/gamedata/results/RaceResult.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/gamelib/VData.h"
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
@@ -108,6 +108,13 @@ TEST(GameModeController, StartGameStaysAndExitToRaceTakesTheModesRaceKind)
     EXPECT_EQ(out.view(), "EXIT_TO_RACE");
     EXPECT_TRUE(base.GetType().IsA(CMacroController::kType));
     EXPECT_EQ(GameModeMacroController::From(&base), &base);
+    // The race reaches the same mode through its own view of it; a controller of another
+    // kind is no mode to either.
+    EXPECT_EQ(IRaceGameMode::From(&base), static_cast<IRaceGameMode*>(&base));
+    CMacroController plain;
+    EXPECT_EQ(IRaceGameMode::From(&plain), nullptr);
+    EXPECT_EQ(GameModeMacroController::From(&plain), nullptr);
+    EXPECT_EQ(IRaceGameMode::From(nullptr), nullptr);
 }
 
 TEST(GameModeController, OnlyTheFromRaceLabelsFireTheReturnLabel)

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/MainMenuMacroController.h"

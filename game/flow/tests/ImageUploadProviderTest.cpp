@@ -1,7 +1,7 @@
 // The photo upload: its save bindings (the order they are made in, releasing them once with
 // the outcome told), the photo's load and check, the steps that send it and write its
 // record, and the site's size limit checked against what would be sent.
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // logging in gives "ABORTED" and forgets the player's photo state; the list's ends give "OK",
 // "OVERWRITE_IMAGE" (a full storage the player agreed to replace in) or "ABORTED"; the step
 // text changes once, at the first sending step; the bar follows the list's progress.
-#include "game/flow/modules/ImageUpload.h"
+#include "game/flow/director/ImageUpload.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/dialogs/tests/RecordingDialogs.h"
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 #include "game/flow/tests/ScriptedLogin.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/Memory.h"

@@ -11,7 +11,7 @@
 
 #include "fsm/ViewController.h"
 #include "fsm/MenuFSM.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "game/flow/states/LegalsViewState.h"
 #include "game/flow/tests/SteppedClocks.h"
 #include "game/menu/testing/MenuTestBench.h"

@@ -1,6 +1,6 @@
 // The loading page's manager: one page at a time, the page protected while open, the
 // controller only where the description names one, and the steps its observers see.
-#include "game/flow/director/LoadingManager.h"
+#include "game/flow/states/LoadingManager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/DialogManager.h"
 
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/machine/DataQueryModule.h"

@@ -10,7 +10,7 @@
 #include "fsm/FSMTransitionHandler.h"
 #include "fsm/tests/FlowTestSupport.h"
 #include "fsm/tests/RecordingFlow.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/modes/OnlineMacroController.h"

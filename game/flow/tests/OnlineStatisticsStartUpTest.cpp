@@ -13,7 +13,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/flow/director/InitPhaseMacroController.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game3d/resources/LoadDB.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"

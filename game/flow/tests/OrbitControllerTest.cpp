@@ -16,7 +16,7 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/reports/PhotoModeRunReport.h"
 #include "game/flow/race/OrbitController.h"
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/progression/UnlockableMng.h"

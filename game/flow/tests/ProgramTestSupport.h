@@ -11,9 +11,9 @@
 
 #include "fsm/LayerManager.h"
 #include "game/flow/program/Launcher.h"
-#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/modules/LauncherFunctions.h"
 #include "game/flow/program/OnlineSessionState.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/iolib/DataIntegrity.h"

@@ -8,7 +8,7 @@
 
 #include "fsm/DataPackage.h"
 #include "fsm/tests/FlowTestSupport.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "platform/engine/FilePaths.h"
 #include "fsm/FSMTransitionHandler.h"
 #include "fsm/LayerManager.h"
@@ -32,7 +32,7 @@
 #include "game/flow/states/RaceExitPhase.h"
 #include "game3d/resources/ResourcesManager.h"
 #include "platform/render/WorldManager.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/flow/states/RaceInitPhase.h"
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/flow/director/InitPhaseMacroController.h"
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "libs/db/QelPilotXmlParser.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fsm/tests/FlowTestSupport.h"
-#include "game/flow/states/GameFlowStateRows.h"
+#include "game/flow/director/GameFlowStateRows.h"
 #include "platform/engine/FilePaths.h"
 
 namespace sampleflows {

@@ -13,7 +13,7 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/fuzz/PhotoPackageCheck.h"
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"

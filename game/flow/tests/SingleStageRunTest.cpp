@@ -13,7 +13,7 @@
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/director/GDController.h"
-#include "game/flow/director/LoadingManager.h"
+#include "game/flow/states/LoadingManager.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modes/SingleStageMacroController.h"

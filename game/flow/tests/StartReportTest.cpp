@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 #include "game/flow/tests/PrintedReport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/modules/LauncherFunctions.h"
 
 #include "startdeck/Startdeck.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/program/StartReport.h"
+#include "game/flow/modules/StartReport.h"
 
 StartReport& StartReport::Get()
 {

@@ -1,9 +1,9 @@
-#include "game/flow/modules/ImageUpload.h"
+#include "game/flow/director/ImageUpload.h"
 
 #include <charconv>
 #include <string_view>
 
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/menu/controllers/RemoteImagesEventHandler.h"
 #include "libs/db/OnlineConfig.h"

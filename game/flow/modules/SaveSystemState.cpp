@@ -1,7 +1,7 @@
-#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/SaveSystemState.h"
 
 #include "game/flow/modules/OnlineModule.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "game/savegame/ItemSelectionUIView.h"
 
 SaveSystemState::SaveSystemState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -1,7 +1,7 @@
-#include "game/flow/states/InitPhaseStates.h"
+#include "game/flow/director/InitPhaseStates.h"
 
 #include "game/flow/director/InitPhaseMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 
 InitPhasePreIntro::InitPhasePreIntro(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : DefaultState(handler, name, owner), m_pController(GameFlow::ResolveController<CInitPhaseMacroController>(owner))

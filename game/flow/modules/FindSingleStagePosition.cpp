@@ -1,4 +1,4 @@
-#include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/flow/modules/FindSingleStagePosition.h"
 
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/EventResult.h"

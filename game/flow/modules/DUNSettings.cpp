@@ -1,8 +1,8 @@
-#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modules/DUNSettings.h"
 
 #include <cstring>
 
-#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/modules/LauncherFunctions.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/Memory.h"

@@ -1,4 +1,4 @@
-#include "game/flow/modules/ImageUploadProvider.h"
+#include "game/flow/director/ImageUploadProvider.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "game/flow/states/InitPhasePostIntro.h"
+#include "game/flow/director/InitPhasePostIntro.h"
 
 #include "game/flow/director/InitPhaseMacroController.h"
-#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/modules/GameFlowAccess.h"
 #include "libs/iolib/RamDrive.h"
 
 void ReleaseStartupRamFiles()

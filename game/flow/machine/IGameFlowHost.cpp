@@ -1,4 +1,4 @@
-#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/machine/IGameFlowHost.h"
 
 namespace {
 

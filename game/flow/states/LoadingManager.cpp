@@ -1,4 +1,4 @@
-#include "game/flow/director/LoadingManager.h"
+#include "game/flow/states/LoadingManager.h"
 
 namespace {
 CXR_LoadingManager* g_loadingManager = nullptr;

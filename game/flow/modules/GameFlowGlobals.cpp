@@ -1,4 +1,4 @@
-#include "game/flow/director/GameFlowGlobals.h"
+#include "game/flow/modules/GameFlowGlobals.h"
 
 #include "libs/gamelib/AbsRaceSettings.h"
 
