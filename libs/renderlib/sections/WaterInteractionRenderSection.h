@@ -8,6 +8,7 @@
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/renderlib/sections/DefaultRenderSection.h"
+#include "libs/renderlib/sections/SectionDrawItem.h"
 #include "platform/engine/Math.h"
 
 namespace RenderLib {
@@ -54,7 +55,10 @@ public:
     bool IsSimulationStarted() const { return m_bSimulationStarted; }
 
 private:
+    void DrawWaterMeshes(ZUN::CObject3d* water, ZUN::CRenderDevice* device, ZUN::CCamera* camera);
+
     const ZUN::CGrowableArray<ZUN::GVector4>* m_pWheelPositions = nullptr;
+    std::vector<SectionDrawItem> m_waterItems;
     // Objects registered with the water simulation, in the order they were offered.
     std::vector<ZUN::CObject3d*> m_waterObjects;
     ZUN::CObject3d* m_active[2] = {nullptr, nullptr};
