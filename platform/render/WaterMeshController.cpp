@@ -100,6 +100,17 @@ void WaterMeshController::PrepareToRender()
     m_moved = moved;
 }
 
+void WaterMeshController::SetWaveLimits(float depth, float height)
+{
+    constexpr float kMostWave = 2.0f;
+    auto held = [](float v, float own, float low, float high) {
+        if (std::isnan(v)) v = std::isfinite(own) ? own : 0.0f;
+        return std::clamp(v, low, high);
+    };
+    m_waveDepth = held(depth, m_params.values[1], -kMostWave, 0.0f);
+    m_waveHeight = held(height, m_params.values[2], 0.0f, kMostWave);
+}
+
 void WaterMeshController::AddWheelsPos(const CGrowableArray<GVector4>& positions)
 {
     m_wheels.clear();

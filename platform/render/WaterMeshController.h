@@ -61,11 +61,10 @@ public:
 
     void SetWorld(void* world) { m_pWorld = world; }
     void* GetWorld() const { return m_pWorld; }
-    void SetWaveLimits(float depth, float height)
-    {
-        m_waveDepth = depth;
-        m_waveHeight = height;
-    }
+    // The deepest trough (0 down to -2 m) and the highest crest (0 up to 2 m) the waves
+    // reach; a value of no number takes the controller's parameters' own, one beyond its
+    // range is held to it.
+    void SetWaveLimits(float depth, float height);
     float GetWaveDepth() const { return m_waveDepth; }
     float GetWaveHeight() const { return m_waveHeight; }
     // Steps the waves by `elapsed` seconds (a negative or non-finite time steps nothing;

@@ -161,4 +161,31 @@ TEST_F(WaterWaves, WheelsOutOfTheWaterAndBadValuesMoveNothing)
     }
 }
 
+TEST_F(WaterWaves, WaveLimitsOfNoNumberOrBeyondTheirRangeAreHeld)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float depth, height, heldDepth, heldHeight;
+    };
+    // The parameters' own limits are -0.2 and 0.2.
+    for (const Case& c : {Case{-0.5f, 0.3f, -0.5f, 0.3f}, Case{nan, nan, -0.2f, 0.2f}, Case{-inf, inf, -2.0f, 2.0f},
+                          Case{3.0f, -3.0f, 0.0f, 0.0f}, Case{-40.0f, 40.0f, -2.0f, 2.0f}}) {
+        m_water->SetWaveLimits(c.depth, c.height);
+        EXPECT_EQ(m_water->GetWaveDepth(), c.heldDepth) << c.depth;
+        EXPECT_EQ(m_water->GetWaveHeight(), c.heldHeight) << c.height;
+    }
+    // Waves under limits of no number stay numbers, within the held limits.
+    m_water->SetWaveLimits(nan, nan);
+    Wheels({GVector4{100.0f, kLevel, 0.0f, 0.3f}});
+    Run(1.0f);
+    EXPECT_EQ(m_water->GetDeepestTrough(), -0.2f);
+    m_water->PrepareToRender();
+    for (uint32_t z = 0; z < kSide; ++z)
+        for (uint32_t x = 0; x < kSide; ++x) {
+            float height, up;
+            Vertex(x, z, height, up);
+            ASSERT_TRUE(std::isfinite(height) && std::isfinite(up)) << x << ", " << z;
+        }
+}
+
 } // namespace
