@@ -20,6 +20,7 @@
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/DropManager.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "platform/engine/Object.h"
@@ -384,10 +385,42 @@ void CGameWorld::UpdateNearObjectOccluder()
     m_capsule.axis = {m_nearMatrix.m[1][0], m_nearMatrix.m[1][1], m_nearMatrix.m[1][2]};
 }
 
+void CGameWorld::SetInteractiveWaterTarget(CObject3d* object)
+{
+    m_waterTarget = object;
+    if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId)))
+        water->SetInteractiveTarget(object);
+}
+
+void CGameWorld::HandWaterItsWheels()
+{
+    auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId));
+    CObject3d* target = m_waterTarget.Get();
+    if (!water || !target) return;
+    if (water->GetInteractiveTarget() != target) water->SetInteractiveTarget(target);
+    GBox box;
+    if (!target->GetLocalBoundingBox(&box)) return;
+    // The wheels stand at the box's bottom corners, an eighth of its length and width in.
+    const float insetX = (box.max.x - box.min.x) * 0.125f, insetZ = (box.max.z - box.min.z) * 0.125f;
+    // The car's body is placed by the matrix it was handed as the near object with.
+    const GMatrix& place = target == m_pNearObject ? m_nearMatrix : target->GetWorldMatrix();
+    m_waterWheels.Clear();
+    for (const float x : {box.min.x + insetX, box.max.x - insetX})
+        for (const float z : {box.min.z + insetZ, box.max.z - insetZ}) {
+            const GVector3 local{x, box.min.y, z};
+            GVector3 at;
+            D3DXVec3TransformCoord(&at, &local, &place);
+            m_waterWheels.PushBack(GVector4{at.x, at.y, at.z, 0.0f});
+        }
+    water->SetWheelPositions(&m_waterWheels);
+    ++m_waterWheelHandOvers;
+}
+
 int CGameWorld::Update(float time, float elapsed)
 {
     if (!m_bActive) return 1;
     m_bUpdatedSinceSync = true;
+    HandWaterItsWheels();
     const int result = Base3dWorld::Update(time, elapsed);
     UpdateNearObjectOccluder();
     m_seqMng.Update(elapsed, time);

@@ -128,6 +128,16 @@ public:
     }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
+    // The world's interactive water section, by its name.
+    static constexpr uint64_t kInteractiveWaterSectionId = ZUN::Hash64("InteractiveWaterSection");
+    // The object that disturbs the stage's water (the player's car), counted; null: none. It
+    // is handed to the "InteractiveWaterSection" section, and before each update the world
+    // gives that section the object's four wheels' contacts (the bottom corners of its
+    // local box where its world matrix places it), which the water's simulation presses in.
+    void SetInteractiveWaterTarget(CObject3d* object);
+    CObject3d* GetInteractiveWaterTarget() const { return m_waterTarget.Get(); }
+    // Updates that handed the water section its wheels.
+    uint32_t GetWaterWheelHandOvers() const { return m_waterWheelHandOvers; }
 
     // The race's 3D overprint, played back after the world's scene in each drawn frame (its
     // pages lie in the scene). Not owned: the race sets it when its world is ready and takes
@@ -277,6 +287,8 @@ private:
     RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();
     void UpdateNearObjectOccluder();
+    // The interactive water target's wheels to the water section (main side, before the update).
+    void HandWaterItsWheels();
     // The pending lens-drop hand-over to the race scene's lens drops (render side).
     void HandOverLensDrops();
     void BuildFocusVolume();
@@ -305,6 +317,9 @@ private:
     CObject3d* m_pFocusObject = nullptr;
     SFocusVolume m_focusVolume;
     SBenderVolume m_bender;
+    TRef<CObject3d> m_waterTarget;
+    CGrowableArray<GVector4> m_waterWheels;
+    uint32_t m_waterWheelHandOvers = 0;
     // Set by the race's construction (on its loading thread), taken by the render side.
     mutable std::mutex m_lensDropsLock;
     struct SLensDropHandOver {

@@ -41,6 +41,7 @@ enum class eEngineValue : uint8_t {
     kTargetSize,          // float4: width, height and their inverses of the bound target
     kShadowMapShading,    // float4: the shadow map's texel width and height, its constant and slope biases
     kWetSurface,          // float4[2]: how wet the surfaces are (SWetSurface) and the sky they reflect
+    kWaterSurface,        // float4[2]: the sky a water surface mirrors (SWaterSurface)
 };
 
 struct SEngineValue {
@@ -68,6 +69,7 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kTargetSize, "TargetSize", eUniformType::kFloat4, 1},
     {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 1},
     {eEngineValue::kWetSurface, "WetSurface", eUniformType::kFloat4, 2},
+    {eEngineValue::kWaterSurface, "WaterSurface", eUniformType::kFloat4, 2},
 };
 
 // How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the
@@ -82,6 +84,17 @@ struct SWetSurface {
     float darkening = 0.0f;
     float sky[3] = {0.0f, 0.0f, 0.0f};
     bool operator==(const SWetSurface&) const = default;
+};
+
+// The sky a water surface mirrors, as an effect reads it ("WaterSurface"): the first vector
+// the sky's colour at the horizon (r, g, b, 0 .. 1) and the share of it the water mirrors
+// (0 .. 1: 0, the water's own colour alone), the second the sky's colour overhead. A world
+// without water sections hands 0.
+struct SWaterSurface {
+    float horizon[3] = {0.0f, 0.0f, 0.0f};
+    float reflection = 0.0f;
+    float zenith[3] = {0.0f, 0.0f, 0.0f};
+    bool operator==(const SWaterSurface&) const = default;
 };
 
 // The engine value of that name (exact case), or null.

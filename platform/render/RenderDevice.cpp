@@ -849,6 +849,12 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         if (count > 1) PutVector(w.sky[0], w.sky[1], w.sky[2], 0.0f, out + 16);
         return;
     }
+    case eEngineValue::kWaterSurface: {
+        const SWaterSurface& w = m_waterSurface;
+        PutVector(w.horizon[0], w.horizon[1], w.horizon[2], w.reflection, out);
+        if (count > 1) PutVector(w.zenith[0], w.zenith[1], w.zenith[2], 0.0f, out + 16);
+        return;
+    }
     case eEngineValue::kTargetSize: {
         const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;
         const float w = float(target->GetWidth()), h = float(target->GetHeight());

@@ -501,6 +501,10 @@ public:
     // drawing them, dry until then.
     void SetWetSurface(const SWetSurface& wet) { m_wetSurface = wet; }
     const SWetSurface& GetWetSurface() const { return m_wetSurface; }
+    // The sky the water drawn next mirrors (the effects' "WaterSurface"); set by the world
+    // drawing it.
+    void SetWaterSurface(const SWaterSurface& water) { m_waterSurface = water; }
+    const SWaterSurface& GetWaterSurface() const { return m_waterSurface; }
     const GVector3& GetSHProbesIntensityScale() const { return m_shProbesScale; }
     void SetTimes(float totalTime, float elapsedTime);
     float GetTotalTime() const { return m_totalTime; }
@@ -780,6 +784,7 @@ private:
     float m_probeScale = 1.0f;
     GVector4 m_ambientProbe[6];
     SWetSurface m_wetSurface;
+    SWaterSurface m_waterSurface;
     GVector3 m_shLightsScale{1.0f, 1.0f, 1.0f};
     GVector3 m_shProbesScale{1.0f, 1.0f, 1.0f};
     float m_totalTime = 0.0f;

@@ -33,6 +33,8 @@
 #include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
+#include "platform/render/WaterMeshController.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DisplayWindow.h"
@@ -600,6 +602,26 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 ++tally.wet;
                 tally.wetSurface = world->GetWetSurface();
             }
+            if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(
+                    world->FindRenderSection(ZUN::CGameWorld::kInteractiveWaterSectionId))) {
+                tally.waterObjects = water->GetWaterObjects().size();
+                tally.waterHandOvers = world->GetWaterWheelHandOvers();
+                tally.waterTargetIsCar = water->GetInteractiveTarget() && water->GetInteractiveTarget() == world->GetFocusObject();
+                const auto& drawn = water->GetDrawnRecord();
+                bool drew = false;
+                for (ZUN::CObject3d* object : water->GetWaterObjects()) {
+                    drew = drew || std::find(drawn.begin(), drawn.end(), object) != drawn.end();
+                    if (const ZUN::WaterMeshController* c = ZUN::WaterMeshController::Of(object)) {
+                        tally.waterPresses = std::max(tally.waterPresses, c->GetWheelPresses());
+                        tally.waterCrest = std::max(tally.waterCrest, c->GetHighestCrest());
+                        tally.waterTrough = std::min(tally.waterTrough, c->GetDeepestTrough());
+                    }
+                }
+                if (drew) {
+                    ++tally.waterDrawn;
+                    tally.waterMirrors = world->GetWaterSurface().reflection;
+                }
+            }
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -760,6 +782,14 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          double(t.wetSurface.sky[2]));
         std::fprintf(out, "\n");
         if (!t.switchedOff.empty()) std::fprintf(out, "Qel2 race world switches: %s\n", t.switchedOff.c_str());
+        if (t.waterObjects)
+            std::fprintf(out,
+                         "Qel2 race world water: %zu object(s) in the simulation, drawn in %d of %d frames mirroring "
+                         "%.2f of the sky; the %s's wheels handed over in %u update(s), pressing the water %u "
+                         "time(s), waves from %.2f to %.2f m\n",
+                         t.waterObjects, t.waterDrawn, t.frames, double(t.waterMirrors),
+                         t.waterTargetIsCar ? "followed car" : "target", t.waterHandOvers, t.waterPresses,
+                         double(t.waterTrough), double(t.waterCrest));
         std::fprintf(out,
                      "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
                      "cockpit's glass handed over %u time(s)\n",

@@ -86,6 +86,16 @@ public:
         // the cockpit's hand-overs the world gave them.
         int dropPasses = 0, dropsDrawn = 0;
         uint32_t dropHandOvers = 0;
+        // The stage's water: the objects in the interactive water section's simulation, frames
+        // it drew its water in (the chosen object drawn ahead of its list), the updates that
+        // handed it the followed car's wheels, the wheels' presses into the water, the waves'
+        // highest crest and deepest trough, and the sky's share
+        // mirrored in the last frame drawn with water.
+        size_t waterObjects = 0;
+        int waterDrawn = 0;
+        uint32_t waterHandOvers = 0, waterPresses = 0;
+        float waterCrest = 0.0f, waterTrough = 0.0f, waterMirrors = 0.0f;
+        bool waterTargetIsCar = false;
         bool skySun = false;
         ZUN::GVector3 sun;
         // How often the world's thread camera put the world's camera on its targets'

@@ -569,6 +569,9 @@ void CXR_GraphicsManager::FocusWorld()
     m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
     // The world's focus volume follows the followed car's body.
     m_pWorld->SetFocusObject(m_scratchRoots.front());
+    // The followed car's wheels disturb the stage's water.
+    if (m_pWorld->GetInteractiveWaterTarget() != m_scratchRoots.front())
+        m_pWorld->SetInteractiveWaterTarget(m_scratchRoots.front());
 }
 
 void CXR_GraphicsManager::FollowCockpitView()

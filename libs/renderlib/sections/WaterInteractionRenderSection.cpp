@@ -1,7 +1,10 @@
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/WaterMeshController.h"
 #include "platform/render/WaterSimulation.h"
 
@@ -87,6 +90,27 @@ int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, 
     return 1;
 }
 
+void WaterInteractionRenderSection::DrawWaterMeshes(ZUN::CObject3d* water, ZUN::CRenderDevice* device, ZUN::CCamera* camera)
+{
+    // The object's own render records that it drew itself; its meshes, moved by the waves,
+    // are drawn here as the section's drawer draws any object's.
+    const std::vector<ZUN::TRef<ZUN::CMesh>>* meshes = water->GetMeshArray();
+    if (!meshes || !device) return;
+    m_waterItems.clear();
+    m_waterItems.resize(meshes->size());
+    SectionDrawList list;
+    for (size_t i = 0; i < meshes->size(); ++i) {
+        ZUN::CMesh* mesh = (*meshes)[i].Get();
+        if (!mesh || PrepareSectionMesh(mesh)) continue;
+        SectionDrawItem& item = m_waterItems[i];
+        item.mesh = mesh;
+        item.worldMatrix = &water->GetWorldMatrix();
+        item.object = water;
+        list.push_back(&item);
+    }
+    if (!list.empty()) DrawObjects(list, device, camera, false);
+}
+
 void WaterInteractionRenderSection::SyncPhase()
 {
     DefaultRenderSection::SyncPhase();
@@ -113,6 +137,7 @@ int WaterInteractionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCame
         ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(water);
         if (controller && controller->IsMeshPrepared()) {
             water->Render(&GetStateContext(), device, camera, 0);
+            DrawWaterMeshes(water, device, camera);
             drewWater = true;
             // Drawn already: the plug-in's list passes over it.
             water->SetFlags(1, ~0u);

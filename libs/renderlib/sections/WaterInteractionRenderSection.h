@@ -8,6 +8,7 @@
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/renderlib/sections/DefaultRenderSection.h"
+#include "libs/renderlib/sections/SectionDrawItem.h"
 #include "platform/engine/Math.h"
 
 namespace RenderLib {
@@ -39,6 +40,12 @@ public:
     // per wheel of each vehicle. Not owned; used by the next simulation step only.
     void SetWheelPositions(const ZUN::CGrowableArray<ZUN::GVector4>* positions) { m_pWheelPositions = positions; }
     const ZUN::CGrowableArray<ZUN::GVector4>* GetWheelPositions() const { return m_pWheelPositions; }
+    // The object whose wheels the race hands over (the player's car); kept for the reports,
+    // not owned.
+    void SetInteractiveTarget(const ZUN::CObject3d* object) { m_pTarget = object; }
+    const ZUN::CObject3d* GetInteractiveTarget() const { return m_pTarget; }
+    // The water objects registered with the simulation.
+    const std::vector<ZUN::CObject3d*>& GetWaterObjects() const { return m_waterObjects; }
     ZUN::CObject3d* GetActiveWaterObject(uint32_t slot) const { return m_active[slot & 1]; }
     uint32_t GetChoiceSlot() const { return m_choiceSlot; }
     uint32_t GetDrawSlot() const { return m_drawSlot; }
@@ -48,7 +55,10 @@ public:
     bool IsSimulationStarted() const { return m_bSimulationStarted; }
 
 private:
+    void DrawWaterMeshes(ZUN::CObject3d* water, ZUN::CRenderDevice* device, ZUN::CCamera* camera);
+
     const ZUN::CGrowableArray<ZUN::GVector4>* m_pWheelPositions = nullptr;
+    std::vector<SectionDrawItem> m_waterItems;
     // Objects registered with the water simulation, in the order they were offered.
     std::vector<ZUN::CObject3d*> m_waterObjects;
     ZUN::CObject3d* m_active[2] = {nullptr, nullptr};
@@ -57,6 +67,7 @@ private:
     bool m_bChoicePending = false;
     bool m_bSimulationStarted = false;
     uint32_t m_steps = 0;
+    const ZUN::CObject3d* m_pTarget = nullptr;
 };
 
 } // namespace RenderLib

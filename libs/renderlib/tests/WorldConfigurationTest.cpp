@@ -433,7 +433,7 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 // The sample's race world: first the cars' shadow map (a shadow-map section of the cars' own
 // objects, drawn into its own targets), the daylight sky's model at the far plane, then what
 // the race puts on the stage outside the sky,
-// the stage and the cars goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
+// the stage, the cars and the stage's water goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
 // sun, binding no scene target), which the effect mixer grades (reading the depth too, for
@@ -449,10 +449,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "RenderSectionNoFlag", "Haze",
-                                 "MotionBlur", "Bloom",       "Dof",    "Mixer", "Rain",                "LensDrops",
-                                 "Vignetting",
-                                 "PhotoMode"};
+    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "InteractiveWaterSection",
+                                 "RenderSectionNoFlag", "Haze", "MotionBlur", "Bloom", "Dof", "Mixer", "Rain",
+                                 "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -468,7 +467,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(Section("Haze"), nullptr);
     EXPECT_EQ(Section("Haze")->GetClassId(), kSectionAfxFog);
     // The haze reads the scene's depth and draws over the scene's picture in place.
-    const SceneEntryTargets& haze = scene->GetEntry(5)->targets;
+    const SceneEntryTargets& haze = scene->GetEntry(6)->targets;
     EXPECT_EQ(haze.InputDepthTarget, 2u);
     EXPECT_EQ(haze.OutputRenderTarget, 2u);
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
@@ -478,25 +477,25 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     ASSERT_NE(Section("LensDrops"), nullptr);
     EXPECT_EQ(Section("LensDrops")->GetClassId(), kSectionAfxWaterDrops);
-    const SceneEntryTargets& blur = scene->GetEntry(6)->targets;
+    const SceneEntryTargets& blur = scene->GetEntry(7)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     ASSERT_NE(Section("Bloom"), nullptr);
     EXPECT_EQ(Section("Bloom")->GetClassId(), kSectionAfxBloom);
-    const SceneEntryTargets& bloom = scene->GetEntry(7)->targets;
+    const SceneEntryTargets& bloom = scene->GetEntry(8)->targets;
     EXPECT_EQ(bloom.InputRenderTarget, 2u);
     EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
     // The depth of field binds the picture and depth the mixer reads, and draws into neither.
     ASSERT_NE(Section("Dof"), nullptr);
     EXPECT_EQ(Section("Dof")->GetClassId(), kSectionAfxDOF);
     EXPECT_EQ(scene->GetDepthOfField() != nullptr, true);
-    for (size_t i : {8u, 9u}) {
+    for (size_t i : {9u, 10u}) {
         EXPECT_EQ(scene->GetEntry(i)->targets.InputRenderTarget, 2u) << i;
         EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
     }
-    EXPECT_EQ(scene->GetEntry(8)->targets.OutputRenderTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(9)->targets.OutputRenderTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the
@@ -622,6 +621,41 @@ TEST_F(ConfiguredWorld, TheSurfacesAreWetUnderARainyClimateWhileTheWetEffectsAre
     const ZUN::SWetSurface held = Base3dWorld::WetSurfaceOf(settings, true, true);
     EXPECT_EQ(held.reflection, 0.0f);
     EXPECT_EQ(held.fresnelWeight, 1.0f);
+}
+
+// The sample race world's interactive water section hands its water the environment's sky:
+// the clear colour at the horizon, deepened overhead by the sky's diffuse multipliers (held
+// to 0..1), mirrored at its share; a world whose water section does not draw hands none.
+TEST_F(ConfiguredWorld, TheWaterMirrorsTheEnvironmentsSkyWhileItsSectionDraws)
+{
+    const std::string env = WriteFile("Water_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
+        << m_world->GetConfigurationMessage();
+    SceneEnvSettings* settings = m_world->GetSceneEnvSettings();
+    settings->m_sSky.BackgroundColorViewport = ZUN::GColor::FromARGB(0xFF3366CCu);
+    settings->m_sSky.fDiffuseMultiplierRed = 0.5f;
+    settings->m_sSky.fDiffuseMultiplierGreen = 7.0f;
+    settings->m_sSky.fDiffuseMultiplierBlue = std::nanf("");
+    EXPECT_TRUE(m_world->CreateSceneFromConfig("Race", "Race", nullptr));
+    Frame();
+    CWorldRenderSection* water = m_world->GetWaterInteractionSection();
+    ASSERT_NE(water, nullptr) << "the sample race world draws its water in a section of its own";
+    const uint32_t flags = water->GetEnableFlags();
+    water->SetEnableFlags(flags | kEnableRender);
+    m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+    const ZUN::SWaterSurface& mirrored = m_world->GetWaterSurface();
+    EXPECT_EQ(mirrored.reflection, Base3dWorld::kWaterReflection);
+    EXPECT_FLOAT_EQ(mirrored.horizon[0], 0.2f);
+    EXPECT_FLOAT_EQ(mirrored.horizon[1], 0.4f);
+    EXPECT_FLOAT_EQ(mirrored.horizon[2], 0.8f);
+    EXPECT_FLOAT_EQ(mirrored.zenith[0], 0.1f);
+    EXPECT_FLOAT_EQ(mirrored.zenith[1], 0.4f);
+    EXPECT_FLOAT_EQ(mirrored.zenith[2], 0.8f);
+    water->SetEnableFlags(flags & ~kEnableRender);
+    m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(m_world->GetWaterSurface(), ZUN::SWaterSurface{});
+    water->SetEnableFlags(flags);
+    EXPECT_EQ(Base3dWorld::WaterSurfaceOf(nullptr, true), ZUN::SWaterSurface{});
 }
 
 TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)

@@ -968,6 +968,7 @@ void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
             }
         }
     m_wetSurface = WetSurfaceOf(m_pEnvSettings, HasRainyClimate(), m_switches.waterDrops != 0);
+    m_waterSurface = WaterSurfaceOf(m_pEnvSettings, m_remembered[4] && (m_remembered[4]->GetEnableFlags() & kEnableRender));
     // The flare's occlusion fade and the drops' simulation step by the frame's time.
     const float frameTime = m_pEngine && m_pEngine->GetRenderDevice() ? m_pEngine->GetRenderDevice()->GetElapsedTime() : 0.0f;
     for (CWorldScene* scene : m_scenes) {
@@ -1036,6 +1037,8 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     // drawing on the device finds its own value back.
     const ZUN::SWetSurface savedWet = device->GetWetSurface();
     device->SetWetSurface(m_wetSurface);
+    const ZUN::SWaterSurface savedWater = device->GetWaterSurface();
+    device->SetWaterSurface(m_waterSurface);
     if (m_pTargets) m_pTargets->ResetShadowMaps();
     device->SetDynamicReflectionMap(nullptr);
     m_collidables.PrepareInstancingModels(device, m_pRenderCamera);
@@ -1046,6 +1049,7 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     }
     device->SetTimes(savedTotal, savedFrame);
     device->SetWetSurface(savedWet);
+    device->SetWaterSurface(savedWater);
     device->SetDynamicReflectionMap(nullptr);
     return result;
 }
@@ -1259,6 +1263,23 @@ ZUN::SWetSurface Base3dWorld::WetSurfaceOf(const SceneEnvSettings* environment, 
     wet.sky[1] = sky.g / 255.0f;
     wet.sky[2] = sky.b / 255.0f;
     return wet;
+}
+
+ZUN::SWaterSurface Base3dWorld::WaterSurfaceOf(const SceneEnvSettings* environment, bool waterDrawn)
+{
+    ZUN::SWaterSurface water;
+    if (!environment || !waterDrawn) return water;
+    auto unit = [](float v) { return std::isfinite(v) ? std::fmax(0.0f, std::fmin(1.0f, v)) : 1.0f; };
+    const SceneEnvSettings::SSky& sky = environment->m_sSky;
+    const ZUN::GColor& c = sky.BackgroundColorViewport;
+    const float horizon[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+    const float deepen[3] = {unit(sky.fDiffuseMultiplierRed), unit(sky.fDiffuseMultiplierGreen), unit(sky.fDiffuseMultiplierBlue)};
+    for (int i = 0; i < 3; ++i) {
+        water.horizon[i] = horizon[i];
+        water.zenith[i] = horizon[i] * deepen[i];
+    }
+    water.reflection = kWaterReflection;
+    return water;
 }
 
 void Base3dWorld::ApplySunToSky()

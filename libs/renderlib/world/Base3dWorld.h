@@ -444,6 +444,15 @@ public:
     // out at each synchronisation, handed to the device when the world draws.
     const ZUN::SWetSurface& GetWetSurface() const { return m_wetSurface; }
     static ZUN::SWetSurface WetSurfaceOf(const SceneEnvSettings* environment, bool rainy, bool allowed);
+    // Water mirrors this share of the sky at a grazing look (and a fiftieth of it looking
+    // straight down, Schlick's Fresnel term between).
+    static constexpr float kWaterReflection = 0.9f;
+    // The sky the world's water mirrors: while the world has a water-interaction section
+    // drawing, the environment's clear colour at the horizon, deepened by its sky's diffuse
+    // multipliers overhead; else nothing (the water shows its own colour). Worked out at each
+    // synchronisation, handed to the device when the world draws.
+    const ZUN::SWaterSurface& GetWaterSurface() const { return m_waterSurface; }
+    static ZUN::SWaterSurface WaterSurfaceOf(const SceneEnvSettings* environment, bool waterDrawn);
     // The water drops the rain lays on the camera's lens, where the camera's after effects
     // draw none of their own: born and drawn, short-lived.
     static CXR_DropManager::WaterParamGroup RainOnTheLens();
@@ -579,6 +588,7 @@ private:
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;
     ZUN::SWetSurface m_wetSurface;
+    ZUN::SWaterSurface m_waterSurface;
     // Flare, shadow, low-resolution shadow, heat distortion, water interaction.
     CWorldRenderSection* m_remembered[5] = {};
     TimeRecord m_updateTime;

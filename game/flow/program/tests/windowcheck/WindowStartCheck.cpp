@@ -1973,8 +1973,10 @@ protected:
     }
     // The race's frame with a source of the sample changed, or under the stage's sun moved
     // to shine along `direction`.
+    // `wait` and `extra`, when given, shoot that frame with those switches in place of the
+    // race's frame two seconds in.
     void ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit, Picture& picture,
-                         std::string& said);
+                         std::string& said, const std::string& wait = "", const std::string& extra = "");
     void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
     static int Shell(const std::string& command)
     {
@@ -2064,7 +2066,8 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
 // sample's archive with the source `file` (under Data/, read as its binary image) edited by
 // `edit`, shot as the race's frame two seconds into the stage.
 void WindowRender::ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit,
-                                   Picture& picture, std::string& said)
+                                   Picture& picture, std::string& said, const std::string& wait,
+                                   const std::string& extra)
 {
     const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
     const std::filesystem::path files = under / "files", installation = under / "installation";
@@ -2081,7 +2084,12 @@ void WindowRender::ShootWithSource(const std::string& file, const std::function<
                        " >/dev/null"));
     std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
     m_installation = installation.string();
-    ShootTheRace(picture, said);
+    if (wait.empty()) {
+        ShootTheRace(picture, said);
+    } else {
+        Shoot("", wait, picture, {.extra = extra});
+        said = m_said;
+    }
     m_installation = QEL2_SAMPLE;
 }
 
@@ -2350,6 +2358,53 @@ TEST_F(WindowRender, UnderRainTheRoadIsWetAndDropsLieOnTheLens)
     std::printf("lens drops: %.2f %% of the sky's pixels changed by the drops\n", dropShare);
     EXPECT_GE(dropShare, 0.3) << "drops on the lens over the sky";
     EXPECT_LE(dropShare, 40.0) << "the drops leave most of the sky to be seen";
+}
+
+// The meadow stage's ford, seen across the road ahead of the car before the start (the
+// meadow standing in for the test stage): the race world's interactive water section draws
+// it mirroring the environment's pale sky by the Fresnel term, most along the far water, so
+// the ford stands blue, brighter far than near, no brighter than the sky; the same frame with
+// that section taken out of the sample shows the grass under it (nothing draws the water).
+// With the sky handed to the water at no share the ford is its own dark green, as dark far
+// as near, and the checks of its blue and its Fresnel term fail.
+TEST_F(WindowRender, TheFordAcrossTheRoadMirrorsTheSky)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    std::string said;
+    Picture mirrored, plain;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", mirrored, {.extra = meadow}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceWorld.xml",
+        [](std::string& world) {
+            size_t removed = 0;
+            for (const char* start : {"<WorldRenderSection ClassId=\"WaterInteraction\"",
+                                      "<RenderSectionName Name=\"InteractiveWaterSection\""}) {
+                const size_t at = world.find(start);
+                if (at == std::string::npos) continue;
+                world.erase(at, world.find("/>", at) + 2 - at);
+                ++removed;
+            }
+            return removed == 2;
+        },
+        plain, said, "Game+60", meadow));
+    // The ford's far edge and its near part, left of the car and clear of the interface's
+    // panels (the water lies from row 335 to 402 of the frame), and the sky high up.
+    const RegionLook far = LookOf(mirrored, 60, 338, 460, 350), near = LookOf(mirrored, 60, 385, 460, 398);
+    const RegionLook farPlain = LookOf(plain, 60, 338, 460, 350), nearPlain = LookOf(plain, 60, 385, 460, 398);
+    const RegionLook sky = LookOf(mirrored, 500, 200, 900, 260);
+    const auto brightness = [](const RegionLook& l) { return (l.r + l.g + l.b) / 3.0; };
+    std::printf("ford: far %.0f, %.0f, %.0f and near %.0f, %.0f, %.0f mirroring; %.0f, %.0f, %.0f and %.0f, %.0f, %.0f "
+                "without; sky %.0f, %.0f, %.0f\n",
+                far.r, far.g, far.b, near.r, near.g, near.b, farPlain.r, farPlain.g, farPlain.b, nearPlain.r,
+                nearPlain.g, nearPlain.b, sky.r, sky.g, sky.b);
+    EXPECT_GE(farPlain.g, farPlain.b + 30.0) << "the grass under the ford without the water section";
+    EXPECT_GE(brightness(far), brightness(farPlain) + 25.0) << "the far water mirrors the bright sky";
+    EXPECT_GE(far.b, far.r + 20.0) << "the mirrored sky is blue";
+    EXPECT_GE(near.b, near.r + 15.0) << "the near water mirrors the sky too";
+    EXPECT_GE(brightness(far), brightness(near) + 10.0) << "the Fresnel term mirrors more along the water";
+    EXPECT_LE(brightness(far), brightness(sky) + 5.0) << "no brighter than the sky it mirrors";
 }
 
 // The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),

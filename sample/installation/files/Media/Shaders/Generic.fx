@@ -81,6 +81,35 @@ pass
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
+# Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
+# over ("WaterSurface": its horizon's colour to its colour overhead along the reflected look)
+# by the Fresnel term, little looking down into it, much along it, the sun glinting on it;
+# its waves are the mesh's, moved by the water's simulation.
+technique Water
+pass
+  program Generic.glsl
+  define WATER
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+  uniform WaterSurface float4[2]
+
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).
 technique Sky

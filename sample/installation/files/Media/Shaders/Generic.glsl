@@ -71,6 +71,10 @@ in vec3 worldPosition;
 uniform vec4 WetSurface[2];
 // The camera's world matrix: where the eye stands.
 uniform mat4 InverseView;
+#ifdef WATER
+// The sky the water mirrors: its horizon's colour and the share mirrored, its colour overhead.
+uniform vec4 WaterSurface[2];
+#endif
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
 uniform vec4 GlobalAmbient;
@@ -138,6 +142,16 @@ void main()
         float glint = pow(max(dot(reflect(view, n), toSun), 0.0), 48.0) * wet * lit;
         shade = mix(shade * (1.0 - WetSurface[0].w * wet), WetSurface[1].rgb, share) + sunColour * glint;
     }
+#ifdef WATER
+    // The sky along the look reflected off the waves, mirrored by Schlick's Fresnel term, and
+    // the sun's glint where the water is not shadowed.
+    vec3 eye = normalize(worldPosition - InverseView[3].xyz);
+    vec3 mirrored = reflect(eye, n);
+    vec3 sky = mix(WaterSurface[0].rgb, WaterSurface[1].rgb, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+    float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, n), 0.0, 1.0), 5.0);
+    float glint = pow(max(dot(mirrored, toSun), 0.0), 64.0) * lit * WaterSurface[0].w;
+    shade = mix(shade, sky, fresnel * WaterSurface[0].w) + sunColour * glint;
+#endif
     fragColour = vec4(shade, base.a);
 #endif
 }
