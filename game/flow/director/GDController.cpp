@@ -35,6 +35,7 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -60,6 +61,26 @@ bool g_stoppedInPhase = false;
 // each car's finish as the flow saw it: what a run reports once the race is gone.
 std::string g_raceStates;
 std::string g_raceFinishes;
+// When each race's extra time started, on its race clock: the online race starts it when the
+// first other machine's result reaches it, which a loaded machine reads late.
+std::string g_raceExtraTimes;
+
+class RaceExtraTimeRecorder : public IObject {
+public:
+    void Watch(CAbsRace* race)
+    {
+        if (race) race->AddObserver(this);
+    }
+    void OnNotify(IObject* source, int32_t event, uintptr_t) override
+    {
+        const auto* race = dynamic_cast<const CAbsRace*>(source);
+        if (event != RaceEvent_ExtraTimeStarted || !race) return;
+        char line[48];
+        std::snprintf(line, sizeof(line), "from %.2f s", double(race->GetRaceClock()));
+        g_raceExtraTimes += std::string(g_raceExtraTimes.empty() ? "" : ", ") + line;
+    }
+};
+RaceExtraTimeRecorder g_extraTimeRecorder;
 
 class RaceStateRecorder : public FSMMenuStateEventsObserver {
 public:
@@ -72,6 +93,7 @@ public:
         if (race != m_pRace) {
             m_pRace = race;
             m_uFinished = 0;
+            g_extraTimeRecorder.Watch(CurrentRace.Get());
         }
         const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
         for (int i = 0; cars && i < cars->GetVehicleCount() && i < 32; ++i) {
@@ -416,6 +438,8 @@ bool CGDController::HasInputScriptGivenUp() { return g_inputScript.HasGivenUp();
 const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
 
 const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
+
+const std::string& CGDController::GetRaceExtraTimeLog() { return g_raceExtraTimes; }
 
 FSMMenuState* CGDController::GetCurrentPhase()
 {

@@ -109,6 +109,8 @@ public:
     // the cars' finishes the flow saw ("car N in T s"), over the program's run.
     static const std::string& GetRaceStateLog();
     static const std::string& GetRaceFinishLog();
+    // When each race's extra time started on its race clock ("from T s", comma-separated).
+    static const std::string& GetRaceExtraTimeLog();
     // The phase the director is in (the quit dialog's floor while it shows); null before
     // the first tick.
     FSMMenuState* GetCurrentPhase();

@@ -667,6 +667,8 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
     if (!CGDController::GetRaceFinishLog().empty())
         std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
+    if (!CGDController::GetRaceExtraTimeLog().empty())
+        std::printf("Qel2 race extra time: %s\n", CGDController::GetRaceExtraTimeLog().c_str());
     PrintProgression();
     ProgramReportLines::PrintAll(stdout);
     // The sound device heard: the errors its library reported over the run (none belongs).
