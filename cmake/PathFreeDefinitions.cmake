@@ -13,14 +13,11 @@ include_guard(GLOBAL)
 
 set(QEL_PROGRAM_FOLDER_FD 1000)
 # Programs run by something other than their tests keep their absolute paths: the demo and
-# load tools, which a developer runs from anywhere, and the benchmarks. So do the test
-# programs that make the sample's folder the installation root and then open its files by
-# absolute paths: the file layer keeps the root as the real path and refuses an absolute path
-# not spelled below it ("absolute path outside the installation and save folders"), which
-# the descriptor's path is.
-set(QEL_PATH_FREE_EXCLUDED drivedemo racedemo sampleload
-    onlinelib_tests gameflow_tests menucontrollers_tests menutesting_tests gameonline_tests overprints_tests
-    resources_tests)
+# load tools, which a developer runs from anywhere, and the benchmarks. The test programs
+# that make the sample's folder the installation root and then open its files by absolute
+# paths need no exception: the file layer takes an absolute path spelled through the
+# descriptor for the real place it names (platform/engine/FilePaths.cpp), inside the root.
+set(QEL_PATH_FREE_EXCLUDED drivedemo racedemo sampleload)
 
 # The deepest folder holding both the checkout and the build.
 set(QEL_PATH_FREE_BASE "${CMAKE_SOURCE_DIR}")

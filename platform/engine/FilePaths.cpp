@@ -106,6 +106,29 @@ bool Inside(const std::string& root, const std::vector<std::string>& parts, size
     return true;
 }
 
+// An absolute path not spelled below a root may still name a place in one through a link
+// (a descriptor's folder under /proc/self/fd, a symbolic link to the installation): its
+// longest leading part that exists is taken as its real path, and the parts after it as
+// written. True, with `parts` and `used` for that real spelling, only when the real path lies
+// in a root: a path whose real place is outside both stays refused.
+bool InsideThroughLinks(const std::string& install, const std::string& save, std::vector<std::string>& parts,
+                        size_t& used)
+{
+    for (size_t leading = parts.size(); leading > 0; --leading) {
+        std::string prefix;
+        for (size_t i = 0; i < leading; ++i) prefix += "/" + parts[i];
+        char buf[PATH_MAX];
+        if (!::realpath(prefix.c_str(), buf)) continue;
+        std::vector<std::string> real;
+        SplitComponents(buf, real);
+        real.insert(real.end(), parts.begin() + std::ptrdiff_t(leading), parts.end());
+        if (!Inside(install, real, used) && !Inside(save, real, used)) return false;
+        parts = std::move(real);
+        return true;
+    }
+    return false;
+}
+
 bool Refuse(const char* why, const char* name)
 {
     t_lastError = std::string(why) + ": " + (name ? name : "");
@@ -269,7 +292,8 @@ bool ResolveGamePath(const char* name, std::string& native)
     if (base.empty() && !rest.empty() && rest[0] == '/') {
         std::string install = InstallFolder();
         std::string save = GetSaveRoot();
-        if (!Inside(install, parts, fixed) && !Inside(save, parts, fixed))
+        if (!Inside(install, parts, fixed) && !Inside(save, parts, fixed) &&
+            !InsideThroughLinks(install, save, parts, fixed))
             return Refuse("absolute path outside the installation and save folders", name);
         base.clear();
     } else if (base.empty()) {

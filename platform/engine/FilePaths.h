@@ -32,7 +32,8 @@ bool ListFiles(const char* gamePath, std::vector<std::pair<std::string, uint64_t
 
 // Maps a game path to a native path: '\' becomes '/'; a mounted drive leads to its folder;
 // a relative path is taken from the installation folder; an absolute path must lie inside a
-// root; a ".." component, an unknown drive or an empty name are refused. Each component is
+// root, spelled below it or through a link whose real path is (it is then resolved to that
+// real path); a ".." component, an unknown drive or an empty name are refused. Each component is
 // matched against its folder ignoring letter case when the exact name is not there; a missing
 // component is kept as written (a file about to be created).
 bool ResolveGamePath(const char* name, std::string& native);

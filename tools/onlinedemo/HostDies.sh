@@ -16,7 +16,10 @@ for moment in count-down race; do
     # The host runs bare, so that the kill reaches it; the joiner is bounded (CI runs this).
     echo hostpw | "$demo" --host host host@example.org --data="$data" --race="$race" --stage-stand-in=TestStage --port=0 >"$hostlog" 2>&1 &
     host=$!
-    echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" --stage-stand-in=TestStage >"$joinlog" 2>&1 &
+    # It waits for the host's steps up to a hang's bound, however slowly a loaded machine
+    # brings them: what is measured is how soon it sees the host gone.
+    echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" --stage-stand-in=TestStage \
+        --hang-seconds=90 >"$joinlog" 2>&1 &
     joiner=$!
     killed=""
     for _ in $(seq 900); do

@@ -9,6 +9,12 @@
 //       lobby, waits for the joiner to leave, leaves; "logged out" once his login is gone,
 //       his match no longer listed, however his match ended. --patience=N (1 to 20) waits N times as
 //       long for each step of the match (a joiner on a busy machine may be slow).
+//       --hang-seconds=S (1 to 3600) waits for every step of the other machines and the
+//       service (a joiner, his readiness, his loading, the results, the lobby) until it comes,
+//       however late, up to S seconds from this program's start: the bound of a check that
+//       only a hang reaches, where the patience's bounds are the wall clock's. The host's
+//       own pauses (the vote's, the visit's) and the rematch question's deadlines keep to
+//       the patience.
 //       --super-special hosts a head-to-head super special stage match on the sample's super
 //       special stage instead (an event of one race, raced over the stage's laps); after the
 //       race the pair is asked about a rematch, this player answering no unless
@@ -36,9 +42,9 @@
 //       ("spectated: NICK watches"), drives up to the stage's split SPLITS (1 to 4; 2
 //       without) and is held there ("spectated: held after split N") while the spectator
 //       stays; once he has left it drives on to the finish.
-//   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins the
+//   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] [--hang-seconds=S]   quick-joins the
 //       match, gets ready, races the stage, ends, is back in the lobby, leaves.
-//   onlinedemo --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N]   quick-joins a rally's
+//   onlinedemo --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N] [--hang-seconds=S]   quick-joins a rally's
 //       or a championship's match between its races as a third player who will not race it
 //       ("visit: in the lobby of N players"), waits in its lobby until the other joiner is
 //       ready ("visit: NICK ready"), lets two seconds (times the patience) pass, his pages
@@ -65,7 +71,9 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,18 +133,30 @@
 namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
-                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N]\n"
+                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] [--patience=N] [--hang-seconds=S]\n"
                            "       [--super-special [--rematch=yes|no] [--vote[=ROW] | --races=N] | --rally=N [--vote[=ROW]] |\n"
                            "        --championship=N]\n"
                            "       [--match-password=TEXT] [--damage=N] [--spectated[=SPLITS]] |\n"
                            "       --join NICK EMAIL --data=DIR --race=ROOT [--patience=N] | --list NICK EMAIL |\n"
                            "       --visit NICK EMAIL --data=DIR --race=ROOT [--patience=N] |\n"
                            "       --ghost NICK EMAIL --data=DIR --stage=TRACK --time=SECONDS [--car=ID]\n"
-                           "       (the password on standard input; --host, --join and --visit also take\n"
+                           "       (the password on standard input; --join and --visit take --patience=N and\n"
+                           "       --hang-seconds=S too; --host, --join and --visit also take\n"
                            "       --stage-stand-in=NAME, a road stage raced on Data\\Tracks\\NAME, as Qel2's)\n"};
 
 // How many times as long each wait of the match lasts (--patience).
 int g_patience = 1;
+// With --hang-seconds, when the waits for the other machines and the service give up: that
+// long after the start, however long each step took. Unset: each wait its own bound.
+std::optional<std::chrono::steady_clock::time_point> g_hangDeadline;
+
+// When a wait begun now for another machine or the service gives up: at the hang's bound
+// when one is given, else after its own seconds times the patience.
+std::chrono::steady_clock::time_point WaitDeadline(int seconds)
+{
+    if (g_hangDeadline) return *g_hangDeadline;
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds * g_patience);
+}
 // The hosted match is a super special stage one (--super-special).
 bool g_superSpecial = false;
 // The hosted match's damage setting (--damage): the game's match creation offers 1 first.
@@ -308,10 +328,21 @@ public:
         if (m_system.BeginDisconnect() == 1) Until([&] { return m_system.GetState() == GameSpy::ServiceState_Idle; }, 5);
     }
 
-    // Frame steps (50 a second) until the condition holds; false after the seconds given.
-    bool Until(const std::function<bool()>& done, int seconds)
+    // Frame steps (50 a second) until the condition, a step of another machine or of the
+    // service, holds; false once the wait gives up (WaitDeadline).
+    bool Until(const std::function<bool()>& done, int seconds) { return StepUntil(done, WaitDeadline(seconds)); }
+
+    // Frame steps until the condition holds or the seconds given (times the patience) have
+    // passed, with or without a hang's bound: this machine's own pause (a condition that
+    // never holds), or a wait whose end the next step does not depend on; true when the
+    // condition held.
+    bool StepFor(const std::function<bool()>& done, int seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * g_patience);
+        return StepUntil(done, std::chrono::steady_clock::now() + std::chrono::seconds(seconds * g_patience));
+    }
+
+    bool StepUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline)
+    {
         while (std::chrono::steady_clock::now() < deadline) {
             // The manager's frame: the service, the match maker, the session.
             if (m_manager)
@@ -443,7 +474,7 @@ public:
         session.StartMatch();
         if (!Until([&] { return m_mm.GetState() == NET::kStateInGame; }, 20)) return kTool.Fail("the race did not start");
         // The race itself starts once the roster is complete and the grid is known.
-        Until([&] { return session.GetSlotTable().size() == 2; }, 5);
+        StepFor([&] { return session.GetSlotTable().size() == 2; }, 5);
         std::printf("racing, %zu on the grid\n", session.GetSlotTable().size());
         if (const int raced = RaceTheStage(session); raced != 0) return raced;
         m_mm.EndGame();
@@ -504,7 +535,7 @@ public:
         if (voting.GetNextKind() != ONLINE::OLVotingManager::kKindStage || !voting.GetTask(voting.GetNextKind()))
             return kTool.Fail("no stage vote prepared in the lobby (next vote %d)", int(voting.GetNextKind()));
         // The joiner's lobby page comes up first (his ready press would come from there).
-        Until([] { return false; }, 1);
+        StepFor([] { return false; }, 1);
         voting.StartNextVote();
         ONLINE::VotingTask* task = voting.GetTask(ONLINE::OLVotingManager::kKindStage);
         std::printf("vote: stage vote announced, %zu option(s)\n", task->GetOptions().size());
@@ -585,7 +616,7 @@ public:
             return kTool.Fail("no grid slot from the host");
         session.SetReady(true);
         if (!Until([&] { return m_mm.GetState() == NET::kStateInGame; }, 30)) return kTool.Fail("the race did not start");
-        Until([&] { return session.GetSlotTable().size() == 2; }, 5);
+        StepFor([&] { return session.GetSlotTable().size() == 2; }, 5);
         std::printf("racing, clock %s, %zu on the grid\n", m_mm.IsClockSynchronised() ? "synchronised" : "not synchronised",
                     session.GetSlotTable().size());
         if (const int raced = RaceTheStage(session); raced != 0) return raced;
@@ -702,7 +733,7 @@ public:
             installed.Release();
             std::printf("race closed\n");
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds * g_patience);
+        const auto deadline = WaitDeadline(kRaceSeconds);
         bool started = false;
         bool agreed = false;
         bool seen = false;
@@ -713,7 +744,9 @@ public:
         // past this car's finish the race here steps a 40 ms cycle every 20 ms or so, faster
         // than the wall clock the other machines race on, so the unscaled bound left a loaded
         // joiner some 45 s to bring his car over the line.
-        const float giveUpAfter = kGiveUpRacingAfter * float(g_patience);
+        // With a hang's bound the wall clock's deadline alone ends the wait.
+        const float giveUpAfter = g_hangDeadline ? std::numeric_limits<float>::infinity()
+                                                 : kGiveUpRacingAfter * float(g_patience);
         VData* ownCar = race->GetVData(local);
         while (!online->AllResultsReceived()) {
             if (std::chrono::steady_clock::now() > deadline || installed.Time() > giveUpAfter)
@@ -940,7 +973,7 @@ public:
             }, 60))
             return kTool.Fail("the other joiner did not get ready");
         std::printf("visit: %s ready\n", Nick(other).c_str());
-        Until([] { return false; }, 2);
+        StepFor([] { return false; }, 2);
         session.LeaveSession();
         if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
             return kTool.Fail("did not leave");
@@ -1060,6 +1093,10 @@ int main(int argc, char** argv)
             const long patience = std::strtol(arg.c_str() + 11, &end, 10);
             if (*end || patience < 1 || patience > 20) return kTool.Usage();
             g_patience = int(patience);
+        } else if ((mode == "--host" || mode == "--join" || mode == "--visit") && arg.rfind("--hang-seconds=", 0) == 0) {
+            const long seconds = std::strtol(arg.c_str() + 15, &end, 10);
+            if (*end || arg.size() == 15 || seconds < 1 || seconds > 3600) return kTool.Usage();
+            g_hangDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         } else if (mode == "--host" && arg == "--super-special") {
             g_superSpecial = true;
             // The sample's super special stage goes round the loop stage's bends, which full

@@ -8,15 +8,18 @@
 set -u
 demo=$1 dir=$2 data=$3 race=$4
 export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
-# Each process is bounded (CI runs this): a stuck one is stopped and fails the test.
-echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --stage-stand-in=TestStage --port=0 \
-    >"$dir/host.log" 2>&1 &
+# Each process is bounded (CI runs this): a stuck one is stopped and fails the test. Each waits
+# for the other's steps however slowly a loaded machine brings them, up to a bound only a
+# hang reaches (--hang-seconds), a little inside its time-out so that it says which step.
+bound="--hang-seconds=300"
+echo hostpw | timeout 330 "$demo" --host host host@example.org --data="$data" --race="$race" --stage-stand-in=TestStage --port=0 \
+    $bound >"$dir/host.log" 2>&1 &
 host=$!
 # The joiner may use another service process on the same database (DIR/join-port).
 join_service=$QEL_ONLINE_SERVICE
 [ -f "$dir/join-port" ] && join_service=127.0.0.1:$(cat "$dir/join-port")
-echo guestpw | QEL_ONLINE_SERVICE=$join_service timeout 100 "$demo" --join guest guest@example.org --data="$data" \
-    --race="$race" --stage-stand-in=TestStage >"$dir/join.log" 2>&1
+echo guestpw | QEL_ONLINE_SERVICE=$join_service timeout 330 "$demo" --join guest guest@example.org --data="$data" \
+    --race="$race" --stage-stand-in=TestStage $bound >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?

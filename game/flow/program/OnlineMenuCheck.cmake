@@ -4,8 +4,9 @@
 # account NICK, EMAIL, PASSWORD that the launcher's settings name (written by ACCOUNTTOOL).
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
-# after the run; with HOST_PATIENCE he waits that many times as long for each step of the
-# match; with HOST_OPTION he hosts with those options of his own (--super-special ...);
+# after the run; with HOST_PATIENCE he waits for each step of the other players until it
+# comes, up to 120 s times the patience from his start (a bound only a hang reaches), and
+# his own pauses last that many times as long; with HOST_OPTION he hosts with those options of his own (--super-special ...);
 # with HOST_EXPECT his log must match that regular expression; with HOST_MARK the file
 # "host.mark" stands in WORK once his log matches that one, so that the script can wait for
 # what his machine saw ("wait file:../host.mark", as the friend's below). With JOIN_NICK, JOIN_EMAIL
@@ -116,8 +117,13 @@ if(HOST_DEMO)
   set(patience "")
   set(host_bound 120)
   if(HOST_PATIENCE)
-    set(patience --patience=${HOST_PATIENCE})
-    math(EXPR host_bound "120 * ${HOST_PATIENCE}")
+    # Each step of the other machines (the player's joining, readiness, loading, results)
+    # is waited for however late it comes, up to the run's bound, which only a hang reaches
+    # (--hang-seconds, a little inside the time-out so that the log says which step hung);
+    # the patience stretches the host's own pauses.
+    math(EXPR hang_seconds "120 * ${HOST_PATIENCE}")
+    math(EXPR host_bound "${hang_seconds} + 30")
+    set(patience "--patience=${HOST_PATIENCE} --hang-seconds=${hang_seconds}")
   endif()
   execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout ${host_bound} '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --stage-stand-in=TestStage --port=0 ${patience} ${HOST_OPTION} >'${WORK}/host.log' 2>&1 & echo $!"
                   OUTPUT_VARIABLE host_pid)

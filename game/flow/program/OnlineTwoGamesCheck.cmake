@@ -271,17 +271,25 @@ if(DEFINED JOIN_FINISHES AND NOT JOIN_FINISHES)
     endif()
   endforeach()
   # The joiner's car was stopped where it stood when the extra time the host's finish
-  # started (EXTRA_TIME seconds) ran out. Each machine times its race from its own start,
-  # which the match agrees to within a few frames, so on a busy machine the stop may read
-  # a little before or after on the joiner's clock.
+  # started (EXTRA_TIME seconds) ran out. The joiner's race starts it when the host's result
+  # reaches it ("Qel2 race extra time: from T s", on his race clock), which a loaded machine
+  # reads late (0.28 s after the host's finish beside a load of 60 to 90): his car stops
+  # EXTRA_TIME seconds after that on the same clock, within a step, and the extra time
+  # starts no earlier than the host's finish (each machine times its race from its own
+  # start, which the match agrees to within a few frames).
   if(NOT join_text MATCHES "Qel2 race finishes: car [0-9]+ in ([0-9]+)\\.([0-9][0-9]) s")
     message(FATAL_ERROR "the joiner's race holds no end of his car:\n${all}")
   endif()
   math(EXPR stopped "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
+  if(NOT join_text MATCHES "Qel2 race extra time: from ([0-9]+)\\.([0-9][0-9]) s\n")
+    message(FATAL_ERROR "the joiner's race started no extra time:\n${all}")
+  endif()
+  math(EXPR extra_from "${CMAKE_MATCH_1} * 100 + 1${CMAKE_MATCH_2} - 100")
   string(REPLACE "." "" hosted "${raced}")
-  math(EXPR late "${stopped} - ${hosted} - ${EXTRA_TIME} * 100")
-  if(late LESS -20 OR late GREATER 20)
-    message(FATAL_ERROR "the joiner's car was stopped ${late} hundredths of a second after the host's finish and ${EXTRA_TIME} s of extra time:\n${all}")
+  math(EXPR late "${stopped} - ${extra_from} - ${EXTRA_TIME} * 100")
+  math(EXPR told "${extra_from} - ${hosted}")
+  if(late LESS -5 OR late GREATER 5 OR told LESS -20)
+    message(FATAL_ERROR "the joiner's car was stopped ${late} hundredths of a second after ${EXTRA_TIME} s of extra time, which started ${told} hundredths after the host's finish:\n${all}")
   endif()
   message(STATUS "${all}both machines' stage results: host finished in ${raced} s, guest not finished, his car stopped ${EXTRA_TIME} s later\n")
   return()

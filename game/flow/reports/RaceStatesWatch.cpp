@@ -9,6 +9,32 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/genericlib/IObject.h"
+
+namespace {
+
+// Follows a race's events for the start of its extra time.
+class ExtraTimeFollower : public IObject {
+public:
+    void Watch(CAbsRace* race)
+    {
+        if (race) race->AddObserver(this);
+    }
+    void OnNotify(IObject* source, int32_t event, uintptr_t) override
+    {
+        const auto* race = dynamic_cast<const CAbsRace*>(source);
+        if (event == RaceEvent_ExtraTimeStarted && race) RaceStatesWatch::Get().NoteExtraTime(race->GetRaceClock());
+    }
+};
+
+ExtraTimeFollower& ExtraTimes()
+{
+    static auto* s_follower = new ExtraTimeFollower();
+    return *s_follower;
+}
+
+} // namespace
 
 RaceStatesWatch::RaceStatesWatch() { CGDController::FollowStateEvents(m_following); }
 
@@ -30,6 +56,7 @@ void RaceStatesWatch::OnStateChanged(const char* flow, const char*, const char* 
     if (race != m_pRace) {
         m_pRace = race;
         m_uFinished = 0;
+        ExtraTimes().Watch(CurrentRace.Get());
     }
     const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
     for (int i = 0; cars && i < cars->GetVehicleCount() && i < 32; ++i) {
@@ -48,11 +75,19 @@ void RaceStatesWatch::OnStateChanged(const char* flow, const char*, const char* 
     }
 }
 
+void RaceStatesWatch::NoteExtraTime(float raceClock)
+{
+    char line[48];
+    std::snprintf(line, sizeof(line), "from %.2f s", double(raceClock));
+    m_extraTimes += std::string(m_extraTimes.empty() ? "" : ", ") + line;
+}
+
 void RaceStatesWatch::Print(std::FILE* out)
 {
     const RaceStatesWatch& watch = Get();
     if (!watch.m_states.empty()) std::fprintf(out, "Qel2 race states: %s\n", watch.m_states.c_str());
     if (!watch.m_finishes.empty()) std::fprintf(out, "Qel2 race finishes: %s\n", watch.m_finishes.c_str());
+    if (!watch.m_extraTimes.empty()) std::fprintf(out, "Qel2 race extra time: %s\n", watch.m_extraTimes.c_str());
 }
 
 namespace {

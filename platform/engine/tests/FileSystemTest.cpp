@@ -96,6 +96,48 @@ TEST_F(Roots, PathsLeavingTheRootsAreRefused)
     EXPECT_EQ(native, (m_save / "Saves" / "slot.bin").string());
 }
 
+// An absolute path spelled through a link (a descriptor's folder, a symbolic link) is taken
+// for the place it really names: inside a root it resolves there, outside it is refused as any.
+TEST_F(Roots, AbsolutePathsThroughLinksAreTakenForTheirRealPlace)
+{
+    const int folder = ::open(m_install.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const fs::path links = fs::path(QelTest::TempFolder()) / ("qel_links_" + m_install.filename().string());
+    fs::create_directories(links);
+    fs::create_directory_symlink(m_install, links / "install");
+    fs::create_directory_symlink("/etc", links / "etc");
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(folder);
+    const std::string tracks = (m_install / "Data" / "DB" / "Tracks.xml").string();
+    struct Case {
+        std::string path;
+        std::string native; // empty: refused
+    };
+    const Case cases[] = {
+        {descriptor + "/Data/DB/Tracks.xml", tracks},
+        {descriptor + "\\DATA\\db\\tracks.xml", tracks},
+        {descriptor + "/Data/New/x.bin", (m_install / "Data" / "New" / "x.bin").string()},
+        {(links / "install" / "Data" / "DB" / "Tracks.xml").string(), tracks},
+        {(links / "etc" / "passwd").string(), ""},
+        {descriptor + "/../outside.txt", ""},
+        {"/proc/self/fd/0/x", ""},
+    };
+    for (const Case& c : cases) {
+        std::string native;
+        if (c.native.empty()) {
+            EXPECT_FALSE(ZUN::ResolveGamePath(c.path.c_str(), native)) << c.path << " -> " << native;
+            continue;
+        }
+        ASSERT_TRUE(ZUN::ResolveGamePath(c.path.c_str(), native)) << c.path << ": " << ZUN::GetLastFileError();
+        EXPECT_EQ(native, c.native) << c.path;
+    }
+    ZUN::GFile* f = m_fs->Open((descriptor + "/Data/DB/Tracks.xml").c_str(), ZUN::kFileRead);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Read(f), "tracks");
+    m_fs->Close(f);
+    ::close(folder);
+    fs::remove_all(links);
+}
+
 // A caller that changes the root for a while (a tool, a test) gives back exactly what it found:
 // "no root" must come back as "no root", not as the folder that happened to be current.
 TEST_F(Roots, TheRootReadBackRestoresItselfAndNoRootStaysNoRoot)
