@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "game/online/OnlineSession.h"
-#include "game/online/PTK_OLPlayersListModel.h"
-#include "game/online/RemappingModelBase.h"
+#include "game/online/models/PTK_OLPlayersListModel.h"
+#include "game/online/models/RemappingModelBase.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

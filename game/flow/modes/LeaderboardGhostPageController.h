@@ -10,7 +10,7 @@
 
 #include "game/flow/modules/SaveHelperProvider.h"
 #include "game/flow/states/SaveSystemState.h"
-#include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/controllers/OL_LeaderboardGhostController.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/network/GameClipHelper.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
-#include "game/online/OL_ProgressionTableController.h"
+#include "game/online/controllers/OL_ProgressionTableController.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Label.h"

@@ -16,7 +16,7 @@
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/flow/states/OnlineLeaveMatchState.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "game/flow/tests/ScriptedLogin.h"
 #include "game/flow/tests/ScriptedPlayerStats.h"
 #include "libs/onlinelib/LoginModule.h"

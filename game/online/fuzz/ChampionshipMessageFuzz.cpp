@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
-#include "game/online/CHSessionHelper.h"
+#include "game/online/session/CHSessionHelper.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManagerBase.h"

@@ -1,7 +1,7 @@
 // The ghost download dialog: its back button, the progress bar following the transfer's
 // reports, the back button going once the transfer ended, and its listener on the transfer
 // for as long as it lives.
-#include "game/online/GhostDownloadDialog.h"
+#include "game/online/dialogs/GhostDownloadDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/MessageDispatcher.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/online/OL_LeaderboardRows.h"
+#include "game/online/models/OL_LeaderboardRows.h"
 #include "libs/network/StatsResultSet.h"
 
 template <class Listed, NET::StatsResultSet (*Rows)(const std::vector<Listed>&, int32_t)>

@@ -1,7 +1,7 @@
 // The rematch question against a host's session and its rematch task: the opponent's
 // moves replay his marker, a player who never confirms counts as no, and the answer comes
 // 3 seconds after the result, never earlier.
-#include "game/online/OLRematchDialog.h"
+#include "game/online/dialogs/OLRematchDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the host tells spectators of the running race: each participant's entry from his
 // results (the flag, his place, the five sectors' states), the participants taken in their
 // order, and the session's helpers reading the current race once installed.
-#include "game/online/OLSpectatorRaceInfo.h"
+#include "game/online/session/OLSpectatorRaceInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/online/OL_StartingGridController.h"
+#include "game/online/controllers/OL_StartingGridController.h"
 
 #include <gtest/gtest.h>
 

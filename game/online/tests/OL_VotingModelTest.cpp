@@ -1,7 +1,7 @@
 // The voting page's list against a host's running vote: a row per option with its vote
 // count, the check following the local player's own vote, the winner's look on the marked
 // row, and quiet failures without a vote.
-#include "game/online/OL_VotingModel.h"
+#include "game/online/models/OL_VotingModel.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "fsm/tests/RecordingFlow.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OLBaseViewHelper.h"
-#include "game/online/OL_SearchResultController.h"
+#include "game/online/controllers/OL_SearchResultController.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
