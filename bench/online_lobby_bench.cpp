@@ -11,7 +11,7 @@
 #include "game/online/models/PTK_OLPlayersListModel.h"
 #include "game/online/models/RemappingModelBase.h"
 #include "game/online/session/OnlineSession.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/text/TextEntry.h"

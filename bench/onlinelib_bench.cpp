@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "bench/BenchSupport.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineManager.h"

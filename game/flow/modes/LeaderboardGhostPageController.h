@@ -12,7 +12,7 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/online/controllers/OL_LeaderboardGhostController.h"
 #include "game/savegame/PhantomSaveHelper.h"
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 
 class ISaveSystemModule;
 

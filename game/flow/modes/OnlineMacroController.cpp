@@ -41,7 +41,7 @@
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"

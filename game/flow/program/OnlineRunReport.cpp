@@ -46,7 +46,7 @@
 #include "game/online/views/OL_SearchResultInfoView.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"

@@ -15,7 +15,7 @@
 #include "game/online/controllers/OL_RemoteImageController.h"
 #include "game/online/views/OL_PictureView.h"
 #include "game/online/views/OL_RemoteImageView.h"
-#include "libs/network/SakeRecordSet.h"
+#include "libs/network/service/SakeRecordSet.h"
 #include "libs/widget/Label.h"
 
 namespace {

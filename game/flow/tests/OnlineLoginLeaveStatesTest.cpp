@@ -27,7 +27,7 @@
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/FileLayer.h"
 #include "platform/engine/FilePaths.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "platform/onlinekit/OnlineKit.h"

@@ -10,7 +10,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/IMessageDispatcher.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OLMatchOptions.h"
 #include "libs/onlinelib/OnlineManager.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 #include "libs/widget/View.h"
 #include "platform/engine/SecureWipe.h"
 #include "platform/engine/String.h"

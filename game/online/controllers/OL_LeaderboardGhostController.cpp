@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/dialogs/DialogManager.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"

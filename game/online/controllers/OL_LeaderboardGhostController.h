@@ -17,7 +17,7 @@
 #include "libs/genericlib/TypeDescriptor.h"
 #include "game/gamedata/playermade/DownloadedGhostReader.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
-#include "libs/network/GameClipData.h"
+#include "libs/network/files/GameClipData.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_LeaderboardGhostControllerTypeDescriptor{"OL_LeaderboardGhostController",
                                                                                   &OL_LeaderboardBaseController::kType};

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 

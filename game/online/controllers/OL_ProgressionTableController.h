@@ -11,7 +11,7 @@
 #include "game/gamedata/online/PlayerStatsHelper.h"
 #include "game/online/models/OL_ProgressionTableControllerHelper.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 
 namespace DB {
 class OnlineRanks;

@@ -28,7 +28,7 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/LoginEvent.h"
 #include "platform/engine/String.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/menu/controllers/DataViewFiller.h"
 #include "game/online/dialogs/OLBaseViewHelper.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSearchManager.h"

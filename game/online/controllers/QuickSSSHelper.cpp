@@ -7,7 +7,7 @@
 #include "libs/db/SpecialIds.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/IMessageDispatcher.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"

@@ -1,6 +1,6 @@
 #include "game/online/dialogs/GhostDownloadDialog.h"
 
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 #include "libs/plixplayer/TransitionMng.h"
 
 namespace ONLINE {

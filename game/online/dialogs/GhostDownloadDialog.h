@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/Functor.h"
-#include "libs/network/GameClipData.h"
+#include "libs/network/files/GameClipData.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/DialogView.h"

@@ -12,7 +12,7 @@
 #include "game/online/models/OL_ProgressionTableControllerHelper.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/TypeDescriptor.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/DialogViewBase.h"
 #include "libs/widget/Label.h"

@@ -5,7 +5,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/ObjectId.h"
-#include "libs/network/SakeRecordSet.h"
+#include "libs/network/service/SakeRecordSet.h"
 #include "libs/text/TextEntry.h"
 
 const NET::SakeRecordSet& ImageListModel::GetRecords() const

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/StatsReadingHelper.h"
 
 class PTK_ListModel;

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "game/online/models/OL_LeaderboardRows.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/TimeAttackReadStatsHelper.h"
 #include "libs/widget/PTK_ListModel.h"
 

@@ -10,7 +10,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/VData.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 OLEventDetector::~OLEventDetector() { Detach(); }

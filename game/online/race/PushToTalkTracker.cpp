@@ -1,6 +1,6 @@
 #include "game/online/race/PushToTalkTracker.h"
 
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"

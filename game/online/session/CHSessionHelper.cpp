@@ -10,7 +10,7 @@
 #include "game/online/session/OnlineSession.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace ONLINE {

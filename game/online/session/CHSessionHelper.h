@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/online/session/QRSessionHelper.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace GameData {
 class OLChampionship;

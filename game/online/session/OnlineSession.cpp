@@ -20,8 +20,8 @@
 #include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SyncKickTask.h"
 

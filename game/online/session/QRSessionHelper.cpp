@@ -5,7 +5,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/Random.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineManager.h"
 
 namespace ONLINE {

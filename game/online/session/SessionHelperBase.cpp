@@ -8,7 +8,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace ONLINE {

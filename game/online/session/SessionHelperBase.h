@@ -8,7 +8,7 @@
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 #include "libs/onlinelib/SessionMessages.h"
 
 namespace NET {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionChatLog.h"

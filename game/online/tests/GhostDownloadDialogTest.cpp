@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 
 namespace ghost_download_dialog_test {
 

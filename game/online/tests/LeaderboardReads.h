@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/online/models/OL_LeaderboardRows.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 template <class Listed, NET::StatsResultSet (*Rows)(const std::vector<Listed>&, int32_t)>
 struct LeaderboardReads {

@@ -14,7 +14,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/online/race/OLOverprintHolder.h"
 #include "libs/gamelib/AbsRace.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionChatLog.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/RematchTask.h"

@@ -11,7 +11,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 // Named: the test sources share one unity file.
 namespace OLSpectatorRaceInfoTest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 
 namespace friends_list_test {
 

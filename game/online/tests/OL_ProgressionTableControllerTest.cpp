@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "libs/db/OnlineRanks.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 
 namespace progression_controller_test {

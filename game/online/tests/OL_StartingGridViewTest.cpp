@@ -20,7 +20,7 @@
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/onlinelib/OnlineManager.h"

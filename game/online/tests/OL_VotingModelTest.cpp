@@ -8,7 +8,7 @@
 #include <string>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"

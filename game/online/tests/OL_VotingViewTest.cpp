@@ -11,7 +11,7 @@
 #include "game/online/tests/HostedVote.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OLVotingManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/SessionMessages.h"

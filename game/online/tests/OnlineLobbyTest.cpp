@@ -25,7 +25,7 @@
 #include "game/online/widgets/ChatPlugin.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -25,7 +25,7 @@
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/xmllib/XmlMng.h"

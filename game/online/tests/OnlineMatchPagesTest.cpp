@@ -23,7 +23,7 @@
 #include "game/online/views/OL_SearchMatchView.h"
 #include "game/online/views/OL_SearchResultInfoView.h"
 #include "libs/onlinelib/MatchData.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

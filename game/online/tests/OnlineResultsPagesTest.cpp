@@ -21,7 +21,7 @@
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/RematchTask.h"

@@ -20,7 +20,7 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 

@@ -25,7 +25,7 @@
 #include "game/online/tests/SeriesRun.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"

@@ -13,8 +13,8 @@
 #include "game/online/dialogs/PlayerInfoDialogHelper.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace player_info_test {
 

@@ -15,7 +15,7 @@
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/online/session/CHSessionHelper.h"
 #include "game/online/session/QRSessionHelper.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -11,7 +11,7 @@
 
 #include "game/online/views/OL_LeaderboardBaseView.h"
 #include "libs/genericlib/ObjectId.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/GamertagStatsHelper.h"
 
 class OL_LeaderboardGhostController;

@@ -1,6 +1,6 @@
 #include "game/online/views/OL_LobbyLoadView.h"
 
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/widget/Label.h"
