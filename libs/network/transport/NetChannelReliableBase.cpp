@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+#include "libs/network/transport/ReceiveBudget.h"
+
 namespace NET {
 
 namespace {
