@@ -27,6 +27,7 @@
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/LoopbackPeers.h"
 #include "platform/onlineservice/PasswordWorkers.h"
 #include "platform/onlineservice/RecordWorkers.h"
 #include "platform/onlineservice/RecordFrame.h"
@@ -66,8 +67,8 @@ constexpr int kReservedDescriptors = 32;
 constexpr auto kFirstLoginPause = std::chrono::milliseconds(250);
 constexpr auto kMostLoginPause = std::chrono::seconds(8);
 // An account whose password failed this often within the window from one source (the
-// client's address) is checked at most once per spacing for that source: another source's
-// right password is not held up by one that guesses.
+// client: the user on loopback, else the address) is checked at most once per spacing for
+// that source: another source's right password is not held up by one that guesses.
 constexpr int kAccountFailures = 5;
 constexpr auto kAccountWindow = std::chrono::seconds(60);
 constexpr auto kAccountSpacing = std::chrono::seconds(1);
@@ -75,6 +76,37 @@ constexpr auto kAccountSpacing = std::chrono::seconds(1);
 // try later at once, without a check.
 constexpr size_t kSourceQueue = 4;
 constexpr size_t kAccountQueue = 32;
+
+// Whose a connection is (ClientLink::client): over loopback the user that holds its other
+// end (every loopback address is this machine, so a client cannot take more shares by
+// binding its sockets to 127.0.0.2, 127.0.0.3, ...), else its address. A loopback peer whose
+// socket is no longer in the table (it closed at once) counts by its address.
+class LoopbackTable {
+public:
+    uint64_t ClientKey(int fd, const sockaddr_in& peer)
+    {
+        const uint32_t address = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+        if (!LoopbackPeers::IsLoopback(address)) return address;
+        sockaddr_in own{};
+        socklen_t ownLength = sizeof own;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 || own.sin_family != AF_INET)
+            return address;
+        const LoopbackPeers::Endpoint them{address, ntohs(peer.sin_port)};
+        const LoopbackPeers::Endpoint us{ntohl(own.sin_addr.s_addr), ntohs(own.sin_port)};
+        uint32_t uid = 0;
+        bool found = m_read && LoopbackPeers::FindOwner(m_table, them, us, uid);
+        if (!found) {
+            m_table = LoopbackPeers::ReadTable();
+            m_read = true;
+            found = LoopbackPeers::FindOwner(m_table, them, us, uid);
+        }
+        return found ? (uint64_t(1) << 32) | uid : address;
+    }
+
+private:
+    std::string m_table;
+    bool m_read = false;
+};
 
 // A client's text as the log shows it: printable ASCII, a backslash doubled, any other byte
 // as \xNN, cut short; a line break or a terminal's escape never reaches the log.
@@ -162,6 +194,10 @@ struct ClientLink {
     std::unique_ptr<TlsChannel> tls;
     int64_t serial = 0; // the connection's number in this process
     uint32_t source = 0; // the client's IPv4 address (host order)
+    // Whose connection it is, for the shares of connections, unsent answers and login
+    // checks: the user holding its other end when it comes over loopback (ClientKey), else
+    // its address.
+    uint64_t client = 0;
     FrameAssembler input;
     std::vector<uint8_t> output;
     bool backed = false; // takes no requests until its answers are read (State::Backed)
@@ -207,7 +243,7 @@ struct PendingCheck {
     int64_t serial = 0;
     uint32_t requestId = 0;
     bool login = true; // else an account check
-    uint32_t source = 0; // the client's address
+    uint64_t client = 0; // whose it is (ClientLink::client)
     PasswordWorkers::Job job;
 };
 
@@ -271,11 +307,11 @@ struct OnlineService::State {
     std::list<ClientLink> connections;
     int64_t nextSerial = 0;
     int maxConnections = 0;
-    // Unsent answers by source, counted again each round of the loop.
-    std::map<uint32_t, size_t> sourceOutput;
+    // Unsent answers by client, counted again each round of the loop.
+    std::map<uint64_t, size_t> sourceOutput;
     bool Backed(const ClientLink& c) const
     {
-        const auto it = sourceOutput.find(c.source);
+        const auto it = sourceOutput.find(c.client);
         return c.output.size() >= kPausedOutput || (it != sourceOutput.end() && it->second >= kMaxSourceOutput);
     }
     // Connections closed at accept for their source's share, told once a second.
@@ -288,8 +324,8 @@ struct OnlineService::State {
     Clock::time_point nextLoginPoll, nextHeartbeat;
     std::vector<PendingCheck> waitingChecks; // for their account's turn
     std::map<uint64_t, PendingCheck> runningChecks;
-    // By nick (asked for or held) and source; an account's checks run one at a time.
-    std::map<std::pair<std::string, uint32_t>, AccountThrottle> throttles;
+    // By nick (asked for or held) and client; an account's checks run one at a time.
+    std::map<std::pair<std::string, uint64_t>, AccountThrottle> throttles;
     std::map<std::string, bool> accountsChecking;
     uint64_t nextTicket = 0;
     int64_t loginsAsked = 0;
@@ -587,14 +623,14 @@ void OnlineService::State::QueueCheck(ClientLink& c, PendingCheck& check, int32_
         return;
     }
     const std::string& nick = check.job.account.nick;
-    check.source = c.source;
+    check.client = c.client;
     // A bounded queue per account, and a share of it per source: a flood of guesses is
     // told to try later rather than held up in front of the account's owner.
     size_t fromSource = 0, forAccount = 0;
     for (const PendingCheck& w : waitingChecks)
         if (w.job.account.nick == check.job.account.nick) {
             ++forAccount;
-            fromSource += w.source == check.source;
+            fromSource += w.client == check.client;
         }
     if (fromSource >= kSourceQueue || forAccount >= kAccountQueue) {
         WipeText(check.job.password);
@@ -632,7 +668,7 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
             const std::string& nick = it->job.account.nick;
             if (accountsChecking.count(nick)) continue;
             if (chosen != waitingChecks.end() && chosen->job.account.nick != nick) continue; // one account a pass
-            const auto held = throttles.find({nick, it->source});
+            const auto held = throttles.find({nick, it->client});
             const Clock::time_point served = held == throttles.end() ? Clock::time_point() : held->second.lastServed;
             if (held != throttles.end() && now < held->second.nextCheck) continue;
             if (chosen != waitingChecks.end() && served >= chosenServed) continue;
@@ -640,7 +676,7 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
             chosenServed = served;
         }
         if (chosen == waitingChecks.end()) return;
-        AccountThrottle& t = throttles[{chosen->job.account.nick, chosen->source}];
+        AccountThrottle& t = throttles[{chosen->job.account.nick, chosen->client}];
         t.checking = true;
         t.lastServed = now;
         accountsChecking[chosen->job.account.nick] = true;
@@ -656,11 +692,11 @@ void OnlineService::State::DispatchChecks(Clock::time_point now)
 void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result)
 {
     const Clock::time_point now = Clock::now();
-    AccountThrottle& t = throttles[{check.job.account.nick, check.source}];
+    AccountThrottle& t = throttles[{check.job.account.nick, check.client}];
     t.checking = false;
     accountsChecking.erase(check.job.account.nick);
     if (result == kLoginOk) {
-        throttles.erase({check.job.account.nick, check.source});
+        throttles.erase({check.job.account.nick, check.client});
     } else {
         if (now - t.windowStart > kAccountWindow) {
             t.windowStart = now;
@@ -754,7 +790,7 @@ void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
     Frame frame;
     if (Backed(c) && !c.backed) {
         c.backed = true;
-        const size_t fromSource = sourceOutput[c.source];
+        const size_t fromSource = sourceOutput[c.client];
         if (MayLog(c))
             std::fprintf(stderr, "olservice: connection %lld waits for %s answers to be read (%zu bytes unsent, %zu from its source)\n",
                          static_cast<long long>(c.serial), fromSource >= kMaxSourceOutput ? "its source's" : "its",
@@ -1932,7 +1968,7 @@ void OnlineService::Run()
         fds.push_back({s.doneRead, POLLIN, 0});
         fds.push_back({s.listenFd, short(listening ? POLLIN : 0), 0});
         s.sourceOutput.clear();
-        for (const ClientLink& c : s.connections) s.sourceOutput[c.source] += c.output.size();
+        for (const ClientLink& c : s.connections) s.sourceOutput[c.client] += c.output.size();
         for (ClientLink& c : s.connections) {
             // A connection waiting for its password check, its pause or its answers to be
             // read reads nothing more.
@@ -1972,6 +2008,9 @@ void OnlineService::Run()
             for (const RecordWorkers::Result& r : pool->Take()) s.AnswerRead(r, now);
         s.DispatchChecks(now);
         if (listening && (fds[2].revents & POLLIN)) {
+            // The system's socket table, read once for the connections taken this round (and
+            // again for one that came after it was read).
+            LoopbackTable loopback;
             while (int(s.connections.size()) < s.maxConnections) {
                 sockaddr_in peer{};
                 socklen_t peerLength = sizeof peer;
@@ -1986,8 +2025,9 @@ void OnlineService::Run()
                     break;
                 }
                 const uint32_t source = peer.sin_family == AF_INET ? ntohl(peer.sin_addr.s_addr) : 0;
+                const uint64_t client = loopback.ClientKey(fd, peer);
                 const auto fromSource = std::count_if(s.connections.begin(), s.connections.end(),
-                                                      [&](const ClientLink& other) { return other.source == source; });
+                                                      [&](const ClientLink& other) { return other.client == client; });
                 if (fromSource >= s.settings.maxConnectionsPerSource) {
                     ::close(fd);
                     ++s.refusedForShare;
@@ -2006,6 +2046,7 @@ void OnlineService::Run()
                 c.fd = fd;
                 c.serial = ++s.nextSerial;
                 c.source = source;
+                c.client = client;
                 c.lastHeard = now;
                 if (s.tls.IsLoaded()) {
                     c.tls = std::make_unique<TlsChannel>();
@@ -2049,7 +2090,7 @@ void OnlineService::Run()
             const size_t before = c.output.size();
             s.Serve(c, now);
             // What it was answered counts for its source at once.
-            size_t& held = s.sourceOutput[c.source];
+            size_t& held = s.sourceOutput[c.client];
             held = held + c.output.size() >= before ? held + c.output.size() - before : 0;
         }
         if (now >= s.nextLoginPoll) {

@@ -56,8 +56,9 @@ public:
         // Connections served at once; past it new ones wait in the listening queue (the
         // descriptor limit lowers it).
         int32_t maxConnections = 512;
-        // Of them, at most this many from one source (client address): a new one past it is
-        // closed at once, so that one machine's silent connections cannot shut others out.
+        // Of them, at most this many from one source (the user holding the other end of a
+        // loopback connection, else the client's address): a new one past it is closed at
+        // once, so that one machine's or user's silent connections cannot shut others out.
         int32_t maxConnectionsPerSource = 128;
         // Reads that search the storage or the master server, or send a file, one connection
         // may ask a second (after a burst of twice as many), each 10 ms one of them takes

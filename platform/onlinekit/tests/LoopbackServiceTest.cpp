@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlinekit/tests/AnotherUser.h"
 #include "platform/onlinekit/tests/ServiceTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
@@ -485,8 +486,7 @@ TEST_F(LoopbackService, BeforeALoginOnlySmallFramesAreTaken)
 
 namespace {
 
-// A client on a loopback address of its own (127.0.0.0/8 is all this machine's): the service
-// tells sources apart by it. Blocking, for a few frames sent at once; -1 when it cannot.
+// A client on a loopback address of its own (127.0.0.0/8 is all this machine's). Blocking, for a few frames sent at once; -1 when it cannot.
 int ConnectFrom(uint32_t source, uint16_t port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -508,26 +508,31 @@ int ConnectFrom(uint32_t source, uint16_t port)
 
 } // namespace
 
-// Sixty connections from one source send wrong passwords for the host's nick, five each at
-// once; the host, from another source, still logs in at once.
+// Sixty connections of another user of this machine send wrong passwords for the host's
+// nick, five each at once; the host, this user, still logs in at once. (The service counts a
+// loopback client by its user, so the guesses from 127.0.0.2 and the host from 127.0.0.1
+// would otherwise be one client's.)
 TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwner)
 {
-    std::vector<int> guessers;
-    for (int i = 0; i < 60; ++i) {
-        const int fd = ConnectFrom(0x7F000002, m_service.Port());
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        guessers.push_back(fd);
-        std::vector<uint8_t> frames;
-        for (uint32_t k = 1; k <= 5; ++k) {
-            const std::vector<uint8_t> f =
-                FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
-            frames.insert(frames.end(), f.begin(), f.end());
+    if (!onlinetest::AnotherUser::Possible()) GTEST_SKIP() << "guessing as another user needs root's rights";
+    const uint16_t port = m_service.Port();
+    onlinetest::AnotherUser guesser;
+    ASSERT_TRUE(guesser.Start([port](onlinetest::AnotherUser& self) {
+        std::vector<int> guessers;
+        for (int i = 0; i < 60; ++i) {
+            const int fd = ConnectFrom(0x7F000002, port);
+            if (fd < 0) ::_exit(3);
+            guessers.push_back(fd);
+            std::vector<uint8_t> frames;
+            for (uint32_t k = 1; k <= 5; ++k) {
+                const std::vector<uint8_t> f =
+                    FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
+                frames.insert(frames.end(), f.begin(), f.end());
+            }
+            if (::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL) != ssize_t(frames.size())) ::_exit(4);
         }
-        ASSERT_EQ(::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL), ssize_t(frames.size()));
-    }
-    // The first guesser's first answer: a wrong password, or "try later" past its source's
-    // share of the account's queue; never a login.
-    {
+        // The first guesser's first answer: a wrong password, or "try later" past its
+        // source's share of the account's queue; never a login. Told back as 1 or 0.
         OnlineService::FrameAssembler in;
         OnlineService::Frame frame;
         uint8_t bytes[512];
@@ -538,17 +543,21 @@ TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwn
         }
         KitReply reply;
         std::string error;
-        ASSERT_TRUE(ReadKitReply(frame, reply, error)) << error;
-        EXPECT_TRUE(reply.result == OnlineService::kLoginBadPassword || reply.result == OnlineService::kLoginTryLater)
-            << reply.result;
-    }
+        const bool refused = ReadKitReply(frame, reply, error) && (reply.result == OnlineService::kLoginBadPassword ||
+                                                                   reply.result == OnlineService::kLoginTryLater);
+        self.Tell(refused ? 1 : 0);
+        self.AwaitEnd();
+    }));
+    char refused = 0;
+    ASSERT_TRUE(guesser.Read(refused));
+    EXPECT_EQ(refused, 1) << "the guess was answered with a wrong password or try later";
     ServiceConnection owner;
     Connect(owner);
     const auto start = std::chrono::steady_clock::now();
     const KitReply in = Login(owner, "host", "host@example.org", "hostpw");
     EXPECT_EQ(in.result, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
-    for (int fd : guessers) ::close(fd);
+    EXPECT_TRUE(guesser.Finish());
 }
 
 class TemporarilyUnavailableService : public LoopbackService {

@@ -21,6 +21,7 @@
 #include "platform/onlinekit/FileHeaders.h"
 #include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlinekit/tests/AnotherUser.h"
 #include "platform/onlinekit/tests/ProgramTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
@@ -709,41 +710,47 @@ TEST_F(OneServiceProcess, ALoggedInConnectionThatSaysNothingClosesWhileAKitKeepi
     EXPECT_EQ(Log(0).find("of profile " + std::to_string(profile) + " idle"), std::string::npos) << Log(0);
 }
 
-// One machine's silent connections take at most its share: past it each is closed as soon
-// as it is taken, and a client from another address logs in at once though the flood goes on.
-TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherSourceIsServed)
+namespace {
+
+// Silent connections to the service at `port` from the loopback addresses given in turn
+// (host order); -1 for one that could not be made.
+void Flood(int* fds, int count, const uint32_t* addresses, int addressCount, uint16_t port)
 {
-    const uint16_t port = Serve({"--max-connections=40", "--max-connections-per-source=10"});
-    // The flood from 127.0.0.2, a loopback address of its own.
-    std::vector<int> flood;
-    for (int i = 0; i < 60; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(fd, 0);
+    for (int i = 0; i < count; ++i) {
+        fds[i] = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fds[i] < 0) continue;
         sockaddr_in from{}, to{};
         from.sin_family = to.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl(0x7F000002u);
+        from.sin_addr.s_addr = htonl(addresses[i % addressCount]);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(port);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-        flood.push_back(fd);
+        if (::bind(fds[i], reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fds[i], reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fds[i]);
+            fds[i] = -1;
+        }
     }
-    Client guest;
-    ConnectAs(guest, port, "guest");
-    EXPECT_NE(guest.profileId, 0);
-    // The service closed all of the flood but its share: those read their end.
-    std::vector<bool> ended(flood.size(), false);
+}
+
+// How many of the flood the service closed: each read to its end, waiting until `expected`
+// have been (or a bound only a hung service reaches). Uses no memory of the heap, so that a
+// child process forked from the test may call it.
+int CountClosed(const int* fds, int count, int expected)
+{
+    constexpr int kMost = 128;
+    bool ended[kMost] = {};
+    pollfd open[kMost];
+    int which[kMost];
     int closed = 0;
-    for (int round = 0; round < 100 && closed < 50; ++round) {
-        std::vector<pollfd> open;
-        std::vector<size_t> which;
-        for (size_t i = 0; i < flood.size(); ++i)
-            if (!ended[i]) {
-                open.push_back({flood[i], POLLIN, 0});
-                which.push_back(i);
+    for (int round = 0; round < 200 && closed < expected; ++round) {
+        int n = 0;
+        for (int i = 0; i < count && i < kMost; ++i)
+            if (!ended[i] && fds[i] >= 0) {
+                open[n] = {fds[i], POLLIN, 0};
+                which[n++] = i;
             }
-        if (::poll(open.data(), open.size(), 100) <= 0) continue;
-        for (size_t k = 0; k < open.size(); ++k) {
+        if (::poll(open, nfds_t(n), 100) <= 0) continue;
+        for (int k = 0; k < n; ++k) {
             char byte = 0;
             if (open[k].revents && ::recv(open[k].fd, &byte, 1, MSG_DONTWAIT) == 0) {
                 ended[which[k]] = true;
@@ -751,8 +758,50 @@ TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherSourceI
             }
         }
     }
-    EXPECT_EQ(closed, 50) << "all but the share of 10";
+    return closed;
+}
+
+} // namespace
+
+// One user's silent connections take at most one share, from whichever loopback addresses
+// they come: every loopback address is this machine, so binding to 127.0.0.2 and 127.0.0.3
+// gains nothing (by address they would have had a share each, and 20 of them would stay).
+TEST_F(OneServiceProcess, OneUsersConnectionsFromTwoLoopbackAddressesTakeOneShare)
+{
+    const uint16_t port = Serve({"--max-connections=40", "--max-connections-per-source=10"});
+    const uint32_t addresses[] = {0x7F000002u, 0x7F000003u};
+    int flood[60];
+    Flood(flood, 60, addresses, 2, port);
+    for (int fd : flood) ASSERT_GE(fd, 0);
+    EXPECT_EQ(CountClosed(flood, 60, 50), 50) << "all but one share of 10";
     for (int fd : flood) ::close(fd);
+    EXPECT_TRUE(LogSays(0, "their source's share of 10 taken")) << Log(0);
+}
+
+// Another user's silent connections take at most their share: past it each is closed as soon
+// as it is taken, and this user logs in at once though the flood goes on.
+TEST_F(OneServiceProcess, ConnectionsPastTheirSourcesShareCloseAndAnotherUserIsServed)
+{
+    if (!onlinetest::AnotherUser::Possible()) GTEST_SKIP() << "making connections as another user needs root's rights";
+    const uint16_t port = Serve({"--max-connections=40", "--max-connections-per-source=10"});
+    onlinetest::AnotherUser flooder;
+    ASSERT_TRUE(flooder.Start([port](onlinetest::AnotherUser& self) {
+        const uint32_t address = 0x7F000002u;
+        int flood[60];
+        Flood(flood, 60, &address, 1, port);
+        self.Tell(1);
+        self.Tell(char(CountClosed(flood, 60, 50)));
+        self.AwaitEnd();
+    }));
+    char made = 0;
+    ASSERT_TRUE(flooder.Read(made));
+    Client guest;
+    ConnectAs(guest, port, "guest");
+    EXPECT_NE(guest.profileId, 0);
+    char closed = 0;
+    EXPECT_TRUE(flooder.Read(closed));
+    EXPECT_EQ(int(closed), 50) << "all but the share of 10";
+    EXPECT_TRUE(flooder.Finish());
     EXPECT_TRUE(LogSays(0, "their source's share of 10 taken (last from 127.0.0.2)")) << Log(0);
 }
 
