@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 #include "game/components/DamageComponent.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "game/online/OnlineSession.h"
-#include "game/online/PTK_OLPlayersListModel.h"
-#include "game/online/RemappingModelBase.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "game/online/models/PTK_OLPlayersListModel.h"
+#include "game/online/models/RemappingModelBase.h"
+#include "game/online/session/OnlineSession.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/text/TextEntry.h"

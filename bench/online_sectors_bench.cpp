@@ -8,7 +8,7 @@
 
 #include "bench/BenchSupport.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
-#include "game/online/OL_SectorsResultsController.h"
+#include "game/online/controllers/OL_SectorsResultsController.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 
 namespace {

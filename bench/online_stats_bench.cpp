@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bench/BenchSupport.h"
-#include "game/online/OL_StatsBaseModel.h"
+#include "game/online/models/OL_StatsBaseModel.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/text/TextEntry.h"

@@ -13,7 +13,7 @@
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLRaceResults.h"
 #include "libs/db/Database.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "cmake/TestTempFolder.h"

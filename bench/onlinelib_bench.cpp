@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "bench/BenchSupport.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineRankStatsRow.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/RemoteFileCache.h"
+#include "libs/network/files/RemoteFileCache.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "libs/genericlib/LittleEndian.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 // Floats go to the stream in runs of up to this many, one block each.

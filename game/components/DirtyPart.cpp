@@ -4,7 +4,7 @@
 
 #include "game/components/DirtProperties.h"
 #include "libs/collisionlib/TerrainProperties.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 DirtyPart::DirtyPart(const DirtProperties* properties, Physics::Wheel* wheel)
     : m_pProperties(properties), m_pWheel(wheel)

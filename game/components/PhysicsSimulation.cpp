@@ -6,7 +6,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleStepper.h"
 #include "libs/zunutils/DeformableCollidableObj3d.h"

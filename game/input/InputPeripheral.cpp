@@ -4,7 +4,7 @@
 
 #include "game/input/InputActionTable.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 InputPeripheral::InputPeripheral() : m_pFilter(MemNew<InputPeripheralFilter>()) {}
 

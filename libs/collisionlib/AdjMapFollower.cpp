@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "libs/collisionlib/VectorProducts.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using CollisionLib::TerrainFollower;
 using CollisionLib::TerrainFollowerState;

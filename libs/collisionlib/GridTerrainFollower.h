@@ -3,7 +3,7 @@
 #pragma once
 #include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace CollisionLib {
 

@@ -8,7 +8,7 @@
 #include "libs/collisionlib/StateEncoding.h"
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using CollisionLib::CrossProduct;
 using ZUN::GMatrix;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace CollisionLib {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/network/SakeRecordSet.h"
+#include "libs/network/service/SakeRecordSet.h"
 #include "platform/engine/String.h"
 
 namespace DB {

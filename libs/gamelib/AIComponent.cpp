@@ -18,7 +18,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/Random.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Wheel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/RacingLineShaper.h"
 #include "libs/genericlib/Random.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 CXR_AIComponent* CXR_AIManager::AIOf(const CXR_BaseVehicle* vehicle)
 {

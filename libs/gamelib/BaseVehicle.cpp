@@ -8,7 +8,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 
 ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")

@@ -20,7 +20,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/Log.h"
 

@@ -12,7 +12,7 @@
 #include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_CarAIComponent, "CarAIComponent")
 

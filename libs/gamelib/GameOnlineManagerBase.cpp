@@ -4,7 +4,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/RaceOnline.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 

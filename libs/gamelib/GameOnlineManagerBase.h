@@ -6,7 +6,7 @@
 
 #include "libs/gamelib/NetRaceResults.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 
 class CAbsVehicleResults;
 class CRaceOnline;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/network/HalfFloat.h"
+#include "libs/network/base/HalfFloat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/phantom/PhantomState.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 struct NetPackedState {
     static constexpr uint32_t kEmptyTick = 0xFFFFF;

@@ -18,7 +18,7 @@
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
 #include "libs/gamelib/VehiclePredictor.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 

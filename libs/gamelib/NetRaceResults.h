@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/messages/MsgExecutor.h"
 
 class CAbsVehicleResults;
 

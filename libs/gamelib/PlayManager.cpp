@@ -9,8 +9,8 @@
 #include "libs/gamelib/PoseMath.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/HalfFloat.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/base/HalfFloat.h"
 
 namespace {
 constexpr const char* kHighlightsName = "HighlightsManager";

@@ -16,7 +16,7 @@
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizable.h"
 #include "libs/gamelib/VehiclePlacementInterpolator.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 
 class CXR_BaseVehicle;

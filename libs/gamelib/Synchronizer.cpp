@@ -6,7 +6,7 @@
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/Synchronizable.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 
 Synchronizer::Synchronizer(NET::MessageDispatcher& dispatcher) : NET::MessageListener(dispatcher) {}
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libs/gamelib/SynchronizableScheduler.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 
 class NetRaceMng;
 class Synchronizable;

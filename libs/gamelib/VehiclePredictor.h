@@ -10,7 +10,7 @@
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/gamelib/IPredictionFiller.h"
 #include "libs/gamelib/SyncPhantom.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 class CXR_PhysicsComponent;
 class PhysicsSimulation;

@@ -1,7 +1,7 @@
 #include "libs/onlinelib/DLCContentTableTask.h"
 
-#include "libs/network/GSTask.h"
-#include "libs/network/TaskListTask.h"
+#include "libs/network/service/GSTask.h"
+#include "libs/network/service/TaskListTask.h"
 #include "libs/onlinelib/OL_DLCInfoFetcher.h"
 
 DLCContentTableTask::DLCContentTableTask(TextDictionarySet* texts)

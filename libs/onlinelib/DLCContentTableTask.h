@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/IContentTableTask.h"
 
 class TextDictionarySet;

@@ -1,9 +1,9 @@
 // Player names by id from the preset player table.
 #include "libs/onlinelib/GamertagStatsHelper.h"
 
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
-#include "libs/network/StatsRequests.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/StatsRequests.h"
 
 namespace ONLINE {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "libs/genericlib/NamedParameterList.h"
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/messages/MsgExecutor.h"
 
 class KVElementContainer : public NET::SerializableInterface {
 public:

@@ -1,7 +1,7 @@
 #include "libs/onlinelib/LoginModule.h"
 
 #include "libs/iolib/DataIntegrity.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/savesystem/ProfileMng.h"
 
 namespace ONLINE {

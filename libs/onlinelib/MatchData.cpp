@@ -1,8 +1,8 @@
 #include "libs/onlinelib/MatchData.h"
 
-#include "libs/network/NetAttribute.h"
-#include "libs/network/NetHost.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/base/NetAttribute.h"
+#include "libs/network/match/NetHost.h"
+#include "libs/network/match/NetSessionFormats.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 
 namespace ONLINE {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/FillerTask.h"
-#include "libs/network/GSDownloadFile.h"
-#include "libs/network/GSSearchSake.h"
+#include "libs/network/service/FillerTask.h"
+#include "libs/network/service/GSDownloadFile.h"
+#include "libs/network/service/GSSearchSake.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/text/TextDictionarySet.h"
 

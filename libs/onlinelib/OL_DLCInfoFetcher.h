@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/OnlineBuffer.h"
-#include "libs/network/SharedHandle.h"
-#include "libs/network/TaskListProvider.h"
+#include "libs/network/base/OnlineBuffer.h"
+#include "libs/network/base/SharedHandle.h"
+#include "libs/network/service/TaskListProvider.h"
 #include "platform/engine/String.h"
 
 class TextDictionarySet;

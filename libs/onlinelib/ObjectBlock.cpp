@@ -1,6 +1,6 @@
 #include "libs/onlinelib/ObjectBlock.h"
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/SerializerTable.h"
 

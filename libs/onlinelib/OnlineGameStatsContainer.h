@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace ONLINE {
 

@@ -10,8 +10,8 @@
 
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MapArray.h"
-#include "libs/network/NetMatchMakingCallback.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetMatchMakingCallback.h"
+#include "libs/network/match/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineErrorPair.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"

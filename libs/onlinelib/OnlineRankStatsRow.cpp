@@ -1,7 +1,7 @@
 // Leaderboard rows of points.
 #include "libs/onlinelib/OnlineRankStatsRow.h"
 
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace ONLINE {
 

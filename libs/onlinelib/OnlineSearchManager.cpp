@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "libs/network/GS_NetHost.h"
-#include "libs/network/GS_System.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/GS_NetHost.h"
+#include "libs/network/match/INetMatchMaker.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"

@@ -11,7 +11,7 @@
 
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineErrorPair.h"

@@ -1,7 +1,7 @@
 // Statistics reads one at a time, and their outcome told to the pages.
 #include "libs/onlinelib/OnlineStatsHelper.h"
 
-#include "libs/network/StatsRequests.h"
+#include "libs/network/statistics/StatsRequests.h"
 
 namespace ONLINE {
 

@@ -7,8 +7,8 @@
 #include <deque>
 
 #include "libs/genericlib/IObject.h"
-#include "libs/network/GS_NetStatsManager.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
+#include "libs/network/service/GS_NetStatsManager.h"
 #include "libs/onlinelib/StatsReadingHelper.h"
 
 namespace ONLINE {

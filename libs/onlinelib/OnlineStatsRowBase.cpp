@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace ONLINE {
 

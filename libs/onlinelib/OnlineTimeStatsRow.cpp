@@ -1,7 +1,7 @@
 // Rows of the stage time leaderboards.
 #include "libs/onlinelib/OnlineTimeStatsRow.h"
 
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace ONLINE {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/messages/MsgExecutor.h"
 
 namespace ONLINE {
 

@@ -2,8 +2,8 @@
 #include "libs/onlinelib/RankWriteStatsHelper.h"
 
 #include "libs/db/ExperienceGain.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/onlinelib/StatKeys.h"
 
 namespace ONLINE {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/StatsRequests.h"
+#include "libs/network/statistics/StatsRequests.h"
 
 namespace DB {
 class Category;

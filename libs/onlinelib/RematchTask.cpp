@@ -1,6 +1,6 @@
 #include "libs/onlinelib/RematchTask.h"
 
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace ONLINE {

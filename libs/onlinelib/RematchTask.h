@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "libs/genericlib/WallTimer.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 #include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/SessionMessages.h"
 

@@ -2,9 +2,9 @@
 // super special stage points.
 #include "libs/onlinelib/SSSReadStatsHelper.h"
 
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
-#include "libs/network/StatsRequests.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/StatsRequests.h"
 #include "libs/onlinelib/StatKeys.h"
 
 namespace ONLINE {

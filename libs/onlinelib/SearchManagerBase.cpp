@@ -1,11 +1,11 @@
 // The match search's results and joins.
 #include "libs/onlinelib/SearchManagerBase.h"
 
-#include "libs/network/GS_NetHost.h"
-#include "libs/network/GS_SessionSearch.h"
-#include "libs/network/INetMatchMaker.h"
-#include "libs/network/ListedServerRecord.h"
-#include "libs/network/NetHostListBase.h"
+#include "libs/network/match/GS_NetHost.h"
+#include "libs/network/match/GS_SessionSearch.h"
+#include "libs/network/match/INetMatchMaker.h"
+#include "libs/network/match/ListedServerRecord.h"
+#include "libs/network/match/NetHostListBase.h"
 #include "libs/onlinelib/MatchData.h"
 
 namespace ONLINE {

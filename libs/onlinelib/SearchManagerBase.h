@@ -6,8 +6,8 @@
 #include <string>
 
 #include "libs/genericlib/IObject.h"
-#include "libs/network/NetMatchMakingCallback.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetMatchMakingCallback.h"
+#include "libs/network/match/NetSessionFormats.h"
 
 namespace NET {
 class CGS_NetHost;

@@ -1,7 +1,7 @@
 #include "libs/onlinelib/SessionChatLog.h"
 
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/SessionMessages.h"
 
 namespace ONLINE {

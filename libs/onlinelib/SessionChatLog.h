@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 
 namespace NET {
 class INetMatchMaker;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/messages/MsgExecutor.h"
 
 namespace ONLINE {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "libs/genericlib/ObjectId.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 
 namespace ONLINE {
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
-#include "libs/network/GS_WriteStatsHelper.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/service/GS_WriteStatsHelper.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 
 namespace ONLINE {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"
 

@@ -3,7 +3,7 @@
 
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
-#include "libs/network/StatsRequests.h"
+#include "libs/network/statistics/StatsRequests.h"
 #include "libs/onlinelib/StatKeys.h"
 
 namespace ONLINE {

@@ -6,7 +6,7 @@
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/StateEncoding.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"
 #include "libs/physics/StateRanges.h"

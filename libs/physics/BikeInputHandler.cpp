@@ -8,7 +8,7 @@
 #include "libs/genericlib/MathUtils.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/FrameAxes.h"
 #include "libs/physics/Rider.h"
 #include "libs/physics/Wheel.h"

@@ -14,7 +14,7 @@
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/DetachablePartProperties.h"
 
 namespace Physics {

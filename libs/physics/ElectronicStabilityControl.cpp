@@ -8,7 +8,7 @@
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"

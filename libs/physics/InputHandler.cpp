@@ -6,7 +6,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Wheel.h"
 #include "platform/engine/Hash.h"
 

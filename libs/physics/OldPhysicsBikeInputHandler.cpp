@@ -6,7 +6,7 @@
 
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/FrameAxes.h"
 #include "libs/physics/VehicleElementInl.h"
 #include "libs/physics/Wheel.h"

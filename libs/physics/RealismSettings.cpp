@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace Physics {
 

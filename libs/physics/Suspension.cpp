@@ -11,7 +11,7 @@
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Wheel.h"
 #include "libs/physics/StateRanges.h"
 #include "platform/engine/Hash.h"

@@ -7,7 +7,7 @@
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Random.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/Suspension.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "platform/onlinekit/VoiceKit.h"
 
 namespace GameSpy {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "libs/network/IGS_Task.h"
+#include "libs/network/service/IGS_Task.h"
 #include "platform/engine/Threads.h"
 
 namespace OnlineKit {

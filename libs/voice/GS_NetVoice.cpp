@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/match/GS_NetPlayer.h"
 #include "libs/voice/GSVoiceManager.h"
 
 namespace NET {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/INetMatchMaker.h"
-#include "libs/network/NetClientBase.h"
-#include "libs/network/NetMatchMakerBase.h"
-#include "libs/network/Peer.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/INetMatchMaker.h"
+#include "libs/network/match/NetClientBase.h"
+#include "libs/network/match/NetMatchMakerBase.h"
+#include "libs/network/mesh/Peer.h"
 
 namespace NET {
 

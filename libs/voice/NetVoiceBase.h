@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "libs/network/NetVoiceLink.h"
+#include "libs/network/match/NetVoiceLink.h"
 
 namespace NET {
 

@@ -65,9 +65,9 @@
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/OnlineRanks.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/AtlasTable.h"
-#include "libs/network/ServiceStatistics.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/AtlasTable.h"
+#include "libs/network/statistics/ServiceStatistics.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/components/DamageComponent.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"

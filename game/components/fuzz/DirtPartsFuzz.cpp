@@ -7,7 +7,7 @@
 
 #include "game/components/DirtComponent.h"
 #include "game/components/DirtProperties.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Wheel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -9,7 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataType.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "cmake/TestTempFolder.h"

@@ -7,7 +7,7 @@
 
 #include "game/components/DamageConditions.h"
 #include "game/components/DamageablePart.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"

@@ -5,7 +5,7 @@
 
 #include "game/components/DamageEffects.h"
 #include "game/components/DamageablePart.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

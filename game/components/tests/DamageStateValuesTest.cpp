@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

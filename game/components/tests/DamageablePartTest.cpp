@@ -5,7 +5,7 @@
 #include "game/components/DamageComponentSettings.h"
 #include "game/components/DamageablePartList.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"

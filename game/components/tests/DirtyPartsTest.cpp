@@ -13,7 +13,7 @@
 #include "game/components/DirtyRim.h"
 #include "game/components/DirtyWheelThread.h"
 #include "libs/collisionlib/TerrainProperties.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Wheel.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/menu/controllers/PhotoShareDialogs.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 #include "libs/onlinelib/LoginEvent.h"
 #include "libs/widget/TransmissionDialog.h"
 

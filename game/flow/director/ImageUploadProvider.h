@@ -18,9 +18,9 @@
 
 #include "game/flow/modules/LayerTargetBinders.h"
 #include "libs/genericlib/ObjectId.h"
-#include "libs/network/SakeRecordSet.h"
-#include "libs/network/StatField.h"
-#include "libs/network/TaskListProvider.h"
+#include "libs/network/service/SakeRecordSet.h"
+#include "libs/network/service/TaskListProvider.h"
+#include "libs/network/statistics/StatField.h"
 #include "libs/savesystem/OperationHandle.h"
 #include "libs/savesystem/PhotoInfo.h"
 

@@ -16,7 +16,7 @@
 #include "game/flow/director/ImageUploadProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/GSTask.h"
+#include "libs/network/service/GSTask.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataElementTarget.h"
 #include "libs/savesystem/PC_SaveDevice.h"

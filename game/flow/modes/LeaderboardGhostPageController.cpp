@@ -3,7 +3,7 @@
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modes/SavingGameModeMacroController.h"
 #include "game/flow/modules/StartupModules.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/savesystem/Profile.h"
 #include "libs/savesystem/ProfileMng.h"
 

@@ -10,9 +10,9 @@
 
 #include "game/flow/modules/SaveHelperProvider.h"
 #include "game/flow/modules/SaveSystemState.h"
-#include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/controllers/OL_LeaderboardGhostController.h"
 #include "game/savegame/PhantomSaveHelper.h"
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 
 class ISaveSystemModule;
 

@@ -25,7 +25,7 @@
 #include "game/flow/modules/SequenceModule.h"
 #include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
-#include "game/online/OL_StartingGridController.h"
+#include "game/online/controllers/OL_StartingGridController.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IMessageDispatcher.h"

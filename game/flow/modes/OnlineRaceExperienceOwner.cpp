@@ -7,7 +7,7 @@
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"

@@ -13,7 +13,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/iolib/DataIntegrity.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/onlinelib/ILoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/StatKeys.h"

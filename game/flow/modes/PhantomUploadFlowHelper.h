@@ -10,7 +10,7 @@
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 #include "libs/onlinelib/ISteppedFlow.h"
 #include "libs/onlinelib/LoginEvent.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"

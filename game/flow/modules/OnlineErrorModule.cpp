@@ -3,7 +3,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/flow/machine/FSMLabelHandler.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/onlinelib/OnlineManager.h"

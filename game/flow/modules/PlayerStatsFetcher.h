@@ -7,7 +7,7 @@
 #include "game/flow/modules/PlayerStatsModule.h"
 #include "game/gamedata/online/PlayerStatsHelper.h"
 #include "libs/genericlib/IObject.h"
-#include "libs/network/SharedHandle.h"
+#include "libs/network/base/SharedHandle.h"
 
 namespace ONLINE {
 class CXR_OnlineManager;

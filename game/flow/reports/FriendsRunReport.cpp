@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/flow/program/ProgramReportLines.h"
-#include "game/online/OL_FriendsListController.h"
-#include "game/online/OL_FriendsListView.h"
+#include "game/online/controllers/OL_FriendsListController.h"
+#include "game/online/views/OL_FriendsListView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/flow/modes/LeaderboardGhostPageController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/text/TextDictionarySet.h"
-#include "game/online/OL_LeaderboardGhostView.h"
+#include "game/online/views/OL_LeaderboardGhostView.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/text/PlixTextsManager.h"

@@ -12,10 +12,10 @@
 
 #include "game/flow/reports/InRacePagesWatch.h"
 #include "game/flow/program/ProgramReportLines.h"
-#include "game/online/OL_PictureView.h"
-#include "game/online/OL_RemoteImageController.h"
-#include "game/online/OL_RemoteImageView.h"
-#include "libs/network/SakeRecordSet.h"
+#include "game/online/controllers/OL_RemoteImageController.h"
+#include "game/online/views/OL_PictureView.h"
+#include "game/online/views/OL_RemoteImageView.h"
+#include "libs/network/service/SakeRecordSet.h"
 #include "libs/widget/Label.h"
 
 namespace {

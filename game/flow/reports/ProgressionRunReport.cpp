@@ -4,7 +4,7 @@
 
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/text/TextDictionarySet.h"
-#include "game/online/OL_ProgressionTableController.h"
+#include "game/online/controllers/OL_ProgressionTableController.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Label.h"

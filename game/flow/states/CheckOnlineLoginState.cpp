@@ -5,7 +5,7 @@
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/modules/GameFlowAccess.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/onlinelib/ILoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/savesystem/ProfileMng.h"

@@ -3,7 +3,7 @@
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/GameFlowAccess.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/onlinelib/OnlineManager.h"
 
 LeaveRaceState::LeaveRaceState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -5,7 +5,7 @@
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/GameFlowAccess.h"
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SearchManagerBase.h"

@@ -1,7 +1,7 @@
 #include "game/flow/states/OnlineLeaveMatchState.h"
 
 #include "game/flow/modules/GameFlowAccess.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/onlinelib/OnlineManager.h"

@@ -34,7 +34,7 @@
 #include "game/flow/race/RaceController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"

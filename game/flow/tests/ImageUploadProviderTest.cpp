@@ -12,9 +12,9 @@
 #include "libs/db/PhotoRecord.h"
 #include "libs/db/RemotePictureState.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/GSTask.h"
-#include "libs/network/GSUpdateSake.h"
-#include "libs/network/GSUploadFile.h"
+#include "libs/network/service/GSTask.h"
+#include "libs/network/service/GSUpdateSake.h"
+#include "libs/network/service/GSUploadFile.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "game/flow/tests/ScriptedLogin.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/GSTask.h"
-#include "libs/network/TaskListTask.h"
+#include "libs/network/service/GSTask.h"
+#include "libs/network/service/TaskListTask.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/DialogInfo.h"
 

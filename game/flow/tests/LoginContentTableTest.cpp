@@ -26,7 +26,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/RawInflater.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

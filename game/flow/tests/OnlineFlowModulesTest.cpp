@@ -25,7 +25,7 @@
 #include "game/dialogs/InputDialogBase.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/InternalVirtualKeyboardDialogState.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/onlinelib/OnlineManager.h"

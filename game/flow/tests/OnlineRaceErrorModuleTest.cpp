@@ -11,7 +11,7 @@
 #include "game/flow/race/RaceMacroController.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/modules/OnlineRaceErrorModule.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -17,7 +17,7 @@
 #include "game3d/resources/LoadDB.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/tests/NamedInstallation.h"

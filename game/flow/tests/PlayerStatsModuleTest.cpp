@@ -9,7 +9,7 @@
 
 #include "game/flow/modules/PlayerStatsFetcher.h"
 #include "game/flow/modules/PlayerStatsModule.h"
-#include "libs/network/StatsRequests.h"
+#include "libs/network/statistics/StatsRequests.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/ExperienceGain.h"

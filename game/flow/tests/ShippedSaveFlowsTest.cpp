@@ -20,7 +20,7 @@
 #include "game/gamedata/reflection/SaveSerializers.h"
 #include "platform/engine/Threads.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/GSTask.h"
+#include "libs/network/service/GSTask.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/SaveHeaders.h"
 #include "libs/savesystem/SaveSystemCore.h"

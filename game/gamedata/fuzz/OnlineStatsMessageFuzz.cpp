@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/gamedata/online/OLPlayerStats.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include "libs/db/ChampionshipPoints.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace GameData {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "platform/engine/Threads.h"
 
 namespace GameData {

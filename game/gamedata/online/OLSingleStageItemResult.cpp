@@ -7,7 +7,7 @@
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace GameData {
 

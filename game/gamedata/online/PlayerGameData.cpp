@@ -1,6 +1,6 @@
 #include "game/gamedata/online/PlayerGameData.h"
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace ONLINE {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace OnlinePlayerGameDataTest {
 

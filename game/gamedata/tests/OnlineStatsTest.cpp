@@ -7,7 +7,7 @@
 #include "OnlineTestSupport.h"
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "platform/engine/Threads.h"
 
 using GameData::OLPlayerCompleteStats;

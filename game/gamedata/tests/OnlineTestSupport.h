@@ -13,7 +13,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "platform/engine/FilePaths.h"
 
 namespace onlinetest {

@@ -7,10 +7,10 @@
 
 #include "game/gamedata/online/PlayerStatsHelper.h"
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
-#include "libs/network/StatsRequests.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/StatsRequests.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 

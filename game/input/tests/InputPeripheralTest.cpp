@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "game/input/InputActionTable.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "platform/engine/InputManager.h"
 
 namespace InputPeripheralTest {

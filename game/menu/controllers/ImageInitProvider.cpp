@@ -4,11 +4,11 @@
 
 #include "libs/db/PhotoRecord.h"
 #include "libs/db/RemotePictureState.h"
-#include "libs/network/GSCreateSake.h"
-#include "libs/network/GSRecordLimitSake.h"
-#include "libs/network/GSSearchSake.h"
-#include "libs/network/GSUpdateSake.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GSCreateSake.h"
+#include "libs/network/service/GSRecordLimitSake.h"
+#include "libs/network/service/GSSearchSake.h"
+#include "libs/network/service/GSUpdateSake.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/savesystem/Profile.h"
 #include "libs/savesystem/ProfileMng.h"
 

@@ -2,8 +2,8 @@
 // record-storage steps reach the photo data here ("GETGAMEDATA": the photo site's home
 // page; "GETNICK": the player's name records; "GETTABLE": the player's photos).
 #pragma once
-#include "libs/network/SakeRecordSet.h"
-#include "libs/network/TaskListProvider.h"
+#include "libs/network/service/SakeRecordSet.h"
+#include "libs/network/service/TaskListProvider.h"
 
 namespace DB {
 class PhotoRecord;

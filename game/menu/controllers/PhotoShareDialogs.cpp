@@ -1,7 +1,7 @@
 #include "game/menu/controllers/PhotoShareDialogs.h"
 
 #include "game/dialogs/MessageDispatcher.h"
-#include "libs/network/OnlineTaskResult.h"
+#include "libs/network/base/OnlineTaskResult.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "platform/engine/String.h"

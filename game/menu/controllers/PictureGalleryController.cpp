@@ -7,7 +7,7 @@
 #include "libs/contentbrowser/ContentItem.h"
 #include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/db/OnlineConfig.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/widget/NavBarDataView.h"
 #include "platform/render/RenderObject.h"
 #include "platform/render/TextureFromMemory.h"

@@ -1,7 +1,7 @@
 #include "game/menu/controllers/RemoteImagesEventHandler.h"
 
 #include "game/menu/controllers/PhotoShareDialogs.h"
-#include "libs/network/OnlineTaskResult.h"
+#include "libs/network/base/OnlineTaskResult.h"
 
 int32_t RemoteImagesEventHandler::OnResult(const OnlineTaskResult& result)
 {

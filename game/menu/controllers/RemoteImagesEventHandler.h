@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/network/IRSEventHandler.h"
+#include "libs/network/service/IRSEventHandler.h"
 
 class PhotoShareDialogs;
 

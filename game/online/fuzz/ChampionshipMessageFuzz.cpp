@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
-#include "game/online/CHSessionHelper.h"
-#include "libs/network/MessageDispatcher.h"
+#include "game/online/session/CHSessionHelper.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/online/OnlineSession.h"
-#include "libs/network/MessageDispatcher.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "game/online/session/OnlineSession.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 

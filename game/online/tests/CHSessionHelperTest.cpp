@@ -1,6 +1,6 @@
 // The multi-stage helper's messages: the state request a machine sends on entering the lobby,
 // the host's whole state and current race, the restart, their bytes and who may send them.
-#include "game/online/CHSessionHelper.h"
+#include "game/online/session/CHSessionHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -1,13 +1,13 @@
 // The chat lines of the session as rows: laid out once into at most three lines of the row's
 // width, the sender's name cut at 140 units, the newest line on row 0 and forty lines kept.
-#include "game/online/ChatModel.h"
+#include "game/online/models/ChatModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionChatLog.h"

@@ -1,7 +1,7 @@
 // The online pages' timeline-label widget: each listed label reached tells the observers
 // once and is kept as the last; other labels, and a widget with no names, tell nothing; the
 // label is never taken from the movie's other handlers.
-#include "game/online/EventWidget.h"
+#include "game/online/widgets/EventWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The ghost download dialog: its back button, the progress bar following the transfer's
 // reports, the back button going once the transfer ended, and its listener on the transfer
 // for as long as it lives.
-#include "game/online/GhostDownloadDialog.h"
+#include "game/online/dialogs/GhostDownloadDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 
 namespace ghost_download_dialog_test {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/online/OL_LeaderboardRows.h"
-#include "libs/network/StatsResultSet.h"
+#include "game/online/models/OL_LeaderboardRows.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 template <class Listed, NET::StatsResultSet (*Rows)(const std::vector<Listed>&, int32_t)>
 struct LeaderboardReads {

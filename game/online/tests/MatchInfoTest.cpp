@@ -1,6 +1,6 @@
 // The option lists of the match pages and what the details page shows of a match found, on
 // the sample installation's database and online descriptions.
-#include "game/online/MatchInfo.h"
+#include "game/online/controllers/MatchInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/menu/controllers/DataViewFiller.h"
-#include "game/online/MatchOptions.h"
-#include "game/online/OL_CreateMatchController.h"
-#include "game/online/OL_CreateMatchView.h"
-#include "game/online/OL_SearchMatchController.h"
-#include "game/online/OL_SearchMatchView.h"
-#include "game/online/OL_SearchResultInfoView.h"
+#include "game/online/controllers/MatchOptions.h"
+#include "game/online/controllers/OL_CreateMatchController.h"
+#include "game/online/controllers/OL_SearchMatchController.h"
+#include "game/online/views/OL_CreateMatchView.h"
+#include "game/online/views/OL_SearchMatchView.h"
+#include "game/online/views/OL_SearchResultInfoView.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"

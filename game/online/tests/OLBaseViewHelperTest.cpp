@@ -1,6 +1,6 @@
 // The online pages' dialog helper: one please-wait dialog whose texts change in place, the
 // drop-down it closes, and the empty answer that tells every waiter once.
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The local driver's crashes reach every player's match log as an accident (88, 7), at most
 // one in ten seconds of the match maker's clock, and only hard contacts count.
-#include "game/online/OLEventDetector.h"
+#include "game/online/race/OLEventDetector.h"
 
 #include <gtest/gtest.h>
 

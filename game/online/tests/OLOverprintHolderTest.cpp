@@ -2,7 +2,7 @@
 // its view bound, and closed again whoever closes first; a movie that cannot be opened holds
 // nothing. The movie is written into this run's folder, which is the installation while a
 // test runs.
-#include "game/online/OLOverprintHolder.h"
+#include "game/online/race/OLOverprintHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/online/OLOverprint.h"
+#include "game/online/race/OLOverprint.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"

@@ -1,7 +1,7 @@
 // The online overlay with the program's online manager: it hears the lobby hosted and left,
 // follows the session's chat, hides its chat outside its own chat mode, asks the page to end
 // the race when the race ends and loads the online menus' icons into its movie.
-#include "game/online/OLOverprint.h"
+#include "game/online/race/OLOverprint.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/online/OLOverprintHolder.h"
+#include "game/online/race/OLOverprintHolder.h"
 #include "libs/gamelib/AbsRace.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionChatLog.h"

@@ -2,7 +2,7 @@
 // the overprint manager, whose single-stage, base and navigator views then read the online
 // participants' figures. The movies are written into this run's folder, which is the
 // installation while a test runs.
-#include "game/online/OLOverprintProviders.h"
+#include "game/online/race/OLOverprintProviders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/OverprintConfig.h"
-#include "game/online/OLSplitTimeBarDataProvider.h"
-#include "game/online/OLStandingsDataProvider.h"
-#include "game/online/OLTrackMapDataProvider.h"
+#include "game/online/race/OLSplitTimeBarDataProvider.h"
+#include "game/online/race/OLStandingsDataProvider.h"
+#include "game/online/race/OLTrackMapDataProvider.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/SingleStageView.h"

@@ -1,7 +1,7 @@
 // The online overprint's widgets: what shows when it is made, the microphone's pictures per
 // talk state, the join and leave messages shown one after the other (sixteen at most), the
 // ghost upload clip following the upload flow's notices, and its dialog closed when it goes.
-#include "game/online/OLOverprint.h"
+#include "game/online/race/OLOverprint.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OLOverprintHolder.h"
+#include "game/online/race/OLOverprintHolder.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/PlacedObj.h"

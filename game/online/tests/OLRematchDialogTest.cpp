@@ -1,12 +1,12 @@
 // The rematch question against a host's session and its rematch task: the opponent's
 // moves replay his marker, a player who never confirms counts as no, and the answer comes
 // 3 seconds after the result, never earlier.
-#include "game/online/OLRematchDialog.h"
+#include "game/online/dialogs/OLRematchDialog.h"
 
 #include <gtest/gtest.h>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/RematchTask.h"

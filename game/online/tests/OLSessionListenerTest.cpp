@@ -1,7 +1,7 @@
 // An online page's hearing of its match's session: only the notices it names refill it, each
 // counted for the page and for its kind; the session's closing and the page's end both stop
 // the hearing, so a page gone is never told of a notice again.
-#include "game/online/OLSessionListener.h"
+#include "game/online/controllers/OLSessionListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the host tells spectators of the running race: each participant's entry from his
 // results (the flag, his place, the five sectors' states), the participants taken in their
 // order, and the session's helpers reading the current race once installed.
-#include "game/online/OLSpectatorRaceInfo.h"
+#include "game/online/session/OLSpectatorRaceInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 // Named: the test sources share one unity file.
 namespace OLSpectatorRaceInfoTest {

@@ -2,7 +2,7 @@
 // participant, placed within the stretch of the stage it is in (between split points, or a
 // lap in sector mode), the local player's stretches coloured when he was fastest of all who
 // drove them, and his place written as his bar's text.
-#include "game/online/OLSplitTimeBarDataProvider.h"
+#include "game/online/race/OLSplitTimeBarDataProvider.h"
 
 #include <gtest/gtest.h>
 

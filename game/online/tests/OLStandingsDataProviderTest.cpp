@@ -2,7 +2,7 @@
 // once, ranked by the time at a split (a lap's own time in sector mode) with those without
 // a time after the rest by slot and id, the local player kept in the table's last row, and
 // the standings table showing those rows.
-#include "game/online/OLStandingsDataProvider.h"
+#include "game/online/race/OLStandingsDataProvider.h"
 
 #include <gtest/gtest.h>
 

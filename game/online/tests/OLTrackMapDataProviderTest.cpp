@@ -1,6 +1,6 @@
 // The online track map marks every online participant after the first where the race's
 // records put him; without a race it marks nobody.
-#include "game/online/OLTrackMapDataProvider.h"
+#include "game/online/race/OLTrackMapDataProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The online page's own dialog: its answer holder reads closed until the page asks, the
 // answer reaches it, one question at a time, and a page that goes leaves no dialog that
 // would answer into it.
-#include "game/online/OL_BaseView.h"
+#include "game/online/views/OL_BaseView.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/menu/controllers/NavBarController.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -1,7 +1,7 @@
 // The online car sheet over the sample's database: the car named by its record id, the
 // driver's car icon or else the career car's, the figures and their fixed titles, the rating
 // in whole steps of ten, and the back button's close.
-#include "game/online/OL_CarInfo.h"
+#include "game/online/dialogs/OL_CarInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The friends page's password events: a typed password is kept as its match key only (the
 // key every match uses for that text), an empty one fires "EMPTY_PWD" and keeps the answer,
 // a cancel forgets it; the join event fires its label, with its name compared exactly.
-#include "game/online/OL_FriendsListController.h"
+#include "game/online/controllers/OL_FriendsListController.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 
 namespace friends_list_test {
 

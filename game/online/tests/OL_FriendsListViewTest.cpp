@@ -1,6 +1,6 @@
 // The friends page: its rows show the entries' numbers and ready pictures, the list holds
 // fifty entries scrolled by the pad's up and down, and "INVITE_FRIEND" is the page's own.
-#include "game/online/OL_FriendsListView.h"
+#include "game/online/views/OL_FriendsListView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ghost leaderboard page's dialogs: which dialog each operation posts with which answers
 // and texts, the phase it leaves, and what happens when the page's dialogs are unavailable.
-#include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/controllers/OL_LeaderboardGhostController.h"
 
 #include <gtest/gtest.h>
 

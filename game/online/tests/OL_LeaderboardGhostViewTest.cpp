@@ -3,7 +3,7 @@
 // (from the window before the page, for everyone, friends or around the player), its
 // filter, own-row jump, delayed reload and page arrows, and its ghost downloads (locked on
 // a fixed stage, the first five terrain parts, the row's file, player and time).
-#include "game/online/OL_LeaderboardGhostView.h"
+#include "game/online/views/OL_LeaderboardGhostView.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OLBaseViewHelper.h"
-#include "game/online/OL_LeaderboardGhostController.h"
+#include "game/online/controllers/OL_LeaderboardGhostController.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "game/online/tests/LeaderboardReads.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -22,8 +22,8 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/InputMng.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/text/TextEntry.h"

@@ -3,7 +3,7 @@
 // ranking's three counters, the reads of the points leaderboards (windows, a short answer
 // not asked again), and the ranking page's own-row jump, filter, and class and mode changes
 // waiting for the choice to rest.
-#include "game/online/OL_LeaderboardRankingView.h"
+#include "game/online/views/OL_LeaderboardRankingView.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OLBaseViewHelper.h"
-#include "game/online/OL_LeaderboardSSSView.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "game/online/tests/LeaderboardReads.h"
+#include "game/online/views/OL_LeaderboardSSSView.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 #include "libs/plixplayer/TransitionMng.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/LabelSwitch.h"

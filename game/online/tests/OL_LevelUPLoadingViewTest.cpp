@@ -2,7 +2,7 @@
 // and one of 1,400 in 10 (140 points a second at most) after the first second, the count
 // stops at each level's end with the rest of the gain left, and penalties of two
 // categories make one text of the total with two parts.
-#include "game/online/OL_LevelUPLoadingView.h"
+#include "game/online/views/OL_LevelUPLoadingView.h"
 
 #include <gtest/gtest.h>
 

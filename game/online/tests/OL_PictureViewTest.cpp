@@ -2,7 +2,7 @@
 // name once and shown (the one before it let go), the nav bar stays whole for two idle
 // seconds, fades over the third and is hidden after it until the next input, and back or the
 // exit clip's end returns to the list.
-#include "game/online/OL_PictureView.h"
+#include "game/online/views/OL_PictureView.h"
 
 #include <gtest/gtest.h>
 

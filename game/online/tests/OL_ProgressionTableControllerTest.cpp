@@ -1,15 +1,15 @@
 // The progression page's controller: it asks for the player's own row when the page opens,
 // only the answer to its own read fills the record (levels from the sample's online ranks),
 // and a player the service has no row of, or a failed read, shows the empty record.
-#include "game/online/OL_ProgressionTableController.h"
+#include "game/online/controllers/OL_ProgressionTableController.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "libs/db/OnlineRanks.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 
 namespace progression_controller_test {

@@ -2,7 +2,7 @@
 // online ranks (a threshold reached, the top level, negative points), the row's counts and
 // rank, the defaults without a valid row, and the texts the table shows (blank positions,
 // imperial lengths, the stars).
-#include "game/online/OL_ProgressionTable.h"
+#include "game/online/views/OL_ProgressionTable.h"
 
 #include <gtest/gtest.h>
 

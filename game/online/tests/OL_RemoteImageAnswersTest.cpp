@@ -14,7 +14,7 @@
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/dialogs/tests/RecordingDialogs.h"
 #include "game/menu/controllers/PhotoShareDialogs.h"
-#include "game/online/OL_RemoteImageController.h"
+#include "game/online/controllers/OL_RemoteImageController.h"
 #include "game/online/tests/PictureBytes.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/PhotoRecord.h"

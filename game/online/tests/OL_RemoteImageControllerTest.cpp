@@ -2,7 +2,7 @@
 // larger than the 1 MiB buffer is never asked for, a download is never taken past the
 // buffer (the page ends instead), and the downloaded bytes become the picture's texture
 // (bytes that are no image show nothing).
-#include "game/online/OL_RemoteImageController.h"
+#include "game/online/controllers/OL_RemoteImageController.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 
 #include "fsm/tests/RecordingFlow.h"
 #include "game/dialogs/tests/RecordingDialogs.h"
-#include "game/online/ImageListModel.h"
-#include "game/online/OL_RemoteImageController.h"
-#include "game/online/OL_RemoteImageView.h"
+#include "game/online/controllers/OL_RemoteImageController.h"
+#include "game/online/models/ImageListModel.h"
 #include "game/online/tests/PictureBytes.h"
+#include "game/online/views/OL_RemoteImageView.h"
 #include "libs/db/PhotoRecord.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"

@@ -1,7 +1,7 @@
 // The sector times view against its published controller: the six tables read their
 // lists, the focus clips follow the sector in focus, up and down move it, and the
 // highlighted row's player goes with "GAMERCARDUID".
-#include "game/online/OL_SectorsResultsView.h"
+#include "game/online/views/OL_SectorsResultsView.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/gamedata/online/OLSingleStageItemResult.h"
-#include "game/online/OL_SectorsResultsController.h"
+#include "game/online/controllers/OL_SectorsResultsController.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/TransitionMng.h"

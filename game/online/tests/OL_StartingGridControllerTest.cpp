@@ -1,4 +1,4 @@
-#include "game/online/OL_StartingGridController.h"
+#include "game/online/controllers/OL_StartingGridController.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PrefixMetadataRegistryContext.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SyncKickTask.h"

@@ -1,6 +1,6 @@
 // The starting grid pages read what the grid's controller publishes: the rows into their
 // list model, the event's names and icons, the waiting indicators, the head-to-head panel.
-#include "game/online/OL_StartingGridSSSView.h"
+#include "game/online/views/OL_StartingGridSSSView.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/gamedata/online/OLPlayerData.h"
-#include "game/online/OL_StartingGridController.h"
+#include "game/online/controllers/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/RaceControllerLink.h"
 #include "game3d/graphic_component/cameras/StartCameraSet.h"
@@ -20,7 +20,7 @@
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/onlinelib/OnlineManager.h"

@@ -1,7 +1,7 @@
 // The leaderboard tables' model: the window read around an asked row, the row count shown,
 // the refresh only for the read asked for, the texts of rows read and not read, the local
 // player's own row; and scrolling a thousand rows starting one read a window.
-#include "game/online/OL_StatsBaseModel.h"
+#include "game/online/models/OL_StatsBaseModel.h"
 
 #include <gtest/gtest.h>
 

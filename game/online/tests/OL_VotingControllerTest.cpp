@@ -1,7 +1,7 @@
 // The voting page's controller against a hosted game session: a stage vote won by the local
 // player's choice is reported to the unlockables, the page goes back to the lobby 3 seconds
 // after the stage vote's result and never after a rally vote that a stage vote follows.
-#include "game/online/OL_VotingController.h"
+#include "game/online/controllers/OL_VotingController.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 #include "game/online/tests/HostedVote.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/SessionMessages.h"
 #include "libs/onlinelib/VotingTask.h"

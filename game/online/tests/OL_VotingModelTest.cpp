@@ -1,14 +1,14 @@
 // The voting page's list against a host's running vote: a row per option with its vote
 // count, the check following the local player's own vote, the winner's look on the marked
 // row, and quiet failures without a vote.
-#include "game/online/OL_VotingModel.h"
+#include "game/online/models/OL_VotingModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"

@@ -2,16 +2,16 @@
 // votes are the leaders (two tied ones both), a row pressed casts the local player's vote
 // and a negative one none, and the page takes the controller's winner in once the vote is
 // decided: the winner's row marked, the check gone, the voting display over.
-#include "game/online/OL_VotingView.h"
+#include "game/online/views/OL_VotingView.h"
 
 #include <gtest/gtest.h>
 
-#include "game/online/OL_VotingController.h"
-#include "game/online/OnlineSession.h"
+#include "game/online/controllers/OL_VotingController.h"
+#include "game/online/session/OnlineSession.h"
 #include "game/online/tests/HostedVote.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OLVotingManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/SessionMessages.h"

@@ -11,11 +11,11 @@
 
 #include "fsm/ViewController.h"
 #include "fsm/tests/RecordingFlow.h"
-#include "game/online/OL_FriendsListController.h"
-#include "game/online/OL_LeaderboardBaseController.h"
-#include "game/online/OL_LeaderboardGhostController.h"
-#include "game/online/OL_MatchOptionsController.h"
-#include "game/online/OL_ProgressionTableController.h"
+#include "game/online/controllers/OL_FriendsListController.h"
+#include "game/online/controllers/OL_LeaderboardBaseController.h"
+#include "game/online/controllers/OL_LeaderboardGhostController.h"
+#include "game/online/controllers/OL_MatchOptionsController.h"
+#include "game/online/controllers/OL_ProgressionTableController.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Variant.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/online/OL_SpecialStageResultsController.h"
-#include "game/online/OL_SSSResultsView.h"
-#include "game/online/OL_SpecialStageResultsView.h"
+#include "game/online/controllers/OL_SpecialStageResultsController.h"
+#include "game/online/views/OL_SSSResultsView.h"
+#include "game/online/views/OL_SpecialStageResultsView.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/Player.h"

@@ -9,7 +9,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
-#include "game/online/OL_SectorsResultsController.h"
+#include "game/online/controllers/OL_SectorsResultsController.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 

@@ -1,7 +1,7 @@
 // The game's session: grid slots, game data (81), short statistics (84), the slot table
 // (83), race information for spectators (82), the match log (88), paced sends, and who may
 // send each message.
-#include "game/online/OnlineSession.h"
+#include "game/online/session/OnlineSession.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +18,22 @@
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
-#include "game/online/MatchOptions.h"
-#include "game/online/OL_MatchOptionsController.h"
+#include "game/online/controllers/MatchOptions.h"
+#include "game/online/controllers/OL_MatchOptionsController.h"
 #include "fsm/tests/RecordingFlow.h"
-#include "game/online/OLMatchSource.h"
+#include "game/online/session/OLMatchSource.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
-#include "game/online/OLMessageOverprint.h"
-#include "game/online/OLOverprint.h"
-#include "game/online/OLOverprintHolder.h"
-#include "game/online/PTK_OLPlayersListModel.h"
-#include "game/online/SpectatorSectorFillerModel.h"
+#include "game/online/models/PTK_OLPlayersListModel.h"
+#include "game/online/models/SpectatorSectorFillerModel.h"
+#include "game/online/race/OLMessageOverprint.h"
+#include "game/online/race/OLOverprint.h"
+#include "game/online/race/OLOverprintHolder.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/db/SpecialIds.h"
-#include "libs/network/MessageDispatcher.h"
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SyncKickTask.h"
 #include "libs/onlinelib/VotingTask.h"
@@ -1779,7 +1779,7 @@ TEST_F(GameSession, AChatLineGoesToEveryoneOrByNameToOnePlayerAndJoinsTheLog)
 } // namespace online_session_test
 
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
-#include "game/online/ResultsProceedState.h"
+#include "game/online/controllers/ResultsProceedState.h"
 #include "libs/onlinelib/RematchTask.h"
 
 namespace online_session_test {

@@ -1,7 +1,7 @@
 // The player and car information dialogs: one player dialog per helper while it is open, the
 // caller's name kept only when shorter than 32 characters, the dialog filled by the answer
 // to its own read only, and the car sheet's power-to-weight of a car without weight.
-#include "game/online/PlayerInfoDialog.h"
+#include "game/online/dialogs/PlayerInfoDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OL_CarInfo.h"
-#include "game/online/PlayerInfoDialogHelper.h"
+#include "game/online/dialogs/OL_CarInfo.h"
+#include "game/online/dialogs/PlayerInfoDialogHelper.h"
 #include "libs/db/OnlineRanks.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace player_info_test {
 

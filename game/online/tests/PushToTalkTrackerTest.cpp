@@ -1,7 +1,7 @@
 // The online overlay's push-to-talk: the talk action of the first player's game action map
 // holds the match maker's talk key while pressed, the microphone state follows the local
 // player's voice, and the key goes up exactly once on release (or when the tracker goes).
-#include "game/online/PushToTalkTracker.h"
+#include "game/online/race/PushToTalkTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/online/OLOverprint.h"
+#include "game/online/race/OLOverprint.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -1,6 +1,6 @@
 // The quick super special stage's helper: going to the lobby closes the please-wait dialog,
 // takes the quick client's lobby route, ends the pending search and fires "GOTO_LOBBY".
-#include "game/online/QuickSSSHelper.h"
+#include "game/online/controllers/QuickSSSHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/online/OLBaseViewHelper.h"
+#include "game/online/dialogs/OLBaseViewHelper.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/dataviews/OnlineRecords.h"
-#include "game/online/CXR_ZVOLSearchResult.h"
-#include "game/online/OL_SearchResultController.h"
+#include "game/online/controllers/OL_SearchResultController.h"
+#include "game/online/views/CXR_ZVOLSearchResult.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"

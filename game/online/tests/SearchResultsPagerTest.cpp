@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/dataviews/OnlineRecords.h"
-#include "game/online/CXR_ZVOLSearchResult.h"
-#include "game/online/OL_SearchResultsModel.h"
+#include "game/online/models/OL_SearchResultsModel.h"
+#include "game/online/views/CXR_ZVOLSearchResult.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/text/TextEntry.h"
 

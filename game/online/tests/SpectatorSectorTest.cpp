@@ -2,8 +2,8 @@
 // model they keep theirs, and the bars bind their own movie objects first.
 #include <gtest/gtest.h>
 
-#include "game/online/SpectatorSectorFillerModel.h"
-#include "game/online/SpectatorSectorWidget.h"
+#include "game/online/models/SpectatorSectorFillerModel.h"
+#include "game/online/widgets/SpectatorSectorWidget.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/PTK_DefaultListModel.h"

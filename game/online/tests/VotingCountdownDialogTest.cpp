@@ -1,6 +1,6 @@
 // The voting count-down dialog counts three seconds with the voting icon and closes itself
 // at zero without an answer.
-#include "game/online/VotingCountdownDialog.h"
+#include "game/online/dialogs/VotingCountdownDialog.h"
 
 #include <gtest/gtest.h>
 

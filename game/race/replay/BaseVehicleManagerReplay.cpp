@@ -5,7 +5,7 @@
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicleManager.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Suspension.h"
 #include "platform/engine/Hash.h"
 

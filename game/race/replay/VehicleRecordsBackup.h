@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 class CXR_BaseVehicleManager;
 

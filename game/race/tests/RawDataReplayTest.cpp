@@ -7,7 +7,7 @@
 #include "game/race/replay/RawDataReplay.h"
 #include "game/race/replay/RawDataState.h"
 #include "game/race/replay/RawDataStateBuffer.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "platform/engine/Hash.h"
 
 using namespace Replay;

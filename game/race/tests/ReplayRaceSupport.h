@@ -21,7 +21,7 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/VehicleStepper.h"
 #include "libs/physics/tests/TarmacTyre.h"

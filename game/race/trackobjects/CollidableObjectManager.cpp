@@ -17,7 +17,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/zunutils/DeformableCollidableObj3d.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/online/OLRematchDialog.h"
-#include "game/online/OL_CarInfo.h"
-#include "game/online/VotingCountdownDialog.h"
+#include "game/online/dialogs/OLRematchDialog.h"
+#include "game/online/dialogs/OL_CarInfo.h"
+#include "game/online/dialogs/VotingCountdownDialog.h"
 
 #include "fsm/FSMFactory.h"
 #include "fsm/ViewController.h"
@@ -17,7 +17,7 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
-#include "game/online/OL_StartingGridController.h"
+#include "game/online/controllers/OL_StartingGridController.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintVisibility.h"

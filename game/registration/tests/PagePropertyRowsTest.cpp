@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "game/online/EventWidget.h"
+#include "game/online/widgets/EventWidget.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"

@@ -1,6 +1,6 @@
 #include "game3d/graphic_component/netsync/MatchMakerSyncClock.h"
 
-#include "libs/network/INetMatchMaker.h"
+#include "libs/network/match/INetMatchMaker.h"
 
 uint32_t MatchMakerSyncClock::GetNetworkTime() { return m_pMatchMaker ? uint32_t(m_pMatchMaker->GetNetTime()) : 0; }
 

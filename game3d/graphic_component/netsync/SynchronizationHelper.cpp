@@ -8,7 +8,7 @@
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/gamelib/RaceOnline.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using Participant = NetRaceMng::ParticipantState;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "libs/gamelib/INetStartHandshake.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 
 class NetRaceMng;
 namespace NET {

@@ -10,7 +10,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
 #include "libs/collisionlib/HeighMapTerrain.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using SurfaceTest::AsAdj;
 using SurfaceTest::FollowerPtr;

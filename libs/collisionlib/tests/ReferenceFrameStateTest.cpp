@@ -9,7 +9,7 @@
 
 #include "SurfaceTestSupport.h"
 #include "libs/collisionlib/ReferenceFrame.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using SurfaceTest::StreamBytes;
 using ZUN::GQuaternion;

@@ -20,7 +20,7 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/TerrainTriangleGrid.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "cmake/TestTempFolder.h"
 
 namespace SurfaceTest {

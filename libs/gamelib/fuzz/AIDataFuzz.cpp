@@ -14,7 +14,7 @@
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AITrackData.h"
 #include "libs/gamelib/CarAIComponent.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 

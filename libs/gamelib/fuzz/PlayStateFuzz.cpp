@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "libs/gamelib/QelPlayComponent.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

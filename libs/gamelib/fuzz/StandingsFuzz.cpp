@@ -9,7 +9,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/QelPlayComponent.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/CarAIComponent.h"
 #include "libs/gamelib/ManualRespawn.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace AIComponentTest {
 

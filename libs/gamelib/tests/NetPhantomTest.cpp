@@ -14,7 +14,7 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/SyncPhantom.h"
-#include "libs/network/HalfFloat.h"
+#include "libs/network/base/HalfFloat.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/SyncPhantom.h"
-#include "libs/network/NetMatchMakerBase.h"
+#include "libs/network/match/NetMatchMakerBase.h"
 #include "libs/onlinelib/ObjectBlock.h"
 #include "libs/physics/RealismSettings.h"
 #include "libs/onlinelib/OnlineManagerBase.h"

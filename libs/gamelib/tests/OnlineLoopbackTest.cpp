@@ -33,10 +33,10 @@
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/SyncVehicle.h"
-#include "libs/network/Peer.h"
-#include "libs/network/UGNetConnection.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/mesh/Peer.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
+#include "libs/network/transport/UGNetConnection.h"
+#include "libs/network/transport/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 
 namespace OnlineTest {

@@ -16,9 +16,9 @@
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MessageDispatcher.h"
-#include "libs/network/NetPlayerBase.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/match/NetPlayerBase.h"
+#include "libs/network/messages/MessageDispatcher.h"
+#include "libs/network/transport/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace OnlineTest {

@@ -7,7 +7,7 @@
 
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/NetRaceResults.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

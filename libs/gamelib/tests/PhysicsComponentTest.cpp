@@ -30,7 +30,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/HandlebarBikeInputHandler.h"

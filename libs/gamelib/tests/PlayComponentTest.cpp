@@ -14,7 +14,7 @@
 #include "libs/gamelib/MotoXPlayComponent.h"
 #include "libs/gamelib/QelPlayComponent.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace RaceTest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PlayTestSupport.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace RaceTest {
 namespace {

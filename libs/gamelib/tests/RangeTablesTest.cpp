@@ -19,7 +19,7 @@
 #include "libs/gamelib/AITrackData.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/VehicleDataCache.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/AerodynamicEffect.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/AntilockBrakingSystem.h"

@@ -13,7 +13,7 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/SyncVehicle.h"
-#include "libs/network/HalfFloat.h"
+#include "libs/network/base/HalfFloat.h"
 
 namespace {
 

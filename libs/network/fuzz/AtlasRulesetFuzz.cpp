@@ -9,7 +9,7 @@
 
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 
-#include "libs/network/AtlasRuleset.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

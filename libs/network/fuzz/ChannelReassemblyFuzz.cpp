@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FuzzChannels.h"
-#include "libs/network/DatagramReader.h"
-#include "libs/network/NetChannelBase.h"
-#include "libs/network/UGNetAddress.h"
+#include "libs/network/transport/DatagramReader.h"
+#include "libs/network/transport/NetChannelBase.h"
+#include "libs/network/transport/UGNetAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetClient.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FuzzChannels.h"
-#include "libs/network/DatagramReader.h"
+#include "libs/network/transport/DatagramReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/ChannelDescriptor.h"
-#include "libs/network/DatagramChecksum.h"
-#include "libs/network/NetChannelOwner.h"
-#include "libs/network/NetPacket.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/transport/ChannelDescriptor.h"
+#include "libs/network/transport/DatagramChecksum.h"
+#include "libs/network/transport/NetChannelOwner.h"
+#include "libs/network/transport/NetPacket.h"
 
 namespace NetFuzz {
 

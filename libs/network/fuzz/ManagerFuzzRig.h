@@ -19,12 +19,12 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/ChannelDescriptor.h"
-#include "libs/network/DatagramChecksum.h"
-#include "libs/network/DatagramPort.h"
-#include "libs/network/TransportRandom.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/transport/ChannelDescriptor.h"
+#include "libs/network/transport/DatagramChecksum.h"
+#include "libs/network/transport/DatagramPort.h"
+#include "libs/network/transport/TransportRandom.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 namespace NetFuzz {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetMatchMaker.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/MatchMessages.h"
-#include "libs/network/NetMatchMakingCallback.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetMatchMaker.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/MatchMessages.h"
+#include "libs/network/match/NetMatchMakingCallback.h"
 
 namespace {
 

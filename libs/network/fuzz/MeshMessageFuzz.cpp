@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/MeshGraph.h"
-#include "libs/network/P2PMessage.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/mesh/MeshGraph.h"
+#include "libs/network/mesh/P2PMessage.h"
 
 namespace {
 

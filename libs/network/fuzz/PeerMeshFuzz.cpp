@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/INATAddressResolver.h"
-#include "libs/network/Peer.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/mesh/INATAddressResolver.h"
+#include "libs/network/mesh/Peer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/GSSearchSake.h"
+#include "libs/network/service/GSSearchSake.h"
 #include "platform/onlinekit/KitReply.h"
 
 namespace {

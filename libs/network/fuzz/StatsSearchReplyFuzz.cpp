@@ -9,8 +9,8 @@
 #include <string>
 
 #include "libs/iolib/RamDrive.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_NetStatsManager.h"
+#include "libs/network/service/GS_NetStatsManager.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // of one passes at once, every machine's data reaches the host's list, a silent machine is
 // removed after 25 seconds, and the arbitration messages are taken only from the machines
 // that may send them.
-#include "libs/network/ArbitrationTask.h"
+#include "libs/network/match/ArbitrationTask.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/GS_Session.h"
-#include "libs/network/IArbitrationService.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/GS_Session.h"
+#include "libs/network/match/IArbitrationService.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 
 namespace arbitration_test {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "libs/iolib/RamDrive.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/ServiceStatistics.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/ServiceStatistics.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/engine/FilePaths.h"
 

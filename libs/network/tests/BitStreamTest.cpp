@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 using NET::BitStream;
 

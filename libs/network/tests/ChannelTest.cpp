@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "NetworkTestSupport.h"
-#include "libs/network/NetChannelOrdered.h"
-#include "libs/network/NetChannelReliable.h"
-#include "libs/network/NetChannelSequential.h"
-#include "libs/network/NetChannelUnreliable.h"
-#include "libs/network/ReceiveBudget.h"
-#include "libs/network/SendWindow.h"
-#include "libs/network/TransportRandom.h"
-#include "libs/network/UGNetAddress.h"
+#include "libs/network/transport/NetChannelOrdered.h"
+#include "libs/network/transport/NetChannelReliable.h"
+#include "libs/network/transport/NetChannelSequential.h"
+#include "libs/network/transport/NetChannelUnreliable.h"
+#include "libs/network/transport/ReceiveBudget.h"
+#include "libs/network/transport/SendWindow.h"
+#include "libs/network/transport/TransportRandom.h"
+#include "libs/network/transport/UGNetAddress.h"
 
 using namespace NET;
 using NetTest::DataPacket;

@@ -1,7 +1,7 @@
 // Online tasks on their own, stepped by hand as the service thread and the owner's frame
 // would: how a request that cannot be sent, a cancel, a reply, a time-out and the menu's
 // handlers end a task and what its observers are told.
-#include "libs/network/GSTask.h"
+#include "libs/network/service/GSTask.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/FillerTask.h"
+#include "libs/network/service/FillerTask.h"
 
 using namespace NET;
 

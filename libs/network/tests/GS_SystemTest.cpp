@@ -1,10 +1,10 @@
 // The online service owner against the local online service on a free loopback port:
 // login and logout with their events, the error path, what the login job records, and
 // the accessors in each state.
-#include "libs/network/GS_System.h"
-#include "libs/network/FillerTask.h"
-#include "libs/network/GSTask.h"
-#include "libs/network/TaskListTask.h"
+#include "libs/network/service/FillerTask.h"
+#include "libs/network/service/GSTask.h"
+#include "libs/network/service/GS_System.h"
+#include "libs/network/service/TaskListTask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Game-clip transfers over a record storage the test answers, stepped by hand as the service
 // thread and the owner's frame would: which runs upload a clip, which write only the record,
 // which are refused, and what the listeners hear.
-#include "libs/network/GameClipHelper.h"
+#include "libs/network/files/GameClipHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "libs/iolib/RamDrive.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/DownloadFileTask.h"
-#include "libs/network/GS_Stats.h"
-#include "libs/network/GS_GameClipHelperImpl.h"
-#include "libs/network/UploadFileTask.h"
+#include "libs/network/files/DownloadFileTask.h"
+#include "libs/network/files/UploadFileTask.h"
+#include "libs/network/service/GS_GameClipHelperImpl.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"

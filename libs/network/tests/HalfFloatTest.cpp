@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "libs/network/HalfFloat.h"
+#include "libs/network/base/HalfFloat.h"
 
 namespace {
 

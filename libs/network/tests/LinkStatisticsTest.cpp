@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/BandwidthLimiter.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/NetStatistics.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/transport/BandwidthLimiter.h"
+#include "libs/network/transport/NetStatistics.h"
 
 using namespace NET;
 

@@ -3,7 +3,7 @@
 // race; a session error of the service fails the match; once left, nothing is listed.
 // (One match maker per process uses the service owner: joins between two of them run in
 // two processes, see tools/onlinedemo.)
-#include "libs/network/GS_NetMatchMaker.h"
+#include "libs/network/match/GS_NetMatchMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +15,23 @@
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
-#include "libs/network/ArbitrationTask.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_CompetitionService.h"
-#include "libs/network/GS_NetStatsManager.h"
-#include "libs/network/GS_StatsService.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/GS_Session.h"
-#include "libs/network/GS_WriteStatsHelper.h"
-#include "libs/network/StatsRequests.h"
-#include "libs/network/MatchMakerTasks.h"
-#include "libs/network/NetHostListBase.h"
-#include "libs/network/NetProperty.h"
-#include "libs/network/GS_System.h"
-#include "libs/network/NetTimeTask.h"
-#include "libs/network/ServiceStatistics.h"
-#include "libs/network/StatsCallbackHandler.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/match/ArbitrationTask.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/GS_Session.h"
+#include "libs/network/match/MatchMakerTasks.h"
+#include "libs/network/match/NetHostListBase.h"
+#include "libs/network/match/NetProperty.h"
+#include "libs/network/match/NetTimeTask.h"
+#include "libs/network/service/GS_CompetitionService.h"
+#include "libs/network/service/GS_NetStatsManager.h"
+#include "libs/network/service/GS_StatsService.h"
+#include "libs/network/service/GS_System.h"
+#include "libs/network/service/GS_WriteStatsHelper.h"
+#include "libs/network/statistics/AtlasRuleset.h"
+#include "libs/network/statistics/ServiceStatistics.h"
+#include "libs/network/statistics/StatsCallbackHandler.h"
+#include "libs/network/statistics/StatsRequests.h"
+#include "libs/network/statistics/StatsResultSet.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"

@@ -1,21 +1,21 @@
 // The match maker between machines on loopback: a created match joined by others, the
 // join handshake and roster, the lobby's clock, start, end and leave; refusals of the
 // host; and messages refused for their sender or length.
-#include "libs/network/NetMatchMakerBase.h"
+#include "libs/network/match/NetMatchMakerBase.h"
 
 #include <gtest/gtest.h>
 
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/GS_Session.h"
-#include "libs/network/MatchMakerTasks.h"
-#include "libs/network/MessageListener.h"
-#include "libs/network/NetHostListBase.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/GS_Session.h"
+#include "libs/network/match/MatchMakerTasks.h"
+#include "libs/network/match/NetHostListBase.h"
+#include "libs/network/match/NetTimeTask.h"
+#include "libs/network/mesh/Peer.h"
+#include "libs/network/messages/MessageListener.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
-#include "libs/network/NetTimeTask.h"
-#include "libs/network/Peer.h"
-#include "libs/network/UGNetConnection.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/transport/UGNetConnection.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 namespace match_maker_test {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetMatchMaker.h"
-#include "libs/network/GS_SessionSearch.h"
-#include "libs/network/ListedServerRecord.h"
-#include "libs/network/NetMatchMakingCallback.h"
-#include "libs/network/NetSessionFormats.h"
-#include "libs/network/Peer.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetMatchMaker.h"
+#include "libs/network/match/GS_SessionSearch.h"
+#include "libs/network/match/ListedServerRecord.h"
+#include "libs/network/match/NetMatchMakingCallback.h"
+#include "libs/network/match/NetSessionFormats.h"
+#include "libs/network/mesh/Peer.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 namespace MatchTest {
 

@@ -1,12 +1,12 @@
 // The match maker's messages on the wire: pinned bytes of each layout, and readers that
 // refuse a message shorter than its layout or of another type.
-#include "libs/network/MatchMessages.h"
+#include "libs/network/match/MatchMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 
 namespace match_messages_test {
 

@@ -3,7 +3,7 @@
 // that would send a message back where it came from.
 #include <gtest/gtest.h>
 
-#include "libs/network/MeshGraph.h"
+#include "libs/network/mesh/MeshGraph.h"
 
 namespace mesh_graph_test {
 

@@ -1,12 +1,12 @@
 // Message dispatch: one receiver per id, the executor kinds, and what is dropped.
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageListener.h"
 
 using namespace NET;
 

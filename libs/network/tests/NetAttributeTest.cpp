@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "libs/network/NetAttribute.h"
-#include "libs/network/NetSessionFormats.h"
-#include "libs/network/StatField.h"
+#include "libs/network/base/NetAttribute.h"
+#include "libs/network/match/NetSessionFormats.h"
+#include "libs/network/statistics/StatField.h"
 #include "platform/engine/Log.h"
 
 namespace net_attribute_test {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetPlayer.h"
 
 namespace client_record_test {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "libs/network/GS_NetHost.h"
-#include "libs/network/NetHostListBase.h"
+#include "libs/network/match/GS_NetHost.h"
+#include "libs/network/match/NetHostListBase.h"
 
 namespace net_host_test {
 

@@ -1,7 +1,7 @@
 // The network clock on a machine that is not the host: warm-up, the first targets taken at
 // once, the filter of round trips, the slew of at most 5 ms a frame, and the request
 // interval from the spread of the estimates.
-#include "libs/network/NetTimeTask.h"
+#include "libs/network/match/NetTimeTask.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 
 #include "NetworkTestSupport.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/ConnectionControl.h"
-#include "libs/network/DatagramAssembler.h"
-#include "libs/network/DatagramReader.h"
-#include "libs/network/LinkToken.h"
-#include "libs/network/NetworkMemoryPool.h"
-#include "libs/network/TransportRandom.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/base/NetworkMemoryPool.h"
+#include "libs/network/transport/ConnectionControl.h"
+#include "libs/network/transport/DatagramAssembler.h"
+#include "libs/network/transport/DatagramReader.h"
+#include "libs/network/transport/LinkToken.h"
+#include "libs/network/transport/TransportRandom.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 using namespace NET;
 

@@ -1,5 +1,5 @@
 // The online memory pool as the online manager opens it: over the size it is given, once.
-#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/base/NetworkMemoryPool.h"
 
 #include <gtest/gtest.h>
 

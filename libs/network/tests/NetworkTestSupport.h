@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/NetChannelOwner.h"
-#include "libs/network/NetPacket.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/transport/NetChannelOwner.h"
+#include "libs/network/transport/NetPacket.h"
 
 namespace NetTest {
 

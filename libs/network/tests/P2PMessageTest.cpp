@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/P2PMessage.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/mesh/P2PMessage.h"
 
 namespace p2p_message_test {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "NetworkTestSupport.h"
-#include "libs/network/ChannelDescriptor.h"
-#include "libs/network/DatagramAssembler.h"
-#include "libs/network/DatagramChecksum.h"
-#include "libs/network/DatagramReader.h"
-#include "libs/network/FragmentAssembly.h"
+#include "libs/network/transport/ChannelDescriptor.h"
+#include "libs/network/transport/DatagramAssembler.h"
+#include "libs/network/transport/DatagramChecksum.h"
+#include "libs/network/transport/DatagramReader.h"
+#include "libs/network/transport/FragmentAssembly.h"
 
 using namespace NET;
 using ByteList = std::vector<uint8_t>;

@@ -7,7 +7,7 @@
 
 #include "PeerTestSupport.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/TransportRandom.h"
+#include "libs/network/transport/TransportRandom.h"
 
 using namespace NET;
 using namespace PeerTest;

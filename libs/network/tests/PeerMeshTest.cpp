@@ -7,7 +7,7 @@
 
 #include "PeerTestSupport.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/P2PMessage.h"
+#include "libs/network/mesh/P2PMessage.h"
 
 using namespace NET;
 using namespace PeerTest;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/INATAddressResolver.h"
-#include "libs/network/Peer.h"
-#include "libs/network/PeerOwner.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/mesh/INATAddressResolver.h"
+#include "libs/network/mesh/Peer.h"
+#include "libs/network/mesh/PeerOwner.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 namespace PeerTest {
 

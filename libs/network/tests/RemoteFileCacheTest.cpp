@@ -1,6 +1,6 @@
 // The gallery's picture cache over downloads the test answers: which file is fetched next,
 // how the queue gives way, and which files the cache keeps.
-#include "libs/network/RemoteFileCache.h"
+#include "libs/network/files/RemoteFileCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Record sets of the record storage, the field conversions and calendar times in UTC, and
 // the result codes of storage requests and file transfers.
-#include "libs/network/SakeRecordSet.h"
+#include "libs/network/service/SakeRecordSet.h"
 
 #include <gtest/gtest.h>
 
-#include "libs/network/GSHttpTask.h"
-#include "libs/network/GSSakeTask.h"
-#include "libs/network/GSSearchSake.h"
-#include "libs/network/SakeFields.h"
+#include "libs/network/service/GSHttpTask.h"
+#include "libs/network/service/GSSakeTask.h"
+#include "libs/network/service/GSSearchSake.h"
+#include "libs/network/service/SakeFields.h"
 
 using NET::NamedVariantArray;
 using NET::SakeRecordSet;

@@ -1,10 +1,10 @@
 // The session object of a hosted match: its reporting steps, the kit's datagrams on the game
 // socket, and session errors of the online service turned into the match's failure.
-#include "libs/network/GS_Session.h"
+#include "libs/network/match/GS_Session.h"
 
 #include <gtest/gtest.h>
 
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/NetSessionFormats.h"
 
 namespace session_reporting_test {
 

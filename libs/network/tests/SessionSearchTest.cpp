@@ -1,17 +1,17 @@
 // The session search's filter over listed matches and the results it builds: the kind of
 // match, players, match type, a running race's join-in-progress flag, query attributes,
 // the most results, and the default order of hosts.
-#include "libs/network/GS_SessionSearch.h"
+#include "libs/network/match/GS_SessionSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "libs/network/GS_System.h"
-#include "libs/network/ListedServerRecord.h"
-#include "libs/network/NetHostListBase.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/match/ListedServerRecord.h"
+#include "libs/network/match/NetHostListBase.h"
+#include "libs/network/match/NetSessionFormats.h"
+#include "libs/network/service/GS_System.h"
 
 namespace session_search_test {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "NetworkTestSupport.h"
-#include "libs/network/LockedPtrVector.h"
-#include "libs/network/NetworkEvent.h"
-#include "libs/network/OnlineBuffer.h"
-#include "libs/network/OnlineTaskResult.h"
-#include "libs/network/SharedHandle.h"
-#include "libs/network/SharedHandleArray.h"
+#include "libs/network/base/LockedPtrVector.h"
+#include "libs/network/base/OnlineBuffer.h"
+#include "libs/network/base/OnlineTaskResult.h"
+#include "libs/network/base/SharedHandle.h"
+#include "libs/network/base/SharedHandleArray.h"
+#include "libs/network/transport/NetworkEvent.h"
 
 namespace handle_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_NetStatsManager.h"
+#include "libs/network/service/GS_NetStatsManager.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/iolib/RamDrive.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "libs/network/StatsRequests.h"
-#include "libs/network/StatsResultSet.h"
+#include "libs/network/statistics/StatsRequests.h"
+#include "libs/network/statistics/StatsResultSet.h"
 
 namespace stats_records_test {
 

@@ -1,6 +1,6 @@
 // Task lists stepped by hand as the owner's frame (and, for a queued list, the service
 // step) would: how the provider's decisions, its steps' results and cancels end the list.
-#include "libs/network/TaskListTask.h"
+#include "libs/network/service/TaskListTask.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/FillerTask.h"
-#include "libs/network/GSSearchSake.h"
-#include "libs/network/SakeRecordSet.h"
+#include "libs/network/service/FillerTask.h"
+#include "libs/network/service/GSSearchSake.h"
+#include "libs/network/service/SakeRecordSet.h"
 
 using namespace NET;
 

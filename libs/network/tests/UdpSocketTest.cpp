@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "libs/network/UGNetAddress.h"
-#include "libs/network/UdpSocket.h"
+#include "libs/network/transport/UGNetAddress.h"
+#include "libs/network/transport/UdpSocket.h"
 
 using namespace NET;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/RematchTask.h"

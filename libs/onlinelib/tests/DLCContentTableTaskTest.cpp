@@ -12,8 +12,8 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/RawInflater.h"
-#include "libs/network/GSSearchSake.h"
-#include "libs/network/TaskListTask.h"
+#include "libs/network/service/GSSearchSake.h"
+#include "libs/network/service/TaskListTask.h"
 #include "libs/onlinelib/OL_DLCInfoFetcher.h"
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 

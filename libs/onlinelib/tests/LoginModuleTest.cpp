@@ -15,7 +15,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/iolib/DataIntegrity.h"
-#include "libs/network/GS_System.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "platform/onlinekit/OnlineKit.h"

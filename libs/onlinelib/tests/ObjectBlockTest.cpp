@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "libs/genericlib/Metadata.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace ObjectBlockTest {
 

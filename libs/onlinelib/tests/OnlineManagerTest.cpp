@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/ISteppedFlow.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/voice/GS_NetVoice.h"

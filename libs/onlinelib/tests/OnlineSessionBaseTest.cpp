@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "libs/network/MessageDispatcher.h"
-#include "libs/network/MessageListener.h"
+#include "libs/network/messages/MessageDispatcher.h"
+#include "libs/network/messages/MessageListener.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
-#include "libs/network/NetMatchMakerBase.h"
+#include "libs/network/match/NetMatchMakerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 
 using namespace ONLINE;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/AtlasRuleset.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/onlinelib/GamertagStatsHelper.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
 #include "libs/onlinelib/OnlineManagerBase.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "libs/db/ExperienceGain.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "libs/onlinelib/tests/ShippedRulesetFixture.h"
 #include "libs/xmllib/XmlMng.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "libs/network/GS_NetHost.h"
-#include "libs/network/GS_Session.h"
-#include "libs/network/GS_System.h"
-#include "libs/network/IServerRecord.h"
-#include "libs/network/NetAttribute.h"
-#include "libs/network/NetHostListBase.h"
-#include "libs/network/NetSessionFormats.h"
+#include "libs/network/base/NetAttribute.h"
+#include "libs/network/match/GS_NetHost.h"
+#include "libs/network/match/GS_Session.h"
+#include "libs/network/match/IServerRecord.h"
+#include "libs/network/match/NetHostListBase.h"
+#include "libs/network/match/NetSessionFormats.h"
+#include "libs/network/service/GS_System.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetHost.h"
-#include "libs/network/GS_NetPlayer.h"
-#include "libs/network/INetMatchMaker.h"
-#include "libs/network/IServerRecord.h"
-#include "libs/network/NetProperty.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetHost.h"
+#include "libs/network/match/GS_NetPlayer.h"
+#include "libs/network/match/INetMatchMaker.h"
+#include "libs/network/match/IServerRecord.h"
+#include "libs/network/match/NetProperty.h"
 
 namespace SessionTest {
 

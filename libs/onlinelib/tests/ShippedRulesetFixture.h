@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 

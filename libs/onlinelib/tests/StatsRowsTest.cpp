@@ -6,8 +6,8 @@
 #include <string>
 
 #include "libs/iolib/RamDrive.h"
-#include "libs/network/AtlasRuleset.h"
-#include "libs/network/GS_Stats.h"
+#include "libs/network/service/GS_Stats.h"
+#include "libs/network/statistics/AtlasRuleset.h"
 #include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineRankStatsRow.h"
 #include "libs/onlinelib/OnlineSSSStatsRow.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/HandlebarBikeInputHandler.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"

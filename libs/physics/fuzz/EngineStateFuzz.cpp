@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Engine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 
 namespace PhysicsSample {

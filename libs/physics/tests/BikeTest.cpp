@@ -22,7 +22,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/ElementDataKeys.h"
 #include "libs/physics/FrameAxes.h"

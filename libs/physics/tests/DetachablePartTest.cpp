@@ -15,7 +15,7 @@
 #include "libs/collisionlib/ConstraintProperties.h"
 #include "libs/collisionlib/tests/PhysicsTestSupport.h"
 #include "libs/genericlib/MetadataClass.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/DetachablePartProperties.h"
 #include "libs/physics/Vehicle.h"

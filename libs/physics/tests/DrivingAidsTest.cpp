@@ -8,7 +8,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataClass.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/AerodynamicEffect.h"
 #include "libs/physics/AntilockBrakingSystem.h"
 #include "libs/physics/DriverAerodynamicEffect.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SeedFiles.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Engine.h"
 
 using Physics::Engine;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/Vehicle.h"

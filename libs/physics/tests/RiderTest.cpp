@@ -9,7 +9,7 @@
 
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/FrameAxes.h"
 #include "libs/physics/MXRider.h"

@@ -6,7 +6,7 @@
 
 #include "TestRecords.h"
 #include "libs/collisionlib/ReferenceFrame.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/DovrDamper.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/BitStream.h"
-#include "libs/network/GS_NetClient.h"
-#include "libs/network/GS_NetPlayer.h"
+#include "libs/network/base/BitStream.h"
+#include "libs/network/match/GS_NetClient.h"
+#include "libs/network/match/GS_NetPlayer.h"
 
 using NET::CGS_NetVoice;
 using NET::CNetVoiceBase;

@@ -1,7 +1,7 @@
 #include "game/gamedata/stats/observer/QELStatsReplay.h"
 
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "platform/engine/Hash.h"
 
 ZUN_METADATA_DEFINE(Replay::QELStatsReplay, "Replay::QELStatsReplay")

@@ -12,7 +12,7 @@
 
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/dialogs/tests/RecordingDialogs.h"
-#include "libs/network/OnlineTaskResult.h"
+#include "libs/network/base/OnlineTaskResult.h"
 
 namespace {
 

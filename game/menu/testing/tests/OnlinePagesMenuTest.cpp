@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/online/OL_BaseMatchParamsController.h"
-#include "game/online/OL_RallyStandingsController.h"
+#include "game/online/controllers/OL_BaseMatchParamsController.h"
+#include "game/online/controllers/OL_RallyStandingsController.h"
 #include "libs/widget/View.h"
 
 namespace {

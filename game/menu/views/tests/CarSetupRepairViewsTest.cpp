@@ -16,7 +16,7 @@
 #include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/messages/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"

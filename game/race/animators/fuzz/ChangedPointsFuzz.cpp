@@ -9,7 +9,7 @@
 
 #include "game/race/animators/DeformableSkeleton.h"
 #include "game/race/animators/DeformableSkeletonFile.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -9,7 +9,7 @@
 
 #include "game/race/animators/ClothManager.h"
 #include "game/race/animators/tests/ClothTestSupport.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -14,7 +14,7 @@
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
 #include "game/race/trackobjects/tests/TrackObjectsTestSupport.h"
 #include "libs/collisionlib/PhysicsObject.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/race/animators/DeformableSkeleton.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "TrackObjectsFuzzFixture.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

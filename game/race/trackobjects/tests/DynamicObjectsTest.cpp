@@ -15,7 +15,7 @@
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

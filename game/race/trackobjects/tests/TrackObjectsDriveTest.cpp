@@ -29,7 +29,7 @@
 #include "libs/gamelib/tests/RaceTestSupport.h"
 #include "libs/gamelib/tests/SampleInstallation.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "platform/engine/InputManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/race/trackobjects/fuzz/TrackObjectsFuzzFixture.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "libs/gamelib/tests/SampleInstallation.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

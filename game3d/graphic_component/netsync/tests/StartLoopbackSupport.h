@@ -11,7 +11,7 @@
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
-#include "libs/network/UGNetworkManager.h"
+#include "libs/network/transport/UGNetworkManager.h"
 
 namespace startloop {
 

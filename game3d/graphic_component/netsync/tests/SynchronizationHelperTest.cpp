@@ -11,7 +11,7 @@
 #include "game3d/graphic_component/netsync/MatchMakerSyncClock.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

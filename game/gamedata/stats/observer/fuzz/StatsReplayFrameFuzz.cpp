@@ -7,7 +7,7 @@
 
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "game/gamedata/stats/observer/QELStatsReplay.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -28,7 +28,7 @@
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/tests/EventCounterAchievement.h"
 #include "libs/xmllib/XmlMng.h"
-#include "libs/network/BitStream.h"
+#include "libs/network/base/BitStream.h"
 
 namespace {
 

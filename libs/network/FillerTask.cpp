@@ -1,8 +1,0 @@
-// The task list's step without a request.
-#include "libs/network/FillerTask.h"
-
-namespace NET {
-
-void FillerTask::Begin() { Start(); }
-
-} // namespace NET
