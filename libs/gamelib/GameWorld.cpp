@@ -20,6 +20,7 @@
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/DropManager.h"
+#include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
@@ -77,6 +78,94 @@ CGameWorld::~CGameWorld()
     if (m_pNearObject) ObjectRef::Release(m_pNearObject);
     if (m_pFocusObject) ObjectRef::Release(m_pFocusObject);
     for (auto& change : m_particleChanges) ObjectRef::Release(change.first);
+    ReleaseEnvironmentMaterials();
+}
+
+void CGameWorld::ReleaseEnvironmentMaterials()
+{
+    for (SEnvironmentMaterial& m : m_envMaterials) ObjectRef::Release(m.material);
+    m_envMaterials.clear();
+}
+
+size_t CGameWorld::SetEnvironmentMaterials(CObject3d* object)
+{
+    m_envObject = object;
+    ReleaseEnvironmentMaterials();
+    m_fPlanarHeight = 0.0f;
+    if (!object) return 0;
+    GBox box{};
+    if (object->GetLocalBoundingBox(&box)) {
+        const GVector3 middle{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                              (box.min.z + box.max.z) * 0.5f};
+        GVector3 at;
+        D3DXVec3TransformCoord(&at, &middle, &object->GetWorldMatrix());
+        if (std::isfinite(at.y)) m_fPlanarHeight = at.y;
+    }
+    const auto* meshes = object->GetMeshArray();
+    if (!meshes) return 0;
+    for (const auto& mesh : *meshes) {
+        Material* material = mesh ? mesh->GetMaterial() : nullptr;
+        const CEffect* effect = material && material->GetClassId() == Material::kClassEffectMaterial
+                                    ? material->GetEffect()
+                                    : nullptr;
+        if (!effect) continue;
+        if (std::any_of(m_envMaterials.begin(), m_envMaterials.end(),
+                        [&](const SEnvironmentMaterial& m) { return m.material == material; }))
+            continue;
+        SEnvironmentMaterial record;
+        record.material = material;
+        record.mainTechnique = material->GetTechnique();
+        for (size_t i = 0; i < effect->GetTechniqueCount(); ++i) {
+            const CEffect::Technique& t = effect->GetTechnique(i);
+            if (t.name == kPlanarTechnique) record.planarTechnique = t.handle;
+            else if (t.name == kMainTechnique) record.mainTechnique = t.handle;
+        }
+        if (!record.planarTechnique) continue;
+        ObjectRef::AddRef(material);
+        m_envMaterials.push_back(record);
+    }
+    return m_envMaterials.size();
+}
+
+namespace {
+
+RenderLib::CPlanarEnvMapScene* FindPlanarScene(const RenderLib::Base3dWorld& world)
+{
+    for (size_t i = 0; i < world.GetSceneListCount(); ++i) {
+        RenderLib::CWorldScene* scene = world.GetSceneAt(i);
+        if (scene && scene->GetClassId() == RenderLib::kScenePlanarEnvMap)
+            return static_cast<RenderLib::CPlanarEnvMapScene*>(scene);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CGameWorld::RequestPlanarEnvMap()
+{
+    if (!m_envObject)
+        if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(
+                FindRenderSection(kInteractiveWaterSectionId)))
+            if (!water->GetWaterObjects().empty()) SetEnvironmentMaterials(water->GetWaterObjects().front());
+    m_bRenderPlanar = m_bPlanarEnvMap && !m_envMaterials.empty();
+    if (RenderLib::CPlanarEnvMapScene* scene = FindPlanarScene(*this)) scene->Request(m_bRenderPlanar, m_fPlanarHeight);
+}
+
+void CGameWorld::ApplyEnvironmentMaterials()
+{
+    if (m_envMaterials.empty()) return;
+    // The map of this frame: drawn by the scene only while its camera stands over the plane.
+    const RenderLib::CPlanarEnvMapScene* scene = m_bRenderPlanar ? FindPlanarScene(*this) : nullptr;
+    ITexture* map = scene && scene->IsRequested() && scene->IsMirrored() ? scene->GetTexture() : nullptr;
+    for (SEnvironmentMaterial& m : m_envMaterials) {
+        if (map) {
+            m.material->SetUnknownResource(kPlanarTextureParam, map);
+            m.material->SetTechniqueByHandle(m.planarTechnique);
+        } else {
+            m.material->SetTechniqueByHandle(m.mainTechnique);
+        }
+    }
+    ++(map ? m_uiPlanarFrames : m_uiMainFrames);
 }
 
 bool CGameWorld::Load(const char* worldSettings, const char* environment, const char* sequence,
@@ -446,6 +535,7 @@ void CGameWorld::SyncPhase()
         }
         m_particleChanges.clear();
     }
+    RequestPlanarEnvMap();
     if (CEngine* engine = GetEngine())
         if (CRenderDevice* device = engine->GetRenderDevice()) {
             device->SetBenderVolume(m_bender);
@@ -459,6 +549,7 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
     if (!m_bRenderActive) return 1;
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
     HandOverLensDrops();
+    ApplyEnvironmentMaterials();
     if (device) ClearForFrame(device);
     const int result = Base3dWorld::Render(device, time, elapsed);
     if (device) ShowFinishedPicture(device);

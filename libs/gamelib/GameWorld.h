@@ -242,10 +242,36 @@ public:
     };
     STargetRecord* GetTargetRecord() { return &m_targetRecord; }
 
+    // --- The planar environment map
     // Set each frame while the race is seen through an in-car camera whose own settings ask
-    // for it: the environment-mapped materials then take their planar variant.
-    void SetEnvPlanar(bool planar) { m_bEnvPlanar = planar; }
-    bool IsEnvPlanar() const { return m_bEnvPlanar; }
+    // for it: the environment-mapped materials then take their planar variant, the world
+    // seen in the mirror of their object's level plane.
+    void SetPlanarEnvMap(bool on) { m_bPlanarEnvMap = on; }
+    bool IsPlanarEnvMap() const { return m_bPlanarEnvMap; }
+    // The object whose materials take the planar map (counted; null: none): of its meshes'
+    // effect materials those whose effect has the technique "PlanarEnvMapTechnique", each
+    // once, with that technique and their main one ("MainTechnique", else the one they were
+    // given). The mirror's plane is level through the middle of the object's box. The world
+    // hands it the stage's water (the first object of its interactive water section) once the
+    // section holds one. The number of materials recorded.
+    size_t SetEnvironmentMaterials(CObject3d* object);
+    static constexpr const char* kPlanarTechnique = "PlanarEnvMapTechnique";
+    static constexpr const char* kMainTechnique = "MainTechnique";
+    // The texture parameter the planar techniques read the map from.
+    static constexpr Graphics::ParamSemantic kPlanarTextureParam{"EnvMapPlanarTexture"};
+    CObject3d* GetEnvironmentObject() const { return m_envObject.Get(); }
+    struct SEnvironmentMaterial {
+        Material* material = nullptr;  // counted
+        const void* mainTechnique = nullptr;
+        const void* planarTechnique = nullptr;
+    };
+    const std::vector<SEnvironmentMaterial>& GetEnvironmentMaterials() const { return m_envMaterials; }
+    // The mirror's height (world units) while an object is set.
+    float GetPlanarPlaneHeight() const { return m_fPlanarHeight; }
+    // Drawn frames whose environment materials took the planar map (and those that took their
+    // main technique).
+    uint32_t GetPlanarFrames() const { return m_uiPlanarFrames; }
+    uint32_t GetMainTechniqueFrames() const { return m_uiMainFrames; }
     // Where the followed car is on its stage, told each frame: the distance it still has to
     // drive, the stage's length and whether the stage closes on itself.
     struct SStageProgress {
@@ -291,6 +317,13 @@ private:
     void HandWaterItsWheels();
     // The pending lens-drop hand-over to the race scene's lens drops (render side).
     void HandOverLensDrops();
+    // The stage's water to SetEnvironmentMaterials, once its section holds it; the planar
+    // scene asked for this frame's map (main side, at the synchronisation).
+    void RequestPlanarEnvMap();
+    // Each environment material to its planar technique reading the map, or to its main one
+    // (render side, before the scenes draw).
+    void ApplyEnvironmentMaterials();
+    void ReleaseEnvironmentMaterials();
     void BuildFocusVolume();
 
     RenderLib::ShadowMapSettings m_shadowSettings;
@@ -330,7 +363,13 @@ private:
     };
     SLensDropHandOver m_lensDrops;
     STargetRecord m_targetRecord;
-    bool m_bEnvPlanar = false;
+    bool m_bPlanarEnvMap = false;
+    // The render side's copy, taken at the synchronisation with the scene's request.
+    bool m_bRenderPlanar = false;
+    TRef<CObject3d> m_envObject;
+    std::vector<SEnvironmentMaterial> m_envMaterials;
+    float m_fPlanarHeight = 0.0f;
+    uint32_t m_uiPlanarFrames = 0, m_uiMainFrames = 0;
     SStageProgress m_stageProgress;
     SParticleSorting m_particleSorting;
     // Systems waiting for the synchronisation: joining (true) or leaving (false).

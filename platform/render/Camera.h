@@ -19,6 +19,14 @@ public:
     // A screen-space projection: x from 0 to width runs left to right, y from 0 to height
     // top to bottom, depth from zNear to zFar onto 0..1 (the UI's 2D cameras).
     void SetProjOrtho2d(float width, float height, float zNear, float zFar);
+    // A projection of the caller's making (a mirror's, its near plane laid along the mirror);
+    // the field of view, aspect and distances stay as they were.
+    void SetProjectionMatrix(const GMatrix& projection)
+    {
+        m_projection = projection;
+        m_bProjectionSet = true;
+        m_bOrtho2d = false;
+    }
     bool IsOrtho2d() const { return m_bOrtho2d; }
     float GetFov() const { return m_fov; }
     // The vertical field of view in degrees; the rest of the projection stays.

@@ -33,6 +33,7 @@
 #include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
+#include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "platform/render/WaterMeshController.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
@@ -622,6 +623,14 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                     tally.waterMirrors = world->GetWaterSurface().reflection;
                 }
             }
+            tally.planarMaterials = world->GetEnvironmentMaterials().size();
+            tally.planarHeight = world->GetPlanarPlaneHeight();
+            if (world->IsPlanarEnvMap()) ++tally.planarAsked;
+            tally.planarRead = world->GetPlanarFrames();
+            tally.planarMain = world->GetMainTechniqueFrames();
+            for (size_t i = 0; i < world->GetSceneListCount(); ++i)
+                if (const auto* planar = dynamic_cast<const RenderLib::CPlanarEnvMapScene*>(world->GetSceneAt(i)))
+                    tally.planarDrawn = planar->GetDrawnFrames();
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -790,6 +799,13 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.waterObjects, t.waterDrawn, t.frames, double(t.waterMirrors),
                          t.waterTargetIsCar ? "followed car" : "target", t.waterHandOvers, t.waterPresses,
                          double(t.waterTrough), double(t.waterCrest));
+        if (t.planarMaterials)
+            std::fprintf(out,
+                         "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "
+                         "level at %.2f m; asked for in %d of %d frames, drawn in %u, its materials reading it in %u, "
+                         "on their main technique in %u\n",
+                         t.planarMaterials, double(t.planarHeight), t.planarAsked, t.frames, t.planarDrawn,
+                         t.planarRead, t.planarMain);
         std::fprintf(out,
                      "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
                      "cockpit's glass handed over %u time(s)\n",

@@ -704,7 +704,7 @@ float CXR_GraphicsManager::SimulationTime(float steppedTime) const
 void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
 {
     if (!m_pWorld) return;
-    m_pWorld->SetEnvPlanar(WantsPlanarEnvironment());
+    m_pWorld->SetPlanarEnvMap(WantsPlanarEnvironment());
     m_pWorld->AnimateObjects(frameTime, SimulationTime(steppedTime));
     // A car off every line tells nothing: the world keeps the last progress.
     const CXR_PlayComponent* play = m_pCameraTarget ? m_pCameraTarget->GetPlayComponent() : nullptr;

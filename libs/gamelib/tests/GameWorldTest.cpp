@@ -25,6 +25,7 @@
 #include "libs/gamelib/WorldRenderFunctions.h"
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
@@ -781,6 +782,99 @@ TEST_F(RaceWorld, TheWorldRunsItsSceneScriptFromActivationOnEveryFrame)
     EXPECT_TRUE(lamp->IsHidden());
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
+}
+
+} // namespace GameWorldTest
+
+namespace GameWorldTest {
+
+// The planar environment map: of the object's effect materials those whose effect has the
+// planar technique, each once, with their main technique ("MainTechnique", else the one they
+// were given); while the race's camera asks for the map they read it from the planar scene
+// (which draws it about the plane through the middle of the object's box) and take their
+// planar technique, otherwise their main one, and so with the camera under the water.
+TEST_F(RaceWorld, TheWatersMaterialsReadThePlanarMapWhileTheCameraAsksAndStandsOverIt)
+{
+    auto effectWith = [](std::initializer_list<const char*> techniques) {
+        auto* effect = new ZUN::CEffect("Water");
+        for (const char* t : techniques) effect->AddTechnique(t);
+        return effect;
+    };
+    auto materialOf = [](ZUN::CEffect* effect, const char* technique) {
+        auto* material = new ZUN::Material();
+        material->SetEffect(effect);
+        EXPECT_TRUE(material->SetTechniqueByName(technique));
+        return material;
+    };
+    auto handle = [](const ZUN::Material* m, const char* name) -> const void* {
+        for (size_t i = 0; i < m->GetEffect()->GetTechniqueCount(); ++i)
+            if (m->GetEffect()->GetTechnique(i).name == name) return m->GetEffect()->GetTechnique(i).handle;
+        return nullptr;
+    };
+    ZUN::Material* water = materialOf(effectWith({"Water", CGameWorld::kPlanarTechnique}), "Water");
+    ZUN::Material* named = materialOf(effectWith({"Other", CGameWorld::kMainTechnique, CGameWorld::kPlanarTechnique}), "Other");
+    ZUN::Material* plain = materialOf(effectWith({"Water"}), "Water");
+    auto* other = new ZUN::Material(0x12345678u); // not an effect material
+    other->SetEffect(effectWith({CGameWorld::kPlanarTechnique}));
+    auto* ford = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(ford);
+    for (ZUN::Material* m : {water, plain, water, named, other}) ford->AddMesh(new ZUN::CMesh(m));
+    ford->SetBoundingBox(ZUN::GBox{{-30.0f, 0.5f, 18.0f}, {30.0f, 1.0f, 42.0f}});
+    ZUN::GMatrix placed = ZUN::GMatrix::IDENTITY;
+    placed.m[3][1] = 2.0f;
+    ford->SetLocalMatrix(placed);
+
+    ASSERT_EQ(world->SetEnvironmentMaterials(ford), 2u);
+    const auto& records = world->GetEnvironmentMaterials();
+    EXPECT_EQ(records[0].material, water);
+    EXPECT_EQ(records[0].mainTechnique, handle(water, "Water")) << "its own technique when none is the main one";
+    EXPECT_EQ(records[0].planarTechnique, handle(water, CGameWorld::kPlanarTechnique));
+    EXPECT_EQ(records[1].material, named);
+    EXPECT_EQ(records[1].mainTechnique, handle(named, CGameWorld::kMainTechnique));
+    EXPECT_FLOAT_EQ(world->GetPlanarPlaneHeight(), 2.75f);
+
+    auto* scene = MemNew<RenderLib::CPlanarEnvMapScene>();
+    ZUN::ObjectRef::AddRef(scene);
+    ASSERT_TRUE(world->AddScene(scene, {}, camera));
+    world->SetupRaceScenes();
+    world->ActivateForRace();
+    ZUN::GMatrix eye = ZUN::GMatrix::IDENTITY;
+    eye.m[3][1] = 4.0f;
+    camera->SetLocalMatrix(eye);
+    ASSERT_NE(scene->GetTexture(), nullptr);
+    const struct {
+        bool asks;
+        float height;  // of the camera
+        bool planar;
+    } cases[] = {{false, 4.0f, false}, {true, 4.0f, true}, {true, 1.0f, false}, {false, 4.0f, false}, {true, 4.0f, true}};
+    uint32_t drawn = 0;
+    for (const auto& c : cases) {
+        const size_t n = &c - cases;
+        world->SetPlanarEnvMap(c.asks);
+        eye.m[3][1] = c.height;
+        camera->SetLocalMatrix(eye);
+        Frame();
+        drawn += c.planar ? 1 : 0;
+        for (ZUN::Material* m : {water, named}) {
+            EXPECT_EQ(m->GetTechnique(), handle(m, c.planar ? CGameWorld::kPlanarTechnique
+                                                            : (m == named ? CGameWorld::kMainTechnique : "Water")))
+                << "case " << n;
+            if (c.planar) EXPECT_EQ(m->GetUnknownResource(CGameWorld::kPlanarTextureParam), scene->GetTexture());
+        }
+        EXPECT_EQ(plain->GetTechnique(), handle(plain, "Water")) << "case " << n << ": no planar technique, left alone";
+        EXPECT_EQ(scene->GetDrawnFrames(), drawn) << "case " << n << ": the map drawn only when read";
+        if (c.asks) EXPECT_FLOAT_EQ(scene->GetPlaneHeight(), 2.75f) << "case " << n;
+        // The headless device's record of the map drawn: its target cleared in the frame.
+        bool cleared = false;
+        for (const ZUN::RenderEvent& e : Device().GetEvents())
+            cleared = cleared || (e.kind == ZUN::RenderEventKind::kClear && e.targets[0] == scene->GetTexture()->GetSerial());
+        EXPECT_EQ(cleared, c.planar) << "case " << n;
+    }
+    EXPECT_EQ(world->GetPlanarFrames(), 2u);
+    ASSERT_EQ(world->SetEnvironmentMaterials(nullptr), 0u);
+    EXPECT_TRUE(world->GetEnvironmentMaterials().empty());
+    ZUN::ObjectRef::Release(scene);
+    ZUN::ObjectRef::Release(ford);
 }
 
 } // namespace GameWorldTest

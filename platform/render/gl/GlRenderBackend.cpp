@@ -1033,13 +1033,14 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
         glDisable(GL_BLEND);
     }
     // Culling: 2 culls clockwise faces, 3 counter-clockwise ones (front faces are clockwise
-    // on the picture; every other value culls nothing).
+    // on the picture; every other value culls nothing); turned round while the inverted cull
+    // is on (a mirror's picture).
     const uint32_t cull = state(kMisc, kCullMode);
     if (cull == 2 || cull == 3) {
         glEnable(GL_CULL_FACE);
         // Pictures are kept top row first, which turns the winding OpenGL sees.
         glFrontFace(GL_CCW);
-        glCullFace(cull == 2 ? GL_FRONT : GL_BACK);
+        glCullFace((cull == 2) != (state(kMisc, kInvertedCull) != 0) ? GL_FRONT : GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
     }

@@ -135,13 +135,13 @@ TEST(RaceWorldFrame, OnlyAnInCarCameraThatAsksForItSwitchesThePlanarEnvironment)
 
         CXR_GraphicsManager graphics;
         graphics.SetWorld(w.world);
-        w.world->SetEnvPlanar(!c.planar);
+        w.world->SetPlanarEnvMap(!c.planar);
         graphics.SetCameraManager(&cameras);
         graphics.Update(0.02f, 0.02f);
-        EXPECT_EQ(w.world->IsEnvPlanar(), c.planar) << "case " << (&c - cases);
+        EXPECT_EQ(w.world->IsPlanarEnvMap(), c.planar) << "case " << (&c - cases);
         graphics.SetCameraManager(nullptr);
         graphics.Update(0.02f, 0.02f);
-        EXPECT_FALSE(w.world->IsEnvPlanar()) << "no race cameras, no in-car view";
+        EXPECT_FALSE(w.world->IsPlanarEnvMap()) << "no race cameras, no in-car view";
         graphics.SetWorld(nullptr);
     }
 }

@@ -2013,6 +2013,10 @@ protected:
 };
 
 // A rectangle's mean colour and how far its pixels stand from their own grey, on average.
+// Where the ford's water shows the tree on its bank from the bonnet, and the water to its
+// right (left, top, right, bottom).
+constexpr uint32_t kUnderTree[4] = {440, 448, 500, 470};
+constexpr uint32_t kBesideTree[4] = {545, 448, 640, 470};
 struct RegionLook {
     double r = 0, g = 0, b = 0, colourfulness = 0;
 };
@@ -2524,6 +2528,54 @@ TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
         }
     EXPECT_LE(sharpness[0][0], 0.6 * sharpness[1][0]) << "the far road is blurred";
     EXPECT_GE(sharpness[0][1], 0.95 * sharpness[1][1]) << "the car stays sharp";
+}
+
+// The meadow stage's ford seen from the bonnet before the start (the in-car camera put first
+// in the sample's cameras, so that the race starts on it; the meadow standing in for the test
+// stage): the bonnet's camera asks for the planar environment map, so the ford mirrors what
+// stands over it, the tree on its far bank upside down in the water before the tree, dark
+// against the sky the water mirrors beside it. With the camera's settings asking for no map
+// the same water mirrors the sky alone there, as pale as beside it.
+TEST_F(WindowRender, FromTheBonnetTheFordMirrorsTheTreeOnItsBank)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    const auto bonnetFirst = [](bool planar) {
+        return [planar](std::string& cameras) {
+            const std::string bonnet = "<psCameras m_uiClassId=\"InternalCamera\" m_szCameraName=\"Bonnet\"";
+            const std::string rear = "<psCameras m_uiClassId=\"RearCamera\" m_szCameraName=\"Rear\"";
+            const size_t at = cameras.find(bonnet), first = cameras.find(rear);
+            if (at == std::string::npos || first == std::string::npos || first > at) return false;
+            std::string line = cameras.substr(at, cameras.find("/>", at) + 2 - at);
+            cameras.erase(at, line.size());
+            const std::string asks = "m_bEnvPlanarEnable=\"true\"";
+            const size_t ask = line.find(asks);
+            if (ask == std::string::npos) return false;
+            if (!planar) line.replace(ask, asks.size(), "m_bEnvPlanarEnable=\"false\"");
+            cameras.insert(first, line + "\n    ");
+            return true;
+        };
+    };
+    std::string said;
+    Picture mirrored, plain;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", bonnetFirst(true), mirrored, said, "Game+60", meadow));
+    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", bonnetFirst(false), plain, said, "Game+60", meadow));
+    // The water under the tree (left of the road) and beside it, to the tree's right.
+    const RegionLook under = LookOf(mirrored, kUnderTree[0], kUnderTree[1], kUnderTree[2], kUnderTree[3]);
+    const RegionLook beside = LookOf(mirrored, kBesideTree[0], kBesideTree[1], kBesideTree[2], kBesideTree[3]);
+    const RegionLook underPlain = LookOf(plain, kUnderTree[0], kUnderTree[1], kUnderTree[2], kUnderTree[3]);
+    const RegionLook besidePlain = LookOf(plain, kBesideTree[0], kBesideTree[1], kBesideTree[2], kBesideTree[3]);
+    const auto brightness = [](const RegionLook& l) { return (l.r + l.g + l.b) / 3.0; };
+    std::printf("ford from the bonnet: under the tree %.0f, %.0f, %.0f and beside it %.0f, %.0f, %.0f with the planar "
+                "map; %.0f, %.0f, %.0f and %.0f, %.0f, %.0f without\n",
+                under.r, under.g, under.b, beside.r, beside.g, beside.b, underPlain.r, underPlain.g, underPlain.b,
+                besidePlain.r, besidePlain.g, besidePlain.b);
+    EXPECT_LE(brightness(under), brightness(beside) - 25.0) << "the tree's mirror darkens the water under it";
+    EXPECT_LE(brightness(under), brightness(underPlain) - 25.0) << "the sky alone mirrored there without the map";
+    EXPECT_GE(under.g, under.b) << "the tree's green, not the sky's blue, under the tree";
+    EXPECT_LE(std::abs(brightness(underPlain) - brightness(besidePlain)), 12.0)
+        << "without the map the water under the tree mirrors the sky as beside it";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

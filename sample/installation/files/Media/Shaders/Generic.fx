@@ -110,6 +110,37 @@ pass
   uniform InverseView float4x4
   uniform WaterSurface float4[2]
 
+# Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
+# a car) seen in the race world's planar environment map ("EnvMapPlanarTexture": the world
+# drawn in the mirror of the water's plane) in place of the sky where something stands. The
+# race world switches the water of its stage to it while an in-car camera asks for it.
+technique PlanarEnvMapTechnique
+pass
+  program Generic.glsl
+  define WATER
+  define PLANAR
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+  uniform WaterSurface float4[2]
+  sampler 2 EnvMapPlanarTexture linear clamp
+
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).
 technique Sky

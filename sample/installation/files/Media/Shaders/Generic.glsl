@@ -14,6 +14,10 @@ uniform mat4 ShadowMapMatrix;
 out vec3 mapPosition;
 out vec3 worldPosition;
 #endif
+#ifdef PLANAR
+// Where the point lies in the picture: the planar map holds its mirror there.
+out vec4 picturePosition;
+#endif
 out vec3 normal;
 out vec2 uv;
 out vec4 colour;
@@ -40,6 +44,9 @@ void main()
     vec3 facing = inNormal;
 #endif
     gl_Position = WorldViewProjection * vec4(position, 1.0);
+#ifdef PLANAR
+    picturePosition = gl_Position;
+#endif
 #ifndef SKY
     // Where the shadow map holds this point (all at depth 0 without a map).
     worldPosition = (World * vec4(position, 1.0)).xyz;
@@ -74,6 +81,12 @@ uniform mat4 InverseView;
 #ifdef WATER
 // The sky the water mirrors: its horizon's colour and the share mirrored, its colour overhead.
 uniform vec4 WaterSurface[2];
+#endif
+#ifdef PLANAR
+// The world over the water seen in its mirror, alpha 0 where nothing stands, at the picture's
+// own places (the top row first).
+in vec4 picturePosition;
+uniform sampler2D EnvMapPlanarTexture;
 #endif
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
@@ -148,6 +161,13 @@ void main()
     vec3 eye = normalize(worldPosition - InverseView[3].xyz);
     vec3 mirrored = reflect(eye, n);
     vec3 sky = mix(WaterSurface[0].rgb, WaterSurface[1].rgb, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+#ifdef PLANAR
+    // What stands over the water in place of the sky where it stands, looked up a little
+    // aside where the waves tilt the water.
+    vec2 at = picturePosition.xy / picturePosition.w;
+    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * 0.02);
+    sky = mix(sky, over.rgb, over.a);
+#endif
     float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, n), 0.0, 1.0), 5.0);
     float glint = pow(max(dot(mirrored, toSun), 0.0), 64.0) * lit * WaterSurface[0].w;
     shade = mix(shade, sky, fresnel * WaterSurface[0].w) + sunColour * glint;
