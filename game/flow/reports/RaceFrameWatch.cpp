@@ -626,11 +626,15 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             tally.planarMaterials = world->GetEnvironmentMaterials().size();
             tally.planarHeight = world->GetPlanarPlaneHeight();
             if (world->IsPlanarEnvMap()) ++tally.planarAsked;
-            tally.planarRead = world->GetPlanarFrames();
-            tally.planarMain = world->GetMainTechniqueFrames();
+            const auto counted = [](uint32_t now, uint32_t& seen, int& frames) {
+                if (now != seen) ++frames;
+                seen = now;
+            };
+            counted(world->GetPlanarFrames(), tally.planarReadSeen, tally.planarRead);
+            counted(world->GetMainTechniqueFrames(), tally.planarMainSeen, tally.planarMain);
             for (size_t i = 0; i < world->GetSceneListCount(); ++i)
                 if (const auto* planar = dynamic_cast<const RenderLib::CPlanarEnvMapScene*>(world->GetSceneAt(i)))
-                    tally.planarDrawn = planar->GetDrawnFrames();
+                    counted(planar->GetDrawnFrames(), tally.planarDrawnSeen, tally.planarDrawn);
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -802,8 +806,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (t.planarMaterials)
             std::fprintf(out,
                          "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "
-                         "level at %.2f m; asked for in %d of %d frames, drawn in %u, its materials reading it in %u, "
-                         "on their main technique in %u\n",
+                         "level at %.2f m; asked for in %d of %d frames, drawn in %d, its materials reading it in %d, "
+                         "on their main technique in %d\n",
                          t.planarMaterials, double(t.planarHeight), t.planarAsked, t.frames, t.planarDrawn,
                          t.planarRead, t.planarMain);
         std::fprintf(out,

@@ -97,12 +97,13 @@ public:
         float waterCrest = 0.0f, waterTrough = 0.0f, waterMirrors = 0.0f;
         bool waterTargetIsCar = false;
         // The planar environment map: the materials the world switches to it, the mirror's
-        // height, frames the race's camera asked for it, and the world's counts of frames the
-        // map was drawn in and its materials read it (or took their main technique).
+        // height, frames the race's camera asked for it, frames whose drawing drew the map and
+        // had its materials read it, or take their main technique (the world's counts as last
+        // seen).
         size_t planarMaterials = 0;
         float planarHeight = 0.0f;
-        int planarAsked = 0;
-        uint32_t planarDrawn = 0, planarRead = 0, planarMain = 0;
+        int planarAsked = 0, planarDrawn = 0, planarRead = 0, planarMain = 0;
+        uint32_t planarDrawnSeen = 0, planarReadSeen = 0, planarMainSeen = 0;
         bool skySun = false;
         ZUN::GVector3 sun;
         // How often the world's thread camera put the world's camera on its targets'
