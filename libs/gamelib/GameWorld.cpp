@@ -83,7 +83,11 @@ CGameWorld::~CGameWorld()
 
 void CGameWorld::ReleaseEnvironmentMaterials()
 {
-    for (SEnvironmentMaterial& m : m_envMaterials) ObjectRef::Release(m.material);
+    // A material let go draws as it did before the map.
+    for (SEnvironmentMaterial& m : m_envMaterials) {
+        m.material->SetTechniqueByHandle(m.mainTechnique);
+        ObjectRef::Release(m.material);
+    }
     m_envMaterials.clear();
 }
 

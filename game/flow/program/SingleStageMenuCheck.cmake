@@ -150,7 +150,7 @@ endforeach()
 # The race's engine cameras come from the engine's object manager by the camera class: by
 # the first racing frame the race's world, its scenes and their render sections have made
 # theirs through it (the shadow section its light's camera), besides the UI's 2D camera. Made
-# directly they would not count. The run makes the same nine every time (the count is taken on
+# directly they would not count. The run makes the same ten every time (the count is taken on
 # the first racing frame, after every loading step): one more or one fewer is a camera made or
 # lost on the way.
 if(NOT text MATCHES "Qel2 race cameras: ([0-9]+) made by the engine's object manager as class 0x31CE52B8 by the first racing frame
@@ -158,8 +158,8 @@ if(NOT text MATCHES "Qel2 race cameras: ([0-9]+) made by the engine's object man
   message(FATAL_ERROR "Qel2 should report the race's cameras and their class:
 ${text}")
 endif()
-if(NOT CMAKE_MATCH_1 EQUAL 9)
-  message(FATAL_ERROR "Qel2's race should take its nine cameras from the engine's object manager (${CMAKE_MATCH_1} made):
+if(NOT CMAKE_MATCH_1 EQUAL 10)
+  message(FATAL_ERROR "Qel2's race should take its ten cameras from the engine's object manager (${CMAKE_MATCH_1} made):
 ${text}")
 endif()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.

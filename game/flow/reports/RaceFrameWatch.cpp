@@ -334,13 +334,15 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     if (carObjects) *carObjects = 0;
     if (placement) *placement = "not checked";
     if (sectionsDrawn) sectionsDrawn->clear();
-    // The race world's scenes, each begun in the frame.
+    // The race world's scenes, each begun in the frame; the planar environment map's draws
+    // only in the frames its world asks for it, seen from the race camera's mirror.
     const ZUN::CGameWorld* world = race.GetGameWorld();
     if (!world) return "the race has no world";
     std::vector<const RenderLib::CWorldScene*> scenes;
     for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
         const RenderLib::CWorldScene* scene = world->GetSceneAt(i);
-        if (scene && (scene->GetFlags() & 2)) scenes.push_back(scene);
+        if (scene && (scene->GetFlags() & 2) && scene->GetClassId() != RenderLib::kScenePlanarEnvMap)
+            scenes.push_back(scene);
     }
     if (scenes.empty()) return "the race world has no scene to draw";
     // What the frame drew: the objects that drew themselves and those the sections drew.

@@ -873,6 +873,7 @@ TEST_F(RaceWorld, TheWatersMaterialsReadThePlanarMapWhileTheCameraAsksAndStandsO
     EXPECT_EQ(world->GetPlanarFrames(), 2u);
     ASSERT_EQ(world->SetEnvironmentMaterials(nullptr), 0u);
     EXPECT_TRUE(world->GetEnvironmentMaterials().empty());
+    EXPECT_EQ(water->GetTechnique(), handle(water, "Water")) << "let go on its main technique";
     ZUN::ObjectRef::Release(scene);
     ZUN::ObjectRef::Release(ford);
 }
