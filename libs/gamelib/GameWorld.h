@@ -1,8 +1,9 @@
 // The 3D world of a race: the render library's world with the race's own frame. It is
 // activated when the race's world is ready, clears its shared targets over the first
 // frames, follows the cockpit view, hides what sits right in front of the race camera
-// behind the capsule occluder, and hands its data across the engine's sides through its
-// thread syncs.
+// behind the capsule occluder, switches its stage's water to the planar environment map
+// while an in-car camera asks for it, and hands its data across the engine's sides through
+// its thread syncs.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -635,8 +635,19 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             counted(world->GetPlanarFrames(), tally.planarReadSeen, tally.planarRead);
             counted(world->GetMainTechniqueFrames(), tally.planarMainSeen, tally.planarMain);
             for (size_t i = 0; i < world->GetSceneListCount(); ++i)
-                if (const auto* planar = dynamic_cast<const RenderLib::CPlanarEnvMapScene*>(world->GetSceneAt(i)))
+                if (const auto* planar = dynamic_cast<const RenderLib::CPlanarEnvMapScene*>(world->GetSceneAt(i))) {
                     counted(planar->GetDrawnFrames(), tally.planarDrawnSeen, tally.planarDrawn);
+                    // The device's log of the frame: a pass that bound the map at a sampler.
+                    const uint32_t map = planar->GetTexture() ? planar->GetTexture()->GetSerial() : 0u;
+                    bool bound = false;
+                    for (const ZUN::RenderEvent& e : device->GetEvents()) {
+                        if (bound || !map || e.kind != ZUN::RenderEventKind::kPassBegin) continue;
+                        const ZUN::SPassRecord& pass = e.GetPass();
+                        for (uint32_t k = 0; k < pass.textureCount && k < ZUN::SPassRecord::kMaxSamplers; ++k)
+                            bound = bound || pass.textures[k] == map;
+                    }
+                    if (bound) ++tally.planarBound;
+                }
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -808,10 +819,10 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (t.planarMaterials)
             std::fprintf(out,
                          "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "
-                         "level at %.2f m; asked for in %d of %d frames, drawn in %d, its materials reading it in %d, "
-                         "on their main technique in %d\n",
+                         "level at %.2f m; asked for in %d of %d frames, drawn in %d, its materials reading it in %d "
+                         "(a pass binding it in %d), on their main technique in %d\n",
                          t.planarMaterials, double(t.planarHeight), t.planarAsked, t.frames, t.planarDrawn,
-                         t.planarRead, t.planarMain);
+                         t.planarRead, t.planarBound, t.planarMain);
         std::fprintf(out,
                      "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
                      "cockpit's glass handed over %u time(s)\n",

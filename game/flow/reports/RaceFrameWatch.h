@@ -103,6 +103,8 @@ public:
         size_t planarMaterials = 0;
         float planarHeight = 0.0f;
         int planarAsked = 0, planarDrawn = 0, planarRead = 0, planarMain = 0;
+        // Frames whose device log holds a pass binding the map (the water drawn reading it).
+        int planarBound = 0;
         uint32_t planarDrawnSeen = 0, planarReadSeen = 0, planarMainSeen = 0;
         bool skySun = false;
         ZUN::GVector3 sun;
