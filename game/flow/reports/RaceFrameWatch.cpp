@@ -636,9 +636,13 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             counted(world->GetMainTechniqueFrames(), tally.planarMainSeen, tally.planarMain);
             for (size_t i = 0; i < world->GetSceneListCount(); ++i)
                 if (const auto* planar = dynamic_cast<const RenderLib::CPlanarEnvMapScene*>(world->GetSceneAt(i))) {
+                    const int drawnBefore = tally.planarDrawn;
                     counted(planar->GetDrawnFrames(), tally.planarDrawnSeen, tally.planarDrawn);
-                    // The device's log of the frame: a pass that bound the map at a sampler.
-                    const uint32_t map = planar->GetTexture() ? planar->GetTexture()->GetSerial() : 0u;
+                    // The device's log of a frame that drew the map: a pass that bound it at a
+                    // sampler.
+                    const uint32_t map = planar->GetTexture() && tally.planarDrawn != drawnBefore
+                                             ? planar->GetTexture()->GetSerial()
+                                             : 0u;
                     bool bound = false;
                     for (const ZUN::RenderEvent& e : device->GetEvents()) {
                         if (bound || !map || e.kind != ZUN::RenderEventKind::kPassBegin) continue;
