@@ -512,7 +512,7 @@ TEST(DatabaseLoad, QueriesAnswerNullUntilTheLoadHasFilledEveryList)
     while (!done.load()) {
         if (const DB::Rally* found = DB::FindRally(rally)) {
             EXPECT_EQ(found->m_aStage.Count(), 3u);
-            EXPECT_EQ(DB::GetVehicleCount(), 3u);
+            EXPECT_EQ(DB::GetVehicleCount(), 5u);
         }
     }
     worker.join();
