@@ -142,6 +142,10 @@ float HandlebarBikeInputHandler::SteerFromSideForce(const ZUN::GVector3& force)
     const float along = force.Dot(side);
     const float least = 0.5f * force.Length();
     DesiredSideForce = along != 0.0f ? force.LengthSq() / std::copysign(std::max(std::fabs(along), least), along) : 0.0f;
+    // Nor more than the tyre's load could give: a bike on its side, its hub level with its
+    // centre of mass, would ask for any force at all to lean it.
+    const float most = kMostSideForcePerLoad * Load;
+    DesiredSideForce = std::clamp(DesiredSideForce, -most, most);
     const float grip = front.GetCorneringStiffness() * Load;
     DesiredSlipAngle = grip != 0.0f && std::isfinite(grip) ? SafeAsin(DesiredSideForce / grip) : 0.0f;
     ZUN::GMatrix turn;

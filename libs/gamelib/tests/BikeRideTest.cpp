@@ -39,9 +39,10 @@ public:
     }
 };
 
-// A bike of the database, and whether its computer rider takes it to the finish: the
-// handlebar bike with its rider body weaves out of the first long bend and is not ridden
-// further here yet.
+// A bike of the database, and whether its computer rider rides it to the finish: the
+// handlebar bike with its rider body still weaves off the road in long bends at speed (its
+// handlebar swings from lock to lock from one step to the next), so it is held to standing
+// still on the grid only.
 struct SampleBike {
     const char* vehicle;
     bool ridden;
