@@ -628,8 +628,10 @@ int CXR_AIComponent::SteerLaw(const CXR_SplineInfo* sample, float gain, float of
 
 void CXR_AIComponent::SteerWhenUpright(const CXR_SplineInfo* sample)
 {
-    // Cars never lean; a bike steers only once it is upright.
-    SetSteer(ComputeSteer(sample, 0.0f, 0.0f));
+    // Cars never lean; a bike steers only while nearly upright: leant past 0.2 rad it lets
+    // the bars go and the lean it asked for come back, or each correction would lean it
+    // further until it falls.
+    SetSteer(GetVehicleLean() <= kUprightLean ? ComputeSteer(sample, 0.0f, 0.0f) : 0);
 }
 
 // --- Opponents

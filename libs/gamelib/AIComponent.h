@@ -41,6 +41,8 @@ public:
     static constexpr int32_t kEventWaitToRespawn = 245;
     // Curvatures below this count as straight.
     static constexpr float kStraight = 0.005f;
+    // Leant further than this (radians) a bike steers no more (SteerWhenUpright).
+    static constexpr float kUprightLean = 0.2f;
     // Samples a curve is looked at each way from the vehicle (300 m at 2 m a sample).
     static constexpr int kCurveWindow = 150;
 
@@ -142,6 +144,8 @@ public:
     float FastAcos(float x) const;
     // Signed steer (-127..127) towards the sample, offset sideways by `offset`.
     virtual int ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset) = 0;
+    // How far the vehicle leans (radians, unsigned): a bike's tilt, none for a car.
+    virtual float GetVehicleLean() const { return 0.0f; }
     void SteerWhenUpright(const CXR_SplineInfo* sample);
     void ClearLean() { SetInput(kLean, 0); }
 

@@ -1,5 +1,6 @@
 #include "libs/gamelib/BikeAIComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "libs/collisionlib/SampledSpline.h"
@@ -15,6 +16,7 @@
 #include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/BikeInputHandler.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_BikeAIComponent, "BikeAIComponent")
 
@@ -23,6 +25,8 @@ ZUN_METADATA_DEFINE(CXR_BikeAIComponent, "BikeAIComponent")
     c.Parent<CXR_AIComponent>().StructId(ZUN::Hash64("BikeAIComponent"));
     c.Member("m_bCouldFall", &CXR_BikeAIComponent::m_bCouldFall);
 }
+
+CXR_BikeAIComponent::CXR_BikeAIComponent() { SetGrip({std::tan(kRideLean), kBrakingGrip}); }
 
 void CXR_BikeAIComponent::BuildStates()
 {
@@ -82,13 +86,25 @@ void CXR_BikeAIComponent::Reset()
 
 void CXR_BikeAIComponent::Update(uint32_t* seed, float step)
 {
+    const CXR_PhysicsComponent* p = GetPhysics();
+    const auto* handler =
+        p ? dynamic_cast<const Physics::BikeInputHandler*>(p->FindElement(ZUN::CObjectId("InputHandler"))) : nullptr;
+    Lean = handler && std::isfinite(handler->CurrentLean) ? std::fabs(handler->CurrentLean) : 0.0f;
     CXR_AIComponent::Update(seed, step);
     LastLean = GetInput(kLean);
 }
 
 int CXR_BikeAIComponent::ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset)
 {
-    return SteerLaw(sample, gain, offset, false, 0.1f, 15.0f);
+    // A bike turns by the lean its steering asks for, which comes a moment later: at a car's
+    // gain each correction overshoots the last and the bike weaves until it falls.
+    const int aim = SteerLaw(sample, gain > 0.0f ? gain : kSteerGain, offset, false, 0.1f, 15.0f);
+    // Less of it while the bike already turns that way: a lean to the right turns it with a
+    // negative yaw, so the turn's own rate is the correction's damping.
+    const CXR_PhysicsComponent* p = GetPhysics();
+    const float yaw = p && std::isfinite(p->m_oReference.m_vOmega.y) ? p->m_oReference.m_vOmega.y : 0.0f;
+    const float steer = float(aim) + kYawDamping * 127.0f * yaw;
+    return int(std::clamp(steer, -127.0f, 127.0f));
 }
 
 void CXR_BikeAIComponent::UpdateFallChance(const CXR_SplineInfo* sample)

@@ -8,7 +8,17 @@
 
 class CXR_BikeAIComponent : public CXR_AIComponent {
 public:
-    CXR_BikeAIComponent() = default;
+    // A bike rides its line as fast as the lean it holds lets it: steering only while
+    // nearly upright (SteerWhenUpright), it holds about kRideLean in a bend, a side grip of
+    // tan(kRideLean); its two tyres and its rider's weight over the front brake it at about
+    // half a car's rate.
+    static constexpr float kRideLean = 0.3f;
+    static constexpr float kBrakingGrip = 5.0f; // m/s²
+    // Steering per radian of aim error of the bike's own law (a car's is the parameters').
+    static constexpr float kSteerGain = 1.0f;
+    // Steering taken off per rad/s of yaw the bike already has that way.
+    static constexpr float kYawDamping = 0.4f;
+    CXR_BikeAIComponent();
     const uint64_t* GetClassId() const override;
 
     void BuildStates() override;
@@ -30,8 +40,10 @@ public:
     bool ShouldEnterBox() const;
     // Whether the race stands in its "GateSelection" state (the player picks a start gate).
     bool InGateSelection() const;
-    // The rider's lean (the bike's tilt); 0 until the rider reports one.
+    // The bike's tilt (radians, unsigned) as its input handler measured it in the last
+    // physics step, read at each update; 0 for a vehicle without a bike handler.
     float GetLean() const { return Lean; }
+    float GetVehicleLean() const override { return Lean; }
 
     bool m_bCouldFall = false;
     float Lean = 0.0f;

@@ -99,6 +99,10 @@ void Stamina::Init(CXR_PlayComponent* play, CXR_PhysicsComponent* physics, GameO
         SkillConversionFactor = p->SkillConversionFactor;
     }
     if (const auto* s = dynamic_cast<const StaminaSettings*>(settings)) TmpBikeNervousness = s->BikeNervousness;
+    // A race's rules are handed to the play components after they were reset for the race:
+    // the rider starts it fresh, not drained.
+    CurAmount = StartAmount;
+    DrinksLeft = StartNOfEnergyDrinks;
 }
 
 void Stamina::Reset()

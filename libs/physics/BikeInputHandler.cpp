@@ -241,6 +241,26 @@ void BikeInputHandler::UpdateForces()
         FrameUp(chassis) * p.RiderForceApplicationPoint.y + FrameForward(chassis) * p.RiderForceApplicationPoint.z;
     chassis.m_vTorque += CollisionLib::CrossProduct(at, force);
     if (m_rider) m_rider->RiderPosition = shift;
+    HoldOnFeet();
+}
+
+void BikeInputHandler::HoldOnFeet()
+{
+    const float speed = m_vehicle->m_fSpeed;
+    const Wheel* front = m_vehicle->GetWheel(0);
+    const Wheel* rear = m_vehicle->GetWheel(1);
+    if (!(speed < kFeetDownSpeed) || !front || !rear || !front->IsOnGround() || !rear->IsOnGround()) return;
+    CIReference& chassis = m_vehicle->m_oReference;
+    const float hold = 1.0f - speed / kFeetDownSpeed;
+    const float mass = chassis.GetMass();
+    // The frame's inertia is its mass times the inverse of this.
+    const float inverseYaw = chassis.m_vIBodyInv.y;
+    const float yaw = inverseYaw > 0.0f ? mass / inverseYaw : 0.0f;
+    // The slide and the turn die away within a fifth of a second.
+    constexpr float kSettle = 5.0f;
+    const ZUN::GVector3 right = FrameRight(chassis);
+    chassis.m_vTorque.y -= yaw * kSettle * chassis.m_vOmega.y * hold;
+    chassis.AddForce(right * (-mass * kSettle * chassis.m_vSpeed.Dot(right) * hold));
 }
 
 void BikeInputHandler::WriteState(NET::BitStream& stream) const { stream.WriteFloat(RiderLean); }

@@ -40,6 +40,8 @@ public:
     static constexpr float kCrashBackwardSpeed = 4.0f;
     // The brakes held by a fallen rider.
     static constexpr float kFallenBrake = 0.05f;
+    // Slower than this (m/s), both wheels down, the rider's feet are on the ground.
+    static constexpr float kFeetDownSpeed = 1.0f;
 
     BikeInputHandler();
 
@@ -78,6 +80,11 @@ protected:
     void ApplyActions() override;
 
     void FillFallenActions();
+    // A rider at walking pace has his feet on the ground: a tyre that hardly rolls gives
+    // no side force against a slide across it (its slip angle is not measured), so the feet
+    // stop the bike's sideways slide and its turn on the spot, fading out up to
+    // kFeetDownSpeed.
+    void HoldOnFeet();
     void NormaliseRiderShift();
     BikeDriverActions& BikeActions() { return *static_cast<BikeDriverActions*>(Actions); }
     // The steering angle of the first steered wheel.

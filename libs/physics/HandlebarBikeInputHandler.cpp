@@ -136,8 +136,16 @@ float HandlebarBikeInputHandler::SteerFromSideForce(const ZUN::GVector3& force)
     const ZUN::GVector3 side = CollisionLib::CrossProduct(n, u);
     // A force square to the tyre's side direction, or a tyre without load or grip, asks
     // for no slip at all.
+    // The tyre's side force that has the asked force as its part across the bike. Asked
+    // nearly along the tyre (a bike toppling at walking pace drags its contact sideways),
+    // the division would ask for any force at all: it is held to twice the force asked.
     const float along = force.Dot(side);
-    DesiredSideForce = along != 0.0f ? force.LengthSq() / along : 0.0f;
+    const float least = 0.5f * force.Length();
+    DesiredSideForce = along != 0.0f ? force.LengthSq() / std::copysign(std::max(std::fabs(along), least), along) : 0.0f;
+    // Nor more than the tyre's load could give: a bike on its side, its hub level with its
+    // centre of mass, would ask for any force at all to lean it.
+    const float most = kMostSideForcePerLoad * Load;
+    DesiredSideForce = std::clamp(DesiredSideForce, -most, most);
     const float grip = front.GetCorneringStiffness() * Load;
     DesiredSlipAngle = grip != 0.0f && std::isfinite(grip) ? SafeAsin(DesiredSideForce / grip) : 0.0f;
     ZUN::GMatrix turn;
@@ -183,8 +191,11 @@ void HandlebarBikeInputHandler::UpdateForces()
     lever -= right * lever.Dot(right);
     const float forwardScale = front.IsOnGround() ? std::fabs(right.y) * p.HelpSteerFactor : 0.0f;
     lever += forward * (lever.Dot(forward) * (forwardScale - 1.0f));
+    // The help is a force at the front hub (its torque about the centre of mass and its
+    // push), less its push at the centre of mass while slow: at a standstill a pure torque
+    // pair, which leans the bike without sliding it sideways; from 5 m/s the whole force.
     chassis.m_vTorque += CollisionLib::CrossProduct(lever, help);
-    chassis.AddForce(help * -(1.0f - std::clamp(m_vehicle->m_fSpeed / 5.0f, 0.0f, 1.0f)));
+    chassis.AddForce(help * std::clamp(m_vehicle->m_fSpeed / 5.0f, 0.0f, 1.0f));
 }
 
 } // namespace Physics

@@ -39,6 +39,8 @@ struct HandlebarBikeInputHandlerProperties
 class HandlebarBikeInputHandler : public BikeInputHandler {
 public:
     using Properties = HandlebarBikeInputHandlerProperties;
+    // The most side force asked of the front tyre, per newton of its (smoothed) load.
+    static constexpr float kMostSideForcePerLoad = 1.5f;
 
     uint64_t GetClassId() const override;
     void Init(Vehicle& vehicle, const VehicleElement::Properties& properties) override;

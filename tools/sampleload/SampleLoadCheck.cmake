@@ -77,7 +77,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Data/Physics/Terrains.xml: ${terrains} terrains, ${generators} bump generators; Data/Physics/MaterialPhysics.xml: ${physics} materials given, 0 defaulted"
                "Data/Physics/TyresCatalogCollection.xml: 1 catalogue\\(s\\), ${tyres} tyre types"
                "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"
-               "database Data.DB.: 2 packs, 3 cars, 6 drivers, 2 teams, 10 stages, 4 rallies"
+               "database Data.DB.: 2 packs, 5 cars, 6 drivers, 2 teams, 10 stages, 4 rallies"
                "stage Hill Road\n    map Data.Tracks.HillStage.HillStage: [0-9.]+ map units a metre"
                "stage Forest Tracks\n    map Data.Tracks.ForestStage.ForestStage: [0-9.]+ map units a metre"
                "stage Mixed Lanes\n    map Data.Tracks.MixedStage.MixedStage: [0-9.]+ map units a metre"

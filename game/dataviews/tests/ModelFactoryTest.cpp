@@ -207,7 +207,7 @@ TEST_F(ModelFactory, ClassListsAreTheSinglePlayerCategoriesByFoldedId)
 {
     ZUN::CGrowableArray<ZUN::CObjectId> ids;
     DB::GetCategoriesForGameMode(ZUN::CObjectId("SinglePlayer"), ids);
-    ASSERT_EQ(ids.Count(), 2u);
+    ASSERT_EQ(ids.Count(), 3u); // the cars' two classes and the bikes'
     for (const char* name : {"OLClassModel", "OLClassAndHOFModel", "StatisticsCategories", "StatisticsOfflineCategories"}) {
         Made made(factory->CreateModel(name));
         auto* hash = dynamic_cast<PTK_TextfieldHashListModel*>(made.model);

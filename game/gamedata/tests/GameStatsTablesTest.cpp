@@ -215,7 +215,7 @@ TEST_F(SampleStatsDatabase, CategoriesShareTheirStatisticsKeyAndTheHallOfFameSum
     GlobalStats half;
     half.Init(12, 16);
     half.ClaimCategoriesOfMode();
-    ASSERT_EQ(half.CategoriesStats.m_iUsedElements, 2) << "QEL and SQEL, in the database's order";
+    ASSERT_EQ(half.CategoriesStats.m_iUsedElements, 3) << "QEL, SQEL and MX, in the database's order";
     EXPECT_EQ(half.CategoriesStats[0].Id, Id("QEL"));
     EXPECT_EQ(half.ClaimCategory(CObjectId("NO_SUCH_CATEGORY")), nullptr);
     EXPECT_EQ(half.FindCategory(CObjectId("SQEL")), &half.CategoriesStats[1]);

@@ -17,6 +17,7 @@
 #include "libs/gamelib/BlueFlag.h"
 #include "libs/gamelib/ManualRespawn.h"
 #include "libs/gamelib/OutOfTrackMessage.h"
+#include "libs/gamelib/Stamina.h"
 #include "libs/gamelib/UpsideDownRespawn.h"
 #include "libs/gamelib/QelPlayComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
@@ -210,9 +211,10 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     EXPECT_FLOAT_EQ(respawn->SpeedMax, 5.0f);
     const RaceConfig* config = manager->Find(ZUN::CObjectId("SingleStage"));
     ASSERT_NE(config, nullptr);
-    ASSERT_EQ(config->m_aPlayElements.Count(), 5u);
-    // The riders' trick points.
+    ASSERT_EQ(config->m_aPlayElements.Count(), 6u);
+    // The riders' trick points and their stamina.
     EXPECT_NE(dynamic_cast<const TrickPlayElement::Params*>(config->m_aPlayElements[4]), nullptr);
+    EXPECT_NE(dynamic_cast<const Stamina::Params*>(config->m_aPlayElements[5]), nullptr);
     auto* blue = dynamic_cast<const BlueFlag::Params*>(config->m_aPlayElements[0]);
     ASSERT_NE(blue, nullptr);
     EXPECT_FLOAT_EQ(blue->BlueFlagDistance, 30.0f);
@@ -239,9 +241,9 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     RaceFlow* flow = RaceFlow::GetBuilder()(race, ZUN::CObjectId("SingleStage"));
     ASSERT_NE(flow, nullptr);
     for (CXR_QelPlayComponent& play : plays) {
-        EXPECT_EQ(play.GetPlayElementCount(), 6);
+        EXPECT_EQ(play.GetPlayElementCount(), 7);
         for (const char* rule : {"ManualRespawn", "BlueFlag", "AutoRespawn", "UpsideDownRespawn", "OutOfTrackMessage",
-                                 "TrickPlayElement"})
+                                 "TrickPlayElement", "Stamina"})
             EXPECT_NE(play.FindPlayElement(ZUN::CObjectId(rule)), nullptr) << rule;
     }
     flow->Shutdown(&race);

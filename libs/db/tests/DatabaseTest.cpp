@@ -83,7 +83,8 @@ TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
 {
     EXPECT_TRUE(DB::IsGameDataLoaded());
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
-    EXPECT_EQ(DB::GetVehicleCount(), 3u);
+    // Three cars and two bikes.
+    EXPECT_EQ(DB::GetVehicleCount(), 5u);
     EXPECT_EQ(db->m_PilotList.GetItemCount(), 6u);
     EXPECT_EQ(db->m_PilotSkillsList.NOfPilots, 6) << "every roster driver has skills";
     EXPECT_EQ(db->m_TeamList.GetItemCount(), 2u);
@@ -104,9 +105,10 @@ TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
 
     ZUN::CGrowableArray<ZUN::CObjectId> categories;
     DB::GetCategoriesForGameMode(ZUN::CObjectId("SinglePlayer"), categories);
-    EXPECT_EQ(categories.Count(), 2u);
+    // The cars' two classes and the bikes'.
+    EXPECT_EQ(categories.Count(), 3u);
     DB::GetCategoriesForGameMode(ZUN::CObjectId("NoSuchMode"), categories);
-    EXPECT_EQ(categories.Count(), 2u) << "an unknown mode leaves the output";
+    EXPECT_EQ(categories.Count(), 3u) << "an unknown mode leaves the output";
     EXPECT_TRUE(DB::CategoryAllowsPowerStage(ZUN::CObjectId("QEL")));
     EXPECT_TRUE(DB::IsOfficialChampionship(ZUN::CObjectId("QEL_CHAMP")));
     EXPECT_EQ(DB::FindCategoryByName("SQEL"), DB::FindCategory(ZUN::CObjectId("SQEL")));
@@ -447,7 +449,7 @@ TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
     EXPECT_NE(damaged.find("DB_Rallies.xml:1:"), std::string::npos) << damaged;
     EXPECT_EQ(damaged.find(".bml"), std::string::npos) << damaged;
 
-    EXPECT_EQ(DB::GetVehicleCount(), 3u) << "the other lists load";
+    EXPECT_EQ(DB::GetVehicleCount(), 5u) << "the other lists load";
     EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);
     EXPECT_EQ(DB::GetPointsForPosition(ZUN::CObjectId("Championship"), 0), 0);
     EXPECT_EQ(DB::GetTrack(0)->m_iLapCount, 1) << "text-less elements keep their defaults";
@@ -486,7 +488,7 @@ TEST(DatabaseLoad, QueriesAnswerNullUntilTheLoadHasFilledEveryList)
     ASSERT_NE(db->m_RallyList.FindItem(rally), nullptr) << "the rallies are read";
     EXPECT_EQ(DB::FindRally(rally), nullptr) << "while the content lists are still to come";
     DB::LoadContentData();
-    ASSERT_EQ(db->m_VehicleList.GetItemCount(), 3u);
+    ASSERT_EQ(db->m_VehicleList.GetItemCount(), 5u);
     EXPECT_EQ(DB::GetVehicleCount(), 0u);
     EXPECT_EQ(DB::GetOptionDefaults(), nullptr);
     EXPECT_EQ(DB::GetDamageConfig(), nullptr);
@@ -494,7 +496,7 @@ TEST(DatabaseLoad, QueriesAnswerNullUntilTheLoadHasFilledEveryList)
     DB::EndGameDatabase();
     EXPECT_TRUE(DB::IsGameDataLoaded());
     EXPECT_EQ(DB::FindRally(rally), db->m_RallyList.FindItem(rally));
-    EXPECT_EQ(DB::GetVehicleCount(), 3u);
+    EXPECT_EQ(DB::GetVehicleCount(), 5u);
     EXPECT_EQ(DB::GetOptionDefaults(), &db->m_OptionDefaults);
     DB::DestroyDatabase();
     EXPECT_EQ(DB::FindRally(rally), nullptr) << "nor after the database has gone";
@@ -510,7 +512,7 @@ TEST(DatabaseLoad, QueriesAnswerNullUntilTheLoadHasFilledEveryList)
     while (!done.load()) {
         if (const DB::Rally* found = DB::FindRally(rally)) {
             EXPECT_EQ(found->m_aStage.Count(), 3u);
-            EXPECT_EQ(DB::GetVehicleCount(), 3u);
+            EXPECT_EQ(DB::GetVehicleCount(), 5u);
         }
     }
     worker.join();

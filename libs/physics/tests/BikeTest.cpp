@@ -383,6 +383,11 @@ TEST(Bike, TheHandlebarLawOnItsEdges)
     EXPECT_TRUE(std::isfinite(turn));
     EXPECT_NE(turn, 0.0f);
     EXPECT_LE(h.Load, r.bike.GetMass() * 1.0f);
+    // However far the force is asked across the tyre, no more than the tyre's load could give.
+    const float asked = h.SteerFromSideForce(right * 1.0e7f);
+    EXPECT_TRUE(std::isfinite(asked));
+    EXPECT_LE(std::fabs(h.DesiredSideForce), HandlebarBikeInputHandler::kMostSideForcePerLoad * h.Load * 1.0001f);
+    EXPECT_GT(std::fabs(h.DesiredSideForce), 0.0f);
     // Without load the slip would divide by zero: none is asked.
     auto& p = const_cast<HandlebarBikeInputHandler::Properties&>(
         static_cast<const HandlebarBikeInputHandler::Properties&>(*h.GetElementProperties()));

@@ -51,7 +51,7 @@ TEST_F(EventSetupPages, TheCategoriesOfTheModeCarryTheBrandsOfTheirOfficialRoste
 {
     DataView::CategoryList list;
     ASSERT_TRUE(CategoryList::Build(list, false, false, nullptr, nullptr));
-    ASSERT_EQ(list.Category.Count(), 2u);
+    ASSERT_EQ(list.Category.Count(), 3u);
     const DataView::Category& qel = list.Category[0];
     EXPECT_TRUE(qel.Key.EqualsName("QEL"));
     EXPECT_TRUE(qel.Enabled);
@@ -64,10 +64,15 @@ TEST_F(EventSetupPages, TheCategoriesOfTheModeCarryTheBrandsOfTheirOfficialRoste
     EXPECT_TRUE(derived.IsDerived);
     EXPECT_TRUE(derived.ParentKey.EqualsName("QEL"));
     EXPECT_EQ(derived.EligibleCarBrandList.Count(), 2u);
+    // The bikes' class has its own field, of both makers.
+    const DataView::Category& bikes = list.Category[2];
+    EXPECT_TRUE(bikes.Key.EqualsName("MX"));
+    EXPECT_FALSE(bikes.IsDerived);
+    EXPECT_EQ(bikes.EligibleCarBrandList.Count(), 2u);
 
     // The menu bar gets a button per category with its name.
     CategoryList::FillSelectionModel(&views.bar, list, true, nullptr);
-    ASSERT_EQ(views.bar.Buttons.GetCount(), 2u);
+    ASSERT_EQ(views.bar.Buttons.GetCount(), 3u);
     EXPECT_TRUE(views.bar.Buttons.Row(1).Text.Get().HasId(ZUN::CObjectId("DB_CATEGORY_SQEL")));
     EXPECT_FALSE(views.bar.Buttons.Row(1).NewObjectVisible.Get());
 }
@@ -77,9 +82,10 @@ TEST_F(EventSetupPages, AllCategoriesReplaceWhatTheListHeldWithTheSinglePlayerCa
     DataView::CategoryList list;
     list.Category.EmplaceBack()->Key = ZUN::CObjectId("CAT_STALE");
     ASSERT_TRUE(CategoryList::FillAllCategories(list));
-    ASSERT_EQ(list.Category.Count(), 2u) << "the stale card is gone";
+    ASSERT_EQ(list.Category.Count(), 3u) << "the stale card is gone";
     EXPECT_TRUE(list.Category[0].Key.EqualsName("QEL"));
     EXPECT_TRUE(list.Category[1].Key.EqualsName("SQEL"));
+    EXPECT_TRUE(list.Category[2].Key.EqualsName("MX"));
     EXPECT_EQ(list.Category[0].EligibleCarBrandList.Count(), 2u) << "whole cards, with their brands";
 }
 
@@ -87,14 +93,14 @@ TEST_F(EventSetupPages, ThreeBrandsFillThreeRowsAndTheLastShowsASecondLater)
 {
     ThreeBrandsPage page(nullptr, &registry, &flow, &owner);
     page.OnActivate();
-    ASSERT_EQ(page.GetCategories().Category.Count(), 5u);
-    EXPECT_EQ(views.bar.Buttons.GetCount(), 5u);
+    ASSERT_EQ(page.GetCategories().Category.Count(), 6u);
+    EXPECT_EQ(views.bar.Buttons.GetCount(), 6u);
     EXPECT_EQ(page.GetCurrentIndex(), 0) << "no category chosen: the first, not a card without a key";
     EXPECT_TRUE(page.IsBrandClipPending()) << "the first category's brands, at once";
 
-    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2),
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(3),
                       ZUN::CObjectId(CategorySelectionController::kMenuBarLayer));
-    EXPECT_EQ(page.GetCurrentIndex(), 2);
+    EXPECT_EQ(page.GetCurrentIndex(), 3);
     EXPECT_EQ(page.GetLastBrandRow(), 2);
     EXPECT_STREQ(views.brands.Images[0].Get(), "One.dds");
     EXPECT_STREQ(views.brands.Images[2].Get(), "Three.dds");
@@ -110,17 +116,17 @@ TEST_F(EventSetupPages, ThreeBrandsFillThreeRowsAndTheLastShowsASecondLater)
 
     // Another page's highlight is not the menu bar's; an index past the list is ignored.
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), ZUN::CObjectId("OtherLayer"));
-    EXPECT_EQ(page.GetCurrentIndex(), 2);
+    EXPECT_EQ(page.GetCurrentIndex(), 3);
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(99),
                       ZUN::CObjectId(CategorySelectionController::kMenuBarLayer));
-    EXPECT_EQ(page.GetCurrentIndex(), 2);
+    EXPECT_EQ(page.GetCurrentIndex(), 3);
 }
 
 TEST_F(EventSetupPages, OnlyAnOpenCategoryIsPickedAndFiresItsLabel)
 {
     ThreeBrandsPage page(nullptr, &registry, &flow, &owner);
     page.OnActivate();
-    for (int32_t closed : {3, 4, 99, -1}) page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(closed), {});
+    for (int32_t closed : {4, 5, 99, -1}) page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(closed), {});
     EXPECT_TRUE(flow.labels.empty()) << "a locked, a disabled or no category fires nothing";
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), {});
     ASSERT_EQ(flow.labels.size(), 1u);
