@@ -1,6 +1,7 @@
 // The sample's single stage raced in the game's window, 1280 x 720, on a virtual X server
 // drawn by Mesa's software rasteriser, on the sunny gravel stage (the test stage standing in)
-// and on the rain stage (the forest stage): Qel2 runs the committed single-stage script at a fixed
+// and on the rain stage (the forest stage): Qel2 runs the committed single-stage script (on the
+// rain stage, whose bends the script's keys do not steer, the first 10 s of its race) at a fixed
 // 0.04 s a frame without waiting for the display, and its report says how fast the racing
 // frames came, the most draw calls and triangles the GPU was given in one, how long the
 // median main-menu frame took, and, in the same window at the end of the run, how long a
@@ -34,7 +35,7 @@ struct RaceFigures {
 
 // Runs the race on the stage standing in (a key of Tracks.xml) in the window; false with the
 // reason.
-bool RunRace(const std::string& stage, RaceFigures& figures, std::string& why)
+bool RunRace(const std::string& stage, const std::string& script, RaceFigures& figures, std::string& why)
 {
     namespace fs = std::filesystem;
     std::random_device random;
@@ -46,7 +47,7 @@ bool RunRace(const std::string& stage, RaceFigures& figures, std::string& why)
                                 "/cmake/OnVirtualDisplay.sh " QEL_XVFB " - " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                                 " --frame-time=0.04 --frames=6000 --no-window --game-window --windowed"
                                 " --resolution=1280x720 --vsync=0 --report --stage-stand-in=" + stage + " --input-script=" QEL_SOURCE_DIR
-                                "/game/flow/program/scripts/single_stage.txt >" +
+                                "/game/flow/program/scripts/" + script + " >" +
                                 said.string() + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(said);
@@ -76,7 +77,8 @@ bool RunRace(const std::string& stage, RaceFigures& figures, std::string& why)
     return true;
 }
 
-void BM_WindowRaceFrame(benchmark::State& state, const char* stage, const char* called, double goal)
+void BM_WindowRaceFrame(benchmark::State& state, const char* stage, const char* script, const char* called,
+                        double goal)
 {
     if (std::string(QEL_XVFB).empty()) {
         state.SkipWithError("no Xvfb to open the game's window on");
@@ -85,7 +87,7 @@ void BM_WindowRaceFrame(benchmark::State& state, const char* stage, const char* 
     RaceFigures figures;
     for (auto _ : state) {
         std::string why;
-        if (!RunRace(stage, figures, why)) {
+        if (!RunRace(stage, script, figures, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
@@ -107,11 +109,11 @@ void BM_WindowRaceFrame(benchmark::State& state, const char* stage, const char* 
                 figures.baselineMilliseconds, figures.milliseconds / base, goal, figures.menuMilliseconds / base,
                 figures.menuMilliseconds, figures.menuMilliseconds > 0.0 ? 1000.0 / figures.menuMilliseconds : 0.0);
 }
-BENCHMARK_CAPTURE(BM_WindowRaceFrame, sunny_stage, "TestStage", "sunny stage", 8.0)
+BENCHMARK_CAPTURE(BM_WindowRaceFrame, sunny_stage, "TestStage", "single_stage.txt", "sunny stage", 8.0)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowRaceFrame, rain_stage, "ForestStage", "rain stage", 12.0)
+BENCHMARK_CAPTURE(BM_WindowRaceFrame, rain_stage, "ForestStage", "window_race_bonfire.txt", "rain stage", 12.0)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
