@@ -1,14 +1,18 @@
 // The sample's single stage raced in the game's window, 1280 x 720, on a virtual X server
-// drawn by Mesa's software rasteriser: Qel2 runs the committed single-stage script at a fixed
+// drawn by Mesa's software rasteriser, on the sunny gravel stage (the test stage standing in)
+// and on the rain stage (the forest stage): Qel2 runs the committed single-stage script (on the
+// rain stage, whose bends the script's keys do not steer, the first 10 s of its race) at a fixed
 // 0.04 s a frame without waiting for the display, and its report says how fast the racing
 // frames came, the most draw calls and triangles the GPU was given in one, how long the
 // median main-menu frame took, and, in the same window at the end of the run, how long a
 // frame of one full-screen textured quad takes (the baseline). The frames' costs are told
 // as multiples of that baseline, which stays much the same from one machine to another where
-// frames a second do not. Goals: a race frame at most 8 baselines, a menu frame at most 3;
+// frames a second do not. Goals: a race frame at most 8 baselines on the sunny stage and 12
+// on the rain stage, a menu frame at most 3;
 // at most 200 draw calls and 15,000 triangles a race frame; frames a second are reported for
 // the machine it ran on (30 or more on four software-rasteriser threads is the player's goal).
-// One run is one iteration (a few seconds); without Xvfb the benchmark skips, saying so.
+// One run of each stage is one iteration (a few seconds); without Xvfb the benchmark skips,
+// saying so.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +33,9 @@ struct RaceFigures {
     double menuMilliseconds = 0.0, baselineMilliseconds = 0.0;
 };
 
-// Runs the race in the window; false with the reason.
-bool RunRace(RaceFigures& figures, std::string& why)
+// Runs the race on the stage standing in (a key of Tracks.xml) in the window; false with the
+// reason.
+bool RunRace(const std::string& stage, const std::string& script, RaceFigures& figures, std::string& why)
 {
     namespace fs = std::filesystem;
     std::random_device random;
@@ -41,8 +46,8 @@ bool RunRace(RaceFigures& figures, std::string& why)
                                 " XDG_CONFIG_HOME=" + (folder / "config").string() + " sh " QEL_SOURCE_DIR
                                 "/cmake/OnVirtualDisplay.sh " QEL_XVFB " - " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                                 " --frame-time=0.04 --frames=6000 --no-window --game-window --windowed"
-                                " --resolution=1280x720 --vsync=0 --report --stage-stand-in=TestStage --input-script=" QEL_SOURCE_DIR
-                                "/game/flow/program/scripts/single_stage.txt >" +
+                                " --resolution=1280x720 --vsync=0 --report --stage-stand-in=" + stage + " --input-script=" QEL_SOURCE_DIR
+                                "/game/flow/program/scripts/" + script + " >" +
                                 said.string() + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(said);
@@ -72,7 +77,8 @@ bool RunRace(RaceFigures& figures, std::string& why)
     return true;
 }
 
-void BM_WindowRaceFrame(benchmark::State& state)
+void BM_WindowRaceFrame(benchmark::State& state, const char* stage, const char* script, const char* called,
+                        double goal)
 {
     if (std::string(QEL_XVFB).empty()) {
         state.SkipWithError("no Xvfb to open the game's window on");
@@ -81,7 +87,7 @@ void BM_WindowRaceFrame(benchmark::State& state)
     RaceFigures figures;
     for (auto _ : state) {
         std::string why;
-        if (!RunRace(figures, why)) {
+        if (!RunRace(stage, script, figures, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
@@ -95,15 +101,22 @@ void BM_WindowRaceFrame(benchmark::State& state)
     state.counters["baseline_ms"] = figures.baselineMilliseconds;
     state.counters["race_baselines"] = figures.milliseconds / base;
     state.counters["menu_baselines"] = figures.menuMilliseconds / base;
-    std::printf("window race: %d race frames, %.2f ms each, %.1f a second; at most %.0f draw calls "
+    std::printf("window race on the %s: %d race frames, %.2f ms each, %.1f a second; at most %.0f draw calls "
                 "(goal at most 200) and %.0f triangles (goal at most 15000) a frame\n",
-                figures.frames, figures.milliseconds, figures.perSecond, figures.drawCalls, figures.triangles);
-    std::printf("window frames in baselines (one full-screen textured quad, %.2f ms here): race %.2f (goal at most 8), "
+                called, figures.frames, figures.milliseconds, figures.perSecond, figures.drawCalls, figures.triangles);
+    std::printf("window frames in baselines (one full-screen textured quad, %.2f ms here): race %.2f (goal at most %.0f), "
                 "main menu %.2f (goal at most 3; %.2f ms, %.1f a second)\n",
-                figures.baselineMilliseconds, figures.milliseconds / base, figures.menuMilliseconds / base,
+                figures.baselineMilliseconds, figures.milliseconds / base, goal, figures.menuMilliseconds / base,
                 figures.menuMilliseconds, figures.menuMilliseconds > 0.0 ? 1000.0 / figures.menuMilliseconds : 0.0);
 }
-BENCHMARK(BM_WindowRaceFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowRaceFrame, sunny_stage, "TestStage", "single_stage.txt", "sunny stage", 8.0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowRaceFrame, rain_stage, "ForestStage", "window_race_bonfire.txt", "rain stage", 12.0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

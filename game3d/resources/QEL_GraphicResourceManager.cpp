@@ -273,7 +273,7 @@ RenderLib::Base3dWorld::EffectSwitches SwitchesOf(const WorldViewSettings& setti
     RenderLib::Base3dWorld::EffectSwitches switches;
     switches.fog = settings.m_bEnabled ? 1 : 0;
     uint8_t* const optional[8] = {&switches.depthOfField, &switches.waterDrops, &switches.bloom,
-                                  &switches.shadows,      &switches.effectMixer, &switches.seventh,
+                                  &switches.shadows,      &switches.effectMixer, &switches.particles,
                                   &switches.motionBlur,   &switches.rain};
     for (int i = 0; i < 8; ++i) *optional[i] = settings.m_bFeatures[i] ? 1 : 0;
     switches.aspectRatio = settings.m_fAspectRatio;

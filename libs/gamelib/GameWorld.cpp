@@ -535,11 +535,24 @@ void CGameWorld::SyncPhase()
         for (auto& [system, joins] : m_particleChanges) {
             if (joins) GetParticleSystems().Add(system);
             else GetParticleSystems().Remove(system);
+            if (!joins)
+                for (size_t i = 0; i < GetSceneListCount(); ++i)
+                    if (RenderLib::CWorldScene* scene = GetSceneAt(i))
+                        if (RenderLib::CWorldRenderSection* section = scene->GetParticleSection())
+                            section->RemoveObject(system);
             ObjectRef::Release(system);
         }
         m_particleChanges.clear();
     }
     RequestPlanarEnvMap();
+    // The scenes' particle sections draw the systems of the world's list (a scene made after
+    // a system joined takes it here too).
+    TManager<CObject3d>& systems = GetParticleSystems();
+    for (size_t i = 0; i < GetSceneListCount(); ++i)
+        if (RenderLib::CWorldScene* scene = GetSceneAt(i))
+            if (RenderLib::CWorldRenderSection* section = scene->GetParticleSection())
+                for (size_t k = 0; k < systems.GetSize(); ++k)
+                    if (!section->GetObjects().Contains(systems.GetAt(k))) section->TryAddObject(systems.GetAt(k));
     if (CEngine* engine = GetEngine())
         if (CRenderDevice* device = engine->GetRenderDevice()) {
             device->SetBenderVolume(m_bender);

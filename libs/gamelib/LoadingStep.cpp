@@ -100,7 +100,7 @@ bool RequestedSwitches(const RaceConstruction::RaceRequest& request, RenderLib::
     if (!any) return false;
     switches.fog = bytes[0] ? 1 : 0;
     uint8_t* const effects[8] = {&switches.depthOfField, &switches.waterDrops, &switches.bloom,
-                                 &switches.shadows,      &switches.effectMixer, &switches.seventh,
+                                 &switches.shadows,      &switches.effectMixer, &switches.particles,
                                  &switches.motionBlur,   &switches.rain};
     for (int i = 0; i < 8; ++i) *effects[i] = bytes[1 + i] ? 1 : 0;
     float aspect = 0.0f;

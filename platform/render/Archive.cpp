@@ -1,5 +1,6 @@
 #include "platform/render/Archive.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -605,19 +606,42 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
     return b;
 }
 
+namespace {
+std::atomic<uint32_t> g_skippedMipmapSize{0};
+std::mutex g_textureCountsLock;
+CDX9Archive::STextureCounts g_textureCounts;
+} // namespace
+
 bool Archive::BuildTextures(const Contents& contents, std::vector<ITexture*>& out)
 {
+    const uint32_t skipFrom = g_skippedMipmapSize.load(std::memory_order_relaxed);
     for (const TextureRecord& t : contents.textures) {
         auto* texture = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
         if (!texture) return false;
-        texture->Create(t.width, t.height, t.levels, t.format, 0, 0, 0, 0, 0);
+        // Lower texture detail: a texture that large, with a smaller level to stand in for
+        // its first, is made from its second level on (half as wide and high).
+        const bool drop = skipFrom > 0 && std::max(t.width, t.height) >= skipFrom && t.levels > 1 &&
+                          t.pixels.size() != 1;
+        const uint32_t first = drop ? 1u : 0u;
+        const uint32_t width = std::max(1u, t.width >> first), height = std::max(1u, t.height >> first);
+        texture->Create(width, height, t.levels - first, t.format, 0, 0, 0, 0, 0);
         texture->SetNameId(Hash64(t.name.c_str(), t.name.size()));
-        for (uint32_t level = 0; level < t.pixels.size(); ++level) {
-            void* bytes = texture->LockLevel(level);
+        for (uint32_t level = first; level < t.pixels.size(); ++level) {
+            void* bytes = texture->LockLevel(level - first);
             if (!bytes) continue;
-            if (texture->GetLevelBytes(level) == t.pixels[level].size())
+            if (texture->GetLevelBytes(level - first) == t.pixels[level].size())
                 std::memcpy(bytes, t.pixels[level].data(), t.pixels[level].size());
-            texture->UnlockLevel(level);
+            texture->UnlockLevel(level - first);
+        }
+        {
+            std::lock_guard<std::mutex> hold(g_textureCountsLock);
+            ++g_textureCounts.built;
+            if (drop) ++g_textureCounts.dropped;
+            if (t.levels - first > 1 &&
+                uint64_t(width) * height > uint64_t(g_textureCounts.largestWidth) * g_textureCounts.largestHeight) {
+                g_textureCounts.largestWidth = width;
+                g_textureCounts.largestHeight = height;
+            }
         }
         out.push_back(texture);
     }
@@ -896,11 +920,13 @@ int CDX9Archive::LoadToMemory(const void* data, size_t size)
     return Archive::Parse(data, size, m_contents, &m_lastError) ? 1 : 0;
 }
 
-namespace {
-uint32_t g_skippedMipmapSize = 0;
-} // namespace
-
 void CDX9Archive::SkipTexture2dFirstMipmapLevel(uint32_t fromSize) { g_skippedMipmapSize = fromSize; }
 uint32_t CDX9Archive::GetSkippedMipmapSize() { return g_skippedMipmapSize; }
+
+CDX9Archive::STextureCounts CDX9Archive::GetTextureCounts()
+{
+    std::lock_guard<std::mutex> hold(g_textureCountsLock);
+    return g_textureCounts;
+}
 
 } // namespace ZUN

@@ -253,10 +253,19 @@ private:
 class CDX9Archive {
 public:
     explicit CDX9Archive(const char* name) : m_name(name ? name : "") {}
-    // Textures of this size and larger are to lose their first mip level when loaded (lower
-    // texture detail); 0 keeps every level.
+    // Textures whose larger side is this size or more lose their first mip level when built
+    // (lower texture detail), those of one level excepted; 0 keeps every level.
     static void SkipTexture2dFirstMipmapLevel(uint32_t fromSize);
     static uint32_t GetSkippedMipmapSize();
+    // The textures built from archives since the start, for the run report: how many, how
+    // many lost their first level, and the size of the largest of those made with smaller
+    // levels (pictures of one level keep their size whatever the detail).
+    struct STextureCounts {
+        uint32_t built = 0;
+        uint32_t dropped = 0;
+        uint32_t largestWidth = 0, largestHeight = 0;
+    };
+    static STextureCounts GetTextureCounts();
     // 1 when the bytes are a loadable archive now held in memory.
     int LoadToMemory(const void* data, size_t size);
     const Archive::Contents& GetContents() const { return m_contents; }

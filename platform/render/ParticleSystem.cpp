@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
 
 namespace ZUN {
 
@@ -204,6 +207,33 @@ bool CParticleSystem::HasAliveParticles() const
     // The particle emitted last is the likeliest to live still.
     if (IsAlive(m_scaleRotation[(m_uiNextFree + n - 1) % n])) return true;
     return FirstAlive(m_scaleRotation.data(), 0, n) < n;
+}
+
+int CParticleSystem::Render(void* stateContext, void* device, void* camera, int flags)
+{
+    CObject3d::Render(stateContext, device, camera, flags);
+    if (!device || !AnyActiveRenderingParticles()) return 1;
+    // The sprites of one system at a time: the room stays from frame to frame.
+    thread_local std::vector<SParticleSprite> sprites;
+    sprites.clear();
+    const uint32_t n = GetCapacity();
+    for (uint32_t i = FirstAlive(m_scaleRotation.data(), 0, n); i < n; i = FirstAlive(m_scaleRotation.data(), i + 1, n)) {
+        const SParticleVec4& p = m_position[i];
+        const SParticleVec4& s = m_scaleRotation[i];
+        const SParticleVec4& c = m_colour[i];
+        SParticleSprite sprite;
+        sprite.position = {p.x, p.y, p.z};
+        sprite.width = std::fabs(s.x);
+        sprite.height = std::fabs(s.y);
+        sprite.rotation = s.z;
+        sprite.colour[0] = c.x;
+        sprite.colour[1] = c.y;
+        sprite.colour[2] = c.z;
+        sprite.colour[3] = c.w;
+        sprites.push_back(sprite);
+    }
+    static_cast<CRenderDevice*>(device)->RecordParticles(sprites.data(), uint32_t(sprites.size()));
+    return 1;
 }
 
 } // namespace ZUN

@@ -2,7 +2,8 @@
 // side draws the other; the world swaps them at the synchronisation point when asked.
 // Particles live in structure-of-arrays storage; point emitters emit by period with spreads
 // drawn from the system's own seed (so a replay repeats), the affectors move them once a
-// frame. Nothing is drawn: the counts are what the recording device shows.
+// frame. Drawn, its living particles go to the device as camera-facing sprites
+// (RecordParticles), which the recording device keeps and a GPU backend draws.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     static constexpr uint32_t kClassParticleSystem = 0xD49FD7C1u;
 
     uint32_t GetClassId() const override { return kClassParticleSystem; }
+    // Hands the device its living particles, in their order (the world sorts them far to
+    // near), as sprites of their size, turn and colour.
+    int Render(void* stateContext, void* device, void* camera, int flags) override;
     // The simulation filled its buffer since the last swap.
     void RequestBufferSwap() { m_bSwapNeeded = true; }
     bool IsBufferSwapNeeded() const { return m_bSwapNeeded; }

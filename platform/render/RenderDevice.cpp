@@ -69,6 +69,8 @@ void CRenderDevice::BeginFrame()
     m_motionBlurs.clear();
     m_hazes.clear();
     m_blooms.clear();
+    m_particleSets.clear();
+    m_particles.clear();
     m_passValues.clear();
     m_passEvent = -1;
     ++m_frame;

@@ -99,6 +99,9 @@ enum class RenderEventKind : uint8_t {
     // Drops on the lens laid over the bound target (RecordLensDrops): value = the drops; the
     // drops (GetLensDrops).
     kLensDrops,
+    // Particles drawn into the targets bound facing the camera (RecordParticles): value = the
+    // particles; the set (GetParticles) and each particle (GetParticle).
+    kParticles,
 };
 
 enum eParameterSet : uint32_t {
@@ -268,6 +271,22 @@ struct SRain {
     Layer layers[4];
 };
 
+// One particle as drawn (RecordParticles): its centre in the world, its width and height in
+// metres, its turn about the line of sight (radians) and its colour (red, green, blue, 0 .. 1;
+// alpha its cover).
+struct SParticleSprite {
+    GVector3 position;
+    float width = 0.0f, height = 0.0f, rotation = 0.0f;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+// Particles facing the camera (RecordParticles): the view and projection they are seen
+// through, and their sprites, far to near as given. Each is a soft round puff blended over the
+// bound target by its cover and hidden where the bound depth holds something nearer.
+struct SParticles {
+    GMatrix view, projection;
+    uint32_t first = 0, count = 0; // in the frame's table of sprites
+};
+
 // How the bright parts of a picture glow (RecordBloom). Each colour of the source, scaled by
 // `preMultiplier`, gives its brightness over `start` (its luminance past the start, over what
 // is left up to 1), raised to the power `gamma`, as the share of the colour moved towards its
@@ -344,6 +363,9 @@ struct RenderEvent {
     // The drops of a kLensDrops and the record of their kind and fade; other events read none.
     const SLensDrops& GetLensDrops() const;
     const SLensDrop* GetLensDrop(uint32_t i) const;
+    // The particles of a kParticles and each of its sprites; other events read none.
+    const SParticles& GetParticles() const;
+    const SParticleSprite* GetParticle(uint32_t i) const;
     // The bloom of a kBloom; other events read a default record.
     const SBloom& GetBloom() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
@@ -567,6 +589,10 @@ public:
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
+    // Draws `count` particles into the bound targets through the view and projection in
+    // force (a kParticles; none: nothing recorded). Sprites of no size, no cover or a place
+    // that is no number are left out.
+    int RecordParticles(const SParticleSprite* sprites, uint32_t count);
     // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
     // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
     // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
@@ -741,6 +767,8 @@ private:
     std::vector<SLensDrops> m_lensDropSets; // the frame's lens drops (RenderEvent::GetLensDrops)
     std::vector<SLensDrop> m_lensDrops;     // and each of their drops
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
+    std::vector<SParticles> m_particleSets;      // the frame's particles (RenderEvent::GetParticles)
+    std::vector<SParticleSprite> m_particles;    // and each of their sprites
     std::vector<uint8_t> m_passValues;      // their uniform values
     int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
     uint32_t m_refusedDraws = 0;

@@ -94,7 +94,7 @@ std::string SwitchedOff(const RenderLib::Base3dWorld::EffectSwitches& s)
     const std::pair<uint8_t, const char*> named[] = {
         {s.fog, "fog"},          {s.depthOfField, "depth of field"}, {s.waterDrops, "wet effects"},
         {s.bloom, "bloom"},      {s.shadows, "dynamic shadows"},     {s.effectMixer, "effect mixer"},
-        {s.seventh, "particles"}, {s.motionBlur, "motion blur"},     {s.rain, "rain"}};
+        {s.particles, "particles"}, {s.motionBlur, "motion blur"},     {s.rain, "rain"}};
     std::string off;
     for (const auto& [on, name] : named)
         if (!on) off += (off.empty() ? "" : ", ") + std::string(name);

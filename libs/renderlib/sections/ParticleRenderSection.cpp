@@ -272,6 +272,11 @@ int ParticleRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* came
 {
     BeginDrawnRecord();
     if (!(GetEnableFlags() & kEnableRender) || !device) return 1;
+    // The launcher's "Particles" off: the systems still run, none is drawn.
+    if (IsDisabledBySettings()) {
+        m_bOffscreenDrawn = false;
+        return 1;
+    }
     const bool offscreen = HasOffscreenTargets();
     for (const auto& [system, full] : m_current) {
         const ZUN::CParticleSystem* particles = AsParticleSystem(system);

@@ -431,9 +431,9 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 }
 
 // The sample's race world: first the cars' shadow map (a shadow-map section of the cars' own
-// objects, drawn into its own targets), the daylight sky's model at the far plane, then what
-// the race puts on the stage outside the sky,
-// the stage, the cars and the stage's water goes into the scene buffer, the haze lays over it by the scene's depth, then the motion
+// objects, drawn into its own targets), then the stage, the cars and the stage's water, the
+// daylight sky's model at the far plane where none of them drew, what the race puts on the
+// stage outside any section and the race's particles go into the scene buffer, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
 // sun, binding no scene target), which the effect mixer grades (reading the depth too, for
@@ -449,9 +449,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "InteractiveWaterSection",
-                                 "RenderSectionNoFlag", "Haze", "MotionBlur", "Bloom", "Dof", "Mixer", "Rain",
-                                 "LensDrops", "Vignetting", "PhotoMode"};
+    const char* const order[] = {"Shadows",   "Static",     "Cars",   "InteractiveWaterSection",
+                                 "SkyGradient", "RenderSectionNoFlag", "Particles", "Haze", "MotionBlur", "Bloom",
+                                 "Dof",       "Mixer",      "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -467,7 +467,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(Section("Haze"), nullptr);
     EXPECT_EQ(Section("Haze")->GetClassId(), kSectionAfxFog);
     // The haze reads the scene's depth and draws over the scene's picture in place.
-    const SceneEntryTargets& haze = scene->GetEntry(6)->targets;
+    const SceneEntryTargets& haze = scene->GetEntry(7)->targets;
     EXPECT_EQ(haze.InputDepthTarget, 2u);
     EXPECT_EQ(haze.OutputRenderTarget, 2u);
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
@@ -477,25 +477,25 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     ASSERT_NE(Section("LensDrops"), nullptr);
     EXPECT_EQ(Section("LensDrops")->GetClassId(), kSectionAfxWaterDrops);
-    const SceneEntryTargets& blur = scene->GetEntry(7)->targets;
+    const SceneEntryTargets& blur = scene->GetEntry(8)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     ASSERT_NE(Section("Bloom"), nullptr);
     EXPECT_EQ(Section("Bloom")->GetClassId(), kSectionAfxBloom);
-    const SceneEntryTargets& bloom = scene->GetEntry(8)->targets;
+    const SceneEntryTargets& bloom = scene->GetEntry(9)->targets;
     EXPECT_EQ(bloom.InputRenderTarget, 2u);
     EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
     // The depth of field binds the picture and depth the mixer reads, and draws into neither.
     ASSERT_NE(Section("Dof"), nullptr);
     EXPECT_EQ(Section("Dof")->GetClassId(), kSectionAfxDOF);
     EXPECT_EQ(scene->GetDepthOfField() != nullptr, true);
-    for (size_t i : {9u, 10u}) {
+    for (size_t i : {10u, 11u}) {
         EXPECT_EQ(scene->GetEntry(i)->targets.InputRenderTarget, 2u) << i;
         EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
     }
-    EXPECT_EQ(scene->GetEntry(9)->targets.OutputRenderTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(10)->targets.OutputRenderTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the

@@ -900,6 +900,7 @@ void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
     case kSectionAfxRain: switchedOff(m_switches.rain); break;
     case kSectionAfxDOF: switchedOff(m_switches.depthOfField); break;
     case kSectionAfxFog: switchedOff(m_switches.fog); break;
+    case kSectionParticles: switchedOff(m_switches.particles); break;
     default: break;
     }
 }

@@ -85,10 +85,11 @@ public:
     class AddDynamicReflectionCmd;
     class RemoveDynamicReflectionCmd;
 
-    // Which post effects the world allows (1 each by default), the camera's aspect ratio and
-    // two settings the world only carries.
+    // Which post effects the world allows (1 each by default; the seventh, the launcher's
+    // "Particles", lets the particle section draw), the camera's aspect ratio and two settings
+    // the world only carries.
     struct EffectSwitches {
-        uint8_t fog = 1, depthOfField = 1, waterDrops = 1, bloom = 1, shadows = 1, effectMixer = 1, seventh = 1,
+        uint8_t fog = 1, depthOfField = 1, waterDrops = 1, bloom = 1, shadows = 1, effectMixer = 1, particles = 1,
                 motionBlur = 1, rain = 1;
         float aspectRatio = 16.0f / 9.0f;
         int32_t settingA = 1;

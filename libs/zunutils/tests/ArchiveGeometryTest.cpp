@@ -297,6 +297,54 @@ TEST_F(ArchiveWorld, BuildingAWorldMakesBuffersPixelsAndTheMaterialsEffect)
     ZUN::ObjectRef::Release(world);
 }
 
+// Lower texture detail (the launcher's "Hi-Res Textures" off): a texture whose larger side
+// reaches the size asked for is made from its second level on, half as wide and high with
+// one level fewer; smaller ones, ones of a single level and every texture while no size is
+// asked for keep all their levels.
+TEST(ArchiveGeometry, TexturesFromTheSkippedSizeOnLoseTheirFirstLevel)
+{
+    struct Case {
+        uint32_t skipFrom, width, height, levels;
+        uint32_t madeWidth, madeHeight, madeLevels;
+    };
+    const Case cases[] = {{512, 512, 512, 3, 256, 256, 2},  {512, 1024, 256, 2, 512, 128, 1},
+                          {512, 256, 512, 2, 128, 256, 1},   {512, 256, 256, 3, 256, 256, 3},
+                          {512, 512, 512, 1, 512, 512, 1},   {0, 512, 512, 3, 512, 512, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.levels << " level(s), skipped from "
+                                        << c.skipFrom);
+        Archive::Contents contents;
+        Archive::TextureRecord t;
+        t.name = "Wide";
+        t.width = c.width;
+        t.height = c.height;
+        t.levels = c.levels;
+        t.format = ZUN::kFormatL8;
+        // Each level filled with its own number, so that the level a texture starts at shows.
+        for (uint32_t level = 0; level < c.levels; ++level)
+            t.pixels.emplace_back(size_t(std::max(1u, c.width >> level)) * std::max(1u, c.height >> level),
+                                  uint8_t(level + 1));
+        contents.textures.push_back(t);
+        const ZUN::CDX9Archive::STextureCounts before = ZUN::CDX9Archive::GetTextureCounts();
+        ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(c.skipFrom);
+        std::vector<ZUN::ITexture*> made;
+        const bool built = Archive::BuildTextures(contents, made);
+        ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(0);
+        ASSERT_TRUE(built);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->GetWidth(), c.madeWidth);
+        EXPECT_EQ(made[0]->GetHeight(), c.madeHeight);
+        EXPECT_EQ(made[0]->GetLevels(), c.madeLevels);
+        const uint32_t firstKept = c.levels - c.madeLevels;
+        ASSERT_NE(made[0]->GetLevelData(0), nullptr);
+        EXPECT_EQ(made[0]->GetLevelData(0)[0], firstKept + 1) << "the first level made is the source's level " << firstKept;
+        const ZUN::CDX9Archive::STextureCounts after = ZUN::CDX9Archive::GetTextureCounts();
+        EXPECT_EQ(after.built, before.built + 1);
+        EXPECT_EQ(after.dropped, before.dropped + firstKept);
+        for (ZUN::ITexture* texture : made) ZUN::ObjectRef::Release(texture);
+    }
+}
+
 TEST(ArchiveGeometry, ArchivesOfTheFirstTwoVersionsReadAsBefore)
 {
     const struct {

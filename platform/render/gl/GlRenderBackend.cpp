@@ -23,6 +23,7 @@
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
+#include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
@@ -498,6 +499,7 @@ struct GlRenderBackend::Impl {
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
+    Program particles;
     Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
@@ -569,6 +571,10 @@ struct GlRenderBackend::Impl {
     // The lens drops' instances: one four-float drop each, in a buffer of their own.
     GLuint dropVao = 0, dropBuffer = 0;
     std::vector<GLfloat> dropData;
+    void DrawParticles(CRenderDevice& device, const RenderEvent& e);
+    // The particles' instances: centre and turn, size, colour (ten floats each).
+    GLuint particleVao = 0, particleBuffer = 0;
+    std::vector<GLfloat> particleData;
     void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
@@ -709,6 +715,8 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteVertexArrays(1, &g.vao);
     if (g.dropBuffer) glDeleteBuffers(1, &g.dropBuffer);
     if (g.dropVao) glDeleteVertexArrays(1, &g.dropVao);
+    if (g.particleBuffer) glDeleteBuffers(1, &g.particleBuffer);
+    if (g.particleVao) glDeleteVertexArrays(1, &g.particleVao);
 }
 
 void GlRenderBackend::NoteDriverMessage(bool error, const char* text)
@@ -809,6 +817,11 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     fallback.vertex = kFallbackVertex;
     fallback.fragment = kFallbackFragment;
     if (!g.CompileEffect(g.fallback, fallback, error)) return false;
+    CEffect::Program particles;
+    particles.file = "particles";
+    particles.vertex = kParticlesVertex;
+    particles.fragment = kParticlesFragment;
+    if (!g.CompileEffect(g.particles, particles, error)) return false;
     CEffect::Program caster;
     caster.file = "shadow caster";
     caster.vertex = kCasterVertex;
@@ -1538,6 +1551,73 @@ void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEve
     glDisable(GL_BLEND);
 }
 
+void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEvent& e)
+{
+    const SParticles& set = e.GetParticles();
+    if (set.count == 0) return;
+    BindTargets(device);
+    ApplyViewport(device.GetViewport());
+    // Blended by their cover in the order given (far to near), hidden behind what the bound
+    // depth holds nearer, writing no depth of their own; both faces drawn.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (e.depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(particles.id);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(particles.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    glUniformMatrix4fv(particles.Uniform("View"), 1, GL_FALSE, &set.view.m[0][0]);
+    glUniformMatrix4fv(particles.Uniform("Projection"), 1, GL_FALSE, &set.projection.m[0][0]);
+    particleData.resize(size_t(set.count) * 10);
+    for (uint32_t i = 0; i < set.count; ++i) {
+        const SParticleSprite& p = *e.GetParticle(i);
+        GLfloat* out = &particleData[size_t(i) * 10];
+        out[0] = p.position.x;
+        out[1] = p.position.y;
+        out[2] = p.position.z;
+        out[3] = p.rotation;
+        out[4] = p.width;
+        out[5] = p.height;
+        for (int c = 0; c < 4; ++c) out[6 + c] = p.colour[c];
+    }
+    if (!particleVao) {
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleBuffer);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+        const GLsizei stride = 10 * sizeof(GLfloat);
+        const GLint sizes[3] = {4, 2, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+            glVertexAttribDivisor(a, 1);
+            offset += size_t(sizes[a]) * sizeof(GLfloat);
+        }
+    }
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData.size() * sizeof(GLfloat)), particleData.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(set.count));
+    owner->m_drawCalls++;
+    owner->m_triangles += 2 * set.count;
+    glBindVertexArray(vao);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
 {
     // The same framebuffer a device binding of the texture alone would use.
@@ -2202,6 +2282,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
     case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
     case RenderEventKind::kLensDrops: g.DrawLensDrops(device, e); break;
+    case RenderEventKind::kParticles: g.DrawParticles(device, e); break;
     case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;

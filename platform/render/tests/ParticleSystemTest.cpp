@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderDevice.h"
 
 using namespace ZUN;
 
@@ -223,3 +224,41 @@ TEST(ParticleSystem, TheSpreadsRepeatForOneSeedAndDifferForAnother)
 }
 
 } // namespace
+
+// Drawn, a system hands the device its living particles as camera-facing sprites (their
+// place, size, turn and colour) seen through the view and projection in force; a particle
+// whose place is no number is left out, and a system with none alive records nothing.
+TEST(ParticleSystem, DrawnItsLivingParticlesGoToTheDeviceAsSprites)
+{
+    CParticleSystem s;
+    ASSERT_EQ(s.Initialize(1, 8, 1, "", nullptr, 1, 0, 0.0f, 0.0f), 0);
+    s.AddEmitter(MakeEmitter(0.1f, 0.0f));
+    CRenderDevice device;
+    GMatrix view = GMatrix::IDENTITY;
+    view.m[3][2] = 5.0f;
+    device.SetTransform(kTransformView, view);
+    device.BeginFrame();
+    s.Render(nullptr, &device, nullptr, 0);
+    for (size_t i = 0; i < device.GetEventCount(); ++i)
+        EXPECT_NE(device.GetEvent(i).kind, RenderEventKind::kParticles) << "none alive yet";
+    s.Update(0.35f); // three particles
+    CParticleUpdateArray a = s.GetParticleArrays();
+    a.position[0].y = 2.5f;
+    a.position[1].x = std::numeric_limits<float>::quiet_NaN();
+    device.BeginFrame();
+    s.Render(nullptr, &device, nullptr, 0);
+    const RenderEvent* drawn = nullptr;
+    for (size_t i = 0; i < device.GetEventCount(); ++i)
+        if (device.GetEvent(i).kind == RenderEventKind::kParticles) drawn = &device.GetEvent(i);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->value, 2u);
+    ASSERT_EQ(drawn->GetParticles().count, 2u);
+    EXPECT_EQ(drawn->GetParticles().view.m[3][2], 5.0f);
+    const SParticleSprite& first = *drawn->GetParticle(0);
+    EXPECT_EQ(first.width, 0.5f);
+    EXPECT_EQ(first.height, 0.5f);
+    EXPECT_FLOAT_EQ(first.colour[0], 1.0f);
+    EXPECT_FLOAT_EQ(first.colour[3], 128.0f / 255.0f);
+    EXPECT_EQ(first.position.y, 2.5f) << "where the affectors left it";
+    EXPECT_EQ(drawn->GetParticle(2), nullptr);
+}

@@ -1984,6 +1984,17 @@ protected:
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
     int m_changes = 0;
+    // The launcher's record as it saves it: nine switches (fog, depth of field, wet effects,
+    // bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res textures), four
+    // bytes each, then the account fields and the voice set-up, left empty.
+    void SaveLauncherSwitches(const std::array<int32_t, 9>& switches)
+    {
+        std::vector<uint8_t> record(436, 0);
+        std::memcpy(record.data(), switches.data(), sizeof(int32_t) * switches.size());
+        std::filesystem::create_directories(m_folder / "appdata");
+        std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+    }
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -1992,16 +2003,7 @@ protected:
         static std::string s_said;
         static bool s_shot = false;
         if (!s_shot) {
-            // The launcher's record as it saves it: nine switches (fog, depth of field, wet
-            // effects, bloom, dynamic shadows, particles, motion blur, a reserved word, hi-res
-            // textures), four bytes each, then the account fields and the voice set-up, left
-            // empty.
-            std::vector<uint8_t> record(436, 0);
-            const int32_t switches[9] = {1, 1, 1, 1, 0, 1, 0, 1, 1};
-            std::memcpy(record.data(), switches, sizeof switches);
-            std::filesystem::create_directories(m_folder / "appdata");
-            std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
-                .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+            SaveLauncherSwitches({1, 1, 1, 1, 0, 1, 0, 1, 1});
             ShootTheRace(s_picture, s_said);
             if (HasFailure()) return false;
             s_shot = true;
@@ -2229,6 +2231,43 @@ TEST_F(WindowRender, TheLaunchersMotionBlurSwitchTakesTheBlurOffTheRace)
     std::printf("motion blur: the car's edges rise %.1f a pixel at most with it on, %.1f with it off\n", on, off);
     EXPECT_LE(on, 25.0) << "the blur smears the car's edges";
     EXPECT_GE(off, 35.0) << "switched off, the car's edges are sharp";
+}
+
+// The launcher's "Particles" switch: on (a new player's settings), the smoke of the test
+// stage's first bonfire, 150 m up the road on the right, stands in the picture as the car
+// nears it, a greyish puff over the green verge and the blue sky behind it; off (the
+// launcher's settings file saved with it off, the same frame otherwise), the race's particle
+// systems still run but none is drawn, and the verge and sky there are as without a fire.
+TEST_F(WindowRender, TheLaunchersParticlesSwitchTakesTheBonfiresSmokeOffTheRace)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture smoking, clear;
+    const std::string shot = "Game+250";
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_bonfire.txt", shot, smoking, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 race world switches: all on"), std::string::npos) << m_said;
+    SaveLauncherSwitches({1, 1, 1, 1, 1, 0, 1, 1, 1});
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_bonfire.txt", shot, clear, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 race world switches: particles off"), std::string::npos) << m_said;
+    // Round the fire's place in the picture: the pixels the smoke changes, and how far they
+    // stand from their grey, on and off.
+    uint32_t changed = 0;
+    double onColour = 0.0, offColour = 0.0;
+    for (uint32_t y = 280; y < 360; ++y)
+        for (uint32_t x = 900; x < 1000; ++x) {
+            const uint8_t *on = smoking.At(x, y), *off = clear.At(x, y);
+            if (std::abs(on[0] - off[0]) + std::abs(on[1] - off[1]) + std::abs(on[2] - off[2]) <= 20) continue;
+            ++changed;
+            onColour += std::max({on[0], on[1], on[2]}) - std::min({on[0], on[1], on[2]});
+            offColour += std::max({off[0], off[1], off[2]}) - std::min({off[0], off[1], off[2]});
+        }
+    if (changed > 0) {
+        onColour /= changed;
+        offColour /= changed;
+    }
+    std::printf("particles: the bonfire's smoke changes %u pixels round the fire, %.1f colourful with it, %.1f without\n",
+                changed, onColour, offColour);
+    EXPECT_GE(changed, 400u) << "the smoke stands in the picture with the particles on, and not with them off";
+    EXPECT_LE(onColour, offColour - 8.0) << "the smoke greys what lies behind it";
 }
 
 // The car's shadow: the stage's sun, behind the car and high, throws the car's shadow on the
