@@ -450,8 +450,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
     const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "InteractiveWaterSection",
-                                 "RenderSectionNoFlag", "Haze", "MotionBlur", "Bloom", "Dof", "Mixer", "Rain",
-                                 "LensDrops", "Vignetting", "PhotoMode"};
+                                 "RenderSectionNoFlag", "Haze", "MotionBlur", "Bloom", "Dof", "Mixer", "Flare",
+                                 "Rain", "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -496,6 +496,12 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
         EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
     }
     EXPECT_EQ(scene->GetEntry(9)->targets.OutputRenderTarget, 1u);
+    // The flare lays its sprites over the mixer's picture, with no depth target of its own (with
+    // one it would only test the sun's occlusion).
+    ASSERT_NE(Section("Flare"), nullptr);
+    EXPECT_EQ(Section("Flare")->GetClassId(), kSectionAfxFlare);
+    EXPECT_EQ(scene->GetEntry(11)->targets.OutputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(11)->targets.OutputDepthTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the
