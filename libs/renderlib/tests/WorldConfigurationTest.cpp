@@ -450,8 +450,8 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
     const char* const order[] = {"Shadows",    "SkyGradient", "Static", "Cars",  "InteractiveWaterSection",
-                                 "RenderSectionNoFlag", "Haze", "MotionBlur", "Bloom", "Dof", "Mixer", "Flare",
-                                 "Rain", "LensDrops", "Vignetting", "PhotoMode"};
+                                 "RenderSectionNoFlag", "Haze", "Heat", "MotionBlur", "Bloom", "Dof", "Mixer",
+                                 "Flare", "Rain", "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -477,31 +477,39 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     ASSERT_NE(Section("LensDrops"), nullptr);
     EXPECT_EQ(Section("LensDrops")->GetClassId(), kSectionAfxWaterDrops);
-    const SceneEntryTargets& blur = scene->GetEntry(7)->targets;
+    // The heat distortion copies the scene's picture into the other scene buffer, bent where
+    // the race reports heat.
+    ASSERT_NE(Section("Heat"), nullptr);
+    EXPECT_EQ(Section("Heat")->GetClassId(), kSectionAfxHeatDistortion);
+    const SceneEntryTargets& heat = scene->GetEntry(7)->targets;
+    EXPECT_EQ(heat.InputRenderTarget, 2u);
+    EXPECT_EQ(heat.OutputRenderTarget, 2u);
+    EXPECT_EQ(heat.OutputDepthTarget, 1u);
+    const SceneEntryTargets& blur = scene->GetEntry(8)->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     ASSERT_NE(Section("Bloom"), nullptr);
     EXPECT_EQ(Section("Bloom")->GetClassId(), kSectionAfxBloom);
-    const SceneEntryTargets& bloom = scene->GetEntry(8)->targets;
+    const SceneEntryTargets& bloom = scene->GetEntry(9)->targets;
     EXPECT_EQ(bloom.InputRenderTarget, 2u);
     EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
     // The depth of field binds the picture and depth the mixer reads, and draws into neither.
     ASSERT_NE(Section("Dof"), nullptr);
     EXPECT_EQ(Section("Dof")->GetClassId(), kSectionAfxDOF);
     EXPECT_EQ(scene->GetDepthOfField() != nullptr, true);
-    for (size_t i : {9u, 10u}) {
+    for (size_t i : {10u, 11u}) {
         EXPECT_EQ(scene->GetEntry(i)->targets.InputRenderTarget, 2u) << i;
         EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
     }
-    EXPECT_EQ(scene->GetEntry(9)->targets.OutputRenderTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(10)->targets.OutputRenderTarget, 1u);
     // The flare lays its sprites over the mixer's picture, with no depth target of its own (with
     // one it would only test the sun's occlusion).
     ASSERT_NE(Section("Flare"), nullptr);
     EXPECT_EQ(Section("Flare")->GetClassId(), kSectionAfxFlare);
-    EXPECT_EQ(scene->GetEntry(11)->targets.OutputRenderTarget, 2u);
-    EXPECT_EQ(scene->GetEntry(11)->targets.OutputDepthTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(12)->targets.OutputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(12)->targets.OutputDepthTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the

@@ -2629,6 +2629,38 @@ TEST_F(WindowRender, TheSunnyStagesLookTintsThePictureAndSoftensTheFarRoadForANe
     EXPECT_GE(carOn, 0.8 * carOff) << "the car stays sharp";
 }
 
+// The heat over the sunny stage's road: its environment's climate is sunny (SunnyEnv.xml), so the
+// race reports a heat source over the road ahead of the car each frame and the race world's heat
+// distortion bends the picture behind it. Against the same frame with the climate left out of
+// the environment, pixels of the road and the verges ahead change, shifted this way and that
+// (the band's mean brightness stays), while the sky high up and the car stay as they were.
+TEST_F(WindowRender, TheAirOverTheSunnyStagesRoadAheadShimmersInTheHeat)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture hot, still;
+    if (!TheHillStage(hot)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml",
+                                            ReplacedOnce("  <m_sAfxSettings szClimateStatus=\"Sun\"/>\n", ""), still,
+                                            said, "Game+60", kHill));
+    const auto changed = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        return BrighterShare(hot, still, 24, left, top, right, bottom) +
+               BrighterShare(still, hot, 24, left, top, right, bottom);
+    };
+    const auto brightness = [](const RegionLook& l) { return l.r + l.g + l.b; };
+    // The shimmer stands 60 m ahead, over the road's far part and the trees by it at the horizon.
+    const double ahead = changed(500, 280, 780, 320), sky = changed(900, 30, 1100, 110), car = changed(540, 470, 740, 600);
+    const double meanHot = brightness(LookOf(hot, 500, 280, 780, 320)), meanStill = brightness(LookOf(still, 500, 280, 780, 320));
+    std::printf("heat: %.2f %% of the road ahead changed (%.1f bright, %.1f without the heat), %.3f %% of the sky, %.3f %% "
+                "of the car\n",
+                ahead, meanHot, meanStill, sky, car);
+    // (Without the heat: none.)
+    EXPECT_GE(ahead, 1.5) << "the picture behind the heat shifts";
+    EXPECT_NEAR(meanHot, meanStill, 6.0) << "shifted, not tinted";
+    EXPECT_LE(sky, 0.05) << "the sky high up is as it was";
+    EXPECT_LE(car, 0.05) << "the car is as it was";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.
