@@ -22,8 +22,12 @@ public:
     static constexpr float kDepth = 2.5f;
     static constexpr float kStrength = 1.0f;
 
-    // The source ahead of `car` along the view from `eye` to `target` (along the ground); false,
-    // the world untouched, without a world, a car, a sunny climate or a view along the ground.
+    // Where the shimmer stands: ahead of `car` along the view from `eye` to `target` (along the
+    // ground); false, `out` untouched, without a car or a view along the ground.
+    static bool Place(const Physics::Vehicle* car, const ZUN::GVector3& eye, const ZUN::GVector3& target,
+                      ZUN::GVector3& out);
+    // The source at that place handed to the world; false, the world untouched, without a
+    // world, a sunny climate or a place.
     static bool Apply(RenderLib::Base3dWorld* world, const Physics::Vehicle* car, const ZUN::GVector3& eye,
                       const ZUN::GVector3& target);
 };

@@ -564,8 +564,8 @@ TEST_F(ConfiguredWorld, TheDaylightSkysSunIsTheEnvironmentsSun)
 
 // Rain falls where the environment's climate is rainy: the sample race world's scene has its
 // rain switched on at each after-effect hand-over, over a camera's block that leaves it off;
-// under another climate the rain stays as the block gives it.
-TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
+// under another climate the rain stays as the block gives it. The climate "Sun" alone is sunny.
+TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainyAndTheSunHeatsWhereItIsSunny)
 {
     const std::string env = WriteFile("Climate_env.xml", Environment("", false, "0", "0"));
     ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
@@ -589,6 +589,14 @@ TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
         m_world->SetPendingAfterEffects(&dry, nullptr);
         m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
         EXPECT_EQ(scene->GetRain()->GetParams().Active, c.falls);
+    }
+    // The sun heats the road under a sunny climate alone.
+    for (const Case& c : {Case{"Sun", true}, Case{"Sunny", false}, Case{"Rain", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.climate);
+        char* climate = m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus;
+        std::memset(climate, 0, sizeof m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus);
+        std::memcpy(climate, c.climate, std::strlen(c.climate));
+        EXPECT_EQ(m_world->HasSunnyClimate(), c.falls);
     }
 }
 
