@@ -17,6 +17,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/RaceCameraFocus.h"
+#include "libs/gamelib/RoadHeatShimmer.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
@@ -645,6 +646,8 @@ void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
     // The world's effects focus on the player's car, whichever car the cameras follow.
     const VData* player = GetHumanVData(0);
     if (player && player->vehicle) RaceCameraFocus::Apply(m_pWorld, player->vehicle->GetPhysicsComponent());
+    // Under a sunny climate the air shimmers over the road ahead of the player's car.
+    if (player && player->vehicle) RoadHeatShimmer::Apply(m_pWorld, player->vehicle->GetPhysicsComponent(), eye, target);
     // The race camera's after effects (the stage's look, its haze, its motion blur) are the
     // world's from its next synchronisation; photo mode hands its own camera's while open.
     if (m_pWorld && GetCameraManager()) m_pWorld->SetPendingAfterEffects(&GetCameraManager()->GetContext().afx, nullptr);

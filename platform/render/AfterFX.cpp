@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/render/Camera.h"
+#include "platform/render/FlareEffect.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
@@ -514,6 +515,7 @@ void AFX_EffectBased_WaterDrops::EndDropUpdate()
 AfterFXBase* AfterFXManager::Create(uint32_t effectId)
 {
     if (effectId == kWaterDrops) return new AFX_EffectBased_WaterDrops(effectId);
+    if (effectId == kFlare) return new AFX_EffectBased_Flare(effectId);
     return new AfterFXBase(effectId);
 }
 

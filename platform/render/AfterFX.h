@@ -127,7 +127,7 @@ public:
     // "SetBloomPreMultiplier" and "SetBloomStrength" (SBloom; none at no strength), and the
     // mixer adds "SetBloomTexture" times its own "SetBloomStrength" to its copy while its mode
     // has kMixerBloom; the other effects draw nothing.
-    int Render(CRenderDevice* device, CCamera* camera, int flag);
+    virtual int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded;
     // the serials of its colour tables, 0: none; the tone as it was asked, the look-up's own
     // for a value never set), whether it drew a vignette and whether it
@@ -229,13 +229,13 @@ private:
     uint32_t m_seenPreviousViews = 0;
 };
 
-// The effect kinds the render library drives; one recording effect serves them all.
+// The effect kinds the render library drives; one recording effect serves them all but the
+// lens drops (below) and the flare (FlareEffect.h).
 using AFX_EffectBased_Bloom = AfterFXBase;
 using AFX_EffectBased_DOF = AfterFXBase;
 using AFX_EffectBased_DepthInverter = AfterFXBase;
 using AFX_EffectBased_Ssao = AfterFXBase;
 using AFX_EffectBased_Fog = AfterFXBase;
-using AFX_EffectBased_Flare = AfterFXBase;
 using AFX_EffectBased_Rain = AfterFXBase;
 using AFX_EffectBased_MotionBlur = AfterFXBase;
 using AFX_EffectBased_Mixer = AfterFXBase;
@@ -290,6 +290,7 @@ class AfterFXManager {
 public:
     // Effect ids of the kinds above.
     static constexpr uint32_t kWaterDrops = 0xD759BD15u;
+    static constexpr uint32_t kFlare = 0xF49E0D23u;
     // A new effect of the id with no reference held yet (the caller takes one).
     static AfterFXBase* Create(uint32_t effectId);
 };

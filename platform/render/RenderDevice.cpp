@@ -66,6 +66,8 @@ void CRenderDevice::BeginFrame()
     m_rains.clear();
     m_lensDropSets.clear();
     m_lensDrops.clear();
+    m_flares.clear();
+    m_flareSprites.clear();
     m_motionBlurs.clear();
     m_hazes.clear();
     m_blooms.clear();
@@ -126,6 +128,18 @@ const SLensDrop* RenderEvent::GetLensDrop(uint32_t i) const
 {
     const SLensDrops& set = GetLensDrops();
     return i < set.count ? &m_pOwner->m_lensDrops[set.first + i] : nullptr;
+}
+
+const SFlare& RenderEvent::GetFlare() const
+{
+    static const SFlare kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kFlare ? m_pOwner->m_flares[m_iBufferDraw - 1] : kNone;
+}
+
+const SFlareSprite* RenderEvent::GetFlareSprite(uint32_t i) const
+{
+    const SFlare& flare = GetFlare();
+    return i < flare.count ? &m_pOwner->m_flareSprites[flare.first + i] : nullptr;
 }
 
 const SMotionBlur& RenderEvent::GetMotionBlur() const
@@ -545,6 +559,26 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
     e.m_iBufferDraw = uint32_t(m_lensDropSets.size());
     NoteBoundWritten();
     Emit(e);
+    return 1;
+}
+
+int CRenderDevice::RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count)
+{
+    if (!sprites || count == 0) return 0;
+    RenderEvent& e = Record(RenderEventKind::kFlare);
+    FillBound(e);
+    SFlare kept = flare;
+    kept.first = uint32_t(m_flareSprites.size());
+    kept.count = count;
+    m_flareSprites.insert(m_flareSprites.end(), sprites, sprites + count);
+    m_flares.push_back(kept);
+    e.value = count;
+    e.source = flare.depth ? flare.depth->GetSerial() : 0u;
+    if (flare.depth) flare.depth->NoteRead(m_frame, LastEventIndex());
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_flares.size());
+    NoteBoundWritten();
+    Emit(e, flare.depth);
     return 1;
 }
 

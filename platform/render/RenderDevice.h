@@ -16,6 +16,7 @@
 #include "platform/render/BufferDraw.h"
 #include "platform/render/EffectEngineValues.h"
 #include "platform/render/LensDrops.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
@@ -102,6 +103,9 @@ enum class RenderEventKind : uint8_t {
     // Particles drawn into the targets bound facing the camera (RecordParticles): value = the
     // particles; the set (GetParticles) and each particle (GetParticle).
     kParticles,
+    // The lens flare's sprites laid over the bound target (RecordFlare): value = the sprites;
+    // the flare (GetFlare, GetFlareSprite).
+    kFlare,
 };
 
 enum eParameterSet : uint32_t {
@@ -366,6 +370,9 @@ struct RenderEvent {
     // The particles of a kParticles and each of its sprites; other events read none.
     const SParticles& GetParticles() const;
     const SParticleSprite* GetParticle(uint32_t i) const;
+    // The flare of a kFlare and its sprites; other events read none.
+    const SFlare& GetFlare() const;
+    const SFlareSprite* GetFlareSprite(uint32_t i) const;
     // The bloom of a kBloom; other events read a default record.
     const SBloom& GetBloom() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
@@ -586,6 +593,8 @@ public:
     int RecordRain(const SRain& rain);
     // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded).
     int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count);
+    // Lays the flare's `count` sprites over the bound target (a kFlare; none: nothing recorded).
+    int RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count);
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
@@ -766,6 +775,8 @@ private:
     std::vector<SRain> m_rains;             // the frame's rain (RenderEvent::GetRain)
     std::vector<SLensDrops> m_lensDropSets; // the frame's lens drops (RenderEvent::GetLensDrops)
     std::vector<SLensDrop> m_lensDrops;     // and each of their drops
+    std::vector<SFlare> m_flares;           // the frame's flares (RenderEvent::GetFlare)
+    std::vector<SFlareSprite> m_flareSprites; // and each of their sprites
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
     std::vector<SParticles> m_particleSets;      // the frame's particles (RenderEvent::GetParticles)
     std::vector<SParticleSprite> m_particles;    // and each of their sprites

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "libs/genericlib/ObjectId.h"
+#include "platform/render/FlareEffect.h"
 #include "platform/render/Manager.h"
 #include "platform/render/Texture.h"
 
@@ -105,12 +106,12 @@ void CXR_Flare::SyncPhase()
     m_sunOffset.Set(std::cos(a) * std::cos(h) * r, std::sin(h) * r, std::sin(a) * std::cos(h) * r);
     if (!m_bFlaresDirty) return;
     m_bFlaresDirty = false;
+    // The effect the manager makes for the flare's id keeps the chain; another keeps nothing.
+    auto* chain = dynamic_cast<ZUN::AFX_EffectBased_Flare*>(&fx);
     if (m_params.NumFlare != m_appliedCount) {
         m_appliedCount = m_params.NumFlare;
-        fx.Set("RemoveAllFlares", {});
-        fx.Script("GetNumberOfFlares", 0.0f);
-        int added = 0;
-        for (int i = 0; i < m_params.NumFlare && m_pTextures; ++i) {
+        if (chain) chain->RemoveAllFlares();
+        for (int i = 0; i < m_params.NumFlare && m_pTextures && chain; ++i) {
             const Flare& flare = m_params.Flares[i];
             const uint64_t id = ZUN::CObjectId::HashOf(std::string_view(flare.szName, strnlen(flare.szName, 32)));
             ZUN::ITexture* texture = nullptr;
@@ -118,12 +119,10 @@ void CXR_Flare::SyncPhase()
                 if (ZUN::ITexture* candidate = m_pTextures->GetAt(t); candidate && candidate->GetNameId() == id)
                     texture = candidate;
             if (!texture) continue;
-            fx.Set("AddFlare", {flare.vCol.r / 255.0f, flare.vCol.g / 255.0f, flare.vCol.b / 255.0f,
-                                flare.vCol.a / 255.0f, flare.fSize, flare.fPos, 1.0f});
-            fx.SetTexture("AddFlare", texture);
-            ++added;
+            const float colour[4] = {flare.vCol.r / 255.0f, flare.vCol.g / 255.0f, flare.vCol.b / 255.0f,
+                                     flare.vCol.a / 255.0f};
+            chain->AddFlare(colour, flare.fSize, flare.fPos, true, texture);
         }
-        fx.Script("GetNumberOfFlares", float(added));
     }
     const SXR_Params& p = m_params;
     fx.SetEnabled(p.GlowActive || p.FlaresActive || p.RadialGlowActive);
@@ -135,9 +134,9 @@ void CXR_Flare::SyncPhase()
     fx.Set("SetRadialGlowColors", {p.RadialGlowColorStart.r / 255.0f, p.RadialGlowColorStart.g / 255.0f,
                                    p.RadialGlowColorStart.b / 255.0f, p.RadialGlowColorEnd.r / 255.0f,
                                    p.RadialGlowColorEnd.g / 255.0f, p.RadialGlowColorEnd.b / 255.0f});
-    const int n = static_cast<int>(fx.Answer("GetNumberOfFlares", 0.0f));
-    if (n > 0) fx.Set("SetFlareEnabled0", {p.GlowActive ? 1.0f : 0.0f});
-    if (n > 1) fx.Set("SetFlareEnabledRest", {float(n - 1), p.FlaresActive ? 1.0f : 0.0f});
+    const int n = chain ? chain->GetNumberOfFlares() : 0;
+    if (n > 0) chain->SetFlareEnabled(0, p.GlowActive);
+    for (int i = 1; i < n; ++i) chain->SetFlareEnabled(i, p.FlaresActive);
     fx.SetMode((p.GlowActive || p.FlaresActive ? 1u : 0u) + (p.RadialGlowActive ? 2u : 0u) +
                (p.selfComposite ? 4u : 0u));
 }

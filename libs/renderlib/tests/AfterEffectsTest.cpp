@@ -36,6 +36,7 @@
 
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/render/Effect.h"
+#include "platform/render/FlareEffect.h"
 #include "libs/zunutils/RenderStateCodes.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/engine/Hash.h"
@@ -568,7 +569,9 @@ TEST(Flare, AnUnchangedCountKeepsTheSpritesAndCountsAreHeldToTheChain)
     std::snprintf(p.Flares[1].szName, sizeof p.Flares[1].szName, "missing");
     flare.SetParams(p);
     flare.SyncPhase();
-    EXPECT_EQ(flare.GetEffect()->Answer("GetNumberOfFlares"), 1.0f);
+    auto* chain = dynamic_cast<ZUN::AFX_EffectBased_Flare*>(flare.GetEffect());
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->GetNumberOfFlares(), 1);
     flare.GetEffect()->ClearLog();
     p.Flares[0].fSize = 9.0f;
     flare.SetParams(p);
@@ -581,6 +584,89 @@ TEST(Flare, AnUnchangedCountKeepsTheSpritesAndCountsAreHeldToTheChain)
     p.NumFlare = -4;
     flare.SetParams(p);
     EXPECT_EQ(flare.GetParams().NumFlare, 0);
+}
+
+// The flare's render lays its chain over the bound target: the sun (at the far sphere round the
+// camera) seen on the screen, each sprite switched on strung along the line from it through the
+// screen's centre by its place, with its texture, size and colour; nothing when the sun stands
+// behind the camera or off the screen, and the flares alone without the glow when only they are on.
+TEST(Flare, ItsRenderStringsTheSpritesFromTheSunThroughTheCentreWhileTheSunIsOnTheScreen)
+{
+    struct Case {
+        const char* what;
+        float azimuth, height;
+        bool glow;
+        size_t sprites; // recorded (0: no flare)
+    };
+    const Case cases[] = {
+        {"ahead, a little up", 90.0f, 10.0f, true, 2},
+        {"the flares alone", 90.0f, 10.0f, false, 1},
+        {"behind the camera", -90.0f, 10.0f, true, 0},
+        {"off the screen to the right", 30.0f, 10.0f, true, 0},
+        {"straight overhead", 90.0f, 90.0f, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZUN::TManager<ZUN::ITexture> textures;
+        ZUN::ITexture* glow = NamedTexture("glow");
+        ZUN::ITexture* ring = NamedTexture("ring");
+        textures.Add(glow);
+        textures.Add(ring);
+        ZUN::ITexture* depth = NamedTexture("depth");
+        textures.Add(depth);
+        CXR_Flare flare;
+        flare.CreateEffect();
+        flare.SetTextureManager(&textures);
+        CXR_Flare::SXR_Params p;
+        p.GlowActive = c.glow;
+        p.FlaresActive = true;
+        p.SunAzimut = c.azimuth;
+        p.SunHeight = c.height;
+        p.OccluderSize = 0.04f;
+        p.NumFlare = 2;
+        std::snprintf(p.Flares[0].szName, sizeof p.Flares[0].szName, "glow");
+        p.Flares[0].fSize = 0.3f;
+        p.Flares[0].vCol = ZUN::GColor{255, 255, 255, 255};
+        std::snprintf(p.Flares[1].szName, sizeof p.Flares[1].szName, "ring");
+        p.Flares[1].fPos = 1.5f;
+        p.Flares[1].fSize = 0.05f;
+        p.Flares[1].vCol = ZUN::GColor{0, 102, 255, 51}; // blue, green, red, alpha
+        flare.SetParams(p);
+        ZUN::CCamera camera;
+        camera.SetProjection(60.0f * 0.017453292f, 16.0f / 9.0f, 0.5f, 1000.0f);
+        flare.Update(&camera, 0.0f);
+        flare.SyncPhase();
+        flare.GetEffect()->SetTexture("SetDepthTexture", depth);
+        ZUN::CRenderDevice device{1280, 720};
+        flare.Render(&device, &camera);
+        std::vector<const ZUN::RenderEvent*> flares;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kFlare) flares.push_back(&e);
+        ASSERT_EQ(flares.size(), c.sprites ? 1u : 0u);
+        if (!c.sprites) continue;
+        const ZUN::SFlare& f = flares[0]->GetFlare();
+        ASSERT_EQ(f.count, c.sprites);
+        // Ahead and 10 degrees up in a 60 degree view: half-way across, tan 10 / tan 30 up.
+        const float up = std::tan(10.0f * 0.017453292f) / std::tan(30.0f * 0.017453292f);
+        EXPECT_NEAR(f.sunU, 0.5f, 1e-4f);
+        EXPECT_NEAR(f.sunV, 0.5f * (1.0f - up), 1e-4f);
+        EXPECT_FLOAT_EQ(f.occluderSize, 0.04f);
+        EXPECT_EQ(f.depth, depth);
+        const ZUN::SFlareSprite& last = *flares[0]->GetFlareSprite(f.count - 1);
+        EXPECT_EQ(last.texture, ring);
+        EXPECT_NEAR(last.v, f.sunV + (0.5f - f.sunV) * 1.5f, 1e-5f) << "past the centre, half as far again";
+        EXPECT_FLOAT_EQ(last.size, 0.05f);
+        EXPECT_FLOAT_EQ(last.colour[0], 1.0f);
+        EXPECT_FLOAT_EQ(last.colour[1], 102.0f / 255.0f);
+        EXPECT_FLOAT_EQ(last.colour[2], 0.0f);
+        EXPECT_FLOAT_EQ(last.colour[3], 0.2f);
+        if (c.glow) {
+            const ZUN::SFlareSprite& first = *flares[0]->GetFlareSprite(0);
+            EXPECT_EQ(first.texture, glow);
+            EXPECT_FLOAT_EQ(first.u, f.sunU);
+            EXPECT_FLOAT_EQ(first.v, f.sunV);
+        }
+    }
 }
 
 TEST(FlareSection, TheRadialGlowDrawsTheMaskObjectsOnlyWhileTheRaceWorldAsksForThem)

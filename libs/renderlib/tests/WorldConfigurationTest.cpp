@@ -3,6 +3,7 @@
 // by entry name once the sections they draw are in the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -449,12 +450,16 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",   "Static",     "Cars",   "InteractiveWaterSection",
-                                 "SkyGradient", "RenderSectionNoFlag", "Particles", "Haze", "MotionBlur", "Bloom",
-                                 "Dof",       "Mixer",      "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
+    const char* const order[] = {"Shadows",   "Static",    "Cars",   "InteractiveWaterSection", "SkyGradient",
+                                 "RenderSectionNoFlag", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
+                                 "Mixer",     "Flare",     "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
+    // Where a section stands in the scene, by its name in the order above.
+    const auto at = [&order](const char* name) {
+        return size_t(std::find_if(std::begin(order), std::end(order), [name](const char* o) { return std::strcmp(o, name) == 0; }) - std::begin(order));
+    };
     ASSERT_NE(Section("Shadows"), nullptr);
     EXPECT_EQ(Section("Shadows")->GetClassId(), kSectionShadowMap);
     EXPECT_EQ(scene->GetEntry(0)->targets.OutputRenderTarget, 1u) << "the shadow map binds its own targets";
@@ -467,7 +472,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(Section("Haze"), nullptr);
     EXPECT_EQ(Section("Haze")->GetClassId(), kSectionAfxFog);
     // The haze reads the scene's depth and draws over the scene's picture in place.
-    const SceneEntryTargets& haze = scene->GetEntry(7)->targets;
+    const SceneEntryTargets& haze = scene->GetEntry(at("Haze"))->targets;
     EXPECT_EQ(haze.InputDepthTarget, 2u);
     EXPECT_EQ(haze.OutputRenderTarget, 2u);
     EXPECT_EQ(haze.OutputDepthTarget, 1u);
@@ -477,25 +482,39 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     EXPECT_EQ(Section("Rain")->GetClassId(), kSectionAfxRain);
     ASSERT_NE(Section("LensDrops"), nullptr);
     EXPECT_EQ(Section("LensDrops")->GetClassId(), kSectionAfxWaterDrops);
-    const SceneEntryTargets& blur = scene->GetEntry(8)->targets;
+    // The heat distortion copies the scene's picture into the other scene buffer, bent where
+    // the race reports heat.
+    ASSERT_NE(Section("Heat"), nullptr);
+    EXPECT_EQ(Section("Heat")->GetClassId(), kSectionAfxHeatDistortion);
+    const SceneEntryTargets& heat = scene->GetEntry(at("Heat"))->targets;
+    EXPECT_EQ(heat.InputRenderTarget, 2u);
+    EXPECT_EQ(heat.OutputRenderTarget, 2u);
+    EXPECT_EQ(heat.OutputDepthTarget, 1u);
+    const SceneEntryTargets& blur = scene->GetEntry(at("MotionBlur"))->targets;
     EXPECT_EQ(blur.InputRenderTarget, 2u);
     EXPECT_EQ(blur.InputDepthTarget, 2u);
     EXPECT_EQ(blur.OutputRenderTarget, 2u);
     EXPECT_EQ(blur.OutputDepthTarget, 1u);
     ASSERT_NE(Section("Bloom"), nullptr);
     EXPECT_EQ(Section("Bloom")->GetClassId(), kSectionAfxBloom);
-    const SceneEntryTargets& bloom = scene->GetEntry(9)->targets;
+    const SceneEntryTargets& bloom = scene->GetEntry(at("Bloom"))->targets;
     EXPECT_EQ(bloom.InputRenderTarget, 2u);
     EXPECT_EQ(bloom.OutputRenderTarget, 1u) << "the bloom draws into its own pictures, not the scene's";
     // The depth of field binds the picture and depth the mixer reads, and draws into neither.
     ASSERT_NE(Section("Dof"), nullptr);
     EXPECT_EQ(Section("Dof")->GetClassId(), kSectionAfxDOF);
     EXPECT_EQ(scene->GetDepthOfField() != nullptr, true);
-    for (size_t i : {10u, 11u}) {
+    for (size_t i : {at("Dof"), at("Mixer")}) {
         EXPECT_EQ(scene->GetEntry(i)->targets.InputRenderTarget, 2u) << i;
         EXPECT_EQ(scene->GetEntry(i)->targets.InputDepthTarget, 2u) << i;
     }
-    EXPECT_EQ(scene->GetEntry(10)->targets.OutputRenderTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(at("Dof"))->targets.OutputRenderTarget, 1u);
+    // The flare lays its sprites over the mixer's picture, with no depth target of its own (with
+    // one it would only test the sun's occlusion).
+    ASSERT_NE(Section("Flare"), nullptr);
+    EXPECT_EQ(Section("Flare")->GetClassId(), kSectionAfxFlare);
+    EXPECT_EQ(scene->GetEntry(at("Flare"))->targets.OutputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(at("Flare"))->targets.OutputDepthTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the
@@ -550,8 +569,8 @@ TEST_F(ConfiguredWorld, TheDaylightSkysSunIsTheEnvironmentsSun)
 
 // Rain falls where the environment's climate is rainy: the sample race world's scene has its
 // rain switched on at each after-effect hand-over, over a camera's block that leaves it off;
-// under another climate the rain stays as the block gives it.
-TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
+// under another climate the rain stays as the block gives it. The climate "Sun" alone is sunny.
+TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainyAndTheSunHeatsWhereItIsSunny)
 {
     const std::string env = WriteFile("Climate_env.xml", Environment("", false, "0", "0"));
     ASSERT_TRUE(m_world->Configure(QEL_SAMPLE_FILES "/Data/Tracks/RaceWorld.xml", env.c_str(), nullptr))
@@ -575,6 +594,14 @@ TEST_F(ConfiguredWorld, TheScenesRainFallsWhereTheEnvironmentsClimateIsRainy)
         m_world->SetPendingAfterEffects(&dry, nullptr);
         m_world->ApplyPendingAfterEffects(ZUN::GVector3{0.0f, 0.0f, 1.0f});
         EXPECT_EQ(scene->GetRain()->GetParams().Active, c.falls);
+    }
+    // The sun heats the road under a sunny climate alone.
+    for (const Case& c : {Case{"Sun", true}, Case{"Sunny", false}, Case{"Rain", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.climate);
+        char* climate = m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus;
+        std::memset(climate, 0, sizeof m_world->GetSceneEnvSettings()->m_sAfxSettings.szClimateStatus);
+        std::memcpy(climate, c.climate, std::strlen(c.climate));
+        EXPECT_EQ(m_world->HasSunnyClimate(), c.falls);
     }
 }
 

@@ -1283,6 +1283,14 @@ ZUN::SWaterSurface Base3dWorld::WaterSurfaceOf(const SceneEnvSettings* environme
     return water;
 }
 
+bool Base3dWorld::HasSunnyClimate() const
+{
+    if (!m_pEnvSettings) return false;
+    const char* climate = m_pEnvSettings->m_sAfxSettings.szClimateStatus;
+    const size_t length = strnlen(climate, sizeof m_pEnvSettings->m_sAfxSettings.szClimateStatus);
+    return std::string_view(climate, length) == kSunnyClimate;
+}
+
 void Base3dWorld::ApplySunToSky()
 {
     // The sky is bright where the stage's sun stands: the daylight sky takes its sun from the

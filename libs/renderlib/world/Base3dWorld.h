@@ -437,6 +437,9 @@ public:
     // Whether the environment's climate is rainy: the world's scenes then draw their rain
     // whatever their camera's after effects say.
     bool HasRainyClimate() const;
+    // The environment's climate under which the sun heats the road (its air shimmers).
+    static constexpr const char* kSunnyClimate = "Sun";
+    bool HasSunnyClimate() const;
     // Wet faces are this much darker than dry ones (wet tarmac loses about two fifths).
     static constexpr float kWetDarkening = 0.4f;
     // How wet the world's surfaces are drawn: under a rainy climate, while the launcher's wet

@@ -22,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
 #include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
@@ -501,7 +502,7 @@ struct GlRenderBackend::Impl {
     Program defaults[4];
     Program particles;
     Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
-        bloomSpread;
+        bloomSpread, flare;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
@@ -576,6 +577,9 @@ struct GlRenderBackend::Impl {
     GLuint particleVao = 0, particleBuffer = 0;
     std::vector<GLfloat> particleData;
     void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
+    // The flare's sprites added over the bound target, each by the sun's openness in the
+    // scene's depth (read from `depth`'s copy).
+    void DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* depth);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
     // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
@@ -698,7 +702,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain, &g.lensDrops})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -803,6 +807,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
+    if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
@@ -1618,6 +1623,45 @@ void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEve
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderBackend::Impl::DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    const SFlare& f = e.GetFlare();
+    if (f.count == 0) return;
+    const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
+    BindTargets(device);
+    BeginWholeTarget();
+    // Added over the picture (its alpha kept), nothing tested.
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    glUseProgram(flare.id);
+    glUniform2f(flare.Uniform("Sun"), f.sunU, f.sunV);
+    glUniform1f(flare.Uniform("Occluder"), f.occluderSize);
+    glUniform1f(flare.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    glUniform1f(flare.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(flare.Uniform("Depth"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glUniform1i(flare.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
+    for (uint32_t i = 0; i < f.count; ++i) {
+        const SFlareSprite& s = *e.GetFlareSprite(i);
+        glUniform3f(flare.Uniform("Sprite"), s.u, s.v, s.size);
+        glUniform4f(flare.Uniform("Colour"), s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
+        glUniform1f(flare.Uniform("HasTexture"), s.texture ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.texture ? TextureOf(s.texture) : white);
+        DrawStrip();
+    }
+    glBindSampler(0, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+}
+
 void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
 {
     // The same framebuffer a device binding of the texture alone would use.
@@ -2283,6 +2327,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
     case RenderEventKind::kLensDrops: g.DrawLensDrops(device, e); break;
     case RenderEventKind::kParticles: g.DrawParticles(device, e); break;
+    case RenderEventKind::kFlare: g.DrawFlare(device, e, source); break;
     case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;

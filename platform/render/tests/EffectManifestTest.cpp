@@ -17,6 +17,7 @@
 #include "cmake/TestTempFolder.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "platform/render/HeatDistortionMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderStates.h"
@@ -283,6 +284,61 @@ TEST_F(EffectFiles, ADamagedEffectFileIsRefusedWithItsFileAndLine)
         EXPECT_NE(TString::npos, error.find(TString("Media/Shaders/Damaged.fx") + c.where)) << error;
         EXPECT_NE(TString::npos, error.find(c.why)) << error;
     }
+}
+
+// The sample's heat effect reads what the heat material is given by name: its pass binds the
+// scene's picture, the two noises and the mask to its samplers in that order, and its value
+// "HeatValues" holds the quad's scale, the time and the strength.
+TEST_F(EffectFiles, TheSampleHeatEffectReadsTheHeatMaterialsTexturesAndValues)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    IHeatDistorsionMaterial material;
+    ASSERT_TRUE(material.Initialize(&device, "HeatDistortion.fx")) << device.GetLastEffectError();
+    CTexture2D* textures[5] = {};
+    for (CTexture2D*& t : textures) {
+        t = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
+        t->Create(4, 4, 1, kFormatA8R8G8B8, 0, 0, kUsageTexture, 0, 0);
+    }
+    material.SetSceneInputs(textures[0], textures[1]);
+    material.SetMaskTexture(textures[2]);
+    material.SetNoiseTexture1(textures[3]);
+    material.SetNoiseTexture2(textures[4]);
+    material.SetScale(GVector2{12.0f, 1.5f});
+    material.SetTimeScale(2.5f);
+    material.SetStrength(0.75f);
+
+    device.BeginFrame();
+    {
+        CRenderDeviceStateContext context(&device);
+        ASSERT_EQ(1u, material.Begin(&context));
+        material.BeginPass(0);
+        material.EndPass();
+        material.End();
+    }
+    const RenderEvent* begin = nullptr;
+    for (const RenderEvent& e : device.GetEvents())
+        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
+    ASSERT_NE(nullptr, begin);
+    const SPassRecord& record = begin->GetPass();
+    ASSERT_EQ(4u, record.textureCount);
+    EXPECT_EQ(textures[0]->GetSerial(), record.textures[0]) << "the scene's picture";
+    EXPECT_EQ(textures[3]->GetSerial(), record.textures[1]) << "the first noise";
+    EXPECT_EQ(textures[4]->GetSerial(), record.textures[2]) << "the second noise";
+    EXPECT_EQ(textures[2]->GetSerial(), record.textures[3]) << "the mask";
+    ASSERT_EQ(16u, record.valueBytes);
+    float values[4];
+    std::memcpy(values, device.GetPassValues() + record.valueOffset, sizeof values);
+    EXPECT_EQ(12.0f, values[0]);
+    EXPECT_EQ(1.5f, values[1]);
+    EXPECT_EQ(2.5f, values[2]);
+    EXPECT_EQ(0.75f, values[3]);
+    material.SetSceneInputs(nullptr, nullptr);
+    material.SetMaskTexture(nullptr);
+    material.SetNoiseTexture1(nullptr);
+    material.SetNoiseTexture2(nullptr);
+    material.SetEffect(nullptr);
+    for (CTexture2D* t : textures) ObjectRef::Release(t);
 }
 
 TEST_F(EffectFiles, TheSampleInstallationsManifestsStillLoad)

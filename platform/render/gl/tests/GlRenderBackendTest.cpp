@@ -973,6 +973,56 @@ TEST_F(GlBackend, LensDropsLieRoundOverThePictureWaterLightAtTheTopAndDarkAtTheF
     EXPECT_EQ(0, Device().RecordLensDrops(1, 1.0f, drops, 0)) << "no drops, nothing recorded";
 }
 
+// The flare's sprites add their colour over the picture as far as the scene leaves the sun
+// open: with the sun over the far half of the scene's depth, a soft spot at the sun and another
+// sprite elsewhere brighten the picture; with the sun over the near half (something nearer hides
+// it) neither shows, though the other sprite lies over the far half; with the sun on the line
+// between them, part of its disc hidden, the spot shows dimmer.
+TEST_F(GlBackend, TheFlaresSpritesShowAsFarAsTheScenesDepthLeavesTheSunOpen)
+{
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    const struct {
+        const char* where;
+        float sunV;
+        int sunLow, sunHigh;  // the red at the sun
+        bool otherShows;
+    } cases[] = {
+        {"over the far half", 0.75f, 250, 255, true},
+        {"over the near half", 0.25f, 64, 64, false},
+        {"on the line between them", 0.5f, 90, 240, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ZUN::SFlare flare;
+        flare.sunU = 0.5f;
+        flare.sunV = c.sunV;
+        flare.occluderSize = 0.1f;
+        flare.depth = depth;
+        ZUN::SFlareSprite sprites[2];
+        sprites[0].u = 0.5f;
+        sprites[0].v = c.sunV;
+        sprites[0].size = 0.1f;
+        sprites[1].u = 0.2f;
+        sprites[1].v = 0.8f;
+        sprites[1].size = 0.05f;
+        ClearTo(0xFF404040u);
+        EXPECT_EQ(1, Device().RecordFlare(flare, sprites, 2));
+        const std::vector<Pixel> p = Read();
+        const Pixel sun = At(p, kEdge / 2, uint32_t(c.sunV * kEdge));
+        EXPECT_GE(int(sun.r), c.sunLow);
+        EXPECT_LE(int(sun.r), c.sunHigh);
+        const Pixel other = At(p, uint32_t(0.2f * kEdge), uint32_t(0.8f * kEdge));
+        if (c.otherShows) EXPECT_GT(int(other.r), 100) << "the other sprite";
+        else ExpectColour(other, 64, 64, 64, 1);
+        ExpectColour(At(p, kEdge - 10, 10), 64, 64, 64, 1); // away from the sprites
+    }
+    EXPECT_EQ(0, Device().RecordFlare(ZUN::SFlare(), nullptr, 0)) << "no sprites, nothing recorded";
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+}
+
 // A multisampled target draws into its samples; the resolve averages them into the texture
 // that is read: a triangle's slanted edge takes in-between colours there, which the same
 // draw into a target of one sample never has.

@@ -1995,6 +1995,22 @@ protected:
         std::ofstream(m_folder / "appdata" / "Settings.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
     }
+    // The sunny tarmac stage (the hill stage standing in for the test stage) before the start
+    // with a new player's settings, shot once for the checks of its flare and its look.
+    static constexpr const char* kHill = "--stage-stand-in=TRACK_HILL";
+    bool TheHillStage(Picture& picture)
+    {
+        static Picture s_picture;
+        static bool s_shot = false;
+        if (!s_shot) {
+            Shoot("", "Game+60", s_picture, {.extra = kHill});
+            if (HasFailure()) return false;
+            EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+            s_shot = true;
+        }
+        picture = s_picture;
+        return true;
+    }
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2615,6 +2631,125 @@ TEST_F(WindowRender, FromTheBonnetTheFordMirrorsTheTreeOnItsBank)
     EXPECT_GE(under.g, under.b) << "the tree's green, not the sky's blue, under the tree";
     EXPECT_LE(std::abs(brightness(underPlain) - brightness(besidePlain)), 12.0)
         << "without the map the water under the tree mirrors the sky as beside it";
+}
+
+// The share (in per cent) of a picture's pixels at least `by` brighter (red + green + blue) in
+// `a` than in `b`, over the rectangle given.
+double BrighterShare(const Picture& a, const Picture& b, int by, uint32_t left, uint32_t top, uint32_t right,
+                     uint32_t bottom)
+{
+    uint32_t brighter = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            if ((int(p[0]) + p[1] + p[2]) - (int(q[0]) + q[1] + q[2]) >= by) ++brighter;
+        }
+    return 100.0 * brighter / (double(right - left) * (bottom - top));
+}
+
+// The lens flare on the sunny tarmac stage (the hill stage standing in for the test stage),
+// before the start: its sun (Data/Tracks/SunnyEnv.xml, and the flare's own in its after effects,
+// HillStage/HillStageAfx.afl) stands low ahead on the left, so the flare's glow brightens the
+// sky round it, up on the left, and its chain of rings and discs runs from there through the
+// middle of the screen and past it, down on the right. Against the same frame with the flare's
+// glow and flares switched off in the stage's after effects, the flare brightens pixels on both
+// sides of the screen; with the flare's sun moved under the ground ahead (the scene's depth hides
+// it) or out of view to the right, the frame is the one without the flare.
+TEST_F(WindowRender, TheFlareAtTheSunStringsItsSpritesAcrossTheScreenUnlessTheSunIsHiddenOrOutOfView)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string hill = kHill;
+    const std::string afx = "Tracks/HillStage/HillStageAfx.afl";
+    std::string said;
+    Picture flared, plain, hidden, away;
+    if (!TheHillStage(flared)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx,
+                                            ReplacedOnce("<GlowActive>true</GlowActive>\n        <FlaresActive>true",
+                                                         "<GlowActive>false</GlowActive>\n        <FlaresActive>false"),
+                                            plain, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, ReplacedOnce("<SunHeight>12<", "<SunHeight>-4<"), hidden, said,
+                                            "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, ReplacedOnce("<SunAzimut>110<", "<SunAzimut>20<"), away, said,
+                                            "Game+60", hill));
+    const uint32_t w = flared.width, h = flared.height;
+    const double upLeft = BrighterShare(flared, plain, 30, 0, 0, w / 2, h / 2);
+    const double downRight = BrighterShare(flared, plain, 30, w / 2, h / 2, w, h);
+    const double whole = BrighterShare(flared, plain, 30, 0, 0, w, h);
+    const double whenHidden = BrighterShare(hidden, plain, 30, 0, 0, w, h);
+    const double whenAway = BrighterShare(away, plain, 30, 0, 0, w, h);
+    std::printf("flare: %.2f %% of the picture brighter with it (%.2f %% of the upper left quarter, %.2f %% of the "
+                "lower right), %.3f %% with its sun under the ground, %.3f %% out of view\n",
+                whole, upLeft, downRight, whenHidden, whenAway);
+    EXPECT_GE(upLeft, 3.0) << "the glow round the sun, up on the left";
+    EXPECT_GE(downRight, 0.5) << "the chain past the middle of the screen, down on the right";
+    EXPECT_LE(whenHidden, 0.05) << "no flare while the ground hides the sun";
+    EXPECT_LE(whenAway, 0.05) << "no flare while the sun is out of view";
+}
+
+// The sunny tarmac stage's look with a new player's settings: its after effects switch on the
+// colour look-up's warmer white balance (255, 240, 216) and the depth of field. Against the same
+// frame with both switched off in the stage's after effects, the sky high on the right (clear
+// of the flare's line) keeps its red and loses green and blue by the tint's shares, and the far
+// road by the horizon loses much of its sharpness while the car, in focus, keeps its own.
+TEST_F(WindowRender, TheSunnyStagesLookTintsThePictureAndSoftensTheFarRoadForANewPlayer)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture looked, plain;
+    if (!TheHillStage(looked)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/HillStage/HillStageAfx.afl",
+        [](std::string& afx) {
+            return ReplacedOnce("<CLUTEnable>true<", "<CLUTEnable>false<")(afx) &&
+                   ReplacedOnce("<Dof>\n        <Active>true<", "<Dof>\n        <Active>false<")(afx);
+        },
+        plain, said, "Game+60", kHill));
+    const RegionLook a = LookOf(looked, 900, 30, 1100, 110), b = LookOf(plain, 900, 30, 1100, 110);
+    const double shares[3] = {1.0, 240.0 / 255.0, 216.0 / 255.0};
+    const double got[3] = {a.r / b.r, a.g / b.g, a.b / b.b};
+    std::printf("sunny look: the sky's red, green and blue %.3f, %.3f, %.3f of the plain look's (%.0f %.0f %.0f)\n", got[0],
+                got[1], got[2], b.r, b.g, b.b);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], shares[c], 0.035) << "the sky's channel " << c;
+    const double farOn = SharpnessOf(looked, 700, 300, 1000, 330), farOff = SharpnessOf(plain, 700, 300, 1000, 330);
+    const double carOn = SharpnessOf(looked, 540, 470, 740, 600), carOff = SharpnessOf(plain, 540, 470, 740, 600);
+    std::printf("sunny look: the far road %.1f sharp with the depth of field, %.1f without; the car %.1f and %.1f\n", farOn,
+                farOff, carOn, carOff);
+    // The tint alone takes about 7 % off every step of brightness (its shares' mean), 13 % off
+    // their squares: a car as sharp as without the depth of field keeps 0.87 of its sharpness.
+    EXPECT_LE(farOn, 0.6 * farOff) << "the far road is blurred";
+    EXPECT_GE(carOn, 0.8 * carOff) << "the car stays sharp";
+}
+
+// The heat over the sunny stage's road: its environment's climate is sunny (SunnyEnv.xml), so the
+// race reports a heat source over the road ahead of the car each frame and the race world's heat
+// distortion bends the picture behind it. Against the same frame with the climate left out of
+// the environment, pixels of the road and the verges ahead change, shifted this way and that
+// (the band's mean brightness stays), while the sky high up and the car stay as they were.
+TEST_F(WindowRender, TheAirOverTheSunnyStagesRoadAheadShimmersInTheHeat)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture hot, still;
+    if (!TheHillStage(hot)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml",
+                                            ReplacedOnce("  <m_sAfxSettings szClimateStatus=\"Sun\"/>\n", ""), still,
+                                            said, "Game+60", kHill));
+    const auto changed = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        return BrighterShare(hot, still, 24, left, top, right, bottom) +
+               BrighterShare(still, hot, 24, left, top, right, bottom);
+    };
+    const auto brightness = [](const RegionLook& l) { return l.r + l.g + l.b; };
+    // The shimmer stands 60 m ahead, over the road's far part and the trees by it at the horizon.
+    const double ahead = changed(500, 280, 780, 320), sky = changed(900, 30, 1100, 110), car = changed(540, 470, 740, 600);
+    const double meanHot = brightness(LookOf(hot, 500, 280, 780, 320)), meanStill = brightness(LookOf(still, 500, 280, 780, 320));
+    std::printf("heat: %.2f %% of the road ahead changed (%.1f bright, %.1f without the heat), %.3f %% of the sky, %.3f %% "
+                "of the car\n",
+                ahead, meanHot, meanStill, sky, car);
+    // (Without the heat: none.)
+    EXPECT_GE(ahead, 1.5) << "the picture behind the heat shifts";
+    EXPECT_NEAR(meanHot, meanStill, 6.0) << "shifted, not tinted";
+    EXPECT_LE(sky, 0.05) << "the sky high up is as it was";
+    EXPECT_LE(car, 0.05) << "the car is as it was";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
