@@ -89,6 +89,9 @@ public:
     // A new session made by the account: refused (kRecordLimitReached) when the table holds
     // the most live sessions; the creator's own oldest gives way past his share.
     int32_t CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules);
+    // The share of the live sessions' count a session of that id goes in first (each share
+    // counted under a key of its own, SqlLock::SessionCount).
+    static uint32_t CountShare(const std::string& id, const CompetitionRules& rules);
     int32_t CompetitionExists(const std::string& id, int64_t now, const CompetitionRules& rules, bool& exists);
     // A machine's intention in a live session: kRecordNotFound without one, kRecordLimitReached
     // when the session has taken its most.
@@ -132,6 +135,10 @@ public:
 
 private:
     bool MakeTables(std::string& error);
+    // A create counting its own share (or, countAll, every share); countAllNeeded when its
+    // share had no room and it must be made again counting them all.
+    int32_t TryCreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules,
+                                 bool countAll, bool& countAllNeeded);
     // Sessions older than the rules allow go, with their connections and reports.
     bool CloseExpired(int64_t now, const CompetitionRules& rules);
     bool DeleteSession(const std::string& id);

@@ -218,14 +218,24 @@ int32_t SqlRecordStore::GetHeldBytes(int32_t owner, int64_t& bytes)
 int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
 {
     if (owner == kServiceOwner) return kRecordOk;
+    // The record's columns and what the owner holds besides it, in one round trip; its
+    // count is then written over whatever it counted before.
+    const std::string held = "(SELECT COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?2) + (SELECT "
+                             "COALESCE(SUM(bytes), 0) FROM record_sizes WHERE ownerid = ?2 AND NOT (table_id = ?3 AND "
+                             "recordid = ?1))";
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < table.columns.size(); ++i) sql += "c" + std::to_string(table.columns[i].position) + ", ";
+    sql += held;
+    if (!table.columns.empty()) sql += " FROM " + table.sqlName + " WHERE recordid = ?1";
+    else sql += " WHERE ?1 = ?1"; // every value of the statement used
     int64_t bytes = kRecordOverhead;
-    if (!table.columns.empty()) {
-        std::string sql = "SELECT ";
-        for (size_t i = 0; i < table.columns.size(); ++i)
-            sql += (i ? ", c" : "c") + std::to_string(table.columns[i].position);
-        SqlUse select(m_db->Prepare(sql + " FROM " + table.sqlName + " WHERE recordid = ?1"));
+    int64_t others = 0;
+    {
+        SqlUse select(m_db->Prepare(sql));
         if (!select) return Fault();
         select->BindInt(1, recordId);
+        select->BindInt(2, owner);
+        select->BindInt(3, table.id);
         if (select->Step() != SqlStep::Row) return Fault();
         for (size_t i = 0; i < table.columns.size(); ++i) {
             const uint8_t type = table.columns[i].type;
@@ -233,21 +243,15 @@ int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, i
                          ? int64_t(ReadColumn(select.operator->(), int(i), type).text.size())
                          : 8;
         }
+        others = select->Int(int(table.columns.size()));
     }
-    {
-        SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
-        if (!forget) return Fault();
-        forget->BindInt(1, table.id);
-        forget->BindInt(2, recordId);
-        if (forget->Step() != SqlStep::Done) return Fault();
-    }
-    int64_t held = 0;
-    if (const int32_t result = GetHeldBytes(owner, held); result != kRecordOk) return result;
-    if (held + bytes > m_quotas.bytes)
-        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(held) +
+    if (others + bytes > m_quotas.bytes)
+        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(others) +
                                                " bytes of records and files; this record's " + std::to_string(bytes) +
                                                " would pass the " + std::to_string(m_quotas.bytes));
-    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4)"));
+    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4) ON "
+                              "CONFLICT (table_id, recordid) DO UPDATE SET ownerid = excluded.ownerid, bytes = "
+                              "excluded.bytes"));
     if (!keep) return Fault();
     keep->BindInt(1, table.id);
     keep->BindInt(2, recordId);
@@ -597,7 +601,7 @@ int32_t SqlRecordStore::Update(const std::string& tableName, int32_t owner, int3
 }
 
 int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, int32_t recordId,
-                                  const RecordValues& fields, size_t columnLimit)
+                                  const RecordValues& fields, size_t columnLimit, bool ownerKnown)
 {
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
@@ -607,7 +611,7 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
     if (!HoldLayout(transaction, tableName, fields, table)) return Fault();
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
-    {
+    if (!ownerKnown) {
         SqlUse find(m_db->Prepare("SELECT ownerid FROM " + table->sqlName + " WHERE recordid = ?1"));
         if (!find) return Fault();
         find->BindInt(1, recordId);
@@ -1090,7 +1094,7 @@ int32_t SqlRecordStore::PublishOwnerRecord(const std::string& tableName, int32_t
         recordId = int32_t(found);
     }
     // The record keeps its id, so that a read paging through the table meanwhile keeps its order.
-    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, recordId, values, kMaxServiceColumns)
+    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, recordId, values, kMaxServiceColumns, true)
                                         : CreateFor(tableName, owner, values, recordId, kMaxServiceColumns);
     if (result != kRecordOk) return result;
     return transaction.Commit() ? kRecordOk : Fault();
@@ -1153,7 +1157,7 @@ int32_t SqlRecordStore::ChangeOwnerStatistics(const std::string& tableName, int3
         values.push_back(std::move(n));
     }
     int32_t made = -1;
-    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, int32_t(recordId), values, kMaxServiceColumns)
+    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, int32_t(recordId), values, kMaxServiceColumns, true)
                                         : CreateFor(tableName, owner, values, made, kMaxServiceColumns);
     if (result != kRecordOk) return result;
     return transaction.Commit() ? kRecordOk : Fault();

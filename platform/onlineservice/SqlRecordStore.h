@@ -129,8 +129,9 @@ private:
     // Create and StoreFile for any owner, the service's own included (no limit for it).
     int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId,
                       size_t columnLimit = kMaxRecordColumns);
+    // ownerKnown: the caller read the record as the owner's under his key (no look again).
     int32_t UpdateFor(const std::string& table, int32_t owner, int32_t recordId, const RecordValues& fields,
-                      size_t columnLimit);
+                      size_t columnLimit, bool ownerKnown = false);
     // A table name and field names the service may publish under (never the id or owner).
     static bool IsPublishable(const std::string& table, const RecordValues& values);
     // The service's one record of the table becomes these values.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -121,6 +122,56 @@ TEST_P(ServiceStoreTest, AnAccountKeepsItsShareOfSessionsAndAFullTableRefusesThe
     int32_t account = 0;
     std::string session;
     EXPECT_EQ(m_store.FindCompetitionConnection(Id('x', 1), account, session), kRecordNotFound);
+}
+
+// The live sessions are counted in shares, each under a key of its own: the table fills to
+// its most whatever shares the ids fall in, and creates through several connections at once
+// are all counted, none lost and none past the most.
+TEST_P(ServiceStoreTest, TheSessionsFillToTheirMostWhateverTheirSharesAndCreatesAtOnceAreAllCounted)
+{
+    ServiceStore::CompetitionRules rules;
+    rules.maxSessions = 8;
+    rules.perAccount = 2;
+    // Ids that all fall in one share.
+    std::vector<std::string> crowded;
+    for (int n = 0; crowded.size() < 10; ++n)
+        if (ServiceStore::CountShare(Id('q', n), rules) == 0) crowded.push_back(Id('q', n));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(m_store.CreateCompetition(crowded[size_t(i)], 100 + i, kNow, rules),
+                  i < 8 ? kRecordOk : kRecordLimitReached)
+            << "create " << i << ": " << m_store.GetLastError();
+    size_t count = 0;
+    ASSERT_EQ(m_store.CountCompetitions(kNow, rules, count), kRecordOk);
+    EXPECT_EQ(count, 8u);
+    // A closed session's room is taken again.
+    rules.maxAgeSeconds = 100;
+    ASSERT_EQ(m_store.CreateCompetition(Id('r', 0), 200, kNow + 50, rules), kRecordLimitReached);
+    ASSERT_EQ(m_store.CreateCompetition(Id('r', 1), 201, kNow + 150, rules), kRecordOk) << m_store.GetLastError();
+
+    // Three connections (as three processes) make 12 sessions each at once into a table of
+    // 20, of 64 shares.
+    rules.maxSessions = 20;
+    ServiceStore others[2];
+    OpenOther(others[0]);
+    OpenOther(others[1]);
+    if (HasFatalFailure()) return;
+    ServiceStore* stores[3] = {&m_store, &others[0], &others[1]};
+    int made[3] = {}, refused[3] = {}, faults[3] = {};
+    std::vector<std::thread> creators;
+    for (int s = 0; s < 3; ++s)
+        creators.emplace_back([&, s] {
+            for (int i = 0; i < 12; ++i) {
+                const int32_t result =
+                    stores[s]->CreateCompetition(Id(char('a' + s), i), 300 + 12 * s + i, kNow + 300, rules);
+                ++(result == kRecordOk ? made : result == kRecordLimitReached ? refused : faults)[s];
+            }
+        });
+    for (std::thread& t : creators) t.join();
+    EXPECT_EQ(faults[0] + faults[1] + faults[2], 0);
+    EXPECT_EQ(made[0] + made[1] + made[2], 20);
+    EXPECT_EQ(refused[0] + refused[1] + refused[2], 16);
+    ASSERT_EQ(m_store.CountCompetitions(kNow + 300, rules, count), kRecordOk);
+    EXPECT_EQ(count, 20u);
 }
 
 TEST_P(ServiceStoreTest, AReportCountsOncePerAccountAndSessionAndOnlyWithTwoRacers)
@@ -450,6 +501,52 @@ TEST(PostgresFrozenWriter, AProcessStoppedInATransactionLetsGoOfTheWriteLock)
     ASSERT_TRUE(sum) << other.Error();
     ASSERT_EQ(sum->Step(), SqlStep::Row);
     EXPECT_EQ(sum->Int(0), 5) << "the frozen transaction's row is gone, the two others kept";
+}
+
+// A process frozen in a create holds only its session's share of the sessions' count:
+// another process's creates of other shares go on, one of the same share waits for it.
+TEST(PostgresKeyedWrites, ACreateWaitsOnlyForAnOpenCreateOfItsOwnShareOfTheCount)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    ServiceStore store, waiting;
+    std::string error;
+    ASSERT_TRUE(store.Open(location, error)) << error;
+    ASSERT_TRUE(waiting.Open(location, error)) << error;
+    PostgresDatabase held, look;
+    PostgresDatabase::Timeouts timeouts;
+    timeouts.idleInTransactionMs = 60000; // frozen for the whole test
+    held.SetTimeouts(timeouts);
+    ASSERT_TRUE(held.Open(location, error)) << error;
+    ASSERT_TRUE(look.Open(location, error)) << error;
+    const ServiceStore::CompetitionRules rules;
+    const uint32_t frozenShare = ServiceStore::CountShare(Id('f', 0), rules);
+    std::vector<std::string> others, same;
+    for (int n = 1; others.size() < 3 || same.empty(); ++n)
+        (ServiceStore::CountShare(Id('f', n), rules) == frozenShare ? same : others).push_back(Id('f', n));
+    int32_t late = -1;
+    std::thread queued;
+    {
+        SqlTransaction frozen(&held, SqlTransaction::kKeyed);
+        ASSERT_TRUE(frozen.Open() && frozen.Lock(SqlLock::SessionCount, frozenShare)) << held.Error();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(store.CreateCompetition(others[i], 10 + int32_t(i), kNow, rules), kRecordOk) << store.GetLastError();
+        queued = std::thread([&] { late = waiting.CreateCompetition(same.front(), 20, kNow, rules); });
+        // It waits in the database for the frozen share.
+        int64_t blocked = 0;
+        for (int i = 0; i < 1000 && blocked < 1; ++i) {
+            SqlUse select(look.Prepare("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND locktype = 'advisory'"));
+            blocked = select && select->Step() == SqlStep::Row ? select->Int(0) : -1;
+            if (blocked < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(blocked, 1);
+    }
+    queued.join();
+    EXPECT_EQ(late, kRecordOk) << waiting.GetLastError();
+    size_t count = 0;
+    ASSERT_EQ(store.CountCompetitions(kNow, rules, count), kRecordOk);
+    EXPECT_EQ(count, 4u);
 }
 
 TEST(PostgresKeyedWrites, AnAccountsWritesGoOnBesideAnotherAccountsOpenTransactionAndWaitForTheirOwn)
