@@ -82,20 +82,42 @@ public:
                 Clear();
                 Run(values, lengths, formats);
             }
-            const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
-            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-                m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
-                const bool constraint = m_result && IsConstraintState(PQresultErrorField(m_result, PG_DIAG_SQLSTATE));
-                m_failed = true;
-                return constraint ? SqlStep::Constraint : SqlStep::Error;
-            }
-            m_rows = PQntuples(m_result);
-            const char* changed = PQcmdTuples(m_result);
-            m_changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
-            m_row = -1;
+            if (const SqlStep failed = Take(); failed != SqlStep::Row) return failed;
         }
         if (m_failed) return SqlStep::Error;
         return ++m_row < m_rows ? SqlStep::Row : SqlStep::Done;
+    }
+    // In a batch: prepared again first where it must be (before the batch, which takes
+    // nothing but the statements), then sent without waiting, its result handed in later.
+    bool ReadyForBatch()
+    {
+        if (m_generation == m_owner.m_generation) return true;
+        PGresult* made = PQprepare(m_owner.m_conn, m_name.c_str(), m_text.c_str(), 0, nullptr);
+        const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
+        if (!ok) m_owner.m_error = made ? PQresultErrorMessage(made) : PQerrorMessage(m_owner.m_conn);
+        if (made) PQclear(made);
+        if (ok) m_generation = m_owner.m_generation;
+        return ok;
+    }
+    bool SendInBatch()
+    {
+        Clear();
+        std::vector<const char*> values(m_values.size());
+        std::vector<int> lengths(m_values.size()), formats(m_values.size());
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            values[i] = m_set[i] ? m_values[i].data() : nullptr;
+            lengths[i] = int(m_values[i].size());
+            formats[i] = m_binary[i];
+        }
+        return PQsendQueryPrepared(m_owner.m_conn, m_name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                   formats.data(), 0) == 1;
+    }
+    // Its result from the batch (null: none came); whether it ran.
+    bool Adopt(PGresult* result)
+    {
+        Clear();
+        m_result = result;
+        return Take() == SqlStep::Row;
     }
     int64_t Int(int column) override
     {
@@ -135,6 +157,24 @@ public:
     }
 
 private:
+    // Reads the result that came: Row when it ran (its rows to step through), else how it
+    // failed.
+    SqlStep Take()
+    {
+        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
+            if (status == PGRES_PIPELINE_ABORTED) m_owner.m_error = "a statement before it in its batch failed";
+            const bool constraint = m_result && IsConstraintState(PQresultErrorField(m_result, PG_DIAG_SQLSTATE));
+            m_failed = true;
+            return constraint ? SqlStep::Constraint : SqlStep::Error;
+        }
+        m_rows = PQntuples(m_result);
+        const char* changed = PQcmdTuples(m_result);
+        m_changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+        m_row = -1;
+        return SqlStep::Row;
+    }
     bool Succeeded() const
     {
         const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
@@ -397,6 +437,54 @@ bool PostgresDatabase::LockEach(SqlLock space, const std::vector<uint32_t>& keys
     if (!(m_beginPending ? OpenPending(text) : Send(text))) return false;
     m_held.insert(taken.begin(), taken.end());
     return true;
+}
+
+bool PostgresDatabase::RunEach(const std::vector<SqlStatement*>& statements)
+{
+    if (statements.size() < 2 || !m_conn) return SqlDatabase::RunEach(statements);
+    if (m_beginPending && !OpenPending(std::string())) return false;
+    if (!EnsureConnection()) return false;
+    std::vector<Statement*> batch;
+    for (SqlStatement* s : statements) {
+        batch.push_back(static_cast<Statement*>(s));
+        if (!batch.back()->ReadyForBatch()) return false;
+    }
+    // In one round trip: every statement sent, then a sync point; the server runs them in
+    // order and, once one fails, none after it.
+    if (PQenterPipelineMode(m_conn) != 1) return SqlDatabase::RunEach(statements);
+    size_t sent = 0;
+    while (sent < batch.size() && batch[sent]->SendInBatch()) ++sent;
+    const bool synced = PQpipelineSync(m_conn) == 1;
+    if (sent < batch.size() || !synced) m_error = PQerrorMessage(m_conn);
+    bool ran = sent == batch.size() && synced;
+    for (size_t i = 0; i < sent; ++i) {
+        PGresult* result = PQgetResult(m_conn);
+        ran = batch[i]->Adopt(result) && ran;
+        // The end of that statement's results.
+        if (result)
+            for (PGresult* more; (more = PQgetResult(m_conn)) != nullptr;) PQclear(more);
+    }
+    // What is left up to the sync point; a line that breaks meanwhile gives nothing more.
+    for (int left = 0; left < 64 && synced; ++left) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            if (PQstatus(m_conn) != CONNECTION_OK) break;
+            continue;
+        }
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end) break;
+    }
+    if (PQexitPipelineMode(m_conn) != 1) {
+        // The connection is not in a state to go on: it is made again before its next use,
+        // and this transaction fails whole.
+        m_error = PQerrorMessage(m_conn);
+        const std::string kept = m_error;
+        Reconnect();
+        m_error = kept;
+        return false;
+    }
+    return ran;
 }
 
 bool PostgresDatabase::HoldWhole()

@@ -48,6 +48,8 @@ public:
     bool BeginKeyed() override;
     bool Lock(SqlLock space, uint32_t key) override;
     bool LockEach(SqlLock space, const std::vector<uint32_t>& keys) override;
+    // The statements go to the server in one batch (libpq's pipeline mode).
+    bool RunEach(const std::vector<SqlStatement*>& statements) override;
     bool HoldWhole() override;
     bool Commit() override;
     void Rollback() override;

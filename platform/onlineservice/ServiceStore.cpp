@@ -164,6 +164,28 @@ bool ServiceStore::Run(const std::string& sql, const std::vector<RecordValue>& v
     return step == SqlStep::Done;
 }
 
+bool ServiceStore::RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements)
+{
+    if (!m_db) return false;
+    // Prepared twice: a prepare may let go of the database's kept statements (it keeps a
+    // bounded number), so the pointers are taken once every one is kept.
+    for (const auto& [sql, values] : statements)
+        if (!m_db->Prepare(sql)) return false;
+    std::vector<SqlStatement*> batch;
+    std::vector<std::unique_ptr<SqlUse>> uses;
+    for (const auto& [sql, values] : statements) {
+        batch.push_back(m_db->Prepare(sql));
+        if (!batch.back()) return false;
+        uses.push_back(std::make_unique<SqlUse>(batch.back()));
+        BindAll(batch.back(), values);
+    }
+    if (!m_db->RunEach(batch)) return false;
+    SqlStep step;
+    while ((step = batch.back()->Step()) == SqlStep::Row) {
+    }
+    return step == SqlStep::Done;
+}
+
 int32_t ServiceStore::Heartbeat(int64_t now)
 {
     if (!m_db) return Fault();
@@ -171,15 +193,18 @@ int32_t ServiceStore::Heartbeat(int64_t now)
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     const int64_t gone = now - kInstanceTimeoutSeconds;
     if (!transaction.Open() ||
-        !Run("INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
-             "excluded.seen",
-             {Int(m_instance), Int(now)}) ||
-        !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance IN (SELECT instance FROM "
-             "service_instances WHERE seen < ?))",
-             {Int(gone)}) ||
-        !Run("DELETE FROM listings WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
-        !Run("DELETE FROM logins WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
-        !Run("DELETE FROM service_instances WHERE seen < ?", {Int(gone)}) || !transaction.Commit())
+        !RunAll({{"INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
+                  "excluded.seen",
+                  {Int(m_instance), Int(now)}},
+                 {"DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance IN (SELECT instance "
+                  "FROM service_instances WHERE seen < ?))",
+                  {Int(gone)}},
+                 {"DELETE FROM listings WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)",
+                  {Int(gone)}},
+                 {"DELETE FROM logins WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)",
+                  {Int(gone)}},
+                 {"DELETE FROM service_instances WHERE seen < ?", {Int(gone)}}}) ||
+        !transaction.Commit())
         return Fault();
     return kRecordOk;
 }
@@ -199,19 +224,19 @@ int32_t ServiceStore::ForgetInstance()
 
 bool ServiceStore::DeleteSession(const std::string& id)
 {
-    return Run("DELETE FROM competition_connections WHERE session = ?", {Text(id)}) &&
-           Run("DELETE FROM competition_results WHERE session = ?", {Text(id)}) &&
-           Run("DELETE FROM competitions WHERE id = ?", {Text(id)});
+    return RunAll({{"DELETE FROM competition_connections WHERE session = ?", {Text(id)}},
+                   {"DELETE FROM competition_results WHERE session = ?", {Text(id)}},
+                   {"DELETE FROM competitions WHERE id = ?", {Text(id)}}});
 }
 
 bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
 {
     const int64_t oldest = now - rules.maxAgeSeconds;
-    return Run("DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
-               {Int(oldest)}) &&
-           Run("DELETE FROM competition_results WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
-               {Int(oldest)}) &&
-           Run("DELETE FROM competitions WHERE created < ?", {Int(oldest)});
+    return RunAll(
+        {{"DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
+          {Int(oldest)}},
+         {"DELETE FROM competition_results WHERE session IN (SELECT id FROM competitions WHERE created < ?)", {Int(oldest)}},
+         {"DELETE FROM competitions WHERE created < ?", {Int(oldest)}}});
 }
 
 namespace {

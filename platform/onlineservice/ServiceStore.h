@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/onlineservice/AccountStore.h"
@@ -146,6 +147,8 @@ private:
     int32_t SettleSession(const std::string& session, int64_t now, const CompetitionRules& rules,
                           const StatisticsTables::Description& tables, std::string& outcome);
     bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
+    // Statements run in their order, in one round trip where the database can.
+    bool RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements);
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);
 

@@ -92,6 +92,20 @@ public:
             if (!Lock(space, key)) return false;
         return true;
     }
+    // Statements prepared here, their values bound, run in their order: on PostgreSQL in one
+    // round trip. Every one but the last is run to its end (its Changes() kept); the last is
+    // left for the caller's Step, which gives its rows or its failure. False when one before
+    // the last failed (or, on PostgreSQL, the last did).
+    virtual bool RunEach(const std::vector<SqlStatement*>& statements)
+    {
+        for (size_t i = 0; i + 1 < statements.size(); ++i) {
+            SqlStep step;
+            while ((step = statements[i]->Step()) == SqlStep::Row) {
+            }
+            if (step != SqlStep::Done) return false;
+        }
+        return true;
+    }
     // A keyed transaction turned into one that holds the whole database (a whole-database
     // transaction opened inside it).
     virtual bool HoldWhole() { return true; }

@@ -215,11 +215,10 @@ int32_t SqlRecordStore::GetHeldBytes(int32_t owner, int64_t& bytes)
     return kRecordOk;
 }
 
-int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
+std::string SqlRecordStore::RecordBytesQuery(const Table& table)
 {
-    if (owner == kServiceOwner) return kRecordOk;
-    // The record's columns and what the owner holds besides it, in one round trip; its
-    // count is then written over whatever it counted before.
+    // The record's columns and what the owner holds besides it (?1 the record, ?2 the owner,
+    // ?3 the table).
     const std::string held = "(SELECT COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?2) + (SELECT "
                              "COALESCE(SUM(bytes), 0) FROM record_sizes WHERE ownerid = ?2 AND NOT (table_id = ?3 AND "
                              "recordid = ?1))";
@@ -228,23 +227,37 @@ int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, i
     sql += held;
     if (!table.columns.empty()) sql += " FROM " + table.sqlName + " WHERE recordid = ?1";
     else sql += " WHERE ?1 = ?1"; // every value of the statement used
+    return sql;
+}
+
+void SqlRecordStore::BindRecordBytesQuery(SqlStatement* query, const Table& table, int64_t recordId, int32_t owner)
+{
+    query->BindInt(1, recordId);
+    query->BindInt(2, owner);
+    query->BindInt(3, table.id);
+}
+
+int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
+{
+    if (owner == kServiceOwner) return kRecordOk;
+    SqlUse select(m_db->Prepare(RecordBytesQuery(table)));
+    if (!select) return Fault();
+    BindRecordBytesQuery(select.operator->(), table, recordId, owner);
+    return KeepRecordBytes(table, recordId, owner, select.operator->());
+}
+
+int32_t SqlRecordStore::KeepRecordBytes(const Table& table, int64_t recordId, int32_t owner, SqlStatement* select)
+{
+    // The record's count is written over whatever it counted before.
+    if (select->Step() != SqlStep::Row) return Fault();
     int64_t bytes = kRecordOverhead;
-    int64_t others = 0;
-    {
-        SqlUse select(m_db->Prepare(sql));
-        if (!select) return Fault();
-        select->BindInt(1, recordId);
-        select->BindInt(2, owner);
-        select->BindInt(3, table.id);
-        if (select->Step() != SqlStep::Row) return Fault();
-        for (size_t i = 0; i < table.columns.size(); ++i) {
-            const uint8_t type = table.columns[i].type;
-            bytes += type == kRecordValueText || type == kRecordValueWideText
-                         ? int64_t(ReadColumn(select.operator->(), int(i), type).text.size())
-                         : 8;
-        }
-        others = select->Int(int(table.columns.size()));
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        const uint8_t type = table.columns[i].type;
+        bytes += type == kRecordValueText || type == kRecordValueWideText
+                     ? int64_t(ReadColumn(select, int(i), type).text.size())
+                     : 8;
     }
+    const int64_t others = select->Int(int(table.columns.size()));
     if (others + bytes > m_quotas.bytes)
         return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(others) +
                                                " bytes of records and files; this record's " + std::to_string(bytes) +
@@ -632,14 +645,27 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
     for (size_t i = 0; i < fields.size(); ++i)
         sql += (i ? ", c" : "c") + std::to_string(FindColumn(*table, fields[i].name)->position) + " = ?";
     sql += " WHERE recordid = ?";
-    {
+    if (owner == kServiceOwner) {
         SqlUse update(m_db->Prepare(sql));
         if (!update) return forget(Fault());
         for (size_t i = 0; i < fields.size(); ++i) Bind(update.operator->(), int(i) + 1, fields[i]);
         update->BindInt(int(fields.size()) + 1, recordId);
         if (update->Step() != SqlStep::Done) return forget(Fault());
+    } else {
+        // The update and the read of the record's bytes in one round trip. Prepared twice: a
+        // prepare may let go of the kept statements, so the pointers are taken once both are kept.
+        const std::string bytesSql = RecordBytesQuery(*table);
+        if (!m_db->Prepare(sql) || !m_db->Prepare(bytesSql)) return forget(Fault());
+        SqlUse update(m_db->Prepare(sql));
+        SqlUse bytes(m_db->Prepare(bytesSql));
+        if (!update || !bytes) return forget(Fault());
+        for (size_t i = 0; i < fields.size(); ++i) Bind(update.operator->(), int(i) + 1, fields[i]);
+        update->BindInt(int(fields.size()) + 1, recordId);
+        BindRecordBytesQuery(bytes.operator->(), *table, recordId, owner);
+        if (!m_db->RunEach({update.operator->(), bytes.operator->()})) return forget(Fault());
+        if (const int32_t counted = KeepRecordBytes(*table, recordId, owner, bytes.operator->()); counted != kRecordOk)
+            return forget(counted);
     }
-    if (const int32_t counted = CountRecordBytes(*table, recordId, owner); counted != kRecordOk) return forget(counted);
     if (!transaction.Commit()) return forget(Fault());
     return kRecordOk;
 }

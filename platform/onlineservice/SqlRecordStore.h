@@ -162,6 +162,11 @@ private:
     // Within a write's transaction: the record's bytes counted again as it now stands, and
     // refused (kRecordLimitReached) when its owner's records and files would pass the quota.
     int32_t CountRecordBytes(const Table& table, int64_t recordId, int32_t owner);
+    // The read CountRecordBytes makes, for a batch with the write before it; then its count
+    // kept from that read (not stepped yet).
+    static std::string RecordBytesQuery(const Table& table);
+    static void BindRecordBytesQuery(SqlStatement* query, const Table& table, int64_t recordId, int32_t owner);
+    int32_t KeepRecordBytes(const Table& table, int64_t recordId, int32_t owner, SqlStatement* select);
     // A record's id and sort value, for the places of a search's records.
     struct Key {
         int64_t recordId = 0;
