@@ -148,28 +148,33 @@ TEST_P(ServiceStoreTest, TheSessionsFillToTheirMostWhateverTheirSharesAndCreates
     ASSERT_EQ(m_store.CreateCompetition(Id('r', 0), 200, kNow + 50, rules), kRecordLimitReached);
     ASSERT_EQ(m_store.CreateCompetition(Id('r', 1), 201, kNow + 150, rules), kRecordOk) << m_store.GetLastError();
 
-    // Three connections (as three processes) make 12 sessions each at once into a table of
-    // 20, of 64 shares.
+    // Six connections (as six processes) make 10 sessions each at once into a table of 20,
+    // each of its 20 shares holding one: most creates find their share full and count all.
     rules.maxSessions = 20;
-    ServiceStore others[2];
-    OpenOther(others[0]);
-    OpenOther(others[1]);
+    constexpr int kConnections = 6;
+    ServiceStore others[kConnections - 1];
+    for (ServiceStore& other : others) OpenOther(other);
     if (HasFatalFailure()) return;
-    ServiceStore* stores[3] = {&m_store, &others[0], &others[1]};
-    int made[3] = {}, refused[3] = {}, faults[3] = {};
+    int made[kConnections] = {}, refused[kConnections] = {}, faults[kConnections] = {};
     std::vector<std::thread> creators;
-    for (int s = 0; s < 3; ++s)
-        creators.emplace_back([&, s] {
-            for (int i = 0; i < 12; ++i) {
-                const int32_t result =
-                    stores[s]->CreateCompetition(Id(char('a' + s), i), 300 + 12 * s + i, kNow + 300, rules);
-                ++(result == kRecordOk ? made : result == kRecordLimitReached ? refused : faults)[s];
+    for (int c = 0; c < kConnections; ++c)
+        creators.emplace_back([&, c] {
+            ServiceStore& store = c == 0 ? m_store : others[c - 1];
+            for (int i = 0; i < 10; ++i) {
+                const int32_t result = store.CreateCompetition(Id(char('a' + c), i), 300 + 10 * c + i, kNow + 300, rules);
+                ++(result == kRecordOk ? made : result == kRecordLimitReached ? refused : faults)[c];
             }
         });
     for (std::thread& t : creators) t.join();
-    EXPECT_EQ(faults[0] + faults[1] + faults[2], 0);
-    EXPECT_EQ(made[0] + made[1] + made[2], 20);
-    EXPECT_EQ(refused[0] + refused[1] + refused[2], 16);
+    int madeAll = 0, refusedAll = 0, faultsAll = 0;
+    for (int c = 0; c < kConnections; ++c) {
+        madeAll += made[c];
+        refusedAll += refused[c];
+        faultsAll += faults[c];
+    }
+    EXPECT_EQ(faultsAll, 0);
+    EXPECT_EQ(madeAll, 20);
+    EXPECT_EQ(refusedAll, 40);
     ASSERT_EQ(m_store.CountCompetitions(kNow + 300, rules, count), kRecordOk);
     EXPECT_EQ(count, 20u);
 }
