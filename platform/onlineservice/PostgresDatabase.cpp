@@ -487,6 +487,11 @@ bool PostgresDatabase::RunEach(const std::vector<SqlStatement*>& statements)
     return ran;
 }
 
+SqlStatement* PostgresDatabase::PrepareLock()
+{
+    return Prepare("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))");
+}
+
 bool PostgresDatabase::HoldWhole()
 {
     if (!m_inTransaction) return false;

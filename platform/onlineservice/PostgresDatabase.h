@@ -50,6 +50,7 @@ public:
     bool LockEach(SqlLock space, const std::vector<uint32_t>& keys) override;
     // The statements go to the server in one batch (libpq's pipeline mode).
     bool RunEach(const std::vector<SqlStatement*>& statements) override;
+    SqlStatement* PrepareLock() override;
     bool HoldWhole() override;
     bool Commit() override;
     void Rollback() override;

@@ -164,17 +164,20 @@ bool ServiceStore::Run(const std::string& sql, const std::vector<RecordValue>& v
     return step == SqlStep::Done;
 }
 
-bool ServiceStore::RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements)
+bool ServiceStore::RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements,
+                          int64_t* changes)
 {
     if (!m_db) return false;
-    // Prepared twice: a prepare may let go of the database's kept statements (it keeps a
-    // bounded number), so the pointers are taken once every one is kept.
+    // An empty text is the database's statement that takes a key (PrepareLock). Prepared
+    // twice: a prepare may let go of the database's kept statements (it keeps a bounded
+    // number), so the pointers are taken once every one is kept.
+    const auto prepare = [this](const std::string& sql) { return sql.empty() ? m_db->PrepareLock() : m_db->Prepare(sql); };
     for (const auto& [sql, values] : statements)
-        if (!m_db->Prepare(sql)) return false;
+        if (!prepare(sql)) return false;
     std::vector<SqlStatement*> batch;
     std::vector<std::unique_ptr<SqlUse>> uses;
     for (const auto& [sql, values] : statements) {
-        batch.push_back(m_db->Prepare(sql));
+        batch.push_back(prepare(sql));
         if (!batch.back()) return false;
         uses.push_back(std::make_unique<SqlUse>(batch.back()));
         BindAll(batch.back(), values);
@@ -183,6 +186,7 @@ bool ServiceStore::RunAll(const std::vector<std::pair<std::string, std::vector<R
     SqlStep step;
     while ((step = batch.back()->Step()) == SqlStep::Row) {
     }
+    if (changes) *changes = batch.back()->Changes();
     return step == SqlStep::Done;
 }
 
@@ -220,13 +224,6 @@ int32_t ServiceStore::ForgetInstance()
         !Run("DELETE FROM service_instances WHERE instance = ?", {Int(m_instance)}) || !transaction.Commit())
         return Fault();
     return kRecordOk;
-}
-
-bool ServiceStore::DeleteSession(const std::string& id)
-{
-    return RunAll({{"DELETE FROM competition_connections WHERE session = ?", {Text(id)}},
-                   {"DELETE FROM competition_results WHERE session = ?", {Text(id)}},
-                   {"DELETE FROM competitions WHERE id = ?", {Text(id)}}});
 }
 
 bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
@@ -289,15 +286,13 @@ int32_t ServiceStore::TryCreateCompetition(const std::string& id, int32_t creato
     }
     // The creator's own oldest sessions give way, so that a host's next race always has one;
     // nobody else's session is touched.
-    std::vector<std::string> own;
-    {
-        SqlUse select(m_db->Prepare("SELECT id FROM competitions WHERE creator = ? ORDER BY created DESC, id"));
-        if (!select) return Fault();
-        select->BindInt(1, creator);
-        while (select->Step() == SqlStep::Row) own.push_back(select->Text(0));
-    }
-    for (size_t i = rules.perAccount > 0 ? rules.perAccount - 1 : 0; i < own.size(); ++i)
-        if (!DeleteSession(own[i])) return Fault();
+    const int64_t kept = rules.perAccount > 0 ? int64_t(rules.perAccount) - 1 : 0;
+    const char* const ownOldest =
+        "SELECT id FROM competitions WHERE creator = ?1 ORDER BY created DESC, id LIMIT 1000000000 OFFSET ?2";
+    const std::vector<std::pair<std::string, std::vector<RecordValue>>> giveWay = {
+        {std::string("DELETE FROM competition_connections WHERE session IN (") + ownOldest + ")", {Int(creator), Int(kept)}},
+        {std::string("DELETE FROM competition_results WHERE session IN (") + ownOldest + ")", {Int(creator), Int(kept)}},
+        {std::string("DELETE FROM competitions WHERE id IN (") + ownOldest + ")", {Int(creator), Int(kept)}}};
     // Every live session is in one share, none holding more than its part of the most: a
     // create that finds room in its share under the share's key keeps the whole count within
     // the most while the creates of other shares go on beside it. Creates in other processes
@@ -306,17 +301,20 @@ int32_t ServiceStore::TryCreateCompetition(const std::string& id, int32_t creato
     uint32_t share = CountShare(id, rules);
     int64_t changes = 0;
     if (!countAll) {
-        // The count and the insert are one statement, so that the key is held for little
-        // more than the commit. Sessions outside the shares (kept before the count had them)
-        // are counted only by the whole count.
-        if (!transaction.Lock(SqlLock::SessionCount, share) ||
-            !Run("INSERT INTO competitions (id, creator, created, count_share) SELECT CAST(?1 AS TEXT), CAST(?2 AS BIGINT), "
-                 "CAST(?3 AS BIGINT), CAST(?4 AS BIGINT) WHERE (SELECT COUNT(*) FROM competitions WHERE count_share = ?4 AND "
-                 "created >= ?5) < ?6 AND NOT EXISTS (SELECT 1 FROM competitions WHERE count_share < 0 AND created >= ?5) ON "
-                 "CONFLICT (id) DO NOTHING",
-                 {Text(id), Int(creator), Int(now), Int(share), Int(oldest), Int(ShareMost(rules, share))}, &changes))
-            return Fault();
+        // The own oldest sessions' going, the share's key and the count with the insert go in
+        // one round trip (the count and the insert one statement), so that the key is held for
+        // little more than the commit. Sessions outside the shares (kept before the count had
+        // them) are counted only by the whole count.
+        std::vector<std::pair<std::string, std::vector<RecordValue>>> batch = giveWay;
+        batch.push_back({"", {Int(int32_t(SqlLock::SessionCount)), Int(int32_t(share))}});
+        batch.push_back({"INSERT INTO competitions (id, creator, created, count_share) SELECT CAST(?1 AS TEXT), CAST(?2 AS "
+                         "BIGINT), CAST(?3 AS BIGINT), CAST(?4 AS BIGINT) WHERE (SELECT COUNT(*) FROM competitions WHERE "
+                         "count_share = ?4 AND created >= ?5) < ?6 AND NOT EXISTS (SELECT 1 FROM competitions WHERE "
+                         "count_share < 0 AND created >= ?5) ON CONFLICT (id) DO NOTHING",
+                         {Text(id), Int(creator), Int(now), Int(share), Int(oldest), Int(ShareMost(rules, share))}});
+        if (!RunAll(batch, &changes)) return Fault();
     } else {
+        if (!RunAll(giveWay)) return Fault();
         // Every share's key, in their order, then a share with room (the session's own first).
         std::vector<uint32_t> keys(CountShares(rules));
         for (uint32_t k = 0; k < keys.size(); ++k) keys[k] = k;

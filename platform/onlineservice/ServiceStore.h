@@ -142,13 +142,15 @@ private:
                                  bool countAll, bool& countAllNeeded);
     // Sessions older than the rules allow go, with their connections and reports.
     bool CloseExpired(int64_t now, const CompetitionRules& rules);
-    bool DeleteSession(const std::string& id);
     // Settles a session whose every account reported: counts it or leaves it off the board.
     int32_t SettleSession(const std::string& session, int64_t now, const CompetitionRules& rules,
                           const StatisticsTables::Description& tables, std::string& outcome);
     bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
-    // Statements run in their order, in one round trip where the database can.
-    bool RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements);
+    // Statements run in their order, in one round trip where the database can (an empty text:
+    // the database's statement that takes a key, its values the space and the key); the
+    // rows the last changed.
+    bool RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements,
+                int64_t* changes = nullptr);
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);
 

@@ -92,6 +92,10 @@ public:
             if (!Lock(space, key)) return false;
         return true;
     }
+    // A statement that takes a key of a keyed transaction when run (its values: the space's
+    // number and the key, as Lock's), for a batch (RunEach) that goes on under the key; one
+    // that does nothing where keys are not taken apart (SQLite).
+    virtual SqlStatement* PrepareLock() { return Prepare("SELECT ?1 + ?2"); }
     // Statements prepared here, their values bound, run in their order: on PostgreSQL in one
     // round trip. Every one but the last is run to its end (its Changes() kept); the last is
     // left for the caller's Step, which gives its rows or its failure. False when one before
