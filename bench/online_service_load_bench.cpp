@@ -238,10 +238,11 @@ void BM_RacesReported(benchmark::State& state)
 BENCHMARK(BM_RacesReported)->Arg(1)->Arg(2)->ArgName("processes")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same races by 24 pairs on one PostgreSQL database, with one and with three service
-// processes: the writes of different accounts and sessions hold different keys, so three
-// should give at least 1.8 times one's reports a second (vs_one, on the three-process run).
-// Each step's time a race is given beside it (create_ms ... reports_ms): the creates of
-// all processes take the one key of the sessions' count in turn.
+// processes: the writes of different accounts and sessions hold different keys (a create
+// its share of the sessions' count), so three should give at least 1.8 times one's reports
+// a second (vs_one, on the three-process run) where the machine has cores to spare for them
+// (on a machine with none, the processes only share the same cores). Each step's time a
+// race is given beside it (create_ms ... reports_ms).
 void BM_RacesReportedOnPostgres(benchmark::State& state)
 {
     static double s_one = 0.0;

@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,11 @@ public:
     SqlStep Step() override
     {
         if (!m_result) {
+            // A keyed transaction not yet sent opens now, in a round trip of its own.
+            if (m_owner.m_beginPending && !m_owner.OpenPending(std::string())) {
+                m_failed = true;
+                return SqlStep::Error;
+            }
             std::vector<const char*> values(m_values.size());
             std::vector<int> lengths(m_values.size()), formats(m_values.size());
             for (size_t i = 0; i < m_values.size(); ++i) {
@@ -76,20 +82,42 @@ public:
                 Clear();
                 Run(values, lengths, formats);
             }
-            const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
-            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-                m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
-                const bool constraint = m_result && IsConstraintState(PQresultErrorField(m_result, PG_DIAG_SQLSTATE));
-                m_failed = true;
-                return constraint ? SqlStep::Constraint : SqlStep::Error;
-            }
-            m_rows = PQntuples(m_result);
-            const char* changed = PQcmdTuples(m_result);
-            m_changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
-            m_row = -1;
+            if (const SqlStep failed = Take(); failed != SqlStep::Row) return failed;
         }
         if (m_failed) return SqlStep::Error;
         return ++m_row < m_rows ? SqlStep::Row : SqlStep::Done;
+    }
+    // In a batch: prepared again first where it must be (before the batch, which takes
+    // nothing but the statements), then sent without waiting, its result handed in later.
+    bool ReadyForBatch()
+    {
+        if (m_generation == m_owner.m_generation) return true;
+        PGresult* made = PQprepare(m_owner.m_conn, m_name.c_str(), m_text.c_str(), 0, nullptr);
+        const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
+        if (!ok) m_owner.m_error = made ? PQresultErrorMessage(made) : PQerrorMessage(m_owner.m_conn);
+        if (made) PQclear(made);
+        if (ok) m_generation = m_owner.m_generation;
+        return ok;
+    }
+    bool SendInBatch()
+    {
+        Clear();
+        std::vector<const char*> values(m_values.size());
+        std::vector<int> lengths(m_values.size()), formats(m_values.size());
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            values[i] = m_set[i] ? m_values[i].data() : nullptr;
+            lengths[i] = int(m_values[i].size());
+            formats[i] = m_binary[i];
+        }
+        return PQsendQueryPrepared(m_owner.m_conn, m_name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                   formats.data(), 0) == 1;
+    }
+    // Its result from the batch (null: none came); whether it ran.
+    bool Adopt(PGresult* result)
+    {
+        Clear();
+        m_result = result;
+        return Take() == SqlStep::Row;
     }
     int64_t Int(int column) override
     {
@@ -129,6 +157,24 @@ public:
     }
 
 private:
+    // Reads the result that came: Row when it ran (its rows to step through), else how it
+    // failed.
+    SqlStep Take()
+    {
+        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
+            if (status == PGRES_PIPELINE_ABORTED) m_owner.m_error = "a statement before it in its batch failed";
+            const bool constraint = m_result && IsConstraintState(PQresultErrorField(m_result, PG_DIAG_SQLSTATE));
+            m_failed = true;
+            return constraint ? SqlStep::Constraint : SqlStep::Error;
+        }
+        m_rows = PQntuples(m_result);
+        const char* changed = PQcmdTuples(m_result);
+        m_changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+        m_row = -1;
+        return SqlStep::Row;
+    }
     bool Succeeded() const
     {
         const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
@@ -210,16 +256,19 @@ bool PostgresDatabase::Open(const std::string& connection, std::string& error)
 
 bool PostgresDatabase::SetUpSession()
 {
-    return Execute("SET lock_timeout = " + std::to_string(m_timeouts.lockMs)) &&
-           Execute("SET statement_timeout = " + std::to_string(m_timeouts.statementMs)) &&
-           Execute("SET idle_in_transaction_session_timeout = " + std::to_string(m_timeouts.idleInTransactionMs)) &&
-           Execute("SET client_min_messages = warning");
+    // One round trip for them all.
+    return Send("SET lock_timeout = " + std::to_string(m_timeouts.lockMs) +
+                "; SET statement_timeout = " + std::to_string(m_timeouts.statementMs) +
+                "; SET idle_in_transaction_session_timeout = " + std::to_string(m_timeouts.idleInTransactionMs) +
+                "; SET client_min_messages = warning");
 }
 
 bool PostgresDatabase::Reconnect()
 {
     PQreset(m_conn);
     m_inTransaction = false;
+    m_beginPending = false;
+    m_held.clear();
     ++m_generation;
     if (PQstatus(m_conn) != CONNECTION_OK) {
         m_error = PQerrorMessage(m_conn);
@@ -232,6 +281,14 @@ bool PostgresDatabase::Reconnect()
 bool PostgresDatabase::EnsureConnection()
 {
     if (PQstatus(m_conn) == CONNECTION_OK) return true;
+    // A keyed transaction whose opening is not sent yet has done nothing: it opens on the
+    // new connection.
+    if (m_inTransaction && m_beginPending) {
+        if (!Reconnect()) return false;
+        m_inTransaction = true;
+        m_beginPending = true;
+        return true;
+    }
     // Inside a transaction its work is lost with the connection: it fails whole.
     if (m_inTransaction) {
         m_error = "the connection to the server was lost in a transaction";
@@ -294,6 +351,13 @@ SqlStatement* PostgresDatabase::Prepare(const std::string& sql)
 bool PostgresDatabase::Execute(const std::string& sql)
 {
     if (!m_conn) return false;
+    if (m_beginPending && !OpenPending(std::string())) return false;
+    return Send(sql);
+}
+
+bool PostgresDatabase::Send(const std::string& sql)
+{
+    if (!m_conn) return false;
     PGresult* r = PQexec(m_conn, sql.c_str());
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -303,17 +367,14 @@ bool PostgresDatabase::Execute(const std::string& sql)
     return ok;
 }
 
-bool PostgresDatabase::Begin() { return BeginHolding(kWriteLock); }
-
-bool PostgresDatabase::BeginKeyed() { return BeginHolding(kSharedWriteLock); }
-
-bool PostgresDatabase::BeginHolding(const char* lock)
+bool PostgresDatabase::Begin()
 {
     if (!m_conn || !EnsureConnection()) return false;
+    m_held.clear();
     // The BEGIN and the lock go in one round trip to the server. A connection found dropped
     // only by them is made again, once.
-    const std::string opening = std::string("BEGIN; ") + lock;
-    const bool begun = Execute(opening) || (m_lostConnection && Reconnect() && Execute(opening));
+    const std::string opening = std::string("BEGIN; ") + kWriteLock;
+    const bool begun = Send(opening) || (m_lostConnection && Reconnect() && Send(opening));
     m_inTransaction = true;
     if (begun) return true;
     // Begun but not locked (a lock wait past its time): the transaction is undone.
@@ -322,27 +383,143 @@ bool PostgresDatabase::BeginHolding(const char* lock)
     return false;
 }
 
-bool PostgresDatabase::Lock(SqlLock space, uint32_t key)
+bool PostgresDatabase::BeginKeyed()
 {
-    if (!m_inTransaction) return false;
-    // Both numbers are the server's 32-bit integers: the key's bits as a signed one.
-    return Execute("SELECT pg_advisory_xact_lock(" + std::to_string(int32_t(space)) + ", " +
-                   std::to_string(int32_t(key)) + ")");
+    if (!m_conn || !EnsureConnection()) return false;
+    // Nothing goes to the server yet: the opening travels with the transaction's first key
+    // (or its first statement), a round trip fewer for every keyed write.
+    m_held.clear();
+    m_inTransaction = true;
+    m_beginPending = true;
+    return true;
 }
 
-bool PostgresDatabase::HoldWhole() { return m_inTransaction && Execute(kWriteLock); }
+bool PostgresDatabase::OpenPending(const std::string& then)
+{
+    m_beginPending = false;
+    std::string opening = std::string("BEGIN; ") + kSharedWriteLock;
+    if (!then.empty()) opening += "; " + then;
+    // Nothing of the transaction has reached the server: a connection found dropped by its
+    // opening is made again, once. Begun but not locked (a lock wait past its time), the
+    // transaction stands failed until its owner rolls it back.
+    const bool begun = Send(opening) || (m_lostConnection && Reconnect() && Send(opening));
+    m_inTransaction = !(!begun && m_lostConnection);
+    return begun;
+}
+
+namespace {
+
+// Both numbers are the server's 32-bit integers: the key's bits as a signed one.
+std::string LockText(SqlLock space, uint32_t key)
+{
+    return "SELECT pg_advisory_xact_lock(" + std::to_string(int32_t(space)) + ", " + std::to_string(int32_t(key)) + ")";
+}
+
+} // namespace
+
+bool PostgresDatabase::Lock(SqlLock space, uint32_t key) { return LockEach(space, {key}); }
+
+bool PostgresDatabase::LockEach(SqlLock space, const std::vector<uint32_t>& keys)
+{
+    if (!m_inTransaction) return false;
+    // A key this transaction holds is not asked again; the others go in one round trip, one
+    // statement each, taken in the list's order.
+    std::string text;
+    std::vector<std::pair<int32_t, uint32_t>> taken;
+    for (uint32_t key : keys) {
+        const std::pair<int32_t, uint32_t> held{int32_t(space), key};
+        if (m_held.count(held) || std::find(taken.begin(), taken.end(), held) != taken.end()) continue;
+        if (!text.empty()) text += "; ";
+        text += LockText(space, key);
+        taken.push_back(held);
+    }
+    if (text.empty()) return true;
+    if (!(m_beginPending ? OpenPending(text) : Send(text))) return false;
+    m_held.insert(taken.begin(), taken.end());
+    return true;
+}
+
+bool PostgresDatabase::RunEach(const std::vector<SqlStatement*>& statements)
+{
+    if (statements.size() < 2 || !m_conn) return SqlDatabase::RunEach(statements);
+    if (m_beginPending && !OpenPending(std::string())) return false;
+    if (!EnsureConnection()) return false;
+    std::vector<Statement*> batch;
+    for (SqlStatement* s : statements) {
+        batch.push_back(static_cast<Statement*>(s));
+        if (!batch.back()->ReadyForBatch()) return false;
+    }
+    // In one round trip: every statement sent, then a sync point; the server runs them in
+    // order and, once one fails, none after it.
+    if (PQenterPipelineMode(m_conn) != 1) return SqlDatabase::RunEach(statements);
+    size_t sent = 0;
+    while (sent < batch.size() && batch[sent]->SendInBatch()) ++sent;
+    const bool synced = PQpipelineSync(m_conn) == 1;
+    if (sent < batch.size() || !synced) m_error = PQerrorMessage(m_conn);
+    bool ran = sent == batch.size() && synced;
+    for (size_t i = 0; i < sent; ++i) {
+        PGresult* result = PQgetResult(m_conn);
+        ran = batch[i]->Adopt(result) && ran;
+        // The end of that statement's results.
+        if (result)
+            for (PGresult* more; (more = PQgetResult(m_conn)) != nullptr;) PQclear(more);
+    }
+    // What is left up to the sync point; a line that breaks meanwhile gives nothing more.
+    for (int left = 0; left < 64 && synced; ++left) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            if (PQstatus(m_conn) != CONNECTION_OK) break;
+            continue;
+        }
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end) break;
+    }
+    if (PQexitPipelineMode(m_conn) != 1) {
+        // The connection is not in a state to go on: it is made again before its next use,
+        // and this transaction fails whole.
+        m_error = PQerrorMessage(m_conn);
+        const std::string kept = m_error;
+        Reconnect();
+        m_error = kept;
+        return false;
+    }
+    return ran;
+}
+
+SqlStatement* PostgresDatabase::PrepareLock()
+{
+    return Prepare("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))");
+}
+
+bool PostgresDatabase::HoldWhole()
+{
+    if (!m_inTransaction) return false;
+    return m_beginPending ? OpenPending(kWriteLock) : Send(kWriteLock);
+}
 
 bool PostgresDatabase::Commit()
 {
     m_inTransaction = false;
-    return Execute("COMMIT");
+    m_held.clear();
+    // A keyed transaction that sent nothing has nothing to commit.
+    if (m_beginPending) {
+        m_beginPending = false;
+        return true;
+    }
+    return Send("COMMIT");
 }
 
 void PostgresDatabase::Rollback()
 {
     m_inTransaction = false;
+    m_held.clear();
+    if (m_beginPending) {
+        m_beginPending = false;
+        return;
+    }
     const std::string kept = m_error;
-    Execute("ROLLBACK");
+    Send("ROLLBACK");
     m_error = kept;
 }
 

@@ -1,7 +1,9 @@
 // The service's database on a PostgreSQL server, for service processes on several machines:
-// statements are prepared once per connection, values go as text (files as bytes), and a
-// write transaction takes one advisory lock, so that writers of every process follow each
-// other as they do on a SQLite file; a statement, a lock wait and a transaction standing
+// statements are prepared once per connection, values go as text (files as bytes), a
+// whole-database write transaction takes one advisory lock alone, so that such writers of
+// every process follow each other as they do on a SQLite file, and a keyed one shares it and
+// holds advisory locks of its keys (its opening sent with its first key, and a key it holds
+// not asked again, so that a keyed write costs as few round trips as it can); a statement, a lock wait and a transaction standing
 // idle each have their most time, so that one stopped process cannot hold the others. A connection the server dropped (a restart) is made
 // again before the next transaction or statement outside one, its statements prepared again
 // as they are next used, and a statement outside a transaction that found it dropped runs
@@ -9,6 +11,8 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "platform/onlineservice/SqlDatabase.h"
 
@@ -43,6 +47,10 @@ public:
     bool Begin() override;
     bool BeginKeyed() override;
     bool Lock(SqlLock space, uint32_t key) override;
+    bool LockEach(SqlLock space, const std::vector<uint32_t>& keys) override;
+    // The statements go to the server in one batch (libpq's pipeline mode).
+    bool RunEach(const std::vector<SqlStatement*>& statements) override;
+    SqlStatement* PrepareLock() override;
     bool HoldWhole() override;
     bool Commit() override;
     void Rollback() override;
@@ -58,8 +66,11 @@ public:
 
 private:
     class Statement;
-    // BEGIN, then the whole database's lock (or its share).
-    bool BeginHolding(const char* lock);
+    // A keyed transaction's opening (BEGIN and the whole database's shared lock), with what
+    // follows it in the same round trip.
+    bool OpenPending(const std::string& then);
+    // A command run as it is (Execute first opens a keyed transaction not yet sent).
+    bool Send(const std::string& sql);
     void Forget();
     // The session's own settings, on every connection.
     bool SetUpSession();
@@ -70,6 +81,8 @@ private:
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     uint64_t m_nextName = 0;
     bool m_inTransaction = false;
+    bool m_beginPending = false; // a keyed transaction begun here, not yet on the server
+    std::set<std::pair<int32_t, uint32_t>> m_held; // the keys this transaction holds
     uint64_t m_generation = 0; // bumped at each new connection: statements prepare again
     uint64_t m_reconnects = 0;
     bool m_lostConnection = false; // the last Execute failed for the connection

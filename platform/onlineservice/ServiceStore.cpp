@@ -1,6 +1,8 @@
 // The online service's one database of everything it keeps.
 #include "platform/onlineservice/ServiceStore.h"
 
+#include <algorithm>
+
 #include "platform/onlineservice/ServerFilter.h"
 
 namespace OnlineService {
@@ -85,16 +87,16 @@ bool ServiceStore::MakeTables(std::string& error)
         "CREATE TABLE IF NOT EXISTS service_instances (instance $I PRIMARY KEY, seen $I NOT NULL)",
         "CREATE TABLE IF NOT EXISTS service_counters (name TEXT PRIMARY KEY, value $I NOT NULL)",
         "INSERT INTO service_counters (name, value) VALUES ('logins', 0) ON CONFLICT (name) DO NOTHING",
-        "CREATE TABLE IF NOT EXISTS competitions (id TEXT PRIMARY KEY, creator $I NOT NULL, created $I NOT NULL)",
+        // count_share: the share of the live sessions' count the session is in (-1: none).
+        "CREATE TABLE IF NOT EXISTS competitions (id TEXT PRIMARY KEY, creator $I NOT NULL, created $I NOT NULL, "
+        "count_share $I NOT NULL DEFAULT -1)",
         "CREATE INDEX IF NOT EXISTS competitions_creator ON competitions (creator, created)",
         "CREATE INDEX IF NOT EXISTS competitions_created ON competitions (created)",
         "CREATE TABLE IF NOT EXISTS competition_connections (connection TEXT PRIMARY KEY, session TEXT NOT NULL, "
         "account $I NOT NULL)",
         "CREATE INDEX IF NOT EXISTS competition_connections_session ON competition_connections (session, account)",
-        "CREATE TABLE IF NOT EXISTS competition_reports (session TEXT NOT NULL, account $I NOT NULL, "
-        "PRIMARY KEY (session, account))",
-        // A taken report's word until its session settles: the result, the racing time and
-        // the changes it asks (StatisticsLines).
+        // A taken report (one per account and session), its word kept until its session
+        // settles: the result, the racing time and the changes it asks (StatisticsLines).
         "CREATE TABLE IF NOT EXISTS competition_results (session TEXT NOT NULL, account $I NOT NULL, "
         "result $I NOT NULL, race_time $I NOT NULL, nick TEXT NOT NULL, changes TEXT NOT NULL, "
         "PRIMARY KEY (session, account))",
@@ -127,6 +129,26 @@ bool ServiceStore::MakeTables(std::string& error)
         error = m_db->Error();
         return false;
     }
+    // A database made before the sessions' count had shares gets the column (its sessions
+    // in none, counted by the whole count until they close); another process starting
+    // beside this one may add it first.
+    if (!m_db->Prepare("SELECT count_share FROM competitions WHERE id = ''")) {
+        SqlTransaction adding(m_db.get());
+        if (!adding.Open() || !m_db->Execute("ALTER TABLE competitions ADD COLUMN count_share " + integer + " NOT NULL DEFAULT -1") ||
+            !adding.Commit()) {
+            if (!m_db->Prepare("SELECT count_share FROM competitions WHERE id = ''")) {
+                error = m_db->Error();
+                return false;
+            }
+        }
+    }
+    SqlTransaction indexing(m_db.get());
+    if (!indexing.Open() ||
+        !m_db->Execute("CREATE INDEX IF NOT EXISTS competitions_count_share ON competitions (count_share, created)") ||
+        !indexing.Commit()) {
+        error = m_db->Error();
+        return false;
+    }
     return true;
 }
 
@@ -142,6 +164,32 @@ bool ServiceStore::Run(const std::string& sql, const std::vector<RecordValue>& v
     return step == SqlStep::Done;
 }
 
+bool ServiceStore::RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements,
+                          int64_t* changes)
+{
+    if (!m_db) return false;
+    // An empty text is the database's statement that takes a key (PrepareLock). Prepared
+    // twice: a prepare may let go of the database's kept statements (it keeps a bounded
+    // number), so the pointers are taken once every one is kept.
+    const auto prepare = [this](const std::string& sql) { return sql.empty() ? m_db->PrepareLock() : m_db->Prepare(sql); };
+    for (const auto& [sql, values] : statements)
+        if (!prepare(sql)) return false;
+    std::vector<SqlStatement*> batch;
+    std::vector<std::unique_ptr<SqlUse>> uses;
+    for (const auto& [sql, values] : statements) {
+        batch.push_back(prepare(sql));
+        if (!batch.back()) return false;
+        uses.push_back(std::make_unique<SqlUse>(batch.back()));
+        BindAll(batch.back(), values);
+    }
+    if (!m_db->RunEach(batch)) return false;
+    SqlStep step;
+    while ((step = batch.back()->Step()) == SqlStep::Row) {
+    }
+    if (changes) *changes = batch.back()->Changes();
+    return step == SqlStep::Done;
+}
+
 int32_t ServiceStore::Heartbeat(int64_t now)
 {
     if (!m_db) return Fault();
@@ -149,15 +197,18 @@ int32_t ServiceStore::Heartbeat(int64_t now)
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     const int64_t gone = now - kInstanceTimeoutSeconds;
     if (!transaction.Open() ||
-        !Run("INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
-             "excluded.seen",
-             {Int(m_instance), Int(now)}) ||
-        !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance IN (SELECT instance FROM "
-             "service_instances WHERE seen < ?))",
-             {Int(gone)}) ||
-        !Run("DELETE FROM listings WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
-        !Run("DELETE FROM logins WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
-        !Run("DELETE FROM service_instances WHERE seen < ?", {Int(gone)}) || !transaction.Commit())
+        !RunAll({{"INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
+                  "excluded.seen",
+                  {Int(m_instance), Int(now)}},
+                 {"DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance IN (SELECT instance "
+                  "FROM service_instances WHERE seen < ?))",
+                  {Int(gone)}},
+                 {"DELETE FROM listings WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)",
+                  {Int(gone)}},
+                 {"DELETE FROM logins WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)",
+                  {Int(gone)}},
+                 {"DELETE FROM service_instances WHERE seen < ?", {Int(gone)}}}) ||
+        !transaction.Commit())
         return Fault();
     return kRecordOk;
 }
@@ -175,31 +226,57 @@ int32_t ServiceStore::ForgetInstance()
     return kRecordOk;
 }
 
-bool ServiceStore::DeleteSession(const std::string& id)
-{
-    return Run("DELETE FROM competition_connections WHERE session = ?", {Text(id)}) &&
-           Run("DELETE FROM competition_reports WHERE session = ?", {Text(id)}) &&
-           Run("DELETE FROM competition_results WHERE session = ?", {Text(id)}) &&
-           Run("DELETE FROM competitions WHERE id = ?", {Text(id)});
-}
-
 bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
 {
     const int64_t oldest = now - rules.maxAgeSeconds;
-    return Run("DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
-               {Int(oldest)}) &&
-           Run("DELETE FROM competition_reports WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
-               {Int(oldest)}) &&
-           Run("DELETE FROM competition_results WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
-               {Int(oldest)}) &&
-           Run("DELETE FROM competitions WHERE created < ?", {Int(oldest)});
+    return RunAll(
+        {{"DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
+          {Int(oldest)}},
+         {"DELETE FROM competition_results WHERE session IN (SELECT id FROM competitions WHERE created < ?)", {Int(oldest)}},
+         {"DELETE FROM competitions WHERE created < ?", {Int(oldest)}}});
+}
+
+namespace {
+
+// The live sessions' count is kept in shares, each with a key of its own, so that creates in
+// different shares go on beside each other: at most this many shares, each holding its part
+// of the table's most (the first ones one more where it does not divide).
+constexpr uint32_t kCountShares = 64;
+
+uint32_t CountShares(const ServiceStore::CompetitionRules& rules)
+{
+    return uint32_t(std::clamp<size_t>(rules.maxSessions, 1, kCountShares));
+}
+
+int64_t ShareMost(const ServiceStore::CompetitionRules& rules, uint32_t share)
+{
+    const uint32_t shares = CountShares(rules);
+    return int64_t(rules.maxSessions / shares + (share < rules.maxSessions % shares ? 1 : 0));
+}
+
+} // namespace
+
+uint32_t ServiceStore::CountShare(const std::string& id, const CompetitionRules& rules)
+{
+    return SqlLockKey(id) % CountShares(rules);
 }
 
 int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules)
 {
     if (!m_db) return Fault();
+    // A create counts the session's own share under its key; one that finds the share full
+    // (or sessions kept outside the shares) is made again counting them all.
+    bool wholeCount = false;
+    const int32_t result = TryCreateCompetition(id, creator, now, rules, false, wholeCount);
+    return wholeCount ? TryCreateCompetition(id, creator, now, rules, true, wholeCount) : result;
+}
+
+int32_t ServiceStore::TryCreateCompetition(const std::string& id, int32_t creator, int64_t now,
+                                           const CompetitionRules& rules, bool countAll, bool& countAllNeeded)
+{
+    countAllNeeded = false;
     // The creator's sessions are his key's. Sessions past their age go now and then (they
-    // count for nothing meanwhile), outside the count's key.
+    // count for nothing meanwhile), outside the count's keys.
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     if (!transaction.Open() || !transaction.Lock(SqlLock::Account, uint32_t(creator))) return Fault();
     if (!m_expiryRun || now - m_expiredAt >= kExpirySpacingSeconds || now < m_expiredAt) {
@@ -209,25 +286,66 @@ int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, 
     }
     // The creator's own oldest sessions give way, so that a host's next race always has one;
     // nobody else's session is touched.
-    std::vector<std::string> own;
-    {
-        SqlUse select(m_db->Prepare("SELECT id FROM competitions WHERE creator = ? ORDER BY created DESC, id"));
-        if (!select) return Fault();
-        select->BindInt(1, creator);
-        while (select->Step() == SqlStep::Row) own.push_back(select->Text(0));
-    }
-    for (size_t i = rules.perAccount > 0 ? rules.perAccount - 1 : 0; i < own.size(); ++i)
-        if (!DeleteSession(own[i])) return Fault();
-    // The count of the live sessions is the one key of its own, held to the commit: creates
-    // in other processes count after this one has committed, so the cap holds across them.
-    // The count and the insert are one statement, so that the key is held for little more
-    // than the commit.
-    if (!transaction.Lock(SqlLock::SessionCount, 0)) return Fault();
+    const int64_t kept = rules.perAccount > 0 ? int64_t(rules.perAccount) - 1 : 0;
+    const char* const ownOldest =
+        "SELECT id FROM competitions WHERE creator = ?1 ORDER BY created DESC, id LIMIT 1000000000 OFFSET ?2";
+    const std::vector<std::pair<std::string, std::vector<RecordValue>>> giveWay = {
+        {std::string("DELETE FROM competition_connections WHERE session IN (") + ownOldest + ")", {Int(creator), Int(kept)}},
+        {std::string("DELETE FROM competition_results WHERE session IN (") + ownOldest + ")", {Int(creator), Int(kept)}},
+        {std::string("DELETE FROM competitions WHERE id IN (") + ownOldest + ")", {Int(creator), Int(kept)}}};
+    // Every live session is in one share, none holding more than its part of the most: a
+    // create that finds room in its share under the share's key keeps the whole count within
+    // the most while the creates of other shares go on beside it. Creates in other processes
+    // count the share after this one has committed.
+    const int64_t oldest = now - rules.maxAgeSeconds;
+    uint32_t share = CountShare(id, rules);
     int64_t changes = 0;
-    if (!Run("INSERT INTO competitions (id, creator, created) SELECT CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS BIGINT) "
-             "WHERE (SELECT COUNT(*) FROM competitions WHERE created >= ?) < ? ON CONFLICT (id) DO NOTHING",
-             {Text(id), Int(creator), Int(now), Int(now - rules.maxAgeSeconds), Int(int64_t(rules.maxSessions))}, &changes))
-        return Fault();
+    if (!countAll) {
+        // The own oldest sessions' going, the share's key and the count with the insert go in
+        // one round trip (the count and the insert one statement), so that the key is held for
+        // little more than the commit. Sessions outside the shares (kept before the count had
+        // them) are counted only by the whole count.
+        std::vector<std::pair<std::string, std::vector<RecordValue>>> batch = giveWay;
+        batch.push_back({"", {Int(int32_t(SqlLock::SessionCount)), Int(int32_t(share))}});
+        batch.push_back({"INSERT INTO competitions (id, creator, created, count_share) SELECT CAST(?1 AS TEXT), CAST(?2 AS "
+                         "BIGINT), CAST(?3 AS BIGINT), CAST(?4 AS BIGINT) WHERE (SELECT COUNT(*) FROM competitions WHERE "
+                         "count_share = ?4 AND created >= ?5) < ?6 AND NOT EXISTS (SELECT 1 FROM competitions WHERE "
+                         "count_share < 0 AND created >= ?5) ON CONFLICT (id) DO NOTHING",
+                         {Text(id), Int(creator), Int(now), Int(share), Int(oldest), Int(ShareMost(rules, share))}});
+        if (!RunAll(batch, &changes)) return Fault();
+    } else {
+        if (!RunAll(giveWay)) return Fault();
+        // Every share's key, in their order, then a share with room (the session's own first).
+        std::vector<uint32_t> keys(CountShares(rules));
+        for (uint32_t k = 0; k < keys.size(); ++k) keys[k] = k;
+        if (!transaction.LockEach(SqlLock::SessionCount, keys)) return Fault();
+        std::vector<int64_t> held(keys.size(), 0);
+        int64_t live = 0;
+        {
+            SqlUse select(m_db->Prepare("SELECT count_share, COUNT(*) FROM competitions WHERE created >= ? GROUP BY count_share"));
+            if (!select) return Fault();
+            select->BindInt(1, oldest);
+            SqlStep step;
+            while ((step = select->Step()) == SqlStep::Row) {
+                const int64_t at = select->Int(0);
+                live += select->Int(1);
+                if (at >= 0 && at < int64_t(held.size())) held[size_t(at)] = select->Int(1);
+            }
+            if (step != SqlStep::Done) return Fault();
+        }
+        bool room = false;
+        for (uint32_t i = 0; i < keys.size() && !room; ++i) {
+            const uint32_t k = (share + i) % uint32_t(keys.size());
+            if (held[k] < ShareMost(rules, k)) {
+                share = k;
+                room = true;
+            }
+        }
+        if (room && live < int64_t(rules.maxSessions) &&
+            !Run("INSERT INTO competitions (id, creator, created, count_share) VALUES (?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
+                 {Text(id), Int(creator), Int(now), Int(share)}, &changes))
+            return Fault();
+    }
     if (changes != 1) {
         SqlUse select(m_db->Prepare("SELECT COUNT(*) FROM competitions WHERE id = ?"));
         if (!select) return Fault();
@@ -235,6 +353,10 @@ int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, 
         if (select->Step() != SqlStep::Row) return Fault();
         // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
         if (select->Int(0) > 0) return Refuse(kRecordBadRequest, "that session id is taken");
+        if (!countAll) {
+            countAllNeeded = true;
+            return kRecordOk;
+        }
         return Refuse(kRecordLimitReached, "the competition sessions are full (" + std::to_string(rules.maxSessions) + ")");
     }
     return transaction.Commit() ? kRecordOk : Fault();
@@ -259,40 +381,27 @@ int32_t ServiceStore::AddCompetitionConnection(const std::string& session, const
     // A session's intentions are counted under its key.
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     if (!transaction.Open() || !transaction.Lock(SqlLock::Competition, SqlLockKey(session))) return Fault();
-    bool live = false;
-    if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
-    if (!live) return Refuse(kRecordNotFound, "no live competition session");
-    {
-        // One intention per account: nobody holding the session id takes others' places.
-        SqlUse own(m_db->Prepare("SELECT COUNT(*) FROM competition_connections WHERE session = ? AND account = ?"));
-        if (!own) return Fault();
-        own->BindText(1, session);
-        own->BindInt(2, account);
-        if (own->Step() != SqlStep::Row) return Fault();
-        if (own->Int(0) > 0) return Refuse(kRecordLimitReached, "the account holds an intention in the session");
-    }
-    // No more intentions than the players the creator's listing takes, when it lists one.
+    // What the checks read, in one round trip: whether the session is live, the account's
+    // intentions there, the players the creator's listing takes and the intentions taken.
     int64_t most = int64_t(rules.maxConnections);
     {
-        SqlUse players(m_db->Prepare(
-            "SELECT value FROM listing_keys WHERE name = 'maxplayers' AND owner = (SELECT creator FROM competitions "
-            "WHERE id = ?)"));
-        if (!players) return Fault();
-        players->BindText(1, session);
-        const SqlStep step = players->Step();
-        if (step == SqlStep::Row) {
-            int64_t listed = 0;
-            if (ReadDecimal(players->Text(0), listed) && listed >= 1 && listed < most) most = listed;
-        } else if (step != SqlStep::Done) {
-            return Fault();
-        }
-    }
-    {
-        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competition_connections WHERE session = ?"));
-        if (!count) return Fault();
-        count->BindText(1, session);
-        if (count->Step() != SqlStep::Row) return Fault();
-        if (count->Int(0) >= most) return Refuse(kRecordLimitReached, "the session took its most intentions");
+        SqlUse read(m_db->Prepare(
+            "SELECT (SELECT COUNT(*) FROM competitions WHERE id = ?1 AND created >= ?2), (SELECT COUNT(*) FROM "
+            "competition_connections WHERE session = ?1 AND account = ?3), (SELECT value FROM listing_keys WHERE name = "
+            "'maxplayers' AND owner = (SELECT creator FROM competitions WHERE id = ?1) ORDER BY position LIMIT 1), "
+            "(SELECT COUNT(*) FROM competition_connections WHERE session = ?1)"));
+        if (!read) return Fault();
+        read->BindText(1, session);
+        read->BindInt(2, now - rules.maxAgeSeconds);
+        read->BindInt(3, account);
+        if (read->Step() != SqlStep::Row) return Fault();
+        if (read->Int(0) == 0) return Refuse(kRecordNotFound, "no live competition session");
+        // One intention per account: nobody holding the session id takes others' places.
+        if (read->Int(1) > 0) return Refuse(kRecordLimitReached, "the account holds an intention in the session");
+        // No more intentions than the players the creator's listing takes, when it lists one.
+        int64_t listed = 0;
+        if (ReadDecimal(read->Text(2), listed) && listed >= 1 && listed < most) most = listed;
+        if (read->Int(3) >= most) return Refuse(kRecordLimitReached, "the session took its most intentions");
     }
     int64_t changes = 0;
     if (!Run("INSERT INTO competition_connections (connection, session, account) VALUES (?, ?, ?) ON CONFLICT "
@@ -329,7 +438,7 @@ int32_t ServiceStore::CountCompetitions(int64_t now, const CompetitionRules& rul
 
 int32_t ServiceStore::CountCompetitionReports(const std::string& session, size_t& count)
 {
-    SqlUse select(m_db ? m_db->Prepare("SELECT COUNT(*) FROM competition_reports WHERE session = ?") : nullptr);
+    SqlUse select(m_db ? m_db->Prepare("SELECT COUNT(*) FROM competition_results WHERE session = ?") : nullptr);
     if (!select) return Fault();
     select->BindText(1, session);
     if (select->Step() != SqlStep::Row) return Fault();
@@ -385,41 +494,41 @@ int32_t ServiceStore::SubmitCompetitionReport(const std::string& session, int32_
     // after it, always in that order (sessions, then accounts by number).
     SqlTransaction transaction(m_db.get(), SqlTransaction::kKeyed);
     if (!transaction.Open() || !transaction.Lock(SqlLock::Competition, SqlLockKey(session))) return Fault();
-    bool live = false;
-    if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
-    if (!live) return Refuse(kRecordNoPermission, "no live competition session");
-    int32_t owner = 0;
-    std::string ownSession;
-    if (FindCompetitionConnection(connection, owner, ownSession) != kRecordOk || owner != account ||
-        ownSession != session)
-        return Refuse(kRecordNoPermission, "the entry's connection id is not the reporter's in this session");
+    // What the checks read, in one round trip: whether the session is live, whose the
+    // entry's connection id is there, the accounts that declared their intentions, the
+    // reports taken and whether the account's is one of them.
     int64_t racers = 0;
-    {
-        SqlUse count(m_db->Prepare("SELECT COUNT(DISTINCT account) FROM competition_connections WHERE session = ?"));
-        if (!count) return Fault();
-        count->BindText(1, session);
-        if (count->Step() != SqlStep::Row) return Fault();
-        racers = count->Int(0);
-        if (racers < 2) return Refuse(kRecordNoPermission, "a race needs the intentions of two accounts");
-    }
-    int64_t taken = 0;
-    if (!Run("INSERT INTO competition_reports (session, account) VALUES (?, ?) ON CONFLICT (session, account) DO NOTHING",
-             {Text(session), Int(account)}, &taken))
-        return Fault();
-    if (taken != 1) return Refuse(kRecordNoPermission, "the account reported this race already");
-    if (!Run("INSERT INTO competition_results (session, account, result, race_time, nick, changes) VALUES (?, ?, ?, ?, "
-             "?, ?)",
-             {Text(session), Int(account), Int(changes.result), Int(changes.raceTime), Text(nick),
-              Text(StatisticsLines(changes))}))
-        return Fault();
     int64_t reported = 0;
     {
-        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competition_reports WHERE session = ?"));
-        if (!count) return Fault();
-        count->BindText(1, session);
-        if (count->Step() != SqlStep::Row) return Fault();
-        reported = count->Int(0);
+        SqlUse read(m_db->Prepare(
+            "SELECT (SELECT COUNT(*) FROM competitions WHERE id = ?1 AND created >= ?2), (SELECT account FROM "
+            "competition_connections WHERE connection = ?3 AND session = ?1), (SELECT COUNT(DISTINCT account) FROM "
+            "competition_connections WHERE session = ?1), (SELECT COUNT(*) FROM competition_results WHERE session = ?1), "
+            "(SELECT COUNT(*) FROM competition_results WHERE session = ?1 AND account = ?4)"));
+        if (!read) return Fault();
+        read->BindText(1, session);
+        read->BindInt(2, now - rules.maxAgeSeconds);
+        read->BindText(3, connection);
+        read->BindInt(4, account);
+        if (read->Step() != SqlStep::Row) return Fault();
+        if (read->Int(0) == 0) return Refuse(kRecordNoPermission, "no live competition session");
+        if (read->Int(1) != account)
+            return Refuse(kRecordNoPermission, "the entry's connection id is not the reporter's in this session");
+        racers = read->Int(2);
+        if (racers < 2) return Refuse(kRecordNoPermission, "a race needs the intentions of two accounts");
+        if (read->Int(4) > 0) return Refuse(kRecordNoPermission, "the account reported this race already");
+        reported = read->Int(3);
     }
+    // The session's key is held: nobody takes a report of it between the count and this.
+    int64_t taken = 0;
+    if (!Run("INSERT INTO competition_results (session, account, result, race_time, nick, changes) VALUES (?, ?, ?, ?, "
+             "?, ?) ON CONFLICT (session, account) DO NOTHING",
+             {Text(session), Int(account), Int(changes.result), Int(changes.raceTime), Text(nick),
+              Text(StatisticsLines(changes))},
+             &taken))
+        return Fault();
+    if (taken != 1) return Refuse(kRecordNoPermission, "the account reported this race already");
+    ++reported;
     std::string settled = "waiting for " + std::to_string(racers - reported) + " more report(s)";
     if (reported >= racers) {
         if (const int32_t result = SettleSession(session, now, rules, tables, settled); result != kRecordOk)
@@ -482,20 +591,26 @@ int32_t ServiceStore::SettleSession(const std::string& session, int64_t now, con
         }
     // The accounts' counts and boards are theirs: their keys are held (by account number, as
     // the words are read) before any is looked at.
-    for (const Word& w : words)
-        if (!m_db->Lock(SqlLock::Account, uint32_t(w.account))) return Fault();
-    // One counted session a spacing per account: a race takes minutes.
-    for (const Word& w : words) {
-        SqlUse select(m_db->Prepare("SELECT counted FROM competition_counted WHERE account = ?"));
+    std::vector<uint32_t> accounts;
+    for (const Word& w : words) accounts.push_back(uint32_t(w.account));
+    if (!m_db->LockEach(SqlLock::Account, accounts)) return Fault();
+    // One counted session a spacing per account: a race takes minutes. Every account's last
+    // count is read at once, the first by number that counted too lately named.
+    {
+        std::string sql = "SELECT account, counted FROM competition_counted WHERE account IN (";
+        for (size_t i = 0; i < words.size(); ++i) sql += i ? ", ?" : "?";
+        sql += ") ORDER BY account";
+        SqlUse select(m_db->Prepare(sql));
         if (!select) return Fault();
-        select->BindInt(1, w.account);
-        const SqlStep step = select->Step();
-        if (step == SqlStep::Row && select->Int(0) > now - rules.countSpacingSeconds) {
-            outcome = "left off the board: profile " + std::to_string(w.account) + " counted a session " +
-                      std::to_string(now - select->Int(0)) + " s ago";
-            return kRecordOk;
-        }
-        if (step != SqlStep::Row && step != SqlStep::Done) return Fault();
+        for (size_t i = 0; i < words.size(); ++i) select->BindInt(int(i) + 1, words[i].account);
+        SqlStep step;
+        while ((step = select->Step()) == SqlStep::Row)
+            if (select->Int(1) > now - rules.countSpacingSeconds) {
+                outcome = "left off the board: profile " + std::to_string(select->Int(0)) + " counted a session " +
+                          std::to_string(now - select->Int(1)) + " s ago";
+                return kRecordOk;
+            }
+        if (step != SqlStep::Done) return Fault();
     }
     for (const Word& w : words) {
         if (!tables.playerTable.empty()) {
@@ -508,10 +623,16 @@ int32_t ServiceStore::SettleSession(const std::string& session, int64_t now, con
                 result != kRecordOk)
                 return Refuse(result, m_records.GetLastError());
         }
-        if (!Run("INSERT INTO competition_counted (account, counted) VALUES (?, ?) ON CONFLICT (account) DO UPDATE SET "
-                 "counted = excluded.counted",
-                 {Int(w.account), Int(now)}))
-            return Fault();
+    }
+    {
+        std::string sql = "INSERT INTO competition_counted (account, counted) VALUES ";
+        std::vector<RecordValue> values;
+        for (const Word& w : words) {
+            sql += values.empty() ? "(?, ?)" : ", (?, ?)";
+            values.push_back(Int(w.account));
+            values.push_back(Int(now));
+        }
+        if (!Run(sql + " ON CONFLICT (account) DO UPDATE SET counted = excluded.counted", values)) return Fault();
     }
     outcome = "counted for " + std::to_string(words.size()) + " account(s)";
     return kRecordOk;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/onlineservice/AccountStore.h"
@@ -89,6 +90,9 @@ public:
     // A new session made by the account: refused (kRecordLimitReached) when the table holds
     // the most live sessions; the creator's own oldest gives way past his share.
     int32_t CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules);
+    // The share of the live sessions' count a session of that id goes in first (each share
+    // counted under a key of its own, SqlLock::SessionCount).
+    static uint32_t CountShare(const std::string& id, const CompetitionRules& rules);
     int32_t CompetitionExists(const std::string& id, int64_t now, const CompetitionRules& rules, bool& exists);
     // A machine's intention in a live session: kRecordNotFound without one, kRecordLimitReached
     // when the session has taken its most.
@@ -132,13 +136,21 @@ public:
 
 private:
     bool MakeTables(std::string& error);
+    // A create counting its own share (or, countAll, every share); countAllNeeded when its
+    // share had no room and it must be made again counting them all.
+    int32_t TryCreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules,
+                                 bool countAll, bool& countAllNeeded);
     // Sessions older than the rules allow go, with their connections and reports.
     bool CloseExpired(int64_t now, const CompetitionRules& rules);
-    bool DeleteSession(const std::string& id);
     // Settles a session whose every account reported: counts it or leaves it off the board.
     int32_t SettleSession(const std::string& session, int64_t now, const CompetitionRules& rules,
                           const StatisticsTables::Description& tables, std::string& outcome);
     bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
+    // Statements run in their order, in one round trip where the database can (an empty text:
+    // the database's statement that takes a key, its values the space and the key); the
+    // rows the last changed.
+    bool RunAll(const std::vector<std::pair<std::string, std::vector<RecordValue>>>& statements,
+                int64_t* changes = nullptr);
     int32_t Fault();
     int32_t Refuse(int32_t result, std::string reason);
 

@@ -45,8 +45,9 @@ public:
 
 // What a keyed write transaction holds, each space numbered apart: an account's records,
 // files, statistics, listing and login; a competition session's intentions and reports; a
-// record table's layout (its making and its columns); the count of all competition sessions
-// (one key, taken after an account's: creates that may fill the table go one at a time).
+// record table's layout (its making and its columns); a share of the count of all
+// competition sessions (a key a share, taken after an account's: creates of one share go one
+// at a time, and a create that finds its share full takes every share's key in order).
 enum class SqlLock : int32_t { Account = 1, Competition = 2, Table = 3, SessionCount = 4 };
 
 // The number a text is held by in a lock space (FNV-1a): two texts may share one, which only
@@ -81,6 +82,32 @@ public:
     {
         (void)space;
         (void)key;
+        return true;
+    }
+    // Every key of the list held, taken in the list's order (callers keep one order, so that
+    // two such takers never wait for each other in a circle).
+    virtual bool LockEach(SqlLock space, const std::vector<uint32_t>& keys)
+    {
+        for (uint32_t key : keys)
+            if (!Lock(space, key)) return false;
+        return true;
+    }
+    // A statement that takes a key of a keyed transaction when run (its values: the space's
+    // number and the key, as Lock's), for a batch (RunEach) that goes on under the key; one
+    // that does nothing where keys are not taken apart (SQLite).
+    virtual SqlStatement* PrepareLock() { return Prepare("SELECT ?1 + ?2"); }
+    // Statements prepared here, their values bound, run in their order: on PostgreSQL in one
+    // round trip. Every one but the last is run to its end (its Changes() kept); the last is
+    // left for the caller's Step, which gives its rows or its failure. False when one before
+    // the last failed (or, on PostgreSQL, the last did).
+    virtual bool RunEach(const std::vector<SqlStatement*>& statements)
+    {
+        for (size_t i = 0; i + 1 < statements.size(); ++i) {
+            SqlStep step;
+            while ((step = statements[i]->Step()) == SqlStep::Row) {
+            }
+            if (step != SqlStep::Done) return false;
+        }
         return true;
     }
     // A keyed transaction turned into one that holds the whole database (a whole-database
@@ -137,6 +164,10 @@ public:
     bool Open() const { return m_open; }
     // The key held until the outermost transaction ends (nothing more in a whole-database one).
     bool Lock(SqlLock space, uint32_t key) { return m_open && (!m_db->m_keyed || m_db->Lock(space, key)); }
+    bool LockEach(SqlLock space, const std::vector<uint32_t>& keys)
+    {
+        return m_open && (!m_db->m_keyed || m_db->LockEach(space, keys));
+    }
     bool Commit()
     {
         if (!m_open) return false;

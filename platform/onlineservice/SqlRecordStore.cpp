@@ -215,39 +215,56 @@ int32_t SqlRecordStore::GetHeldBytes(int32_t owner, int64_t& bytes)
     return kRecordOk;
 }
 
+std::string SqlRecordStore::RecordBytesQuery(const Table& table)
+{
+    // The record's columns and what the owner holds besides it (?1 the record, ?2 the owner,
+    // ?3 the table).
+    const std::string held = "(SELECT COALESCE(SUM(size), 0) FROM record_files WHERE ownerid = ?2) + (SELECT "
+                             "COALESCE(SUM(bytes), 0) FROM record_sizes WHERE ownerid = ?2 AND NOT (table_id = ?3 AND "
+                             "recordid = ?1))";
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < table.columns.size(); ++i) sql += "c" + std::to_string(table.columns[i].position) + ", ";
+    sql += held;
+    if (!table.columns.empty()) sql += " FROM " + table.sqlName + " WHERE recordid = ?1";
+    else sql += " WHERE ?1 = ?1"; // every value of the statement used
+    return sql;
+}
+
+void SqlRecordStore::BindRecordBytesQuery(SqlStatement* query, const Table& table, int64_t recordId, int32_t owner)
+{
+    query->BindInt(1, recordId);
+    query->BindInt(2, owner);
+    query->BindInt(3, table.id);
+}
+
 int32_t SqlRecordStore::CountRecordBytes(const Table& table, int64_t recordId, int32_t owner)
 {
     if (owner == kServiceOwner) return kRecordOk;
+    SqlUse select(m_db->Prepare(RecordBytesQuery(table)));
+    if (!select) return Fault();
+    BindRecordBytesQuery(select.operator->(), table, recordId, owner);
+    return KeepRecordBytes(table, recordId, owner, select.operator->());
+}
+
+int32_t SqlRecordStore::KeepRecordBytes(const Table& table, int64_t recordId, int32_t owner, SqlStatement* select)
+{
+    // The record's count is written over whatever it counted before.
+    if (select->Step() != SqlStep::Row) return Fault();
     int64_t bytes = kRecordOverhead;
-    if (!table.columns.empty()) {
-        std::string sql = "SELECT ";
-        for (size_t i = 0; i < table.columns.size(); ++i)
-            sql += (i ? ", c" : "c") + std::to_string(table.columns[i].position);
-        SqlUse select(m_db->Prepare(sql + " FROM " + table.sqlName + " WHERE recordid = ?1"));
-        if (!select) return Fault();
-        select->BindInt(1, recordId);
-        if (select->Step() != SqlStep::Row) return Fault();
-        for (size_t i = 0; i < table.columns.size(); ++i) {
-            const uint8_t type = table.columns[i].type;
-            bytes += type == kRecordValueText || type == kRecordValueWideText
-                         ? int64_t(ReadColumn(select.operator->(), int(i), type).text.size())
-                         : 8;
-        }
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        const uint8_t type = table.columns[i].type;
+        bytes += type == kRecordValueText || type == kRecordValueWideText
+                     ? int64_t(ReadColumn(select, int(i), type).text.size())
+                     : 8;
     }
-    {
-        SqlUse forget(m_db->Prepare("DELETE FROM record_sizes WHERE table_id = ?1 AND recordid = ?2"));
-        if (!forget) return Fault();
-        forget->BindInt(1, table.id);
-        forget->BindInt(2, recordId);
-        if (forget->Step() != SqlStep::Done) return Fault();
-    }
-    int64_t held = 0;
-    if (const int32_t result = GetHeldBytes(owner, held); result != kRecordOk) return result;
-    if (held + bytes > m_quotas.bytes)
-        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(held) +
+    const int64_t others = select->Int(int(table.columns.size()));
+    if (others + bytes > m_quotas.bytes)
+        return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(others) +
                                                " bytes of records and files; this record's " + std::to_string(bytes) +
                                                " would pass the " + std::to_string(m_quotas.bytes));
-    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4)"));
+    SqlUse keep(m_db->Prepare("INSERT INTO record_sizes (table_id, recordid, ownerid, bytes) VALUES (?1, ?2, ?3, ?4) ON "
+                              "CONFLICT (table_id, recordid) DO UPDATE SET ownerid = excluded.ownerid, bytes = "
+                              "excluded.bytes"));
     if (!keep) return Fault();
     keep->BindInt(1, table.id);
     keep->BindInt(2, recordId);
@@ -597,7 +614,7 @@ int32_t SqlRecordStore::Update(const std::string& tableName, int32_t owner, int3
 }
 
 int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, int32_t recordId,
-                                  const RecordValues& fields, size_t columnLimit)
+                                  const RecordValues& fields, size_t columnLimit, bool ownerKnown)
 {
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
@@ -607,7 +624,7 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
     if (!HoldLayout(transaction, tableName, fields, table)) return Fault();
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
     if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
-    {
+    if (!ownerKnown) {
         SqlUse find(m_db->Prepare("SELECT ownerid FROM " + table->sqlName + " WHERE recordid = ?1"));
         if (!find) return Fault();
         find->BindInt(1, recordId);
@@ -628,14 +645,27 @@ int32_t SqlRecordStore::UpdateFor(const std::string& tableName, int32_t owner, i
     for (size_t i = 0; i < fields.size(); ++i)
         sql += (i ? ", c" : "c") + std::to_string(FindColumn(*table, fields[i].name)->position) + " = ?";
     sql += " WHERE recordid = ?";
-    {
+    if (owner == kServiceOwner) {
         SqlUse update(m_db->Prepare(sql));
         if (!update) return forget(Fault());
         for (size_t i = 0; i < fields.size(); ++i) Bind(update.operator->(), int(i) + 1, fields[i]);
         update->BindInt(int(fields.size()) + 1, recordId);
         if (update->Step() != SqlStep::Done) return forget(Fault());
+    } else {
+        // The update and the read of the record's bytes in one round trip. Prepared twice: a
+        // prepare may let go of the kept statements, so the pointers are taken once both are kept.
+        const std::string bytesSql = RecordBytesQuery(*table);
+        if (!m_db->Prepare(sql) || !m_db->Prepare(bytesSql)) return forget(Fault());
+        SqlUse update(m_db->Prepare(sql));
+        SqlUse bytes(m_db->Prepare(bytesSql));
+        if (!update || !bytes) return forget(Fault());
+        for (size_t i = 0; i < fields.size(); ++i) Bind(update.operator->(), int(i) + 1, fields[i]);
+        update->BindInt(int(fields.size()) + 1, recordId);
+        BindRecordBytesQuery(bytes.operator->(), *table, recordId, owner);
+        if (!m_db->RunEach({update.operator->(), bytes.operator->()})) return forget(Fault());
+        if (const int32_t counted = KeepRecordBytes(*table, recordId, owner, bytes.operator->()); counted != kRecordOk)
+            return forget(counted);
     }
-    if (const int32_t counted = CountRecordBytes(*table, recordId, owner); counted != kRecordOk) return forget(counted);
     if (!transaction.Commit()) return forget(Fault());
     return kRecordOk;
 }
@@ -1090,7 +1120,7 @@ int32_t SqlRecordStore::PublishOwnerRecord(const std::string& tableName, int32_t
         recordId = int32_t(found);
     }
     // The record keeps its id, so that a read paging through the table meanwhile keeps its order.
-    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, recordId, values, kMaxServiceColumns)
+    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, recordId, values, kMaxServiceColumns, true)
                                         : CreateFor(tableName, owner, values, recordId, kMaxServiceColumns);
     if (result != kRecordOk) return result;
     return transaction.Commit() ? kRecordOk : Fault();
@@ -1153,7 +1183,7 @@ int32_t SqlRecordStore::ChangeOwnerStatistics(const std::string& tableName, int3
         values.push_back(std::move(n));
     }
     int32_t made = -1;
-    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, int32_t(recordId), values, kMaxServiceColumns)
+    const int32_t result = recordId > 0 ? UpdateFor(tableName, owner, int32_t(recordId), values, kMaxServiceColumns, true)
                                         : CreateFor(tableName, owner, values, made, kMaxServiceColumns);
     if (result != kRecordOk) return result;
     return transaction.Commit() ? kRecordOk : Fault();

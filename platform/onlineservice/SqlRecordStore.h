@@ -129,8 +129,9 @@ private:
     // Create and StoreFile for any owner, the service's own included (no limit for it).
     int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId,
                       size_t columnLimit = kMaxRecordColumns);
+    // ownerKnown: the caller read the record as the owner's under his key (no look again).
     int32_t UpdateFor(const std::string& table, int32_t owner, int32_t recordId, const RecordValues& fields,
-                      size_t columnLimit);
+                      size_t columnLimit, bool ownerKnown = false);
     // A table name and field names the service may publish under (never the id or owner).
     static bool IsPublishable(const std::string& table, const RecordValues& values);
     // The service's one record of the table becomes these values.
@@ -161,6 +162,11 @@ private:
     // Within a write's transaction: the record's bytes counted again as it now stands, and
     // refused (kRecordLimitReached) when its owner's records and files would pass the quota.
     int32_t CountRecordBytes(const Table& table, int64_t recordId, int32_t owner);
+    // The read CountRecordBytes makes, for a batch with the write before it; then its count
+    // kept from that read (not stepped yet).
+    static std::string RecordBytesQuery(const Table& table);
+    static void BindRecordBytesQuery(SqlStatement* query, const Table& table, int64_t recordId, int32_t owner);
+    int32_t KeepRecordBytes(const Table& table, int64_t recordId, int32_t owner, SqlStatement* select);
     // A record's id and sort value, for the places of a search's records.
     struct Key {
         int64_t recordId = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -121,6 +122,61 @@ TEST_P(ServiceStoreTest, AnAccountKeepsItsShareOfSessionsAndAFullTableRefusesThe
     int32_t account = 0;
     std::string session;
     EXPECT_EQ(m_store.FindCompetitionConnection(Id('x', 1), account, session), kRecordNotFound);
+}
+
+// The live sessions are counted in shares, each under a key of its own: the table fills to
+// its most whatever shares the ids fall in, and creates through several connections at once
+// are all counted, none lost and none past the most.
+TEST_P(ServiceStoreTest, TheSessionsFillToTheirMostWhateverTheirSharesAndCreatesAtOnceAreAllCounted)
+{
+    ServiceStore::CompetitionRules rules;
+    rules.maxSessions = 8;
+    rules.perAccount = 2;
+    // Ids that all fall in one share.
+    std::vector<std::string> crowded;
+    for (int n = 0; crowded.size() < 10; ++n)
+        if (ServiceStore::CountShare(Id('q', n), rules) == 0) crowded.push_back(Id('q', n));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(m_store.CreateCompetition(crowded[size_t(i)], 100 + i, kNow, rules),
+                  i < 8 ? kRecordOk : kRecordLimitReached)
+            << "create " << i << ": " << m_store.GetLastError();
+    size_t count = 0;
+    ASSERT_EQ(m_store.CountCompetitions(kNow, rules, count), kRecordOk);
+    EXPECT_EQ(count, 8u);
+    // A closed session's room is taken again.
+    rules.maxAgeSeconds = 100;
+    ASSERT_EQ(m_store.CreateCompetition(Id('r', 0), 200, kNow + 50, rules), kRecordLimitReached);
+    ASSERT_EQ(m_store.CreateCompetition(Id('r', 1), 201, kNow + 150, rules), kRecordOk) << m_store.GetLastError();
+
+    // Six connections (as six processes) make 10 sessions each at once into a table of 20,
+    // each of its 20 shares holding one: most creates find their share full and count all.
+    rules.maxSessions = 20;
+    constexpr int kConnections = 6;
+    ServiceStore others[kConnections - 1];
+    for (ServiceStore& other : others) OpenOther(other);
+    if (HasFatalFailure()) return;
+    int made[kConnections] = {}, refused[kConnections] = {}, faults[kConnections] = {};
+    std::vector<std::thread> creators;
+    for (int c = 0; c < kConnections; ++c)
+        creators.emplace_back([&, c] {
+            ServiceStore& store = c == 0 ? m_store : others[c - 1];
+            for (int i = 0; i < 10; ++i) {
+                const int32_t result = store.CreateCompetition(Id(char('a' + c), i), 300 + 10 * c + i, kNow + 300, rules);
+                ++(result == kRecordOk ? made : result == kRecordLimitReached ? refused : faults)[c];
+            }
+        });
+    for (std::thread& t : creators) t.join();
+    int madeAll = 0, refusedAll = 0, faultsAll = 0;
+    for (int c = 0; c < kConnections; ++c) {
+        madeAll += made[c];
+        refusedAll += refused[c];
+        faultsAll += faults[c];
+    }
+    EXPECT_EQ(faultsAll, 0);
+    EXPECT_EQ(madeAll, 20);
+    EXPECT_EQ(refusedAll, 40);
+    ASSERT_EQ(m_store.CountCompetitions(kNow + 300, rules, count), kRecordOk);
+    EXPECT_EQ(count, 20u);
 }
 
 TEST_P(ServiceStoreTest, AReportCountsOncePerAccountAndSessionAndOnlyWithTwoRacers)
@@ -450,6 +506,52 @@ TEST(PostgresFrozenWriter, AProcessStoppedInATransactionLetsGoOfTheWriteLock)
     ASSERT_TRUE(sum) << other.Error();
     ASSERT_EQ(sum->Step(), SqlStep::Row);
     EXPECT_EQ(sum->Int(0), 5) << "the frozen transaction's row is gone, the two others kept";
+}
+
+// A process frozen in a create holds only its session's share of the sessions' count:
+// another process's creates of other shares go on, one of the same share waits for it.
+TEST(PostgresKeyedWrites, ACreateWaitsOnlyForAnOpenCreateOfItsOwnShareOfTheCount)
+{
+    std::string why;
+    const std::string location = pgtest::FreshDatabase(why);
+    if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+    ServiceStore store, waiting;
+    std::string error;
+    ASSERT_TRUE(store.Open(location, error)) << error;
+    ASSERT_TRUE(waiting.Open(location, error)) << error;
+    PostgresDatabase held, look;
+    PostgresDatabase::Timeouts timeouts;
+    timeouts.idleInTransactionMs = 60000; // frozen for the whole test
+    held.SetTimeouts(timeouts);
+    ASSERT_TRUE(held.Open(location, error)) << error;
+    ASSERT_TRUE(look.Open(location, error)) << error;
+    const ServiceStore::CompetitionRules rules;
+    const uint32_t frozenShare = ServiceStore::CountShare(Id('f', 0), rules);
+    std::vector<std::string> others, same;
+    for (int n = 1; others.size() < 3 || same.empty(); ++n)
+        (ServiceStore::CountShare(Id('f', n), rules) == frozenShare ? same : others).push_back(Id('f', n));
+    int32_t late = -1;
+    std::thread queued;
+    {
+        SqlTransaction frozen(&held, SqlTransaction::kKeyed);
+        ASSERT_TRUE(frozen.Open() && frozen.Lock(SqlLock::SessionCount, frozenShare)) << held.Error();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(store.CreateCompetition(others[i], 10 + int32_t(i), kNow, rules), kRecordOk) << store.GetLastError();
+        queued = std::thread([&] { late = waiting.CreateCompetition(same.front(), 20, kNow, rules); });
+        // It waits in the database for the frozen share.
+        int64_t blocked = 0;
+        for (int i = 0; i < 1000 && blocked < 1; ++i) {
+            SqlUse select(look.Prepare("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND locktype = 'advisory'"));
+            blocked = select && select->Step() == SqlStep::Row ? select->Int(0) : -1;
+            if (blocked < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(blocked, 1);
+    }
+    queued.join();
+    EXPECT_EQ(late, kRecordOk) << waiting.GetLastError();
+    size_t count = 0;
+    ASSERT_EQ(store.CountCompetitions(kNow, rules, count), kRecordOk);
+    EXPECT_EQ(count, 4u);
 }
 
 TEST(PostgresKeyedWrites, AnAccountsWritesGoOnBesideAnotherAccountsOpenTransactionAndWaitForTheirOwn)
