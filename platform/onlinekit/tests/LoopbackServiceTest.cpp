@@ -516,41 +516,56 @@ TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwn
 {
     if (!onlinetest::AnotherUser::Possible()) GTEST_SKIP() << "guessing as another user needs root's rights";
     const uint16_t port = m_service.Port();
+    // Five guesses a connection, made here: the child allocates nothing (see AnotherUser).
+    std::vector<uint8_t> frames;
+    for (uint32_t k = 1; k <= 5; ++k) {
+        const std::vector<uint8_t> f =
+            FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
+        frames.insert(frames.end(), f.begin(), f.end());
+    }
     onlinetest::AnotherUser guesser;
-    ASSERT_TRUE(guesser.Start([port](onlinetest::AnotherUser& self) {
-        std::vector<int> guessers;
+    ASSERT_TRUE(guesser.Start([port, &frames](onlinetest::AnotherUser& self) {
+        int guessers[60];
         for (int i = 0; i < 60; ++i) {
             const int fd = ConnectFrom(0x7F000002, port);
             if (fd < 0) ::_exit(3);
-            guessers.push_back(fd);
-            std::vector<uint8_t> frames;
-            for (uint32_t k = 1; k <= 5; ++k) {
-                const std::vector<uint8_t> f =
-                    FrameWriter(FrameKind::PresenceConnect, k).Text("host").Text("host@example.org").Text("guess").Finish();
-                frames.insert(frames.end(), f.begin(), f.end());
-            }
+            guessers[i] = fd;
             if (::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL) != ssize_t(frames.size())) ::_exit(4);
         }
-        // The first guesser's first answer: a wrong password, or "try later" past its
-        // source's share of the account's queue; never a login. Told back as 1 or 0.
-        OnlineService::FrameAssembler in;
-        OnlineService::Frame frame;
+        // The first guesser's first answer, handed back as it came (its length first); the
+        // wait bounded by the receive time-out, which only a service hung for good reaches.
+        const timeval hung{60, 0};
+        ::setsockopt(guessers[0], SOL_SOCKET, SO_RCVTIMEO, &hung, sizeof hung);
         uint8_t bytes[512];
-        for (int reads = 0; reads < 50 && !in.Next(frame); ++reads) {
-            const ssize_t n = ::recv(guessers[0], bytes, sizeof bytes, 0);
+        uint32_t got = 0;
+        while (got < sizeof bytes) {
+            const ssize_t n = ::recv(guessers[0], bytes + got, sizeof bytes - got, 0);
             if (n <= 0) break;
-            in.Feed(bytes, size_t(n));
+            got += uint32_t(n);
+            if (got >= 4 && got >= 4u + (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                          uint32_t(bytes[3]) << 24))
+                break;
         }
-        KitReply reply;
-        std::string error;
-        const bool refused = ReadKitReply(frame, reply, error) && (reply.result == OnlineService::kLoginBadPassword ||
-                                                                   reply.result == OnlineService::kLoginTryLater);
-        self.Tell(refused ? 1 : 0);
+        self.TellBytes(&got, sizeof got);
+        self.TellBytes(bytes, got);
         self.AwaitEnd();
     }));
-    char refused = 0;
-    ASSERT_TRUE(guesser.Read(refused));
-    EXPECT_EQ(refused, 1) << "the guess was answered with a wrong password or try later";
+    // Its answer: a wrong password, or "try later" past its source's share of the account's
+    // queue; never a login.
+    uint32_t size = 0;
+    ASSERT_EQ(guesser.ReadBytes(&size, sizeof size), sizeof size) << "the guesser heard back";
+    ASSERT_LE(size, 512u);
+    std::vector<uint8_t> answer(size);
+    ASSERT_EQ(guesser.ReadBytes(answer.data(), size), size);
+    OnlineService::FrameAssembler in;
+    OnlineService::Frame frame;
+    in.Feed(answer.data(), answer.size());
+    ASSERT_TRUE(in.Next(frame)) << "a whole answer to the first guess (" << size << " bytes)";
+    KitReply reply;
+    std::string error;
+    ASSERT_TRUE(ReadKitReply(frame, reply, error)) << error;
+    EXPECT_TRUE(reply.result == OnlineService::kLoginBadPassword || reply.result == OnlineService::kLoginTryLater)
+        << "the guess was answered with a wrong password or try later, not " << reply.result;
     ServiceConnection owner;
     Connect(owner);
     const auto start = std::chrono::steady_clock::now();
