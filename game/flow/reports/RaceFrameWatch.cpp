@@ -690,6 +690,12 @@ void RaceFrameWatch::TallyAnimatedObjects(const ZUN::CGameWorld& world, RaceTall
         tally.animatedStart = centre;
     }
     tally.animatedMoved = std::max(tally.animatedMoved, distance(centre, tally.animatedStart));
+    // Drawn when a section of the world's scenes drew it in its last render.
+    bool drawn = false;
+    for (const SectionDrawn& section : ReadSectionsDrawn(world))
+        drawn = drawn || std::binary_search(section.objects.begin(), section.objects.end(),
+                                            static_cast<const void*>(followed->object.Get()));
+    if (drawn) ++tally.animatedDrawn;
     // The sound's voice on the sound device, as the environment's mobile sound holds it.
     const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance();
     const CXR_EnvironmentSoundComponent* env = sounds ? sounds->GetEnvironment() : nullptr;
@@ -852,9 +858,9 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (t.animatedObjects)
             std::fprintf(out,
                          "Qel2 race world animated objects: %zu object(s), %zu with a sound; the first moved %.1f m, "
-                         "its sound's voice started %u time(s), silent in %d of %d frames, away from its object (over "
-                         "%.0f m) in %d, its place moved %.1f m\n",
-                         t.animatedObjects, t.animatedWithSound, double(t.animatedMoved), t.voicePlays,
+                         "drawn in %d frames, its sound's voice started %u time(s), silent in %d of %d frames, away "
+                         "from its object (over %.0f m) in %d, its place moved %.1f m\n",
+                         t.animatedObjects, t.animatedWithSound, double(t.animatedMoved), t.animatedDrawn, t.voicePlays,
                          t.frames - t.voicePlaying, t.frames, double(kSoundFollowDistance),
                          t.voicePlaying - t.voiceFollowing, double(t.voiceMoved));
         std::fprintf(out, "Qel2 race world thread camera: the camera on its targets' viewport at %u synchronisation(s), "

@@ -113,6 +113,8 @@ public:
         float animatedMoved = 0.0f, voiceMoved = 0.0f;
         uint32_t voicePlays = 0;
         int voicePlaying = 0, voiceFollowing = 0;
+        // Frames whose world's sections drew the first object with a sound.
+        int animatedDrawn = 0;
         // How often the world's thread camera put the world's camera on its targets'
         // viewport, and the viewport the camera stood on in the last frame.
         uint32_t cameraTakes = 0;
