@@ -320,19 +320,18 @@ void CGameWorld::PlaceAnimatedObjectSounds()
 
 void CGameWorld::StoreAnimatedObjectCentres()
 {
-    const int slot = kRenderSlot;
     const std::lock_guard<std::mutex> lock(m_animatedLock);
     for (SAnimatedObject& record : m_animated) {
         const CObject3d* object = record.object.Get();
         GBox local;
         if (object->GetLocalBoundingBox(&local)) {
             const GBox box = object->GetWorldBoundingBox();
-            record.centre[slot] = GVector3{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                                           (box.min.z + box.max.z) * 0.5f};
+            record.centre[kRenderSlot] = GVector3{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                                                  (box.min.z + box.max.z) * 0.5f};
         } else {
-            record.centre[slot] = object->GetWorldPosition();
+            record.centre[kRenderSlot] = object->GetWorldPosition();
         }
-        record.valid[slot] = true;
+        record.valid[kRenderSlot] = true;
     }
 }
 
