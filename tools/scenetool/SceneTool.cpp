@@ -1014,7 +1014,8 @@ bool ReadInclude(const CXR_XmlElement* e, Archive::Contents& c, int depth)
         kTool.Fail("include \"%s\": the root must be <Scene>", file.c_str());
     else if (KindOf(doc->GetRootElement()) != KindOf(e->GetParent()))
         kTool.Fail("include \"%s\": a scene of another Kind", file.c_str());
-    else ok = ReadScene(doc->GetRootElement(), c, depth + 1);
+    else if (!(ok = ReadScene(doc->GetRootElement(), c, depth + 1)))
+        kTool.Fail("in the included scene \"%s\"", file.c_str());
     mng->Close(doc);
     return ok;
 }
@@ -1084,7 +1085,7 @@ int Build(int argc, char** argv)
     Archive::Contents contents;
     if (!mng->Reparse(doc, true)) rc = kTool.Fail("%s", doc->GetLastError().c_str());
     else if (!doc->GetRootElement() || !IsNamed(doc->GetRootElement(), "Scene")) rc = kTool.Fail("the root must be <Scene>");
-    else if (!ReadScene(doc->GetRootElement(), contents)) rc = 1;
+    else if (!ReadScene(doc->GetRootElement(), contents)) rc = kTool.Fail("in %s", argv[2]);
     mng->Close(doc);
     if (rc != 0) return rc;
     const std::vector<uint8_t> bytes = Archive::Write(contents);
