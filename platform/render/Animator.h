@@ -58,8 +58,13 @@ public:
     CAnimation* GetAnimation(int i) const { return Valid(i) ? m_anims[size_t(i)].animation : nullptr; }
     void SetAnimBlendingFactor(int i, float weight)
     {
-        if (Valid(i)) m_anims[size_t(i)].weight = weight;
+        if (!Valid(i)) return;
+        m_anims[size_t(i)].weight = weight;
+        m_anims[size_t(i)].weighted = true;
     }
+    // Whether the animation's blend was set since it was added (a poser plays one never
+    // set at full weight).
+    bool HasAnimBlendingFactor(int i) const { return Valid(i) && m_anims[size_t(i)].weighted; }
     void SetAnimTime(int i, float time)
     {
         if (Valid(i)) m_anims[size_t(i)].time = time;
@@ -109,6 +114,7 @@ private:
         CAnimation* animation;
         float weight;
         float time;
+        bool weighted = false;
     };
     bool Valid(int i) const { return i >= 0 && size_t(i) < m_anims.size(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/AnimationsInfoList.h"
@@ -157,6 +158,9 @@ bool CrewAnimationsBehaviour::BuildAnimationSlots()
             m_CategorySlots[k].PushBack(slot);
         }
     }
+    std::vector<const ZUN::CAnimation*> clips;
+    for (const AnimationRecord& record : m_AnimationRecords) clips.push_back(record.animation.Get());
+    m_Skeleton.Bind(m_pAnimator.Get(), crew->GetWorld(), clips);
     return true;
 }
 

@@ -468,8 +468,10 @@ public:
 
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
+    // A crew member is hidden with the car; the driver also from the car's cockpit, whose
+    // view is his eyes' (the cockpit's hands stand for him), while the co-driver shows there.
     void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
-                       GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
+                       GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel, bool driver);
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
                           bool withWipers);
     // Entry i of the body input's wheels for each physics wheel i that has a wheel link,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/codriver/CodriverComponent.h"
 #include "game/codriver/CodriverNotification.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
@@ -21,6 +23,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/World.h"
 
 using namespace GCLib;
@@ -514,3 +517,63 @@ TEST_F(Crew, AReactionWithoutAnimationsStaysIdle)
 }
 
 } // namespace
+
+// The clips' keys pose the crew member's bones: the driver's steering clips, held at the
+// wheel's share of its lock and blended by the side it turns to, turn the body and head
+// bones of the component's world from their rest; a bone no clip moves stays at rest.
+TEST_F(Crew, TheSteeringClipsKeysTurnTheDriversBonesByTheWheelsShare)
+{
+    auto bone = [&](const char* name, float up) {
+        ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+        object->SetId(ZUN::Hash64(name));
+        ZUN::GMatrix rest = ZUN::GMatrix::IDENTITY;
+        rest.m[3][1] = up;
+        object->SetLocalMatrix(rest);
+        world->GetObjectManager().Add(object.Get());
+        return object.Get();
+    };
+    ZUN::CObject3d* body = bone("Body", 0.5f);
+    ZUN::CObject3d* head = bone("Head", 1.0f);
+    bone("Hand", 0.8f);
+    // Each clip turns the body about Z and the head about Y, 20 and 40 degrees at its end.
+    auto keyed = [&](const char* name, float sign) {
+        ZUN::CAnimation* clip = Clip(name, 0.0f, 1.0f);
+        const float pi = 3.14159265f;
+        auto turned = [&](ZUN::GVector3 axis, float degrees) {
+            ZUN::GQuaternion q;
+            D3DXQuaternionRotationAxis(&q, &axis, sign * degrees * pi / 180.0f);
+            return std::vector<ZUN::BoneKey>{{0.0f, ZUN::GQuaternion::IDENTITY, {}}, {1.0f, q, {}}};
+        };
+        clip->AddTrack(0, 0.0f, 1.0f);
+        clip->SetTrackBone(0, ZUN::Hash64("Body"), turned({0, 0, 1}, 20.0f));
+        clip->AddTrack(1, 0.0f, 1.0f);
+        clip->SetTrackBone(1, ZUN::Hash64("Head"), turned({0, 1, 0}, 40.0f));
+    };
+    keyed("SteerLeft", 1.0f);
+    keyed("SteerRight", -1.0f);
+    CrewDriverBehaviour driver;
+    Start(driver, {{"SteerLeft", "SteeringLeft", false}, {"SteerRight", "SteeringRight", false}});
+    ASSERT_EQ(driver.GetSkeleton().GetBoneCount(), 2u) << "the bones the clips move, found in the world";
+    // The signed turn of a bone about its axis, read from its drawn matrix.
+    auto turnOf = [](const ZUN::CObject3d* o, int row, int column) {
+        const ZUN::GMatrix m = GetObjectDrivingMatrix(o);
+        return std::asin(std::clamp(m.m[row][column], -1.0f, 1.0f)) * 57.29578f;
+    };
+    const struct {
+        float steering;
+        float body, head; // degrees
+    } cases[] = {{-1.0f, 20.0f, 40.0f}, {-0.5f, 10.0f, 20.0f}, {0.5f, -10.0f, -20.0f}, {0.0f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        CockpitBehaviourInput in;
+        Prime(in, 0.016f);
+        in.SteeringAngle = c.steering;
+        driver.Update(&in);
+        // Rolled about Z: the side axis leans up; turned about Y: the forward axis swings sideways.
+        EXPECT_NEAR(turnOf(body, 0, 1), c.body, 0.05f) << c.steering;
+        EXPECT_NEAR(turnOf(head, 2, 0), c.head, 0.05f) << c.steering;
+        EXPECT_NEAR(GetObjectDrivingMatrix(body).m[3][1], 0.5f, 1e-6f) << "turned about its own origin";
+    }
+    EXPECT_EQ(driver.GetSkeleton().GetPoseCount(), 4u);
+    EXPECT_EQ(driver.GetSkeleton().GetMovedPoseCount(), 3u);
+    EXPECT_NEAR(driver.GetSkeleton().GetMostTurnDegrees(), 40.0f, 0.05f);
+}
