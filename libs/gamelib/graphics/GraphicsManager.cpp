@@ -1141,9 +1141,9 @@ void CXR_GraphicsManager::FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SV
     BehaviourInputVehicle* body = InputOf<BehaviourInputVehicle>(Child(graphics, kVehicleKey));
     if (body) FillVehicleInput(vehicle, *body, frame);
     if (auto* driver = InputOf<CockpitBehaviourInput>(Child(graphics, kDriverKey)))
-        FillCrewInput(vehicle, body, *driver, frame, 0, true);
+        FillCrewInput(vehicle, body, *driver, frame, 0);
     if (auto* codriver = InputOf<CockpitBehaviourInput>(Child(graphics, kCodriverKey)))
-        FillCrewInput(vehicle, body, *codriver, frame, 2, false);
+        FillCrewInput(vehicle, body, *codriver, frame, 2);
 
     GraphicComponentInterface* cockpit = vehicle.GetCockpitGraphicComponent();
     if (auto* input = InputOf<CockpitBehaviourInput>(Child(cockpit, kCockpitKey)))
@@ -1237,15 +1237,14 @@ void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body,
 }
 
 void CXR_GraphicsManager::FillCrewInput(CXR_BaseVehicle& vehicle, const BehaviourInputVehicle* body,
-                                        CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel,
-                                        bool driver)
+                                        CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel)
 {
     if (body) input.m_mWorld = body->m_mWorld;
     if (m_pSceneSettings) {
         input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
         input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
     }
-    input.m_bHidden = !vehicle.Visible || (driver && vehicle.CockpitView);
+    input.m_bHidden = !vehicle.Visible;
     if (!frame.m_bHasPhysics) return;
     FillDriving(input, frame);
     input.WheelFlag = IsClearlyGreater(frame.m_afWheelValues[wheel], kWheelFlagThreshold);

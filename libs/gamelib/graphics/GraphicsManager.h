@@ -468,10 +468,9 @@ public:
 
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
-    // A crew member is hidden with the car; the driver also from the car's cockpit, whose
-    // view is his eyes' (the cockpit's hands stand for him), while the co-driver shows there.
+    // The crew is hidden with the car alone: seen from its cockpit, the car shows its crew.
     void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
-                       GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel, bool driver);
+                       GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
                           bool withWipers);
     // Entry i of the body input's wheels for each physics wheel i that has a wheel link,
