@@ -551,8 +551,16 @@ TEST_F(Crew, TheSteeringClipsKeysTurnTheDriversBonesByTheWheelsShare)
     };
     keyed("SteerLeft", 1.0f);
     keyed("SteerRight", -1.0f);
+    // The gear change's clip nods the head 30 degrees about X by its end; nothing sets its
+    // blend, so it weighs in full.
+    ZUN::CAnimation* gear = Clip("GearUp", 0.0f, 1.0f);
+    ZUN::GQuaternion nod;
+    const ZUN::GVector3 side{1, 0, 0};
+    D3DXQuaternionRotationAxis(&nod, &side, 30.0f * 3.14159265f / 180.0f);
+    gear->AddTrack(1, 0.0f, 1.0f);
+    gear->SetTrackBone(0, ZUN::Hash64("Head"), {{0.0f, ZUN::GQuaternion::IDENTITY, {}}, {1.0f, nod, {}}});
     CrewDriverBehaviour driver;
-    Start(driver, {{"SteerLeft", "SteeringLeft", false}, {"SteerRight", "SteeringRight", false}});
+    Start(driver, {{"SteerLeft", "SteeringLeft", false}, {"SteerRight", "SteeringRight", false}, {"GearUp", "GearUp", false}});
     ASSERT_EQ(driver.GetSkeleton().GetBoneCount(), 2u) << "the bones the clips move, found in the world";
     // The signed turn of a bone about its axis, read from its drawn matrix.
     auto turnOf = [](const ZUN::CObject3d* o, int row, int column) {
@@ -576,4 +584,10 @@ TEST_F(Crew, TheSteeringClipsKeysTurnTheDriversBonesByTheWheelsShare)
     EXPECT_EQ(driver.GetSkeleton().GetPoseCount(), 4u);
     EXPECT_EQ(driver.GetSkeleton().GetMovedPoseCount(), 3u);
     EXPECT_NEAR(driver.GetSkeleton().GetMostTurnDegrees(), 40.0f, 0.05f);
+    // A gear up, straight ahead: half a second into its clip the head has nodded 15 degrees.
+    CockpitBehaviourInput in;
+    Prime(in, 0.5f);
+    in.Gear = 1;
+    driver.Update(&in);
+    EXPECT_NEAR(std::asin(std::clamp(GetObjectDrivingMatrix(head).m[2][1], -1.0f, 1.0f)) * -57.29578f, 15.0f, 0.05f);
 }
