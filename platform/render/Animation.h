@@ -1,16 +1,12 @@
 // An engine animation clip: what an animator plays. The stand-in names it, says how long it
 // lasts, between which times it plays and which of an animator's targets it moves, over
-// which stretch of its time; a skeleton's clip also names the bone each track moves and
-// its keys.
+// which stretch of its time.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
-#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
-#include "platform/render/BoneKeys.h"
 
 namespace ZUN {
 
@@ -41,19 +37,8 @@ public:
         int targetIndex;
         float startTime;
         float endTime;
-        // A track of a skeleton's clip: the name id of the bone it moves and its keys.
-        uint64_t boneId = 0;
-        std::vector<BoneKey> keys;
     };
     void AddTrack(int targetIndex, float startTime, float endTime) { m_tracks.push_back({targetIndex, startTime, endTime}); }
-    void SetTrackBone(size_t track, uint64_t boneId, std::vector<BoneKey> keys)
-    {
-        if (track >= m_tracks.size()) return;
-        m_tracks[track].boneId = boneId;
-        m_tracks[track].keys = std::move(keys);
-    }
-    size_t GetTrackCount() const { return m_tracks.size(); }
-    const AnimTrack& GetTrack(size_t i) const { return m_tracks[i]; }
     // Null when the clip does not move that target.
     const AnimTrack* FindAnimTrackByTargetIndex(int targetIndex) const
     {

@@ -13,7 +13,6 @@
 #include "platform/engine/Variant.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
-#include "platform/render/ArchiveBoneKeys.h"
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBufferManager.h"
 #include "platform/render/InstancingLODModel3d.h"
@@ -340,7 +339,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
     if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry &&
-        version != kVersionAnimations && version != kVersionInstances && version != kVersionBoneKeys)
+        version != kVersionAnimations && version != kVersionInstances)
         return Fail(error, r, "unknown version " + std::to_string(version));
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, r, "unknown kind " + std::to_string(kind));
     const bool placed = version >= kVersionPlacedObjects;
@@ -452,7 +451,6 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     }
     if (kind == kKindWorld && version >= kVersionAnimations && !ReadAnimations(r, out, error)) return false;
     if (kind == kKindWorld && version >= kVersionInstances && !ReadInstances(r, out, error)) return false;
-    if (kind == kKindWorld && version >= kVersionBoneKeys && !ArchiveBoneKeys::Read(r, out, error)) return false;
     if (!r.Ok()) return Fail(error, r, "truncated");
     if (r.Remaining() != 0) return Fail(error, r, "bytes after the last record");
     return true;
@@ -460,7 +458,6 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
 
 uint16_t Archive::VersionFor(const Contents& c)
 {
-    if (c.version == kVersionBoneKeys || ArchiveBoneKeys::Needed(c)) return kVersionBoneKeys;
     if (c.version == kVersionInstances) return kVersionInstances;
     if (c.kind == kKindWorld)
         for (const ObjectRecord& o : c.objects)
@@ -604,7 +601,6 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
                         PutF32(b, v);
             }
         }
-        if (version >= kVersionBoneKeys) ArchiveBoneKeys::Write(b, c);
     }
     return b;
 }
@@ -798,17 +794,7 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
         auto* animation = new CAnimation(a.length);
         animation->SetId(Hash64(a.name.c_str(), a.name.size()));
         animation->SetTimeRange(a.start, a.end);
-        for (const TrackRecord& t : a.tracks) {
-            animation->AddTrack(int(t.target), t.start, t.end);
-            // A keyed track moves its bone, which the animator finds by the bone's name.
-            if (t.target < contents.skeleton.size()) {
-                const std::string& bone = contents.skeleton[t.target];
-                std::vector<BoneKey> keys;
-                keys.reserve(t.keys.size());
-                for (const KeyRecord& k : t.keys) keys.push_back({k.time, k.rotation, k.offset});
-                animation->SetTrackBone(animation->GetTrackCount() - 1, Hash64(bone.c_str(), bone.size()), std::move(keys));
-            }
-        }
+        for (const TrackRecord& t : a.tracks) animation->AddTrack(int(t.target), t.start, t.end);
         world->GetAnimationManager().Add(animation);
     }
     for (const std::string& name : contents.animators) {

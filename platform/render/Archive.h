@@ -2,7 +2,7 @@
 // matrices, boxes and properties; materials; meshes; textures) or a list of textures.
 //
 // Layout, little-endian:
-//   "QBIN", u16 version (1 to 6), u16 kind (1 world, 2 textures)
+//   "QBIN", u16 version (1 to 5), u16 kind (1 world, 2 textures)
 //   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
 //     version 3 also: u8 has pixels (0 or 1); with pixels, for each level from the largest:
 //       u32 byte count (exactly the level's size in the format, TextureFormat.h), the bytes
@@ -43,20 +43,12 @@
 //     (above 0, up to kMaxInstanceScale); all finite. Such an object is drawn once per
 //     instance, each instance its meshes placed by its position, rotation and scale in the
 //     object's own space; its meshes are its own (no other object has them).
-//   version 6, world only, also: the clips' bone keys (ArchiveBoneKeys.h): u16 bone count
-//     (up to kMaxTracks), each a text name (the skeleton: the objects the clips move, by
-//     name, each once); then for every track of every clip in order (each track's target an
-//     index below the bone count): u16 key count (up to kMaxKeys), each: f32 time (within
-//     the track's start and end, none before the key ahead of it), 4 f32 rotation (a
-//     quaternion x y z w of length 1 within 1e-3), 3 f32 offset (each within
-//     kMaxKeyOffset metres); all finite. A key is the bone's turn and shift from its rest
-//     pose at that time.
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
 // and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
 // Versions 1 to 3 stay readable; an archive is written in the lowest version that holds
-// its contents (6: bones with keys; 5: instanced objects; 4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
+// its contents (5: instanced objects; 4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
 // objects with their meshes, typed properties, shaped meshes), or the version it was read
 // as.
 // An object archive (kind 3) holds one object of a registered type instead:
@@ -88,10 +80,6 @@ public:
     static constexpr uint16_t kVersionGeometry = 3;
     static constexpr uint16_t kVersionAnimations = 4;
     static constexpr uint16_t kVersionInstances = 5;
-    static constexpr uint16_t kVersionBoneKeys = 6;
-    // The most keys of one track, and how far a key may shift its bone from its rest.
-    static constexpr uint32_t kMaxKeys = 4096;
-    static constexpr float kMaxKeyOffset = 10.0f;
     static constexpr uint32_t kMaxInstances = 4096;
     static constexpr float kMaxInstanceScale = 100.0f;
     // The longest clip in seconds and the most targets one clip moves.
@@ -181,17 +169,9 @@ public:
         std::vector<InstanceRecord> instances;
     };
     // An animation clip (a crew member's reaction, say): the world's animators play it.
-    // A bone's pose at a time of its track: its turn and shift from its rest pose.
-    struct KeyRecord {
-        float time = 0.0f;
-        GQuaternion rotation = GQuaternion::IDENTITY;
-        GVector3 offset = {0.0f, 0.0f, 0.0f};
-    };
     struct TrackRecord {
         uint32_t target = 0;
         float start = 0.0f, end = 0.0f;
-        // Version 6: the bone's keys (the target is then a bone of the skeleton).
-        std::vector<KeyRecord> keys;
     };
     struct AnimationRecord {
         std::string name;
@@ -209,8 +189,6 @@ public:
         std::vector<AnimationRecord> animations;
         // The animators' names.
         std::vector<std::string> animators;
-        // Version 6: the bones the clips' tracks move, by object name.
-        std::vector<std::string> skeleton;
     };
     // The version Write uses for the contents.
     static uint16_t VersionFor(const Contents& contents);

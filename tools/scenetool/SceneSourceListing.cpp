@@ -190,8 +190,6 @@ public:
     // times for its own, so every time is written.
     bool Animations()
     {
-        // The skeleton first: the tracks name their bones by its order.
-        for (const std::string& bone : m_c.skeleton) m_out += "  <Bone Name=\"" + XmlEscaped(bone) + "\"/>\n";
         for (const Archive::AnimationRecord& a : m_c.animations) {
             if (a.name.empty()) return Fail("an animation has no name");
             m_out += "  <Animation Name=\"" + XmlEscaped(a.name) + "\" Length=\"" + Num(a.length) + "\" Start=\"" +
@@ -205,17 +203,7 @@ public:
                 if (t.start < a.start || t.end > a.end)
                     return Fail("animation \"" + a.name + "\" has a track outside its times");
                 m_out += "    <Track Target=\"" + std::to_string(t.target) + "\" Start=\"" + Num(t.start) + "\" End=\"" +
-                         Num(t.end) + "\"";
-                if (t.keys.empty()) {
-                    m_out += "/>\n";
-                    continue;
-                }
-                m_out += ">\n";
-                for (const Archive::KeyRecord& k : t.keys)
-                    m_out += "      <Key Time=\"" + Num(k.time) + "\" Rotation=\"" + Num(k.rotation.x) + " " +
-                             Num(k.rotation.y) + " " + Num(k.rotation.z) + " " + Num(k.rotation.w) + "\" Offset=\"" +
-                             Num(k.offset.x) + " " + Num(k.offset.y) + " " + Num(k.offset.z) + "\"/>\n";
-                m_out += "    </Track>\n";
+                         Num(t.end) + "\"/>\n";
             }
             m_out += "  </Animation>\n";
         }

@@ -24,19 +24,10 @@
 //       <Track Target="0" Start="0.1" End="0.3"/>                   animators play: the
 //     </Animation>                                                  targets it moves, when
 //     <Animator Name="Crew"/>                                       an animator
-//     <Bone Name="BODY@Crew"/>                 a bone of the clips' skeleton (an object
-//                                              the animators move, by name), in order
-//     <Animation Name="Lean" Length="1">
-//       <Track Bone="BODY@Crew">               the bone it moves (or Target="its index")
-//         <Key Time="0" Turn="0 0 1 0"/>       the bone's turn about an axis by degrees
-//         <Key Time="1" Turn="0 0 1 12" Offset="0 0.02 0"/>   and shift (metres) from its
-//       </Track>                               rest pose at a time of the track; or
-//     </Animation>                             Rotation="x y z w", a quaternion of length 1
 // A missing Matrix is the identity; a missing Box leaves the object or mesh without one.
 // A clip's Start is 0 and its End its Length unless given (0 <= Start <= End <= Length <=
 // 3600 s); a track's times are within the clip's (Start <= End). Clips and animators make
-// the archive version 4; bones with keys version 6. With bones, every track moves one of
-// them; keys are in time order within the track's times, offsets within 10 m.
+// the archive version 4.
 // Placed objects with meshes, typed properties and meshes with a material or box make the
 // archive one of the newer version; a scene without them builds the older one.
 //
@@ -873,47 +864,6 @@ bool RangedNumber(const CXR_XmlElement* e, const char* name, float fallback, flo
     return Numbers(Attr(e, name), &out, 1) && std::isfinite(out) && out >= low && out <= high;
 }
 
-// A key of a bone's track: its time within the track and its pose from the bone's rest.
-bool ReadKey(const CXR_XmlElement* k, const char* clip, size_t track, Archive::TrackRecord& t)
-{
-    Archive::KeyRecord key;
-    const float before = t.keys.empty() ? t.start : t.keys.back().time;
-    if (!Has(k, "Time") || !RangedNumber(k, "Time", 0.0f, before, t.end, key.time))
-        return kTool.Fail("animation \"%s\" track %zu key %zu: Time needs the key before's to the track's End", clip,
-                          track, t.keys.size()) == 0;
-    if (Has(k, "Turn")) {
-        float turn[4];
-        if (!Numbers(Attr(k, "Turn"), turn, 4) || !std::isfinite(turn[3]))
-            return kTool.Fail("animation \"%s\" track %zu key %zu: Turn needs an axis and degrees", clip, track,
-                              t.keys.size()) == 0;
-        ZUN::GVector3 axis{turn[0], turn[1], turn[2]};
-        const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-        if (!std::isfinite(length) || (length == 0.0f && turn[3] != 0.0f))
-            return kTool.Fail("animation \"%s\" track %zu key %zu: Turn needs an axis", clip, track, t.keys.size()) == 0;
-        if (length > 0.0f) D3DXQuaternionRotationAxis(&key.rotation, &axis, turn[3] * 3.14159265f / 180.0f);
-    } else if (Has(k, "Rotation")) {
-        float q[4];
-        const bool read = Numbers(Attr(k, "Rotation"), q, 4);
-        const float length = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
-        if (!read || !std::isfinite(length) || std::fabs(length - 1.0f) > 1e-3f)
-            return kTool.Fail("animation \"%s\" track %zu key %zu: Rotation needs a quaternion of length 1", clip,
-                              track, t.keys.size()) == 0;
-        key.rotation = {q[0], q[1], q[2], q[3]};
-    }
-    if (Has(k, "Offset")) {
-        float o[3];
-        if (!Numbers(Attr(k, "Offset"), o, 3) || !(std::fabs(o[0]) <= Archive::kMaxKeyOffset) ||
-            !(std::fabs(o[1]) <= Archive::kMaxKeyOffset) || !(std::fabs(o[2]) <= Archive::kMaxKeyOffset))
-            return kTool.Fail("animation \"%s\" track %zu key %zu: Offset needs 3 numbers within 10 m", clip, track,
-                              t.keys.size()) == 0;
-        key.offset = {o[0], o[1], o[2]};
-    }
-    if (t.keys.size() == Archive::kMaxKeys)
-        return kTool.Fail("animation \"%s\" track %zu: more than %u keys", clip, track, unsigned(Archive::kMaxKeys)) == 0;
-    t.keys.push_back(key);
-    return true;
-}
-
 bool ReadAnimation(const CXR_XmlElement* e, Archive::Contents& c)
 {
     Archive::AnimationRecord a;
@@ -929,26 +879,15 @@ bool ReadAnimation(const CXR_XmlElement* e, Archive::Contents& c)
     for (const CXR_XmlElement* t = e->GetFirstChild(); t; t = t->GetNextSibling()) {
         if (!IsNamed(t, "Track")) continue;
         Archive::TrackRecord track;
-        if (Has(t, "Bone")) {
-            const std::string bone = Attr(t, "Bone");
-            while (track.target < c.skeleton.size() && c.skeleton[track.target] != bone) ++track.target;
-            if (track.target == c.skeleton.size())
-                return kTool.Fail("animation \"%s\" track: no Bone \"%s\" before it", n, bone.c_str()) == 0;
-        } else if (!Unsigned(t, "Target", 0, track.target) || !Has(t, "Target")) {
+        if (!Unsigned(t, "Target", 0, track.target) || !Has(t, "Target"))
             return kTool.Fail("animation \"%s\" track: Target needs a whole number", n) == 0;
-        }
-        if (!c.skeleton.empty() && track.target >= c.skeleton.size())
-            return kTool.Fail("animation \"%s\" track: Target %u outside the %zu bones", n, track.target,
-                              c.skeleton.size()) == 0;
         if (!RangedNumber(t, "Start", a.start, a.start, a.end, track.start))
             return kTool.Fail("animation \"%s\" track %u: Start needs the clip's Start to End", n, track.target) == 0;
         if (!RangedNumber(t, "End", a.end, track.start, a.end, track.end))
             return kTool.Fail("animation \"%s\" track %u: End needs its Start to the clip's End", n, track.target) == 0;
         if (a.tracks.size() == Archive::kMaxTracks)
             return kTool.Fail("animation \"%s\": more than %u tracks", n, unsigned(Archive::kMaxTracks)) == 0;
-        for (const CXR_XmlElement* k = t->GetFirstChild(); k; k = k->GetNextSibling())
-            if (IsNamed(k, "Key") && !ReadKey(k, n, a.tracks.size(), track)) return false;
-        a.tracks.push_back(std::move(track));
+        a.tracks.push_back(track);
     }
     c.animations.push_back(std::move(a));
     return true;
@@ -1030,25 +969,11 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c, int depth)
             const std::string name = Attr(e, "Name");
             if (name.empty()) return kTool.Fail("an Animator needs a Name") == 0;
             c.animators.push_back(name);
-        } else if (IsNamed(e, "Bone")) {
-            const std::string name = Attr(e, "Name");
-            if (name.empty()) return kTool.Fail("a Bone needs a Name") == 0;
-            for (const std::string& b : c.skeleton)
-                if (b == name) return kTool.Fail("bone \"%s\" named twice", name.c_str()) == 0;
-            if (c.skeleton.size() == Archive::kMaxTracks)
-                return kTool.Fail("more than %u bones", unsigned(Archive::kMaxTracks)) == 0;
-            c.skeleton.push_back(name);
         }
     }
     if (c.kind == Archive::kKindTextures && (!c.materials.empty() || !c.meshes.empty() || !c.objects.empty() ||
-                                             !c.animations.empty() || !c.animators.empty() || !c.skeleton.empty()))
+                                             !c.animations.empty() || !c.animators.empty()))
         return kTool.Fail("a texture list holds textures only") == 0;
-    // A skeleton named after a clip still holds every clip's tracks to its bones.
-    for (const Archive::AnimationRecord& a : c.animations)
-        for (const Archive::TrackRecord& t : a.tracks)
-            if (!c.skeleton.empty() && t.target >= c.skeleton.size())
-                return kTool.Fail("animation \"%s\" track: Target %u outside the %zu bones", a.name.c_str(), t.target,
-                                  c.skeleton.size()) == 0;
     return true;
 }
 
@@ -1148,17 +1073,9 @@ int Dump(const char* path)
     for (const auto& a : c.animations) {
         std::printf("animation %s length %g from %g to %g\n", a.name.c_str(), double(a.length), double(a.start),
                     double(a.end));
-        for (const auto& t : a.tracks) {
-            std::printf("  track target %u from %g to %g", t.target, double(t.start), double(t.end));
-            if (t.target < c.skeleton.size()) std::printf(" bone %s, %zu keys", c.skeleton[t.target].c_str(), t.keys.size());
-            std::printf("\n");
-            for (const auto& k : t.keys)
-                std::printf("    key at %g rotation %g %g %g %g offset %g %g %g\n", double(k.time), double(k.rotation.x),
-                            double(k.rotation.y), double(k.rotation.z), double(k.rotation.w), double(k.offset.x),
-                            double(k.offset.y), double(k.offset.z));
-        }
+        for (const auto& t : a.tracks)
+            std::printf("  track target %u from %g to %g\n", t.target, double(t.start), double(t.end));
     }
-    for (const auto& name : c.skeleton) std::printf("bone %s\n", name.c_str());
     for (const auto& name : c.animators) std::printf("animator %s\n", name.c_str());
     return 0;
 }

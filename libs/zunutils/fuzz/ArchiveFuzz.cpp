@@ -1,6 +1,5 @@
 // Fuzz entry: any bytes as a ".bin" archive, parsed and, when accepted, written back to the
-// same bytes, its animation clips (their bones' keys too) and instanced objects' copies checked
-// and built into a world.
+// same bytes, its animation clips and instanced objects' copies checked and built into a world.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Animation.h"
 #include "platform/render/Archive.h"
-#include "platform/render/BoneKeys.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/World.h"
 
@@ -26,24 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ZUN::Archive::AnimationRecord& a : contents.animations) {
         if (!(a.start >= 0.0f && a.start <= a.end && a.end <= a.length && a.length <= ZUN::Archive::kMaxAnimationLength))
             __builtin_trap();
-        for (const ZUN::Archive::TrackRecord& t : a.tracks) {
+        for (const ZUN::Archive::TrackRecord& t : a.tracks)
             if (!std::isfinite(t.start) || !std::isfinite(t.end) || t.start > t.end) __builtin_trap();
-            // A keyed track moves a bone of the skeleton by keys in time order within the
-            // track, each a rotation of length 1 and a shift within bounds.
-            if (contents.version >= ZUN::Archive::kVersionBoneKeys && t.target >= contents.skeleton.size())
-                __builtin_trap();
-            if (t.keys.size() > ZUN::Archive::kMaxKeys) __builtin_trap();
-            for (size_t k = 0; k < t.keys.size(); ++k) {
-                const ZUN::Archive::KeyRecord& key = t.keys[k];
-                const ZUN::GQuaternion& q = key.rotation;
-                if (!(key.time >= t.start && key.time <= t.end) || (k > 0 && key.time < t.keys[k - 1].time) ||
-                    !(std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f) <= 2e-3f) ||
-                    !(std::fabs(key.offset.x) <= ZUN::Archive::kMaxKeyOffset) ||
-                    !(std::fabs(key.offset.y) <= ZUN::Archive::kMaxKeyOffset) ||
-                    !(std::fabs(key.offset.z) <= ZUN::Archive::kMaxKeyOffset))
-                    __builtin_trap();
-            }
-        }
     }
     // Every copy it accepts stands at a finite place, turned by a rotation of length 1 and
     // scaled within the bounds.
@@ -61,23 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The reader's bounds keep any world it accepts quick to build and safe to release; the
     // world holds every clip and animator read.
     ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
-    // Each built clip's keyed tracks pose their bone to a finite matrix at any time.
-    if (world && contents.kind == ZUN::Archive::kKindWorld)
-        for (size_t i = 0; i < world->GetAnimationManager().GetSize(); ++i) {
-            const auto* clip = dynamic_cast<const ZUN::CAnimation*>(world->GetAnimationManager().GetAt(i));
-            if (!clip) continue;
-            for (size_t t = 0; t < clip->GetTrackCount(); ++t) {
-                ZUN::GQuaternion q;
-                ZUN::GVector3 o;
-                for (float at : {-1.0f, clip->GetStartTime(), 0.5f * (clip->GetStartTime() + clip->GetEndTime()), 1e9f}) {
-                    if (!ZUN::BoneKeys::Sample(clip->GetTrack(t).keys, at, q, o)) continue;
-                    const ZUN::GMatrix m = ZUN::BoneKeys::Pose(ZUN::GMatrix::IDENTITY, q, o, 0.5f);
-                    for (int r = 0; r < 4; ++r)
-                        for (int c = 0; c < 4; ++c)
-                            if (!std::isfinite(m.m[r][c])) __builtin_trap();
-                }
-            }
-        }
     if (world && contents.kind == ZUN::Archive::kKindWorld &&
         (world->GetAnimationManager().GetSize() != contents.animations.size() ||
          world->GetAnimatorManager().GetSize() != contents.animators.size()))

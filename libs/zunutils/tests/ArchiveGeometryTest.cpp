@@ -22,7 +22,6 @@
 #include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Archive.h"
-#include "platform/render/BoneKeys.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -557,126 +556,6 @@ TEST(ArchiveInstances, CopiesOfNoNumberOrOutOfRangeAndSharedMeshesAreRefusedWith
           std::tuple{"too many copies", with(list + 8, 5000), "instance count 5000 outside 1..4096"},
           std::tuple{"an object instanced twice", twice, "object 0 \"Posts\" instanced twice"},
           std::tuple{"a cut copy", std::vector<uint8_t>(good.begin(), good.end() - 3), "instance count 2"}}) {
-        Archive::Contents out;
-        std::string error;
-        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << what;
-        EXPECT_NE(error.find(why), std::string::npos) << what << ": " << error;
-    }
-}
-
-namespace {
-
-// Version 6: the clip "Bump" of AnimatedWorld moving the skeleton's second bone ("Head",
-// after "Body") by two keys: at rest at 0.1 s, turned a quarter round Y and raised 2 cm at
-// 0.3 s.
-Archive::Contents KeyedWorld()
-{
-    Archive::Contents c = AnimatedWorld();
-    c.skeleton = {"Body", "Head"};
-    Archive::TrackRecord& t = c.animations[0].tracks[0];
-    t.target = 1;
-    const float h = std::sqrt(0.5f);
-    t.keys = {{0.1f, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 0.0f}}, {0.3f, {0.0f, h, 0.0f, h}, {0.0f, 0.02f, 0.0f}}};
-    return c;
-}
-
-} // namespace
-
-TEST(ArchiveBoneKeys, KeyedBonesRoundTripByteForByteAndTheWorldsClipsPoseThem)
-{
-    const std::vector<uint8_t> bytes = Archive::Write(KeyedWorld());
-    ASSERT_GE(bytes.size(), 8u);
-    EXPECT_EQ(bytes[4], 6u);
-    // After the (empty) instanced objects: the skeleton, then the track's two keys.
-    std::vector<uint8_t> tail = {0, 0, 0, 0, 2, 0, 4, 0, 'B', 'o', 'd', 'y', 4, 0, 'H', 'e', 'a', 'd', 2, 0};
-    const float h = std::sqrt(0.5f);
-    PutFloats(tail, {0.1f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.3f, 0.0f, h, 0.0f, h, 0.0f, 0.02f, 0.0f});
-    ASSERT_GE(bytes.size(), tail.size());
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
-    Archive::Contents back;
-    std::string error;
-    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
-    EXPECT_EQ(back.skeleton, (std::vector<std::string>{"Body", "Head"}));
-    ASSERT_EQ(back.animations[0].tracks[0].keys.size(), 2u);
-    EXPECT_EQ(Archive::Write(back), bytes);
-
-    // The built clip's track names its bone and carries its keys; half-way the bone is
-    // turned 45 degrees and raised 1 cm.
-    ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
-    ASSERT_NE(world, nullptr);
-    auto* clip = dynamic_cast<ZUN::CAnimation*>(world->GetAnimationManager().GetAt(0));
-    ASSERT_NE(clip, nullptr);
-    ASSERT_EQ(clip->GetTrackCount(), 1u);
-    EXPECT_EQ(clip->GetTrack(0).boneId, ZUN::Hash64("Head"));
-    ZUN::GQuaternion q;
-    ZUN::GVector3 o;
-    ASSERT_TRUE(ZUN::BoneKeys::Sample(clip->GetTrack(0).keys, 0.2f, q, o));
-    EXPECT_NEAR(2.0f * std::acos(q.w) * 57.29578f, 45.0f, 0.01f);
-    EXPECT_NEAR(o.y, 0.01f, 1e-6f);
-    ASSERT_TRUE(ZUN::BoneKeys::Sample(clip->GetTrack(0).keys, 5.0f, q, o));
-    EXPECT_NEAR(q.y, h, 1e-6f);
-    // Posed from a rest a metre up: turned about the bone's own origin, shifted by the
-    // weighted offset; a weight of 0 leaves the rest.
-    ZUN::GMatrix rest = ZUN::GMatrix::IDENTITY;
-    rest.m[3][1] = 1.0f;
-    const ZUN::GMatrix posed = ZUN::BoneKeys::Pose(rest, q, o, 1.0f);
-    EXPECT_NEAR(posed.m[3][1], 1.02f, 1e-6f);
-    EXPECT_NEAR(posed.m[2][0], 1.0f, 1e-5f); // forward turned to the side
-    const ZUN::GMatrix still = ZUN::BoneKeys::Pose(rest, q, o, 0.0f);
-    EXPECT_NEAR(still.m[2][2], 1.0f, 1e-6f);
-    EXPECT_NEAR(still.m[3][1], 1.0f, 1e-6f);
-    ZUN::ObjectRef::Release(world);
-}
-
-TEST(ArchiveBoneKeys, BonesOutOfTheSkeletonKeysOfNoNumberOrOutOfRangeAreRefusedNamingTheClip)
-{
-    struct Case {
-        const char* what;
-        void (*damage)(Archive::Contents&);
-        const char* why;
-    };
-    const Case cases[] = {
-        {"a bone past the skeleton", [](Archive::Contents& c) { c.animations[0].tracks[0].target = 2; },
-         "animation 0 \"Bump\" track 0 bone 2 outside the skeleton's 2 bones"},
-        {"no skeleton for a keyed track", [](Archive::Contents& c) { c.skeleton.clear(); },
-         "animation 0 \"Bump\" track 0 bone 1 outside the skeleton's 0 bones"},
-        {"a bone named twice", [](Archive::Contents& c) { c.skeleton[1] = "Body"; }, "bone \"Body\" named twice"},
-        {"a key time of no number", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].time = std::nanf(""); },
-         "animation 0 \"Bump\" track 0 key 1 (a finite time within the track"},
-        {"a key after the track", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].time = 0.35f; },
-         "animation 0 \"Bump\" track 0 key 1"},
-        {"keys out of order", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[0].time = 0.25f; c.animations[0].tracks[0].keys[1].time = 0.2f; },
-         "animation 0 \"Bump\" track 0 key 1"},
-        {"a rotation of no length", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[0].rotation.w = 0.0f; },
-         "animation 0 \"Bump\" track 0 key 0"},
-        {"a rotation of no number", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].rotation.x = std::nanf(""); },
-         "animation 0 \"Bump\" track 0 key 1"},
-        {"an offset of 20 m", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].offset.z = 20.0f; },
-         "animation 0 \"Bump\" track 0 key 1"},
-        {"an infinite offset", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[0].offset.x = INFINITY; },
-         "animation 0 \"Bump\" track 0 key 0"},
-    };
-    for (const Case& k : cases) {
-        Archive::Contents c = KeyedWorld();
-        k.damage(c);
-        const std::vector<uint8_t> bytes = Archive::Write(c);
-        Archive::Contents out;
-        std::string error;
-        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << k.what;
-        EXPECT_NE(error.find(k.why), std::string::npos) << k.what << ": " << error;
-        EXPECT_NE(error.find("offset "), std::string::npos) << k.what << ": " << error;
-    }
-    // Counts past the bytes: the skeleton's and the track's keys'.
-    const std::vector<uint8_t> good = Archive::Write(KeyedWorld());
-    const size_t keys = good.size() - 2 * 32 - 2; // the track's key count
-    const size_t bones = keys - 12 - 2;            // the skeleton's bone count
-    std::vector<uint8_t> manyKeys = good, manyBones = good;
-    manyKeys[keys] = 0x10;
-    manyBones[bones] = manyBones[bones + 1] = 0xFF;
-    for (const auto& [what, bytes, why] :
-         {std::tuple{"many keys", manyKeys, "animation 0 \"Bump\" track 0 key count 16"},
-          std::tuple{"many bones", manyBones, "bone count 65535"},
-          std::tuple{"a cut key", std::vector<uint8_t>(good.begin(), good.end() - 3), "animation 0 \"Bump\" track 0 key count 2"}}) {
         Archive::Contents out;
         std::string error;
         EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << what;

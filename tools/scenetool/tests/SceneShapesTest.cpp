@@ -266,67 +266,6 @@ TEST(SceneAnimations, ClipsBuildWithTheirTracksAndTheirListingBuildsTheSameBytes
     }
 }
 
-// Bones with keys: a track names its bone, each key's turn (an axis and degrees) becomes
-// its rotation, the archive is of version 6 and its description builds the same bytes;
-// keys out of order or range and tracks past the bones are refused, naming the clip.
-TEST(SceneAnimations, KeyedBonesBuildWithTheirTurnsAndTheirListingBuildsTheSameBytes)
-{
-    const Built b = Build("Bones", "<Bone Name=\"Body\"/><Bone Name=\"Head\"/>"
-                                   "<Animation Name=\"Nod\" Length=\"1\"><Track Bone=\"Head\"><Key Time=\"0\"/>"
-                                   "<Key Time=\"0.5\" Turn=\"1 0 0 90\" Offset=\"0 0.02 0\"/></Track></Animation>");
-    ASSERT_EQ(b.status, 0) << b.log;
-    EXPECT_EQ(b.contents.version, ZUN::Archive::kVersionBoneKeys);
-    EXPECT_EQ(b.contents.skeleton, (std::vector<std::string>{"Body", "Head"}));
-    ASSERT_EQ(b.contents.animations.size(), 1u);
-    const ZUN::Archive::TrackRecord& t = b.contents.animations[0].tracks[0];
-    EXPECT_EQ(t.target, 1u) << "the head, the skeleton's second bone";
-    ASSERT_EQ(t.keys.size(), 2u);
-    EXPECT_FLOAT_EQ(t.keys[0].rotation.w, 1.0f) << "a key without a turn is the rest";
-    EXPECT_NEAR(t.keys[1].rotation.x, std::sqrt(0.5f), 1e-6f);
-    EXPECT_NEAR(t.keys[1].rotation.w, std::sqrt(0.5f), 1e-6f);
-    EXPECT_FLOAT_EQ(t.keys[1].offset.y, 0.02f);
-
-    const std::string folder = QelTest::TempFolder();
-    const std::string listing = folder + "BonesListed.scene.xml";
-    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " dump '" + folder + "Bones.bin' '" + folder + "BonesPictures' >'" +
-                           listing + "'").c_str()),
-              0);
-    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " build '" + listing + "' '" + folder + "BonesAgain.bin'").c_str()), 0);
-    std::ifstream first(folder + "Bones.bin", std::ios::binary), again(folder + "BonesAgain.bin", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), std::string(std::istreambuf_iterator<char>(again), {}));
-
-    const struct {
-        const char* scene;
-        const char* reason;
-    } refused[] = {
-        {"<Bone Name=\"A\"/><Animation Name=\"G\" Length=\"1\"><Track Bone=\"B\"/></Animation>",
-         "animation \"G\" track: no Bone \"B\" before it"},
-        {"<Bone Name=\"A\"/><Animation Name=\"H\" Length=\"1\"><Track Target=\"1\"/></Animation>",
-         "animation \"H\" track: Target 1 outside the 1 bones"},
-        {"<Animation Name=\"I\" Length=\"1\"><Track Target=\"3\"/></Animation><Bone Name=\"A\"/>",
-         "animation \"I\" track: Target 3 outside the 1 bones"},
-        {"<Bone Name=\"A\"/><Bone Name=\"A\"/>", "bone \"A\" named twice"},
-        {"<Bone Name=\"A\"/><Animation Name=\"J\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"0.5\"/><Key Time=\"0.2\"/></Track></Animation>",
-         "animation \"J\" track 0 key 1: Time needs the key before's to the track's End"},
-        {"<Bone Name=\"A\"/><Animation Name=\"K\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"2\"/></Track></Animation>",
-         "animation \"K\" track 0 key 0: Time"},
-        {"<Bone Name=\"A\"/><Animation Name=\"L\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"0\" Turn=\"0 0 0 30\"/></Track></Animation>",
-         "animation \"L\" track 0 key 0: Turn needs an axis"},
-        {"<Bone Name=\"A\"/><Animation Name=\"M\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"0\" Turn=\"0 1 0 nan\"/></Track></Animation>",
-         "animation \"M\" track 0 key 0: Turn needs an axis and degrees"},
-        {"<Bone Name=\"A\"/><Animation Name=\"N\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"0\" Rotation=\"0 0 0 2\"/></Track></Animation>",
-         "animation \"N\" track 0 key 0: Rotation needs a quaternion of length 1"},
-        {"<Bone Name=\"A\"/><Animation Name=\"O\" Length=\"1\"><Track Bone=\"A\"><Key Time=\"0\" Offset=\"0 11 0\"/></Track></Animation>",
-         "animation \"O\" track 0 key 0: Offset needs 3 numbers within 10 m"},
-    };
-    int n = 0;
-    for (const auto& c : refused) {
-        const Built r = Build("RefusedBone" + std::to_string(n++), c.scene);
-        EXPECT_EQ(r.status, 1) << c.scene;
-        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
-    }
-}
-
 TEST(SceneInstances, CopiesAndIncludedScenesBuildWithTheirPlacesAndTheirListingBuildsTheSameBytes)
 {
     const std::string folder = QelTest::TempFolder();
