@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/audio/EnvironmentSoundComponent.h"
+#include "game/audio/MobileSound.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
 #include "game/feedback/RaceSoundListenerProvider.h"
@@ -61,6 +63,46 @@ ISoundInputProvider* SoundInputProviderBuilder::CreateListener(CAbsRace* race)
 void SoundInputProviderBuilder::ReleaseRaceSounds()
 {
     if (CXR_SoundManager* manager = CXR_SoundManager::PeekInstance()) manager->ClearAll();
+}
+
+namespace {
+
+CXR_EnvironmentSoundComponent* Environment()
+{
+    CXR_SoundManager* manager = CXR_SoundManager::PeekInstance();
+    return manager ? manager->GetEnvironment() : nullptr;
+}
+
+} // namespace
+
+int SoundInputProviderBuilder::ClaimObjectSound(uint64_t objectId)
+{
+    CXR_EnvironmentSoundComponent* env = Environment();
+    CXR_MobileSound* mobile = env ? env->FindMobileSound(objectId) : nullptr;
+    if (!mobile) return -1;
+    mobile->attached = true;
+    for (int i = 0; i < CXR_EnvironmentSoundComponent::kMaxMobileSounds; ++i)
+        if (env->GetMobileSound(i) == mobile) return i;
+    return -1;
+}
+
+void SoundInputProviderBuilder::PlaceObjectSound(int sound, const ZUN::GVector3& position)
+{
+    CXR_EnvironmentSoundComponent* env = Environment();
+    CXR_MobileSound* mobile = env ? env->GetMobileSound(sound) : nullptr;
+    if (!mobile || !mobile->attached) return;
+    mobile->position[0] = position.x;
+    mobile->position[1] = position.y;
+    mobile->position[2] = position.z;
+}
+
+void SoundInputProviderBuilder::FreeObjectSound(int sound)
+{
+    CXR_EnvironmentSoundComponent* env = Environment();
+    CXR_MobileSound* mobile = env ? env->GetMobileSound(sound) : nullptr;
+    if (!mobile) return;
+    mobile->Stop();
+    mobile->attached = false;
 }
 
 void SoundInputProviderBuilder::InstallDefault()

@@ -17,6 +17,11 @@ public:
     void ReleaseRaceSounds() override;
     // A RaceSoundListenerProvider reading the race's camera manager.
     ISoundInputProvider* CreateListener(CAbsRace* race) override;
+    // The game sound manager's environment: its mobile sounds by their object names, bound
+    // (so that they play while the environment does) and placed at their objects.
+    int ClaimObjectSound(uint64_t objectId) override;
+    void PlaceObjectSound(int sound, const ZUN::GVector3& position) override;
+    void FreeObjectSound(int sound) override;
 
     // The program's builder, installed for the vehicle managers (idempotent).
     static void InstallDefault();

@@ -2,6 +2,7 @@
 
 #include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/PhyFileObjects.h"
+#include "libs/gamelib/SoundInputBuilder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ThreadManager.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
 #include "platform/render/InstancingLODModel3d.h"
@@ -69,6 +71,9 @@ CGameWorld::CGameWorld()
 
 CGameWorld::~CGameWorld()
 {
+    // The race gave its sounds back when it ended (ClearAnimatedObjects): a later race's
+    // sounds are not this world's to give back.
+    m_animated.clear();
     m_seqMng.Clear();
     RemoveThreadSyncs();
     for (ThreadSync* s : m_pending) s->Free();
@@ -242,6 +247,93 @@ void CGameWorld::SetupRaceScenes()
             m_apTargets[n - 1] = t;
         }
     if (RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->TakeWorldSettings(m_shadowSettings);
+    if (GetSourceWorld()) FindAnimatedObjectSounds();
+}
+
+void CGameWorld::FindAnimatedObjectSounds()
+{
+    ClearAnimatedObjects();
+    RaceConstruction::SoundInputBuilder* sounds = RaceConstruction::SoundInputBuilder::GetInstalled();
+    std::vector<SAnimatedObject> found;
+    auto visit = [&](TManager<Object>& animators) {
+        for (size_t i = 0; i < animators.GetSize(); ++i) {
+            const auto* animator = dynamic_cast<const CAnimator*>(animators.GetAt(i));
+            if (!animator) continue;
+            for (int t = 0; t < animator->GetTargets(); ++t) {
+                CObject3d* target = animator->GetTarget(t);
+                if (!target || !target->GetMeshArray()) continue;
+                bool known = false;
+                for (const SAnimatedObject& record : found) known = known || record.object.Get() == target;
+                if (known) continue;
+                SAnimatedObject record;
+                record.object = target;
+                record.sound = sounds ? sounds->ClaimObjectSound(target->GetId()) : -1;
+                found.push_back(std::move(record));
+            }
+        }
+    };
+    if (CWorld* stage = GetSourceWorld()) visit(stage->GetAnimatorManager());
+    visit(GetAnimatorManager());
+    const std::lock_guard<std::mutex> lock(m_animatedLock);
+    m_animated = std::move(found);
+}
+
+void CGameWorld::ClearAnimatedObjects()
+{
+    std::vector<SAnimatedObject> freed;
+    {
+        const std::lock_guard<std::mutex> lock(m_animatedLock);
+        freed.swap(m_animated);
+    }
+    RaceConstruction::SoundInputBuilder* sounds = RaceConstruction::SoundInputBuilder::GetInstalled();
+    for (const SAnimatedObject& record : freed)
+        if (record.sound >= 0 && sounds) sounds->FreeObjectSound(record.sound);
+}
+
+std::vector<CGameWorld::SAnimatedObject> CGameWorld::GetAnimatedObjects() const
+{
+    const std::lock_guard<std::mutex> lock(m_animatedLock);
+    return m_animated;
+}
+
+void CGameWorld::HandOverAnimatedObjectCentres()
+{
+    const std::lock_guard<std::mutex> lock(m_animatedLock);
+    for (SAnimatedObject& record : m_animated)
+        if (record.valid[kRenderSlot]) {
+            record.centre[kUpdateSlot] = record.centre[kRenderSlot];
+            record.valid[kUpdateSlot] = true;
+        }
+}
+
+void CGameWorld::PlaceAnimatedObjectSounds()
+{
+    RaceConstruction::SoundInputBuilder* sounds = RaceConstruction::SoundInputBuilder::GetInstalled();
+    if (!sounds) return;
+    const std::lock_guard<std::mutex> lock(m_animatedLock);
+    for (const SAnimatedObject& record : m_animated) {
+        if (record.sound < 0 || !record.valid[kUpdateSlot]) continue;
+        sounds->PlaceObjectSound(record.sound, record.centre[kUpdateSlot]);
+        ++m_animatedSoundPlacements;
+    }
+}
+
+void CGameWorld::StoreAnimatedObjectCentres()
+{
+    const int slot = kRenderSlot;
+    const std::lock_guard<std::mutex> lock(m_animatedLock);
+    for (SAnimatedObject& record : m_animated) {
+        const CObject3d* object = record.object.Get();
+        GBox local;
+        if (object->GetLocalBoundingBox(&local)) {
+            const GBox box = object->GetWorldBoundingBox();
+            record.centre[slot] = GVector3{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                                           (box.min.z + box.max.z) * 0.5f};
+        } else {
+            record.centre[slot] = object->GetWorldPosition();
+        }
+        record.valid[slot] = true;
+    }
 }
 
 void CGameWorld::AddThreadSync(ThreadSync* sync)
@@ -420,6 +512,7 @@ int CGameWorld::Update(float time, float elapsed)
 {
     if (!m_bActive) return 1;
     m_bUpdatedSinceSync = true;
+    PlaceAnimatedObjectSounds();
     HandWaterItsWheels();
     const int result = Base3dWorld::Update(time, elapsed);
     UpdateNearObjectOccluder();
@@ -437,6 +530,7 @@ void CGameWorld::SyncPhase()
     m_bUpdatedSinceSync = false;
     ApplyCockpitView();
     BuildFocusVolume();
+    HandOverAnimatedObjectCentres();
     {
         std::lock_guard<std::mutex> guard(m_particleChangesLock);
         for (auto& [system, joins] : m_particleChanges) {
@@ -457,6 +551,7 @@ void CGameWorld::SyncPhase()
 int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
 {
     if (!m_bRenderActive) return 1;
+    StoreAnimatedObjectCentres();
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
     HandOverLensDrops();
     if (device) ClearForFrame(device);

@@ -139,6 +139,31 @@ public:
     // Updates that handed the water section its wheels.
     uint32_t GetWaterWheelHandOvers() const { return m_waterWheelHandOvers; }
 
+    // --- Animated objects and their sounds
+    // An object an animator of the world moves (one with meshes: a helicopter over the stage,
+    // a crane turning), and the track environment's mobile sound that follows it (-1: none).
+    // The render side stores the object's centre (its world box's, else its place) in its
+    // slot, the frame synchronisation hands it to the update side's, and the update side
+    // hands the centre of its own slot, once there, to the sound.
+    static constexpr int kUpdateSlot = 0, kRenderSlot = 1;
+    struct SAnimatedObject {
+        TRef<CObject3d> object;
+        int sound = -1;
+        GVector3 centre[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+        bool valid[2] = {false, false};
+    };
+    // The records made again: the sounds claimed before given back, then for each animator of
+    // the stage's world and of this one, each of its targets with meshes a record with the
+    // first unclaimed mobile sound named after it (claimed). Run when the race's scenes are
+    // set up and again once the race's sounds exist (the sounds are made after the scenes).
+    void FindAnimatedObjectSounds();
+    // The records freed, their sounds given back.
+    void ClearAnimatedObjects();
+    // A copy of the records as they stand.
+    std::vector<SAnimatedObject> GetAnimatedObjects() const;
+    // Updates that placed a record's sound at its object.
+    uint32_t GetAnimatedSoundPlacements() const { return m_animatedSoundPlacements; }
+
     // The race's 3D overprint, played back after the world's scene in each drawn frame (its
     // pages lie in the scene). Not owned: the race sets it when its world is ready and takes
     // it back, between frames, before it goes.
@@ -292,6 +317,12 @@ private:
     // The pending lens-drop hand-over to the race scene's lens drops (render side).
     void HandOverLensDrops();
     void BuildFocusVolume();
+    // The render side's centres become the update side's (at the frame synchronisation).
+    void HandOverAnimatedObjectCentres();
+    // Each record's sound placed at its object's centre (update side).
+    void PlaceAnimatedObjectSounds();
+    // Each record's object centre stored in the render side's slot.
+    void StoreAnimatedObjectCentres();
 
     RenderLib::ShadowMapSettings m_shadowSettings;
     RenderLib::MaterialManager m_materials;
@@ -329,6 +360,10 @@ private:
         uint32_t handedOver = 0;
     };
     SLensDropHandOver m_lensDrops;
+    // Made on the loading side, read by both sides of the frame.
+    mutable std::mutex m_animatedLock;
+    std::vector<SAnimatedObject> m_animated;
+    uint32_t m_animatedSoundPlacements = 0;
     STargetRecord m_targetRecord;
     bool m_bEnvPlanar = false;
     SStageProgress m_stageProgress;

@@ -112,6 +112,8 @@ CRace::~CRace()
     // The race is over for its world: it stops drawing and its own syncs leave the engine.
     if (m_pWorld) {
         m_pWorld->Deactivate();
+        // Its animated objects' sounds go back before the race's sounds go.
+        m_pWorld->ClearAnimatedObjects();
         m_pWorld->RemoveThreadSyncs();
         m_pWorld->LeaveEngine();
     }
@@ -621,6 +623,8 @@ void CRace::Activate()
     // sound inputs: each car's sound from its data, with the track's environment sounds.
     if (m_pVehicleManager)
         m_pVehicleManager->SetupRaceSounds(m_pSceneFile ? m_pSceneFile->GetValue("PosedSoundScript") : nullptr);
+    // The environment's mobile sounds exist now: the world's animated objects take theirs.
+    if (m_pWorld && m_pWorld->GetSourceWorld()) m_pWorld->FindAnimatedObjectSounds();
 }
 
 void CRace::SetupCameras()

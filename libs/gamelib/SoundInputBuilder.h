@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "platform/engine/Math.h"
 
 class CAbsRace;
 class CXR_BaseVehicle;
@@ -33,6 +36,16 @@ public:
     // the car it follows (made through the engine allocator and deleted by the caller);
     // null when the program has none.
     virtual ISoundInputProvider* CreateListener(CAbsRace* race) { return nullptr; }
+
+    // --- The sounds that follow the stage's animated objects (the track environment's mobile
+    // sounds, numbered 0 to 9 in their file's order)
+    // Claims the first mobile sound not claimed yet whose object name hashes to `objectId`:
+    // its number, or -1 when there is none (or no environment).
+    virtual int ClaimObjectSound(uint64_t objectId) { return -1; }
+    // A claimed sound stands at `position` from now on; nothing for one no longer there.
+    virtual void PlaceObjectSound(int sound, const ZUN::GVector3& position) {}
+    // The claim given back: the sound stops following.
+    virtual void FreeObjectSound(int sound) {}
 
     // The builder the vehicle managers use (not owned; null: cars get no sound input).
     static void Install(SoundInputBuilder* builder);

@@ -1,7 +1,8 @@
 // An engine animator: plays its animations on the objects it drives, advanced by the world
 // that owns it, or by hand with a blend weight and a time per animation. The stand-in keeps
 // how far it was advanced, whether it plays, each animation's weight and time and how
-// often it was updated by hand.
+// often it was updated by hand; while it plays, each advance places the targets its clips'
+// keyed tracks move.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
         Play(1);
     }
     int GetPlayMode() const { return m_iPlayMode; }
+    // The mode the next play runs in, without starting it.
+    void SetPlayMode(int mode) { m_iPlayMode = mode; }
     // Holds the time where it is; playing again goes on from there.
     void Pause() { m_bPaused = true; }
     bool IsPaused() const { return m_bPaused; }
@@ -43,12 +46,22 @@ public:
     void SetTimeFactor(float factor) { m_fTimeFactor = factor; }
     float GetTimeFactor() const { return m_fTimeFactor; }
     void SetTime(float time) { m_fTime = time; }
-    // Advances by `time` seconds.
+    // Advances by `time` seconds; while playing (not paused) its targets are posed.
     virtual void Update(float time)
     {
         m_fTime += time;
         ++m_updates;
+        if (m_bPlaying && !m_bPaused) PoseTargets();
     }
+    // Places each target that a keyed track of the played clips moves, at the clip's time
+    // now: the time the clip was added at plus the animator's time (times its factor), from
+    // the clip's start time; in loop mode round and round its start to end, once through held
+    // at the end, in reverse from the end back to the start. The number of targets placed.
+    int PoseTargets();
+    // Targets placed so far.
+    uint32_t GetPoseCount() const { return m_poses; }
+    // Where a clip played from `elapsed` seconds stands in its time in the given mode.
+    static float ClipTime(const CAnimation& clip, float elapsed, int mode);
     float GetTime() const { return m_fTime; }
     uint32_t GetUpdateCount() const { return m_updates; }
 
@@ -130,6 +143,7 @@ private:
     float m_fTimeFactor = 1.0f;
     float m_fTime = 0.0f;
     uint32_t m_updates = 0;
+    uint32_t m_poses = 0;
 };
 
 } // namespace ZUN

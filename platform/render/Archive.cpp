@@ -327,6 +327,72 @@ bool ReadInstances(ByteReader& r, Archive::Contents& out, std::string* error)
     return true;
 }
 
+// The keys of each track and what each animator plays, of a version 6 world.
+bool ReadKeysAndPlays(ByteReader& r, Archive::Contents& out, std::string* error)
+{
+    for (size_t i = 0; i < out.animations.size(); ++i) {
+        Archive::AnimationRecord& a = out.animations[i];
+        for (size_t k = 0; k < a.tracks.size(); ++k) {
+            Archive::TrackRecord& t = a.tracks[k];
+            const std::string which = "animation " + std::to_string(i) + " \"" + a.name + "\" track " + std::to_string(k);
+            const uint16_t keys = r.ReadU16();
+            if (!r.Ok() || keys > Archive::kMaxKeys || size_t(keys) * 32 > r.Remaining())
+                return Fail(error, r, which + " key count " + std::to_string(keys));
+            t.keys.resize(keys);
+            float before = t.start;
+            for (size_t n = 0; n < t.keys.size(); ++n) {
+                Archive::KeyRecord& key = t.keys[n];
+                key.time = r.ReadFloat();
+                key.position.x = r.ReadFloat();
+                key.position.y = r.ReadFloat();
+                key.position.z = r.ReadFloat();
+                key.rotation.x = r.ReadFloat();
+                key.rotation.y = r.ReadFloat();
+                key.rotation.z = r.ReadFloat();
+                key.rotation.w = r.ReadFloat();
+                const GQuaternion& q = key.rotation;
+                const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+                if (!r.Ok() || !Finite(key.time) || !Finite(key.position.x) || !Finite(key.position.y) ||
+                    !Finite(key.position.z) || !Finite(length) || !(std::fabs(length - 1.0f) <= 4e-3f) ||
+                    !(key.time >= before) || !(key.time <= t.end))
+                    return Fail(error, r,
+                                which + " key " + std::to_string(n) +
+                                    " (finite, its time rising within the track's, a rotation of length 1)");
+                before = key.time;
+            }
+        }
+    }
+    out.animatorPlays.resize(out.animators.size());
+    for (size_t i = 0; i < out.animatorPlays.size(); ++i) {
+        Archive::Contents::AnimatorPlay& play = out.animatorPlays[i];
+        const std::string which = "animator " + std::to_string(i) + " \"" + out.animators[i] + "\"";
+        play.mode = r.ReadU8();
+        if (!r.Ok() || play.mode > 2) return Fail(error, r, which + " play mode");
+        for (std::vector<uint32_t>* list : {&play.targets, &play.clips}) {
+            const bool targets = list == &play.targets;
+            const size_t limit = targets ? out.objects.size() : out.animations.size();
+            const uint16_t count = r.ReadU16();
+            if (!r.Ok() || count > Archive::kMaxTracks || size_t(count) * 4 > r.Remaining())
+                return Fail(error, r, which + (targets ? " target count" : " clip count"));
+            list->resize(count);
+            for (uint32_t& index : *list) {
+                index = r.ReadU32();
+                if (!r.Ok() || index >= limit)
+                    return Fail(error, r,
+                                which + (targets ? " target object " : " clip ") + std::to_string(index) +
+                                    " not in the list");
+            }
+        }
+        for (uint32_t clip : play.clips)
+            for (const Archive::TrackRecord& t : out.animations[clip].tracks)
+                if (t.target >= play.targets.size())
+                    return Fail(error, r,
+                                which + " plays \"" + out.animations[clip].name + "\", whose track moves its target " +
+                                    std::to_string(t.target) + " of " + std::to_string(play.targets.size()));
+    }
+    return true;
+}
+
 } // namespace
 
 bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* error)
@@ -339,7 +405,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
     if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry &&
-        version != kVersionAnimations && version != kVersionInstances)
+        version != kVersionAnimations && version != kVersionInstances && version != kVersionKeys)
         return Fail(error, r, "unknown version " + std::to_string(version));
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, r, "unknown kind " + std::to_string(kind));
     const bool placed = version >= kVersionPlacedObjects;
@@ -451,6 +517,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     }
     if (kind == kKindWorld && version >= kVersionAnimations && !ReadAnimations(r, out, error)) return false;
     if (kind == kKindWorld && version >= kVersionInstances && !ReadInstances(r, out, error)) return false;
+    if (kind == kKindWorld && version >= kVersionKeys && !ReadKeysAndPlays(r, out, error)) return false;
     if (!r.Ok()) return Fail(error, r, "truncated");
     if (r.Remaining() != 0) return Fail(error, r, "bytes after the last record");
     return true;
@@ -458,6 +525,14 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
 
 uint16_t Archive::VersionFor(const Contents& c)
 {
+    if (c.version == kVersionKeys) return kVersionKeys;
+    if (c.kind == kKindWorld) {
+        for (const AnimationRecord& a : c.animations)
+            for (const TrackRecord& t : a.tracks)
+                if (!t.keys.empty()) return kVersionKeys;
+        for (const Contents::AnimatorPlay& p : c.animatorPlays)
+            if (p.mode != 0 || !p.targets.empty() || !p.clips.empty()) return kVersionKeys;
+    }
     if (c.version == kVersionInstances) return kVersionInstances;
     if (c.kind == kKindWorld)
         for (const ObjectRecord& o : c.objects)
@@ -599,6 +674,25 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
                     for (float v : {n.position.x, n.position.y, n.position.z, n.rotation.x, n.rotation.y, n.rotation.z,
                                     n.rotation.w, n.scale})
                         PutF32(b, v);
+            }
+        }
+        if (version >= kVersionKeys) {
+            for (const AnimationRecord& a : c.animations)
+                for (const TrackRecord& t : a.tracks) {
+                    PutU16(b, uint16_t(t.keys.size()));
+                    for (const KeyRecord& k : t.keys)
+                        for (float v : {k.time, k.position.x, k.position.y, k.position.z, k.rotation.x, k.rotation.y,
+                                        k.rotation.z, k.rotation.w})
+                            PutF32(b, v);
+                }
+            for (size_t i = 0; i < c.animators.size(); ++i) {
+                const Contents::AnimatorPlay none;
+                const Contents::AnimatorPlay& p = i < c.animatorPlays.size() ? c.animatorPlays[i] : none;
+                b.push_back(p.mode);
+                PutU16(b, uint16_t(p.targets.size()));
+                for (uint32_t t : p.targets) PutU32(b, t);
+                PutU16(b, uint16_t(p.clips.size()));
+                for (uint32_t clip : p.clips) PutU32(b, clip);
             }
         }
     }
@@ -790,16 +884,33 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
         world->GetObjectManager().Add(object);
         objects.push_back(object);
     }
+    std::vector<CAnimation*> clips;
     for (const AnimationRecord& a : contents.animations) {
         auto* animation = new CAnimation(a.length);
         animation->SetId(Hash64(a.name.c_str(), a.name.size()));
         animation->SetTimeRange(a.start, a.end);
-        for (const TrackRecord& t : a.tracks) animation->AddTrack(int(t.target), t.start, t.end);
+        for (const TrackRecord& t : a.tracks) {
+            std::vector<CAnimation::AnimKey> keys;
+            keys.reserve(t.keys.size());
+            for (const KeyRecord& k : t.keys) keys.push_back({k.time, k.position, k.rotation});
+            animation->AddTrack(int(t.target), t.start, t.end, std::move(keys));
+        }
         world->GetAnimationManager().Add(animation);
+        clips.push_back(animation);
     }
-    for (const std::string& name : contents.animators) {
+    for (size_t i = 0; i < contents.animators.size(); ++i) {
+        const std::string& name = contents.animators[i];
         auto* animator = new CAnimator();
         animator->SetId(Hash64(name.c_str(), name.size()));
+        if (i < contents.animatorPlays.size()) {
+            // The world's lists hold the targets and clips for as long as the animator lives.
+            const Contents::AnimatorPlay& play = contents.animatorPlays[i];
+            animator->SetPlayMode(play.mode);
+            for (uint32_t t : play.targets)
+                if (t < objects.size()) animator->AddTarget(objects[t]);
+            for (uint32_t clip : play.clips)
+                if (clip < clips.size()) animator->AddAnimation(clips[clip], 0.0f);
+        }
         world->GetAnimatorManager().Add(animator);
     }
     for (ITexture* t : textures) ObjectRef::Release(t);

@@ -2,7 +2,7 @@
 // matrices, boxes and properties; materials; meshes; textures) or a list of textures.
 //
 // Layout, little-endian:
-//   "QBIN", u16 version (1 to 5), u16 kind (1 world, 2 textures)
+//   "QBIN", u16 version (1 to 6), u16 kind (1 world, 2 textures)
 //   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
 //     version 3 also: u8 has pixels (0 or 1); with pixels, for each level from the largest:
 //       u32 byte count (exactly the level's size in the format, TextureFormat.h), the bytes
@@ -43,12 +43,19 @@
 //     (above 0, up to kMaxInstanceScale); all finite. Such an object is drawn once per
 //     instance, each instance its meshes placed by its position, rotation and scale in the
 //     object's own space; its meshes are its own (no other object has them).
+//   version 6, world only, also (after the instanced objects): for each animation, each of
+//     its tracks: u16 key count (up to kMaxKeys), each key: f32 time (rising or equal, within
+//     the track's start and end), 3 f32 position, 4 f32 rotation (a quaternion x y z w of
+//     length 1 within 2e-3); all finite. Then for each animator: u8 play mode (0 once, 1
+//     looping, 2 backwards), u16 target count (up to kMaxTracks), each u32 object index; u16
+//     clip count (up to kMaxTracks), each u32 animation index; every track of its clips
+//     names one of its targets. A keyed track places its target's local matrix.
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
 // and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
 // Versions 1 to 3 stay readable; an archive is written in the lowest version that holds
-// its contents (5: instanced objects; 4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
+// its contents (6: keyed tracks or animators with targets or clips; 5: instanced objects; 4: animation clips or animators; 3: pixels, effects, geometry; 2: placed
 // objects with their meshes, typed properties, shaped meshes), or the version it was read
 // as.
 // An object archive (kind 3) holds one object of a registered type instead:
@@ -80,6 +87,9 @@ public:
     static constexpr uint16_t kVersionGeometry = 3;
     static constexpr uint16_t kVersionAnimations = 4;
     static constexpr uint16_t kVersionInstances = 5;
+    static constexpr uint16_t kVersionKeys = 6;
+    // The most keys one track holds.
+    static constexpr uint32_t kMaxKeys = 4096;
     static constexpr uint32_t kMaxInstances = 4096;
     static constexpr float kMaxInstanceScale = 100.0f;
     // The longest clip in seconds and the most targets one clip moves.
@@ -169,9 +179,16 @@ public:
         std::vector<InstanceRecord> instances;
     };
     // An animation clip (a crew member's reaction, say): the world's animators play it.
+    struct KeyRecord {
+        float time = 0.0f;
+        GVector3 position = {0.0f, 0.0f, 0.0f};
+        GQuaternion rotation = GQuaternion::IDENTITY;
+    };
     struct TrackRecord {
         uint32_t target = 0;
         float start = 0.0f, end = 0.0f;
+        // Where the track places its target (none: it only says when the target moves).
+        std::vector<KeyRecord> keys;
     };
     struct AnimationRecord {
         std::string name;
@@ -189,6 +206,14 @@ public:
         std::vector<AnimationRecord> animations;
         // The animators' names.
         std::vector<std::string> animators;
+        // What each animator plays (version 6; empty, or one entry per animator): the
+        // objects it moves, the clips it plays and how.
+        struct AnimatorPlay {
+            uint8_t mode = 0;
+            std::vector<uint32_t> targets;
+            std::vector<uint32_t> clips;
+        };
+        std::vector<AnimatorPlay> animatorPlays;
     };
     // The version Write uses for the contents.
     static uint16_t VersionFor(const Contents& contents);

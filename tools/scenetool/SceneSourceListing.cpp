@@ -203,15 +203,55 @@ public:
                 if (t.start < a.start || t.end > a.end)
                     return Fail("animation \"" + a.name + "\" has a track outside its times");
                 m_out += "    <Track Target=\"" + std::to_string(t.target) + "\" Start=\"" + Num(t.start) + "\" End=\"" +
-                         Num(t.end) + "\"/>\n";
+                         Num(t.end) + "\"";
+                if (t.keys.empty()) {
+                    m_out += "/>\n";
+                    continue;
+                }
+                m_out += ">\n";
+                for (const Archive::KeyRecord& k : t.keys)
+                    m_out += "      <Key Time=\"" + Num(k.time) + "\" Position=\"" + Num(k.position.x) + " " +
+                             Num(k.position.y) + " " + Num(k.position.z) + "\" Rotation=\"" + Num(k.rotation.x) + " " +
+                             Num(k.rotation.y) + " " + Num(k.rotation.z) + " " + Num(k.rotation.w) + "\"/>\n";
+                m_out += "    </Track>\n";
             }
             m_out += "  </Animation>\n";
         }
-        for (const std::string& name : m_c.animators) {
+        for (size_t i = 0; i < m_c.animators.size(); ++i) {
+            const std::string& name = m_c.animators[i];
             if (name.empty()) return Fail("an animator has no name");
-            m_out += "  <Animator Name=\"" + XmlEscaped(name) + "\"/>\n";
+            m_out += "  <Animator Name=\"" + XmlEscaped(name) + "\"";
+            if (i < m_c.animatorPlays.size() && !Plays(m_c.animatorPlays[i], name)) return false;
+            m_out += "/>\n";
         }
         return true;
+    }
+
+    // An animator's mode, targets and clips, each named as the builder looks it up: the first
+    // object or clip of that name must be the one meant.
+    bool Plays(const Archive::Contents::AnimatorPlay& play, const std::string& name)
+    {
+        static const char* const kModes[] = {"Once", "Loop", "Reverse"};
+        if (play.mode > 2) return Fail("animator \"" + name + "\" has an unknown play mode");
+        if (play.mode != 0) m_out += std::string(" Mode=\"") + kModes[play.mode] + "\"";
+        auto names = [&](const char* key, const std::vector<uint32_t>& list, bool objects) {
+            if (list.empty()) return true;
+            std::string text;
+            for (uint32_t index : list) {
+                const size_t count = objects ? m_c.objects.size() : m_c.animations.size();
+                if (index >= count) return Fail("animator \"" + name + "\" names a record not in the list");
+                const std::string& named = objects ? m_c.objects[index].name : m_c.animations[index].name;
+                for (uint32_t before = 0; before < index; ++before)
+                    if ((objects ? m_c.objects[before].name : m_c.animations[before].name) == named)
+                        return Fail("animator \"" + name + "\" names \"" + named + "\", which an earlier record shares");
+                if (named.empty() || named.find_first_of(" \t\n") != std::string::npos)
+                    return Fail("animator \"" + name + "\" names a record whose name is empty or has a space");
+                text += (text.empty() ? "" : " ") + XmlEscaped(named);
+            }
+            m_out += std::string(" ") + key + "=\"" + text + "\"";
+            return true;
+        };
+        return names("Targets", play.targets, true) && names("Clips", play.clips, false);
     }
 
     bool Objects()

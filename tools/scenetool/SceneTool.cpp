@@ -24,10 +24,19 @@
 //       <Track Target="0" Start="0.1" End="0.3"/>                   animators play: the
 //     </Animation>                                                  targets it moves, when
 //     <Animator Name="Crew"/>                                       an animator
+//   A track may place its target, key by key, and an animator name what it moves and plays:
+//     <Track Target="0">
+//       <Key Time="0" Position="0 20 0" Yaw="90"/>     where the target stands (in its parent's
+//       <Key Time="2" Position="10 20 0" Rotation="0 0 0 1"/>   space), turned by a Yaw about
+//     </Track>                                         the vertical (degrees) or a Rotation
+//     <Animator Name="Heli" Mode="Loop" Targets="Helicopter01" Clips="HeliLoop"/>
 // A missing Matrix is the identity; a missing Box leaves the object or mesh without one.
 // A clip's Start is 0 and its End its Length unless given (0 <= Start <= End <= Length <=
 // 3600 s); a track's times are within the clip's (Start <= End). Clips and animators make
-// the archive version 4.
+// the archive version 4. Keys (times rising within the track's, a Rotation a quaternion x y z
+// w of length 1) and an animator's Mode (Once, Loop or Reverse), Targets (objects before it,
+// by name, each track's Target an index into them) and Clips (animations before it) make it
+// version 6.
 // Placed objects with meshes, typed properties and meshes with a material or box make the
 // archive one of the newer version; a scene without them builds the older one.
 //
@@ -887,9 +896,97 @@ bool ReadAnimation(const CXR_XmlElement* e, Archive::Contents& c)
             return kTool.Fail("animation \"%s\" track %u: End needs its Start to the clip's End", n, track.target) == 0;
         if (a.tracks.size() == Archive::kMaxTracks)
             return kTool.Fail("animation \"%s\": more than %u tracks", n, unsigned(Archive::kMaxTracks)) == 0;
+        float before = track.start;
+        for (const CXR_XmlElement* k = t->GetFirstChild(); k; k = k->GetNextSibling()) {
+            if (!IsNamed(k, "Key")) continue;
+            Archive::KeyRecord key;
+            const unsigned at = unsigned(track.keys.size());
+            if (!Has(k, "Time") || !RangedNumber(k, "Time", 0.0f, before, track.end, key.time))
+                return kTool.Fail("animation \"%s\" track %u key %u: Time needs the key before's to the track's End", n,
+                                  track.target, at) == 0;
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            if (!Has(k, "Position") || !Numbers(Attr(k, "Position"), p, 3) || !std::isfinite(p[0]) ||
+                !std::isfinite(p[1]) || !std::isfinite(p[2]))
+                return kTool.Fail("animation \"%s\" track %u key %u: Position needs 3 numbers", n, track.target, at) == 0;
+            key.position = ZUN::GVector3{p[0], p[1], p[2]};
+            float yaw = 0.0f;
+            if (Has(k, "Rotation")) {
+                float q[4];
+                // The reader's bound on the squared length.
+                const float length = Numbers(Attr(k, "Rotation"), q, 4)
+                                         ? q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]
+                                         : 0.0f;
+                if (Has(k, "Yaw") || !std::isfinite(length) || !(std::fabs(length - 1.0f) <= 4e-3f))
+                    return kTool.Fail("animation \"%s\" track %u key %u: Rotation needs a quaternion of length 1 "
+                                      "(x y z w), and no Yaw beside it", n, track.target, at) == 0;
+                key.rotation = ZUN::GQuaternion{q[0], q[1], q[2], q[3]};
+            } else if (Has(k, "Yaw")) {
+                if (!RangedNumber(k, "Yaw", 0.0f, -3600.0f, 3600.0f, yaw))
+                    return kTool.Fail("animation \"%s\" track %u key %u: Yaw needs -3600 to 3600 degrees", n,
+                                      track.target, at) == 0;
+                // A turn about the vertical axis.
+                const double half = double(yaw) * 3.14159265358979323846 / 360.0;
+                key.rotation = ZUN::GQuaternion{0.0f, float(std::sin(half)), 0.0f, float(std::cos(half))};
+            }
+            if (track.keys.size() == Archive::kMaxKeys)
+                return kTool.Fail("animation \"%s\" track %u: more than %u keys", n, track.target,
+                                  unsigned(Archive::kMaxKeys)) == 0;
+            before = key.time;
+            track.keys.push_back(key);
+        }
         a.tracks.push_back(track);
     }
     c.animations.push_back(std::move(a));
+    return true;
+}
+
+// Names separated by spaces.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// An animator, the objects it moves and the clips it plays looked up by name among those
+// read before it.
+bool ReadAnimator(const CXR_XmlElement* e, Archive::Contents& c)
+{
+    const std::string name = Attr(e, "Name");
+    if (name.empty()) return kTool.Fail("an Animator needs a Name") == 0;
+    const char* n = name.c_str();
+    Archive::Contents::AnimatorPlay play;
+    const std::string mode = Attr(e, "Mode");
+    if (mode == "Loop") play.mode = 1;
+    else if (mode == "Reverse") play.mode = 2;
+    else if (!mode.empty() && mode != "Once")
+        return kTool.Fail("animator \"%s\": Mode needs Once, Loop or Reverse", n) == 0;
+    for (const std::string& target : Words(Attr(e, "Targets"))) {
+        size_t i = 0;
+        while (i < c.objects.size() && c.objects[i].name != target) ++i;
+        if (i == c.objects.size())
+            return kTool.Fail("animator \"%s\": Targets names \"%s\", no object before it", n, target.c_str()) == 0;
+        play.targets.push_back(uint32_t(i));
+    }
+    for (const std::string& clip : Words(Attr(e, "Clips"))) {
+        size_t i = 0;
+        while (i < c.animations.size() && c.animations[i].name != clip) ++i;
+        if (i == c.animations.size())
+            return kTool.Fail("animator \"%s\": Clips names \"%s\", no animation before it", n, clip.c_str()) == 0;
+        for (const Archive::TrackRecord& t : c.animations[i].tracks)
+            if (t.target >= play.targets.size())
+                return kTool.Fail("animator \"%s\": clip \"%s\" moves target %u, it has %u", n, clip.c_str(),
+                                  t.target, unsigned(play.targets.size())) == 0;
+        play.clips.push_back(uint32_t(i));
+    }
+    if (play.targets.size() > Archive::kMaxTracks || play.clips.size() > Archive::kMaxTracks)
+        return kTool.Fail("animator \"%s\": more than %u targets or clips", n, unsigned(Archive::kMaxTracks)) == 0;
+    // One entry per animator once any animator plays something.
+    const bool plays = play.mode != 0 || !play.targets.empty() || !play.clips.empty();
+    if (plays || !c.animatorPlays.empty()) c.animatorPlays.resize(c.animators.size());
+    c.animators.push_back(name);
+    if (plays || !c.animatorPlays.empty()) c.animatorPlays.push_back(std::move(play));
     return true;
 }
 
@@ -966,9 +1063,7 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c, int depth)
         } else if (IsNamed(e, "Animation")) {
             if (!ReadAnimation(e, c)) return false;
         } else if (IsNamed(e, "Animator")) {
-            const std::string name = Attr(e, "Name");
-            if (name.empty()) return kTool.Fail("an Animator needs a Name") == 0;
-            c.animators.push_back(name);
+            if (!ReadAnimator(e, c)) return false;
         }
     }
     if (c.kind == Archive::kKindTextures && (!c.materials.empty() || !c.meshes.empty() || !c.objects.empty() ||
@@ -1073,10 +1168,28 @@ int Dump(const char* path)
     for (const auto& a : c.animations) {
         std::printf("animation %s length %g from %g to %g\n", a.name.c_str(), double(a.length), double(a.start),
                     double(a.end));
-        for (const auto& t : a.tracks)
-            std::printf("  track target %u from %g to %g\n", t.target, double(t.start), double(t.end));
+        for (const auto& t : a.tracks) {
+            std::printf("  track target %u from %g to %g", t.target, double(t.start), double(t.end));
+            if (!t.keys.empty()) std::printf(" keys %zu", t.keys.size());
+            std::printf("\n");
+        }
     }
-    for (const auto& name : c.animators) std::printf("animator %s\n", name.c_str());
+    for (size_t i = 0; i < c.animators.size(); ++i) {
+        std::printf("animator %s", c.animators[i].c_str());
+        if (i < c.animatorPlays.size()) {
+            const Archive::Contents::AnimatorPlay& p = c.animatorPlays[i];
+            if (p.mode != 0) std::printf(" mode %u", unsigned(p.mode));
+            if (!p.targets.empty()) {
+                std::printf(" targets");
+                for (uint32_t t : p.targets) std::printf(" %u", t);
+            }
+            if (!p.clips.empty()) {
+                std::printf(" clips");
+                for (uint32_t clip : p.clips) std::printf(" %u", clip);
+            }
+        }
+        std::printf("\n");
+    }
     return 0;
 }
 

@@ -5,6 +5,11 @@
 #include <cstring>
 
 #include "game/flow/reports/RaceEntries.h"
+#include "game/audio/EnvironmentSoundComponent.h"
+#include "game/audio/MobileSound.h"
+#include "game/audio/SoundManager.h"
+#include "libs/soundlib/Sound.h"
+#include "platform/engine/XSound3D.h"
 #include "fsm/FSMMenuState.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/MacroController.h"
@@ -627,6 +632,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                     tally.waterMirrors = world->GetWaterSurface().reflection;
                 }
             }
+            TallyAnimatedObjects(*world, tally);
             if (const CThreadCamera* thread = world->GetThreadCamera()) tally.cameraTakes = thread->GetTakes();
             if (const ZUN::CCamera* seen = world->GetCurrentCamera()) {
                 tally.cameraWidth = seen->GetViewport().Width;
@@ -663,6 +669,50 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     }
     if (why.empty()) ++m_menu.drawn;
     else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
+}
+
+void RaceFrameWatch::TallyAnimatedObjects(const ZUN::CGameWorld& world, RaceTally& tally)
+{
+    const std::vector<ZUN::CGameWorld::SAnimatedObject> records = world.GetAnimatedObjects();
+    tally.animatedObjects = records.size();
+    tally.animatedWithSound = 0;
+    const ZUN::CGameWorld::SAnimatedObject* followed = nullptr;
+    for (const ZUN::CGameWorld::SAnimatedObject& record : records)
+        if (record.sound >= 0) {
+            ++tally.animatedWithSound;
+            if (!followed) followed = &record;
+        }
+    if (!followed) return;
+    auto distance = [](const ZUN::GVector3& a, const ZUN::GVector3& b) {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return std::sqrt(x * x + y * y + z * z);
+    };
+    const ZUN::GBox box = followed->object->GetWorldBoundingBox();
+    const ZUN::GVector3 centre{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                               (box.min.z + box.max.z) * 0.5f};
+    if (!tally.animatedSeen) {
+        tally.animatedSeen = true;
+        tally.animatedStart = centre;
+    }
+    tally.animatedMoved = std::max(tally.animatedMoved, distance(centre, tally.animatedStart));
+    // The sound's voice on the sound device, as the environment's mobile sound holds it.
+    const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance();
+    const CXR_EnvironmentSoundComponent* env = sounds ? sounds->GetEnvironment() : nullptr;
+    const CXR_MobileSound* mobile = env ? env->GetMobileSound(followed->sound) : nullptr;
+    const ZUN::ISound* engine = mobile && mobile->sound ? mobile->sound->GetEngineSound() : nullptr;
+    const auto* voice = dynamic_cast<const ZUN::CXSound3D*>(engine);
+    if (!voice) return;
+    tally.voicePlays = voice->GetCallCount(ZUN::ISound::kCallPlay);
+    if (voice->GetState() != ZUN::ISound::kStatePlaying) return;
+    ++tally.voicePlaying;
+    const float* p = voice->GetPosition();
+    const ZUN::GVector3 at{p[0], p[1], p[2]};
+    if (!tally.voiceSeen) {
+        tally.voiceSeen = true;
+        tally.voiceStart = at;
+    }
+    tally.voiceMoved = std::max(tally.voiceMoved, distance(at, tally.voiceStart));
+    if (distance(at, centre) <= kSoundFollowDistance) ++tally.voiceFollowing;
 }
 
 void RaceFrameWatch::TallyCameras(const CRace& race, RaceTally& tally)
@@ -807,6 +857,14 @@ void RaceFrameWatch::Print(std::FILE* out) const
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),
                          double(t.sun.z));
         std::fprintf(out, "\n");
+        if (t.animatedObjects)
+            std::fprintf(out,
+                         "Qel2 race world animated objects: %zu object(s), %zu with a sound; the first moved %.1f m, "
+                         "its sound's voice started %u time(s), silent in %d of %d frames, away from its object (over "
+                         "%.0f m) in %d, its place moved %.1f m\n",
+                         t.animatedObjects, t.animatedWithSound, double(t.animatedMoved), t.voicePlays,
+                         t.frames - t.voicePlaying, t.frames, double(kSoundFollowDistance),
+                         t.voicePlaying - t.voiceFollowing, double(t.voiceMoved));
         std::fprintf(out, "Qel2 race world thread camera: the camera on its targets' viewport at %u synchronisation(s), "
                           "%u x %u\n",
                      t.cameraTakes, t.cameraWidth, t.cameraHeight);

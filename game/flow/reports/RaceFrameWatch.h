@@ -25,6 +25,7 @@ class CRace;
 class CXR_BoxCameraMng;
 namespace ZUN {
 class CEngine;
+class CGameWorld;
 class CRenderDevice;
 } // namespace ZUN
 namespace RenderLib {
@@ -39,6 +40,9 @@ public:
     static constexpr float kInsideDistance = 3.0f;
     // How far a drawn wheel may stand from its physics wheel.
     static constexpr float kWheelTolerance = 0.02f;
+    // How far an animated object's sound may lag behind the object: the world hands the
+    // sound the centre its render side stored, a frame or two of the object's way before.
+    static constexpr float kSoundFollowDistance = 2.0f;
 
     struct RaceTally {
         int frames = 0; // frames of the racing state
@@ -98,6 +102,17 @@ public:
         bool waterTargetIsCar = false;
         bool skySun = false;
         ZUN::GVector3 sun;
+        // The world's animated objects (its animators' targets with meshes) and those a
+        // mobile sound of the stage follows; of the first with a sound: the farthest its
+        // centre went from where it was first seen, the sound's engine voice's plays, the
+        // frames it played in, of those the frames it stood within kSoundFollowDistance of
+        // the object's centre, and the farthest the voice's place went from its first.
+        size_t animatedObjects = 0, animatedWithSound = 0;
+        bool animatedSeen = false, voiceSeen = false;
+        ZUN::GVector3 animatedStart, voiceStart;
+        float animatedMoved = 0.0f, voiceMoved = 0.0f;
+        uint32_t voicePlays = 0;
+        int voicePlaying = 0, voiceFollowing = 0;
         // How often the world's thread camera put the world's camera on its targets'
         // viewport, and the viewport the camera stood on in the last frame.
         uint32_t cameraTakes = 0;
@@ -218,6 +233,8 @@ private:
     void CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally);
     // The frame's player's camera and look back.
     static void TallyCameras(const CRace& race, RaceTally& tally);
+    // The world's animated objects, and where the first one's sound's voice stands.
+    static void TallyAnimatedObjects(const ZUN::CGameWorld& world, RaceTally& tally);
     // What of the player's car the frame drew under its camera.
     static void TallyCarShown(const ZUN::CRenderDevice& device, const CRace& race, RaceTally& tally);
 };

@@ -21,6 +21,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/gamelib/WorldRenderFunctions.h"
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
@@ -30,8 +31,10 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/engine/Object.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/Hash.h"
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
 #include "platform/render/ParticleSystem.h"
@@ -200,6 +203,102 @@ TEST_F(RaceWorld, TheWorldsCameraTakesItsTargetsViewportAtEachSynchronisation)
     targets.laid.Height = 360;
     Frame();
     EXPECT_EQ(seen->GetViewport().Height, 720u) << "no longer kept once the world took its syncs back";
+}
+
+// The stage's mobile sounds as a sound side holds them: each by the hash of its object's
+// name, where it was last placed and whether it is claimed.
+class MobileSounds : public RaceConstruction::SoundInputBuilder {
+public:
+    struct Sound {
+        uint64_t object;
+        bool claimed = false;
+        ZUN::GVector3 at{0.0f, 0.0f, 0.0f};
+        int placed = 0;
+    };
+    std::vector<Sound> sounds;
+    ISoundInputProvider* Create(CXR_BaseVehicle*) override { return nullptr; }
+    int ClaimObjectSound(uint64_t object) override
+    {
+        for (size_t i = 0; i < sounds.size(); ++i)
+            if (sounds[i].object == object && !sounds[i].claimed) {
+                sounds[i].claimed = true;
+                return int(i);
+            }
+        return -1;
+    }
+    void PlaceObjectSound(int i, const ZUN::GVector3& at) override
+    {
+        sounds[size_t(i)].at = at;
+        ++sounds[size_t(i)].placed;
+    }
+    void FreeObjectSound(int i) override { sounds[size_t(i)].claimed = false; }
+};
+
+TEST_F(RaceWorld, EachAnimatedObjectTakesTheSoundOfItsNameWhichFollowsItsCentre)
+{
+    MobileSounds side;
+    side.sounds = {{ZUN::Hash64("Heli")}, {ZUN::Hash64("Heli")}, {ZUN::Hash64("Crane")}};
+    RaceConstruction::SoundInputBuilder* before = RaceConstruction::SoundInputBuilder::GetInstalled();
+    RaceConstruction::SoundInputBuilder::Install(&side);
+    // Two animators: one moves a helicopter (meshes, a box) and an empty marker (no meshes),
+    // the other the same helicopter and a crane (meshes, no box) that no sound is named after.
+    auto object = [](const char* name, bool mesh, bool box) {
+        auto* o = new ZUN::CObject3d();
+        o->SetId(ZUN::Hash64(name));
+        if (mesh) o->AddMesh(new ZUN::CMesh());
+        if (box) o->SetBoundingBox({{-1.0f, 0.0f, -2.0f}, {1.0f, 2.0f, 2.0f}});
+        return o;
+    };
+    ZUN::CObject3d* heli = object("Heli", true, true);
+    ZUN::CObject3d* marker = object("Marker", false, false);
+    ZUN::CObject3d* crane = object("Craned", true, false);
+    for (ZUN::CObject3d* o : {heli, marker, crane}) world->GetObjectManager().Add(o);
+    auto* first = new ZUN::CAnimator();
+    first->AddTarget(heli);
+    first->AddTarget(marker);
+    auto* second = new ZUN::CAnimator();
+    second->AddTarget(heli);
+    second->AddTarget(crane);
+    world->GetAnimatorManager().Add(first);
+    world->GetAnimatorManager().Add(second);
+    world->SetupRaceScenes();
+    world->FindAnimatedObjectSounds();
+    std::vector<CGameWorld::SAnimatedObject> records = world->GetAnimatedObjects();
+    ASSERT_EQ(records.size(), 2u) << "each target with meshes, once";
+    EXPECT_EQ(records[0].object.Get(), heli);
+    EXPECT_EQ(records[0].sound, 0);
+    EXPECT_EQ(records[1].object.Get(), crane);
+    EXPECT_EQ(records[1].sound, -1);
+    EXPECT_TRUE(side.sounds[0].claimed);
+    EXPECT_FALSE(side.sounds[1].claimed) << "one sound per object";
+    // Made again, the claims made before are given back first: the same sound again.
+    world->FindAnimatedObjectSounds();
+    EXPECT_EQ(world->GetAnimatedObjects()[0].sound, 0);
+    EXPECT_FALSE(side.sounds[1].claimed);
+
+    // The sound stands at the centre of the helicopter's box where it is drawn, a frame or two
+    // after it got there, and goes with it.
+    world->ActivateForRace();
+    for (const ZUN::GVector3& place : {ZUN::GVector3{10.0f, 30.0f, 5.0f}, ZUN::GVector3{-40.0f, 25.0f, 90.0f}}) {
+        ZUN::GMatrix at;
+        D3DXMatrixTranslation(&at, place.x, place.y, place.z);
+        heli->SetLocalMatrix(at);
+        for (int f = 0; f < 3; ++f) Frame();
+        EXPECT_FLOAT_EQ(side.sounds[0].at.x, place.x);
+        EXPECT_FLOAT_EQ(side.sounds[0].at.y, place.y + 1.0f) << "the box's centre";
+        EXPECT_FLOAT_EQ(side.sounds[0].at.z, place.z);
+    }
+    EXPECT_GE(side.sounds[0].placed, 4);
+    EXPECT_EQ(uint32_t(side.sounds[0].placed), world->GetAnimatedSoundPlacements());
+    EXPECT_EQ(side.sounds[1].placed + side.sounds[2].placed, 0);
+    // Freed, the records give their sounds back and no longer place them.
+    world->ClearAnimatedObjects();
+    EXPECT_TRUE(world->GetAnimatedObjects().empty());
+    EXPECT_FALSE(side.sounds[0].claimed);
+    const int placed = side.sounds[0].placed;
+    Frame();
+    EXPECT_EQ(side.sounds[0].placed, placed);
+    RaceConstruction::SoundInputBuilder::Install(before);
 }
 
 TEST_F(RaceWorld, AnEqualCockpitRequestIsIgnored)

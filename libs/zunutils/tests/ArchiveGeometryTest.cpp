@@ -433,6 +433,135 @@ TEST(ArchiveAnimations, ClipsWithTimesOutOfOrderOrDamagedListsAreRefusedWithTheR
 
 namespace {
 
+// Version 6: a clip whose track has keys and an animator that plays it on an object. The
+// object "Heli" (with a child "Rotor") flies from x 0 to x 10 over 2 s while turning a
+// quarter round about the vertical; the animator "Flight" plays it looping.
+Archive::Contents KeyedWorld()
+{
+    Archive::Contents c;
+    Archive::ObjectRecord heli;
+    heli.name = "Heli";
+    heli.matrix = ZUN::GMatrix::IDENTITY;
+    c.objects.push_back(heli);
+    Archive::ObjectRecord rotor = heli;
+    rotor.name = "Rotor";
+    rotor.parent = 0;
+    c.objects.push_back(rotor);
+    const float s = std::sqrt(0.5f);
+    Archive::TrackRecord track{0, 0.0f, 2.0f, {}};
+    track.keys.push_back({0.0f, {0.0f, 20.0f, 0.0f}, ZUN::GQuaternion::IDENTITY});
+    track.keys.push_back({2.0f, {10.0f, 20.0f, 0.0f}, {0.0f, s, 0.0f, s}});
+    c.animations.push_back({"Fly", 2.0f, 0.0f, 2.0f, {track}});
+    c.animators.push_back("Flight");
+    c.animatorPlays.push_back({1, {0}, {0}});
+    return c;
+}
+
+} // namespace
+
+TEST(ArchiveAnimations, KeyedTracksAndAnimatorsPlaysRoundTripAndMoveTheirTargetInTheBuiltWorld)
+{
+    const std::vector<uint8_t> bytes = Archive::Write(KeyedWorld());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[4], 6u);
+    // After the (empty) instanced objects: the track's two keys, then the animator's play.
+    std::vector<uint8_t> tail = {0, 0, 0, 0, 2, 0};
+    const float s = std::sqrt(0.5f);
+    PutFloats(tail, {0.0f, 0.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 10.0f, 20.0f, 0.0f, 0.0f, s, 0.0f, s});
+    tail.insert(tail.end(), {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    EXPECT_EQ(back.version, Archive::kVersionKeys);
+    ASSERT_EQ(back.animations[0].tracks[0].keys.size(), 2u);
+    ASSERT_EQ(back.animatorPlays.size(), 1u);
+    EXPECT_EQ(back.animatorPlays[0].targets, std::vector<uint32_t>{0});
+    EXPECT_EQ(Archive::Write(back), bytes);
+
+    ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    auto* animator = dynamic_cast<ZUN::CAnimator*>(world->GetAnimatorManager().GetAt(0));
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(animator->GetTargets(), 1);
+    ZUN::CObject3d* heli = animator->GetTarget(0);
+    EXPECT_EQ(heli->GetId(), ZUN::Hash64("Heli"));
+    EXPECT_EQ(animator->GetPlayMode(), ZUN::CAnimator::kPlayLoop);
+    // Nothing moves until the animator plays; then each advance places the object on its way
+    // (looping: 3 s in stands where 1 s does), turned part of the quarter between the keys
+    // (the normalised blend of the two rotations), its child carried along.
+    animator->Update(0.5f);
+    EXPECT_EQ(heli->GetWorldPosition().x, 0.0f);
+    animator->Play(1);
+    struct Step {
+        float advance, x, turned; // turned: the object's forward axis's x (sin of the turn)
+    };
+    for (const Step& step : {Step{0.5f, 5.0f, s}, Step{0.5f, 7.5f, 0.9298f}, Step{1.5f, 5.0f, s}}) {
+        animator->Update(step.advance);
+        const ZUN::GVector3 at = heli->GetWorldPosition();
+        EXPECT_NEAR(at.x, step.x, 1e-4f) << animator->GetTime();
+        EXPECT_NEAR(at.y, 20.0f, 1e-4f);
+        EXPECT_NEAR(heli->GetWorldMatrix()(2, 0), step.turned, 1e-3f) << animator->GetTime();
+        ZUN::CObject3d* rotor = heli->GetChild(0);
+        EXPECT_NEAR(rotor->GetWorldPosition().x, step.x, 1e-4f);
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(ArchiveAnimations, ClipTimesFollowThePlayMode)
+{
+    ZUN::CAnimation clip(4.0f);
+    clip.SetTimeRange(1.0f, 3.0f);
+    struct Case {
+        int mode;
+        float elapsed, time;
+    };
+    for (const Case& k : {Case{ZUN::CAnimator::kPlayOnce, 0.5f, 1.5f}, Case{ZUN::CAnimator::kPlayOnce, 5.0f, 3.0f},
+                          Case{ZUN::CAnimator::kPlayLoop, 2.5f, 1.5f}, Case{ZUN::CAnimator::kPlayLoop, 4.25f, 1.25f},
+                          Case{ZUN::CAnimator::kPlayReverse, 0.5f, 2.5f}, Case{ZUN::CAnimator::kPlayReverse, 9.0f, 1.0f},
+                          Case{ZUN::CAnimator::kPlayLoop, std::nanf(""), 1.0f}})
+        EXPECT_FLOAT_EQ(ZUN::CAnimator::ClipTime(clip, k.elapsed, k.mode), k.time) << k.mode << " " << k.elapsed;
+}
+
+TEST(ArchiveAnimations, DamagedKeysAndAnimatorPlaysAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(Archive::Contents&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"keys out of order", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].time = -1.0f; },
+         "animation 0 \"Fly\" track 0 key 1 (finite, its time rising within the track's"},
+        {"a key past the track", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[1].time = 2.5f; },
+         "track 0 key 1"},
+        {"a place of no number", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[0].position.y = std::nanf(""); },
+         "track 0 key 0"},
+        {"a rotation not of length 1", [](Archive::Contents& c) { c.animations[0].tracks[0].keys[0].rotation.w = 2.0f; },
+         "track 0 key 0"},
+        {"an unknown mode", [](Archive::Contents& c) { c.animatorPlays[0].mode = 3; }, "animator 0 \"Flight\" play mode"},
+        {"a target not in the list", [](Archive::Contents& c) { c.animatorPlays[0].targets[0] = 7; },
+         "animator 0 \"Flight\" target object 7 not in the list"},
+        {"a clip not in the list", [](Archive::Contents& c) { c.animatorPlays[0].clips[0] = 1; },
+         "animator 0 \"Flight\" clip 1 not in the list"},
+        {"a track naming no target", [](Archive::Contents& c) { c.animations[0].tracks[0].target = 1; },
+         "animator 0 \"Flight\" plays \"Fly\", whose track moves its target 1 of 1"},
+    };
+    for (const Case& k : cases) {
+        Archive::Contents c = KeyedWorld();
+        k.damage(c);
+        const std::vector<uint8_t> bytes = Archive::Write(c);
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << k.what;
+        EXPECT_NE(error.find(k.why), std::string::npos) << k.what << ": " << error;
+        EXPECT_NE(error.find("offset "), std::string::npos) << k.what << ": " << error;
+    }
+}
+
+namespace {
+
 // A world of one instanced object (two copies of its mesh) and a plain object beside it.
 Archive::Contents InstancedWorld()
 {

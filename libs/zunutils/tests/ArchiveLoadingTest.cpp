@@ -115,7 +115,7 @@ TEST(ArchiveFormat, RoundTripAndDamagedBytes)
     extra.push_back(0);
     EXPECT_FALSE(Archive::Parse(extra.data(), extra.size(), back, &error));
     std::vector<uint8_t> version = bytes;
-    version[4] = 6; // the first version not known
+    version[4] = 7; // the first version not known
     EXPECT_FALSE(Archive::Parse(version.data(), version.size(), back, &error));
     EXPECT_NE(error.find("version"), std::string::npos);
     Archive::Contents loop = SmallWorld();

@@ -266,6 +266,71 @@ TEST(SceneAnimations, ClipsBuildWithTheirTracksAndTheirListingBuildsTheSameBytes
     }
 }
 
+// Keys and what animators play: a track's keys in rising time (a Yaw a turn about the
+// vertical), an animator's mode, targets and clips by name; the listing builds the same bytes.
+TEST(SceneAnimations, KeyedTracksAndAnimatorsPlaysBuildAndTheirListingBuildsTheSameBytes)
+{
+    const char* scene = "<Object Name=\"Heli\"><Object Name=\"Rotor\"/></Object>"
+                        "<Animation Name=\"Fly\" Length=\"2\"><Track Target=\"0\">"
+                        "<Key Time=\"0\" Position=\"0 20 0\"/><Key Time=\"2\" Position=\"10 20 0\" Yaw=\"90\"/>"
+                        "</Track><Track Target=\"1\"><Key Time=\"1\" Position=\"0 1 0\" Rotation=\"0 0 0 1\"/>"
+                        "</Track></Animation>"
+                        "<Animator Name=\"Idle\"/>"
+                        "<Animator Name=\"Flight\" Mode=\"Loop\" Targets=\"Heli Rotor\" Clips=\"Fly\"/>";
+    const Built b = Build("Keys", scene);
+    ASSERT_EQ(b.status, 0) << b.log;
+    EXPECT_EQ(b.contents.version, ZUN::Archive::kVersionKeys);
+    const ZUN::Archive::TrackRecord& flown = b.contents.animations[0].tracks[0];
+    ASSERT_EQ(flown.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(flown.keys[1].position.x, 10.0f);
+    EXPECT_NEAR(flown.keys[1].rotation.y, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(flown.keys[1].rotation.w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_FLOAT_EQ(flown.keys[0].rotation.w, 1.0f) << "no turn";
+    ASSERT_EQ(b.contents.animatorPlays.size(), 2u) << "one entry per animator";
+    EXPECT_EQ(b.contents.animatorPlays[0].targets.size(), 0u);
+    EXPECT_EQ(b.contents.animatorPlays[1].mode, 1u);
+    EXPECT_EQ(b.contents.animatorPlays[1].targets, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(b.contents.animatorPlays[1].clips, std::vector<uint32_t>{0});
+
+    const std::string folder = QelTest::TempFolder();
+    const std::string listing = folder + "KeysListed.scene.xml";
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " dump '" + folder + "Keys.bin' '" + folder + "KeysPictures' >'" +
+                           listing + "'").c_str()),
+              0);
+    ASSERT_EQ(std::system((std::string(QEL_SCENETOOL) + " build '" + listing + "' '" + folder + "KeysAgain.bin'").c_str()), 0);
+    std::ifstream first(folder + "Keys.bin", std::ios::binary), again(folder + "KeysAgain.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), std::string(std::istreambuf_iterator<char>(again), {}));
+
+    const struct {
+        const char* scene;
+        const char* reason;
+    } refused[] = {
+        {"<Animation Name=\"A\" Length=\"2\"><Track Target=\"0\"><Key Time=\"1\" Position=\"0 0 0\"/>"
+         "<Key Time=\"0.5\" Position=\"0 0 0\"/></Track></Animation>",
+         "animation \"A\" track 0 key 1: Time needs the key before's to the track's End"},
+        {"<Animation Name=\"B\" Length=\"2\"><Track Target=\"0\"><Key Time=\"1\" Position=\"0 0\"/></Track></Animation>",
+         "animation \"B\" track 0 key 0: Position needs 3 numbers"},
+        {"<Animation Name=\"C\" Length=\"2\"><Track Target=\"0\"><Key Time=\"1\" Position=\"0 0 0\" Rotation=\"0 0 0 2\"/>"
+         "</Track></Animation>",
+         "animation \"C\" track 0 key 0: Rotation needs a quaternion of length 1"},
+        {"<Animation Name=\"D\" Length=\"2\"><Track Target=\"0\"><Key Time=\"1\" Position=\"0 0 0\" Yaw=\"inf\"/>"
+         "</Track></Animation>",
+         "animation \"D\" track 0 key 0: Yaw needs -3600 to 3600 degrees"},
+        {"<Animator Name=\"E\" Mode=\"Sometimes\"/>", "animator \"E\": Mode needs Once, Loop or Reverse"},
+        {"<Animator Name=\"F\" Targets=\"Nobody\"/>", "animator \"F\": Targets names \"Nobody\", no object before it"},
+        {"<Animator Name=\"G\" Clips=\"Never\"/>", "animator \"G\": Clips names \"Never\", no animation before it"},
+        {"<Object Name=\"O\"/><Animation Name=\"Two\" Length=\"1\"><Track Target=\"1\"/></Animation>"
+         "<Animator Name=\"H\" Targets=\"O\" Clips=\"Two\"/>",
+         "animator \"H\": clip \"Two\" moves target 1, it has 1"},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        const Built r = Build("RefusedKey" + std::to_string(n++), c.scene);
+        EXPECT_EQ(r.status, 1) << c.scene;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
+    }
+}
+
 TEST(SceneInstances, CopiesAndIncludedScenesBuildWithTheirPlacesAndTheirListingBuildsTheSameBytes)
 {
     const std::string folder = QelTest::TempFolder();
