@@ -1,12 +1,14 @@
-// The crew member's bones posed by the clips its animator plays: each bone a clip's track
-// names (by the bone object's name) is found once in the crew member's world, and every
-// time the animator is run by hand each is set from its rest pose turned and shifted by the
-// keys of the clips that move it, at the clip's time and blend (a clip whose blend was never
+// The crew member's bones posed by the clips its animator plays: the bones are the
+// animator's targets (the crew scene's body and head, named by its animator), each track of a
+// clip moves the target of its index, and every time the animator is run by hand each bone
+// is set from its rest pose turned and shifted by the clips that move it, each clip's pose
+// taken as a change from the rest, at the clip's time and blend (a clip whose blend was never
 // set weighs in full; a bone no clip moves goes back to its rest). Written through the
 // bones' buffer controllers, as every behaviour writes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -14,7 +16,6 @@
 namespace ZUN {
 class CAnimator;
 class CAnimation;
-class CWorld;
 class CObject3d;
 } // namespace ZUN
 
@@ -27,11 +28,14 @@ public:
     CrewSkeletonPose& operator=(const CrewSkeletonPose&) = delete;
     ~CrewSkeletonPose() { Unbind(); }
 
-    // Finds in the world the bones the clips move and poses them whenever the animator runs
-    // by hand. Bones missing from the world are left out.
-    void Bind(ZUN::CAnimator* animator, ZUN::CWorld* world, const std::vector<const ZUN::CAnimation*>& clips);
+    // Takes the animator's targets, at their rest now, as the bones, and poses them whenever
+    // the animator runs by hand (nothing without targets).
+    void Bind(ZUN::CAnimator* animator);
     // The animator poses nothing of this any more.
     void Unbind();
+    // Empty when every keyed track of the clip moves one of `bones` bones; else which track
+    // moves which bone ("track 1 moves bone 3 of 2").
+    static std::string CheckClip(const ZUN::CAnimation& clip, int bones);
 
     // Poses every bone from the animator's clips now.
     void Pose();
@@ -49,7 +53,6 @@ public:
 
 private:
     struct Bone {
-        uint64_t id = 0;
         ZUN::CObject3d* object = nullptr;
         ZUN::GMatrix rest;
     };

@@ -520,48 +520,43 @@ TEST_F(Crew, AReactionWithoutAnimationsStaysIdle)
 
 // The clips' keys pose the crew member's bones: the driver's steering clips, held at the
 // wheel's share of its lock and blended by the side it turns to, turn the body and head
-// bones of the component's world from their rest; a bone no clip moves stays at rest.
-TEST_F(Crew, TheSteeringClipsKeysTurnTheDriversBonesByTheWheelsShare)
+// (the animator's targets) from their rest, each clip's pose taken as a change from the
+// rest; a gear change's clip, whose blend nothing sets, weighs in full. A list naming a clip
+// that moves a bone the animator has not is refused, naming the file and the clip.
+TEST_F(Crew, TheClipsKeysTurnTheCrewMembersBonesByTheWheelsShare)
 {
-    auto bone = [&](const char* name, float up) {
+    auto bone = [&](float up) {
         ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
-        object->SetId(ZUN::Hash64(name));
         ZUN::GMatrix rest = ZUN::GMatrix::IDENTITY;
         rest.m[3][1] = up;
         object->SetLocalMatrix(rest);
         world->GetObjectManager().Add(object.Get());
+        animator->AddTarget(object.Get());
         return object.Get();
     };
-    ZUN::CObject3d* body = bone("Body", 0.5f);
-    ZUN::CObject3d* head = bone("Head", 1.0f);
-    bone("Hand", 0.8f);
-    // Each clip turns the body about Z and the head about Y, 20 and 40 degrees at its end.
-    auto keyed = [&](const char* name, float sign) {
-        ZUN::CAnimation* clip = Clip(name, 0.0f, 1.0f);
-        const float pi = 3.14159265f;
-        auto turned = [&](ZUN::GVector3 axis, float degrees) {
-            ZUN::GQuaternion q;
-            D3DXQuaternionRotationAxis(&q, &axis, sign * degrees * pi / 180.0f);
-            return std::vector<ZUN::BoneKey>{{0.0f, ZUN::GQuaternion::IDENTITY, {}}, {1.0f, q, {}}};
-        };
-        clip->AddTrack(0, 0.0f, 1.0f);
-        clip->SetTrackBone(0, ZUN::Hash64("Body"), turned({0, 0, 1}, 20.0f));
-        clip->AddTrack(1, 0.0f, 1.0f);
-        clip->SetTrackBone(1, ZUN::Hash64("Head"), turned({0, 1, 0}, 40.0f));
+    ZUN::CObject3d* body = bone(0.5f);
+    ZUN::CObject3d* head = bone(1.0f);
+    const float pi = 3.14159265f;
+    // Keys placing a bone at its rest height, turned about `axis` from none to `degrees`.
+    auto keys = [&](float up, ZUN::GVector3 axis, float degrees, float length = 1.0f) {
+        ZUN::GQuaternion q;
+        D3DXQuaternionRotationAxis(&q, &axis, degrees * pi / 180.0f);
+        return std::vector<ZUN::CAnimation::AnimKey>{{0.0f, {0.0f, up, 0.0f}, ZUN::GQuaternion::IDENTITY},
+                                                     {length, {0.0f, up, 0.0f}, q}};
     };
-    keyed("SteerLeft", 1.0f);
-    keyed("SteerRight", -1.0f);
-    // The gear change's clip nods the head 30 degrees about X by its end; nothing sets its
-    // blend, so it weighs in full.
-    ZUN::CAnimation* gear = Clip("GearUp", 0.0f, 1.0f);
-    ZUN::GQuaternion nod;
-    const ZUN::GVector3 side{1, 0, 0};
-    D3DXQuaternionRotationAxis(&nod, &side, 30.0f * 3.14159265f / 180.0f);
-    gear->AddTrack(1, 0.0f, 1.0f);
-    gear->SetTrackBone(0, ZUN::Hash64("Head"), {{0.0f, ZUN::GQuaternion::IDENTITY, {}}, {1.0f, nod, {}}});
+    // Each steering clip turns the body about Z and the head about Y, 20 and 40 degrees at
+    // its end.
+    for (const auto& [name, sign] : {std::pair{"SteerLeft", 1.0f}, std::pair{"SteerRight", -1.0f}}) {
+        ZUN::CAnimation* clip = Clip(name, 0.0f, 1.0f);
+        clip->AddTrack(0, 0.0f, 1.0f, keys(0.5f, {0, 0, 1}, sign * 20.0f));
+        clip->AddTrack(1, 0.0f, 1.0f, keys(1.0f, {0, 1, 0}, sign * 40.0f));
+    }
+    // The gear change's clip nods the head 30 degrees about X by its end.
+    Clip("GearUp", 0.0f, 1.0f)->AddTrack(1, 0.0f, 1.0f, keys(1.0f, {1, 0, 0}, 30.0f));
+    Clip("Reach", 0.0f, 1.0f)->AddTrack(2, 0.0f, 1.0f, keys(1.0f, {1, 0, 0}, 30.0f));
     CrewDriverBehaviour driver;
     Start(driver, {{"SteerLeft", "SteeringLeft", false}, {"SteerRight", "SteeringRight", false}, {"GearUp", "GearUp", false}});
-    ASSERT_EQ(driver.GetSkeleton().GetBoneCount(), 2u) << "the bones the clips move, found in the world";
+    ASSERT_EQ(driver.GetSkeleton().GetBoneCount(), 2u) << "the animator's targets";
     // The signed turn of a bone about its axis, read from its drawn matrix.
     auto turnOf = [](const ZUN::CObject3d* o, int row, int column) {
         const ZUN::GMatrix m = GetObjectDrivingMatrix(o);
@@ -590,4 +585,10 @@ TEST_F(Crew, TheSteeringClipsKeysTurnTheDriversBonesByTheWheelsShare)
     in.Gear = 1;
     driver.Update(&in);
     EXPECT_NEAR(std::asin(std::clamp(GetObjectDrivingMatrix(head).m[2][1], -1.0f, 1.0f)) * -57.29578f, 15.0f, 0.05f);
+
+    CrewCodriverBehaviour codriver;
+    codriver.SetAnimationsFile(WriteList({{"Reach", "", false}}, "ReachList.xml").c_str());
+    EXPECT_FALSE(codriver.Initialize(&component));
+    EXPECT_NE(codriver.GetLoadError().find("ReachList.xml: clip \"Reach\": track 0 moves bone 2 of 2"), std::string::npos)
+        << codriver.GetLoadError();
 }
