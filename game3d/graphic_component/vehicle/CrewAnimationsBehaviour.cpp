@@ -174,7 +174,7 @@ bool CrewAnimationsBehaviour::BuildAnimationSlots()
             m_CategorySlots[k].PushBack(slot);
         }
     }
-    m_Skeleton.Bind(m_pAnimator.Get());
+    m_Skeleton.Bind(m_pAnimator.Get(), crew->GetWorld());
     return true;
 }
 

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 namespace ZUN {
 class CAnimator;
 class CAnimation;
 class CObject3d;
+class CWorld;
 } // namespace ZUN
 
 namespace GCLib {
@@ -28,9 +30,11 @@ public:
     CrewSkeletonPose& operator=(const CrewSkeletonPose&) = delete;
     ~CrewSkeletonPose() { Unbind(); }
 
-    // Takes the animator's targets, at their rest now, as the bones, and poses them whenever
-    // the animator runs by hand (nothing without targets).
-    void Bind(ZUN::CAnimator* animator);
+    // Takes the objects of `world` named as the animator's targets, at their rest now, as the
+    // bones (in the targets' order), and poses them whenever the animator runs by hand
+    // (nothing without targets). The animator's own pointers are not used: it does not keep
+    // its targets alive, and a world rebuilt from the resources' cache holds others.
+    void Bind(ZUN::CAnimator* animator, ZUN::CWorld* world);
     // The animator poses nothing of this any more.
     void Unbind();
     // Empty when every keyed track of the clip moves one of `bones` bones; else which track
@@ -41,7 +45,7 @@ public:
     void Pose();
 
     size_t GetBoneCount() const { return m_bones.size(); }
-    const ZUN::CObject3d* GetBoneObject(size_t i) const { return m_bones[i].object; }
+    const ZUN::CObject3d* GetBoneObject(size_t i) const { return m_bones[i].object.Get(); }
     const ZUN::GMatrix& GetBoneRest(size_t i) const { return m_bones[i].rest; }
     // How far the most turned bone stood from its rest at the last pose, in degrees, and
     // the most any bone was turned since bound.
@@ -53,7 +57,7 @@ public:
 
 private:
     struct Bone {
-        ZUN::CObject3d* object = nullptr;
+        ZUN::TRef<ZUN::CObject3d> object;
         ZUN::GMatrix rest;
     };
     static void PoseFrom(ZUN::CAnimator& animator, float time, void* self);

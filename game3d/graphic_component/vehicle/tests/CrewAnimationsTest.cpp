@@ -525,8 +525,9 @@ TEST_F(Crew, AReactionWithoutAnimationsStaysIdle)
 // that moves a bone the animator has not is refused, naming the file and the clip.
 TEST_F(Crew, TheClipsKeysTurnTheCrewMembersBonesByTheWheelsShare)
 {
-    auto bone = [&](float up) {
+    auto bone = [&](const char* name, float up) {
         ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+        object->SetId(ZUN::Hash64(name));
         ZUN::GMatrix rest = ZUN::GMatrix::IDENTITY;
         rest.m[3][1] = up;
         object->SetLocalMatrix(rest);
@@ -534,8 +535,8 @@ TEST_F(Crew, TheClipsKeysTurnTheCrewMembersBonesByTheWheelsShare)
         animator->AddTarget(object.Get());
         return object.Get();
     };
-    ZUN::CObject3d* body = bone(0.5f);
-    ZUN::CObject3d* head = bone(1.0f);
+    ZUN::CObject3d* body = bone("Body", 0.5f);
+    ZUN::CObject3d* head = bone("Head", 1.0f);
     const float pi = 3.14159265f;
     // Keys placing a bone at its rest height, turned about `axis` from none to `degrees`.
     auto keys = [&](float up, ZUN::GVector3 axis, float degrees, float length = 1.0f) {
