@@ -43,7 +43,7 @@ void CrewSkeletonPose::Bind(ZUN::CAnimator* animator, ZUN::CWorld* world)
         const uint64_t id = animator->GetTargetId(i);
         for (size_t k = 0; k < objects.GetSize() && !object && id; ++k)
             if (objects.GetAt(k)->GetId() == id) object = objects.GetAt(k);
-        m_bones.push_back({ZUN::TRef<ZUN::CObject3d>(object), object ? object->GetLocalMatrix() : ZUN::GMatrix::IDENTITY});
+        m_bones.push_back({object, object ? object->GetLocalMatrix() : ZUN::GMatrix::IDENTITY});
     }
     m_pAnimator = animator;
     animator->SetPoser(&CrewSkeletonPose::PoseFrom, this);
@@ -75,7 +75,7 @@ void CrewSkeletonPose::Pose()
     float most = 0.0f;
     for (size_t b = 0; b < m_bones.size(); ++b) {
         const Bone& bone = m_bones[b];
-        if (!bone.object.Get()) continue;
+        if (!bone.object) continue;
         const ZUN::GMatrix restAxes = Axes(bone.rest), restInverse = Transposed(bone.rest);
         ZUN::GQuaternion turn = ZUN::GQuaternion::IDENTITY;
         ZUN::GVector3 shift{0.0f, 0.0f, 0.0f};
@@ -108,7 +108,7 @@ void CrewSkeletonPose::Pose()
         posed.m[3][0] = bone.rest.m[3][0] + shift.x;
         posed.m[3][1] = bone.rest.m[3][1] + shift.y;
         posed.m[3][2] = bone.rest.m[3][2] + shift.z;
-        SetObjectMatrix(bone.object.Get(), posed);
+        SetObjectMatrix(bone.object, posed);
         most = std::max(most, 2.0f * std::acos(std::min(1.0f, std::fabs(turn.w))) * 57.29578f);
     }
     ++m_poses;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
 
 namespace ZUN {
 class CAnimator;
@@ -45,7 +44,7 @@ public:
     void Pose();
 
     size_t GetBoneCount() const { return m_bones.size(); }
-    const ZUN::CObject3d* GetBoneObject(size_t i) const { return m_bones[i].object.Get(); }
+    const ZUN::CObject3d* GetBoneObject(size_t i) const { return m_bones[i].object; }
     const ZUN::GMatrix& GetBoneRest(size_t i) const { return m_bones[i].rest; }
     // How far the most turned bone stood from its rest at the last pose, in degrees, and
     // the most any bone was turned since bound.
@@ -56,8 +55,10 @@ public:
     uint32_t GetMovedPoseCount() const { return m_moved; }
 
 private:
+    // The bones are the crew member's own objects (his component holds them while it lives;
+    // a bone kept past its world would outlive the objects it hangs on).
     struct Bone {
-        ZUN::TRef<ZUN::CObject3d> object;
+        ZUN::CObject3d* object = nullptr;
         ZUN::GMatrix rest;
     };
     static void PoseFrom(ZUN::CAnimator& animator, float time, void* self);
