@@ -55,8 +55,8 @@ public:
     uint32_t GetMovedPoseCount() const { return m_moved; }
 
 private:
-    // The bones are the crew member's own objects (his component holds them while it lives;
-    // a bone kept past its world would outlive the objects it hangs on).
+    // The bones are the crew member's own objects (his world holds them while his component
+    // lives; a bone kept past its world would outlive the objects it hangs on).
     struct Bone {
         ZUN::CObject3d* object = nullptr;
         ZUN::GMatrix rest;
