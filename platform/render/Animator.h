@@ -71,8 +71,13 @@ public:
     CAnimation* GetAnimation(int i) const { return Valid(i) ? m_anims[size_t(i)].animation : nullptr; }
     void SetAnimBlendingFactor(int i, float weight)
     {
-        if (Valid(i)) m_anims[size_t(i)].weight = weight;
+        if (!Valid(i)) return;
+        m_anims[size_t(i)].weight = weight;
+        m_anims[size_t(i)].weighted = true;
     }
+    // Whether the animation's blend was set since it was added (a poser plays one never
+    // set at full weight).
+    bool HasAnimBlendingFactor(int i) const { return Valid(i) && m_anims[size_t(i)].weighted; }
     void SetAnimTime(int i, float time)
     {
         if (Valid(i)) m_anims[size_t(i)].time = time;
@@ -113,7 +118,14 @@ public:
     void SetId(uint64_t id) { m_id = id; }
     uint64_t GetId() const { return m_id; }
     // The objects the animator moves (not owned).
-    void AddTarget(CObject3d* target) { m_targets.push_back(target); }
+    void AddTarget(CObject3d* target)
+    {
+        m_targets.push_back(target);
+        m_targetIds.push_back(target ? target->GetId() : 0);
+    }
+    // The id a target had when added: what finds it again in a world holding objects of the
+    // same names (the animator does not keep its targets alive).
+    uint64_t GetTargetId(int i) const { return i >= 0 && size_t(i) < m_targetIds.size() ? m_targetIds[size_t(i)] : 0; }
     int GetTargets() const { return static_cast<int>(m_targets.size()); }
     CObject3d* GetTarget(int i) const { return i >= 0 && size_t(i) < m_targets.size() ? m_targets[size_t(i)] : nullptr; }
 
@@ -122,6 +134,7 @@ private:
         CAnimation* animation;
         float weight;
         float time;
+        bool weighted = false;
     };
     bool Valid(int i) const { return i >= 0 && size_t(i) < m_anims.size(); }
 
@@ -131,6 +144,7 @@ private:
     void* m_poserUser = nullptr;
     uint64_t m_id = 0;
     std::vector<CObject3d*> m_targets;
+    std::vector<uint64_t> m_targetIds;
     bool m_bPlaying = false;
     bool m_bPaused = false;
     int m_iPlayMode = kPlayOnce;

@@ -121,7 +121,7 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "Standard.xml: wheelbase 2.50 m, track 1.56 m, wheel radius 0.320 m\n  WHEEL_FL@TestCar at \\(-0.78, 0.32, 1.25\\)\n  WHEEL_FR@TestCar at \\(0.78, 0.32, 1.25\\)\n  WHEEL_RL@TestCar at \\(-0.78, 0.32, -1.25\\)\n  WHEEL_RR@TestCar at \\(0.78, 0.32, -1.25\\)\n"
              "WHEEL_D_GRAV@Tyres_D: tyre radius 0.320 m\n"
              "4 rim disc\\(s\\) inside the tyres"
-             "19 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar"
+             "15 drawn body part\\(s\\) inside COLLISIONSHAPE@TestCar"
              "CHASSIS@CarTestCar: on the livery Livery@TestCar, 64 x 64, 2 colour\\(s\\)"
              "Data.Tracks.SampleStage.SampleStage.bin: 20 of 20 road chunk\\(s\\) on a 512 x 512 picture of 10 levels"
              "Data.Tracks.LongStage.LongStage.bin: 55 of 55 road chunk\\(s\\) on a 512 x 512 picture of 10 levels"

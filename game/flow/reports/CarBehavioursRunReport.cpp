@@ -13,6 +13,12 @@
 //   car's scene hangs on the driver's bones and the co-driver's seat) in the frames the render
 //   side drew: the frames with any, and the most pieces in one (", the crew's meshes drawn in
 //   4360 frames (up to 16 pieces)");
+// - the crew's bones under their clips and the driver's inverse kinematics over them: of the
+//   frames each crew member's bones were read, those its drawn bones stood off their rest
+//   (turned more than half a degree) and the most turned, and of the driver's such frames
+//   those his hands held the wheel ("Qel2 crew: IK over the clips: race 1: the driver's 2
+//   bone(s) off their rest in 812 of 4360 frames (up to 7.9 degrees), the co-driver's 2 in
+//   1900 of 4360 (up to 28.0), the hands on the wheel in 800 of the driver's 812");
 // - the crew's animations: the clips each crew member's list gave it and the categories they
 //   fill, and the reactions started ("Qel2 crew animations: race 1: driver 14 clip(s) in 13
 //   categories, co-driver 9 in 7; bumps 97, crashes 3, pace-note reactions 23");
@@ -80,6 +86,13 @@ struct CarRace {
     // the most pieces (draws in a crew material) in one.
     int crewDrawnFrames = 0;
     int crewMostPieces = 0;
+    // The crew's bones: per member the bones, the frames read, those off their rest and
+    // the most turned; the driver's frames off his rest with the hands on the wheel.
+    size_t bones[2] = {0, 0};
+    int boneFrames[2] = {0, 0}, bonesMoved[2] = {0, 0};
+    float boneTurn[2] = {0.0f, 0.0f};
+    bool handsNow = false;
+    int movedWithHands = 0;
 };
 
 RaceEntries<CarRace> s_races;
@@ -133,7 +146,8 @@ void ReadDriver(const GCLib::DriverIKBehaviour& ik, CarRace& now)
     auto at = [](const ZUN::CObject3d* o) { return Row(GCLib::GetObjectCachedWorldMatrix(o), 3); };
     const float reach =
         std::max((at(right.wrist) - at(right.handle)).Length(), (at(left.wrist) - at(left.handle)).Length());
-    if (reach <= kOnTheWheel) ++now.handsOnWheel;
+    now.handsNow = reach <= kOnTheWheel;
+    if (now.handsNow) ++now.handsOnWheel;
     // The wheel's turn: its hand places' line against the driver's body's side and up.
     const GMatrix body = GCLib::GetObjectCachedWorldMatrix(right.elements[0].object);
     const GVector3 across = at(right.handle) - at(left.handle);
@@ -159,6 +173,23 @@ void CountStart(bool now, bool& was, int& count)
 void ReadCrew(const GCLib::CrewAnimationsBehaviour& crew, int member, CarRace& now)
 {
     (member == 0 ? now.driverClips : now.codriverClips) = crew.GetRecordCount();
+    // The drawn bones against their rest: the turn of their up and forward axes.
+    const GCLib::CrewSkeletonPose& skeleton = crew.GetSkeleton();
+    if (skeleton.GetBoneCount() > 0) {
+        float most = 0.0f;
+        for (size_t i = 0; i < skeleton.GetBoneCount(); ++i) {
+            const GMatrix drawn = GCLib::GetObjectDrivingMatrix(skeleton.GetBoneObject(i));
+            const GMatrix& rest = skeleton.GetBoneRest(i);
+            most = std::max({most, AngleBetween(Row(drawn, 1), Row(rest, 1)), AngleBetween(Row(drawn, 2), Row(rest, 2))});
+        }
+        now.bones[member] = skeleton.GetBoneCount();
+        ++now.boneFrames[member];
+        now.boneTurn[member] = std::max(now.boneTurn[member], most);
+        if (most > 0.5f) {
+            ++now.bonesMoved[member];
+            if (member == 0 && now.handsNow) ++now.movedWithHands;
+        }
+    }
     (member == 0 ? now.driverCategories : now.codriverCategories) = Categories(crew);
     CountStart(crew.IsBumpPlaying(), now.bumpWas[member], now.bumps);
     CountStart(crew.IsCrashPlaying(), now.crashWas[member], now.crashes);
@@ -239,11 +270,11 @@ int Percent(int part, int whole) { return whole > 0 ? int(100LL * part / whole) 
 
 void Print(std::FILE* out)
 {
-    std::string antenna, crew, animations, pedals;
+    std::string antenna, crew, animations, pedals, bones;
     auto add = [](std::string& line, const char* text) { line += (line.empty() ? "" : "; ") + std::string(text); };
     for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
         const CarRace& r = s_races.GetEntries()[i];
-        char text[200];
+        char text[320];
         if (r.antennaFrames) {
             std::snprintf(text, sizeof text,
                           "race %zu: %d antenna(s), %d frames, swayed over 2 degrees in %d (up to %.0f), its top bone "
@@ -263,6 +294,14 @@ void Print(std::FILE* out)
             entry += text;
             add(crew, entry.c_str());
         }
+        if (r.boneFrames[0] || r.boneFrames[1]) {
+            std::snprintf(text, sizeof text,
+                          "race %zu: the driver's %zu bone(s) off their rest in %d of %d frames (up to %.1f degrees), "
+                          "the co-driver's %zu in %d of %d (up to %.1f), the hands on the wheel in %d of the driver's %d",
+                          i + 1, r.bones[0], r.bonesMoved[0], r.boneFrames[0], r.boneTurn[0], r.bones[1], r.bonesMoved[1],
+                          r.boneFrames[1], r.boneTurn[1], r.movedWithHands, r.bonesMoved[0]);
+            add(bones, text);
+        }
         if (r.driverClips || r.codriverClips) {
             std::snprintf(text, sizeof text,
                           "race %zu: driver %zu clip(s) in %d categories, co-driver %zu in %d; bumps %d, crashes %d, "
@@ -279,6 +318,7 @@ void Print(std::FILE* out)
     }
     if (!antenna.empty()) std::fprintf(out, "Qel2 antenna: %s\n", antenna.c_str());
     if (!crew.empty()) std::fprintf(out, "Qel2 crew: %s\n", crew.c_str());
+    if (!bones.empty()) std::fprintf(out, "Qel2 crew: IK over the clips: %s\n", bones.c_str());
     if (!animations.empty()) std::fprintf(out, "Qel2 crew animations: %s\n", animations.c_str());
     if (!pedals.empty()) std::fprintf(out, "Qel2 pedals: %s\n", pedals.c_str());
 }

@@ -311,18 +311,21 @@ bool HoldsObject(const GCLib::GraphicComponentInterface* component, const ZUN::C
 }
 
 // Whether the frame drew an object of the component (of any of a composite's children): one
-// that drew itself, or one with meshes that the world left shown (the mesh drawer logs its
-// draws by material, not by object, and draws every shown object its camera sees).
-bool DrewObjectOf(const std::vector<const void*>& drawn, const GCLib::GraphicComponentInterface* component)
+// that drew itself, or one with meshes that the world left shown, itself and what it hangs on
+// (the mesh drawer logs its draws by material, not by object, and draws every shown object its
+// camera sees); `needsMesh`: only objects with meshes count.
+bool DrewObjectOf(const std::vector<const void*>& drawn, const GCLib::GraphicComponentInterface* component,
+                  bool needsMesh = false)
 {
     if (!component) return false;
     for (size_t i = 0; i < component->GetChildCount(); ++i)
-        if (DrewObjectOf(drawn, component->GetChildAt(i))) return true;
+        if (DrewObjectOf(drawn, component->GetChildAt(i), needsMesh)) return true;
     const auto* plain = dynamic_cast<const GCLib::GraphicComponent*>(component);
     const GCLib::GraphicItem* all = plain ? plain->GetAllObjectsItem() : nullptr;
     for (size_t i = 0; all && i < all->GetObjectCount(); ++i) {
         const ZUN::CObject3d* object = all->GetEntry(i).object;
-        if (AmongDrawn(drawn, object) || (object->GetMeshArray() && !object->IsHidden())) return true;
+        if (needsMesh && !object->GetMeshArray()) continue;
+        if (AmongDrawn(drawn, object) || (object->GetMeshArray() && !object->IsHiddenInHierarchy())) return true;
     }
     return false;
 }
@@ -414,7 +417,9 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         if (placement)
             *placement = std::string("its wheels not checked, the car ") +
                          (car->Visible ? "seen from its cockpit" : "hidden by its camera");
-        if (chassis && DrewObject(device, chassis))
+        // The chassis itself still draws the crew seated on it: a piece of the body with a
+        // mesh drawn is the outside shown.
+        if (DrewObjectOf(DrawnObjects(device), body, true))
             return car->Visible ? "the car's body was drawn though it is seen from its cockpit"
                                 : "the car's body was drawn though its camera hides it";
         return "";
@@ -801,7 +806,10 @@ void RaceFrameWatch::TallyCarShown(const ZUN::CRenderDevice& device, const CRace
     ++shown->frames;
     const std::vector<const void*> drawn = DrawnObjects(device);
     const GCLib::GraphicComponentInterface* graphics = car->GetGraphicComponent();
-    if (graphics && DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey))) ++shown->body;
+    // The body's tree drawn for the crew seated on it (its chassis shown, the outside hidden)
+    // is not its outside: only a piece with a mesh counts.
+    if (graphics && DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey), true))
+        ++shown->body;
     if (graphics && (DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kDriverKey)) ||
                      DrewObjectOf(drawn, graphics->FindChildComponent(CXR_GraphicsManager::kCodriverKey))))
         ++shown->crew;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/AnimationsInfoList.h"
@@ -106,6 +107,9 @@ bool CrewAnimationsBehaviour::LoadAnimations()
     AnimationsInfoList::EntryList* list = AnimationsInfoList::Load(m_szAnimationsFile.c_str(), &m_loadError);
     if (!list) return false;
     ZUN::CWorld* world = GetOwner() ? GetOwner()->GetWorld() : nullptr;
+    // The bones the clips move are the crew animator's targets.
+    auto* crew = dynamic_cast<GraphicComponentAnimated*>(GetOwner());
+    ZUN::CAnimator* animator = crew ? crew->GetAnimator() : nullptr;
     for (const AnimationsInfoList::Entry& entry : list->m_oAnimationInfoList) {
         if (!world) break;
         const uint64_t id = ZUN::Hash64(entry.m_szName.c_str());
@@ -117,6 +121,19 @@ bool CrewAnimationsBehaviour::LoadAnimations()
         }
         // Entries whose animation is not in the world are skipped.
         if (!animation) continue;
+        // A clip moving a bone the crew member has not is refused, naming it: the list reads
+        // no further.
+        if (animator) {
+            const std::string wrong = CrewSkeletonPose::CheckClip(*animation, animator->GetTargets());
+            if (!wrong.empty()) {
+                m_loadError = std::string(m_szAnimationsFile.c_str()) + ": clip \"" + entry.m_szName.c_str() +
+                              "\": " + wrong + " (the crew's animator moves " +
+                              std::to_string(animator->GetTargets()) + " bones)";
+                m_AnimationRecords.Destroy();
+                AnimationsInfoList::Free(list);
+                return false;
+            }
+        }
         if (entry.m_bDeltaAnimation) animation->ConvertToDeltaAnimation();
         const uint64_t category = ZUN::Hash64(entry.m_szAnimationTag.c_str());
         bool known = false;
@@ -157,6 +174,7 @@ bool CrewAnimationsBehaviour::BuildAnimationSlots()
             m_CategorySlots[k].PushBack(slot);
         }
     }
+    m_Skeleton.Bind(m_pAnimator.Get(), crew->GetWorld());
     return true;
 }
 

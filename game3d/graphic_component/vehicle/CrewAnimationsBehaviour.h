@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
+#include "game3d/graphic_component/vehicle/CrewSkeletonPose.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/gamelib/SecondOrderFollower.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -120,6 +121,8 @@ public:
     bool IsCrashPlaying() const { return m_CrashState == kPlaying; }
     int32_t GetEndPlaying() const { return m_EndPlaying; }
     bool AreSlotsBuilt() const { return m_bSlotsBuilt; }
+    // The crew member's bones the clips move, posed each time the animator runs.
+    const CrewSkeletonPose& GetSkeleton() const { return m_Skeleton; }
 
 protected:
     // Loads the list and builds the slots, once.
@@ -161,6 +164,8 @@ protected:
         int32_t Value = 0;
     } m_Collision;
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisionLink{&m_Collision};
+    // After the animator: it lets the animator go first.
+    CrewSkeletonPose m_Skeleton;
 
 private:
     std::string m_loadError;

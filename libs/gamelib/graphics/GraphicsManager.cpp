@@ -1244,7 +1244,7 @@ void CXR_GraphicsManager::FillCrewInput(CXR_BaseVehicle& vehicle, const Behaviou
         input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
         input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
     }
-    input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
+    input.m_bHidden = !vehicle.Visible;
     if (!frame.m_bHasPhysics) return;
     FillDriving(input, frame);
     input.WheelFlag = IsClearlyGreater(frame.m_afWheelValues[wheel], kWheelFlagThreshold);

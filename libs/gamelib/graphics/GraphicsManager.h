@@ -468,6 +468,7 @@ public:
 
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
+    // The crew is hidden with the car alone: seen from its cockpit, the car shows its crew.
     void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
                        GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/codriver/CodriverComponent.h"
 #include "game/codriver/CodriverNotification.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
@@ -21,6 +23,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/World.h"
 
 using namespace GCLib;
@@ -514,3 +517,79 @@ TEST_F(Crew, AReactionWithoutAnimationsStaysIdle)
 }
 
 } // namespace
+
+// The clips' keys pose the crew member's bones: the driver's steering clips, held at the
+// wheel's share of its lock and blended by the side it turns to, turn the body and head
+// (the animator's targets) from their rest, each clip's pose taken as a change from the
+// rest; a gear change's clip, whose blend nothing sets, weighs in full. A list naming a clip
+// that moves a bone the animator has not is refused, naming the file and the clip.
+TEST_F(Crew, TheClipsKeysTurnTheCrewMembersBonesByTheWheelsShare)
+{
+    auto bone = [&](const char* name, float up) {
+        ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+        object->SetId(ZUN::Hash64(name));
+        ZUN::GMatrix rest = ZUN::GMatrix::IDENTITY;
+        rest.m[3][1] = up;
+        object->SetLocalMatrix(rest);
+        world->GetObjectManager().Add(object.Get());
+        animator->AddTarget(object.Get());
+        return object.Get();
+    };
+    ZUN::CObject3d* body = bone("Body", 0.5f);
+    ZUN::CObject3d* head = bone("Head", 1.0f);
+    const float pi = 3.14159265f;
+    // Keys placing a bone at its rest height, turned about `axis` from none to `degrees`.
+    auto keys = [&](float up, ZUN::GVector3 axis, float degrees, float length = 1.0f) {
+        ZUN::GQuaternion q;
+        D3DXQuaternionRotationAxis(&q, &axis, degrees * pi / 180.0f);
+        return std::vector<ZUN::CAnimation::AnimKey>{{0.0f, {0.0f, up, 0.0f}, ZUN::GQuaternion::IDENTITY},
+                                                     {length, {0.0f, up, 0.0f}, q}};
+    };
+    // Each steering clip turns the body about Z and the head about Y, 20 and 40 degrees at
+    // its end.
+    for (const auto& [name, sign] : {std::pair{"SteerLeft", 1.0f}, std::pair{"SteerRight", -1.0f}}) {
+        ZUN::CAnimation* clip = Clip(name, 0.0f, 1.0f);
+        clip->AddTrack(0, 0.0f, 1.0f, keys(0.5f, {0, 0, 1}, sign * 20.0f));
+        clip->AddTrack(1, 0.0f, 1.0f, keys(1.0f, {0, 1, 0}, sign * 40.0f));
+    }
+    // The gear change's clip nods the head 30 degrees about X by its end.
+    Clip("GearUp", 0.0f, 1.0f)->AddTrack(1, 0.0f, 1.0f, keys(1.0f, {1, 0, 0}, 30.0f));
+    Clip("Reach", 0.0f, 1.0f)->AddTrack(2, 0.0f, 1.0f, keys(1.0f, {1, 0, 0}, 30.0f));
+    CrewDriverBehaviour driver;
+    Start(driver, {{"SteerLeft", "SteeringLeft", false}, {"SteerRight", "SteeringRight", false}, {"GearUp", "GearUp", false}});
+    ASSERT_EQ(driver.GetSkeleton().GetBoneCount(), 2u) << "the animator's targets";
+    // The signed turn of a bone about its axis, read from its drawn matrix.
+    auto turnOf = [](const ZUN::CObject3d* o, int row, int column) {
+        const ZUN::GMatrix m = GetObjectDrivingMatrix(o);
+        return std::asin(std::clamp(m.m[row][column], -1.0f, 1.0f)) * 57.29578f;
+    };
+    const struct {
+        float steering;
+        float body, head; // degrees
+    } cases[] = {{-1.0f, 20.0f, 40.0f}, {-0.5f, 10.0f, 20.0f}, {0.5f, -10.0f, -20.0f}, {0.0f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        CockpitBehaviourInput in;
+        Prime(in, 0.016f);
+        in.SteeringAngle = c.steering;
+        driver.Update(&in);
+        // Rolled about Z: the side axis leans up; turned about Y: the forward axis swings sideways.
+        EXPECT_NEAR(turnOf(body, 0, 1), c.body, 0.05f) << c.steering;
+        EXPECT_NEAR(turnOf(head, 2, 0), c.head, 0.05f) << c.steering;
+        EXPECT_NEAR(GetObjectDrivingMatrix(body).m[3][1], 0.5f, 1e-6f) << "turned about its own origin";
+    }
+    EXPECT_EQ(driver.GetSkeleton().GetPoseCount(), 4u);
+    EXPECT_EQ(driver.GetSkeleton().GetMovedPoseCount(), 3u);
+    EXPECT_NEAR(driver.GetSkeleton().GetMostTurnDegrees(), 40.0f, 0.05f);
+    // A gear up, straight ahead: half a second into its clip the head has nodded 15 degrees.
+    CockpitBehaviourInput in;
+    Prime(in, 0.5f);
+    in.Gear = 1;
+    driver.Update(&in);
+    EXPECT_NEAR(std::asin(std::clamp(GetObjectDrivingMatrix(head).m[2][1], -1.0f, 1.0f)) * -57.29578f, 15.0f, 0.05f);
+
+    CrewCodriverBehaviour codriver;
+    codriver.SetAnimationsFile(WriteList({{"Reach", "", false}}, "ReachList.xml").c_str());
+    EXPECT_FALSE(codriver.Initialize(&component));
+    EXPECT_NE(codriver.GetLoadError().find("ReachList.xml: clip \"Reach\": track 0 moves bone 2 of 2"), std::string::npos)
+        << codriver.GetLoadError();
+}

@@ -161,17 +161,18 @@ TEST(GraphicsManager, EqualGaugeEndsKeepTheDefaultRange)
     EXPECT_FLOAT_EQ(c.Cockpit()->MaxRpm, 1.0f);
 }
 
-TEST(GraphicsManager, TheCockpitIsDrawnOnlyInCockpitViewAndTheCarOnlyOutsideIt)
+// The crew shows with the car, from its cockpit too.
+TEST(GraphicsManager, TheCockpitIsDrawnOnlyInCockpitViewTheCarOnlyOutsideItAndTheCrewWithTheCar)
 {
     struct Case {
         bool visible, cockpitView, active;
-        bool carHidden, cockpitHidden, cockpitActive;
+        bool carHidden, crewHidden, cockpitHidden, cockpitActive;
     } cases[] = {
-        {true, false, true, false, true, false},
-        {true, true, true, true, false, true},
-        {false, false, true, true, true, false},
-        {false, true, true, true, true, true},
-        {true, true, false, true, false, false},
+        {true, false, true, false, false, true, false},
+        {true, true, true, true, false, false, true},
+        {false, false, true, true, true, true, false},
+        {false, true, true, true, true, true, true},
+        {true, true, false, true, false, false, false},
     };
     for (const Case& k : cases) {
         RaceCar c;
@@ -183,8 +184,8 @@ TEST(GraphicsManager, TheCockpitIsDrawnOnlyInCockpitViewAndTheCarOnlyOutsideIt)
         graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
         const std::string at = std::to_string(k.visible) + std::to_string(k.cockpitView) + std::to_string(k.active);
         EXPECT_EQ(c.Body()->m_bHidden, k.carHidden) << at;
-        EXPECT_EQ(c.Driver()->m_bHidden, k.carHidden) << at;
-        EXPECT_EQ(c.Codriver()->m_bHidden, k.carHidden) << at;
+        EXPECT_EQ(c.Driver()->m_bHidden, k.crewHidden) << at;
+        EXPECT_EQ(c.Codriver()->m_bHidden, k.crewHidden) << at;
         EXPECT_EQ(c.Cockpit()->m_bHidden, k.cockpitHidden) << at;
         EXPECT_EQ(c.Cockpit()->m_bFlag2, k.cockpitActive) << at;
         EXPECT_EQ(c.Body()->m_bFlag2, k.active) << at;

@@ -4,6 +4,8 @@
 // camera shows it again, and its cockpit and hands are drawn only from inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -88,20 +90,23 @@ struct SyncPoint {
     ~SyncPoint() { GCLib::BufferControllersManager::Instance().Stop(); }
 };
 
-// Every object of the part hidden, or every one shown; the first that is not, named by its
-// position among the part's objects.
-testing::AssertionResult AllHidden(const CarPart& part, bool hidden)
+// Every object of the part hidden, or every one shown, but those named in `shown`, which
+// are never hidden; the first that is not, named by its position among the part's objects.
+testing::AssertionResult AllHidden(const CarPart& part, bool hidden, const std::vector<const char*>& shown = {})
 {
     const std::vector<const ZUN::CObject3d*> objects = part.Objects();
     if (objects.empty()) return testing::AssertionFailure() << "the part has no objects";
     for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i]->IsHidden() != hidden)
+        if (objects[i]->IsHidden() !=
+            (hidden && std::none_of(shown.begin(), shown.end(), [&](const char* name) {
+                 return objects[i]->GetId() == ZUN::CObjectId(name).Get64();
+             })))
             return testing::AssertionFailure() << "object " << i << " of " << objects.size() << " is "
                                                << (hidden ? "shown" : "hidden");
     return testing::AssertionSuccess();
 }
 
-TEST(SampleCarViews, TheOutsideAndCrewHideInsideTheCarAndTheCockpitShowsOnlyThere)
+TEST(SampleCarViews, TheOutsideHidesInsideTheCarTheCrewWithTheCarAndTheCockpitShowsOnlyThere)
 {
     SampleFiles files;
     SyncPoint sync;
@@ -129,18 +134,22 @@ TEST(SampleCarViews, TheOutsideAndCrewHideInsideTheCarAndTheCockpitShowsOnlyTher
             CXR_GraphicsManager::SVehicleFrame frame;
             frame.m_bHasPhysics = true;
 
-            // In the order a race goes through its cameras: one behind the car, the cockpit's,
-            // the cockpit's looking back (its camera hides the car), one behind again.
+            // In the order a race goes through its cameras: one behind the car, the cockpit's
+            // (the crew shows in it), the cockpit's looking back (its camera hides the car), one
+            // behind again. The chassis and the crew's seats, which carry the seated crew, are
+            // never hidden (a hidden object hides what hangs on it): the outside hides piece
+            // by piece.
             const struct {
                 const char* camera;
                 bool visible, cockpitView;
-                bool outsideHidden, cockpitHidden;
+                bool outsideHidden, crewHidden, cockpitHidden;
             } views[] = {
-                {"behind", true, false, false, true},
-                {"cockpit", true, true, true, false},
-                {"cockpit looking back", false, false, true, true},
-                {"behind again", true, false, false, true},
+                {"behind", true, false, false, false, true},
+                {"cockpit", true, true, true, false, false},
+                {"cockpit looking back", false, false, true, true, true},
+                {"behind again", true, false, false, false, true},
             };
+            const std::vector<const char*> carriers = {"CHASSIS@TestCar", "Dummy_pilota@TestCar", "Dummy_copilota@TestCar"};
             for (const auto& v : views) {
                 vehicle.Visible = v.visible;
                 vehicle.CockpitView = v.cockpitView;
@@ -151,9 +160,9 @@ TEST(SampleCarViews, TheOutsideAndCrewHideInsideTheCarAndTheCockpitShowsOnlyTher
                     c->PostUpdate(0.0f, 0.04f, nullptr);
                 }
                 sync.threads.RunFrame();
-                EXPECT_TRUE(AllHidden(body, v.outsideHidden)) << "the car's outside, " << v.camera;
-                EXPECT_TRUE(AllHidden(driver, v.outsideHidden)) << "the driver, " << v.camera;
-                EXPECT_TRUE(AllHidden(codriver, v.outsideHidden)) << "the co-driver, " << v.camera;
+                EXPECT_TRUE(AllHidden(body, v.outsideHidden, carriers)) << "the car's outside, " << v.camera;
+                EXPECT_TRUE(AllHidden(driver, v.crewHidden)) << "the driver, " << v.camera;
+                EXPECT_TRUE(AllHidden(codriver, v.crewHidden)) << "the co-driver, " << v.camera;
                 EXPECT_TRUE(AllHidden(interior, v.cockpitHidden)) << "the cockpit, " << v.camera;
                 EXPECT_TRUE(AllHidden(hands, v.cockpitHidden)) << "the hands, " << v.camera;
             }

@@ -2856,6 +2856,41 @@ TEST_F(WindowOnlineLobby, TheCreatePagesButtonStandsApartAboveThePanelOfItsRows)
 // The picture gallery over a photo package in the player's save folder (the sample's saved
 // photo, its preview painted here half magenta, half green, the package sealed again with its
 // check value), opened by the committed window gallery script (scripts/window_gallery.txt).
+// The single stage seen from the cockpit (the committed window cockpit crew script: the
+// camera key stepped twice, from the chase camera over the bonnet's to the cockpit's).
+class WindowCockpit : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_cockpit_crew.txt";
+    }
+};
+
+// The crew's suits as the race draws them: the team's dark blue, lit.
+bool IsCrewSuit(const uint8_t* p) { return p[2] >= 60 && p[2] >= p[0] + 40 && p[2] >= p[1] + 30 && p[0] <= 90; }
+
+// The cockpit shows its interior with the crew in it: from the cockpit's eye (on the car's
+// middle line, as the sample's cockpit camera places it) the driver's suit fills the left of
+// the picture and the co-driver's its right, between the HUD's panels; the road and the sky
+// show between them. With the crew hidden from the cockpit, those bands are sky and verge.
+TEST_F(WindowCockpit, FromTheCockpitTheCrewSitsEitherSideOfTheView)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+200", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the car's outside stays hidden:\n" << m_said;
+    const double driver = Share(picture, 100, 120, 360, 440, IsCrewSuit);
+    const double codriver = Share(picture, 910, 300, 970, 690, IsCrewSuit);
+    const double road = Share(picture, 560, 450, 720, 700, IsCrewSuit);
+    EXPECT_GE(driver, 80.0) << "the driver's suit on the left";
+    EXPECT_GE(codriver, 80.0) << "the co-driver's suit on the right";
+    EXPECT_LE(road, 1.0) << "the road ahead between them";
+    std::printf("cockpit: the driver's suit %.1f %% of the left band, the co-driver's %.1f %% of the right, %.1f %% of "
+                "the road ahead\n",
+                driver, codriver, road);
+}
+
 class WindowGallery : public WindowStart {
 protected:
     void SetUp() override
