@@ -1,9 +1,11 @@
 #include "libs/gamelib/AntennaSpring.h"
 
+#include "libs/gamelib/PoseMath.h"
+
 #include <cmath>
 
 namespace {
-ZUN::GVector3 Row(const ZUN::GMatrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+using PoseMath::Row;
 // position + R·local, with R the body's rotation (rows side, up, forward).
 ZUN::GVector3 ToWorld(const ZUN::GVector3& position, const ZUN::GMatrix& body, const ZUN::GVector3& local)
 {

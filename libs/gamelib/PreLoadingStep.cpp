@@ -27,7 +27,7 @@ const ZUN::CObjectId kGlassData("GlassData");
 const ZUN::CObjectId kGlassMaskData("GlassMaskData");
 const ZUN::CObjectId kCustomTexturePool("CustomTexturePool");
 
-bool IsLocalHuman(const CVehicleCfg& p) { return p.IsHuman() && !p.IsRemote(); }
+bool IsLocalHumanEntry(const CVehicleCfg& p) { return p.IsHuman() && !p.IsRemote(); }
 bool IsCustomPilot(const CVehicleCfg& p) { return p.Pilot == kCustomDriverId; }
 
 // A player-made crew's textures: its team or custom crew id and the car they dress.
@@ -249,13 +249,13 @@ void QEL_PreLoadingStep::PrepareParticipants(const CAbsRaceSettings& settings,
                                              const std::function<void(int32_t)>& prepare)
 {
     for (int32_t i = 0; i < settings.GetRacingCount(); ++i) {
-        if (IsLocalHuman(*settings.Partecipant[i])) {
+        if (IsLocalHumanEntry(*settings.Partecipant[i])) {
             prepare(i);
             break;
         }
     }
     for (int32_t i = 0; i < settings.GetRacingCount(); ++i)
-        if (!IsLocalHuman(*settings.Partecipant[i])) prepare(i);
+        if (!IsLocalHumanEntry(*settings.Partecipant[i])) prepare(i);
 }
 
 void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool glass)
@@ -272,7 +272,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         PrepareParticipants(s, [&order](int32_t i) { order.push_back(i); });
         for (int32_t i : order) {
             const CVehicleCfg& p = *s.Partecipant[i];
-            const bool local = IsLocalHuman(p);
+            const bool local = IsLocalHumanEntry(p);
             CComposedTextureRender* renderer = nullptr;
             TextureWriteData* batch = NewBodyBatch(graphics, local, &renderer);
             AddJob(i, false, batch, renderer);
@@ -304,7 +304,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         CustomTexturePoolResource* pool = FindTexturePool(graphics);
         for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
             const CVehicleCfg& p = *s.Partecipant[i];
-            const bool local = IsLocalHuman(p);
+            const bool local = IsLocalHumanEntry(p);
             ResourceParams car, params;
             if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
             const bool ok = IsCustomPilot(p) ? BuildCustomGlassParams(p.Vehicle, s.Track, p.Customization, params)
@@ -397,7 +397,7 @@ void QEL_PreLoadingStep::BindPaintedTextures(RaceConstruction::RaceData& data)
         GraphicComponentResource* found = graphics.FindGraphicComponent(kCar, &car, 0);
         if (!found || !found->GetObject()) continue;
         graphics.BindPaintedTextures(found->GetObject(), std::string(car.GetParam(ZUN::CObjectId("CarId")).view()),
-                                     IsLocalHuman(p), IsCustomPilot(p));
+                                     IsLocalHumanEntry(p), IsCustomPilot(p));
     }
 }
 
@@ -410,7 +410,7 @@ bool QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         const VehicleCustomization& customization = p.Customization;
-        if (IsLocalHuman(p)) AddCockpitRequest(p.Vehicle, p.Pilot, assetKey, &customization, list);
+        if (IsLocalHumanEntry(p)) AddCockpitRequest(p.Vehicle, p.Pilot, assetKey, &customization, list);
         AddRaceCarRequest(p.Vehicle, p.Pilot, assetKey, s.Track, i, customization, list);
         AddDirtTextureRequest(p.Vehicle, s.Track, list);
     }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr ZUN::GVector3 kOne{1.0f, 1.0f, 1.0f};
-constexpr ZUN::GVector3 kZero{0.0f, 0.0f, 0.0f};
+constexpr ZUN::GVector3 kUnitScale{1.0f, 1.0f, 1.0f};
+constexpr ZUN::GVector3 kNoOffset{0.0f, 0.0f, 0.0f};
 
 bool Failed(std::string* error, const char* why)
 {
@@ -35,10 +35,10 @@ bool ReadSet(void* set, ZUN::ByteReader& record, uint32_t version, std::string* 
 void SHAlongTrack::Reset()
 {
     m_keys.clear();
-    for (ZUN::GVector3& v : m_ambientScale) v = kOne;
-    for (ZUN::GVector3& v : m_ambientOffset) v = kZero;
-    m_lightsScale = kOne;
-    m_probesScale = kOne;
+    for (ZUN::GVector3& v : m_ambientScale) v = kUnitScale;
+    for (ZUN::GVector3& v : m_ambientOffset) v = kNoOffset;
+    m_lightsScale = kUnitScale;
+    m_probesScale = kUnitScale;
     m_cursor = 0;
     m_fPeriod = 0.0f;
     m_bLooping = false;

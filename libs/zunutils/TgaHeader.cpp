@@ -17,7 +17,7 @@ constexpr uint8_t kPackedGrey = 11;
 // The largest side the engine makes a texture of (as for ".dds" files).
 constexpr uint32_t kMaxSide = 16384;
 
-bool Fail(std::string* error, const char* why, size_t offset, uint32_t value)
+bool TgaFail(std::string* error, const char* why, size_t offset, uint32_t value)
 {
     if (error)
         *error = std::string("damaged picture header: ") + why + " " + std::to_string(value) + " (offset " +
@@ -43,24 +43,24 @@ bool TgaHeader::Parse(const void* data, size_t size, std::string* error)
             *error = "damaged picture header: truncated: " + std::to_string(size) + " bytes of " + std::to_string(kSize);
         return false;
     }
-    if (colourMapType != 0) return Fail(error, "colour map type", 1, colourMapType);
+    if (colourMapType != 0) return TgaFail(error, "colour map type", 1, colourMapType);
     const bool grey = imageType == kGrey || imageType == kPackedGrey;
-    if (!grey && imageType != kTrueColour && imageType != kPackedTrueColour) return Fail(error, "image type", 2, imageType);
-    if (w == 0 || w > kMaxSide) return Fail(error, "width", 12, w);
-    if (h == 0 || h > kMaxSide) return Fail(error, "height", 14, h);
+    if (!grey && imageType != kTrueColour && imageType != kPackedTrueColour) return TgaFail(error, "image type", 2, imageType);
+    if (w == 0 || w > kMaxSide) return TgaFail(error, "width", 12, w);
+    if (h == 0 || h > kMaxSide) return TgaFail(error, "height", 14, h);
     const uint32_t alphaBits = descriptor & 0x0Fu;
     if (grey) {
-        if (depth != 8) return Fail(error, "bits per pixel", 16, depth);
-        if (alphaBits != 0) return Fail(error, "alpha bits", 17, alphaBits);
+        if (depth != 8) return TgaFail(error, "bits per pixel", 16, depth);
+        if (alphaBits != 0) return TgaFail(error, "alpha bits", 17, alphaBits);
         format = 50;
     } else if (depth == 32) {
-        if (alphaBits != 0 && alphaBits != 8) return Fail(error, "alpha bits", 17, alphaBits);
+        if (alphaBits != 0 && alphaBits != 8) return TgaFail(error, "alpha bits", 17, alphaBits);
         format = alphaBits == 8 ? 21 : 22;
     } else if (depth == 24) {
-        if (alphaBits != 0) return Fail(error, "alpha bits", 17, alphaBits);
+        if (alphaBits != 0) return TgaFail(error, "alpha bits", 17, alphaBits);
         format = 20;
     } else {
-        return Fail(error, "bits per pixel", 16, depth);
+        return TgaFail(error, "bits per pixel", 16, depth);
     }
     width = w;
     height = h;

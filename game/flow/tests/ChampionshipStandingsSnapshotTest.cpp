@@ -148,7 +148,7 @@ std::vector<std::pair<std::string, int32_t>> Table(const EventResult& r)
 }
 
 // Everything the snapshot answers for the championship, as tables.
-std::vector<std::vector<std::pair<std::string, int32_t>>> Answers(const ChampionshipStandingsSnapshot& s)
+std::vector<std::vector<std::pair<std::string, int32_t>>> SnapshotAnswers(const ChampionshipStandingsSnapshot& s)
 {
     std::vector<std::vector<std::pair<std::string, int32_t>>> all;
     EventResult standings;
@@ -185,8 +185,8 @@ TEST(ChampionshipStandingsSnapshot, PackedAndUnpackedItAnswersTheSameWithItsEven
     EXPECT_EQ(back.GetRaceCount(kChamp), 2);
     EXPECT_EQ(back.GetCompletedRaceCount(kChamp), 2);
     EXPECT_TRUE(back.IsFinished(kChamp));
-    const auto answers = Answers(back);
-    EXPECT_EQ(answers, Answers(snapshot));
+    const auto answers = SnapshotAnswers(back);
+    EXPECT_EQ(answers, SnapshotAnswers(snapshot));
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0].size(), 4u);
     EXPECT_EQ(answers[0][0].second, 40) << "the leader's points";
@@ -234,7 +234,7 @@ TEST(ChampionshipStandingsSnapshot, PackedWithinALimitItKeepsTheMostThatFits)
     const ZUN::CObjectId event("EVENT_QEL_CHAMP"), car("CAREER_CAR_A1");
     const std::vector<uint8_t> whole = snapshot.Pack(event, car);
     ASSERT_GT(whole.size(), GameData::CareerTournamentBlock::kSafeBufferSize) << "the fixture outgrows a save's buffer";
-    const auto full = Answers(snapshot);
+    const auto full = SnapshotAnswers(snapshot);
     constexpr size_t kRallies = size_t(FullChampionship::kRallies);
     ASSERT_EQ(full.size(), 1 + 2 * kRallies);
     // The head, then the final standings' image (its size, its item count, its bytes).
@@ -243,7 +243,7 @@ TEST(ChampionshipStandingsSnapshot, PackedWithinALimitItKeepsTheMostThatFits)
     // The final standings alone: each rally's two tables packed as none.
     const size_t alone = kHead + standings + 2 * 4 * kRallies;
 
-    // Which tables stay, as positions in Answers: the standings, then per rally the standings
+    // Which tables stay, as positions in SnapshotAnswers: the standings, then per rally the standings
     // after it and its results.
     const struct Case {
         const char* what;
@@ -279,7 +279,7 @@ TEST(ChampionshipStandingsSnapshot, PackedWithinALimitItKeepsTheMostThatFits)
         EXPECT_EQ(back.GetRaceCount(kChamp), FullChampionship::kRallies);
         EXPECT_EQ(back.GetCompletedRaceCount(kChamp), FullChampionship::kRallies);
         EXPECT_TRUE(back.IsFinished(kChamp));
-        const auto answers = Answers(back);
+        const auto answers = SnapshotAnswers(back);
         ASSERT_EQ(answers.size(), full.size());
         ASSERT_EQ(answers[0].size(), c.rows);
         EXPECT_TRUE(std::equal(answers[0].begin(), answers[0].end(), full[0].begin())) << "the leaders kept, in order";

@@ -12,13 +12,13 @@
 
 namespace {
 
-ParticipantId Driver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
+ParticipantId ResultsDriver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
 
 // Fills a result with the drivers in that order.
 void Fill(GameData::EventResult& r, std::initializer_list<int> order)
 {
     ASSERT_TRUE(r.CreateSingleStageItems(8));
-    for (int d : order) ASSERT_TRUE(r.AddResult(Driver(d), Driver(d).GetId()));
+    for (int d : order) ASSERT_TRUE(r.AddResult(ResultsDriver(d), ResultsDriver(d).GetId()));
 }
 
 // Two stages: S1 with two runs (staged index 1), S2 without runs.
@@ -67,8 +67,8 @@ TEST(InRaceResults, AStageTheChainLacksAnswersZeroFalseOrNull)
     EXPECT_EQ(r.module.GetStageCounter(missing), 0);
     EXPECT_EQ(r.module.GetCommittedIndex(missing), 0);
     EXPECT_EQ(r.module.GetStagedIndex(missing), 0);
-    EXPECT_EQ(r.module.GetParticipantPosition(missing, Driver(1)), 0);
-    EXPECT_EQ(r.module.GetParticipantPositionAt(missing, Driver(1), 0), 0);
+    EXPECT_EQ(r.module.GetParticipantPosition(missing, ResultsDriver(1)), 0);
+    EXPECT_EQ(r.module.GetParticipantPositionAt(missing, ResultsDriver(1), 0), 0);
     EXPECT_EQ(r.module.GetEntry(missing, 0, true), nullptr);
     EXPECT_FALSE(r.module.CopyEntry(missing, out, 0, true));
     EXPECT_FALSE(r.module.CopyStageTotal(missing, out));
@@ -76,8 +76,8 @@ TEST(InRaceResults, AStageTheChainLacksAnswersZeroFalseOrNull)
     // The stage that is there answers.
     EXPECT_TRUE(r.module.HasStage(ZUN::CObjectId("S1")));
     EXPECT_EQ(r.module.GetStageCounter(ZUN::CObjectId("S1")), 2);
-    EXPECT_EQ(r.module.GetParticipantPosition(ZUN::CObjectId("S1"), Driver(2)), 1);
-    EXPECT_EQ(r.module.GetParticipantPosition(ZUN::CObjectId("S1"), Driver(7)), -1);
+    EXPECT_EQ(r.module.GetParticipantPosition(ZUN::CObjectId("S1"), ResultsDriver(2)), 1);
+    EXPECT_EQ(r.module.GetParticipantPosition(ZUN::CObjectId("S1"), ResultsDriver(7)), -1);
 }
 
 TEST(InRaceResults, ARunBeyondTheCommittedOneIsShownOnlyWhenForced)
@@ -88,13 +88,13 @@ TEST(InRaceResults, ARunBeyondTheCommittedOneIsShownOnlyWhenForced)
     EXPECT_EQ(r.module.GetEntry(s1, 1, false), nullptr);
     EXPECT_NE(r.module.GetEntry(s1, 1, true), nullptr);
     EXPECT_EQ(r.module.GetEntry(s1, 2, true), nullptr);
-    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, Driver(2), 0), 0);
-    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, Driver(3), 1), 0); // not committed: 0
+    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, ResultsDriver(2), 0), 0);
+    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, ResultsDriver(3), 1), 0); // not committed: 0
     GameData::EventResult out;
     ASSERT_TRUE(out.CreateSingleStageItems(8));
     EXPECT_FALSE(r.module.CopyEntry(s1, out, 1, false));
     ASSERT_TRUE(r.module.CopyEntry(s1, out, 1, true));
-    EXPECT_EQ(out.FindResultIndex(Driver(3)), 0);
+    EXPECT_EQ(out.FindResultIndex(ResultsDriver(3)), 0);
 }
 
 TEST(InRaceResults, CommittingMovesTheStagedStateAndTellsTheReplacedRun)
@@ -107,8 +107,8 @@ TEST(InRaceResults, CommittingMovesTheStagedStateAndTellsTheReplacedRun)
     EXPECT_EQ(first->GetReplacedCount(), 1);
     EXPECT_EQ(r.module.GetCommittedIndex(s1), 1);
     EXPECT_TRUE(r.module.IsStageCommitted(s1));
-    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, Driver(3), 1), 0);
-    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, Driver(1), 1), 2);
+    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, ResultsDriver(3), 1), 0);
+    EXPECT_EQ(r.module.GetParticipantPositionAt(s1, ResultsDriver(1), 1), 2);
     // A node without runs only takes the index and the flag.
     EXPECT_EQ(r.module.GetCommittedIndex(s2), 4);
     EXPECT_TRUE(r.module.IsStageCommitted(s2));
@@ -123,11 +123,11 @@ TEST(InRaceResults, TheCurrentResultsAreTheLastStagesOrTheSelectedOnes)
     EXPECT_FALSE(r.module.GetCurrentResults()); // no target bound
     r.module.SetResultsTarget(&target);
     ASSERT_TRUE(r.module.GetCurrentResults());
-    EXPECT_EQ(target.FindResultIndex(Driver(3)), 0); // S2's order
+    EXPECT_EQ(target.FindResultIndex(ResultsDriver(3)), 0); // S2's order
     r.module.SetSelectedStage(ZUN::CObjectId("S1"));
     r.module.UseAlternativeView();
     ASSERT_TRUE(r.module.GetCurrentResults());
-    EXPECT_EQ(target.FindResultIndex(Driver(1)), 0); // S1's order
+    EXPECT_EQ(target.FindResultIndex(ResultsDriver(1)), 0); // S1's order
     // Building again goes back to the plain view.
     ASSERT_TRUE(r.module.BuildResults());
     EXPECT_EQ(r.builds, 2);

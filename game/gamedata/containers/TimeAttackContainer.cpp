@@ -13,7 +13,7 @@ namespace GameData {
 
 namespace {
 
-bool NoStandings(const HistoryItems&, int32_t, EventResult&) { return true; }
+bool NoTimeAttackStandings(const HistoryItems&, int32_t, EventResult&) { return true; }
 
 } // namespace
 
@@ -29,7 +29,7 @@ void TimeAttackContainer::ApplyDefaults()
     m_RaceSettings.ShowDriverName = false;
 }
 
-StandingsCalculator TimeAttackContainer::GetStandingsFunctor() const { return &NoStandings; }
+StandingsCalculator TimeAttackContainer::GetStandingsFunctor() const { return &NoTimeAttackStandings; }
 
 bool TimeAttackContainer::Reset()
 {

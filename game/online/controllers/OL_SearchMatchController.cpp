@@ -40,13 +40,13 @@ const ONLINE::MatchData& OL_SearchMatchController::DefaultSearch()
 
 namespace {
 
-struct ModeRows {
+struct SearchModeRows {
     int32_t mode;
     int32_t rows[OL_BaseMatchParamsController::kVisibleOptionRows];
     int32_t count;
 };
 constexpr int32_t kNone = OL_SearchMatchController::kRowNone;
-constexpr ModeRows kModeRows[] = {
+constexpr SearchModeRows kSearchModeRows[] = {
     {101, {1, 2, 3, 0, OL_SearchMatchController::kRowRally, OL_SearchMatchController::kRowStage, kNone}, 6},
     {102, {1, 2, 3, 0, OL_SearchMatchController::kRowRally, 4, kNone}, 6},
     {103, {1, 2, 3, 0, 5, kNone, kNone}, 5},
@@ -75,7 +75,7 @@ OL_SearchMatchController::OL_SearchMatchController(Widgets::View* page, ZUN::CXR
 
 void OL_SearchMatchController::SetVisibleOptionsForMode(int32_t mode)
 {
-    for (const ModeRows& table : kModeRows) {
+    for (const SearchModeRows& table : kSearchModeRows) {
         if (table.mode != mode) continue;
         SetVisibleOptions(table.rows, kVisibleOptionRows);
         m_iNumberOfVisibleOptions = table.count;

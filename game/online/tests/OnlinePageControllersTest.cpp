@@ -39,7 +39,7 @@ void* ReadMember(ZUN::CXR_MetadataRegistryContext& registry, const char* path, c
     return root.GetItemValue(path, 0, member);
 }
 
-int32_t ReadInt(ZUN::CXR_MetadataRegistryContext& registry, const char* path)
+int32_t ReadPageInt(ZUN::CXR_MetadataRegistryContext& registry, const char* path)
 {
     MetadataQuery page(&registry);
     MetadataQuery root;
@@ -90,8 +90,8 @@ TEST(OnlinePageControllers, TheContentListAnswersUnderBothOfItsNames)
     // The chosen values beside them.
     page.SetGameMode(103);
     page.SetDLCMask(5);
-    EXPECT_EQ(ReadInt(registry, "GameMode"), 103);
-    EXPECT_EQ(ReadInt(registry, "DLCMask"), 5);
+    EXPECT_EQ(ReadPageInt(registry, "GameMode"), 103);
+    EXPECT_EQ(ReadPageInt(registry, "DLCMask"), 5);
 }
 
 TEST(OnlinePageControllers, VisibleRowsAreHeldToTheSevenThePageLaysOut)
@@ -136,15 +136,15 @@ TEST(OnlinePageControllers, TheVoteShowsOnlyAWinnerThatWasACandidate)
     stages.Stage.PushBack(DataView::Stage{});
     stages.Stage.PushBack(DataView::Stage{});
     vote.StartVote(3, stages, DataView::RallyList{}, 1, 0);
-    EXPECT_EQ(ReadInt(registry, "VotingSession"), 3);
+    EXPECT_EQ(ReadPageInt(registry, "VotingSession"), 3);
     EXPECT_EQ(CountAt(registry, "Controller/Stages/Stage"), 2u);
-    EXPECT_EQ(ReadInt(registry, "TriggerVoting"), 1);
+    EXPECT_EQ(ReadPageInt(registry, "TriggerVoting"), 1);
     vote.ShowVoteWinner(2);
     EXPECT_FALSE(vote.IsWinnerShown()) << "only two candidates";
     EXPECT_EQ(vote.GetWinner(), OL_VotingController::kNoWinner);
     vote.ShowVoteWinner(1);
-    EXPECT_EQ(ReadInt(registry, "Winner"), 1);
-    EXPECT_EQ(ReadInt(registry, "ShowWinner"), 1);
+    EXPECT_EQ(ReadPageInt(registry, "Winner"), 1);
+    EXPECT_EQ(ReadPageInt(registry, "ShowWinner"), 1);
     // The next vote forgets the winner.
     vote.StartVote(4, stages, DataView::RallyList{}, 0, 0);
     EXPECT_FALSE(vote.IsWinnerShown());
@@ -172,7 +172,7 @@ TEST(OnlinePageControllers, ThePasswordAnswerIsANumberOnTheFriendsPageAndHeldTex
     EXPECT_EQ(member->eType, ZUN::Metadata::kTypeWString);
     EXPECT_EQ(member->iCardinality, 128);
     EXPECT_EQ(std::u16string(text), u"rally42");
-    EXPECT_EQ(ReadInt(searchRegistry, "PasswordResult"), 1);
+    EXPECT_EQ(ReadPageInt(searchRegistry, "PasswordResult"), 1);
 }
 
 TEST(OnlinePageControllers, AHeldPasswordIsWipedAfterUseAndATooLongOneIsRefusedWhole)
@@ -310,7 +310,7 @@ TEST(OnlinePageControllers, StagesAreBrowsedWithinTheRallyAndOnlyAMoveRefreshes)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.event);
         standings.HandleEvent(s.event, ZUN::GVariant());
-        EXPECT_EQ(ReadInt(registry, "Standings/SelectedStage"), s.stage);
+        EXPECT_EQ(ReadPageInt(registry, "Standings/SelectedStage"), s.stage);
         EXPECT_EQ(standings.GetRefreshCount(), s.refreshes);
     }
     EXPECT_EQ(sequence.heard.size(), std::size(steps)) << "every event reaches the page sequence";
@@ -346,12 +346,12 @@ TEST(OnlinePageControllers, EachResultsPageReadsGoingOnAndRematchFromItsProceedS
         ResultsProceedState& state;
     } pages[] = {{stageRegistry, stage.GetProceedState()}, {sectorsRegistry, sectors.GetProceedState()}};
     for (Page& page : pages) {
-        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 0);
+        EXPECT_EQ(ReadPageInt(page.registry, "CanProceed"), 0);
         page.state.m_bCanRematch = true;
-        EXPECT_EQ(ReadInt(page.registry, "CanRematch"), 1);
-        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 0);
+        EXPECT_EQ(ReadPageInt(page.registry, "CanRematch"), 1);
+        EXPECT_EQ(ReadPageInt(page.registry, "CanProceed"), 0);
         page.state.m_bCanProceed = true;
-        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 1);
+        EXPECT_EQ(ReadPageInt(page.registry, "CanProceed"), 1);
     }
     // Both are results pages hearing their own timer.
     EXPECT_TRUE(stage.GetTypeDescriptor()->IsA(OL_BaseResultsController::kType));

@@ -57,17 +57,17 @@ struct Feel : ::testing::Test {
 };
 
 template <typename B>
-struct Behaviour {
+struct ShakeBehaviour {
     typename B::SXR_Params p;
     B b;
-    Behaviour() { b.Init(&p); }
+    ShakeBehaviour() { b.Init(&p); }
 };
 
 } // namespace
 
 TEST_F(Feel, ShakeGoesToTheVibrationOffsetsOrStraightToTheView)
 {
-    Behaviour<CXR_BehavShake> shake;
+    ShakeBehaviour<CXR_BehavShake> shake;
     shake.p.m_bForceMaxVivration = true;
     shake.b.OnActivate(c);
     Frame({0, 2, -6}, {0, 1, 0});
@@ -89,7 +89,7 @@ TEST_F(Feel, ShakeGoesToTheVibrationOffsetsOrStraightToTheView)
     EXPECT_EQ(c.targetVibrationOffset.y, 0.0f);
 
     // Exponent 2 on the signal, its sign kept.
-    Behaviour<CXR_BehavShake> shaped;
+    ShakeBehaviour<CXR_BehavShake> shaped;
     shaped.p.m_bForceMaxVivration = true;
     shaped.p.m_fNoiseLinearity = 2.0f;
     shaped.b.OnActivate(c);
@@ -103,7 +103,7 @@ TEST_F(Feel, ShakeGoesToTheVibrationOffsetsOrStraightToTheView)
 
 TEST_F(Feel, ForcedShakesStillReadTheirDependencies)
 {
-    Behaviour<CXR_BehavShake> shake;
+    ShakeBehaviour<CXR_BehavShake> shake;
     shake.p.m_bForceMaxVivration = true;
     shake.p.m_sAmplitudeDependency.m_sInputName = "Load";
     shake.p.m_sFrequencyDependency.m_sInputName = "Load";
@@ -121,7 +121,7 @@ TEST_F(Feel, ForcedShakesStillReadTheirDependencies)
     EXPECT_NEAR(c.targetVibrationOffset.y, 0.05f, 1e-6f); // frequency 0: cos 0
     // The signal runs on the clock its record names: real time goes on while the game pauses.
     for (bool gameTime : {true, false}) {
-        Behaviour<CXR_BehavShake> clocked;
+        ShakeBehaviour<CXR_BehavShake> clocked;
         clocked.p.m_bForceMaxVivration = true;
         clocked.p.m_sNoiseConfig.m_bUseGameTime = gameTime;
         clocked.b.OnActivate(c);
@@ -142,7 +142,7 @@ TEST_F(Feel, ForcedShakesStillReadTheirDependencies)
 
 TEST_F(Feel, ALandingKicksInSwingsScaledByItsHardness)
 {
-    Behaviour<CXR_BehavLandingShake> landing;
+    ShakeBehaviour<CXR_BehavLandingShake> landing;
     landing.b.OnActivate(c);
     for (float vy : {0.0f, -4.0f, -8.0f, -1.0f}) {
         car.velocity.y = vy;
@@ -174,7 +174,7 @@ TEST_F(Feel, ALandingKicksInSwingsScaledByItsHardness)
 
     // None or one swing moves nothing.
     for (int shakes : {0, 1}) {
-        Behaviour<CXR_BehavLandingShake> few;
+        ShakeBehaviour<CXR_BehavLandingShake> few;
         few.p.m_uiNumShakes = shakes;
         few.b.OnActivate(c);
         c.gameTimeStep = 0.02f;
@@ -189,7 +189,7 @@ TEST_F(Feel, ALandingKicksInSwingsScaledByItsHardness)
 
 TEST_F(Feel, APassingCarMakesATracksideCameraTremble)
 {
-    Behaviour<CXR_BehavVibration> tremor;
+    ShakeBehaviour<CXR_BehavVibration> tremor;
     tremor.p.vSpring[0] = {10, 1, 0.5f};
     tremor.p.vSpring[1] = {12, 2, 0.5f};
     tremor.p.fMaxVibTime = 1.0f;
@@ -228,7 +228,7 @@ TEST_F(Feel, APassingCarMakesATracksideCameraTremble)
 TEST_F(Feel, TheHandHeldWanderWaitsThenWanders)
 {
     CXR_BehavTargetNoise::SetSharedSeed(12345u);
-    Behaviour<CXR_BehavTargetNoise> wander;
+    ShakeBehaviour<CXR_BehavTargetNoise> wander;
     wander.b.OnActivate(c);
     c.targetState.speed = 20.0f;
     int frame = 0;
@@ -251,7 +251,7 @@ TEST_F(Feel, TheHandHeldWanderWaitsThenWanders)
 
 TEST_F(Feel, TheLeadGrowsAtTheCentreAndShrinksAtTheEdges)
 {
-    Behaviour<CXR_BehavAnticipation> lead;
+    ShakeBehaviour<CXR_BehavAnticipation> lead;
     lead.b.OnActivate(c);
     c.viewportWidth = 1000.0f;
     c.viewportHeight = 500.0f;
@@ -276,7 +276,7 @@ TEST_F(Feel, TheLeadGrowsAtTheCentreAndShrinksAtTheEdges)
 
 TEST_F(Feel, BrakingMovesTheViewAtOnceAndLetsGoSlowly)
 {
-    Behaviour<CXR_BehavBrakeAffector> brake;
+    ShakeBehaviour<CXR_BehavBrakeAffector> brake;
     brake.p.m_sDependency.m_sInputName = "Load";
     brake.p.m_vPositionDelta = {0, 0, 2};
     brake.p.m_vInterest = {0, 0, 10};

@@ -25,7 +25,7 @@ using Block = RenderLib::CXR_AfterEffectsConfig;
 
 namespace {
 
-const std::string kAfxFolder = QEL_TEST_DATA "/afx";
+const std::string kCameraAfxFolder = QEL_TEST_DATA "/afx";
 
 
 // A straight track along +z, one sample a metre, 100 m long.
@@ -130,8 +130,8 @@ TEST(VirtualCameraLibrary, ReadsAFileWithInheritanceFiltersAndListedFiles)
     camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("sunny");
-    ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
-    EXPECT_FALSE(lib.LoadFile("Missing.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Flow.xml", kCameraAfxFolder.c_str()));
+    EXPECT_FALSE(lib.LoadFile("Missing.xml", kCameraAfxFolder.c_str()));
     lib.ComputeAll();
 
     EXPECT_EQ(lib.Find("RainyOnly"), nullptr);
@@ -255,7 +255,7 @@ TEST(VirtualCameraLibrary, WeatherFilterKeepsEveryWeatherWhenTheLibraryHasNone)
         VirtualCameraLibrary lib;
         if (c.weather) lib.SetWeather(c.weather);
         lib.SetWeatherFilter(c.filter);
-        ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
+        ASSERT_TRUE(lib.LoadFile("Flow.xml", kCameraAfxFolder.c_str()));
         EXPECT_EQ(lib.Find("RainyOnly") != nullptr, c.rainyKept) << (c.weather ? c.weather : "none") << c.filter;
     }
 }
@@ -297,13 +297,13 @@ TEST(VirtualCameraLibrary, TrackFolderStandsForTheTrackMark)
     camtest::XmlFilesOnDisk disk;
     {
         VirtualCameraLibrary lib;
-        ASSERT_TRUE(lib.LoadFile((kAfxFolder + "/TrackFlow.xml").c_str(), ""));
+        ASSERT_TRUE(lib.LoadFile((kCameraAfxFolder + "/TrackFlow.xml").c_str(), ""));
         lib.ComputeAll();
         EXPECT_EQ(lib.Find("Chase")->afx.m_Bloom.m_CLUT.m_fExposure, 1.0f);
     }
     VirtualCameraLibrary lib;
-    lib.SetTrackFolder((kAfxFolder + "\\").c_str());
-    ASSERT_TRUE(lib.LoadFile((kAfxFolder + "/TrackFlow.xml").c_str(), ""));
+    lib.SetTrackFolder((kCameraAfxFolder + "\\").c_str());
+    ASSERT_TRUE(lib.LoadFile((kCameraAfxFolder + "/TrackFlow.xml").c_str(), ""));
     lib.ComputeAll();
     EXPECT_EQ(lib.Find("Chase")->afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
 }
@@ -313,7 +313,7 @@ TEST(VirtualCameraLibrary, ResolveAfxPrefersTheWeatherName)
     camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("Sunny");
-    ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Flow.xml", kCameraAfxFolder.c_str()));
     Block block;
     ASSERT_TRUE(lib.ResolveAfx("Chase", block));
     EXPECT_EQ(block.m_Bloom.m_CLUT.m_fLuminosity, 0.25f);
@@ -339,7 +339,7 @@ TEST(VirtualCameraLibrary, DefaultsForACameraCoverEveryWeatherAndContext)
     camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("Sunny");
-    ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Flow.xml", kCameraAfxFolder.c_str()));
     VirtualCamera* base = lib.Find("Base");
     EXPECT_EQ(lib.FindDefault(), base);
     const size_t before = lib.GetCount();
@@ -380,7 +380,7 @@ TEST(AfxTimeline, SamplesArePlacedOnTheTrackAndSorted)
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);
-    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kCameraAfxFolder.c_str()));
     VirtualCamera* owner = lib.Find("Track");
     VirtualCamera* child = lib.Find("TrackChild");
     ASSERT_TRUE(owner && child && owner->timeline);
@@ -414,7 +414,7 @@ TEST(AfxTimeline, EvaluationFadesAlongTheTrack)
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);
-    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kCameraAfxFolder.c_str()));
     struct Case {
         const char* camera;
         float x;
@@ -439,7 +439,7 @@ TEST(AfxTimeline, EvaluationFadesAlongTheTrack)
     }
     // Without a spline nothing is placed and nothing is yielded.
     VirtualCameraLibrary loose;
-    ASSERT_TRUE(loose.LoadFile("Timeline.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(loose.LoadFile("Timeline.xml", kCameraAfxFolder.c_str()));
     Block out;
     EXPECT_FALSE(loose.Find("Track")->EvaluateTimeline(40.0f, out));
 }
@@ -450,7 +450,7 @@ TEST(Camera, TimelineGradesTheFrameByTheTargetsTrackDistance)
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);
-    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kAfxFolder.c_str()));
+    ASSERT_TRUE(lib.LoadFile("Timeline.xml", kCameraAfxFolder.c_str()));
     lib.ComputeAll();
 
     CXR_Camera::SXR_Params params;

@@ -23,7 +23,7 @@ using PhysicsSample::SampleCar;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kTuningNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The first wheel leaf of the drivetrain tree, or null.
@@ -69,15 +69,15 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
          "\"Vehicle.fInertiaY\""},
         {"mass \"1e39\", read as infinity", [](Vehicle::DataProperties& d) { d.Vehicle.fMass = kInfinity; },
          "\"Vehicle.fMass\""},
-        {"final ratio NaN", [](Vehicle::DataProperties& d) { d.Engine.fFinalRatio = kNaN; }, "\"Engine.fFinalRatio\""},
-        {"a mapping value NaN", [](Vehicle::DataProperties& d) { d.Engine.engineMappings[17] = kNaN; },
+        {"final ratio NaN", [](Vehicle::DataProperties& d) { d.Engine.fFinalRatio = kTuningNaN; }, "\"Engine.fFinalRatio\""},
+        {"a mapping value NaN", [](Vehicle::DataProperties& d) { d.Engine.engineMappings[17] = kTuningNaN; },
          "\"Engine.engineMappings[17]\""},
         {"a gear ratio infinite", [](Vehicle::DataProperties& d) { d.Engine.afGearRatios[3] = -kInfinity; },
          "\"Engine.afGearRatios[3]\""},
         {"a spring of 1e30", [](Vehicle::DataProperties& d) { d.Front.suspension.m_springStiffness = 1e30f; },
          "\"Front.suspension.m_springStiffness\""},
         {"a damper value NaN",
-         [](Vehicle::DataProperties& d) { d.Rear.suspension.m_damperProperties->fReboundMaxForce = kNaN; },
+         [](Vehicle::DataProperties& d) { d.Rear.suspension.m_damperProperties->fReboundMaxForce = kTuningNaN; },
          "\"Rear.suspension.m_damperProperties.fReboundMaxForce\""},
         {"wheel inertia 1e-30", [](Vehicle::DataProperties& d) { d.Rear.fInertia = 1e-30f; }, "\"Rear.fInertia\""},
         {"a limiter of 0 with a turbo",
@@ -95,7 +95,7 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
         {"a turbine top speed NaN with a turbo",
          [](Vehicle::DataProperties& d) {
              d.Engine.hasTurbo = true;
-             d.Engine.turboProperties.m_maxRPM = kNaN;
+             d.Engine.turboProperties.m_maxRPM = kTuningNaN;
          },
          "\"TurboCharger.maxRPM\""},
         {"a turbo's lowest pressure of 1",
@@ -112,7 +112,7 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
          "\"Vehicle.Transmission\""},
         {"an element value NaN",
          [](Vehicle::DataProperties& d) {
-             static_cast<AntiRollBar::Properties*>(FindElement(d, "RearAntiRollBar"))->Stiffness = kNaN;
+             static_cast<AntiRollBar::Properties*>(FindElement(d, "RearAntiRollBar"))->Stiffness = kTuningNaN;
          },
          "].Stiffness\""},
         {"a missing \"InputHandler\"",

@@ -963,16 +963,16 @@ TEST_F(ConfiguredWorld, AResetTellsVehicleAndCockpitLightingTheyChanged)
 
 namespace {
 
-constexpr uint32_t kCountedScene = ZUN::Hash32("CountedScene");
+constexpr uint32_t kCountedScene = ZUN::Hash32("CountedWorldScene");
 
 // A scene that counts how many are made and how many live.
-struct CountedScene : CWorldScene {
-    CountedScene()
+struct CountedWorldScene : CWorldScene {
+    CountedWorldScene()
     {
         ++s_made;
         ++s_live;
     }
-    ~CountedScene() override { --s_live; }
+    ~CountedWorldScene() override { --s_live; }
     uint32_t GetClassId() const override { return kCountedScene; }
     static inline int s_made = 0;
     static inline int s_live = 0;
@@ -985,20 +985,20 @@ struct CountedScene : CWorldScene {
 TEST(UnattachedWorld, ScenesOfTheConfigurationAreDroppedWithoutAnEngine)
 {
     ConfiguredWorldXml parsed;
-    ZUN::TRegistrar<CWorldScene, CountedScene, unsigned int> registered(kCountedScene);
+    ZUN::TRegistrar<CWorldScene, CountedWorldScene, unsigned int> registered(kCountedScene);
     const std::string xml = WriteFile("UnattachedWorld.xml", R"xml(<?xml version="1.0"?>
 <WorldXmlConfig WorldName="Alone">
-  <Scene Type="Main" ClassId="CountedScene"/>
+  <Scene Type="Main" ClassId="CountedWorldScene"/>
 </WorldXmlConfig>
 )xml");
     auto* world = MemNew<Base3dWorld>();
     ZUN::ObjectRef::AddRef(world);
     ASSERT_TRUE(world->LoadConfiguration(xml.c_str()));
-    CountedScene::s_live = 0;
-    CountedScene::s_made = 0;
+    CountedWorldScene::s_live = 0;
+    CountedWorldScene::s_made = 0;
     EXPECT_FALSE(world->CreateSceneFromConfig("Main", "Main", nullptr));
-    EXPECT_EQ(CountedScene::s_made, 1);
-    EXPECT_EQ(CountedScene::s_live, 0) << "the dropped scene was freed";
+    EXPECT_EQ(CountedWorldScene::s_made, 1);
+    EXPECT_EQ(CountedWorldScene::s_live, 0) << "the dropped scene was freed";
     EXPECT_EQ(world->FindScene(ZUN::Hash64("Main")), nullptr);
     ZUN::ObjectRef::Release(world);
 }

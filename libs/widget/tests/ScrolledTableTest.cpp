@@ -49,10 +49,10 @@ std::vector<uint8_t> ArrowsMovie()
     return bytes;
 }
 
-struct Heard {
+struct TableHeard {
     int32_t event;
     int32_t value;
-    bool operator==(const Heard&) const = default;
+    bool operator==(const TableHeard&) const = default;
 };
 
 class Listener : public IObject {
@@ -61,7 +61,7 @@ public:
     {
         heard.push_back({event, int32_t(argument)});
     }
-    std::vector<Heard> heard;
+    std::vector<TableHeard> heard;
 };
 
 // An empty list: last index -1.
@@ -129,7 +129,7 @@ protected:
 
 } // namespace ScrolledTableTesting
 
-using ScrolledTableTesting::Heard;
+using ScrolledTableTesting::TableHeard;
 using ScrolledTableTesting::ScrolledTablePage;
 using Widgets::ScrolledTable;
 
@@ -144,7 +144,7 @@ TEST_F(ScrolledTablePage, AttachedItShowsTheCursorRowsBeforeItemZeroAndCountsThe
     EXPECT_EQ(scrolled->SetCurrent(3, false), 1);
     EXPECT_EQ(table.GetFirstItem(), 2);
     EXPECT_EQ(scrolled->GetItemLabel().GetText().GetLiteralText(), u"4");
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{{ScrolledTable::kCurrentChangedEvent, 3}}));
+    EXPECT_EQ(listener.heard, (std::vector<TableHeard>{{ScrolledTable::kCurrentChangedEvent, 3}}));
     EXPECT_EQ(scrolled->SetCurrent(-1, false), 0) << "refused, not taken as item 65535";
     EXPECT_EQ(scrolled->GetCurrent(), 3);
 }
@@ -181,7 +181,7 @@ TEST_F(ScrolledTablePage, WithWrapBackAtItemZeroSwapsToTheLastItemAtTheStartLabe
     EXPECT_EQ(table.GetFirstItem(), 3);
     EXPECT_EQ(scrolled->GetSwapState(), ScrolledTable::kSwapIdle);
     EXPECT_EQ(ended.calls, 1);
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{{ScrolledTable::kSwapStartedEvent, 0},
+    EXPECT_EQ(listener.heard, (std::vector<TableHeard>{{ScrolledTable::kSwapStartedEvent, 0},
                                                   {ScrolledTable::kCurrentChangedEvent, 4}}));
     scrolled->OnFrameLabel("FRM_start");
     EXPECT_EQ(ended.calls, 1) << "an idle start label ends nothing";
@@ -224,7 +224,7 @@ TEST_F(ScrolledTablePage, DirectionsByOrientationAndNothingWhileNavigationIsHeld
     EXPECT_EQ(scrolled->GetCurrent(), 0);
 
     EXPECT_FALSE(scrolled->OnInputRelease(ScrolledTableTesting::Input(CXR_ZInputMng::kPovDown)));
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{{ScrolledTable::kInputReleasedEvent, CXR_ZInputMng::kPovDown}}));
+    EXPECT_EQ(listener.heard, (std::vector<TableHeard>{{ScrolledTable::kInputReleasedEvent, CXR_ZInputMng::kPovDown}}));
 
     scrolled->SetHorizontal(1);
     EXPECT_FALSE(scrolled->OnInputPress(ScrolledTableTesting::Input(CXR_ZInputMng::kPovUp)));

@@ -199,10 +199,10 @@ public:
     void Release() override { delete this; }
 };
 
-struct Heard {
+struct ScrollHeard {
     int32_t event;
     int32_t value;
-    bool operator==(const Heard&) const = default;
+    bool operator==(const ScrollHeard&) const = default;
 };
 
 class Listener : public IObject {
@@ -211,7 +211,7 @@ public:
     {
         heard.push_back({event, int32_t(argument)});
     }
-    std::vector<PagerTesting::Heard> heard;
+    std::vector<PagerTesting::ScrollHeard> heard;
 };
 
 // A 4-row table with a row cursor over items 0-9 (pages of 4, 4 and 2 items) under a pager
@@ -273,7 +273,7 @@ TEST_F(PagerPage, TheCursorWalksThePageAndAtItsEdgeThePageTurnsOntoTheFarRow)
     listener.heard.clear();
     EXPECT_TRUE(paged->Next()) << "the movie's navigation moves the cursor down the page";
     EXPECT_EQ(paged->GetCurrentPage(), 0);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 0}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{1, 0}}));
 
     ASSERT_TRUE(table.SetHighlightedRow(3));
     listener.heard.clear();
@@ -282,14 +282,14 @@ TEST_F(PagerPage, TheCursorWalksThePageAndAtItsEdgeThePageTurnsOntoTheFarRow)
     EXPECT_EQ(table.GetFirstItem(), 4);
     EXPECT_EQ(table.GetFocusedRow(), 0) << "forward lands on the first row";
     EXPECT_EQ(paged->GetSelectedIndex(), 4);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 0}, {0, 2}})) << "cursor put on row 0, then scrolled down";
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{1, 0}, {0, 2}})) << "cursor put on row 0, then scrolled down";
 
     listener.heard.clear();
     EXPECT_FALSE(paged->Previous());
     EXPECT_EQ(paged->GetCurrentPage(), 0);
     EXPECT_EQ(table.GetFocusedRow(), 3) << "back lands on the last row";
     EXPECT_EQ(paged->GetSelectedIndex(), 3);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 0}, {0, 0}})) << "scrolled up";
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{1, 0}, {0, 0}})) << "scrolled up";
 
     // The last page holds items 8 and 9: its last used row is 1.
     EXPECT_FALSE(paged->Next());
@@ -353,7 +353,7 @@ TEST(PagedTable, AShrunkListTakesThePagerBackOntoItsLastPageWithItems)
     items.SetRange(0, 15, 1);
     items.NotifyListChanged();
     EXPECT_EQ(paged.GetCurrentPage(), 1) << "one page gone: one page back";
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 0}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{0, 0}}));
     EXPECT_EQ(Counter(paged.GetCounter()), std::make_pair(Number(2), Number(2)));
 
     paged.SetPage(1, false);
@@ -370,7 +370,7 @@ TEST(PagedTable, AShrunkListTakesThePagerBackOntoItsLastPageWithItems)
     listener.heard.clear();
     EXPECT_TRUE(paged.TurnPageForward());
     EXPECT_TRUE(paged.TurnPageBack());
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 1}, {0, 3}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{0, 1}, {0, 3}}));
     paged.RemoveObserver(&listener);
 }
 
@@ -394,28 +394,28 @@ TEST_F(RollerPage, SelectingAnItemShowsItUnderTheCursorAndStepsTellTheirDirectio
     EXPECT_EQ(rolling->GetWindowStart(), 3);
     EXPECT_EQ(table.GetFocusedRow(), 3);
     EXPECT_EQ(rolling->GetSelectedIndex(), 6);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 6}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{1, 6}}));
 
     listener.heard.clear();
     EXPECT_FALSE(rolling->Next()) << "on the last row: the window rolls one on";
     EXPECT_EQ(rolling->GetWindowStart(), 4);
     EXPECT_EQ(table.GetFocusedRow(), 3) << "the cursor stays on the last row";
     EXPECT_EQ(rolling->GetSelectedIndex(), 7);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 2}, {1, 7}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{0, 2}, {1, 7}}));
 
     ASSERT_TRUE(table.SetHighlightedRow(1));
     listener.heard.clear();
     EXPECT_FALSE(rolling->Previous()) << "inside the window only the cursor moves";
     EXPECT_EQ(rolling->GetWindowStart(), 4);
     EXPECT_EQ(rolling->GetSelectedIndex(), 4);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 0}, {1, 4}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{0, 0}, {1, 4}}));
     EXPECT_EQ(rolling->GetCurrentItemLabel().GetText().GetLiteralText(), u"5");
 
     rolling->SetHorizontal(1);
     listener.heard.clear();
     rolling->StepForward(true);
     rolling->StepBack(true);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 1}, {1, 5}, {0, 3}, {1, 4}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{0, 1}, {1, 5}, {0, 3}, {1, 4}}));
 }
 
 TEST_F(RollerPage, AShrunkListPutsALostSelectionOnItsNewLastItem)
@@ -428,7 +428,7 @@ TEST_F(RollerPage, AShrunkListPutsALostSelectionOnItsNewLastItem)
     EXPECT_EQ(rolling->GetSelectedIndex(), 2);
     EXPECT_EQ(rolling->GetWindowStart(), 0) << "a short list starts in row 0";
     EXPECT_EQ(table.GetFocusedRow(), 2);
-    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 2}}));
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::ScrollHeard>{{1, 2}}));
     EXPECT_EQ(rolling->GetItemCount(), 3);
 
     listener.heard.clear();

@@ -26,8 +26,8 @@ private:
     int* m_destroyed;
 };
 
-int g_asserts = 0;
-void CountAssert(const char*, const char*) { ++g_asserts; }
+int g_filterAsserts = 0;
+void CountFilterAssert(const char*, const char*) { ++g_filterAsserts; }
 
 } // namespace
 
@@ -93,11 +93,11 @@ TEST(SearchFilterModel, PicturesOfEveryRowComeFromTheSource)
 
 TEST(SearchFilterModel, ALongCaptionIsCutAndReported)
 {
-    ZUN::AssertHookFn previous = ZUN::SetAssertHook(CountAssert);
-    g_asserts = 0;
+    ZUN::AssertHookFn previous = ZUN::SetAssertHook(CountFilterAssert);
+    g_filterAsserts = 0;
     const std::string caption(80, 'X');
     PTK_OLServerSearchFilterModel model(nullptr, caption.c_str());
     ZUN::SetAssertHook(previous);
-    EXPECT_EQ(g_asserts, 1);
+    EXPECT_EQ(g_filterAsserts, 1);
     EXPECT_EQ(std::string(model.GetCaption()), caption.substr(0, 63));
 }

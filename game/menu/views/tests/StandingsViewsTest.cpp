@@ -108,7 +108,7 @@ ZUN_METADATA_DEFINE(ChallengeController, "standings_views_test::ChallengeControl
     c.Member("Results", &ChallengeController::Results);
 }
 
-class RecordingController : public Widgets::IActionController {
+class StandingsRecordingController : public Widgets::IActionController {
 public:
     void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { events.emplace_back(name ? name : ""); }
     std::vector<std::string> events;
@@ -346,7 +346,7 @@ TEST(StandingsViews, TheRallyOverviewOffersTheRallysStagesAndLeftAndRightChooseO
         }
         view.AddWidget(current);
         view.AddWidget(MemNew<Widgets::Widget>("MOV_no_players"));
-        RecordingController events;
+        StandingsRecordingController events;
         view.SetController(&events);
         view.OnShow();
         ASSERT_EQ(view.GetMarkers().size(), 13u);
@@ -415,7 +415,7 @@ TEST(StandingsViews, AChallengesOutcomeShowsItsBarAndTheConfirmGoesToThatBarsBut
             bar->AddWidget(buttons);
             view.AddPlugin(bar);
         }
-        RecordingController events;
+        StandingsRecordingController events;
         view.SetController(&events);
         view.OnShow();
         ChallengeController controller;

@@ -20,10 +20,10 @@ using ZUN::CObjectId;
 
 namespace {
 
-struct NamedCamera {
+struct LodNamedCamera {
     CXR_Camera::SXR_Params params;
     CXR_Camera camera;
-    explicit NamedCamera(const char* name)
+    explicit LodNamedCamera(const char* name)
     {
         params.SetName(name);
         camera.SetParams(&params);
@@ -71,7 +71,7 @@ using CrewLevels = VehicleLevels<QelPilotLodBehaviour>;
 
 TEST_F(CarLevels, ThePhotoCameraLevelStandsWhereverTheCarIs)
 {
-    NamedCamera photo("PhotoModeCamera");
+    LodNamedCamera photo("PhotoModeCamera");
     lod.ApplyCamera(&photo.camera);
     EXPECT_EQ(lod.GetActiveCamera(), CObjectId("PhotoModeCamera"));
     for (ZUN::GVector3 at : {ZUN::GVector3{0, 0, 5}, ZUN::GVector3{0, 0, 900}, ZUN::GVector3{0, 0, -50}})
@@ -82,7 +82,7 @@ TEST_F(CarLevels, ThePhotoCameraLevelStandsWhereverTheCarIs)
 
 TEST_F(CarLevels, NearBesideAndBehindTheCameraTheCloseLevelFarAheadTheFarOne)
 {
-    NamedCamera bumper("Bumper");
+    LodNamedCamera bumper("Bumper");
     lod.ApplyCamera(&bumper.camera);
     struct Case {
         ZUN::GVector3 at;
@@ -124,11 +124,11 @@ TEST_F(CarLevels, AMenuCarGetsTheCloseLevelWhereverItIs)
 TEST_F(CrewLevels, ThePhotoAndSemaphoreCamerasLevelsStand)
 {
     for (const char* name : {"PhotoModeCamera", "SemaphoreCamera"}) {
-        NamedCamera camera(name);
+        LodNamedCamera camera(name);
         lod.ApplyCamera(&camera.camera);
         EXPECT_EQ(LevelAt({0, 0, 5000}), 0) << name;
     }
-    NamedCamera bumper("Bumper");
+    LodNamedCamera bumper("Bumper");
     lod.ApplyCamera(&bumper.camera);
     EXPECT_EQ(LevelAt({0, 0, 5000}), 1000);
 }
