@@ -557,10 +557,10 @@ TEST_F(LoopbackService, GuessesFromOneSourceNeitherDelayNorLockOutTheAccountsOwn
     ASSERT_LE(size, 512u);
     std::vector<uint8_t> answer(size);
     ASSERT_EQ(guesser.ReadBytes(answer.data(), size), size);
-    OnlineService::FrameAssembler in;
+    OnlineService::FrameAssembler heard;
     OnlineService::Frame frame;
-    in.Feed(answer.data(), answer.size());
-    ASSERT_TRUE(in.Next(frame)) << "a whole answer to the first guess (" << size << " bytes)";
+    heard.Feed(answer.data(), answer.size());
+    ASSERT_TRUE(heard.Next(frame)) << "a whole answer to the first guess (" << size << " bytes)";
     KitReply reply;
     std::string error;
     ASSERT_TRUE(ReadKitReply(frame, reply, error)) << error;
