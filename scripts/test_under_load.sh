@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
 done
 case "$rounds$cpu" in *[!0-9]*) echo "--rounds and --cpu take whole numbers" >&2; exit 2 ;; esac
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no configured build in $build" >&2; exit 2; }
-command -v stress-ng >/dev/null || { echo "stress-ng is not installed (Debian package stress-ng)" >&2; exit 2; }
+command -v stress-ng >/dev/null || { echo "stress-ng is not installed (Debian package stress-ng; scripts/common.sh's ensure_packages installs it)" >&2; exit 2; }
 mkdir -p "$logs"
 : >"$logs/rounds.txt"
 
