@@ -34,11 +34,12 @@ SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 # LLVM's linker, which links the build's programs and libraries much faster than GNU ld.
 # libssl-dev and openssl: the online service's TLS for games on other machines, and the tests'
 # certificates made in the build. iproute2 and util-linux: the tests that play across network
-# namespaces of their own (ip, unshare, nsenter).
+# namespaces of their own (ip, unshare, nsenter). stress-ng: the load beside which
+# scripts/test_under_load.sh runs the suite.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev fonts-dejavu-core xvfb
           openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev libepoxy-dev libgl1-mesa-dri
-          xdotool espeak-ng lld libssl-dev openssl iproute2 util-linux)
+          xdotool espeak-ng lld libssl-dev openssl iproute2 util-linux stress-ng)
 
 ensure_packages() {
     local missing=()

@@ -369,7 +369,10 @@ void CXR_BaseVehicleManager::EstimateUnfinishedTimes()
         CAbsVehicleResults& r = cfg->Results;
         const float speed = play->GetCurrentSpeed() * m_pRace->GetSpeedScale();
         const CXR_PhysicsComponent* physics = v->GetPhysicsComponent();
-        if (!(speed > 0.0f) || (physics && physics->IsRaceFinished()) || r.bWreck) continue;
+        // A result already booked is final: that of a car over the line here, and that of a car
+        // raced on another machine, whose own machine sent it, while the car shown here for it
+        // may still be rolling on.
+        if (!(speed > 0.0f) || (physics && physics->IsRaceFinished()) || r.bWreck || r.bFinish) continue;
 
         // The histories hold 16 laps; later laps are counted and timed but not kept.
         auto keepLap = [&r]() {

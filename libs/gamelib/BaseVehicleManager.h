@@ -83,7 +83,8 @@ public:
     // At the race's end, every vehicle still running is given the result it was heading
     // for at its present speed: the rest of its lap, then (unless the settings say not)
     // the laps it had left at that speed. Vehicles standing, finished, wrecked or without
-    // a play component keep what they have.
+    // a play component keep what they have, and so does one whose result is in (an online
+    // race's car whose own machine sent its finish).
     void EstimateUnfinishedTimes();
     // The controller feedback of the vehicle at the index, through its play component
     // (none without one).

@@ -55,6 +55,7 @@ TEST(EstimateUnfinishedTimes, TableOfCases)
         int lap = 1;
         int laps = 3;
         bool finished = false;
+        bool resultIn = false;
         bool wreck = false;
         bool noCompletion = false;
         float scale = 1.0f;
@@ -71,6 +72,8 @@ TEST(EstimateUnfinishedTimes, TableOfCases)
     add({.name = "standing", .speed = 0.0f, .estimated = false});
     add({.name = "reversing", .speed = -3.0f, .estimated = false});
     add({.name = "finished", .finished = true, .estimated = false});
+    // Still rolling here, but its result came from the machine that raced it.
+    add({.name = "result in", .resultIn = true, .estimated = false});
     add({.name = "wrecked", .wreck = true, .estimated = false});
     add({.name = "past the end", .toFinish = -5.0f, .raceTime = 200.0f, .lapAfter = 3, .lastLapTime = 100.0f});
     add({.name = "no completion", .noCompletion = true, .raceTime = 150.0f, .lapAfter = 2, .lastLapTime = 70.0f});
@@ -90,12 +93,13 @@ TEST(EstimateUnfinishedTimes, TableOfCases)
         res.fBestLap = 99.0f;
         res.iPos = 2;
         res.bWreck = c.wreck;
+        res.bFinish = c.resultIn;
         if (c.finished) r.Physics().SetStateBits(CXR_PhysicsComponent::kStateFinished);
         r.manager->EstimateUnfinishedTimes();
         if (!c.estimated) {
             EXPECT_EQ(res.fRaceTime, 80.0f);
             EXPECT_EQ(res.iLap, c.lap);
-            EXPECT_FALSE(res.bFinish);
+            EXPECT_EQ(res.bFinish, c.resultIn);
             EXPECT_EQ(r.log.Count(RaceEvent_VehicleFinished), 0);
             EXPECT_EQ(r.manager->GetPlayManager()->GetRecordedFinish(2), -1);
             continue;

@@ -9,6 +9,7 @@
 #include "libs/cameralib/cameras/RearCamera.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/NetPhantomPacket.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/network/match/NetMatchMakerBase.h"
 #include "libs/onlinelib/ObjectBlock.h"
@@ -140,6 +141,40 @@ TEST(NetRaceMng, TheCountdownStartsAtTheFirstConnectedFinish)
     EXPECT_EQ(rig.events.Count(RaceEvent_ExtraTimeStarted), 1);
     EXPECT_TRUE(rig.race.IsExtraTimeRunning());
     EXPECT_EQ(rig.events.Count(RaceEvent_OnlineResultStored), 2);
+}
+
+// A car raced on another machine is shown here too and may still be rolling when this race
+// ends: the result its machine sent is the one the race's end books (what its end events'
+// listeners read), not an estimate from where the car is here.
+TEST(NetRaceMng, AResultFromItsOwnMachineOutlivesTheRacesEnd)
+{
+    struct AtTheEnd : IObject {
+        const CAbsVehicleResults* watched = nullptr;
+        CAbsVehicleResults seen;
+        void OnNotify(IObject*, int32_t event, uintptr_t) override
+        {
+            if (event == RaceEvent_RaceEnded) seen = *watched;
+        }
+    } end;
+    OnlineRig rig(2, 1, 0);
+    CXR_PlayComponent play;
+    play.m_iVehicleIndex = 0;
+    play.SetCurrentSpeed(10.0f);
+    play.SetDistanceToFinish(500.0f);
+    rig.race.GetVehicleManager()->GetVehicle(0)->SetPlayComponent(&play);
+    const SNetRaceResult host = Result(0, 80.0f);
+    rig.Receive(0, NetRaceMng::kMsgRaceResult, &host);
+    rig.FinishLocal(95.0f);
+    end.watched = &rig.Results(0);
+    rig.race.AddObserver(&end);
+    const int finishes = rig.events.Count(RaceEvent_VehicleFinished);
+    rig.race.EndRaceNow();
+    rig.race.RemoveObserver(&end);
+    rig.race.GetVehicleManager()->GetVehicle(0)->SetPlayComponent(nullptr);
+    EXPECT_EQ(end.seen.fRaceTime, 80.0f);
+    EXPECT_EQ(end.seen.iLap, 3);
+    EXPECT_TRUE(end.seen.bFinish);
+    EXPECT_EQ(rig.events.Count(RaceEvent_VehicleFinished), finishes) << "no second finish for it";
 }
 
 TEST(NetRaceMng, ALeaverIsFinishedAtMinusOneUnlessTheResultsAreFinal)
