@@ -360,6 +360,7 @@ void CGameWorld::FindAnimatedObjectSounds()
                 if (known) continue;
                 SAnimatedObject record;
                 record.object = target;
+                for (CObject3d* up = target->GetParent(); up; up = up->GetParent()) record.ancestors.emplace_back(up);
                 record.sound = sounds ? sounds->ClaimObjectSound(target->GetId()) : -1;
                 found.push_back(std::move(record));
             }

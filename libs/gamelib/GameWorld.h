@@ -149,6 +149,10 @@ public:
     static constexpr int kUpdateSlot = 0, kRenderSlot = 1;
     struct SAnimatedObject {
         TRef<CObject3d> object;
+        // The objects it hangs from, held as long as the record: an object does not hold its
+        // parent, and the stage's world may let them go before the race gives the records back
+        // (its world matrix is its parents' times its own).
+        std::vector<TRef<CObject3d>> ancestors;
         int sound = -1;
         GVector3 centre[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
         bool valid[2] = {false, false};
