@@ -125,36 +125,8 @@ int CPlanarEnvMapScene::Render(ZUN::CRenderDevice* device, float time, float ela
     ZUN::CRenderDeviceStateContext mirror(device);
     mirror.SetRenderState(kRenderStateMisc, kRenderStateInvertedCull, 1);
 
-    int result = 1;
-    for (size_t i = 0; i < GetEntryCount(); ++i) {
-        SceneEntry& e = *GetEntry(i);
-        if (!IsDrawn(e)) continue;
-        CWorldRenderSection* section = e.section;
-        ZUN::CObject3d* light = section->IsAutoSetLight() ? section->GetSectionLight() : nullptr;
-        // Everything draws into the map bound above; the set only tells the section what it
-        // may read.
-        TargetSet set;
-        ResolveEntryTargets(e, set);
-        section->SetTargets(device, set);
-        ZUN::CRenderDeviceStateContext& states = section->GetStateContext();
-        states.Open(device);
-        section->ApplyRenderStates();
-        device->SetGlobalTextureLODBias(section->GetMipmapBias());
-        device->SetViewport(whole);
-        if (light) device->SetLight(0, light);
-        if (e.preRenderFunction) e.preRenderFunction->Render(device, camera, time, elapsed);
-        const uint32_t* list = nullptr;
-        if (e.visibilityCheckType != kSkipVisibility) {
-            e.visibleFlagsCopy = e.visibleFlags;
-            list = e.visibleFlagsCopy.Data();
-        }
-        if (section->Render(device, camera, list, 0, time, elapsed) != 1) result = 0;
-        if (e.postRenderFunction) e.postRenderFunction->Render(device, camera, time, elapsed);
-        device->SetGlobalTextureLODBias(0.0f);
-        if (light) device->SetLight(0, nullptr);
-        states.Close();
-    }
-    device->SetLight(0, nullptr);
+    // Everything draws into the map bound above.
+    const int result = DrawEntriesIntoBoundTargets(device, camera, time, elapsed, &whole);
     mirror.Close();
     context.Close();
 

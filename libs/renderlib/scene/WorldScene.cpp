@@ -314,6 +314,40 @@ void CWorldScene::TestVisibility(const ZUN::CCamera& camera)
     }
 }
 
+int CWorldScene::DrawEntriesIntoBoundTargets(ZUN::CRenderDevice* device, ZUN::CCamera* camera, float time,
+                                             float elapsed, const ZUN::SViewport* viewport)
+{
+    int result = 1;
+    for (size_t i = 0; i < GetEntryCount(); ++i) {
+        SceneEntry& e = *GetEntry(i);
+        if (!IsDrawn(e)) continue;
+        CWorldRenderSection* section = e.section;
+        ZUN::CObject3d* light = section->IsAutoSetLight() ? section->GetSectionLight() : nullptr;
+        TargetSet set;
+        ResolveEntryTargets(e, set);
+        section->SetTargets(device, set);
+        ZUN::CRenderDeviceStateContext& states = section->GetStateContext();
+        states.Open(device);
+        section->ApplyRenderStates();
+        device->SetGlobalTextureLODBias(section->GetMipmapBias());
+        if (viewport) device->SetViewport(*viewport);
+        if (light) device->SetLight(0, light);
+        if (e.preRenderFunction) e.preRenderFunction->Render(device, camera, time, elapsed);
+        const uint32_t* list = nullptr;
+        if (e.visibilityCheckType != kSkipVisibility) {
+            e.visibleFlagsCopy = e.visibleFlags;
+            list = e.visibleFlagsCopy.Data();
+        }
+        if (section->Render(device, camera, list, 0, time, elapsed) != 1) result = 0;
+        if (e.postRenderFunction) e.postRenderFunction->Render(device, camera, time, elapsed);
+        device->SetGlobalTextureLODBias(0.0f);
+        if (light) device->SetLight(0, nullptr);
+        states.Close();
+    }
+    device->SetLight(0, nullptr);
+    return result;
+}
+
 void CWorldScene::ResolveEntryTargets(const SceneEntry& entry, TargetSet& set) const
 {
     if (!m_pTargets) {

@@ -143,6 +143,11 @@ protected:
     bool IsDrawn(const SceneEntry& entry) const;
     bool IsUpdated(const SceneEntry& entry) const;
     void ResolveEntryTargets(const SceneEntry& entry, TargetSet& set) const;
+    // Draws every drawn entry into the targets the caller bound (each entry's own set only
+    // tells its section what it may read), with its light, states and mip bias, the viewport
+    // set again before each entry when one is given; 0 when a section's render failed, else 1.
+    int DrawEntriesIntoBoundTargets(ZUN::CRenderDevice* device, ZUN::CCamera* camera, float time, float elapsed,
+                                    const ZUN::SViewport* viewport);
     void ComputeResolveMasks();
     void TestVisibility(const ZUN::CCamera& camera);
     // Copies `last` into the target the scene's last entry names; answers the target that
