@@ -302,6 +302,44 @@ TEST_F(RaceWorld, EachAnimatedObjectTakesTheSoundOfItsNameWhichFollowsItsCentre)
     RaceConstruction::SoundInputBuilder::Install(before);
 }
 
+// An animated object hanging from another (a rotor on its helicopter's body): the stage's
+// world may let the body go before the race gives the records back, and the record still reads
+// the rotor's place through the body it hangs from, which the record holds.
+TEST_F(RaceWorld, AnAnimatedObjectsRecordHoldsWhatItHangsFrom)
+{
+    MobileSounds side;
+    side.sounds = {{ZUN::Hash64("Rotor")}};
+    RaceConstruction::SoundInputBuilder* before = RaceConstruction::SoundInputBuilder::GetInstalled();
+    RaceConstruction::SoundInputBuilder::Install(&side);
+    auto* body = new ZUN::CObject3d();
+    body->SetId(ZUN::Hash64("Body"));
+    auto* rotor = new ZUN::CObject3d();
+    rotor->SetId(ZUN::Hash64("Rotor"));
+    rotor->AddMesh(new ZUN::CMesh());
+    rotor->SetBoundingBox({{-1.0f, 0.0f, -1.0f}, {1.0f, 2.0f, 1.0f}});
+    body->AddChild(rotor);
+    world->GetObjectManager().Add(body);
+    world->GetObjectManager().Add(rotor);
+    auto* spin = new ZUN::CAnimator();
+    spin->AddTarget(rotor);
+    world->GetAnimatorManager().Add(spin);
+    world->SetupRaceScenes();
+    world->FindAnimatedObjectSounds();
+    ASSERT_EQ(world->GetAnimatedObjects().size(), 1u);
+    world->ActivateForRace();
+    // The world lets the body go; the record's hold keeps it, and the rotor goes with it.
+    world->GetObjectManager().Remove(body);
+    ZUN::GMatrix at;
+    D3DXMatrixTranslation(&at, 20.0f, 30.0f, -5.0f);
+    body->SetLocalMatrix(at);
+    for (int f = 0; f < 3; ++f) Frame();
+    EXPECT_FLOAT_EQ(side.sounds[0].at.x, 20.0f);
+    EXPECT_FLOAT_EQ(side.sounds[0].at.y, 31.0f) << "the rotor's box centre, under the body";
+    EXPECT_FLOAT_EQ(side.sounds[0].at.z, -5.0f);
+    world->ClearAnimatedObjects();
+    RaceConstruction::SoundInputBuilder::Install(before);
+}
+
 TEST_F(RaceWorld, AnEqualCockpitRequestIsIgnored)
 {
     world->ActivateForRace();
