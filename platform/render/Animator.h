@@ -117,17 +117,19 @@ public:
 
     void SetId(uint64_t id) { m_id = id; }
     uint64_t GetId() const { return m_id; }
-    // The objects the animator moves (not owned).
+    // The objects the animator moves, held while it holds them: a world the resources' cache
+    // builds again frees the objects it had, while an animator handed to another world's list
+    // (a crew member's, in the race's world) still names them.
     void AddTarget(CObject3d* target)
     {
         m_targets.push_back(target);
         m_targetIds.push_back(target ? target->GetId() : 0);
     }
     // The id a target had when added: what finds it again in a world holding objects of the
-    // same names (the animator does not keep its targets alive).
+    // same names.
     uint64_t GetTargetId(int i) const { return i >= 0 && size_t(i) < m_targetIds.size() ? m_targetIds[size_t(i)] : 0; }
     int GetTargets() const { return static_cast<int>(m_targets.size()); }
-    CObject3d* GetTarget(int i) const { return i >= 0 && size_t(i) < m_targets.size() ? m_targets[size_t(i)] : nullptr; }
+    CObject3d* GetTarget(int i) const { return i >= 0 && size_t(i) < m_targets.size() ? m_targets[size_t(i)].Get() : nullptr; }
 
 private:
     struct Played {
@@ -143,7 +145,7 @@ private:
     Poser m_poser = nullptr;
     void* m_poserUser = nullptr;
     uint64_t m_id = 0;
-    std::vector<CObject3d*> m_targets;
+    std::vector<TRef<CObject3d>> m_targets;
     std::vector<uint64_t> m_targetIds;
     bool m_bPlaying = false;
     bool m_bPaused = false;
