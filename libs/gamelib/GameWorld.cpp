@@ -43,6 +43,12 @@ namespace ZUN {
 
 namespace {
 
+// The middle of a box.
+GVector3 BoxCentre(const GBox& box)
+{
+    return {(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, (box.min.z + box.max.z) * 0.5f};
+}
+
 // The race's world is made by the engine's world registry under its class id.
 const TRegistrar<CWorld, CGameWorld, uint32_t> s_gameWorldKind(CGameWorld::kClassId);
 
@@ -104,8 +110,7 @@ size_t CGameWorld::SetEnvironmentMaterials(CObject3d* object)
     if (!object) return 0;
     GBox box{};
     if (object->GetLocalBoundingBox(&box)) {
-        const GVector3 middle{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                              (box.min.z + box.max.z) * 0.5f};
+        const GVector3 middle = BoxCentre(box);
         GVector3 at;
         D3DXVec3TransformCoord(&at, &middle, &object->GetWorldMatrix());
         if (std::isfinite(at.y)) m_fPlanarHeight = at.y;
@@ -419,9 +424,7 @@ void CGameWorld::StoreAnimatedObjectCentres()
         const CObject3d* object = record.object.Get();
         GBox local;
         if (object->GetLocalBoundingBox(&local)) {
-            const GBox box = object->GetWorldBoundingBox();
-            record.centre[kRenderSlot] = GVector3{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                                                  (box.min.z + box.max.z) * 0.5f};
+            record.centre[kRenderSlot] = BoxCentre(object->GetWorldBoundingBox());
         } else {
             record.centre[kRenderSlot] = object->GetWorldPosition();
         }
@@ -553,7 +556,7 @@ void CGameWorld::UpdateNearObjectOccluder()
     CCamera* camera = GetCurrentCamera();
     if (!m_pNearObject || !camera) return;
     const GBox& box = m_pNearObject->GetBoundingBox();
-    const GVector3 local{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, (box.min.z + box.max.z) * 0.5f};
+    const GVector3 local = BoxCentre(box);
     GVector3 centre;
     D3DXVec3TransformCoord(&centre, &local, &m_nearMatrix);
     const GVector3 eye = camera->GetWorldPosition();
