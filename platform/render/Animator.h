@@ -120,14 +120,13 @@ public:
     // The objects the animator moves, held while it holds them: a world the resources' cache
     // builds again frees the objects it had, while an animator handed to another world's list
     // (a crew member's, in the race's world) still names them.
-    void AddTarget(CObject3d* target)
+    void AddTarget(CObject3d* target) { m_targets.push_back(target); }
+    // A target's id: what finds its namesake in a world holding objects of the same names.
+    uint64_t GetTargetId(int i) const
     {
-        m_targets.push_back(target);
-        m_targetIds.push_back(target ? target->GetId() : 0);
+        const CObject3d* target = GetTarget(i);
+        return target ? target->GetId() : 0;
     }
-    // The id a target had when added: what finds it again in a world holding objects of the
-    // same names.
-    uint64_t GetTargetId(int i) const { return i >= 0 && size_t(i) < m_targetIds.size() ? m_targetIds[size_t(i)] : 0; }
     int GetTargets() const { return static_cast<int>(m_targets.size()); }
     CObject3d* GetTarget(int i) const { return i >= 0 && size_t(i) < m_targets.size() ? m_targets[size_t(i)].Get() : nullptr; }
 
@@ -146,7 +145,6 @@ private:
     void* m_poserUser = nullptr;
     uint64_t m_id = 0;
     std::vector<TRef<CObject3d>> m_targets;
-    std::vector<uint64_t> m_targetIds;
     bool m_bPlaying = false;
     bool m_bPaused = false;
     int m_iPlayMode = kPlayOnce;
