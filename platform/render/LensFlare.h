@@ -17,15 +17,39 @@ struct SFlareSprite {
     ITexture* texture = nullptr; // null: a soft round spot
 };
 
-// The sun at (sunU, sunV) on the target. The sprites show as much as the scene leaves the sun
-// open: the depth the scene drew with (`depth`; null: nothing hides the sun) is read on a disc
-// of `occluderSize` target heights round it, and only its pixels at the far plane (the sky) let
-// the sun through.
+// The flare's radial glow: a soft disc round the sun of `radius` target heights, its colour
+// running from `colourStart` at the sun to `colourEnd` at its rim, added `intensity` strong
+// (0: no glow).
+struct SFlareGlow {
+    float radius = 0.0f;
+    float intensity = 0.0f;
+    float colourStart[3] = {1.0f, 0.9f, 0.2f};
+    float colourEnd[3] = {1.0f, 0.4f, 0.1f};
+};
+
+// The sun at (sunU, sunV) on the target. The sprites show `open` strong (0 .. 1: the share of
+// the sun the scene left open, faded over time by the flare effect). When `depth` is given (the
+// depth the scene drew with) the backend measures how open the sun is there for the next
+// frames: the share of taps at the far plane (the sky) on a disc of `occluderSize` target
+// heights round it for the sprites, of `glowOccluderSize` for the radial glow, reported back
+// under `tag` (CRenderDevice::ReportFlareOpenness).
 struct SFlare {
     float sunU = 0.5f, sunV = 0.5f;
     float occluderSize = 0.03f;
+    float glowOccluderSize = 0.05f;
+    float open = 1.0f;
     ITexture* depth = nullptr;
+    uint32_t tag = 0;
+    SFlareGlow glow;
     uint32_t first = 0, count = 0; // the frame's sprites (RenderEvent::GetFlareSprite)
+};
+
+// How open a backend found the sun of the flare recorded under `tag`: the share of its taps
+// at the far plane for the sprites' disc and for the glow's (0 .. 1).
+struct SFlareOpenness {
+    uint32_t tag = 0;
+    float sprites = 1.0f;
+    float glow = 1.0f;
 };
 
 } // namespace ZUN

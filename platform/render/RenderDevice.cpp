@@ -564,13 +564,15 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
 
 int CRenderDevice::RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count)
 {
-    if (!sprites || count == 0) return 0;
+    // A flare with nothing to show is still laid while it measures its sun.
+    if ((!sprites || count == 0) && !(flare.glow.radius > 0.0f) && !flare.depth) return 0;
+    if (!sprites) count = 0;
     RenderEvent& e = Record(RenderEventKind::kFlare);
     FillBound(e);
     SFlare kept = flare;
     kept.first = uint32_t(m_flareSprites.size());
     kept.count = count;
-    m_flareSprites.insert(m_flareSprites.end(), sprites, sprites + count);
+    if (count) m_flareSprites.insert(m_flareSprites.end(), sprites, sprites + count);
     m_flares.push_back(kept);
     e.value = count;
     e.source = flare.depth ? flare.depth->GetSerial() : 0u;

@@ -593,8 +593,21 @@ public:
     int RecordRain(const SRain& rain);
     // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded).
     int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count);
-    // Lays the flare's `count` sprites over the bound target (a kFlare; none: nothing recorded).
+    // Lays the flare's `count` sprites and its glow over the bound target (a kFlare; no sprite
+    // and no glow: nothing recorded).
     int RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count);
+    // What the backend measured of a flare's sun (SFlare::depth), a frame or two after it was
+    // recorded; the latest report is kept. False while nothing was reported.
+    void ReportFlareOpenness(const SFlareOpenness& openness)
+    {
+        m_flareOpenness = openness;
+        m_bFlareOpennessReported = true;
+    }
+    bool GetFlareOpenness(SFlareOpenness& openness) const
+    {
+        if (m_bFlareOpennessReported) openness = m_flareOpenness;
+        return m_bFlareOpennessReported;
+    }
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
@@ -776,6 +789,8 @@ private:
     std::vector<SLensDrops> m_lensDropSets; // the frame's lens drops (RenderEvent::GetLensDrops)
     std::vector<SLensDrop> m_lensDrops;     // and each of their drops
     std::vector<SFlare> m_flares;           // the frame's flares (RenderEvent::GetFlare)
+    SFlareOpenness m_flareOpenness;         // the backend's latest measure of a flare's sun
+    bool m_bFlareOpennessReported = false;
     std::vector<SFlareSprite> m_flareSprites; // and each of their sprites
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
     std::vector<SParticles> m_particleSets;      // the frame's particles (RenderEvent::GetParticles)

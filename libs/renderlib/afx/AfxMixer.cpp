@@ -3,6 +3,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/sections/ParticleRenderSection.h"
 #include "libs/renderlib/world/NamedTextureTable.h"
+#include "platform/render/FlareEffect.h"
 #include "platform/render/Object3d.h"
 
 namespace RenderLib {
@@ -123,8 +124,12 @@ void CXR_AfxMixer::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
         const ZUN::GVector4 falloff = h.Falloff();
         fx.Set("SetFogFalloff", {falloff.x, falloff.y, falloff.z, falloff.w, h.AbsoluteHorizonHeight ? 1.0f : 0.0f});
     }
+    // The flare's own effect knows how open its sun stands; a recording one answers what a
+    // test scripted.
+    auto* flare = dynamic_cast<ZUN::AFX_EffectBased_Flare*>(m_flare.Get());
     if (m_params.flare.RadialGlowActive)
-        fx.Set("SetRadialGlowIntensity", {m_flare ? m_flare->Answer("GetRadialGlowIntensity", 0.0f) : 0.0f});
+        fx.Set("SetRadialGlowIntensity", {flare ? flare->GetRadialGlowIntensity()
+                                                : m_flare ? m_flare->Answer("GetRadialGlowIntensity", 0.0f) : 0.0f});
     fx.Render(device, camera, 0);
 }
 

@@ -134,6 +134,7 @@ void CXR_Flare::SyncPhase()
     fx.Set("SetRadialGlowColors", {p.RadialGlowColorStart.r / 255.0f, p.RadialGlowColorStart.g / 255.0f,
                                    p.RadialGlowColorStart.b / 255.0f, p.RadialGlowColorEnd.r / 255.0f,
                                    p.RadialGlowColorEnd.g / 255.0f, p.RadialGlowColorEnd.b / 255.0f});
+    if (chain) chain->SetRadialGlowOn(p.RadialGlowActive);
     const int n = chain ? chain->GetNumberOfFlares() : 0;
     if (n > 0) chain->SetFlareEnabled(0, p.GlowActive);
     for (int i = 1; i < n; ++i) chain->SetFlareEnabled(i, p.FlaresActive);

@@ -669,6 +669,78 @@ TEST(Flare, ItsRenderStringsTheSpritesFromTheSunThroughTheCentreWhileTheSunIsOnT
     }
 }
 
+// The flare's sprites and radial glow follow how open the backend finds the sun (each measure
+// reported a frame after the one it was drawn in) over their own fade times, not from one frame
+// to the next: a second for the sprites, a quarter for the glow here, at a tenth of a second a
+// frame. The first frame shows the sun open at once (no backend measures it), and a camera cut
+// waits for the new view's first measure, then takes it as it is. The glow's strength is its
+// openness times the blend of its occluded and unoccluded intensities.
+TEST(Flare, ItsSpritesAndRadialGlowFadeOverTheirFadeTimesAsTheSunIsCoveredAndUncovered)
+{
+    ZUN::TManager<ZUN::ITexture> textures;
+    textures.Add(NamedTexture("glow"));
+    ZUN::ITexture* depth = NamedTexture("depth");
+    CXR_Flare flare;
+    flare.CreateEffect();
+    flare.SetTextureManager(&textures);
+    CXR_Flare::SXR_Params p;
+    p.GlowActive = p.RadialGlowActive = true;
+    p.FadeTime = 1.0f;
+    p.RadialGlowFadeTime = 0.25f;
+    p.SunAzimut = 90.0f;
+    p.SunHeight = 10.0f;
+    p.NumFlare = 1;
+    std::snprintf(p.Flares[0].szName, sizeof p.Flares[0].szName, "glow");
+    p.Flares[0].fSize = 0.2f;
+    p.Flares[0].vCol = ZUN::GColor{255, 255, 255, 255};
+    flare.SetParams(p);
+    ZUN::CCamera camera;
+    camera.SetProjection(60.0f * 0.017453292f, 16.0f / 9.0f, 0.5f, 1000.0f);
+    flare.Update(&camera, 0.0f);
+    flare.SetFrameTime(0.1f);
+    auto* effect = dynamic_cast<ZUN::AFX_EffectBased_Flare*>(flare.GetEffect());
+    ASSERT_NE(effect, nullptr);
+    effect->SetTexture("SetDepthTexture", depth);
+    ZUN::CRenderDevice device{1280, 720};
+    struct Frame {
+        float sprites, glow; // what the backend measured of the frame before (< 0: nothing new)
+        bool cut;
+        float showsSprites, showsGlow;
+    };
+    const Frame frames[] = {
+        {-1, -1, false, 1.0f, 1.0f},  // nothing measured yet: open
+        {0, 0, false, 0.9f, 0.6f},    // covered: fading out
+        {-1, -1, false, 0.8f, 0.2f},
+        {-1, -1, false, 0.7f, 0.0f},
+        {1, 1, false, 0.8f, 0.4f},    // uncovered again: fading back in
+        {-1, -1, false, 0.9f, 0.8f},
+        {-1, -1, false, 1.0f, 1.0f},
+        {0.5f, 0.5f, false, 0.9f, 0.6f}, // half covered: towards half
+        {-1, -1, false, 0.8f, 0.5f},
+        {-1, -1, true, 0.0f, 0.0f},   // a camera cut: the old view's measure is not taken
+        {1, 1, false, 1.0f, 1.0f},    // the new view's first measure, taken as it is
+    };
+    uint32_t lastTag = 0;
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(++n);
+        if (f.sprites >= 0.0f) device.ReportFlareOpenness({lastTag, f.sprites, f.glow});
+        if (f.cut) flare.NotifyCameraCut();
+        flare.SyncPhase();
+        flare.Render(&device, &camera);
+        const ZUN::SFlare& laid = effect->GetLastFlare();
+        lastTag = laid.tag;
+        EXPECT_NEAR(effect->GetSpritesOpen(), f.showsSprites, 1e-4f);
+        EXPECT_NEAR(effect->GetGlowOpen(), f.showsGlow, 1e-4f);
+        EXPECT_NEAR(laid.open, f.showsSprites, 1e-4f) << "the sprites laid as open as they show";
+        const float g = f.showsGlow, intensity = g * (1.5f + (0.5f - 1.5f) * g);
+        EXPECT_NEAR(effect->GetRadialGlowIntensity(), intensity, 1e-4f);
+        EXPECT_NEAR(laid.glow.intensity, intensity, 1e-4f) << "the glow composited by the flare itself";
+        EXPECT_FLOAT_EQ(laid.glow.radius, 0.4f);
+        EXPECT_EQ(laid.depth, depth) << "each frame measures its sun";
+    }
+}
+
 TEST(FlareSection, TheRadialGlowDrawsTheMaskObjectsOnlyWhileTheRaceWorldAsksForThem)
 {
     ZUN::CRenderDevice device{1280, 720};

@@ -22,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlFlareOcclusion.h"
 #include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
 #include "platform/render/gl/GlParticlesProgram.h"
@@ -502,7 +503,8 @@ struct GlRenderBackend::Impl {
     Program defaults[4];
     Program particles;
     Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
-        bloomSpread, flare;
+        bloomSpread, flare, flareGlow, flareMeasure;
+    GlFlareOcclusion flareOcclusion;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
@@ -808,6 +810,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
+    if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
+    if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
+        return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
@@ -1626,39 +1631,60 @@ void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEve
 void GlRenderBackend::Impl::DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     const SFlare& f = e.GetFlare();
-    if (f.count == 0) return;
+    // The last frame's measure first (its copy long done), then this frame's.
+    SFlareOpenness measured;
+    if (flareOcclusion.Collect(measured)) device.ReportFlareOpenness(measured);
     const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
     BindTargets(device);
+    const float aspect = targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f;
+    if (depth && flareOcclusion.Begin()) {
+        glUseProgram(flareMeasure.id);
+        glUniform2f(flareMeasure.Uniform("Sun"), f.sunU, f.sunV);
+        glUniform2f(flareMeasure.Uniform("Occluders"), f.occluderSize, f.glowOccluderSize);
+        glUniform1f(flareMeasure.Uniform("Aspect"), aspect);
+        glUniform1i(flareMeasure.Uniform("Depth"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindSampler(1, 0);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        DrawStrip();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        flareOcclusion.End(f.tag);
+        BindTargets(device);
+    }
+    const bool sprites = f.count > 0 && f.open > 0.0f, glow = f.glow.radius > 0.0f && f.glow.intensity > 0.0f;
+    if (!sprites && !glow) return;
     BeginWholeTarget();
     // Added over the picture (its alpha kept), nothing tested.
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    glUseProgram(flare.id);
-    glUniform2f(flare.Uniform("Sun"), f.sunU, f.sunV);
-    glUniform1f(flare.Uniform("Occluder"), f.occluderSize);
-    glUniform1f(flare.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
-    glUniform1f(flare.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
-    glUniform1i(flare.Uniform("Depth"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindSampler(1, 0);
-    glBindTexture(GL_TEXTURE_2D, depth);
-    glUniform1i(flare.Uniform("Texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
-    for (uint32_t i = 0; i < f.count; ++i) {
-        const SFlareSprite& s = *e.GetFlareSprite(i);
-        glUniform3f(flare.Uniform("Sprite"), s.u, s.v, s.size);
-        glUniform4f(flare.Uniform("Colour"), s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
-        glUniform1f(flare.Uniform("HasTexture"), s.texture ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, s.texture ? TextureOf(s.texture) : white);
+    if (glow) {
+        glUseProgram(flareGlow.id);
+        glUniform3f(flareGlow.Uniform("Sprite"), f.sunU, f.sunV, f.glow.radius);
+        glUniform1f(flareGlow.Uniform("Aspect"), aspect);
+        glUniform3fv(flareGlow.Uniform("ColourStart"), 1, f.glow.colourStart);
+        glUniform3fv(flareGlow.Uniform("ColourEnd"), 1, f.glow.colourEnd);
+        glUniform1f(flareGlow.Uniform("Intensity"), f.glow.intensity);
         DrawStrip();
     }
-    glBindSampler(0, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    if (sprites) {
+        glUseProgram(flare.id);
+        glUniform1f(flare.Uniform("Aspect"), aspect);
+        glUniform1f(flare.Uniform("Open"), f.open);
+        glUniform1i(flare.Uniform("Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
+        for (uint32_t i = 0; i < f.count; ++i) {
+            const SFlareSprite& s = *e.GetFlareSprite(i);
+            glUniform3f(flare.Uniform("Sprite"), s.u, s.v, s.size);
+            glUniform4f(flare.Uniform("Colour"), s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
+            glUniform1f(flare.Uniform("HasTexture"), s.texture ? 1.0f : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, s.texture ? TextureOf(s.texture) : white);
+            DrawStrip();
+        }
+        glBindSampler(0, 0);
+    }
     glDisable(GL_BLEND);
 }
 

@@ -973,12 +973,14 @@ TEST_F(GlBackend, LensDropsLieRoundOverThePictureWaterLightAtTheTopAndDarkAtTheF
     EXPECT_EQ(0, Device().RecordLensDrops(1, 1.0f, drops, 0)) << "no drops, nothing recorded";
 }
 
-// The flare's sprites add their colour over the picture as far as the scene leaves the sun
-// open: with the sun over the far half of the scene's depth, a soft spot at the sun and another
-// sprite elsewhere brighten the picture; with the sun over the near half (something nearer hides
-// it) neither shows, though the other sprite lies over the far half; with the sun on the line
-// between them, part of its disc hidden, the spot shows dimmer.
-TEST_F(GlBackend, TheFlaresSpritesShowAsFarAsTheScenesDepthLeavesTheSunOpen)
+// The backend measures how open the scene leaves a flare's sun (its depth read on the sprites'
+// disc and the glow's round it, the sky's taps open) and reports it under the flare's tag when
+// it lays the next flare: with the sun over the far half of the scene's depth it is open, over
+// the near half (something nearer hides it) covered, on the line between them part open, the
+// glow's wider disc as much as the sprites'. The sprites add their colour as open as the flare
+// is laid (its faded openness), none at 0; the radial glow adds its colour round the sun, its
+// start colour at the sun, nothing past its radius.
+TEST_F(GlBackend, TheFlaresSunIsMeasuredAgainstTheScenesDepthAndItsSpritesAndGlowShowAsOpenAsLaid)
 {
     ZUN::CTexture2D* scene = nullptr;
     ZUN::CDepthBuffer* depth = nullptr;
@@ -986,39 +988,74 @@ TEST_F(GlBackend, TheFlaresSpritesShowAsFarAsTheScenesDepthLeavesTheSunOpen)
     const struct {
         const char* where;
         float sunV;
-        int sunLow, sunHigh;  // the red at the sun
-        bool otherShows;
+        float openLow, openHigh;
     } cases[] = {
-        {"over the far half", 0.75f, 250, 255, true},
-        {"over the near half", 0.25f, 64, 64, false},
-        {"on the line between them", 0.5f, 90, 240, true},
+        {"over the far half", 0.75f, 1.0f, 1.0f},
+        {"over the near half", 0.25f, 0.0f, 0.0f},
+        {"on the line between them", 0.5f, 0.2f, 0.8f},
     };
+    uint32_t tag = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         ZUN::SFlare flare;
         flare.sunU = 0.5f;
         flare.sunV = c.sunV;
         flare.occluderSize = 0.1f;
+        flare.glowOccluderSize = 0.1f;
         flare.depth = depth;
-        ZUN::SFlareSprite sprites[2];
-        sprites[0].u = 0.5f;
-        sprites[0].v = c.sunV;
-        sprites[0].size = 0.1f;
-        sprites[1].u = 0.2f;
-        sprites[1].v = 0.8f;
-        sprites[1].size = 0.05f;
+        flare.tag = ++tag;
+        flare.open = 0.0f;
+        ZUN::SFlareSprite sprite;
+        sprite.u = 0.5f;
+        sprite.v = c.sunV;
+        sprite.size = 0.1f;
         ClearTo(0xFF404040u);
-        EXPECT_EQ(1, Device().RecordFlare(flare, sprites, 2));
-        const std::vector<Pixel> p = Read();
-        const Pixel sun = At(p, kEdge / 2, uint32_t(c.sunV * kEdge));
-        EXPECT_GE(int(sun.r), c.sunLow);
-        EXPECT_LE(int(sun.r), c.sunHigh);
-        const Pixel other = At(p, uint32_t(0.2f * kEdge), uint32_t(0.8f * kEdge));
-        if (c.otherShows) EXPECT_GT(int(other.r), 100) << "the other sprite";
-        else ExpectColour(other, 64, 64, 64, 1);
-        ExpectColour(At(p, kEdge - 10, 10), 64, 64, 64, 1); // away from the sprites
+        EXPECT_EQ(1, Device().RecordFlare(flare, &sprite, 1));
+        ExpectColour(At(Read(), kEdge / 2, uint32_t(c.sunV * kEdge)), 64, 64, 64, 1); // laid closed: no sprite
+        // The next flare (no depth: it measures nothing) brings the measure back.
+        ZUN::SFlare next;
+        next.open = 0.0f;
+        EXPECT_EQ(1, Device().RecordFlare(next, &sprite, 1));
+        ZUN::SFlareOpenness measured;
+        ASSERT_TRUE(Device().GetFlareOpenness(measured));
+        EXPECT_EQ(measured.tag, tag);
+        EXPECT_GE(measured.sprites, c.openLow);
+        EXPECT_LE(measured.sprites, c.openHigh);
+        EXPECT_NEAR(measured.glow, measured.sprites, 0.01f);
     }
-    EXPECT_EQ(0, Device().RecordFlare(ZUN::SFlare(), nullptr, 0)) << "no sprites, nothing recorded";
+    // Laid half open, the soft spot's middle adds half its white.
+    const struct {
+        float open;
+        int low, high;
+    } opens[] = {{1.0f, 250, 255}, {0.5f, 180, 200}};
+    for (const auto& o : opens) {
+        ZUN::SFlare flare;
+        flare.open = o.open;
+        ZUN::SFlareSprite sprite;
+        sprite.u = sprite.v = 0.5f;
+        sprite.size = 0.1f;
+        ClearTo(0xFF404040u);
+        EXPECT_EQ(1, Device().RecordFlare(flare, &sprite, 1));
+        const Pixel sun = At(Read(), kEdge / 2, kEdge / 2);
+        EXPECT_GE(int(sun.r), o.low) << o.open;
+        EXPECT_LE(int(sun.r), o.high) << o.open;
+    }
+    // The glow alone: red at the sun, fading out to its radius.
+    ZUN::SFlare glow;
+    glow.sunU = glow.sunV = 0.5f;
+    glow.glow.radius = 0.3f;
+    glow.glow.intensity = 1.0f;
+    for (int ch = 0; ch < 3; ++ch) glow.glow.colourStart[ch] = glow.glow.colourEnd[ch] = ch == 0 ? 1.0f : 0.0f;
+    ClearTo(0xFF404040u);
+    EXPECT_EQ(1, Device().RecordFlare(glow, nullptr, 0));
+    const std::vector<Pixel> p = Read();
+    const Pixel middle = At(p, kEdge / 2, kEdge / 2), half = At(p, kEdge / 2 + uint32_t(0.15f * kEdge), kEdge / 2);
+    EXPECT_GE(int(middle.r), 250);
+    EXPECT_EQ(int(middle.g), 64);
+    EXPECT_GT(int(half.r), 64 + 30);
+    EXPECT_LT(int(half.r), int(middle.r));
+    ExpectColour(At(p, kEdge / 2 + uint32_t(0.35f * kEdge), kEdge / 2), 64, 64, 64, 1); // past its radius
+    EXPECT_EQ(0, Device().RecordFlare(ZUN::SFlare(), nullptr, 0)) << "no sprites, no glow, no measure: nothing recorded";
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(scene);
 }
