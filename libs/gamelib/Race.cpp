@@ -17,6 +17,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/RaceCameraFocus.h"
+#include "libs/gamelib/ExhaustHeat.h"
 #include "libs/gamelib/RoadHeatShimmer.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
@@ -652,6 +653,19 @@ void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
     if (player && player->vehicle) RaceCameraFocus::Apply(m_pWorld, player->vehicle->GetPhysicsComponent());
     // Under a sunny climate the air shimmers over the road ahead of the player's car.
     if (player && player->vehicle) RoadHeatShimmer::Apply(m_pWorld, player->vehicle->GetPhysicsComponent(), eye, target);
+    // Each running car's exhaust heats the air behind its tail.
+    for (int i = 0; i < kMaxRaceVehicles; ++i) {
+        const VData* v = m_apVData[i];
+        if (!v || !v->vehicle) continue;
+        std::string error;
+        ExhaustHeat::Apply(m_pWorld, *v->vehicle, &error);
+        const void* car = v->vehicle;
+        if (!error.empty() && std::find(m_exhaustErrorsReported.begin(), m_exhaustErrorsReported.end(), car) ==
+                                  m_exhaustErrorsReported.end()) {
+            m_exhaustErrorsReported.push_back(car);
+            Report(error);
+        }
+    }
     // The race camera's after effects (the stage's look, its haze, its motion blur) are the
     // world's from its next synchronisation; photo mode hands its own camera's while open.
     if (m_pWorld && GetCameraManager()) m_pWorld->SetPendingAfterEffects(&GetCameraManager()->GetContext().afx, nullptr);

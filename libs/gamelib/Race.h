@@ -256,6 +256,8 @@ private:
     std::unique_ptr<InputPeripheral> m_apOwnInput[kMaxRaceVehicles];
     bool m_abOwnInputBound[kMaxRaceVehicles] = {};
     std::string m_loadReport;
+    // The cars whose exhaust's bad place was reported (once each; never read through).
+    std::vector<const void*> m_exhaustErrorsReported;
     std::string m_gridError;
     std::unique_ptr<ChallengePhantomRecorder> m_pGhostRecorder;
     std::unique_ptr<ChallengePhantomPlayer> m_pGhostPlayer;

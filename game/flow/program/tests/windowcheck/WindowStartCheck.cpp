@@ -2654,19 +2654,26 @@ double BrighterShare(const Picture& a, const Picture& b, int by, uint32_t left, 
 // middle of the screen and past it, down on the right. Against the same frame with the flare's
 // glow and flares switched off in the stage's after effects, the flare brightens pixels on both
 // sides of the screen; with the flare's sun moved under the ground ahead (the scene's depth hides
-// it) or out of view to the right, the frame is the one without the flare.
+// it) or out of view to the right, the frame is the one without the flare. Its radial glow alone
+// (the glow and flares off) warms the sky round the sun, more in red than in blue; it too is
+// gone with the sun under the ground (faded out from the first measure of the sun, covered).
 TEST_F(WindowRender, TheFlareAtTheSunStringsItsSpritesAcrossTheScreenUnlessTheSunIsHiddenOrOutOfView)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string hill = kHill;
     const std::string afx = "Tracks/HillStage/HillStageAfx.afl";
     std::string said;
-    Picture flared, plain, hidden, away;
+    Picture flared, plain, hidden, away, glowing;
     if (!TheHillStage(flared)) return;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx,
-                                            ReplacedOnce("<GlowActive>true</GlowActive>\n        <FlaresActive>true",
-                                                         "<GlowActive>false</GlowActive>\n        <FlaresActive>false"),
-                                            plain, said, "Game+60", hill));
+    const auto sprites = [](bool on) {
+        return ReplacedOnce("<GlowActive>true</GlowActive>\n        <FlaresActive>true",
+                            on ? "<GlowActive>true</GlowActive>\n        <FlaresActive>true"
+                               : "<GlowActive>false</GlowActive>\n        <FlaresActive>false");
+    };
+    const auto radialGlow = ReplacedOnce("<RadialGlowActive>true<", "<RadialGlowActive>false<");
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        afx, [&](std::string& text) { return sprites(false)(text) && radialGlow(text); }, plain, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, sprites(false), glowing, said, "Game+60", hill));
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, ReplacedOnce("<SunHeight>12<", "<SunHeight>-4<"), hidden, said,
                                             "Game+60", hill));
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, ReplacedOnce("<SunAzimut>110<", "<SunAzimut>20<"), away, said,
@@ -2684,6 +2691,17 @@ TEST_F(WindowRender, TheFlareAtTheSunStringsItsSpritesAcrossTheScreenUnlessTheSu
     EXPECT_GE(downRight, 0.5) << "the chain past the middle of the screen, down on the right";
     EXPECT_LE(whenHidden, 0.05) << "no flare while the ground hides the sun";
     EXPECT_LE(whenAway, 0.05) << "no flare while the sun is out of view";
+    const double glowUpLeft = BrighterShare(glowing, plain, 24, 0, 0, w / 2, h / 2);
+    const double glowDownRight = BrighterShare(glowing, plain, 24, w / 2, h / 2, w, h);
+    // Its warmth where the picture is not already white: the ground and trees by the horizon under the sun.
+    const RegionLook warm = LookOf(glowing, 0, h / 3, w / 2, h / 2), cold = LookOf(plain, 0, h / 3, w / 2, h / 2);
+    std::printf("radial glow: %.2f %% of the upper left quarter brighter with it alone, %.3f %% of the lower right; "
+                "red %+.1f, blue %+.1f by the horizon under it\n",
+                glowUpLeft, glowDownRight, warm.r - cold.r, warm.b - cold.b);
+    EXPECT_GE(glowUpLeft, 3.0) << "the glow round the sun";
+    EXPECT_LE(glowDownRight, 0.05) << "the glow stays round the sun";
+    EXPECT_GE(warm.r - cold.r, 0.5) << "a warm glow";
+    EXPECT_GT(warm.r - cold.r, 2.0 * (warm.b - cold.b)) << "a warm glow, more red than blue";
 }
 
 // The sunny tarmac stage's look with a new player's settings: its after effects switch on the
@@ -2750,6 +2768,42 @@ TEST_F(WindowRender, TheAirOverTheSunnyStagesRoadAheadShimmersInTheHeat)
     EXPECT_NEAR(meanHot, meanStill, 6.0) << "shifted, not tinted";
     EXPECT_LE(sky, 0.05) << "the sky high up is as it was";
     EXPECT_LE(car, 0.05) << "the car is as it was";
+}
+
+// The car's exhaust heats the air behind its tail: its scene source places the tail pipe under
+// the rear bumper on the right (its graphic configuration names it "Exhaust"), and while its
+// engine runs the race hands the world a heat source just behind it each frame, which the heat
+// distortion draws. On the sunny stage before the start (the engine idling) against the same
+// frame with the car's graphic configuration naming no exhaust, pixels of the road behind the
+// car's right rear and its bumper's edge there change, shifted (their mean brightness kept),
+// while the car's left and the rest of the picture stay as they were.
+TEST_F(WindowRender, TheCarsExhaustHeatBendsThePictureBehindItsTail)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture hot, cold;
+    if (!TheHillStage(hot)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Cars/TestCar/Car.xml",
+        ReplacedOnce("  <m_pObjsInfoList m_szObject3dName=\"EXHAUST\" m_szObjectLogicalName=\"Exhaust\"/>\n", ""), cold,
+        said, "Game+60", kHill));
+    // The shift is a few pixels over the road's fine grain: small steps of brightness.
+    const auto changed = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        return BrighterShare(hot, cold, 6, left, top, right, bottom) + BrighterShare(cold, hot, 6, left, top, right, bottom);
+    };
+    const auto brightness = [](const RegionLook& l) { return l.r + l.g + l.b; };
+    const uint32_t w = hot.width, h = hot.height;
+    const double behind = changed(660, 600, 820, 700), left = changed(440, 380, 620, 720);
+    const double above = changed(0, 0, w, 540), elsewhere = changed(0, 540, 440, h) + changed(880, 540, w, h);
+    const double meanHot = brightness(LookOf(hot, 660, 600, 820, 700)), meanCold = brightness(LookOf(cold, 660, 600, 820, 700));
+    std::printf("exhaust heat: %.2f %% of the picture behind the car's right rear changed (%.1f bright, %.1f without), "
+                "%.3f %% of its left, %.3f %% above it, %.3f %% beside it\n",
+                behind, meanHot, meanCold, left, above, elsewhere);
+    EXPECT_GE(behind, 5.0) << "the picture behind the exhaust shifts";
+    EXPECT_NEAR(meanHot, meanCold, 6.0) << "shifted, not tinted";
+    EXPECT_LE(left, 0.05) << "the car's left is as it was";
+    EXPECT_LE(above, 0.05) << "the car, the road ahead and the sky are as they were";
+    EXPECT_LE(elsewhere, 0.05) << "the road beside the car is as it was";
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
