@@ -7,6 +7,7 @@
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "libs/gamelib/ExhaustHeat.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/physics/Vehicle.h"
 #include "platform/render/Object3d.h"
 
 namespace {
@@ -94,6 +95,37 @@ TEST(ExhaustHeatPlace, FoundInTheCarsBodyOrJustOutOfItElseRefusedByFileAndKey)
     }
     ZUN::GVector3 place, back;
     EXPECT_FALSE(ExhaustHeat::Find(nullptr, place, back, nullptr));
+}
+
+// The exhaust runs hot while the engine turns: from the idle's strength with the throttle shut
+// up to the full strength wide open; none with the engine stopped or switched off, and a
+// throttle at no number counts as shut.
+TEST(ExhaustHeatStrength, FromIdleToFullThrottleNoneWithTheEngineStopped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float idle = ExhaustHeat::kIdleStrength, full = ExhaustHeat::kFullStrength;
+    const struct {
+        const char* what;
+        float rpm, throttle;
+        bool switchedOff;
+        float strength;
+    } cases[] = {
+        {"stopped", 0.0f, 1.0f, false, 0.0f},
+        {"idling", 900.0f, 0.0f, false, idle},
+        {"half throttle", 5000.0f, 0.5f, false, idle + 0.5f * (full - idle)},
+        {"wide open", 7500.0f, 1.0f, false, full},
+        {"past wide open", 7500.0f, 3.0f, false, full},
+        {"a throttle at no number", 900.0f, nan, false, idle},
+        {"switched off, still turning", 2000.0f, 1.0f, true, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Physics::Vehicle car(4);
+        car.GetEngine().m_sData.fRps = c.rpm / 9.549296f;
+        car.GetEngine().SetSwitchedOff(c.switchedOff);
+        car.m_fThrottle = c.throttle;
+        EXPECT_NEAR(ExhaustHeat::Strength(car), c.strength, 1e-5f);
+    }
 }
 
 } // namespace
