@@ -121,8 +121,8 @@ TEST(ExhaustHeatStrength, FromIdleToFullThrottleNoneWithTheEngineStopped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Physics::Vehicle car(4);
-        car.GetEngine().m_sData.fRps = c.rpm / 9.549296f;
         car.GetEngine().SetSwitchedOff(c.switchedOff);
+        car.GetEngine().m_sData.fRps = c.rpm / 9.549296f;
         car.m_fThrottle = c.throttle;
         EXPECT_NEAR(ExhaustHeat::Strength(car), c.strength, 1e-5f);
     }
