@@ -615,11 +615,24 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 ++tally.wet;
                 tally.wetSurface = world->GetWetSurface();
             }
+            tally.specialSections = world->GetSpecialRenderSectionCount();
+            if (RenderLib::SpecialRenderSection* special = world->GetSpecialRenderSection(0)) {
+                if (auto* section = dynamic_cast<RenderLib::CWorldRenderSection*>(special))
+                    tally.specialName = section->GetName().c_str();
+                // The player's car's body, as the focus volume's count finds it.
+                const VData* player = race->GetHumanVData(0);
+                const CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+                const GCLib::GraphicComponentInterface* graphics = car ? car->GetGraphicComponent() : nullptr;
+                if (graphics &&
+                    HoldsObject(graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey), special->GetSlotObject()))
+                    ++tally.specialHeldCar;
+                tally.specialChanges = special->GetSlotChanges();
+            }
             if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(
                     world->FindRenderSection(ZUN::CGameWorld::kInteractiveWaterSectionId))) {
                 tally.waterObjects = water->GetWaterObjects().size();
                 tally.waterHandOvers = world->GetWaterWheelHandOvers();
-                tally.waterTargetIsCar = water->GetInteractiveTarget() && water->GetInteractiveTarget() == world->GetFocusObject();
+                tally.waterTargetIsCar = water->GetSlotObject() && water->GetSlotObject() == world->GetFocusObject();
                 const auto& drawn = water->GetDrawnRecord();
                 bool drew = false;
                 for (ZUN::CObject3d* object : water->GetWaterObjects()) {
@@ -884,6 +897,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.waterObjects, t.waterDrawn, t.frames, double(t.waterMirrors),
                          t.waterTargetIsCar ? "followed car" : "target", t.waterHandOvers, t.waterPresses,
                          double(t.waterTrough), double(t.waterCrest));
+        if (t.specialSections)
+            std::fprintf(out,
+                         "Qel2 race world special sections: %zu, the first %s holding the followed car's body in %d of "
+                         "%d frames (%d without it), given another object %u time(s)\n",
+                         t.specialSections, t.specialName.c_str(), t.specialHeldCar, t.frames,
+                         t.frames - t.specialHeldCar, t.specialChanges);
         if (t.planarMaterials)
             std::fprintf(out,
                          "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "
