@@ -33,10 +33,14 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/Bloom.h"
+#include "libs/renderlib/afx/Flare.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/ParticleRenderSection.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
@@ -615,6 +619,16 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 ++tally.wet;
                 tally.wetSurface = world->GetWetSurface();
             }
+            if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId))
+                if (RenderLib::CXR_AfxMixer* mixer = scene->GetAfxMixer()) {
+                    RenderLib::CXR_Bloom* bloom = scene->GetBloom();
+                    RenderLib::CXR_Flare* flare = scene->GetFlare();
+                    auto* particles = dynamic_cast<RenderLib::ParticleRenderSection*>(scene->GetParticleSection());
+                    if (bloom && flare && particles && mixer->GetBloomEffect() == bloom->GetEffect() &&
+                        mixer->GetFlareEffect() == flare->GetEffect() && mixer->GetParticleSection() == particles)
+                        ++tally.afxLinked;
+                    if (particles && !particles->IsCompositeHere()) ++tally.particlesToMixer;
+                }
             tally.specialSections = world->GetSpecialRenderSectionCount();
             if (RenderLib::SpecialRenderSection* special = world->GetSpecialRenderSection(0)) {
                 if (auto* section = dynamic_cast<RenderLib::CWorldRenderSection*>(special))
@@ -897,6 +911,10 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.waterObjects, t.waterDrawn, t.frames, double(t.waterMirrors),
                          t.waterTargetIsCar ? "followed car" : "target", t.waterHandOvers, t.waterPresses,
                          double(t.waterTrough), double(t.waterCrest));
+        std::fprintf(out,
+                     "Qel2 race scene after effects: the mixer holding the bloom's and the flare's effects and the "
+                     "particle section in %d of %d frames, the particles' half buffer left to the mixer in %d\n",
+                     t.afxLinked, t.frames, t.particlesToMixer);
         if (t.specialSections)
             std::fprintf(out,
                          "Qel2 race world special sections: %zu, the first %s holding the followed car's body in %d of "
