@@ -136,6 +136,8 @@ public:
     // pass puts the followed car there): before each update the world gives that section the
     // object's four wheels' contacts (the bottom corners of its local box where its world
     // matrix places it), which the water's simulation presses in.
+    // The wheels' contacts handed over last (x, y, z, 0 each).
+    const CGrowableArray<GVector4>& GetWaterWheels() const { return m_waterWheels; }
     // Updates that handed the water section its wheels.
     uint32_t GetWaterWheelHandOvers() const { return m_waterWheelHandOvers; }
 
