@@ -8,6 +8,8 @@
 
 #include "PlayTestSupport.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
+#include "libs/renderlib/world/Base3dWorld.h"
 
 TEST(TrackLightProbePlace, TheDistanceFromTheLinesStartKeptOnTheLine)
 {
@@ -34,4 +36,27 @@ TEST(TrackLightProbePlace, TheDistanceFromTheLinesStartKeptOnTheLine)
     EXPECT_FALSE(TrackLightProbePlace::Along(&empty, 10.0f, along));
     EXPECT_FALSE(TrackLightProbePlace::Apply(nullptr, &line, 10.0f));
     EXPECT_EQ(-1.0f, along);
+}
+
+class LightProbePlaceWorld : public ::testing::Test, protected GameWorldTest::EngineWorld<> {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenWorld(true)); }
+    void TearDown() override { CloseWorld(); }
+};
+
+// The world takes the place, the line's length as the probes' period and whether it loops
+// (a circuit's does), and marks its probes for the next synchronisation.
+TEST_F(LightProbePlaceWorld, TheWorldTakesTheDistanceTheLinesLengthAndItsLoop)
+{
+    CXR_SampledSpline stage, circuit;
+    RaceTest::DrawStage(stage, 300.0f);
+    RaceTest::Circuit{}.Draw(circuit);
+    ASSERT_TRUE(TrackLightProbePlace::Apply(world, &stage, 60.0f));
+    EXPECT_TRUE(world->IsLightProbeChanged());
+    EXPECT_FLOAT_EQ(240.0f, world->GetLightProbePosition());
+    EXPECT_FLOAT_EQ(300.0f, world->GetLightProbePeriod());
+    EXPECT_FALSE(world->IsLightProbeLooping());
+    ASSERT_TRUE(TrackLightProbePlace::Apply(world, &circuit, 50.0f));
+    EXPECT_FLOAT_EQ(circuit.GetLength() - 50.0f, world->GetLightProbePosition());
+    EXPECT_TRUE(world->IsLightProbeLooping());
 }

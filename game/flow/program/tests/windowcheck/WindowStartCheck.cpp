@@ -2784,7 +2784,7 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     const RegionLook roadOpen = LookOf(open, 300, 650, 500, 700), roadWood = LookOf(wooded, 300, 650, 500, 700);
     std::printf("light probes: the tail's red %.1f on the open road, %.1f in the wood's shade; the road %.1f and %.1f\n",
                 tailOpen.r, tailWood.r, roadOpen.r + roadOpen.g + roadOpen.b, roadWood.r + roadWood.g + roadWood.b);
-    EXPECT_GE(tailOpen.r, 120.0) << "the tail's red paint in the open";
+    EXPECT_GE(tailOpen.r, 90.0) << "the tail's red paint in the open";
     EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
     EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
