@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 // Trees further off than this from a key's point are under its horizon's haze: not cast at.
-constexpr float kTreesWithin = 80.0f;
+constexpr float kTreesWithin = 40.0f;
 // The light of what a ray meets, against the open sky overhead's 1: the ground (lit by the
 // sky, in the shade as far as the trees close the sky over the point), a tree's shaded green.
 constexpr float kGroundShare = 0.35f;
@@ -111,18 +111,21 @@ void Basis(const ZUN::GVector3& d, float out[9])
 ZUN::SHLightProbe ProbeAt(const std::vector<Tree>& trees, const ZUN::GVector3& point, const ZUN::GVector3& sun)
 {
     const std::vector<ZUN::GVector3>& rays = Rays();
+    std::vector<bool> blocked(rays.size(), false);
     int open = 0, up = 0;
-    for (const ZUN::GVector3& d : rays)
-        if (d.y > 0.0f) {
+    for (size_t i = 0; i < rays.size(); ++i)
+        if (rays[i].y > 0.0f) {
             ++up;
-            if (!Blocked(trees, point, d)) ++open;
+            blocked[i] = Blocked(trees, point, rays[i]);
+            if (!blocked[i]) ++open;
         }
     const float openShare = up ? float(open) / float(up) : 1.0f;
     double sums[9][3] = {};
-    for (const ZUN::GVector3& d : rays) {
+    for (size_t r = 0; r < rays.size(); ++r) {
+        const ZUN::GVector3& d = rays[r];
         ZUN::GVector3 light;
         if (d.y <= 0.0f) light = {kGroundShare * openShare, kGroundShare * openShare, kGroundShare * openShare};
-        else if (Blocked(trees, point, d)) light = kTreeLight;
+        else if (blocked[r]) light = kTreeLight;
         else light = Sky(d, sun);
         float basis[9];
         Basis(d, basis);

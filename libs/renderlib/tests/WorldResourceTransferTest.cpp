@@ -675,6 +675,12 @@ TEST_F(LightProbeFixture, TheForestStagesSetLightsTheDeviceDarkerInItsWoodThanOn
         EXPECT_LT(wood[i], 0.95f * open[i]) << i;
         EXPECT_LT(wood[i], 0.95f * after[i]) << i;
     }
+    // The next stage without a set: no probe of this one's lights its cars.
+    m_world->ReleaseConfiguration();
+    m_world->SetSceneEnvSettings(SceneEnvSettings::Create());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(0u, device->GetLightProbeCount());
 }
 
 TEST_F(LightProbeFixture, TheSetGoesWithTheConfigurationAndWithTheTermination)
