@@ -19,6 +19,7 @@
 #include "libs/gamelib/RaceCameraFocus.h"
 #include "libs/gamelib/ExhaustHeat.h"
 #include "libs/gamelib/RoadHeatShimmer.h"
+#include "libs/gamelib/TrackLightProbePlace.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
@@ -666,6 +667,9 @@ void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
             Report(error);
         }
     }
+    // The light along the track lights the cars as the stretch the player's car is on.
+    if (const CXR_PlayComponent* play = player && player->vehicle ? player->vehicle->GetPlayComponent() : nullptr)
+        TrackLightProbePlace::Apply(m_pWorld, play->GetSpline(), play->GetLineDistanceToEnd());
     // The race camera's after effects (the stage's look, its haze, its motion blur) are the
     // world's from its next synchronisation; photo mode hands its own camera's while open.
     if (m_pWorld && GetCameraManager()) m_pWorld->SetPendingAfterEffects(&GetCameraManager()->GetContext().afx, nullptr);

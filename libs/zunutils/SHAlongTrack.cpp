@@ -21,6 +21,13 @@ bool Failed(std::string* error, const char* why)
     return false;
 }
 
+// A key's probe refused: its reason, naming the key.
+bool KeyFailed(std::string* error, uint32_t key)
+{
+    if (error) *error = "light-probe key " + std::to_string(key) + ": " + *error;
+    return false;
+}
+
 void PutF32(std::vector<uint8_t>& b, float f) { ZUN::AppendLittleEndian<uint32_t>(b, std::bit_cast<uint32_t>(f)); }
 
 void* CreateSet() { return MemNew<SHAlongTrack>(); }
@@ -163,6 +170,9 @@ bool SHAlongTrack::ReadVersion1(ZUN::ByteReader& r, std::string* error)
         for (uint32_t f = 0; f < functionCount; ++f)
             if (!functions[f].Read(r, error)) return false;
         key.probe.Assign(functions, functionCount, intensity, matrix);
+        for (const ZUN::GVector3& c : key.probe.coefficients)
+            if (!ZUN::SHLightProbe::InRange(c.x) || !ZUN::SHLightProbe::InRange(c.y) || !ZUN::SHLightProbe::InRange(c.z))
+                return Failed(error, ("light-probe key " + std::to_string(i) + ": its functions' light not a number within a million").c_str());
         if (!(key.position == key.position) || (i > 0 && !(m_keys[i - 1].position <= key.position)))
             return Failed(error, "light-probe keys out of position order");
     }
@@ -180,14 +190,18 @@ bool SHAlongTrack::Read(ZUN::ByteReader& r, uint32_t version, std::string* error
     for (uint32_t i = 0; i < count; ++i) {
         Key& key = m_keys[i];
         key.position = r.ReadFloat();
-        if (!key.probe.Read(r, error)) return false;
+        if (!key.probe.Read(r, error)) return KeyFailed(error, i);
+        bool inRange = true;
         if (version != 2)
             for (ZUN::GVector3& c : key.ambient) {
                 c.x = r.ReadFloat();
                 c.y = r.ReadFloat();
                 c.z = r.ReadFloat();
+                inRange = inRange && ZUN::SHLightProbe::InRange(c.x) && ZUN::SHLightProbe::InRange(c.y) &&
+                          ZUN::SHLightProbe::InRange(c.z);
             }
         if (!r.Ok()) return Failed(error, "light-probe key truncated");
+        if (!inRange) return Failed(error, ("light-probe key " + std::to_string(i) + ": ambient colour not a number within a million").c_str());
         // The search along the track relies on the file's order; a position that does not
         // follow the previous one (or is not a number) means damaged data.
         if (!(key.position == key.position) || (i > 0 && !(m_keys[i - 1].position <= key.position)))

@@ -59,12 +59,16 @@ struct SHLightProbe {
         order = r.ReadU32();
         if (!r.Ok()) return Failed(error, "light probe truncated");
         if (order > kMaxOrder) return Failed(error, "light probe of an order above 3");
+        bool inRange = true;
         for (uint32_t i = 0; i < order * order; ++i) {
             coefficients[i].x = r.ReadFloat();
             coefficients[i].y = r.ReadFloat();
             coefficients[i].z = r.ReadFloat();
+            for (float v : {coefficients[i].x, coefficients[i].y, coefficients[i].z}) inRange = inRange && InRange(v);
         }
-        return r.Ok() || Failed(error, "light probe truncated");
+        if (!r.Ok()) return Failed(error, "light probe truncated");
+        // A light the shader would spread over the car as a number it cannot blend.
+        return inRange || Failed(error, "light probe coefficient not a number within a million");
     }
     void Write(std::vector<uint8_t>& out) const
     {
@@ -73,6 +77,9 @@ struct SHLightProbe {
             for (float v : {coefficients[i].x, coefficients[i].y, coefficients[i].z})
                 AppendLittleEndian<uint32_t>(out, std::bit_cast<uint32_t>(v));
     }
+
+    // A coefficient or colour a probe may hold: a number no further than a million from 0.
+    static bool InRange(float v) { return v >= -1e6f && v <= 1e6f; }
 
 private:
     static bool Failed(std::string* error, const char* why)

@@ -35,6 +35,8 @@
 #                                 sheet's sprite takes
 #                   -> NAMEPacenotes.bml  when the line says "notes": its pace-note file
 #                                 (trackgen notes), the co-driver's calls along it
+#                   -> NAME.tsh   when the line says "dress probes": its light probes
+#                                 (trackgen probes) along the line, through its trees
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
 #                                 words of its "NAME = say WORDS" entries are spoken first by
 #                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
@@ -244,6 +246,11 @@ foreach(_rel ${_files})
     get_filename_component(_stageName ${_base} NAME)
     file(MAKE_DIRECTORY ${STAGE}.trackgen/maps)
     run(${TRACKGEN} map ${SRC}/${_rel} ${STAGE}/${_base} --picture=${STAGE}.trackgen/maps/${_stageName}Map.tex.txt)
+    # A line that says "dress probes" has its light probes baked from it (trackgen probes).
+    file(STRINGS ${SRC}/${_rel} _probes REGEX "^[ \t]*dress[ \t]+probes[ \t]+[1-9]")
+    if(_probes)
+      run(${TRACKGEN} probes ${SRC}/${_rel} ${STAGE}/${_base}.tsh)
+    endif()
     # A line that says "notes" has its pace-note file made from it (trackgen notes).
     file(STRINGS ${SRC}/${_rel} _notes REGEX "^[ \t]*notes[ \t]*(#.*)?$")
     if(_notes)

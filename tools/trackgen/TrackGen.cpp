@@ -23,6 +23,10 @@
 //                                                            start gate to its finish and
 //                                                            its surfaces' shares
 //                                                            (SurfaceShares.h), printed
+//   trackgen probes LINE.track.txt OUT.tsh                   the stage's light probes
+//                                                            (ProbeBaker.h) every "dress
+//                                                            probes" metres, through the
+//                                                            trees of its scene
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "tools/ToolMain.h"
 #include "tools/trackgen/PacenoteMaker.h"
+#include "tools/trackgen/ProbeBaker.h"
 #include "tools/trackgen/SurfaceShares.h"
 #include "tools/trackgen/TrackMapDescription.h"
 #include "tools/trackgen/TrackScene.h"
@@ -44,7 +49,8 @@ constexpr ToolMain::Tool kTool{"trackgen",
                                "       trackgen scene LINE.track.txt OUT.scene.xml [BASE.scene.xml] [--road=PICTURE]\n"
                                "       trackgen map LINE.track.txt OUT [MARGIN] [--picture=OUT.tex.txt]\n"
                                "       trackgen notes LINE.track.txt OUT.xml\n"
-                               "       trackgen shares LINE.track.txt\n"};
+                               "       trackgen shares LINE.track.txt\n"
+                               "       trackgen probes LINE.track.txt OUT.tsh\n"};
 
 bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
 {
@@ -177,6 +183,20 @@ int main(int argc, char** argv)
         const std::string xml = notes.Xml(StageName(argv[2]) + ".track.txt", start);
         if (!ToolMain::WriteFile(argv[3], xml.data(), xml.size())) return kTool.Fail("cannot write %s", argv[3]);
         std::printf("%s: %zu call points, %zu curve icons\n", argv[2], notes.Calls().size(), notes.Icons().size());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "probes") == 0 && argc == 4) {
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        TrackScene dressed;
+        std::string text;
+        if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("cannot read %s", argv[2]);
+        if (!dressed.ParseDress(text, &error)) return kTool.Fail("%s: %s", argv[2], error.c_str());
+        if (!(dressed.GetDress().ProbeSpacing > 0.0f)) return kTool.Fail("%s: no \"dress probes\" line", argv[2]);
+        dressed.Build(line);
+        const auto keys = ProbeBaker::Bake(line, dressed, dressed.GetDress().ProbeSpacing, ProbeBaker::SunOf(dressed.GetDress()));
+        const std::vector<uint8_t> bytes = ProbeBaker::Archive(keys);
+        if (!ToolMain::WriteFile(argv[3], bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", argv[3]);
+        std::printf("%s: %zu light probes\n", argv[2], keys.size());
         return 0;
     }
     if (std::strcmp(argv[1], "point") == 0 && (argc == 4 || argc == 5)) {

@@ -27,6 +27,8 @@ constexpr float kHillyGroundDrop = 0.6f;
 constexpr float kPostOut = 0.5f;
 constexpr float kTreeClear = 2.0f;
 constexpr float kTreeReach = 30.0f;
+// A wood's trees stand within 6 m beyond that.
+constexpr float kWoodReach = 6.0f;
 
 bool Number(const std::string& word, double low, double high, double& out)
 {
@@ -143,6 +145,23 @@ bool TrackScene::ParseDress(std::string_view text, std::string* error)
             if (!Number(words[2], 0.0, double(CollisionLib::TrackCentreLine::kMaxLength), v))
                 return fail("dress " + w + " takes a distance along the line, 0 to 60000 metres");
             (w == "start" ? read.Start : read.Finish) = float(v);
+        } else if (w == "wood") {
+            if (!Number(words[2], 0.0, 50.0, v)) return fail("dress wood takes 0 to 50 trees per 100 m");
+            read.WoodTreesPer100m = float(v);
+        } else if (w == "woodfrom" || w == "woodto") {
+            if (!Number(words[2], 0.0, double(CollisionLib::TrackCentreLine::kMaxLength), v))
+                return fail("dress " + w + " takes a distance along the line, 0 to 60000 metres");
+            (w == "woodfrom" ? read.WoodFrom : read.WoodTo) = float(v);
+        } else if (w == "probes") {
+            if (!Number(words[2], 0.0, 1000.0, v) || (v > 0.0 && v < 5.0))
+                return fail("dress probes takes 0 (none) or 5 to 1000 metres");
+            read.ProbeSpacing = float(v);
+        } else if (w == "sunazimuth") {
+            if (!Number(words[2], 0.0, 360.0, v)) return fail("dress sunazimuth takes 0 to 360 degrees");
+            read.SunAzimuth = float(v);
+        } else if (w == "sunheight") {
+            if (!Number(words[2], 0.0, 90.0, v)) return fail("dress sunheight takes 0 to 90 degrees");
+            read.SunHeight = float(v);
         } else {
             return fail("unknown dress word \"" + w.substr(0, 32) + "\"");
         }
@@ -303,6 +322,20 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
             const float along = random.Next() * length;
             const float out = clear + random.Next() * kTreeReach;
             const float tall = 0.8f + 0.5f * random.Next();
+            const ZUN::GVector3 p = line.PointAt(along, side ? out : -out);
+            const ZUN::GVector3 t{p.x, p.y + 2.5f * tall, p.z};
+            if (offTheRoad(t)) m_placed.push_back({"TrackTree", t, {0.0f, 0.0f, 1.0f}, tall});
+        }
+    // The wood's trees stand close to the verges, within a few metres beyond them, along its
+    // stretch only (after the scattered ones: the same seed keeps those where they were).
+    const float woodFrom = std::clamp(m_dress.WoodFrom, 0.0f, length);
+    const float woodTo = std::clamp(m_dress.WoodTo, 0.0f, length);
+    const int woodTrees = int(std::floor((woodTo - woodFrom) / 100.0f * m_dress.WoodTreesPer100m));
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < woodTrees; ++i) {
+            const float along = woodFrom + random.Next() * (woodTo - woodFrom);
+            const float out = clear + random.Next() * kWoodReach;
+            const float tall = 1.0f + 0.6f * random.Next();
             const ZUN::GVector3 p = line.PointAt(along, side ? out : -out);
             const ZUN::GVector3 t{p.x, p.y + 2.5f * tall, p.z};
             if (offTheRoad(t)) m_placed.push_back({"TrackTree", t, {0.0f, 0.0f, 1.0f}, tall});

@@ -15,6 +15,14 @@
 //                        the road a cloth banner hung between two poles 5 m apart, which the
 //                        race's cloth simulates ("PhyClothType" "Net1"); a finish within
 //                        10 m of the start (a closed course's) shares the start's
+//   dress wood 20        a wood along a stretch of the line: trees per 100 m on each side
+//   dress woodfrom 9100  (0 to 50), standing close to the verges, from and to these
+//   dress woodto 9600    distances along the line (0 to 60000; none unless wood is above 0)
+//   dress probes 20      metres between the light probes along the line (0: none, the
+//                        default; 5 to 1000), which "trackgen probes" bakes (ProbeBaker.h)
+//   dress sunazimuth 35  the sun the probes' sky brightens towards: its bearing from +z
+//   dress sunheight 53   round +y towards +x (0 to 360 degrees), its height over the
+//                        horizon (0 to 90 degrees)
 //
 // With a road texture the ribbon's material ("TrackRoad") takes it as its diffuse map (U
 // across each band, a repeat every 10 m along the line).
@@ -40,6 +48,12 @@ public:
         float Start = 0.0f;
         float Finish = -1.0f; // the line's end
         bool Flags = false;
+        float WoodTreesPer100m = 0.0f;
+        float WoodFrom = 0.0f;
+        float WoodTo = 0.0f;
+        float ProbeSpacing = 0.0f; // none
+        float SunAzimuth = 35.0f;
+        float SunHeight = 53.0f;
     };
     struct Vertex {
         ZUN::GVector3 position;
@@ -66,6 +80,10 @@ public:
     // Vertices of a section: two for each band across (verge, shoulder, road, shoulder, verge).
     static constexpr int kBands = 5;
     static constexpr int kRoadBand = 2;
+    // A tree's trunk and crown as its mesh "TrackTree" draws it: an upright cylinder round
+    // its placed position, its height scaled by the placement's scaleY.
+    static constexpr float kTreeRadius = 1.6f;
+    static constexpr float kTreeHeight = 5.0f;
 
     // Reads the "dress" lines of a centre line's text; false with the line number and the
     // reason for an unknown word or a value out of its range, the dress left as it was.

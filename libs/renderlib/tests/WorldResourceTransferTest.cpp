@@ -649,6 +649,40 @@ TEST_F(LightProbeFixture, TheSetLightsTheDeviceAtThePositionWhenTheValuesChange)
     EXPECT_EQ(-5.0f, device->GetLightProbe(0).x);
 }
 
+// The sample forest stage's set (baked by trackgen from its line): the race's position in its
+// wood (9.3 to 9.9 km along the line) lights the device less than the open road before and
+// after it, in the probes' constant term and in their light on a face turned along +x.
+TEST_F(LightProbeFixture, TheForestStagesSetLightsTheDeviceDarkerInItsWoodThanOnItsOpenRoad)
+{
+    std::filesystem::copy_file(std::string(QEL_SAMPLE_STAGE) + "/Data/Tracks/ForestStage/ForestStage.tsh",
+                               m_folder + "ForestStage.tsh");
+    ASSERT_TRUE(m_world->LoadLightProbes("ForestStage.tsh")) << m_world->GetLightProbeMessage();
+    m_world->SetSceneEnvSettings(SceneEnvSettings::Create());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    const auto lightAt = [&](float along, float& constant, float& side) {
+        m_world->SetLightProbeParams(along, 0.0f, false);
+        Frame();
+        ASSERT_EQ(9u, device->GetLightProbeCount());
+        constant = device->GetLightProbe(0).x;
+        side = 0.282095f * device->GetLightProbe(0).x + 0.488603f * device->GetLightProbe(3).x;
+    };
+    float open[2], wood[2], after[2];
+    ASSERT_NO_FATAL_FAILURE(lightAt(2000.0f, open[0], open[1]));
+    ASSERT_NO_FATAL_FAILURE(lightAt(9600.0f, wood[0], wood[1]));
+    ASSERT_NO_FATAL_FAILURE(lightAt(11000.0f, after[0], after[1]));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(wood[i], 0.95f * open[i]) << i;
+        EXPECT_LT(wood[i], 0.95f * after[i]) << i;
+    }
+    // The next stage without a set: no probe of this one's lights its cars.
+    m_world->ReleaseConfiguration();
+    m_world->SetSceneEnvSettings(SceneEnvSettings::Create());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(0u, device->GetLightProbeCount());
+}
+
 TEST_F(LightProbeFixture, TheSetGoesWithTheConfigurationAndWithTheTermination)
 {
     ASSERT_TRUE(m_world->LoadLightProbes(WriteProbes("Coast.tsh", 2).c_str())) << m_world->GetLightProbeMessage();

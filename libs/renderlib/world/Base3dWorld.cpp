@@ -901,6 +901,10 @@ bool Base3dWorld::LoadLightProbes(const char* fileName)
 
 void Base3dWorld::DeleteLightProbes()
 {
+    // The set's light goes with it: the next stage's cars (a stage without a set) are not lit
+    // by this one's last keys.
+    ZUN::CRenderDevice* device = m_pLightProbes && m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
+    if (device) device->SetLightProbes(nullptr, 0, device->GetLightProbeScale());
     SHAlongTrack::Destroy(m_pLightProbes);
     m_pLightProbes = nullptr;
 }

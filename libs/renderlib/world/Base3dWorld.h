@@ -324,6 +324,10 @@ public:
     // Stores the light-probe values; the set takes them at the next synchronisation.
     void SetLightProbeParams(float scale, float parameter, bool flag);
     bool IsLightProbeChanged() const { return m_bLightProbeChanged; }
+    // The values last stored: the position along the track, the period and the looping flag.
+    float GetLightProbePosition() const { return m_fLightProbeScale; }
+    float GetLightProbePeriod() const { return m_fLightProbeParam; }
+    bool IsLightProbeLooping() const { return m_bLightProbeFlag; }
     // Not owned; applied to every scene (the configuration) and to the scene of each entry's
     // id (the array) at the next synchronisation, then forgotten.
     void SetPendingAfterEffects(const CXR_AfterEffectsConfig* config,

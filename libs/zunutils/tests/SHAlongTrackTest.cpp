@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -115,6 +116,15 @@ TEST(SHAlongTrack, DamagedArchivesAreRefusedWithAReason)
     b = good;
     b[6] = 1;
     cases.push_back({"a world archive", b});
+    b = good;
+    PutF32At(b, 28, std::nanf(""));
+    cases.push_back({"a coefficient not a number", b});
+    b = good;
+    PutF32At(b, 28 + 4 * 12 - 4, 3e7f);
+    cases.push_back({"a coefficient beyond a million", b});
+    b = good;
+    PutF32At(b, 28 + 4 * 12, std::numeric_limits<float>::infinity());
+    cases.push_back({"an ambient colour not a number", b});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
@@ -423,4 +433,40 @@ TEST(SHAlongTrackApply, TheSearchFollowsThePositionBothWays)
         EXPECT_NEAR(device.GetLightProbe(0).x, s.x, 1e-4f) << s.x;
     }
     SHAlongTrack::Destroy(set);
+}
+
+// The sample's forest stage carries its light along the road, baked from its line (trackgen
+// probes): through the wood of its sweeping bends (9.3 to 9.9 km along the line) a car's
+// sides are lit less than on the open road before and after it, and the device's
+// coefficients say so; the hill stage's open road lights them as the forest's open road.
+TEST(SHAlongTrackApply, TheForestStagesWoodShadesTheLightTheDeviceGetsAgainstItsOpenRoad)
+{
+    const std::string tracks = std::string(QEL_SAMPLE_STAGE) + "/Data/Tracks/";
+    std::string error;
+    SHAlongTrack* forest = SHAlongTrack::LoadFile((tracks + "ForestStage/ForestStage.tsh").c_str(), &error);
+    ASSERT_NE(nullptr, forest) << error;
+    SHAlongTrack* hill = SHAlongTrack::LoadFile((tracks + "HillStage/HillStage.tsh").c_str(), &error);
+    ASSERT_NE(nullptr, hill) << error;
+    EXPECT_GT(forest->GetKeyCount(), 600u) << "a key every 20 m over 13.8 km";
+    // The band-0 term and the light on a face turned along +x (the irradiance the shader reads).
+    const auto light = [](SHAlongTrack* set, float along, float& constant, float& side) {
+        ZUN::CRenderDevice device;
+        set->Apply(&device, along);
+        ASSERT_EQ(9u, device.GetLightProbeCount());
+        constant = device.GetLightProbe(0).x;
+        side = 0.282095f * device.GetLightProbe(0).x + 0.488603f * device.GetLightProbe(3).x;
+    };
+    float openConstant = 0, openSide = 0, woodConstant = 0, woodSide = 0, afterConstant = 0, afterSide = 0;
+    light(forest, 2000.0f, openConstant, openSide);
+    light(forest, 9600.0f, woodConstant, woodSide);
+    light(forest, 11000.0f, afterConstant, afterSide);
+    std::printf("forest: side light %.3f on the open road, %.3f in the wood, %.3f after it\n", openSide, woodSide, afterSide);
+    EXPECT_LT(woodSide, 0.9f * openSide);
+    EXPECT_LT(woodSide, 0.9f * afterSide);
+    EXPECT_LT(woodConstant, 0.95f * openConstant);
+    float hillConstant = 0, hillSide = 0;
+    light(hill, 500.0f, hillConstant, hillSide);
+    EXPECT_NEAR(hillSide, openSide, 0.15f * openSide);
+    SHAlongTrack::Destroy(forest);
+    SHAlongTrack::Destroy(hill);
 }

@@ -1,10 +1,14 @@
 // A stage's dress lines: any bytes are refused with a reason or read, and a short line that
-// is read, with its dress, builds its render scene without fault.
+// is read, with its dress, builds its render scene without fault, and its light probes (when
+// it asks for them) are numbers the probes' reader takes back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "libs/zunutils/SHAlongTrack.h"
+#include "tools/trackgen/ProbeBaker.h"
 #include "tools/trackgen/TrackScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scene.Build(line);
         std::string out;
         if (!scene.Scene("", out) || out.empty()) __builtin_trap();
+        if (scene.GetDress().ProbeSpacing >= 20.0f) {
+            const auto keys = ProbeBaker::Bake(line, scene, scene.GetDress().ProbeSpacing, ProbeBaker::SunOf(scene.GetDress()));
+            const std::vector<uint8_t> bytes = ProbeBaker::Archive(keys);
+            SHAlongTrack* set = SHAlongTrack::LoadBytes(bytes.data(), bytes.size(), &error);
+            if (!set || set->GetKeyCount() != keys.size()) __builtin_trap();
+            SHAlongTrack::Destroy(set);
+        }
     }
     return 0;
 }

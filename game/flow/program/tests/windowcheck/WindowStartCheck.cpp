@@ -2806,6 +2806,44 @@ TEST_F(WindowRender, TheCarsExhaustHeatBendsThePictureBehindItsTail)
     EXPECT_LE(elsewhere, 0.05) << "the road beside the car is as it was";
 }
 
+// The light along the track on the car: the hill stage's own probes (its open road at the
+// start) light the car's red tail as the world's ambient colour alone would, and the same
+// frame on an installation whose HillStage.tsh is baked (trackgen probes) from the hill's
+// line with a wood close by the road over its first 600 m shows the tail darker, the car
+// standing in the wood's shade; the road, lit by the stage's own light, keeps its brightness.
+// Without the car's shader reading the probes both frames are the same.
+TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture open, wooded;
+    if (!TheHillStage(open)) return;
+    const std::filesystem::path under = m_folder / "wooded";
+    const std::filesystem::path files = under / "files", installation = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/HillStage/HillStage.track.txt"));
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(InsertedBefore("dress probes", "dress wood 40\ndress woodfrom 0\ndress woodto 600\n")(line));
+    std::ofstream(under / "Wooded.track.txt") << line;
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Wooded.track.txt").string() + " " +
+                       (files / "Data" / "Tracks" / "HillStage" / "HillStage.tsh").string() + " >/dev/null"));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    m_installation = installation.string();
+    Shoot("", "Game+60", wooded, {.extra = kHill});
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
+    const RegionLook tailOpen = LookOf(open, 560, 500, 610, 560), tailWood = LookOf(wooded, 560, 500, 610, 560);
+    const RegionLook roadOpen = LookOf(open, 300, 650, 500, 700), roadWood = LookOf(wooded, 300, 650, 500, 700);
+    std::printf("light probes: the tail's red %.1f on the open road, %.1f in the wood's shade; the road %.1f and %.1f\n",
+                tailOpen.r, tailWood.r, roadOpen.r + roadOpen.g + roadOpen.b, roadWood.r + roadWood.g + roadWood.b);
+    EXPECT_GE(tailOpen.r, 90.0) << "the tail's red paint in the open";
+    EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
+    EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
+    EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.

@@ -159,3 +159,31 @@ pass
   uniform SunDirection float4
   uniform Lighting float4
   uniform SkyZenith float4
+
+# Dynamic meshes (the cars' bodies): as Main, the world's ambient colour shaded by the light
+# probes along the track round them ("LightProbes"), darker where the stage's trees close
+# the sky; flat where the stage has none.
+technique Probed
+pass
+  program Generic.glsl
+  define LIGHT_PROBES
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+  uniform LightProbes float4[9]

@@ -91,6 +91,24 @@ uniform sampler2D EnvMapPlanarTexture;
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
 uniform vec4 GlobalAmbient;
+#ifdef LIGHT_PROBES
+// The light along the track round the object: the irradiance over pi a face turned along
+// `n` receives, in spherical harmonics of three bands (the engine's order), 1 for an upright
+// face under the open sky. It shades the ambient colour; without probes (all zero) the
+// colour stays flat.
+uniform vec4 LightProbes[9];
+vec3 AmbientShare(vec3 n)
+{
+    if (dot(LightProbes[0].xyz, LightProbes[0].xyz) <= 0.0) return vec3(1.0);
+    vec3 e = LightProbes[0].xyz * 0.282095 +
+             (LightProbes[1].xyz * n.y + LightProbes[2].xyz * n.z + LightProbes[3].xyz * n.x) * 0.488603 +
+             (LightProbes[4].xyz * (n.x * n.y) + LightProbes[5].xyz * (n.y * n.z) + LightProbes[7].xyz * (n.x * n.z)) * 1.092548 +
+             LightProbes[6].xyz * (0.315392 * (3.0 * n.z * n.z - 1.0)) + LightProbes[8].xyz * (0.546274 * (n.x * n.x - n.y * n.y));
+    return max(e, vec3(0.0));
+}
+#else
+vec3 AmbientShare(vec3 n) { return vec3(1.0); }
+#endif
 uniform sampler2D ShadowMap;
 // The map's texel width and height, the constant depth bias and the bias per unit of slope.
 uniform vec4 ShadowMapShading;
@@ -138,10 +156,10 @@ void main()
         sunColour = LightColours[0].rgb;
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
-        light = GlobalAmbient.rgb + LightColours[0].rgb * sun * lit;
+        light = GlobalAmbient.rgb * AmbientShare(n) + LightColours[0].rgb * sun * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
-        light = vec3(Lighting.x + Lighting.y * sun);
+        light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
     }
     vec3 shade = base.rgb * light;
     // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
