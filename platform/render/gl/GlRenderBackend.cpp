@@ -97,7 +97,10 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
-// table of fewer than two steps (or none bound) looks up the colour itself.
+// table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
+// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1): a
+// software rasteriser runs both sides of a branch on a uniform, so a step left off costs
+// nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform sampler2D Texture;
@@ -146,8 +149,12 @@ void main()
 {
     vec4 s = texture(Texture, uv);
     vec3 c = s.rgb;
+#ifdef GRADE_FOCUS
     if (Focus.w > 0.5) c = Focused(uv, c);
+#endif
+#ifdef GRADE_GLOW
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#endif
 #ifdef HAZED_COPY
     // The haze before the look-up, which grades it with the picture.
     vec4 h = Haze(uv);
@@ -157,12 +164,18 @@ void main()
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
+#if defined(GRADE_TABLE0) || defined(GRADE_TABLE1)
     if (TableWeights.x + TableWeights.y > 0.0) {
         vec3 looked = vec3(0.0);
+#ifdef GRADE_TABLE0
         if (TableWeights.x > 0.0) looked += LookUp(Table0, c) * TableWeights.x;
+#endif
+#ifdef GRADE_TABLE1
         if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
+#endif
         c = looked;
     }
+#endif
     fragColour = vec4(c, s.a) * Colour;
 }
 )";
@@ -501,7 +514,15 @@ struct GlRenderBackend::Impl {
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
     Program particles;
-    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
+    // The graded copies by the steps they take (GradedStep bits), each made at its first use;
+    // the one of every step stands in for one the driver refuses.
+    enum GradedStep : uint32_t { kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16 };
+    std::array<Program, 32> gradedCopies;
+    std::array<bool, 32> gradedTried{};
+    std::string gradedVertex; // the copies' vertex stage
+    std::string gradedError;  // why the last copy made was refused
+    Program& GradedCopy(uint32_t steps);
+    Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
@@ -702,8 +723,10 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
+    for (Program& p : g.gradedCopies)
+        if (p.id) glDeleteProgram(p.id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -800,8 +823,13 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
-    if (!g.Compile(g.graded, flat + kSpriteVertex, version + kScenePoint + kGradedFragment, "graded copy", error))
-        return false;
+    // The graded copies of every step, with and without the haze; the others as they are asked for.
+    g.gradedVertex = flat + kSpriteVertex;
+    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1})
+        if (!g.GradedCopy(steps).id) {
+            if (error) *error = g.gradedError;
+            return false;
+        }
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
@@ -810,9 +838,6 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
-        return false;
-    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kGradedFragment,
-                   "graded hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
@@ -1258,6 +1283,24 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
                    grade ? *grade : SColourGrade(), focusDepth};
 }
 
+Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
+{
+    steps &= uint32_t(gradedCopies.size() - 1);
+    Program& program = gradedCopies[steps];
+    if (program.id || gradedTried[steps]) return program.id ? program : gradedCopies[steps | (kGradeHaze - 1)];
+    gradedTried[steps] = true;
+    std::string fragment = "#version 330 core\n";
+    static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY"};
+    for (uint32_t i = 0; i < 5; ++i)
+        if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
+    fragment += kScenePoint;
+    if (steps & kGradeHaze) fragment += kHazeFunctions;
+    fragment += kGradedFragment;
+    if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
+        return program;
+    return gradedCopies[steps | (kGradeHaze - 1)];
+}
+
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
                                            GLuint focusDepth)
 {
@@ -1283,7 +1326,11 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
         return found != textures.end() && found->second.identityTable;
     };
     if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
-    Program& program = haze ? gradedHazed : graded;
+    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    const bool focused = grade.HasFocus() && focusDepth;
+    Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
+                                  (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
+                                  (haze ? kGradeHaze : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1292,7 +1339,6 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     glUniform1i(program.Uniform("Table0"), 1);
     glUniform1i(program.Uniform("Table1"), 2);
     glUniform1i(program.Uniform("Glow"), 3);
-    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
     glUniform1f(program.Uniform("GlowStrength"), glow ? grade.glowStrength : 0.0f);
     for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
@@ -1302,7 +1348,6 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
     // Depth of field reads the scene's depth as the haze does (the same camera's, through the
     // same unit), and its taps between the picture's texels.
-    const bool focused = grade.HasFocus() && focusDepth;
     const SColourGrade::Focus& f = grade.focus;
     glUniform4f(program.Uniform("Focus"), f.distance, f.maxRadius, f.exponent, focused ? 1.0f : 0.0f);
     if (haze) {
