@@ -685,6 +685,13 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     IResources3dModule* resources = controller ? controller->GetModule<IResources3dModule>() : nullptr;
     const CXR_BoxCameraMng* showroom = resources ? resources->GetShowRoomCameraMng() : nullptr;
     if (!showroom) return;
+    // A frame that drew a race's world is the race's, whatever else it began (the showroom's
+    // scene is still begun, drawing nothing, while the race is on): its time is no menu's.
+    if (const ZUN::CGameWorld* raced = race ? race->GetGameWorld() : nullptr)
+        for (size_t i = 0; i < raced->GetSceneListCount(); ++i)
+            if (const RenderLib::CWorldScene* scene = raced->GetSceneAt(i);
+                scene && (scene->GetFlags() & 2) && BeganScene(*device, scene->GetName().c_str()))
+                return;
     bool drewMenu = false;
     const std::string why = CheckMenuFrame(*device, *showroom, &drewMenu);
     if (!drewMenu) return;
