@@ -1,6 +1,7 @@
 #include "game/flow/reports/RaceFrameWatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -875,8 +876,16 @@ void RaceFrameWatch::TimeBaseline(ZUN::CEngine& engine, uint32_t frames)
     ZUN::IRenderBackend* backend = display ? display->GetBackend() : nullptr;
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
     if (!backend || !device || frames == 0) return;
-    const double seconds = backend->TimeBaselineFrames(frames);
-    if (seconds <= 0.0) return;
+    // Timed in batches and the median batch kept: a moment in which the machine's other work
+    // takes the cores would otherwise make the yardstick of the whole run.
+    constexpr uint32_t kBatches = 5;
+    std::array<double, kBatches> batches{};
+    for (double& batch : batches) {
+        batch = backend->TimeBaselineFrames(std::max(1u, frames / kBatches));
+        if (batch <= 0.0) return;
+    }
+    std::sort(batches.begin(), batches.end());
+    const double seconds = batches[kBatches / 2];
     m_baselineFrames = frames;
     m_baselineSeconds = seconds;
     const ZUN::ITexture* buffer = device->GetDisplayBuffer(0, 0, 0);
