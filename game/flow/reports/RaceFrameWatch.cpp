@@ -1,6 +1,7 @@
 #include "game/flow/reports/RaceFrameWatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -712,6 +713,13 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     IResources3dModule* resources = controller ? controller->GetModule<IResources3dModule>() : nullptr;
     const CXR_BoxCameraMng* showroom = resources ? resources->GetShowRoomCameraMng() : nullptr;
     if (!showroom) return;
+    // A frame that drew a race's world is the race's, whatever else it began (the showroom's
+    // scene is still begun, drawing nothing, while the race is on): its time is no menu's.
+    if (const ZUN::CGameWorld* raced = race ? race->GetGameWorld() : nullptr)
+        for (size_t i = 0; i < raced->GetSceneListCount(); ++i)
+            if (const RenderLib::CWorldScene* scene = raced->GetSceneAt(i);
+                scene && (scene->GetFlags() & 2) && BeganScene(*device, scene->GetName().c_str()))
+                return;
     bool drewMenu = false;
     const std::string why = CheckMenuFrame(*device, *showroom, &drewMenu);
     if (!drewMenu) return;
@@ -868,8 +876,16 @@ void RaceFrameWatch::TimeBaseline(ZUN::CEngine& engine, uint32_t frames)
     ZUN::IRenderBackend* backend = display ? display->GetBackend() : nullptr;
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
     if (!backend || !device || frames == 0) return;
-    const double seconds = backend->TimeBaselineFrames(frames);
-    if (seconds <= 0.0) return;
+    // Timed in batches and the median batch kept: a moment in which the machine's other work
+    // takes the cores would otherwise make the yardstick of the whole run.
+    constexpr uint32_t kBatches = 5;
+    std::array<double, kBatches> batches{};
+    for (double& batch : batches) {
+        batch = backend->TimeBaselineFrames(std::max(1u, frames / kBatches));
+        if (batch <= 0.0) return;
+    }
+    std::sort(batches.begin(), batches.end());
+    const double seconds = batches[kBatches / 2];
     m_baselineFrames = frames;
     m_baselineSeconds = seconds;
     const ZUN::ITexture* buffer = device->GetDisplayBuffer(0, 0, 0);

@@ -98,7 +98,10 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // exposure, gamma, contrast and desaturation (Tone), then its look-up in the two colour tables by their weights. A table is
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
-// table of fewer than two steps (or none bound) looks up the colour itself.
+// table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
+// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1): a
+// software rasteriser runs both sides of a branch on a uniform, so a step left off costs
+// nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform sampler2D Texture;
@@ -110,7 +113,13 @@ uniform vec3 WhiteBalance;
 uniform sampler2D Glow;
 uniform float GlowStrength;
 uniform vec4 Focus;
+#ifdef GRADE_SHOWN_TOO
+// The same colour into the display, which the picture is shown on next as it is.
+layout(location = 0) out vec4 fragColour;
+layout(location = 1) out vec4 shownColour;
+#else
 out vec4 fragColour;
+#endif
 // The depth of field's gather: the pixel and four taps round it on a disc (read between texels)
 // as wide as its blur makes it.
 vec3 Focused(vec2 uv, vec3 c)
@@ -147,8 +156,12 @@ void main()
 {
     vec4 s = texture(Texture, uv);
     vec3 c = s.rgb;
+#ifdef GRADE_FOCUS
     if (Focus.w > 0.5) c = Focused(uv, c);
+#endif
+#ifdef GRADE_GLOW
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#endif
 #ifdef HAZED_COPY
     // The haze before the look-up, which grades it with the picture.
     vec4 h = Haze(uv);
@@ -158,13 +171,22 @@ void main()
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
+#if defined(GRADE_TABLE0) || defined(GRADE_TABLE1)
     if (TableWeights.x + TableWeights.y > 0.0) {
         vec3 looked = vec3(0.0);
+#ifdef GRADE_TABLE0
         if (TableWeights.x > 0.0) looked += LookUp(Table0, c) * TableWeights.x;
+#endif
+#ifdef GRADE_TABLE1
         if (TableWeights.y > 0.0) looked += LookUp(Table1, c) * TableWeights.y;
+#endif
         c = looked;
     }
+#endif
     fragColour = vec4(c, s.a) * Colour;
+#ifdef GRADE_SHOWN_TOO
+    shownColour = fragColour;
+#endif
 }
 )";
 
@@ -502,24 +524,46 @@ struct GlRenderBackend::Impl {
     GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
     Program particles;
-    Program sprite, quad, fallback, caster, graded, gradedHazed, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
+    // The graded copies by the steps they take (GradedStep bits), each made at its first use;
+    // the one of every step stands in for one the driver refuses.
+    enum GradedStep : uint32_t {
+        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32
+    };
+    std::array<Program, 64> gradedCopies;
+    std::array<bool, 64> gradedTried{};
+    std::string gradedVertex; // the copies' vertex stage
+    std::string gradedError;  // why the last copy made was refused
+    Program& GradedCopy(uint32_t steps);
+    Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure;
     GlFlareOcclusion flareOcclusion;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
+    // A graded copy with its haze is held a step further: when the picture it makes is shown
+    // next as it is (a plain copy over the whole display), the one pass draws both.
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
+        GLuint targetTexture = 0; // the target's texture when it is the framebuffer's only colour
         uint32_t width = 0, height = 0;
         bool graded = false;
         SColourGrade grade;
         GLuint focusDepth = 0; // the depth of field's (the grade's) copy of the scene's depth
+        bool hazed = false;
+        SHaze haze;
+        GLuint hazeDepth = 0;
     } pendingCopy;
     void FlushCopy();
+    // Whether the quad shows the held copy's picture as it is over the whole display.
+    bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    // The held graded copy drawn into its target and the display at once.
+    void FlushCopyShown(CRenderDevice& device);
+    GLuint shownFbo = 0; // the held copy's target and the display together
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
+                        bool shownToo = false);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
@@ -704,8 +748,10 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.graded, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.gradedHazed, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
+    for (Program& p : g.gradedCopies)
+        if (p.id) glDeleteProgram(p.id);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -714,6 +760,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteRenderbuffers(1, &g.displayDepth);
     if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
     glDeleteFramebuffers(1, &g.displayFbo);
+    if (g.shownFbo) glDeleteFramebuffers(1, &g.shownFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
     for (GLuint b : g.streamBuffers)
@@ -802,8 +849,13 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
-    if (!g.Compile(g.graded, flat + kSpriteVertex, version + kScenePoint + kGradedFragment, "graded copy", error))
-        return false;
+    // The graded copies of every step, with and without the haze; the others as they are asked for.
+    g.gradedVertex = flat + kSpriteVertex;
+    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1})
+        if (!g.GradedCopy(steps).id) {
+            if (error) *error = g.gradedError;
+            return false;
+        }
     if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
@@ -815,9 +867,6 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         return false;
     if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
-        return false;
-    if (!g.Compile(g.gradedHazed, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kGradedFragment,
-                   "graded hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
@@ -1259,12 +1308,46 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     // haze that may follow.
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    pendingCopy = {true, texture, GLuint(framebuffer), targetWidth, targetHeight, grade != nullptr,
-                   grade ? *grade : SColourGrade(), focusDepth};
+    GLuint targetTexture = 0;
+    if (ITexture* bound = device.GetBoundColor(0); bound && bound != device.GetDisplayBuffer(0, 0, 0) &&
+                                                   device.GetBoundCount() == 1) {
+        const GlTexture& t = TargetOf(bound);
+        if (!t.multisampled) targetTexture = t.id;
+    }
+    pendingCopy = PendingCopy();
+    pendingCopy.held = true;
+    pendingCopy.texture = texture;
+    pendingCopy.framebuffer = GLuint(framebuffer);
+    pendingCopy.targetTexture = targetTexture;
+    pendingCopy.width = targetWidth;
+    pendingCopy.height = targetHeight;
+    pendingCopy.graded = grade != nullptr;
+    if (grade) pendingCopy.grade = *grade;
+    pendingCopy.focusDepth = focusDepth;
+}
+
+Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
+{
+    steps &= uint32_t(gradedCopies.size() - 1);
+    Program& program = gradedCopies[steps];
+    if (program.id || gradedTried[steps])
+        return program.id ? program : gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
+    gradedTried[steps] = true;
+    std::string fragment = "#version 330 core\n";
+    static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
+                                               "GRADE_SHOWN_TOO"};
+    for (uint32_t i = 0; i < 6; ++i)
+        if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
+    fragment += kScenePoint;
+    if (steps & kGradeHaze) fragment += kHazeFunctions;
+    fragment += kGradedFragment;
+    if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
+        return program;
+    return gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth)
+                                           GLuint focusDepth, bool shownToo)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1288,7 +1371,11 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
         return found != textures.end() && found->second.identityTable;
     };
     if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
-    Program& program = haze ? gradedHazed : graded;
+    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    const bool focused = grade.HasFocus() && focusDepth;
+    Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
+                                  (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
+                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1297,7 +1384,6 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     glUniform1i(program.Uniform("Table0"), 1);
     glUniform1i(program.Uniform("Table1"), 2);
     glUniform1i(program.Uniform("Glow"), 3);
-    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
     glUniform1f(program.Uniform("GlowStrength"), glow ? grade.glowStrength : 0.0f);
     for (int i = 0; i < 3; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
@@ -1307,7 +1393,6 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
     // Depth of field reads the scene's depth as the haze does (the same camera's, through the
     // same unit), and its taps between the picture's texels.
-    const bool focused = grade.HasFocus() && focusDepth;
     const SColourGrade::Focus& f = grade.focus;
     glUniform4f(program.Uniform("Focus"), f.distance, f.maxRadius, f.exponent, focused ? 1.0f : 0.0f);
     if (haze) {
@@ -1445,12 +1530,68 @@ void GlRenderBackend::Impl::FlushCopy()
     targetWidth = copy.width;
     targetHeight = copy.height;
     if (copy.graded) {
-        DrawGradedCopy(copy.texture, copy.grade, nullptr, 0, copy.focusDepth);
+        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
         return;
     }
     BeginWholeTarget();
     glDisable(GL_BLEND);
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+}
+
+bool GlRenderBackend::Impl::ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    if (!pendingCopy.held || !pendingCopy.graded || !pendingCopy.targetTexture || e.kind != RenderEventKind::kDraw ||
+        !e.HasQuad() || !source || pendingCopy.width != displayWidth || pendingCopy.height != displayHeight)
+        return false;
+    const SUserQuad& q = e.GetQuad();
+    if (q.passEvent >= 0 || q.colour.ToARGB() != 0xFFFFFFFFu) return false;
+    // Into the display alone, over the whole of it, nothing tested or blended.
+    ITexture* colour = device.GetBoundColor(0);
+    if (colour && colour != device.GetDisplayBuffer(0, 0, 0) && device.GetBoundCount() != 0) return false;
+    const SViewport& v = device.GetViewport();
+    if (v.X != 0 || v.Y != 0 || v.Width != displayWidth || v.Height != displayHeight) return false;
+    using namespace RenderStates;
+    const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
+    if (state(kPixelTest, kScissorTest) || (state(kPixelTest, kColourWrite) & 15u) != 15u ||
+        state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable) || state(kBlend, kBlendEnable))
+        return false;
+    // The picture texel for pixel: corners top-left, top-right, bottom-left, bottom-right.
+    static constexpr float kX[4] = {-1, 1, -1, 1}, kY[4] = {1, 1, -1, -1}, kS[4] = {0, 1, 0, 1}, kT[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        if (q.x[i] != kX[i] || q.y[i] != kY[i] || q.s[i] != kS[i] || q.t[i] != kT[i]) return false;
+    auto found = textures.find(source->GetSerial());
+    return found != textures.end() && found->second.id == pendingCopy.targetTexture &&
+           found->second.width == displayWidth && found->second.height == displayHeight;
+}
+
+void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
+{
+    // The quad's binding as it would have been made (the depth's bookkeeping).
+    BindTargets(device);
+    const PendingCopy copy = pendingCopy;
+    pendingCopy = PendingCopy();
+    if (!shownFbo) glGenFramebuffers(1, &shownFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shownFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.targetTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, displayColour, 0);
+    static constexpr GLenum kBoth[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, kBoth);
+    targetWidth = copy.width;
+    targetHeight = copy.height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Each on its own, as the frame asked.
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
+        BeginWholeTarget();
+        glDisable(GL_BLEND);
+        DrawRect(copy.targetTexture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+        return;
+    }
+    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth, true);
+    // The quad's draw and triangles, which the same pass drew.
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
 }
 
 void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
@@ -1459,18 +1600,20 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     BindTargets(device);
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    const bool withCopy = pendingCopy.held && pendingCopy.framebuffer == GLuint(framebuffer) &&
+    const bool withCopy = pendingCopy.held && !pendingCopy.hazed && pendingCopy.framebuffer == GLuint(framebuffer) &&
                           pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
+    if (withCopy && pendingCopy.graded) {
+        // The graded copy and the haze in one pass, held for a showing of its picture.
+        pendingCopy.hazed = true;
+        pendingCopy.haze = h;
+        pendingCopy.hazeDepth = depth;
+        return;
+    }
     const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
     const GLuint copied = copy.texture;
     if (withCopy) pendingCopy = PendingCopy();
     else FlushCopy();
     BindTargets(device);
-    if (withCopy && copy.graded) {
-        // The graded copy and the haze in one pass.
-        DrawGradedCopy(copied, copy.grade, &h, depth, copy.focusDepth);
-        return;
-    }
     BeginWholeTarget();
     // The copy and the haze in one pass, unblended; else the haze over the whole target,
     // blended by its share (the target's alpha stays).
@@ -2340,7 +2483,23 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
-    if (e.kind != RenderEventKind::kHaze) g.FlushCopy();
+    // A graded picture shown as it is right after it is made: one pass draws both.
+    if (g.ShowsHeldCopy(device, e, source)) {
+        if (LeavesOut(device, e, source)) {
+            g.FlushCopy();
+            return;
+        }
+        g.FlushCopyShown(device);
+        return;
+    }
+    // The held copy waits through events that draw nothing (bindings, states, transforms).
+    switch (e.kind) {
+    case RenderEventKind::kClear: case RenderEventKind::kResolve: case RenderEventKind::kSprite2d:
+    case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
+    case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
+    case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw: g.FlushCopy(); break;
+    default: break;
+    }
     if (LeavesOut(device, e, source)) return;
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;

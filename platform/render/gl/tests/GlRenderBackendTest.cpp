@@ -901,6 +901,63 @@ TEST_F(GlBackend, AHazeCoversFarPixelsByItsStrengthAndLeavesNearOnesClear)
     ZUN::ObjectRef::Release(scene);
 }
 
+// A graded copy into a picture of the display's size, then that picture shown over the whole
+// display as it is (the race's finished picture): the display shows the graded picture and
+// the picture keeps it, whether the showing is a plain copy (drawn with the grade in one
+// pass) or tints it (drawn on its own).
+TEST_F(GlBackend, AGradedPictureShownAsItIsIsOnTheDisplayAndKeptInItsTarget)
+{
+    using namespace ZUN::RenderStates;
+    ZUN::CTexture2D* red = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, red);
+    auto* picture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, picture->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    ZUN::SColourGrade halfRed;
+    halfRed.whiteBalance[0] = 0.5f;
+    for (const uint32_t shownIn : {0xFFFFFFFFu, 0xFF8080FFu}) {
+        SCOPED_TRACE(testing::Message() << "shown in " << std::hex << shownIn);
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(red, &halfRed));
+        }
+        ZUN::CRenderDeviceStateContext states(&Device());
+        states.SetRenderState(kBlend, kBlendEnable, 0);
+        states.SetRenderState(kPixelTest, kDepthTest, 0);
+        Device().SetTexture(0, picture);
+        ZUN::SUserQuad quad;
+        const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = xs[i];
+            quad.y[i] = ys[i];
+            quad.s[i] = ss[i];
+            quad.t[i] = ts[i];
+        }
+        quad.colour = ZUN::GColor::FromARGB(shownIn);
+        ASSERT_EQ(1, Device().DrawUserQuad(quad));
+        states.Close();
+        Device().SetTexture(0, nullptr);
+        const float r = shownIn == 0xFFFFFFFFu ? 1.0f : 128.0f / 255.0f;
+        const auto shade = [](float v, float by) { return uint8_t(std::lround(v * by)); };
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 200, 128), shade(128.0f, r), 0x00, 0x00, 2);
+        ExpectColour(At(p, 60, 128), shade(0x20, r), shade(0x80, r), 0xC0, 2);
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(picture, rgba, w, h));
+        ASSERT_EQ(kEdge, w);
+        const auto kept = [&](uint32_t x, uint32_t y) {
+            const uint8_t* at = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{at[0], at[1], at[2], at[3]};
+        };
+        ExpectColour(kept(200, 128), 128, 0x00, 0x00, 2);
+        ExpectColour(kept(60, 128), 0x20, 0x80, 0xC0, 2);
+    }
+    ZUN::ObjectRef::Release(picture);
+    ZUN::ObjectRef::Release(red);
+}
+
 // A vignette darkens the target towards its colour by the cover it has at each pixel (full at
 // its start, fading out across its band), the colour's alpha the darkest: round the picture,
 // or along the chosen edges only.
