@@ -81,6 +81,14 @@ if(QEL_FUZZ)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "")
 endif()
 
+# A unity build compiles each library and each test program as one batch of all its files (0):
+# every batch reads the same headers again and compiles again every inline function and
+# template its files share, which at a batch of 32 files was a fifth of a library's compile.
+# The files' helpers, fixtures and constants in nameless namespaces carry their file's subject
+# in their names so that they do not clash in one batch.
+set(QEL_UNITY_LIBRARY_BATCH 0 CACHE STRING "Files in a library's unity batch (0: all of them)")
+set(QEL_UNITY_TEST_BATCH 0 CACHE STRING "Files in a test program's unity batch (0: all of them)")
+
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -100,7 +108,7 @@ function(qel_library)
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
   if(QEL_UNITY)
-    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_LIBRARY_BATCH})
   endif()
 endfunction()
 
@@ -148,7 +156,7 @@ function(qel_tests)
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_precompile_headers(${Q_NAME} REUSE_FROM qel_test_pch)
   if(QEL_UNITY)
-    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_TEST_BATCH})
   endif()
   add_test(NAME ${Q_NAME} COMMAND ${Q_NAME} --gtest_brief=1)
   set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 600)

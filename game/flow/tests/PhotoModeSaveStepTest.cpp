@@ -16,11 +16,11 @@
 
 namespace {
 
-class PhotoLayer : public ISaveLayerAccess {
+class SaveStepPhotoLayer : public ISaveLayerAccess {
 public:
     std::vector<std::string> log;
     SaveSystem::PackageDescriptor photos;
-    PhotoLayer() { photos.maxInstances = 40; }
+    SaveStepPhotoLayer() { photos.maxInstances = 40; }
     bool IsBusy() const override { return false; }
     void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId& package, const ZUN::CObjectId& flow,
                         const char*) override
@@ -41,7 +41,7 @@ public:
 };
 
 struct Step : PhotoModeSaveStep::IPhotoListener {
-    PhotoLayer layer;
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step{&layer};
     std::vector<std::string> results;
     std::vector<std::pair<int32_t, int32_t>> counts;
@@ -125,7 +125,7 @@ TEST(PhotoModeSaveStep, TheCountIsPostedWithPhotoSavedOnALaterFrame)
 
 TEST(PhotoModeSaveStep, WithoutListenersTheEndingStillClearsTheMarkAndTheRequest)
 {
-    PhotoLayer layer;
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step(&layer);
     step.OnSaveStarted();
     step.GetRequest().m_eResult = SaveSystem::kResultNoSpace;
@@ -163,7 +163,7 @@ TEST(PhotoModeSaveStep, WithoutItsOwnPosterTheGameEventManagerAnnouncesPhotoSave
     PhotoEventListener listener;
     SubscriberHelper<dblib::GameEventMng::Listener> link(&listener);
     ASSERT_TRUE(link.SetPublisher(&dblib::GameEventMng::GetInstance()->GetPublisher()));
-    PhotoLayer layer;
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step(&layer);
     step.OnSaveStarted();
     step.GetRequest().m_eResult = SaveSystem::kResultSuccess;
