@@ -40,13 +40,13 @@ public:
     }
 };
 
-struct Step : PhotoModeSaveStep::IPhotoListener {
+struct PhotoSaveListener : PhotoModeSaveStep::IPhotoListener {
     SaveStepPhotoLayer layer;
     PhotoModeSaveStep step{&layer};
     std::vector<std::string> results;
     std::vector<std::pair<int32_t, int32_t>> counts;
     std::vector<std::pair<std::string, int32_t>> events;
-    Step()
+    PhotoSaveListener()
     {
         step.SetResultListener([this](const char* r) { results.emplace_back(r); });
         step.SetPhotoListener(this);
@@ -68,7 +68,7 @@ struct Step : PhotoModeSaveStep::IPhotoListener {
 
 TEST(PhotoModeSaveStep, NothingHappensWhileTheSaveRuns)
 {
-    Step s;
+    PhotoSaveListener s;
     s.step.OnSaveStarted();
     s.step.GetRequest().m_eResult = SaveSystem::kResultRunning;
     for (int i = 0; i < 3; ++i) s.step.Update();
@@ -94,7 +94,7 @@ TEST(PhotoModeSaveStep, EachEndingIsToldAndOnlyASuccessCountsThePhotos)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Step s;
+        PhotoSaveListener s;
         s.Save(c.code);
         EXPECT_EQ(s.results, std::vector<std::string>{c.told});
         EXPECT_EQ(s.layer.log, c.layer);
@@ -106,7 +106,7 @@ TEST(PhotoModeSaveStep, EachEndingIsToldAndOnlyASuccessCountsThePhotos)
 
 TEST(PhotoModeSaveStep, TheCountIsPostedWithPhotoSavedOnALaterFrame)
 {
-    Step s;
+    PhotoSaveListener s;
     s.Save(2);
     EXPECT_TRUE(s.events.empty());
     s.step.Update(); // the count still runs
