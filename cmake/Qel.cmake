@@ -170,6 +170,35 @@ function(qel_tests)
   set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 600)
 endfunction()
 
+# The other programs and libraries of several files (the tools, the sample's loader, the
+# program's window checks) build as one batch each as well, when every folder has been read:
+# those made with add_executable or add_library directly rather than by the functions above.
+function(qel_unity_other_targets)
+  if(NOT QEL_UNITY)
+    return()
+  endif()
+  set(_dirs ${PROJECT_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_subdirs})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _targets)
+      get_target_property(_type ${_t} TYPE)
+      get_target_property(_unity ${_t} UNITY_BUILD)
+      if(_unity OR NOT _type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(_sources ${_t} SOURCES)
+      list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+      list(LENGTH _sources _count)
+      if(_count GREATER 2)
+        set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # The fuzz entry point is a plain function `LLVMFuzzerTestOneInput`; the replay driver feeds
 # it every file of the seed corpus so that CI exercises the same code without clang.
 # The replay driver is compiled once and linked into every replay program.
